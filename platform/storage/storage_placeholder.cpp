@@ -1,0 +1,1 @@
+// Replaced by the key-value boxes and the secure store.
