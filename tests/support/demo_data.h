@@ -1,0 +1,23 @@
+// Demo data of the fake Quillmere service, served by `fake_service --demo` (what `./dev run`
+// and `./dev shot` talk to). Tests may install it too: installDemoData(service).
+//
+// Adding demo data: write one `void installXxxDemo(FakeService&)` per API area in
+// demo_data.cpp (next to the existing ones), register its routes with service.route() or
+// service.json(), and call it from installDemoData(). Routes installed later win over earlier
+// ones, so a test can install the demo and then override single answers. Handlers run on
+// server threads: demo state that changes (posts created, messages sent) must be guarded by a
+// mutex that the area's install function owns (e.g. a std::shared_ptr captured by its handlers).
+// The chat event stream is part of the service itself (FakeService::Options::streamPattern).
+#pragma once
+
+namespace qm::test {
+
+class FakeService;
+
+// Installs every demo area.
+void installDemoData(FakeService& service);
+
+// Health and service information: GET /api/v1/health -> {"status":"UP"}.
+void installHealthDemo(FakeService& service);
+
+} // namespace qm::test

@@ -1,0 +1,16 @@
+# The fake Quillmere service: a library for tests, the `fake_service` program for ./dev run.
+add_library(qm_fake_service STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/fake_service.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp")
+target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
+target_link_libraries(qm_fake_service PUBLIC PkgConfig::HTTPLIB Qt6::Core)
+
+add_executable(fake_service "${CMAKE_CURRENT_LIST_DIR}/fake_service_main.cpp")
+target_link_libraries(fake_service PRIVATE qm_fake_service)
+set_target_properties(fake_service PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QM_OUTPUT_DIR}")
+
+qm_add_test(fake_service_tests
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/fake_service_test.cpp"
+  LIBS qm_fake_service Qt6::Network)
+target_compile_definitions(fake_service_tests PRIVATE QM_FAKE_SERVICE_PROGRAM="$<TARGET_FILE:fake_service>")
+add_dependencies(fake_service_tests fake_service)

@@ -1,0 +1,462 @@
+// The fake service over real HTTP, seen from a QNetworkAccessManager on the test thread.
+#include "fake_service_fixture.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace qm::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kReplyTimeoutMs = 5000;
+
+struct HttpResult {
+    bool finished = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QVariant status; // invalid when no HTTP answer arrived
+    QByteArray body;
+    QByteArray contentType;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+// Spins a local event loop until the reply finishes (or the timeout passes).
+bool awaitReply(QNetworkReply* reply, int timeoutMs = kReplyTimeoutMs)
+{
+    if (reply->isFinished()) return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    loop.exec();
+    return reply->isFinished();
+}
+
+HttpResult fetch(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url, const QByteArray& body = {},
+                 const std::vector<std::pair<QByteArray, QByteArray>>& headers = {})
+{
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+    HttpResult result;
+    result.finished = awaitReply(reply.get());
+    if (!result.finished) reply->abort();
+    result.error = reply->error();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.body = reply->readAll();
+    result.contentType = reply->rawHeader("Content-Type");
+    return result;
+}
+
+void expectErrorBody(const HttpResult& result, int status, const QString& code)
+{
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.status.toInt(), status);
+    EXPECT_EQ(result.contentType, "application/json");
+    const QJsonObject body = result.json();
+    EXPECT_EQ(body.value("code").toString(), code) << result.body.toStdString();
+    EXPECT_FALSE(body.value("message").toString().isEmpty());
+    EXPECT_FALSE(body.value("traceId").toString().isEmpty());
+    EXPECT_TRUE(body.value("fieldErrors").isArray());
+}
+
+class FakeServiceHttpTest : public FakeServiceTest {
+protected:
+    HttpResult get(const std::string& pathAndQuery) { return fetch(manager, "GET", service().url(pathAndQuery)); }
+
+    QNetworkAccessManager manager;
+};
+
+TEST_F(FakeServiceHttpTest, AnswersJsonRoutesWithPathAndQueryParameters)
+{
+    service().route("GET", "/api/v1/vasks/:vaskId/posts/:postId", [](const FakeRequest& r) {
+        QJsonObject echo;
+        echo["vaskId"] = QString::fromStdString(r.pathParam("vaskId"));
+        echo["postId"] = QString::fromStdString(r.pathParam("postId"));
+        echo["tag"] = QString::fromStdString(r.queryValue("tag"));
+        echo["sort"] = QString::fromStdString(r.queryValue("sort"));
+        echo["route"] = QString::fromStdString(r.routePattern);
+        return FakeResponse::json(200, echo);
+    });
+    const HttpResult result = get("/api/v1/vasks/v%201/posts/p%2F2?sort=new&tag=a%26b");
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.error, QNetworkReply::NoError);
+    EXPECT_EQ(result.status.toInt(), 200);
+    EXPECT_EQ(result.contentType, "application/json");
+    const QJsonObject body = result.json();
+    EXPECT_EQ(body["vaskId"].toString(), "v 1");
+    EXPECT_EQ(body["postId"].toString(), "p/2"); // an encoded slash stays inside its segment
+    EXPECT_EQ(body["tag"].toString(), "a&b");
+    EXPECT_EQ(body["sort"].toString(), "new");
+    EXPECT_EQ(body["route"].toString(), "/api/v1/vasks/:vaskId/posts/:postId");
+}
+
+TEST_F(FakeServiceHttpTest, LastAddedRouteWinsAndFixedAnswersKeepTheirBody)
+{
+    service().json("GET", "/api/v1/me", 200, R"({"name":"first"})");
+    service().json("GET", "/api/v1/:anything", 200, R"({"name":"generic"})");
+    EXPECT_EQ(get("/api/v1/me").json()["name"].toString(), "generic");
+
+    service().json("GET", "/api/v1/me", 201, QJsonDocument(QJsonObject {{"name", "override"}}));
+    const HttpResult result = get("/api/v1/me");
+    EXPECT_EQ(result.status.toInt(), 201);
+    EXPECT_EQ(result.json()["name"].toString(), "override");
+
+    service().removeRoutes("GET", "/api/v1/me");
+    EXPECT_EQ(get("/api/v1/me").json()["name"].toString(), "generic");
+}
+
+TEST_F(FakeServiceHttpTest, UnmatchedRequestsGetTheNotFoundErrorBody)
+{
+    service().json("GET", "/api/v1/vasks/:vaskId", 200, "{}");
+    const struct {
+        QByteArray method;
+        std::string path;
+    } cases[] = {
+        {"GET", "/api/v1/unknown"},
+        {"POST", "/api/v1/vasks/v1"},     // the method takes part in matching
+        {"GET", "/api/v1/vasks/v1/more"}, // the whole path must match
+        {"GET", "/api/v1/vasks/"},        // a placeholder needs a value
+        {"GET", "/api/v1/vasks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method.toStdString() + " " + c.path);
+        const HttpResult result = fetch(manager, c.method, service().url(c.path));
+        EXPECT_EQ(result.error, QNetworkReply::ContentNotFoundError);
+        expectErrorBody(result, 404, "NOT_FOUND");
+    }
+}
+
+TEST_F(FakeServiceHttpTest, ErrorHelperAndThrowingHandlersAnswerTheErrorBody)
+{
+    service().route("POST", "/api/v1/posts", [](const FakeRequest&) {
+        return FakeResponse::error(422, "VALIDATION_FAILED", "Check the fields", {{"title", "Required"}, {"body", "Too long"}});
+    });
+    service().route("GET", "/api/v1/broken", [](const FakeRequest&) -> FakeResponse { throw std::runtime_error("boom"); });
+
+    const HttpResult invalid = fetch(manager, "POST", service().url("/api/v1/posts"), "{}");
+    expectErrorBody(invalid, 422, "VALIDATION_FAILED");
+    const QJsonArray fieldErrors = invalid.json()["fieldErrors"].toArray();
+    ASSERT_EQ(fieldErrors.size(), 2);
+    EXPECT_EQ(fieldErrors[0].toObject()["field"].toString(), "title");
+    EXPECT_EQ(fieldErrors[0].toObject()["message"].toString(), "Required");
+    EXPECT_EQ(fieldErrors[1].toObject()["field"].toString(), "body");
+
+    expectErrorBody(get("/api/v1/broken"), 500, "INTERNAL_ERROR");
+}
+
+TEST_F(FakeServiceHttpTest, RecordsEveryRequestWithMethodHeadersAndBody)
+{
+    service().route("PUT", "/api/v1/posts/:id", [](const FakeRequest&) { return FakeResponse::noContent(); });
+    const HttpResult put = fetch(manager, "PUT", service().url("/api/v1/posts/p7?draft=1"), R"({"title":"Hi"})",
+                                 {{"Content-Type", "application/json"}, {"X-Trace-Token", "abc"}});
+    EXPECT_EQ(put.status.toInt(), 204);
+    get("/api/v1/nowhere");
+
+    const std::vector<FakeRequest> all = service().requests();
+    ASSERT_EQ(all.size(), 2u);
+    const FakeRequest& first = all[0];
+    EXPECT_EQ(first.method, "PUT");
+    EXPECT_EQ(first.path, "/api/v1/posts/p7");
+    EXPECT_EQ(first.rawQuery, "draft=1");
+    EXPECT_EQ(first.queryValue("draft"), "1");
+    EXPECT_EQ(first.header("x-trace-token"), "abc"); // header names are case-insensitive
+    EXPECT_EQ(first.body, R"({"title":"Hi"})");
+    ASSERT_TRUE(first.isJson());
+    EXPECT_EQ(first.json.object()["title"].toString(), "Hi");
+    EXPECT_EQ(first.pathParam("id"), "p7");
+    EXPECT_EQ(all[1].routePattern, ""); // unmatched ones are recorded too
+    EXPECT_LE(first.receivedAt, all[1].receivedAt);
+
+    EXPECT_EQ(service().requestsTo("PUT", "/api/v1/posts/:id").size(), 1u);
+    EXPECT_EQ(service().requestsTo("GET", "/api/v1/posts/:id").size(), 0u);
+    const auto waited = service().waitForRequestTo("GET", "/api/v1/nowhere", 1, 100ms);
+    ASSERT_TRUE(waited.has_value());
+    EXPECT_EQ(waited->method, "GET");
+    EXPECT_FALSE(service().waitForRequestTo("GET", "/api/v1/nowhere", 2, 20ms).has_value());
+
+    service().clearRequests();
+    EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(FakeServiceHttpTest, WaitingForARequestKeepsTheCallersEventsFlowing)
+{
+    service().json("POST", "/api/v1/ping", 200, "{}");
+    QNetworkRequest request(service().url("/api/v1/ping"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, QByteArray("x")));
+    // The request is only sent once this thread's event loop runs.
+    ASSERT_TRUE(service().waitForRequests(1));
+    EXPECT_EQ(service().requests()[0].body, "x");
+    EXPECT_TRUE(awaitReply(reply.get()));
+}
+
+TEST_F(FakeServiceHttpTest, ScriptedStatusesAreConsumedInOrderThenNormalAnswersResume)
+{
+    service().json("GET", "/api/v1/feed", 200, R"({"ok":true})");
+    service().failNext("GET", "/api/v1/feed", Failure::status(503), 2);
+    service().failNext("GET", "/api/v1/:any", Failure::status(429, "SLOW_DOWN", "Wait a bit"));
+    service().failNext("POST", "/api/v1/feed", Failure::status(500)); // other method: untouched here
+    EXPECT_EQ(service().pendingFailureCount(), 4u);
+
+    expectErrorBody(get("/api/v1/feed"), 503, "SERVICE_UNAVAILABLE");
+    expectErrorBody(get("/api/v1/feed"), 503, "SERVICE_UNAVAILABLE");
+    const HttpResult limited = get("/api/v1/feed");
+    expectErrorBody(limited, 429, "SLOW_DOWN");
+    EXPECT_EQ(limited.json()["message"].toString(), "Wait a bit");
+    const HttpResult normal = get("/api/v1/feed");
+    EXPECT_EQ(normal.status.toInt(), 200);
+    EXPECT_EQ(normal.json()["ok"].toBool(), true);
+    EXPECT_EQ(service().pendingFailureCount(), 1u);
+    EXPECT_EQ(service().requestsTo("GET", "/api/v1/feed").size(), 4u);
+
+    // A permanent failure holds until cleared; queued ones still come first.
+    service().failAlways("GET", "/api/v1/feed", Failure::answer(FakeResponse::text(418, "teapot")));
+    service().failNext("GET", "/api/v1/feed", Failure::status(502));
+    expectErrorBody(get("/api/v1/feed"), 502, "BAD_GATEWAY");
+    EXPECT_EQ(get("/api/v1/feed").body, "teapot");
+    EXPECT_EQ(get("/api/v1/feed").status.toInt(), 418);
+    service().clearFailures();
+    EXPECT_EQ(get("/api/v1/feed").status.toInt(), 200);
+}
+
+TEST_F(FakeServiceHttpTest, DelayedAnswersComeAfterTheDelayThenWithoutIt)
+{
+    service().json("GET", "/api/v1/slow", 200, R"({"ok":true})");
+    service().failNext("GET", "/api/v1/slow", Failure::delayed(100ms));
+    service().failNext("GET", "/api/v1/slow", Failure::status(504).after(100ms));
+
+    QElapsedTimer timer;
+    timer.start();
+    const HttpResult delayed = get("/api/v1/slow");
+    EXPECT_GE(timer.elapsed(), 100);
+    EXPECT_EQ(delayed.status.toInt(), 200);
+    EXPECT_EQ(delayed.json()["ok"].toBool(), true);
+    EXPECT_EQ(service().pendingFailureCount(), 1u);
+
+    timer.restart();
+    expectErrorBody(get("/api/v1/slow"), 504, "GATEWAY_TIMEOUT");
+    EXPECT_GE(timer.elapsed(), 100);
+    EXPECT_EQ(service().pendingFailureCount(), 0u);
+
+    EXPECT_EQ(get("/api/v1/slow").status.toInt(), 200);
+}
+
+TEST_F(FakeServiceHttpTest, DroppedConnectionsAreNetworkErrorsWithoutAnHttpStatus)
+{
+    service().json("GET", "/api/v1/flaky", 200, R"({"ok":true})");
+    // Qt re-sends a request once when its connection closes before any answer: drop both tries.
+    service().failNext("GET", "/api/v1/flaky", Failure::drop(), 2);
+    const HttpResult dropped = get("/api/v1/flaky");
+    ASSERT_TRUE(dropped.finished);
+    EXPECT_EQ(dropped.error, QNetworkReply::RemoteHostClosedError);
+    EXPECT_FALSE(dropped.status.isValid());
+    EXPECT_TRUE(dropped.body.isEmpty());
+    EXPECT_EQ(service().requestsTo("GET", "/api/v1/flaky").size(), 2u);
+    EXPECT_EQ(service().pendingFailureCount(), 0u);
+
+    const HttpResult normal = get("/api/v1/flaky");
+    EXPECT_EQ(normal.error, QNetworkReply::NoError);
+    EXPECT_EQ(normal.status.toInt(), 200);
+
+    service().failAlways("GET", "/api/v1/flaky", Failure::drop().after(20ms));
+    EXPECT_EQ(get("/api/v1/flaky").error, QNetworkReply::RemoteHostClosedError);
+}
+
+TEST_F(FakeServiceHttpTest, AServiceCannotShareItsPort)
+{
+    FakeService::Options options;
+    options.port = service().port();
+    FakeService second(options);
+    EXPECT_THROW(second.start(), std::runtime_error);
+    EXPECT_EQ(get("/api/v1/anything").status.toInt(), 404); // the first one still answers
+}
+
+// An event-stream reply that collects what arrives.
+struct StreamReader {
+    std::unique_ptr<QNetworkReply> reply;
+    QByteArray received;
+
+    StreamReader(QNetworkAccessManager& manager, const QUrl& url)
+    {
+        QNetworkRequest request(url);
+        request.setRawHeader("Accept", "text/event-stream");
+        reply.reset(manager.get(request));
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, [this] { received += reply->readAll(); });
+    }
+
+    bool waitFor(const QByteArray& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!received.contains(text) && timer.elapsed() < kReplyTimeoutMs) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return received.contains(text);
+    }
+};
+
+TEST_F(FakeServiceHttpTest, StreamsEventsInOrderUntilDropped)
+{
+    EXPECT_EQ(service().streamClientCount(), 0u);
+    StreamReader stream(manager, service().url("/api/v1/chat/stream"));
+    ASSERT_TRUE(service().waitForStreamClients(1));
+    EXPECT_EQ(service().streamClientCount(), 1u);
+
+    service().pushEvent("message.created", R"({"id":"m1"})", "1");
+    service().pushEvent("typing", "line one\nline two", "2");
+    const QByteArray expected = "event: message.created\nid: 1\ndata: {\"id\":\"m1\"}\n\n"
+                                "event: typing\nid: 2\ndata: line one\ndata: line two\n\n";
+    ASSERT_TRUE(stream.waitFor(expected)) << stream.received.toStdString();
+    EXPECT_EQ(stream.received, expected);
+    EXPECT_TRUE(stream.reply->rawHeader("Content-Type").startsWith("text/event-stream"));
+    EXPECT_EQ(stream.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+
+    service().dropStreams();
+    ASSERT_TRUE(awaitReply(stream.reply.get()));
+    EXPECT_EQ(stream.reply->error(), QNetworkReply::NoError);
+    EXPECT_TRUE(service().waitForStreamClients(0));
+}
+
+TEST_F(FakeServiceHttpTest, AbortedStreamsFailAndClosedClientsLeave)
+{
+    StreamReader aborted(manager, service().url("/api/v1/chat/stream"));
+    ASSERT_TRUE(service().waitForStreamClients(1));
+    service().pushEvent("", "first");
+    ASSERT_TRUE(aborted.waitFor("data: first\n\n"));
+    service().dropStreams(StreamEnd::Abort);
+    ASSERT_TRUE(awaitReply(aborted.reply.get()));
+    EXPECT_EQ(aborted.reply->error(), QNetworkReply::RemoteHostClosedError);
+
+    // A client that goes away is noticed without any event being sent.
+    ASSERT_TRUE(service().waitForStreamClients(0));
+    StreamReader leaving(manager, service().url("/api/v1/chat/stream"));
+    ASSERT_TRUE(service().waitForStreamClients(1));
+    leaving.reply->abort();
+    EXPECT_TRUE(service().waitForStreamClients(0));
+}
+
+TEST_F(FakeServiceHttpTest, AnyRouteCanOpenAStreamAndStreamsCanBeScripted)
+{
+    service().route("GET", "/api/v1/vasks/:id/events", [](const FakeRequest&) { return FakeResponse::eventStream(); });
+    service().failNext("GET", "/api/v1/chat/stream", Failure::status(401));
+    expectErrorBody(fetch(manager, "GET", service().url("/api/v1/chat/stream")), 401, "UNAUTHORIZED");
+    EXPECT_EQ(service().streamClientCount(), 0u);
+
+    StreamReader stream(manager, service().url("/api/v1/vasks/v1/events"));
+    ASSERT_TRUE(service().waitForStreamClients(1));
+    service().pushRawEvent(": comment\n\n");
+    EXPECT_TRUE(stream.waitFor(": comment\n\n"));
+}
+
+TEST(FakeServiceStopTest, StopClosesIdleAndStreamingConnectionsInsteadOfWaitingForThem)
+{
+    FakeService service;
+    service.start();
+    // An idle kept-alive connection and an open stream, both still connected at stop().
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(service.port()));
+    ASSERT_TRUE(idle.waitForConnected(kReplyTimeoutMs));
+    idle.write("GET /api/v1/x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(service.waitForRequests(1));
+    QTcpSocket streaming;
+    streaming.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(service.port()));
+    ASSERT_TRUE(streaming.waitForConnected(kReplyTimeoutMs));
+    streaming.write("GET /api/v1/chat/stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(service.waitForStreamClients(1));
+
+    QElapsedTimer timer;
+    timer.start();
+    service.stop();
+    EXPECT_LT(timer.elapsed(), 1000); // an idle connection alone would hold a worker for 2 s
+    EXPECT_FALSE(service.isRunning());
+    EXPECT_TRUE(idle.waitForDisconnected(kReplyTimeoutMs) || idle.state() == QAbstractSocket::UnconnectedState);
+    service.stop(); // twice is fine
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program
+
+int freeLocalPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+    return probe.serverPort();
+}
+
+bool waitUntilAccepting(int port, QProcess& process)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kReplyTimeoutMs && process.state() == QProcess::Running) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        if (socket.waitForConnected(200)) return true;
+        process.waitForFinished(20);
+    }
+    return false;
+}
+
+TEST(FakeServiceProgramTest, ServesTheDemoOnTheGivenPortAndStopsOnSigterm)
+{
+    const int port = freeLocalPort();
+    ASSERT_GT(port, 0);
+    QProcess process;
+    process.start(QStringLiteral(QM_FAKE_SERVICE_PROGRAM), {"--port", QString::number(port), "--demo"});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(waitUntilAccepting(port, process)) << process.readAllStandardError().toStdString();
+
+    {
+        QNetworkAccessManager manager;
+        const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        const HttpResult health = fetch(manager, "GET", base.resolved(QUrl("/api/v1/health")));
+        EXPECT_EQ(health.status.toInt(), 200);
+        EXPECT_EQ(health.json()["status"].toString(), "UP");
+        expectErrorBody(fetch(manager, "GET", base.resolved(QUrl("/api/v1/missing"))), 404, "NOT_FOUND");
+    }
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(kReplyTimeoutMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray log = process.readAllStandardError();
+    EXPECT_TRUE(log.contains("GET /api/v1/health -> 200")) << log.toStdString();
+    EXPECT_TRUE(log.contains("GET /api/v1/missing -> 404")) << log.toStdString();
+}
+
+TEST(FakeServiceProgramTest, RefusesBadArguments)
+{
+    const QStringList cases[] = {{}, {"--port"}, {"--port", "abc"}, {"--port", "70000"}, {"--port", "1", "--bogus"}};
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess process;
+        process.start(QStringLiteral(QM_FAKE_SERVICE_PROGRAM), arguments);
+        ASSERT_TRUE(process.waitForFinished(kReplyTimeoutMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+    }
+}
+
+} // namespace
+} // namespace qm::test
