@@ -1,7 +1,7 @@
 #include "app/root_view.h"
-#include "app/app_config.h"
+#include "app/routes/app_pages.h"
+#include "platform/state/navigator.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -10,25 +10,21 @@ RootView::RootView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("rootView"));
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    _title = new QLabel(QStringLiteral("Quillmere"), this);
-    _title->setAlignment(Qt::AlignCenter);
-    QFont f = _title->font();
-    f.setPointSizeF(f.pointSizeF() * 2.4);
-    f.setWeight(QFont::DemiBold);
-    _title->setFont(f);
-    layout->addWidget(_title);
-    _route = new QLabel(this);
-    _route->setTextFormat(Qt::PlainText);
-    _route->setAlignment(Qt::AlignCenter);
-    _route->setText(QString::fromUtf8(config::apiBaseUrl));
-    layout->addWidget(_route);
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _navigator = new Navigator(AppPages::table(), ServiceRegistry::instance(), this);
+    layout->addWidget(_navigator);
+    Navigator::setInstance(_navigator);
+    _navigator->replaceAll(QString::fromLatin1(AppPages::initialRoute));
+}
+
+RootView::~RootView()
+{
+    if (Navigator::instance() == _navigator) Navigator::setInstance(nullptr);
 }
 
 void RootView::openRoute(const QString& path)
 {
-    _route->setText(path);
+    _navigator->push(path);
 }
 
 } // namespace qm

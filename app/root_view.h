@@ -2,21 +2,24 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace qm {
 
-// The root of everything the application draws.
+class Navigator;
+
+// The root of everything the application draws: the navigator (page stack and overlays)
+// installed as the process-wide one, started at the initial route.
 class RootView : public QWidget
 {
     Q_OBJECT
 public:
     explicit RootView(QWidget* parent = nullptr);
+    ~RootView() override;
+
+    Navigator* navigator() const { return _navigator; }
     void openRoute(const QString& path);
 
 private:
-    QLabel* _title = nullptr;
-    QLabel* _route = nullptr;
+    Navigator* _navigator = nullptr;
 };
 
 } // namespace qm

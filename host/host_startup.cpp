@@ -160,7 +160,7 @@ int runHost(int argc, char** argv, const HostOptions& options)
     QPointer<QWidget> windowGuard(&window);
     new FirstFrameWatcher(container, [&, windowGuard]() {
         if (!windowGuard) return;
-        window.setWindowOpacity(1.0);
+        if (window.windowOpacity() < 1.0) window.setWindowOpacity(1.0);
         const qint64 firstFrameMs = sinceStart.elapsed();
         if (options.exitAfterFirstFrame) {
             std::printf("first_frame_ms=%lld\n", static_cast<long long>(firstFrameMs));
@@ -183,7 +183,9 @@ int runHost(int argc, char** argv, const HostOptions& options)
             });
         }
     });
-    window.setWindowOpacity(0.0);
+    // Platforms without window opacity (offscreen) have nothing to hide: nothing is on a screen.
+    const bool canFade = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (canFade) window.setWindowOpacity(0.0);
     window.show();
 
     const int code = QApplication::exec();

@@ -1,0 +1,25 @@
+#include "platform/state/controller.h"
+
+namespace qm {
+
+Controller::Controller(QObject* parent) : QObject(parent) {}
+
+Controller::~Controller() { _lifetime.end(); }
+
+void Controller::markReady()
+{
+    if (_ready || _closed) return;
+    _ready = true;
+    onReady();
+}
+
+void Controller::runCloseHook()
+{
+    if (_closed) return;
+    _closed = true;
+    onClose();
+    _lifetime.end();
+    Q_EMIT closed();
+}
+
+} // namespace qm

@@ -1,0 +1,380 @@
+#include "platform/state/overlays.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+Q_LOGGING_CATEGORY(lcQmOverlays, "qm.overlays", QtWarningMsg)
+
+constexpr int kOverlayScrimAlpha = 110;
+constexpr int kOverlayMargin = 16;
+constexpr int kNoticeMaxWidth = 560;
+constexpr int kDialogMaxWidth = 560;
+constexpr int kSheetMaxWidth = 640;
+constexpr double kSheetMaxHeightShare = 0.9;
+constexpr int kCardPadding = 20;
+
+OverlayLayer* gCurrentOverlayLayer = nullptr;
+
+const char* overlayKindName(NoticeKind kind)
+{
+    switch (kind) {
+    case NoticeKind::Success: return "success";
+    case NoticeKind::Error: return "error";
+    case NoticeKind::Info: break;
+    }
+    return "info";
+}
+
+QString overlayDefaultStyleSheet()
+{
+    return QStringLiteral(
+        "QFrame#qmDialogCard { background-color: palette(window); border-radius: 12px; }"
+        "QFrame#qmBottomSheet { background-color: palette(window);"
+        " border-top-left-radius: 16px; border-top-right-radius: 16px; }"
+        "QFrame#qmNotice { background-color: palette(window-text); border-radius: 8px;"
+        " border-left: 4px solid palette(highlight); }"
+        "QFrame#qmNotice[kind=\"success\"] { border-left-color: #2e7d32; }"
+        "QFrame#qmNotice[kind=\"error\"] { border-left-color: #c62828; }"
+        "QLabel#qmNoticeText { color: palette(window); }"
+        "QToolButton#qmNoticeDismiss { color: palette(window); border: none; background: transparent; }");
+}
+
+// Dims the page, blocks pointer input to it and holds the card.
+class OverlayScrimWidget : public QWidget
+{
+public:
+    OverlayScrimWidget(QWidget* parent, bool sheet, std::function<void()> onDismiss)
+        : QWidget(parent), _sheet(sheet), _onDismiss(std::move(onDismiss))
+    {
+        setObjectName(QStringLiteral("qmOverlayScrim"));
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+    void setCard(QFrame* card) { _card = card; }
+
+    void placeCard()
+    {
+        if (!_card) return;
+        const QRect area = rect();
+        if (_sheet) {
+            const int width = std::min(area.width(), kSheetMaxWidth);
+            int height = _card->hasHeightForWidth() ? _card->heightForWidth(width) : _card->sizeHint().height();
+            height = std::min(height, int(area.height() * kSheetMaxHeightShare));
+            _card->setGeometry((area.width() - width) / 2, area.height() - height, width, height);
+        } else {
+            const QSize hint = _card->sizeHint();
+            const int width = std::min(std::max(hint.width(), 200), std::min(area.width() - 2 * kOverlayMargin, kDialogMaxWidth));
+            int height = _card->hasHeightForWidth() ? _card->heightForWidth(width) : hint.height();
+            height = std::min(height, area.height() - 2 * kOverlayMargin);
+            _card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, std::max(width, 0),
+                               std::max(height, 0));
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, kOverlayScrimAlpha));
+    }
+    void resizeEvent(QResizeEvent*) override { placeCard(); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (_card && _card->geometry().contains(event->position().toPoint())) return;
+        if (_onDismiss) _onDismiss();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            if (_onDismiss) _onDismiss();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    bool _sheet;
+    std::function<void()> _onDismiss;
+    QPointer<QFrame> _card;
+};
+
+} // namespace
+
+void detail::logNoOverlayLayer()
+{
+    qCWarning(lcQmOverlays) << "no overlay layer installed: the dialog or sheet answers none";
+}
+
+OverlayLayer::OverlayLayer(QWidget* host, QWidget* blocked)
+    : QObject(host), _host(host), _blocked(blocked), _styleSheet(overlayDefaultStyleSheet())
+{
+    _noticeTimer.setSingleShot(true);
+    connect(&_noticeTimer, &QTimer::timeout, this, &OverlayLayer::endNotice);
+    if (host) host->installEventFilter(this);
+}
+
+OverlayLayer::~OverlayLayer()
+{
+    if (gCurrentOverlayLayer == this) gCurrentOverlayLayer = nullptr;
+    auto open = std::move(_open);
+    _open.clear();
+    for (auto& session : open) {
+        session->layer = nullptr;
+        delete session->scrim.data();
+        session->shot.complete(std::nullopt);
+    }
+    delete _notice.data();
+}
+
+OverlayLayer* OverlayLayer::current() { return gCurrentOverlayLayer; }
+
+void OverlayLayer::setCurrent(OverlayLayer* layer) { gCurrentOverlayLayer = layer; }
+
+void showNotice(const QString& text, NoticeKind kind, std::chrono::milliseconds duration)
+{
+    if (auto* layer = OverlayLayer::current()) {
+        layer->showNotice(text, kind, duration);
+    } else {
+        qCWarning(lcQmOverlays) << "no overlay layer installed: notice dropped";
+    }
+}
+
+bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _host && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        layoutOverlays();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- notices ----
+
+void OverlayLayer::showNotice(const QString& text, NoticeKind kind, std::chrono::milliseconds duration)
+{
+    _queue.push_back(QueuedNotice{text, kind, duration});
+    if (!_notice) showNextNotice();
+}
+
+void OverlayLayer::showNextNotice()
+{
+    if (_notice || _queue.empty() || !_host) return;
+    const QueuedNotice next = _queue.front();
+    _queue.pop_front();
+
+    auto* notice = new QFrame(_host);
+    notice->setObjectName(QStringLiteral("qmNotice"));
+    notice->setProperty("kind", QString::fromLatin1(overlayKindName(next.kind)));
+    notice->setStyleSheet(_styleSheet);
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(16, 10, 8, 10);
+    auto* label = new QLabel(notice);
+    label->setObjectName(QStringLiteral("qmNoticeText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(next.text);
+    row->addWidget(label, 1);
+    auto* dismiss = new QToolButton(notice);
+    dismiss->setObjectName(QStringLiteral("qmNoticeDismiss"));
+    dismiss->setText(QStringLiteral("\u00d7"));
+    dismiss->setToolTip(tr("Dismiss"));
+    dismiss->setAccessibleName(tr("Dismiss"));
+    connect(dismiss, &QToolButton::clicked, this, &OverlayLayer::dismissNotice);
+    row->addWidget(dismiss, 0, Qt::AlignTop);
+    _notice = notice;
+    layoutNotice();
+    notice->show();
+    notice->raise();
+    if (next.duration.count() > 0) _noticeTimer.start(next.duration);
+    Q_EMIT noticeShown(next.text);
+}
+
+void OverlayLayer::endNotice()
+{
+    _noticeTimer.stop();
+    if (!_notice) return;
+    QWidget* notice = _notice;
+    _notice = nullptr;
+    notice->hide();
+    notice->deleteLater();
+    Q_EMIT noticeEnded();
+    showNextNotice();
+}
+
+void OverlayLayer::dismissNotice() { endNotice(); }
+
+void OverlayLayer::clearNotices()
+{
+    _queue.clear();
+    endNotice();
+}
+
+QString OverlayLayer::currentNoticeText() const
+{
+    if (!_notice) return {};
+    auto* label = _notice->findChild<QLabel*>(QStringLiteral("qmNoticeText"));
+    return label ? label->text() : QString();
+}
+
+void OverlayLayer::layoutNotice()
+{
+    if (!_notice || !_host) return;
+    const QRect area = _host->rect();
+    const int width = std::max(0, std::min(area.width() - 2 * kOverlayMargin, kNoticeMaxWidth));
+    const int height = _notice->hasHeightForWidth() ? _notice->heightForWidth(width) : _notice->sizeHint().height();
+    // Above an open bottom sheet, so it never hides the sheet's actions.
+    int bottom = area.height();
+    if (!_open.empty() && _open.back()->sheet && _open.back()->card) bottom = _open.back()->card->geometry().top();
+    _notice->setGeometry((area.width() - width) / 2, std::max(0, bottom - kOverlayMargin - height), width, height);
+}
+
+// ---- dialogs and sheets ----
+
+detail::OneShot<detail::OverlayValue> OverlayLayer::open(Presentation presentation, ErasedBuild build, OverlayOptions options)
+{
+    auto session = std::make_shared<detail::OverlaySession>();
+    session->layer = this;
+    session->dismissible = options.dismissible;
+    session->sheet = presentation == Presentation::Sheet;
+    if (!_host) {
+        session->shot.complete(std::nullopt);
+        return session->shot;
+    }
+    const bool sheet = presentation == Presentation::Sheet;
+    detail::OverlaySession* raw = session.get();
+    auto* scrim = new OverlayScrimWidget(_host, sheet, [raw] {
+        if (raw->dismissible) raw->complete(nullptr);
+    });
+    session->scrim = scrim;
+    auto* card = new QFrame(scrim);
+    card->setObjectName(options.objectName.isEmpty()
+                            ? (sheet ? QStringLiteral("qmBottomSheet") : QStringLiteral("qmDialogCard"))
+                            : options.objectName);
+    card->setStyleSheet(_styleSheet);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    scrim->setCard(card);
+    session->card = card;
+    _open.push_back(session);
+
+    QWidget* content = nullptr;
+    try {
+        content = build ? build(session) : nullptr;
+    } catch (const std::exception& e) {
+        qCWarning(lcQmOverlays) << "building an overlay's content failed:" << e.what();
+    }
+    if (session->shot.isDone()) return session->shot;   // finished while being built
+    if (!content) {
+        close(raw, nullptr);
+        return session->shot;
+    }
+    column->addWidget(content);
+    scrim->setGeometry(_host->rect());
+    scrim->placeCard();
+    scrim->show();
+    scrim->raise();
+    if (_notice) _notice->raise();
+    updateBlocking();
+    layoutNotice();
+
+    QWidget* focus = scrim;
+    const auto children = content->findChildren<QWidget*>();
+    if (content->focusPolicy() & Qt::TabFocus) {
+        focus = content;
+    } else {
+        for (QWidget* child : children) {
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled()) {
+                focus = child;
+                break;
+            }
+        }
+    }
+    focus->setFocus(Qt::PopupFocusReason);
+    Q_EMIT overlayOpened();
+    return session->shot;
+}
+
+void OverlayLayer::close(detail::OverlaySession* session, detail::OverlayValue value)
+{
+    auto it = std::find_if(_open.begin(), _open.end(), [session](const auto& s) { return s.get() == session; });
+    std::shared_ptr<detail::OverlaySession> keep;
+    if (it != _open.end()) {
+        keep = *it;
+        _open.erase(it);
+    }
+    if (QWidget* scrim = session->scrim) {
+        scrim->hide();
+        scrim->deleteLater();   // the content may be in the middle of a click handler
+    }
+    session->scrim = nullptr;
+    updateBlocking();
+    layoutNotice();
+    session->shot.complete(std::move(value));
+    if (keep) Q_EMIT overlayClosed();
+}
+
+QWidget* OverlayLayer::topOverlay() const { return _open.empty() ? nullptr : _open.back()->scrim.data(); }
+
+bool OverlayLayer::dismissTop()
+{
+    if (_open.empty()) return false;
+    auto top = _open.back();
+    top->complete(nullptr);
+    return true;
+}
+
+void OverlayLayer::dismissAll()
+{
+    while (dismissTop()) {
+    }
+}
+
+void OverlayLayer::updateBlocking()
+{
+    const bool modal = !_open.empty();
+    if (_blocked) _blocked->setEnabled(!modal);
+    for (std::size_t i = 0; i < _open.size(); ++i) {
+        if (QWidget* scrim = _open[i]->scrim) scrim->setEnabled(i + 1 == _open.size());
+    }
+    if (modal) {
+        if (QWidget* top = _open.back()->scrim) {
+            if (!top->isAncestorOf(top->focusWidget()) && !top->hasFocus()) top->setFocus(Qt::PopupFocusReason);
+        }
+    }
+}
+
+void OverlayLayer::layoutOverlays()
+{
+    if (!_host) return;
+    for (const auto& session : _open) {
+        if (QWidget* scrim = session->scrim) scrim->setGeometry(_host->rect());
+    }
+    layoutNotice();
+}
+
+void OverlayLayer::setOverlayStyleSheet(const QString& styleSheet)
+{
+    _styleSheet = styleSheet;
+    if (_notice) _notice->setStyleSheet(styleSheet);
+    for (const auto& session : _open) {
+        if (QWidget* card = session->card) card->setStyleSheet(styleSheet);
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,37 @@
+#pragma once
+// KeychainSecureStore: the SecureStore over qtkeychain — the Windows credential store
+// on Windows, the Secret Service (e.g. GNOME Keyring) on Linux.
+//
+//     qm::KeychainSecureStore keychain(QStringLiteral("Quillmere"));
+//     qm::ChunkedSecureStore store(keychain);   // values above the entry size limit
+//
+// Every entry is stored under the service name given here and its key. The insecure
+// plaintext fallback of qtkeychain is always off: without a credential store the
+// operations fail with SecureStoreError::Kind::Unavailable (or Failed when the backend
+// cannot tell), they never write a file. Each operation runs one qtkeychain job and
+// resumes from the event loop once the job has finished; use from the UI thread.
+// Error mapping: entry not found -> read gives nullopt, remove succeeds;
+// access denied (by the user or the system) -> AccessDenied; no backend or not
+// implemented -> Unavailable; anything else -> Failed. Messages carry the key and
+// the backend's text, never the value.
+#include "platform/storage/secure_store.h"
+
+#include <QString>
+
+namespace qm {
+
+class KeychainSecureStore : public SecureStore {
+public:
+    explicit KeychainSecureStore(QString service);
+
+    const QString& service() const { return m_service; }
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+private:
+    QString m_service;
+};
+
+} // namespace qm

@@ -1,0 +1,56 @@
+#pragma once
+// SecureStore: the interface to the operating system's protected credential store.
+//
+//     std::optional<QString> token = co_await store.read(QStringLiteral("auth.refreshToken"));
+//     co_await store.write(QStringLiteral("auth.refreshToken"), newToken);
+//     co_await store.remove(QStringLiteral("auth.refreshToken"));
+//
+// read() gives std::nullopt for a key that is not stored; remove() of a missing key
+// succeeds. Every other failure throws SecureStoreError, whose message names the
+// operation and the key but never contains a value. Implementations:
+//   KeychainSecureStore  the real store (qtkeychain; never its plaintext fallback);
+//   ChunkedSecureStore   splits long values over several entries, over any store;
+//   MemorySecureStore    in memory, for tests, with injectable failures.
+// Values are text; implementations never log them. Callers serialise operations on
+// one key (a write and a read of the same key must not overlap).
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace qm {
+
+class SecureStoreError : public std::runtime_error {
+public:
+    enum class Kind {
+        Unavailable,  // no credential store on this system or session
+        AccessDenied, // the store or the user refused access
+        Corrupt,      // a stored value is damaged (e.g. a missing or mismatched chunk)
+        TooLarge,     // the value cannot be stored, even in chunks
+        Failed,       // any other failure of the store
+    };
+
+    SecureStoreError(Kind kind, QString message);
+
+    Kind kind() const noexcept { return m_kind; }
+    const QString& message() const noexcept { return m_message; }
+
+private:
+    Kind m_kind;
+    QString m_message;
+};
+
+// A short name of a kind, for messages ("unavailable", "access denied", ...).
+QString secureStoreErrorKindName(SecureStoreError::Kind kind);
+
+class SecureStore {
+public:
+    virtual ~SecureStore() = default;
+
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<> write(QString key, QString value) = 0;
+    virtual QCoro::Task<> remove(QString key) = 0;
+};
+
+} // namespace qm

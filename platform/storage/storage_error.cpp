@@ -1,0 +1,16 @@
+#include "platform/storage/storage_error.h"
+
+#include "platform/storage/storage_log.h"
+
+Q_LOGGING_CATEGORY(qmStorageLog, "qm.storage")
+
+namespace qm {
+
+StorageError::StorageError(QString path, QString message)
+    : std::runtime_error(QString(message + QStringLiteral(" (") + path + QStringLiteral(")")).toStdString())
+    , m_path(std::move(path))
+    , m_message(std::move(message))
+{
+}
+
+} // namespace qm

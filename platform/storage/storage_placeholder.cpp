@@ -1,1 +1,0 @@
-// Replaced by the key-value boxes and the secure store.

@@ -1,0 +1,251 @@
+#include "platform/state/navigator.h"
+#include "platform/state/overlays.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+namespace overlay_tests {
+
+template<class T>
+struct OverlayOutcome
+{
+    bool done = false;
+    std::optional<T> value;
+};
+
+template<class T>
+QCoro::Task<> overlayCollect(QCoro::Task<std::optional<T>> task, OverlayOutcome<T>* out)
+{
+    out->value = co_await task;
+    out->done = true;
+}
+
+} // namespace overlay_tests
+
+namespace {
+using overlay_tests::OverlayOutcome;
+using overlay_tests::overlayCollect;
+
+bool overlayWaitFor(const std::function<bool()>& done, int timeoutMs = 2000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+class OverlaysTest : public ::testing::Test
+{
+protected:
+    OverlaysTest()
+    {
+        RouteEntry home;
+        home.pattern = QStringLiteral("/home");
+        home.view = [this](const RouteContext&) -> QWidget* {
+            auto* page = new QWidget;
+            pageButton = new QPushButton(QStringLiteral("page"), page);
+            QObject::connect(pageButton, &QPushButton::clicked, [this] { ++pageClicks; });
+            return page;
+        };
+        nav = std::make_unique<Navigator>(std::make_shared<RouteTable>(std::vector<RouteEntry>{home}, RouteEntry{}),
+                                          registry);
+        nav->resize(480, 360);
+        nav->replaceAll(QStringLiteral("/home"));
+        nav->show();
+        layer = nav->overlays();
+    }
+
+    // Content with an edit and an OK button that finishes with the edit's text.
+    static std::function<QWidget*(OverlayResult<QString>)> askText(QPushButton** okOut)
+    {
+        return [okOut](OverlayResult<QString> done) -> QWidget* {
+            auto* box = new QWidget;
+            auto* edit = new QLineEdit(box);
+            edit->setObjectName(QStringLiteral("edit"));
+            edit->setText(QStringLiteral("typed"));
+            auto* ok = new QPushButton(QStringLiteral("OK"), box);
+            ok->move(0, 30);
+            QObject::connect(ok, &QPushButton::clicked, [done, edit] { done.finish(edit->text()); });
+            *okOut = ok;
+            return box;
+        };
+    }
+
+    ServiceRegistry registry;
+    std::unique_ptr<Navigator> nav;
+    OverlayLayer* layer = nullptr;
+    QPushButton* pageButton = nullptr;
+    int pageClicks = 0;
+};
+
+TEST_F(OverlaysTest, NoticesQueueOneAfterAnotherAsPlainText)
+{
+    std::vector<QString> shown;
+    QObject::connect(layer, &OverlayLayer::noticeShown, [&shown](const QString& text) { shown.push_back(text); });
+    layer->showNotice(QStringLiteral("<b>first</b>"), NoticeKind::Info, std::chrono::milliseconds(30));
+    layer->showNotice(QStringLiteral("second"), NoticeKind::Error, std::chrono::milliseconds(30));
+    layer->showNotice(QStringLiteral("third"), NoticeKind::Success, std::chrono::milliseconds(0));   // stays
+
+    EXPECT_EQ(layer->currentNoticeText(), QStringLiteral("<b>first</b>"));
+    EXPECT_EQ(layer->queuedNoticeCount(), 2);
+    auto* label = layer->noticeWidget()->findChild<QLabel*>(QStringLiteral("qmNoticeText"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(layer->noticeWidget()->isVisible());
+    // At the bottom of the window.
+    EXPECT_GT(layer->noticeWidget()->geometry().top(), nav->height() / 2);
+
+    ASSERT_TRUE(overlayWaitFor([&] { return layer->currentNoticeText() == QStringLiteral("second"); }));
+    EXPECT_EQ(layer->noticeWidget()->property("kind").toString(), QStringLiteral("error"));
+    ASSERT_TRUE(overlayWaitFor([&] { return layer->currentNoticeText() == QStringLiteral("third"); }));
+    QTest::qWait(60);
+    EXPECT_EQ(layer->currentNoticeText(), QStringLiteral("third"));   // no duration: until dismissed
+
+    auto* dismiss = layer->noticeWidget()->findChild<QToolButton*>(QStringLiteral("qmNoticeDismiss"));
+    ASSERT_NE(dismiss, nullptr);
+    dismiss->click();
+    EXPECT_EQ(layer->noticeWidget(), nullptr);
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("<b>first</b>"), QStringLiteral("second"), QStringLiteral("third")}));
+
+    layer->showNotice(QStringLiteral("x"));
+    layer->showNotice(QStringLiteral("y"));
+    layer->clearNotices();
+    EXPECT_EQ(layer->noticeWidget(), nullptr);
+    EXPECT_EQ(layer->queuedNoticeCount(), 0);
+}
+
+TEST_F(OverlaysTest, DialogReturnsTheFinishedValueAndBlocksThePage)
+{
+    QPushButton* ok = nullptr;
+    OverlayOutcome<QString> outcome;
+    overlayCollect(layer->showDialog<QString>(askText(&ok)), &outcome);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(layer->openOverlayCount(), 1);
+    QWidget* scrim = layer->topOverlay();
+    ASSERT_NE(scrim, nullptr);
+    EXPECT_TRUE(scrim->isVisible());
+    EXPECT_EQ(scrim->geometry(), nav->rect());
+    EXPECT_TRUE(nav->isAncestorOf(scrim));   // inside the navigator, under any gate above it
+
+    // The page below takes no input while the dialog is open.
+    EXPECT_FALSE(nav->pageLayer()->isEnabled());
+    QTest::mouseClick(pageButton, Qt::LeftButton);
+    EXPECT_EQ(pageClicks, 0);
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
+    ASSERT_TRUE(outcome.value.has_value());
+    EXPECT_EQ(*outcome.value, QStringLiteral("typed"));
+    EXPECT_EQ(layer->openOverlayCount(), 0);
+    EXPECT_TRUE(nav->pageLayer()->isEnabled());
+    QTest::mouseClick(pageButton, Qt::LeftButton);
+    EXPECT_EQ(pageClicks, 1);
+}
+
+TEST_F(OverlaysTest, EscapeAndScrimClickDismissWithNone)
+{
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        QPushButton* ok = nullptr;
+        OverlayOutcome<QString> outcome;
+        if (way == 2) {
+            overlayCollect(layer->showBottomSheet<QString>(askText(&ok)), &outcome);
+        } else {
+            overlayCollect(layer->showDialog<QString>(askText(&ok)), &outcome);
+        }
+        QWidget* scrim = layer->topOverlay();
+        ASSERT_NE(scrim, nullptr);
+        if (way == 0) {
+            // Escape typed in the edit inside the dialog reaches the scrim.
+            QTest::keyClick(scrim->findChild<QLineEdit*>(QStringLiteral("edit")), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(2, 2));   // outside the card
+        }
+        ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
+        EXPECT_FALSE(outcome.value.has_value());
+        EXPECT_EQ(layer->openOverlayCount(), 0);
+    }
+}
+
+TEST_F(OverlaysTest, BottomSheetSitsAtTheBottomAndStacksOverADialog)
+{
+    QPushButton* dialogOk = nullptr;
+    QPushButton* sheetOk = nullptr;
+    OverlayOutcome<QString> dialog;
+    OverlayOutcome<QString> sheet;
+    overlayCollect(layer->showDialog<QString>(askText(&dialogOk)), &dialog);
+    QWidget* dialogScrim = layer->topOverlay();
+    overlayCollect(layer->showBottomSheet<QString>(askText(&sheetOk)), &sheet);
+    QWidget* sheetScrim = layer->topOverlay();
+    ASSERT_NE(dialogScrim, sheetScrim);
+    EXPECT_FALSE(dialogScrim->isEnabled());   // the lower overlay is blocked too
+    auto* card = sheetScrim->findChild<QFrame*>(QStringLiteral("qmBottomSheet"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->geometry().bottom(), sheetScrim->rect().bottom());
+    layer->showNotice(QStringLiteral("over the sheet"), NoticeKind::Info, std::chrono::milliseconds(0));
+    EXPECT_LT(layer->noticeWidget()->geometry().bottom(), card->geometry().top());   // never hides its actions
+    layer->clearNotices();
+
+    QTest::mouseClick(sheetOk, Qt::LeftButton);
+    ASSERT_TRUE(overlayWaitFor([&] { return sheet.done; }));
+    EXPECT_EQ(sheet.value, std::optional<QString>(QStringLiteral("typed")));
+    EXPECT_FALSE(dialog.done);
+    EXPECT_TRUE(dialogScrim->isEnabled());
+    EXPECT_FALSE(nav->pageLayer()->isEnabled());
+
+    EXPECT_TRUE(layer->dismissTop());
+    ASSERT_TRUE(overlayWaitFor([&] { return dialog.done; }));
+    EXPECT_FALSE(dialog.value.has_value());
+    EXPECT_FALSE(layer->dismissTop());
+}
+
+TEST_F(OverlaysTest, NonDismissibleIgnoresEscapeAndScrimAndLayerGoingAwayAnswersNone)
+{
+    OverlayOutcome<int> outcome;
+    OverlayOptions options;
+    options.dismissible = false;
+    overlayCollect(layer->showDialog<int>([](OverlayResult<int>) { return new QLabel(QStringLiteral("wait")); }, options),
+                   &outcome);
+    QWidget* scrim = layer->topOverlay();
+    QTest::keyClick(scrim, Qt::Key_Escape);
+    QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::qWait(5);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(layer->openOverlayCount(), 1);
+
+    nav.reset();   // the window closes: the waiting caller gets none
+    ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
+    EXPECT_FALSE(outcome.value.has_value());
+}
+
+TEST(OverlaysFreeTest, WithoutAnInstalledLayerDialogsAnswerNone)
+{
+    ASSERT_EQ(OverlayLayer::current(), nullptr);
+    OverlayOutcome<int> outcome;
+    overlayCollect(showDialog<int>([](OverlayResult<int> r) {
+                       r.finish(1);
+                       return new QLabel;
+                   }),
+                   &outcome);
+    ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
+    EXPECT_FALSE(outcome.value.has_value());
+    showNotice(QStringLiteral("dropped"));   // no crash, logged
+}
+
+} // namespace
+} // namespace qm
