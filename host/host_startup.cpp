@@ -164,6 +164,7 @@ int runHost(int argc, char** argv, const HostOptions& options)
         const qint64 firstFrameMs = sinceStart.elapsed();
         if (options.exitAfterFirstFrame) {
             std::printf("first_frame_ms=%lld\n", static_cast<long long>(firstFrameMs));
+            std::fflush(stdout);
             // Let the idle first screen settle before reading the peak resident size.
             QTimer::singleShot(300, &window, [] {
                 std::printf("peak_rss_kib=%ld\n", peakResidentKiB());
