@@ -2,7 +2,8 @@ include(GoogleTest)
 
 # qm_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per area, run under CTest with the offscreen platform.
-# Tests are discovered when CTest runs, so building never needs a display.
+# Tests are discovered when CTest runs, so building never needs a display. Screenshots that
+# tests write go to $QM_SHOTS_DIR, which the shared test main sets to <build>/shots.
 function(qm_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -11,6 +12,6 @@ function(qm_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QM_SHOTS_DIR=${CMAKE_BINARY_DIR}/shots"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 120)
 endfunction()

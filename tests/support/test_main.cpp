@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     }
     if (listing) return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Where tests save the screenshots a person can look at.
+    if (qEnvironmentVariableIsEmpty("QM_SHOTS_DIR")) qputenv("QM_SHOTS_DIR", QM_DEFAULT_SHOTS_DIR);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,66 @@
+#include "theme/theme_host.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QWidget>
+
+#include <cmath>
+
+namespace qm {
+
+ThemeHost& ThemeHost::instance()
+{
+    static ThemeHost* host = new ThemeHost(); // lives for the whole process
+    return *host;
+}
+
+ThemeHost::ThemeHost() : _theme(AppTheme::light()) {}
+
+void ThemeHost::setBrightness(Brightness brightness)
+{
+    if (brightness == this->brightness()) return;
+    setTheme(brightness == Brightness::dark ? AppTheme::dark() : AppTheme::light());
+}
+
+void ThemeHost::setTheme(AppTheme theme)
+{
+    _theme = std::move(theme);
+    if (_appliesToApplication) QApplication::setPalette(_theme.palette());
+    Q_EMIT themeChanged();
+}
+
+void ThemeHost::followSystem(std::unique_ptr<SystemColorScheme> source)
+{
+    _system = std::move(source);
+    if (!_system) return;
+    connect(_system.get(), &SystemColorScheme::changed, this, [this](Brightness b) { setBrightness(b); });
+    setBrightness(_system->current());
+}
+
+void ThemeHost::setTextScale(qreal scale)
+{
+    if (!(scale > 0) || std::abs(scale - _textScale) < 1e-9) return;
+    _textScale = scale;
+    Q_EMIT textScaleChanged(scale);
+}
+
+void ThemeHost::applyToApplication()
+{
+    _appliesToApplication = true;
+    QApplication::setPalette(_theme.palette());
+}
+
+void watchTheme(QWidget* widget, std::function<void()> apply)
+{
+    auto refresh = [widget, apply]() {
+        if (apply) apply();
+        widget->updateGeometry();
+        if (widget->layout()) widget->layout()->invalidate();
+        widget->update();
+    };
+    if (apply) apply();
+    QObject::connect(&ThemeHost::instance(), &ThemeHost::themeChanged, widget, refresh);
+    QObject::connect(&ThemeHost::instance(), &ThemeHost::textScaleChanged, widget, refresh);
+}
+
+} // namespace qm

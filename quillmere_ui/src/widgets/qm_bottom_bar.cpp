@@ -1,0 +1,57 @@
+#include "widgets/qm_bottom_bar.h"
+
+#include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+constexpr int barBottomGap = 16;
+
+QMargins bottomBarMargins(const QWidget* context, int top, int horizontal)
+{
+    return {horizontal, top, horizontal,
+        QMBottomBar::keyboardInset(context) + QMBottomBar::inset(context) + barBottomGap};
+}
+} // namespace
+
+QMBottomBar::QMBottomBar(QWidget* child, int top, int horizontal, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(bottomBarMargins(this, top, horizontal));
+    if (child) layout->addWidget(child);
+}
+
+int QMBottomBar::inset(const QWidget*) { return 0; }
+int QMBottomBar::keyboardInset(const QWidget*) { return 0; }
+
+QMSheetBody::QMSheetBody(QWidget* child, bool scrollable, int top, int horizontal, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    const QMargins margins = bottomBarMargins(this, top, horizontal);
+    if (!scrollable) {
+        layout->setContentsMargins(margins);
+        if (child) layout->addWidget(child);
+        return;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea(this);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    auto* content = new QWidget(_scroll);
+    content->setAutoFillBackground(false);
+    auto* inner = new QVBoxLayout(content);
+    inner->setContentsMargins(margins);
+    if (child) inner->addWidget(child);
+    _scroll->setWidget(content);
+    _scroll->viewport()->setAutoFillBackground(false);
+    layout->addWidget(_scroll);
+}
+
+QMargins QMPageInsets::of(const QWidget* context, int top)
+{
+    return {16, top, 16, QMBottomBar::inset(context) + 16};
+}
+
+} // namespace qm

@@ -1,0 +1,237 @@
+#include "widgets/qm_button.h"
+
+#include "theme/theme_host.h"
+#include "widgets/focus_ring.h"
+#include "widgets/qm_spinner.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+constexpr qreal buttonMinHeight = 40;      // the toolkit's button height
+constexpr qreal compactMinHeight = 32;
+constexpr qreal buttonSpinnerStroke = 2.4;
+constexpr qreal hoverOverlayAlpha = 0.08;
+constexpr qreal pressedOverlayAlpha = 0.12;
+constexpr qreal disabledFillAlpha = 0.12;
+constexpr qreal disabledTextAlpha = 0.38;
+
+const ButtonStyle& styleFor(const AppTheme& t, QMButtonVariant v)
+{
+    switch (v) {
+    case QMButtonVariant::primary: return t.filledButton;
+    case QMButtonVariant::secondary: return t.outlinedButton;
+    case QMButtonVariant::text: break;
+    }
+    return t.textButton;
+}
+} // namespace
+
+QMButton::QMButton(const QString& label, std::function<void()> onPressed, QMButtonVariant variant, QWidget* parent)
+    : QAbstractButton(parent), _onPressed(std::move(onPressed)), _variant(variant), _spinner(new QMSpinner(18, buttonSpinnerStroke, this))
+{
+    setText(label);
+    setAccessibleName(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _spinner->hide();
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (_onPressed && !_busy) _onPressed();
+    });
+    refreshEnabled();
+    watchTheme(this);
+}
+
+void QMButton::setLabel(const QString& label)
+{
+    setText(label);
+    setAccessibleName(label);
+    updateGeometry();
+    update();
+}
+
+void QMButton::setOnPressed(std::function<void()> onPressed)
+{
+    _onPressed = std::move(onPressed);
+    refreshEnabled();
+}
+
+void QMButton::setVariant(QMButtonVariant variant)
+{
+    _variant = variant;
+    updateGeometry();
+    update();
+}
+
+void QMButton::setBusy(bool busy)
+{
+    if (_busy == busy) return;
+    _busy = busy;
+    placeSpinner();
+    _spinner->setVisible(busy);
+    refreshEnabled();
+    update();
+}
+
+void QMButton::setIconKind(QMIconKind icon)
+{
+    _icon = icon;
+    updateGeometry();
+    update();
+}
+
+void QMButton::setFullWidth(bool fullWidth)
+{
+    setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+void QMButton::setCompact(bool compact)
+{
+    _compact = compact;
+    updateGeometry();
+    update();
+}
+
+void QMButton::refreshEnabled()
+{
+    setEnabled(_onPressed && !_busy);
+    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+QMButton::Metrics QMButton::metrics() const
+{
+    const ButtonStyle& s = styleFor(activeTheme(), _variant);
+    if (_compact) return {12, 4, compactMinHeight, 16, 4, s.radius == 8 ? 8.0 : 16.0};
+    return {s.paddingH, s.paddingV, buttonMinHeight, 18, 8, s.radius};
+}
+
+QFont QMButton::labelFont() const
+{
+    const AppTheme& t = activeTheme();
+    TextStyle style = _compact ? t.textTheme.labelMedium : t.textTheme.labelLarge;
+    style.weight = styleFor(t, _variant).labelWeight;
+    return scaledFont(style);
+}
+
+QSize QMButton::sizeHint() const
+{
+    const Metrics m = metrics();
+    const QFontMetricsF fm(labelFont());
+    qreal contentW = fm.horizontalAdvance(text());
+    if (_icon != QMIconKind::none) contentW += m.iconSize + m.gap;
+    const qreal contentH = qMax(fm.height(), m.iconSize);
+    const qreal w = contentW + 2 * m.padH;
+    const qreal h = qMax(m.minHeight, contentH + 2 * m.padV);
+    return {int(std::ceil(w)), int(std::ceil(h))};
+}
+
+QSize QMButton::minimumSizeHint() const
+{
+    const Metrics m = metrics();
+    return {int(std::ceil(2 * m.padH + m.iconSize)), sizeHint().height()};
+}
+
+void QMButton::paintEvent(QPaintEvent*)
+{
+    const AppTheme& t = activeTheme();
+    const ButtonStyle& s = styleFor(t, _variant);
+    const Metrics m = metrics();
+    const bool enabled = isEnabled();
+    const QColor onSurface = t.colorScheme.onSurface;
+
+    QColor fill = s.background;
+    QColor fg = s.foreground;
+    QColor outline = s.outline;
+    if (!enabled) {
+        fg = withAlpha(onSurface, disabledTextAlpha);
+        if (_variant == QMButtonVariant::primary) fill = withAlpha(onSurface, disabledFillAlpha);
+        if (outline.isValid()) outline = withAlpha(onSurface, disabledFillAlpha);
+    }
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = qMin(m.radius, box.height() / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    if (fill.alpha() > 0) p.fillPath(shape, fill);
+    if (enabled && (_hovered || isDown())) p.fillPath(shape, withAlpha(fg, isDown() ? pressedOverlayAlpha : hoverOverlayAlpha));
+    if (outline.isValid() && s.outlineWidth > 0) {
+        p.setPen(QPen(outline, s.outlineWidth));
+        p.drawPath(shape);
+    }
+    if (_keyboardFocus && hasFocus() && enabled) {
+        p.setPen(QPen(QColor::fromRgba(colors::brandBlue), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+    }
+
+    if (_busy) {
+        _spinner->setColor(fg);
+        return;
+    }
+
+    const QFont font = labelFont();
+    const QFontMetricsF fm(font);
+    const qreal iconW = _icon != QMIconKind::none ? m.iconSize + m.gap : 0;
+    const qreal available = qMax<qreal>(0, width() - 2 * m.padH - iconW);
+    const QString label = fm.elidedText(text(), Qt::ElideRight, available);
+    const qreal contentW = iconW + fm.horizontalAdvance(label);
+    qreal x = (width() - contentW) / 2;
+    if (_icon != QMIconKind::none) {
+        paintIcon(p, _icon, QRectF(x, (height() - m.iconSize) / 2, m.iconSize, m.iconSize), fg);
+        x += iconW;
+    }
+    p.setFont(font);
+    p.setPen(fg);
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+}
+
+void QMButton::placeSpinner()
+{
+    const int side = _compact ? 16 : 18;
+    _spinner->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
+void QMButton::resizeEvent(QResizeEvent* e)
+{
+    placeSpinner();
+    QAbstractButton::resizeEvent(e);
+}
+
+void QMButton::enterEvent(QEnterEvent* e)
+{
+    _hovered = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void QMButton::leaveEvent(QEvent* e)
+{
+    _hovered = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+void QMButton::focusInEvent(QFocusEvent* e)
+{
+    _keyboardFocus = isKeyboardFocus(e);
+    QAbstractButton::focusInEvent(e);
+    update();
+}
+
+void QMButton::focusOutEvent(QFocusEvent* e)
+{
+    _keyboardFocus = false;
+    QAbstractButton::focusOutEvent(e);
+    update();
+}
+
+} // namespace qm

@@ -1,0 +1,29 @@
+#pragma once
+// An icon, a centred message and, only with both a label and an action, a secondary button.
+#include "widgets/qm_icon.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace qm {
+
+class QMButton;
+class QMLabel;
+
+class QMEmptyState : public QWidget
+{
+    Q_OBJECT
+public:
+    QMEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel = {},
+        std::function<void()> onAction = {}, QWidget* parent = nullptr);
+    QMButton* actionButton() const { return _button; }
+    QMLabel* messageLabel() const { return _message; }
+
+private:
+    QMLabel* _message;
+    QMButton* _button = nullptr;
+};
+
+} // namespace qm

@@ -1,0 +1,241 @@
+#include "widgets/qm_icon.h"
+
+#include "theme/theme_host.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr qreal iconGrid = 24.0;
+constexpr qreal iconStroke = 2.0;
+
+void circleDot(QPainter& p, QPointF c, qreal r)
+{
+    p.save();
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(c, r, r);
+    p.restore();
+}
+
+void drawEye(QPainter& p)
+{
+    QPainterPath eye;
+    eye.moveTo(2, 12);
+    eye.cubicTo(5, 6.5, 8.5, 5, 12, 5);
+    eye.cubicTo(15.5, 5, 19, 6.5, 22, 12);
+    eye.cubicTo(19, 17.5, 15.5, 19, 12, 19);
+    eye.cubicTo(8.5, 19, 5, 17.5, 2, 12);
+    p.drawPath(eye);
+    p.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+}
+
+void drawIconPath(QPainter& p, QMIconKind kind)
+{
+    switch (kind) {
+    case QMIconKind::none: return;
+    case QMIconKind::errorOutline:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 13));
+        circleDot(p, QPointF(12, 16.4), 1.25);
+        return;
+    case QMIconKind::info:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+        circleDot(p, QPointF(12, 7.6), 1.25);
+        return;
+    case QMIconKind::checkCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(8, 12.2), QPointF(10.8, 15), QPointF(16.2, 9.4)}));
+        return;
+    case QMIconKind::warning: {
+        QPainterPath t;
+        t.moveTo(12, 3.5);
+        t.lineTo(21.5, 20);
+        t.lineTo(2.5, 20);
+        t.closeSubpath();
+        p.drawPath(t);
+        p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+        circleDot(p, QPointF(12, 17), 1.15);
+        return;
+    }
+    case QMIconKind::inbox: {
+        QPainterPath t;
+        t.moveTo(3, 13);
+        t.lineTo(6, 5);
+        t.lineTo(18, 5);
+        t.lineTo(21, 13);
+        t.lineTo(21, 19);
+        t.lineTo(3, 19);
+        t.closeSubpath();
+        p.drawPath(t);
+        p.drawPolyline(QPolygonF({QPointF(3, 13), QPointF(8, 13), QPointF(9.5, 15.5), QPointF(14.5, 15.5),
+            QPointF(16, 13), QPointF(21, 13)}));
+        return;
+    }
+    case QMIconKind::visibility: drawEye(p); return;
+    case QMIconKind::visibilityOff:
+        drawEye(p);
+        p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        return;
+    case QMIconKind::verified: {
+        // A rosette: a circle with eight soft bumps, and a tick.
+        QPainterPath r;
+        const int bumps = 8;
+        for (int i = 0; i <= bumps * 4; ++i) {
+            const double a = i * (2 * M_PI / (bumps * 4));
+            const double rad = 8.6 + 1.2 * std::cos(a * bumps);
+            const QPointF pt(12 + rad * std::cos(a), 12 + rad * std::sin(a));
+            if (i == 0) r.moveTo(pt); else r.lineTo(pt);
+        }
+        r.closeSubpath();
+        p.drawPath(r);
+        p.drawPolyline(QPolygonF({QPointF(8.3, 12.2), QPointF(10.9, 14.8), QPointF(15.9, 9.6)}));
+        return;
+    }
+    case QMIconKind::block:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(5.8, 18.2), QPointF(18.2, 5.8));
+        return;
+    case QMIconKind::flag: {
+        p.drawLine(QPointF(5, 21), QPointF(5, 3.5));
+        QPainterPath f;
+        f.moveTo(5, 4);
+        f.lineTo(19, 4);
+        f.lineTo(16, 8.5);
+        f.lineTo(19, 13);
+        f.lineTo(5, 13);
+        p.drawPath(f);
+        return;
+    }
+    case QMIconKind::link:
+        p.save();
+        p.translate(12, 12);
+        p.rotate(-45);
+        p.translate(-12, -12);
+        p.drawRoundedRect(QRectF(2, 8.5, 11.5, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(10.5, 8.5, 11.5, 7), 3.5, 3.5);
+        p.restore();
+        return;
+    case QMIconKind::book: {
+        QPainterPath b;
+        b.moveTo(12, 6.5);
+        b.cubicTo(9.5, 5, 6, 4.5, 3, 5);
+        b.lineTo(3, 18.5);
+        b.cubicTo(6, 18, 9.5, 18.5, 12, 20);
+        b.cubicTo(14.5, 18.5, 18, 18, 21, 18.5);
+        b.lineTo(21, 5);
+        b.cubicTo(18, 4.5, 14.5, 5, 12, 6.5);
+        b.lineTo(12, 20);
+        p.drawPath(b);
+        return;
+    }
+    case QMIconKind::expandMore:
+        p.drawPolyline(QPolygonF({QPointF(6.5, 9.5), QPointF(12, 15), QPointF(17.5, 9.5)}));
+        return;
+    case QMIconKind::expandLess:
+        p.drawPolyline(QPolygonF({QPointF(6.5, 14.5), QPointF(12, 9), QPointF(17.5, 14.5)}));
+        return;
+    case QMIconKind::arrowBack:
+        p.drawLine(QPointF(20, 12), QPointF(4.5, 12));
+        p.drawPolyline(QPolygonF({QPointF(11, 5.5), QPointF(4.5, 12), QPointF(11, 18.5)}));
+        return;
+    case QMIconKind::close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        return;
+    case QMIconKind::search:
+        p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
+        p.drawLine(QPointF(15, 15), QPointF(20.5, 20.5));
+        return;
+    case QMIconKind::lock:
+        p.drawRoundedRect(QRectF(5, 10.5, 14, 10), 2, 2);
+        p.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
+        p.drawLine(QPointF(8, 10), QPointF(8, 10.5));
+        p.drawLine(QPointF(16, 10), QPointF(16, 10.5));
+        return;
+    case QMIconKind::refresh: {
+        p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 290 * 16);
+        p.drawPolyline(QPolygonF({QPointF(15.6, 2.8), QPointF(16.2, 6.6), QPointF(12.4, 7.4)}));
+        return;
+    }
+    case QMIconKind::person:
+        p.drawEllipse(QPointF(12, 8), 4, 4);
+        p.drawArc(QRectF(4.5, 14, 15, 12), 0, 180 * 16);
+        return;
+    }
+}
+
+} // namespace
+
+void paintIcon(QPainter& painter, QMIconKind kind, const QRectF& rect, const QColor& color)
+{
+    if (kind == QMIconKind::none || rect.isEmpty()) return;
+    const qreal side = qMin(rect.width(), rect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.scale(side / iconGrid, side / iconGrid);
+    QPen pen(color, iconStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    drawIconPath(painter, kind);
+    painter.restore();
+}
+
+QIcon makeIcon(QMIconKind kind, const QColor& color, int size)
+{
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0}) {
+        QPixmap pm(QSize(size, size) * ratio);
+        pm.setDevicePixelRatio(ratio);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paintIcon(p, kind, QRectF(0, 0, size, size), color);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+QMIconView::QMIconView(QMIconKind kind, qreal size, QColor color, QWidget* parent)
+    : QWidget(parent), _kind(kind), _size(size), _color(std::move(color))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    watchTheme(this);
+}
+
+void QMIconView::setKind(QMIconKind kind)
+{
+    _kind = kind;
+    update();
+}
+
+void QMIconView::setColor(const QColor& color)
+{
+    _color = color;
+    update();
+}
+
+QSize QMIconView::sizeHint() const
+{
+    const int s = int(std::ceil(_size)); // icons keep their size under the text scale
+    return {s, s};
+}
+
+void QMIconView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor c = _color.isValid() ? _color : activeTheme().textTheme.bodyMedium.color;
+    const qreal s = qMin(width(), height());
+    paintIcon(p, _kind, QRectF((width() - s) / 2, (height() - s) / 2, s, s), c);
+}
+
+} // namespace qm

@@ -1,0 +1,80 @@
+#include "widgets/qm_icon_button.h"
+
+#include "theme/theme_host.h"
+#include "widgets/focus_ring.h"
+
+#include <QPainter>
+
+namespace qm {
+
+namespace {
+constexpr int iconButtonSide = 40;
+constexpr qreal iconButtonGlyph = 24;
+} // namespace
+
+QMIconButton::QMIconButton(QMIconKind icon, const QString& tooltip, QWidget* parent)
+    : QAbstractButton(parent), _icon(icon)
+{
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    watchTheme(this);
+}
+
+void QMIconButton::setIconKind(QMIconKind icon)
+{
+    _icon = icon;
+    update();
+}
+
+void QMIconButton::setColor(const QColor& color)
+{
+    _color = color;
+    update();
+}
+
+QSize QMIconButton::sizeHint() const { return {iconButtonSide, iconButtonSide}; }
+
+void QMIconButton::paintEvent(QPaintEvent*)
+{
+    const AppTheme& t = activeTheme();
+    QColor c = _color.isValid() ? _color : t.colorScheme.onSurfaceVariant;
+    if (!isEnabled()) c = withAlpha(t.colorScheme.onSurface, 0.38);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(width(), height());
+    const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
+    if (isEnabled() && (underMouse() || isDown())) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(c, isDown() ? 0.12 : 0.08));
+        p.drawEllipse(circle);
+    }
+    if (_keyboardFocus && hasFocus()) {
+        p.setPen(QPen(QColor::fromRgba(colors::brandBlue), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    }
+    paintIcon(p, _icon,
+        QRectF(circle.center().x() - iconButtonGlyph / 2, circle.center().y() - iconButtonGlyph / 2,
+            iconButtonGlyph, iconButtonGlyph),
+        c);
+}
+
+void QMIconButton::focusInEvent(QFocusEvent* e)
+{
+    _keyboardFocus = isKeyboardFocus(e);
+    QAbstractButton::focusInEvent(e);
+    update();
+}
+
+void QMIconButton::focusOutEvent(QFocusEvent* e)
+{
+    _keyboardFocus = false;
+    QAbstractButton::focusOutEvent(e);
+    update();
+}
+
+} // namespace qm

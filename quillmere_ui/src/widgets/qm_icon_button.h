@@ -1,0 +1,31 @@
+#pragma once
+// A round 40-pixel icon button with a tooltip (app-bar actions, field suffixes).
+#include "widgets/qm_icon.h"
+
+#include <QAbstractButton>
+
+namespace qm {
+
+class QMIconButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    QMIconButton(QMIconKind icon, const QString& tooltip, QWidget* parent = nullptr);
+    void setIconKind(QMIconKind icon);
+    QMIconKind iconKind() const { return _icon; }
+    // An invalid colour follows the theme's on-surface-variant colour.
+    void setColor(const QColor& color);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+
+private:
+    QMIconKind _icon;
+    QColor _color;
+    bool _keyboardFocus = false;
+};
+
+} // namespace qm

@@ -1,0 +1,47 @@
+#include "widgets/qm_label.h"
+
+#include "theme/theme_host.h"
+
+namespace qm {
+
+QMLabel::QMLabel(const QString& text, StyleOf style, QWidget* parent)
+    : QLabel(parent), _style(std::move(style))
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    watchTheme(this, [this] { applyStyle(); });
+}
+
+void QMLabel::setStyleOf(StyleOf style)
+{
+    _style = std::move(style);
+    applyStyle();
+    updateGeometry();
+}
+
+TextStyle QMLabel::currentStyle() const
+{
+    return _style ? _style(activeTheme()) : activeTheme().textTheme.bodyMedium;
+}
+
+void QMLabel::applyStyle()
+{
+    const TextStyle s = currentStyle();
+    setFont(s.font(appTextScale()));
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, s.color);
+    p.setColor(QPalette::Text, s.color);
+    setPalette(p);
+}
+
+StyleOf bodyMediumStyle()
+{
+    return [](const AppTheme& t) { return t.textTheme.bodyMedium; };
+}
+
+StyleOf secondaryTextStyle(StyleOf base)
+{
+    return [base](const AppTheme& t) { return base(t).withColor(QMTagColorsOf::secondaryText(t)); };
+}
+
+} // namespace qm

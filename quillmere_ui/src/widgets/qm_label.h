@@ -1,0 +1,31 @@
+#pragma once
+// A plain-text label whose font and colour come from a text style of the active theme; it
+// follows theme and text-scale changes. Text is never interpreted as rich text.
+#include "theme/app_theme.h"
+
+#include <QLabel>
+
+#include <functional>
+
+namespace qm {
+
+using StyleOf = std::function<TextStyle(const AppTheme&)>;
+
+class QMLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    QMLabel(const QString& text, StyleOf style, QWidget* parent = nullptr);
+    void setStyleOf(StyleOf style);
+    TextStyle currentStyle() const;
+
+private:
+    void applyStyle();
+    StyleOf _style;
+};
+
+// Common styles.
+StyleOf bodyMediumStyle();
+StyleOf secondaryTextStyle(StyleOf base);
+
+} // namespace qm

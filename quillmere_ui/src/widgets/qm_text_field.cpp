@@ -1,0 +1,262 @@
+#include "widgets/qm_text_field.h"
+
+#include "theme/theme_host.h"
+#include "widgets/qm_icon_button.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+constexpr int labelFloatMs = 150;
+constexpr qreal floatedLabelSize = 12;
+constexpr qreal labelGapPadding = 4;
+constexpr int suffixSide = 40;
+constexpr qreal errorGap = 4;
+
+TextStyle floatedStyle(const AppTheme& t) { return t.textTheme.bodySmall.withSize(floatedLabelSize).withLineHeight(0); }
+TextStyle restingStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
+} // namespace
+
+QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool password, QWidget* parent)
+    : QWidget(parent), _label(label), _hint(std::move(hint)), _password(password), _obscured(password),
+      _edit(new QLineEdit(this)), _floatAnimation(new QVariantAnimation(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(_edit);
+    setCursor(Qt::IBeamCursor);
+    _edit->setFrame(false);
+    _edit->setAccessibleName(label);
+    _edit->installEventFilter(this);
+    _inputStyle = [](const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); };
+    if (_password) {
+        _toggle = new QMIconButton(QMIconKind::visibility, QStringLiteral("Show password"), this);
+        connect(_toggle, &QAbstractButton::clicked, this, [this] { setObscured(!_obscured); });
+    }
+    _floatAnimation->setDuration(labelFloatMs);
+    _floatAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(_floatAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        _float = v.toReal();
+        update();
+    });
+    connect(_edit, &QLineEdit::returnPressed, this, [this] { Q_EMIT submitted(_edit->text()); });
+    connect(_edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        animateLabel();
+        Q_EMIT textChanged(t);
+    });
+    setObscured(_obscured);
+    _float = labelFloats() ? 1 : 0;
+    watchTheme(this, [this] { applyTheme(); });
+}
+
+QString QMTextField::text() const { return _edit->text(); }
+void QMTextField::setText(const QString& text) { _edit->setText(text); }
+
+void QMTextField::setEnabledState(bool enabled)
+{
+    _edit->setEnabled(enabled);
+    if (_toggle) _toggle->setEnabled(enabled);
+    update();
+}
+
+void QMTextField::setErrorText(std::optional<QString> error)
+{
+    _error = std::move(error);
+    updateGeometry();
+    update();
+}
+
+void QMTextField::setKeyboardType(Qt::InputMethodHints hints) { _edit->setInputMethodHints(hints); }
+
+void QMTextField::setInputStyle(StyleOf style)
+{
+    _inputStyle = std::move(style);
+    applyTheme();
+    updateGeometry();
+}
+
+void QMTextField::setObscuringCharacter(QChar c)
+{
+    _obscuringChar = c;
+    applyTheme();
+}
+
+void QMTextField::setObscured(bool obscured)
+{
+    _obscured = obscured;
+    _edit->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
+    if (_toggle) {
+        _toggle->setIconKind(obscured ? QMIconKind::visibility : QMIconKind::visibilityOff);
+        const QString tip = obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
+        _toggle->setToolTip(tip);
+        _toggle->setAccessibleName(tip);
+    }
+}
+
+bool QMTextField::labelFloats() const { return _edit->hasFocus() || !_edit->text().isEmpty(); }
+
+void QMTextField::animateLabel()
+{
+    const qreal target = labelFloats() ? 1 : 0;
+    _edit->setPlaceholderText(target > 0 && _hint ? *_hint : QString());
+    if (qFuzzyCompare(_float + 1, target + 1)) return;
+    _floatAnimation->stop();
+    if (!isVisible()) {
+        _float = target; // nothing to watch: take the end state at once
+        update();
+        return;
+    }
+    _floatAnimation->setStartValue(_float);
+    _floatAnimation->setEndValue(target);
+    _floatAnimation->start();
+}
+
+void QMTextField::applyTheme()
+{
+    const AppTheme& t = activeTheme();
+    const TextStyle s = _inputStyle(t);
+    _edit->setFont(s.font(appTextScale()));
+    const QColor text = t.textTheme.bodyLarge.color;
+    const QColor hintColor = QMTagColorsOf::secondaryText(t);
+    // The style sheet only strips the frame and background and sets the hidden-text character;
+    // it carries no text of any kind.
+    _edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; color: %1;"
+                                        " selection-background-color: %2; selection-color: #FFFFFF;"
+                                        " lineedit-password-character: %3; }")
+                             .arg(text.name(QColor::HexArgb), QColor::fromRgba(colors::brandBlue).name())
+                             .arg(int(_obscuringChar.unicode())));
+    QPalette p = _edit->palette();
+    p.setColor(QPalette::PlaceholderText, hintColor);
+    p.setColor(QPalette::Text, text);
+    _edit->setPalette(p);
+    _edit->setPlaceholderText(labelFloats() && _hint ? *_hint : QString());
+    if (_toggle) _toggle->setColor(t.colorScheme.onSurfaceVariant);
+    resizeEvent(nullptr);
+}
+
+qreal QMTextField::floatingLabelHeight() const
+{
+    return QFontMetricsF(scaledFont(floatedStyle(activeTheme()))).height();
+}
+
+qreal QMTextField::errorHeight() const
+{
+    if (!_error) return 0;
+    return errorGap + QFontMetricsF(scaledFont(activeTheme().textTheme.bodySmall)).height();
+}
+
+QRectF QMTextField::boxRect() const
+{
+    const qreal top = std::floor(floatingLabelHeight() / 2);
+    return QRectF(0.5, top + 0.5, width() - 1, height() - top - errorHeight() - 1);
+}
+
+QSize QMTextField::sizeHint() const
+{
+    const InputStyle& in = activeTheme().input;
+    const qreal editH = _edit->sizeHint().height();
+    const qreal restingH = QFontMetricsF(scaledFont(restingStyle(activeTheme()))).height();
+    const qreal inner = qMax(editH, restingH);
+    const qreal h = std::floor(floatingLabelHeight() / 2) + 2 * in.paddingV + inner + 2 + errorHeight();
+    return {240, int(std::ceil(qMax<qreal>(h, _toggle ? suffixSide + 8 : 0)))};
+}
+
+QSize QMTextField::minimumSizeHint() const { return {120, sizeHint().height()}; }
+
+void QMTextField::resizeEvent(QResizeEvent*)
+{
+    const InputStyle& in = activeTheme().input;
+    const QRectF box = boxRect();
+    const int right = _toggle ? suffixSide + 4 : int(in.paddingH);
+    const int editH = _edit->sizeHint().height();
+    _edit->setGeometry(int(box.left() + in.paddingH), int(box.center().y() - editH / 2.0),
+        qMax(0, int(box.width() - in.paddingH - right)), editH);
+    if (_toggle) _toggle->setGeometry(int(box.right() - suffixSide - 4), int(box.center().y() - suffixSide / 2.0), suffixSide, suffixSide);
+}
+
+bool QMTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        animateLabel();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QMTextField::mousePressEvent(QMouseEvent*) { _edit->setFocus(Qt::MouseFocusReason); }
+
+void QMTextField::paintEvent(QPaintEvent*)
+{
+    const AppTheme& t = activeTheme();
+    const InputStyle& in = t.input;
+    const bool focused = _edit->hasFocus();
+    const bool enabled = _edit->isEnabled();
+    QColor border = in.border;
+    qreal borderW = in.borderWidth;
+    if (_error) { border = in.errorBorder; borderW = in.errorBorderWidth; }
+    if (focused) { border = _error ? in.errorBorder : in.focusedBorder; borderW = in.focusedBorderWidth; }
+    if (!enabled) border = withAlpha(t.colorScheme.onSurface, 0.12);
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxRect();
+    QPainterPath shape;
+    shape.addRoundedRect(box, in.radius, in.radius);
+    if (in.filled) p.fillPath(shape, enabled ? in.fill : withAlpha(t.colorScheme.onSurface, 0.04));
+
+    // The label interpolates between its resting place and the border; the border opens under it.
+    const QFont restFont = scaledFont(restingStyle(t));
+    const QFont floatFont = scaledFont(floatedStyle(t));
+    const qreal restPx = restingStyle(t).size, floatPx = floatedStyle(t).size;
+    const qreal px = restPx + (floatPx - restPx) * _float;
+    QFont labelFont = restFont;
+    labelFont.setPointSizeF(restFont.pointSizeF() * px / restPx);
+    const QFontMetricsF lfm(labelFont);
+    const qreal labelW = lfm.horizontalAdvance(_label);
+    const qreal restY = box.center().y();
+    const qreal floatY = box.top();
+    const qreal labelCenterY = restY + (floatY - restY) * _float;
+    const qreal labelX = box.left() + in.paddingH - (labelGapPadding * _float);
+
+    p.save();
+    if (_float > 0.01) {
+        QPainterPath gap;
+        gap.addRect(QRectF(labelX, box.top() - borderW - 1, (labelW + 2 * labelGapPadding) * _float, borderW + 2));
+        QPainterPath clip;
+        clip.addRect(QRectF(rect()).adjusted(-2, -2, 2, 2));
+        p.setClipPath(clip.subtracted(gap));
+    }
+    p.setPen(QPen(border, borderW));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+    p.restore();
+
+    QColor labelColor = QMTagColorsOf::secondaryText(t);
+    if (focused) labelColor = _error ? in.errorBorder : in.focusedBorder;
+    else if (_error) labelColor = in.errorBorder;
+    if (!enabled) labelColor = withAlpha(t.colorScheme.onSurface, 0.38);
+    p.setFont(labelFont);
+    p.setPen(labelColor);
+    const qreal available = box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
+    const QString shownLabel = lfm.elidedText(_label, Qt::ElideRight, qMax<qreal>(0, available));
+    p.drawText(QRectF(labelX + labelGapPadding * _float, labelCenterY - lfm.height() / 2, available, lfm.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, shownLabel);
+
+    if (_error) {
+        const QFont ef = scaledFont(t.textTheme.bodySmall);
+        p.setFont(ef);
+        p.setPen(in.errorBorder);
+        const qreal eh = QFontMetricsF(ef).height();
+        p.drawText(QRectF(in.paddingH, height() - eh, width() - 2 * in.paddingH, eh), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(ef).elidedText(*_error, Qt::ElideRight, width() - 2 * in.paddingH));
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,289 @@
+#include "format/qm_format.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_count_badge.h"
+#include "widgets/qm_course_label.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_pin_field.h"
+#include "widgets/qm_progress_bar.h"
+#include "widgets/qm_score_ring.h"
+#include "widgets/qm_skeleton.h"
+#include "widgets/qm_status_chip.h"
+#include "widgets/qm_text_field.h"
+#include "widgets/qm_tones.h"
+
+#include "qt_printers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+TEST(Format, FileSize)
+{
+    const struct { qint64 bytes; const char* text; } rows[] = {
+        {-1, "0 B"}, {0, "0 B"}, {1023, "1023 B"}, {1024, "1.0 KB"}, {1536, "1.5 KB"}, {1048576, "1.0 MB"},
+        {1073741824LL * 3 / 2, "1.5 GB"}, {1099511627776LL, "1.0 TB"}, {1099511627776LL * 2048, "2048.0 TB"}};
+    for (const auto& r : rows) EXPECT_EQ(formatFileSize(r.bytes), QString::fromLatin1(r.text)) << r.bytes;
+}
+
+TEST(Format, QuestionCount)
+{
+    EXPECT_EQ(formatQuestionCount(std::nullopt), std::nullopt);
+    EXPECT_EQ(formatQuestionCount(0), std::nullopt);
+    EXPECT_EQ(formatQuestionCount(1), QStringLiteral("1 question"));
+    EXPECT_EQ(formatQuestionCount(2), QStringLiteral("2 questions"));
+}
+
+TEST(QMCountBadge, BadgeText)
+{
+    const struct { int count; int max; std::optional<QString> text; } rows[] = {
+        {-3, 99, std::nullopt}, {0, 99, std::nullopt}, {1, 99, QStringLiteral("1")}, {99, 99, QStringLiteral("99")},
+        {100, 99, QStringLiteral("99+")}, {10, 9, QStringLiteral("9+")}};
+    for (const auto& r : rows) EXPECT_EQ(QMCountBadge::badgeText(r.count, r.max), r.text) << r.count;
+}
+
+TEST(QMCountBadge, NoBadgeBelowOneLeavesTheChildAlone)
+{
+    auto* child = new QMIconButton(QMIconKind::inbox, QStringLiteral("Inbox"));
+    QMCountBadge badge(0, child, QStringLiteral("Inbox, 0 unread"));
+    EXPECT_EQ(badge.sizeHint(), child->sizeHint());
+    EXPECT_TRUE(badge.bubbleRect().isNull());
+    EXPECT_TRUE(badge.accessibleName().isEmpty());
+    badge.setCount(120);
+    EXPECT_EQ(badge.shownText(), QStringLiteral("99+"));
+    EXPECT_EQ(badge.accessibleName(), QStringLiteral("Inbox, 0 unread"));
+}
+
+TEST(QMTones, ScoreThresholds)
+{
+    const struct { int score; QMScoreTone tone; } rows[] = {{100, QMScoreTone::good}, {90, QMScoreTone::good},
+        {89, QMScoreTone::fair}, {60, QMScoreTone::fair}, {59, QMScoreTone::poor}, {0, QMScoreTone::poor}};
+    for (const auto& r : rows) EXPECT_EQ(QMScoreToneColors::of(r.score), r.tone) << r.score;
+    EXPECT_EQ(QMScoreRing::textSizeFor(47.9), 13);
+    EXPECT_EQ(QMScoreRing::textSizeFor(48), 15);
+    EXPECT_EQ(QMScoreRing::semanticsLabel(72), QStringLiteral("Score 72 of 100"));
+}
+
+TEST(QMTones, StatusColours)
+{
+    EXPECT_EQ(QMStatusToneColors::foreground(QMStatusTone::positive, Brightness::light).rgba(), 0xFF12663Cu);
+    EXPECT_EQ(QMStatusToneColors::foreground(QMStatusTone::info, Brightness::dark).rgba(), 0xFF8DB6FFu);
+    const QColor bg = QMStatusToneColors::background(QMStatusTone::caution, Brightness::light);
+    EXPECT_EQ(bg.rgb() & 0xFFFFFF, 0xE0A100u);
+    EXPECT_NEAR(bg.alphaF(), 0.18, 0.01);
+    EXPECT_EQ(QMStatusToneColors::background(QMStatusTone::neutral, Brightness::dark).alpha(), 0);
+    EXPECT_EQ(QMStatusToneColors::border(QMStatusTone::neutral, Brightness::dark).rgba(), 0xFF2C3044u);
+    EXPECT_NEAR(QMStatusToneColors::border(QMStatusTone::info, Brightness::light).alphaF(), 0.35, 0.01);
+}
+
+TEST(QMMeter, ValueAndTone)
+{
+    EXPECT_DOUBLE_EQ(QMMeter::barValue(95, 0.5), 0.5);
+    EXPECT_EQ(QMMeter::toneFor(95, 0.5), QMScoreTone::poor);
+    EXPECT_DOUBLE_EQ(QMMeter::barValue(60, std::nullopt), 0.6);
+    EXPECT_EQ(QMMeter::toneFor(60, std::nullopt), QMScoreTone::fair);
+    EXPECT_DOUBLE_EQ(QMMeter::barValue(140, std::nullopt), 1.0);
+    EXPECT_DOUBLE_EQ(QMMeter::barValue(10, -0.2), 0.0);
+    QMMeter meter(QStringLiteral("Algebra"), 95, 0.5);
+    EXPECT_EQ(meter.accessibleName(), QStringLiteral("Algebra 95%"));
+}
+
+TEST(QMProgressBar, Semantics)
+{
+    EXPECT_EQ(QMProgressBar::semanticsLabel(0.456, std::nullopt), QStringLiteral("Progress 46%"));
+    EXPECT_EQ(QMProgressBar::semanticsValue(0.456), QStringLiteral("46%"));
+    EXPECT_EQ(QMProgressBar::semanticsLabel(std::nullopt, std::nullopt), QStringLiteral("In progress"));
+    EXPECT_EQ(QMProgressBar::semanticsValue(std::nullopt), std::nullopt);
+    EXPECT_EQ(QMProgressBar::semanticsLabel(0.5, QStringLiteral("Uploading")), QStringLiteral("Uploading"));
+    QMProgressBar bar(0.456);
+    EXPECT_EQ(bar.accessibleName(), QStringLiteral("Progress 46%"));
+    EXPECT_EQ(bar.accessibleDescription(), QStringLiteral("46%"));
+}
+
+TEST(QMCourseLabel, BlankCodeAndTitle)
+{
+    EXPECT_EQ(QMCourseLabel::shownCode(QStringLiteral("  ")), std::nullopt);
+    EXPECT_EQ(QMCourseLabel::shownCode(QStringLiteral(" MTH 101 ")), QStringLiteral("MTH 101"));
+    EXPECT_EQ(QMCourseLabel::shownTitle(QStringLiteral("   ")), QStringLiteral("\u2014"));
+    EXPECT_EQ(QMCourseLabel::shownTitle(std::nullopt), QStringLiteral("\u2014"));
+    QMCourseLabel label(QStringLiteral("   "), QStringLiteral(" "));
+    EXPECT_EQ(label.codeLabel(), nullptr);
+    EXPECT_EQ(label.titleLabel()->text(), QStringLiteral("\u2014"));
+    EXPECT_EQ(label.titleLabel()->textFormat(), Qt::PlainText);
+}
+
+TEST(QMButton, BusyOrWithoutActionIsDisabled)
+{
+    int presses = 0;
+    QMButton button(QStringLiteral("Save"), [&] { ++presses; });
+    button.show();
+    EXPECT_TRUE(button.isEnabled());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    button.setBusy(true);
+    EXPECT_FALSE(button.isEnabled());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Save"));
+
+    QMButton none(QStringLiteral("Later"));
+    EXPECT_FALSE(none.isEnabled());
+}
+
+TEST(QMButton, CompactIsThirtyTwoHigh)
+{
+    QMButton normal(QStringLiteral("Go"), [] {});
+    QMButton compact(QStringLiteral("Go"), [] {});
+    compact.setCompact(true);
+    EXPECT_GE(normal.sizeHint().height(), 40);
+    EXPECT_GE(compact.sizeHint().height(), 32);
+    EXPECT_LT(compact.sizeHint().height(), normal.sizeHint().height());
+}
+
+TEST(QMEmptyState, ButtonOnlyWithLabelAndAction)
+{
+    QMEmptyState noAction(QStringLiteral("Nothing here"), QMIconKind::inbox, QStringLiteral("Retry"));
+    EXPECT_EQ(noAction.actionButton(), nullptr);
+    int retries = 0;
+    QMEmptyState both(QStringLiteral("Could not load"), QMIconKind::errorOutline, QStringLiteral("Retry"), [&] { ++retries; });
+    ASSERT_NE(both.actionButton(), nullptr);
+    EXPECT_EQ(both.actionButton()->variant(), QMButtonVariant::secondary);
+    both.actionButton()->click();
+    EXPECT_EQ(retries, 1);
+}
+
+TEST(QMAppBar, GlobalActionsAndHeight)
+{
+    QMAppBar::globalActions = [](QMAppBar*) { return QList<QWidget*>{new QMIconButton(QMIconKind::person, QStringLiteral("Account"))}; };
+    QMAppBarOptions withMine;
+    withMine.actions = {new QMIconButton(QMIconKind::search, QStringLiteral("Search"))};
+    QMAppBar bar(QStringLiteral("Home"), withMine);
+    ASSERT_EQ(bar.placedActions().size(), 2);
+    EXPECT_EQ(bar.placedActions().last()->toolTip(), QStringLiteral("Account"));
+    EXPECT_EQ(bar.preferredHeight(), 56);
+
+    QMAppBarOptions quiet;
+    quiet.showGlobalActions = false;
+    auto* bottom = new QWidget;
+    bottom->setFixedHeight(48);
+    quiet.bottom = bottom;
+    QMAppBar signIn(QStringLiteral("Sign in"), quiet);
+    EXPECT_TRUE(signIn.placedActions().isEmpty());
+    EXPECT_EQ(signIn.preferredHeight(), 56 + 48);
+    QMAppBar::globalActions = nullptr;
+}
+
+TEST(QMPinField, PasteAndTypeFiltering)
+{
+    const struct { const char* in; const char* out; } rows[] = {
+        {"12a34567", "123456"}, {"", ""}, {"abc", ""}, {" 1 2 3 ", "123"}, {"\u0661\u0662", ""}, {"9999999", "999999"}};
+    for (const auto& r : rows) EXPECT_EQ(QMPinField::filterInput(QString::fromUtf8(r.in)), QString::fromUtf8(r.out)) << r.in;
+}
+
+TEST(QMPinField, ReadinessAndSubmit)
+{
+    QStringList submitted;
+    QMPinField pin([&](const QString& digits) { submitted << digits; }, QStringLiteral("PIN"), QStringLiteral("Unlock"));
+    pin.show();
+    QLineEdit* edit = pin.field()->lineEdit();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QTest::keyClicks(edit, QStringLiteral("x3"));
+    EXPECT_EQ(pin.text(), QStringLiteral("123"));
+    EXPECT_FALSE(pin.ready());
+    EXPECT_FALSE(pin.button()->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Return); // the done action is ignored while not ready
+    EXPECT_TRUE(submitted.isEmpty());
+
+    // A paste goes through the same filter before the length cut.
+    edit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("12a34567"));
+    if (QApplication::clipboard()->text() == QStringLiteral("12a34567")) {
+        edit->paste();
+        EXPECT_EQ(pin.text(), QStringLiteral("123456"));
+    } else {
+        QTest::keyClicks(edit, QStringLiteral("12a34567"));
+        EXPECT_EQ(pin.text(), QStringLiteral("123456"));
+    }
+    EXPECT_TRUE(pin.button()->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Return);
+    pin.button()->click();
+    EXPECT_EQ(submitted, QStringList({QStringLiteral("123456"), QStringLiteral("123456")}));
+    EXPECT_EQ(pin.text(), QStringLiteral("123456")); // never clears itself
+
+    pin.setBusy(true);
+    EXPECT_FALSE(pin.ready());
+    EXPECT_TRUE(pin.button()->busy());
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+}
+
+TEST(QMTextField, PasswordToggle)
+{
+    QMTextField field(QStringLiteral("Password"), std::nullopt, true);
+    ASSERT_NE(field.visibilityButton(), nullptr);
+    EXPECT_TRUE(field.obscured());
+    EXPECT_EQ(field.visibilityButton()->toolTip(), QStringLiteral("Show password"));
+    field.visibilityButton()->click();
+    EXPECT_FALSE(field.obscured());
+    EXPECT_EQ(field.lineEdit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(field.visibilityButton()->toolTip(), QStringLiteral("Hide password"));
+    EXPECT_EQ(field.lineEdit()->accessibleName(), QStringLiteral("Password"));
+
+    QMTextField plain(QStringLiteral("Email"));
+    EXPECT_EQ(plain.visibilityButton(), nullptr);
+    EXPECT_EQ(plain.lineEdit()->echoMode(), QLineEdit::Normal);
+    QStringList got;
+    QObject::connect(&plain, &QMTextField::submitted, [&](const QString& t) { got << t; });
+    plain.show();
+    QTest::keyClicks(plain.lineEdit(), QStringLiteral("a@b.c"));
+    QTest::keyClick(plain.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(got, QStringList{QStringLiteral("a@b.c")});
+    EXPECT_TRUE(plain.labelFloats());
+}
+
+TEST(QMSkeleton, PulsesWhileShown)
+{
+    QMSkeleton block(std::nullopt, 12);
+    EXPECT_EQ(block.accessibleName(), QStringLiteral("Loading"));
+    EXPECT_FALSE(block.pulsing());
+    block.show();
+    EXPECT_TRUE(block.pulsing());
+    block.hide();
+    EXPECT_FALSE(block.pulsing());
+}
+
+TEST(TextScale, KitWidgetsReLayOut)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* button = new QMButton(QStringLiteral("Continue"), [] {});
+    auto* chip = new QMStatusChip(QStringLiteral("Live"), QMStatusTone::positive);
+    auto* field = new QMTextField(QStringLiteral("Name"));
+    layout->addWidget(button);
+    layout->addWidget(chip);
+    layout->addWidget(field);
+    page.show();
+    QApplication::processEvents();
+    const QSize before[] = {button->size(), chip->sizeHint(), field->size()};
+    ThemeHost::instance().setTextScale(1.5);
+    QApplication::processEvents();
+    page.layout()->activate();
+    EXPECT_GT(button->height(), before[0].height());
+    EXPECT_GT(chip->sizeHint().width(), before[1].width());
+    EXPECT_GT(field->height(), before[2].height());
+    ThemeHost::instance().setTextScale(1.0);
+    QApplication::processEvents();
+    page.layout()->activate();
+    EXPECT_EQ(button->height(), before[0].height());
+}
+
+} // namespace
+} // namespace qm
