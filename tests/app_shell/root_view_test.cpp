@@ -1,0 +1,103 @@
+#include "app/core/widgets/confirm_dialog.h"
+#include "app/root_view.h"
+#include "platform/state/navigator.h"
+#include "platform/state/overlays.h"
+#include "theme/theme_host.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+QString shotPath(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QM_SHOTS_DIR", QDir::tempPath());
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+// More than one colour: something was painted besides the background.
+bool paintedSomething(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+QCoro::Task<> askAndStore(std::optional<std::optional<bool>>* out)
+{
+    *out = co_await qm::showConfirmDialog({QStringLiteral("Leave the test?"),
+                                           QStringLiteral("Your answers are saved on this device."),
+                                           QStringLiteral("Stay"), QStringLiteral("Leave"), true});
+}
+
+} // namespace
+
+class RootViewTest : public ::testing::TestWithParam<qm::Brightness>
+{
+};
+
+TEST(RootView, OpensTheInitialRouteAndTakesPathsItCannotOpen)
+{
+    QWidget window;
+    window.resize(900, 600);
+    auto* root = new qm::RootView(&window);
+    root->resize(window.size());
+    window.show();
+    ASSERT_NE(qm::Navigator::instance(), nullptr);
+    EXPECT_EQ(root->navigator()->currentPath(), QStringLiteral("/splash"));
+    root->openRoute(QStringLiteral("/no/such/page?x=1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root->navigator()->currentPath(), QStringLiteral("/no/such/page?x=1"));
+    EXPECT_EQ(root->navigator()->depth(), 2);
+    delete root;
+    EXPECT_EQ(qm::Navigator::instance(), nullptr);
+}
+
+TEST_P(RootViewTest, OverlaysTakeTheThemeAndAnswer)
+{
+    const qm::Brightness brightness = GetParam();
+    QWidget window;
+    window.resize(900, 600);
+    auto* root = new qm::RootView(&window);
+    root->resize(window.size());
+    qm::ThemeHost::instance().followSystem(nullptr);
+    qm::ThemeHost::instance().setBrightness(brightness);
+    window.show();
+    QTest::qWait(20);
+    window.grab().save(shotPath(QStringLiteral("app_page-%1.png").arg(brightness == qm::Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+
+    qm::showNotice(QStringLiteral("Saved. Your tutor will see it next time."), qm::NoticeKind::Success,
+                   std::chrono::milliseconds(0));
+    std::optional<std::optional<bool>> answer;
+    auto task = askAndStore(&answer);
+    QTest::qWait(50);
+
+    const QImage image = window.grab().toImage();
+    const bool dark = brightness == qm::Brightness::dark;
+    image.save(shotPath(dark ? QStringLiteral("app_overlays-dark.png") : QStringLiteral("app_overlays-light.png")));
+    EXPECT_TRUE(paintedSomething(image));
+    EXPECT_EQ(image.size(), window.size() * window.devicePixelRatio());
+    // The dialog card follows the theme: a light card on light, a dark one on dark.
+    const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_EQ(centre.lightness() > 128, !dark) << centre.name().toStdString();
+
+    EXPECT_FALSE(answer.has_value());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+    QTest::qWait(20);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->has_value()); // dismissed: no answer
+    delete root;
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, RootViewTest, ::testing::Values(qm::Brightness::light, qm::Brightness::dark),
+                         [](const auto& info) { return info.param == qm::Brightness::dark ? "Dark" : "Light"; });
