@@ -71,7 +71,8 @@ struct TokenStorageService::Chain
     std::shared_ptr<Gate> tail;
 };
 
-namespace {
+// Awaiters live in a named namespace: coroutine frames of class members hold them.
+namespace token_storage_detail {
 
 struct TokenGateAwaiter
 {
@@ -92,6 +93,13 @@ struct TokenAnswerAwaiter
     void await_suspend(std::coroutine_handle<> handle) { *waiter = handle; }
     void await_resume() const noexcept {}
 };
+
+} // namespace token_storage_detail
+
+using token_storage_detail::TokenAnswerAwaiter;
+using token_storage_detail::TokenGateAwaiter;
+
+namespace {
 
 std::optional<QString> nonEmptyToken(std::optional<QString> token)
 {
