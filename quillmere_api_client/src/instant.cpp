@@ -1,0 +1,272 @@
+#include "quillmere_api_client/src/instant.h"
+
+#include "quillmere_api_client/src/api_exceptions.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
+namespace qm::api {
+
+namespace {
+
+constexpr qint64 kMicrosPerSecond = 1000000;
+constexpr qint64 kMicrosPerDay = 86400 * kMicrosPerSecond;
+
+// Days since 1970-01-01 of a proleptic Gregorian civil date (month and day may overflow).
+qint64 instantDaysFromCivil(qint64 y, qint64 m, qint64 d)
+{
+    // Normalise the month first so out-of-range months roll into the year.
+    y += (m - 1) >= 0 ? (m - 1) / 12 : -((12 - m) / 12);
+    m = ((m - 1) % 12 + 12) % 12 + 1;
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void instantCivilFromDays(qint64 z, qint64& y, int& m, int& d)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+struct IsoCursor {
+    const char* p;
+    const char* end;
+    bool atEnd() const { return p == end; }
+    bool peek(char c) const { return p != end && *p == c; }
+    bool take(char c)
+    {
+        if (!peek(c)) return false;
+        ++p;
+        return true;
+    }
+    bool digits(int count, int& out)
+    {
+        if (end - p < count) return false;
+        int v = 0;
+        for (int i = 0; i < count; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            v = v * 10 + (p[i] - '0');
+        }
+        p += count;
+        out = v;
+        return true;
+    }
+    bool isDigit() const { return p != end && *p >= '0' && *p <= '9'; }
+};
+
+// Everything after the year: [-]MM[-]DD[time][zone], to the end of the text.
+bool instantParseAfterYear(IsoCursor c, ParsedIso& out)
+{
+    c.take('-');
+    if (!c.digits(2, out.month)) return false;
+    c.take('-');
+    if (!c.digits(2, out.day)) return false;
+    if (c.atEnd()) return true;
+    if (!(c.take('T') || c.take(' '))) return false;
+    if (!c.digits(2, out.hour)) return false;
+    {
+        IsoCursor save = c;
+        c.take(':');
+        if (c.digits(2, out.minute)) {
+            IsoCursor save2 = c;
+            c.take(':');
+            if (c.digits(2, out.second)) {
+                if (c.peek('.') || c.peek(',')) {
+                    IsoCursor save3 = c;
+                    ++c.p;
+                    if (c.isDigit()) {
+                        int micros = 0;
+                        int count = 0;
+                        while (c.isDigit()) {
+                            if (count < 6) micros = micros * 10 + (*c.p - '0');
+                            ++count;
+                            ++c.p;
+                        }
+                        for (; count < 6; ++count) micros *= 10;
+                        out.microsecond = micros;
+                    } else {
+                        c = save3;
+                    }
+                }
+            } else {
+                c = save2;
+            }
+        } else {
+            c = save;
+        }
+    }
+    if (c.atEnd()) return true;
+    IsoCursor zone = c;
+    zone.take(' ');
+    if (zone.take('Z') || zone.take('z')) {
+        out.hasZone = true;
+        out.zoneOffsetMinutes = 0;
+        return zone.atEnd();
+    }
+    const bool negative = zone.peek('-');
+    if (!(zone.take('+') || zone.take('-'))) return false;
+    int hours = 0;
+    int minutes = 0;
+    if (!zone.digits(2, hours)) return false;
+    if (!zone.atEnd()) {
+        zone.take(':');
+        if (!zone.digits(2, minutes)) return false;
+    }
+    if (!zone.atEnd()) return false;
+    out.hasZone = true;
+    out.zoneOffsetMinutes = (negative ? -1 : 1) * (hours * 60 + minutes);
+    return true;
+}
+
+void appendPadded(QString& s, qint64 value, int width)
+{
+    s.append(QString::number(value).rightJustified(width, QLatin1Char('0')));
+}
+
+QString instantFormat(Instant instant, QChar separator)
+{
+    const CivilTime t = civilOf(instant);
+    QString s;
+    s.reserve(27);
+    if (t.year >= 0 && t.year <= 9999) {
+        appendPadded(s, t.year, 4);
+    } else {
+        s.append(t.year < 0 ? QLatin1Char('-') : QLatin1Char('+'));
+        appendPadded(s, t.year < 0 ? -t.year : t.year, 6);
+    }
+    s.append(QLatin1Char('-'));
+    appendPadded(s, t.month, 2);
+    s.append(QLatin1Char('-'));
+    appendPadded(s, t.day, 2);
+    s.append(separator);
+    appendPadded(s, t.hour, 2);
+    s.append(QLatin1Char(':'));
+    appendPadded(s, t.minute, 2);
+    s.append(QLatin1Char(':'));
+    appendPadded(s, t.second, 2);
+    s.append(QLatin1Char('.'));
+    appendPadded(s, t.microsecond / 1000, 3);
+    if (t.microsecond % 1000 != 0) appendPadded(s, t.microsecond % 1000, 3);
+    s.append(QLatin1Char('Z'));
+    return s;
+}
+
+} // namespace
+
+bool parseIsoFields(const char* text, std::size_t length, ParsedIso& out)
+{
+    IsoCursor c{text, text + length};
+    bool negative = false;
+    if (c.peek('+') || c.peek('-')) {
+        negative = c.peek('-');
+        ++c.p;
+    }
+    int available = 0;
+    while (available < 6 && c.p + available != c.end && c.p[available] >= '0' && c.p[available] <= '9') ++available;
+    // Greedy like a regular expression: the longest year that lets the rest match.
+    for (int yearDigits = available; yearDigits >= 4; --yearDigits) {
+        ParsedIso attempt;
+        qint64 year = 0;
+        for (int i = 0; i < yearDigits; ++i) year = year * 10 + (c.p[i] - '0');
+        attempt.year = negative ? -year : year;
+        if (instantParseAfterYear(IsoCursor{c.p + yearDigits, c.end}, attempt)) {
+            out = attempt;
+            return true;
+        }
+    }
+    return false;
+}
+
+CivilTime civilOf(Instant instant)
+{
+    qint64 days = instant.micros / kMicrosPerDay;
+    qint64 rest = instant.micros % kMicrosPerDay;
+    if (rest < 0) {
+        rest += kMicrosPerDay;
+        --days;
+    }
+    CivilTime t{};
+    instantCivilFromDays(days, t.year, t.month, t.day);
+    const qint64 seconds = rest / kMicrosPerSecond;
+    t.microsecond = static_cast<int>(rest % kMicrosPerSecond);
+    t.hour = static_cast<int>(seconds / 3600);
+    t.minute = static_cast<int>(seconds / 60 % 60);
+    t.second = static_cast<int>(seconds % 60);
+    return t;
+}
+
+Instant Instant::fromCivil(int year, int month, int day, int hour, int minute, int second, int microsecond)
+{
+    const qint64 days = instantDaysFromCivil(year, month, day);
+    return Instant{days * kMicrosPerDay + (qint64(hour) * 3600 + qint64(minute) * 60 + second) * kMicrosPerSecond +
+                   microsecond};
+}
+
+Instant Instant::fromQDateTime(const QDateTime& dateTime)
+{
+    return fromMillis(dateTime.toMSecsSinceEpoch());
+}
+
+Instant Instant::parseIso(const char* utf8, std::size_t length)
+{
+    ParsedIso p;
+    if (!parseIsoFields(utf8, length, p))
+        throw JsonFormatError(QStringLiteral("Invalid date-time text: \"%1\"")
+                                  .arg(QString::fromUtf8(utf8, static_cast<qsizetype>(length))));
+    const qint64 wall = instantDaysFromCivil(p.year, p.month, p.day) * kMicrosPerDay +
+                        (qint64(p.hour) * 3600 + qint64(p.minute) * 60 + p.second) * kMicrosPerSecond +
+                        p.microsecond;
+    if (p.hasZone) return Instant{wall - qint64(p.zoneOffsetMinutes) * 60 * kMicrosPerSecond};
+    // Device-local wall time: find the zone's offset at that wall time.
+    const CivilTime t = civilOf(Instant{wall});
+    const QDateTime local(QDate(static_cast<int>(t.year), t.month, t.day), QTime(t.hour, t.minute, t.second),
+                          Qt::LocalTime);
+    if (!local.isValid())
+        throw JsonFormatError(QStringLiteral("Invalid local date-time text: \"%1\"")
+                                  .arg(QString::fromUtf8(utf8, static_cast<qsizetype>(length))));
+    return Instant{local.toMSecsSinceEpoch() * 1000 + t.microsecond};
+}
+
+Instant Instant::parseIso(QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parseIso(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+std::optional<Instant> Instant::tryParseIso(QStringView text)
+{
+    try {
+        return parseIso(text);
+    } catch (const JsonFormatError&) {
+        return std::nullopt;
+    }
+}
+
+QString Instant::toIso() const { return instantFormat(*this, QLatin1Char('T')); }
+QString Instant::toTextForm() const { return instantFormat(*this, QLatin1Char(' ')); }
+
+QDateTime Instant::toQDateTime() const
+{
+    return QDateTime::fromMSecsSinceEpoch(toMillis(), QTimeZone::utc());
+}
+
+qint64 Instant::toMillis() const
+{
+    // Floor division, so moments before 1970 round towards the past.
+    return micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+}
+
+} // namespace qm::api

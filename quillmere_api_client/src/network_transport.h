@@ -1,0 +1,33 @@
+#pragma once
+// The minimal real transport: one QNetworkAccessManager request per call against a base address.
+// Statuses outside 200-299 fail with ApiException(BadResponse) carrying the answer; network
+// errors with ConnectionError, time-outs (CallOptions::timeout or the default) with ReceiveTimeout,
+// cancellation (CallOptions::cancel) with Cancel. Hooks (bearer token, refresh) live above it.
+#include "quillmere_api_client/src/transport.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+namespace qm::api {
+
+class NetworkTransport : public Transport {
+public:
+    // `manager` must outlive the transport's calls; `baseUrl` is the service address ("http://host:port").
+    NetworkTransport(QNetworkAccessManager* manager, QUrl baseUrl,
+                     std::chrono::milliseconds defaultTimeout = std::chrono::seconds(30));
+
+    QCoro::Task<RawResponse> send(ApiRequest request) override;
+
+    QUrl urlFor(const ApiRequest& request) const;
+
+private:
+    QPointer<QNetworkAccessManager> manager_;
+    QUrl baseUrl_;
+    std::chrono::milliseconds defaultTimeout_;
+};
+
+} // namespace qm::api

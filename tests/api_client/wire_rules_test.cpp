@@ -1,0 +1,249 @@
+// The reading and writing rules of the wire JSON, on the models of the core and identity groups.
+#include "quillmere_api_client/model/checkout_init_request.h"
+#include "quillmere_api_client/model/checkout_init_response.h"
+#include "quillmere_api_client/model/create_invite_request.h"
+#include "quillmere_api_client/model/error_response.h"
+#include "quillmere_api_client/model/job_handle.h"
+#include "quillmere_api_client/model/job_status.h"
+#include "quillmere_api_client/model/login_request.h"
+#include "quillmere_api_client/model/page_response.h"
+#include "quillmere_api_client/model/password_reset_code_request.h"
+#include "quillmere_api_client/model/person_ref.h"
+#include "quillmere_api_client/model/question_detail.h"
+#include "quillmere_api_client/model/subscription_dto.h"
+#include "quillmere_api_client/model/token_pair.h"
+#include "quillmere_api_client/model/tutor_assignment_dto.h"
+#include "quillmere_api_client/model/user_profile.h"
+#include "quillmere_api_client/src/json_codec.h"
+
+#include "qt_printers.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace qm::api {
+namespace {
+
+template <class T>
+QByteArray roundTrip(const QByteArray& json)
+{
+    return toJson(fromJson<T>(json));
+}
+
+TEST(WireRead, MissingOrNullRequiredScalarIsTheMissingFieldError)
+{
+    struct Case {
+        const char* json;
+        const char* className;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"email":"a@b.c"})", "LoginRequest", "password"},
+        {R"({"email":"a@b.c","password":null})", "LoginRequest", "password"},
+        {R"({"password":"x"})", "LoginRequest", "email"},
+    };
+    for (const auto& c : cases) {
+        try {
+            fromJson<LoginRequest>(QByteArray(c.json));
+            ADD_FAILURE() << c.json;
+        } catch (const MissingFieldError& e) {
+            EXPECT_EQ(e.className(), QLatin1String(c.className)) << c.json;
+            EXPECT_EQ(e.field(), QLatin1String(c.field)) << c.json;
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos);
+        }
+    }
+    EXPECT_THROW(fromJson<CheckoutInitRequest>(QByteArray(R"({"planCode":null,"provider":"STRIPE"})")),
+                 MissingFieldError);
+}
+
+TEST(WireRead, NullCountsAsAbsentAndUnknownKeysAreDropped)
+{
+    const auto withNulls = fromJson<PersonRef>(QByteArray(R"({"userId":null,"displayName":"Ada","avatar":null,"extra":[1,2]})"));
+    const auto plain = fromJson<PersonRef>(QByteArray(R"({"displayName":"Ada"})"));
+    EXPECT_EQ(withNulls, plain);
+    EXPECT_FALSE(withNulls.userId.has_value());
+    EXPECT_FALSE(withNulls.avatar.has_value());
+    EXPECT_EQ(toJson(withNulls), QByteArray(R"({"displayName":"Ada"})"));
+
+    // An empty nested object is a value with every field unset, not an absent one.
+    const auto emptyAvatar = fromJson<PersonRef>(QByteArray(R"({"avatar":{}})"));
+    ASSERT_TRUE(emptyAvatar.avatar.has_value());
+    EXPECT_EQ(toJson(emptyAvatar), QByteArray(R"({"avatar":{}})"));
+}
+
+TEST(WireRead, ARepeatedKeyKeepsItsLastNonNullValue)
+{
+    EXPECT_EQ(fromJson<PersonRef>(QByteArray(R"({"alias":"a","alias":"b"})")).alias, QStringLiteral("b"));
+    EXPECT_EQ(fromJson<PersonRef>(QByteArray(R"({"alias":"a","alias":null})")).alias, QStringLiteral("a"));
+}
+
+TEST(WireRead, DefaultsHoldWhenTheKeyIsAbsentOrNull)
+{
+    EXPECT_EQ(fromJson<CheckoutInitRequest>(QByteArray(R"({"planCode":"pro"})")).provider,
+              CheckoutInitRequestProviderEnum::PAYSTACK);
+    EXPECT_EQ(fromJson<CheckoutInitRequest>(QByteArray(R"({"planCode":"pro","provider":null})")).provider,
+              CheckoutInitRequestProviderEnum::PAYSTACK);
+    EXPECT_EQ(fromJson<CheckoutInitRequest>(QByteArray(R"({"planCode":"pro","provider":"STRIPE"})")).provider,
+              CheckoutInitRequestProviderEnum::STRIPE);
+    EXPECT_EQ(fromJson<CreateInviteRequest>(QByteArray("{}")).roleOnJoin, CreateInviteRequestRoleOnJoinEnum::MEMBER);
+
+    // Built in code: the default is there, and a caller may unset it.
+    CheckoutInitRequest request;
+    request.planCode = QStringLiteral("pro");
+    EXPECT_EQ(toJson(request), QByteArray(R"({"planCode":"pro","provider":"PAYSTACK"})"));
+    request.provider.reset();
+    EXPECT_EQ(toJson(request), QByteArray(R"({"planCode":"pro"})"));
+}
+
+TEST(WireWrite, KeysFollowDeclarationOrderWhateverTheInputOrder)
+{
+    EXPECT_EQ(roundTrip<PasswordResetCodeRequest>(R"({"newPassword":"n","code":"123456","email":"e"})"),
+              QByteArray(R"({"email":"e","code":"123456","newPassword":"n"})"));
+    // Required fields are always written, even when empty.
+    EXPECT_EQ(toJson(LoginRequest{}), QByteArray(R"({"email":"","password":""})"));
+}
+
+TEST(WireRead, TrailingUnderscoreMemberKeepsItsKey)
+{
+    const auto t = fromJson<TutorAssignmentDto>(QByteArray(R"({"source":"LIBRARY"})"));
+    EXPECT_EQ(t.source_, QStringLiteral("LIBRARY"));
+    EXPECT_EQ(toJson(t), QByteArray(R"({"source":"LIBRARY"})"));
+    EXPECT_TRUE(toString(t).contains(QLatin1String("source_=LIBRARY,")));
+}
+
+TEST(WireRead, WrongKindsFailTheWholeRead)
+{
+    const char* bad[] = {
+        R"({"displayName":3})",            // number for a text
+        R"({"hidden":"true"})",            // text for a boolean
+        R"({"avatar":[]})",                // array for a model
+        R"({"avatar":{"colour":"red"}})",  // text for an integer, one level down
+        R"({"avatar":{"spec":{"top":1.5}}})",  // a fraction for an integer, two levels down
+        R"([])",                           // not an object at all
+    };
+    for (const char* json : bad) EXPECT_THROW(fromJson<PersonRef>(QByteArray(json)), JsonReadError) << json;
+    try {
+        fromJson<PersonRef>(QByteArray(R"({"avatar":{"spec":{"top":1.5}}})"));
+    } catch (const JsonReadError& e) {
+        EXPECT_EQ(e.message().left(38), QStringLiteral("PersonRef.avatar: AvatarDto.spec: Avat"));
+    }
+}
+
+TEST(WireRead, IntegersAreExactAndRejectFractions)
+{
+    const auto big = fromJson<TokenPair>(QByteArray(R"({"expiresIn":9007199254740993})"));
+    EXPECT_EQ(big.expiresIn, qint64(9007199254740993LL));
+    EXPECT_EQ(toJson(big), QByteArray(R"({"expiresIn":9007199254740993})"));
+    for (const char* json : {R"({"expiresIn":3.5})", R"({"expiresIn":3.0})", R"({"expiresIn":1e3})",
+                             R"({"expiresIn":"3"})", R"({"expiresIn":18446744073709551615})"})
+        EXPECT_THROW(fromJson<TokenPair>(QByteArray(json)), JsonReadError) << json;
+}
+
+TEST(WireRead, DoublesCarryNaNAndInfinitiesAsTexts)
+{
+    EXPECT_EQ(toJson(std::numeric_limits<double>::quiet_NaN()), QByteArray(R"("NaN")"));
+    EXPECT_EQ(toJson(std::numeric_limits<double>::infinity()), QByteArray(R"("INF")"));
+    EXPECT_EQ(toJson(-std::numeric_limits<double>::infinity()), QByteArray(R"("-INF")"));
+    EXPECT_TRUE(std::isnan(fromJson<double>(QByteArray(R"("NaN")"))));
+    EXPECT_EQ(fromJson<double>(QByteArray(R"("-INF")")), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(fromJson<double>(QByteArray("3")), 3.0);
+    EXPECT_THROW(fromJson<double>(QByteArray(R"("nan")")), JsonReadError);
+    // A number keeps its kind: an integer stays an integer, beyond 2^53 too.
+    EXPECT_TRUE(fromJson<Number>(QByteArray("9007199254740993")).isInteger());
+    EXPECT_EQ(toJson(fromJson<Number>(QByteArray("9007199254740993"))), QByteArray("9007199254740993"));
+    EXPECT_FALSE(fromJson<Number>(QByteArray("2.5")).isInteger());
+    EXPECT_EQ(toJson(Number(std::numeric_limits<double>::infinity())), QByteArray(R"("INF")"));
+}
+
+TEST(WireRead, EnumerationsMatchExactlyWithoutFallback)
+{
+    struct Case {
+        const char* json;
+        const char* text;  // carried by the error
+    };
+    const Case bad[] = {
+        {R"({"status":"CANCELLED"})", "CANCELLED"},
+        {R"({"status":"active"})", "active"},
+        {R"({"status":3})", ""},
+        {R"({"provider":true})", ""},
+    };
+    for (const auto& c : bad) {
+        try {
+            fromJson<SubscriptionDto>(QByteArray(c.json));
+            ADD_FAILURE() << c.json;
+        } catch (const EnumValueError& e) {
+            EXPECT_EQ(e.text(), QLatin1String(c.text)) << c.json;
+        }
+    }
+    EXPECT_EQ(fromJson<SubscriptionDto>(QByteArray(R"({"status":"PAST_DUE"})")).status, SubscriptionDtoStatusEnum::PAST_DUE);
+    // Same wire value, different classes.
+    EXPECT_NO_THROW(fromJson<JobHandle>(QByteArray(R"({"status":"PENDING_APPROVAL"})")));
+    EXPECT_THROW(fromJson<JobStatus>(QByteArray(R"({"status":"PENDING_APPROVAL"})")), EnumValueError);
+    EXPECT_THROW(fromJson<CheckoutInitResponse>(QByteArray(R"({"provider":"PAYPAL"})")), EnumValueError);
+}
+
+TEST(WireRead, AnyJsonCollectionsKeepTheirNulls)
+{
+    const auto page = fromJson<PageResponse>(QByteArray(R"({"items":[{"a":1},null,[true],"x",2.5],"page":0})"));
+    ASSERT_TRUE(page.items.has_value());
+    ASSERT_EQ(page.items->size(), 5u);
+    EXPECT_FALSE((*page.items)[1].has_value());
+    EXPECT_EQ((*page.items)[0]->toQJsonValue(), QJsonValue(QJsonObject{{"a", 1}}));
+    EXPECT_EQ((*page.items)[2]->toQJsonValue(), QJsonValue(QJsonArray{true}));
+    EXPECT_FALSE(page.totalPages.has_value());
+    EXPECT_EQ(toJson(page), QByteArray(R"({"items":[{"a":1},null,[true],"x",2.5],"page":0})"));
+    // An item reads as a model later; a bad item fails only that step.
+    EXPECT_EQ(fromJson<PersonRef>(*(*page.items)[0]), PersonRef{});
+    EXPECT_THROW(fromJson<PersonRef>(*(*page.items)[3]), JsonReadError);
+
+    const auto error = fromJson<ErrorResponse>(QByteArray(R"({"code":"CHAT_MUTED","details":{"until":null,"n":3},"x":1})"));
+    ASSERT_TRUE(error.details.has_value());
+    ASSERT_EQ(error.details->count(QStringLiteral("until")), 1u);
+    EXPECT_FALSE(error.details->at(QStringLiteral("until")).has_value());
+    EXPECT_FALSE(error.fieldErrors.has_value());
+    EXPECT_EQ(toJson(error), QByteArray(R"({"code":"CHAT_MUTED","details":{"n":3,"until":null}})"));
+    EXPECT_THROW(fromJson<ErrorResponse>(QByteArray(R"({"fieldErrors":[{"field":"a"},null]})")), JsonReadError);
+    EXPECT_THROW(fromJson<ErrorResponse>(QByteArray(R"({"details":[]})")), JsonReadError);
+}
+
+TEST(WireRead, ListsStayInOrderAndUnsetDiffersFromEmpty)
+{
+    const auto a = fromJson<QuestionDetail>(QByteArray(R"({"options":[{"label":"B"},{"label":"A"}],"stimulusPosition":0})"));
+    EXPECT_EQ(toJson(a), QByteArray(R"({"stimulusPosition":0,"options":[{"label":"B"},{"label":"A"}]})"));
+    const auto unset = fromJson<QuestionDetail>(QByteArray(R"({"options":null})"));
+    const auto empty = fromJson<QuestionDetail>(QByteArray(R"({"options":[]})"));
+    EXPECT_NE(unset, empty);
+    EXPECT_EQ(toJson(unset), QByteArray("{}"));
+    EXPECT_EQ(toJson(empty), QByteArray(R"({"options":[]})"));
+    EXPECT_THROW(fromJson<QuestionDetail>(QByteArray(R"({"questionType":"short_answer"})")), EnumValueError);
+}
+
+TEST(WireRead, NestedModelsAndListsOfTextsRoundTrip)
+{
+    const QByteArray json =
+        R"({"id":"u1","roles":["ADMIN","SME"],"entitlements":{"unlimitedCourses":true},)"
+        R"("avatar":{"kind":"BUILT","spec":{"v":2,"skin":9,"top":-1}}})";
+    const auto profile = fromJson<UserProfile>(json);
+    EXPECT_EQ(profile.roles, (std::vector<QString>{QStringLiteral("ADMIN"), QStringLiteral("SME")}));
+    EXPECT_EQ(profile.avatar->spec->skin, 9);
+    EXPECT_EQ(toJson(profile), json);
+    EXPECT_EQ(fromJson<UserProfile>(toJson(profile)), profile);
+}
+
+TEST(WireRead, GenericEntryReadsListsAndOptionalValues)
+{
+    const auto list = fromJson<std::vector<TokenPair>>(QByteArray(R"([{"accessToken":"a"},{}])"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].accessToken, QStringLiteral("a"));
+    EXPECT_FALSE(fromJson<std::optional<TokenPair>>(QByteArray("null")).has_value());
+    EXPECT_THROW(fromJson<TokenPair>(QByteArray("null")), JsonReadError);
+    EXPECT_THROW(fromJson<TokenPair>(QByteArray("{")), JsonFormatError);
+}
+
+} // namespace
+} // namespace qm::api
