@@ -48,7 +48,11 @@ RESERVED = CPP_KEYWORDS | QT_MACROS | PLATFORM_MACROS | CONVENTION_RESERVED
 PARAM_RESERVED = {"body", "options", "request_", "transport_"}
 
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
-TYPE_NAME = re.compile(r"^[A-Z][A-Za-z0-9]*$")
+# Type names are UpperCamelCase and may hold single underscores ("OutlineOpDtoSource_Enum"); a
+# double underscore is reserved in C++ and a trailing one would glue onto generated suffixes.
+TYPE_NAME = re.compile(r"^[A-Z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)*$")
+PATH_ENCODINGS = ("segment", "raw")
+NULL_FOR_REQUIRED = ("missing", "wrongType")
 METHODS = ["GET", "POST", "PUT", "PATCH", "DELETE"]
 PRIMITIVES = {
     "string": "QString",
@@ -72,9 +76,10 @@ def fail(where, message):
 
 
 def snake(name):
+    """File name of a type: "OutlineOpDtoSource_Enum" -> "outline_op_dto_source_enum"."""
     s = re.sub(r"([A-Z]+)([A-Z][a-z])", r"\1_\2", name)
     s = re.sub(r"([a-z0-9])([A-Z])", r"\1_\2", s)
-    return s.lower()
+    return re.sub(r"_+", "_", s).lower()
 
 
 def mangle(name):
@@ -183,14 +188,14 @@ def check(docs):
         for e in doc.get("enums", []):
             n = e.get("name")
             if not isinstance(n, str) or not TYPE_NAME.match(n):
-                fail(f, "bad enum name %r" % n)
+                fail(f, "bad enum name %r (UpperCamelCase, single underscores between parts)" % n)
             if n in names:
                 fail(f, "duplicate type %s (also in %s)" % (n, owner[n]))
             names[n], owner[n] = "enum", f
         for mdl in doc.get("models", []):
             n = mdl.get("name")
             if not isinstance(n, str) or not TYPE_NAME.match(n):
-                fail(f, "bad model name %r" % n)
+                fail(f, "bad model name %r (UpperCamelCase, single underscores between parts)" % n)
             if n in names:
                 fail(f, "duplicate type %s (also in %s)" % (n, owner[n]))
             names[n], owner[n] = "model", f
@@ -199,6 +204,7 @@ def check(docs):
         if s in files:
             fail(owner[n], "%s and %s map to the same file name %s.h" % (n, files[s], s))
         files[s] = n
+    formers = check_former_names(docs, names, owner)
 
     enums, models, groups = {}, {}, OrderedDict()
     for doc in docs:
@@ -206,7 +212,7 @@ def check(docs):
         for e in doc.get("enums", []):
             where = "%s: enum %s" % (f, e["name"])
             for key in e:
-                if key not in ("name", "values"):
+                if key not in ("name", "values", "formerNames"):
                     fail(where, "unknown key %r" % key)
             values = e.get("values")
             if not isinstance(values, list) or not values:
@@ -222,12 +228,16 @@ def check(docs):
             mm = [m for _, m in members]
             if len(set(mm)) != len(mm):
                 fail(where, "mangled members collide")
-            enums[e["name"]] = {"name": e["name"], "members": members, "subsystem": doc["subsystem"]}
+            enums[e["name"]] = {"name": e["name"], "members": members, "subsystem": doc["subsystem"],
+                                "formerNames": formers.get(e["name"], [])}
         for mdl in doc.get("models", []):
             where = "%s: model %s" % (f, mdl["name"])
             for key in mdl:
-                if key not in ("name", "fields"):
+                if key not in ("name", "fields", "formerNames", "nullForRequired", "nestedErrors"):
                     fail(where, "unknown key %r" % key)
+            null_rule = mdl.get("nullForRequired", "missing")
+            if null_rule not in NULL_FOR_REQUIRED:
+                fail(where, "\"nullForRequired\" must be one of %s" % ", ".join(NULL_FOR_REQUIRED))
             fields = []
             keys, members = set(), set()
             for fd in mdl.get("fields", []):
@@ -264,7 +274,10 @@ def check(docs):
                     default = check_default(t, default, fw, enums, names)
                 fields.append({"key": k, "member": member, "type": t, "required": req, "default": default,
                                "has_default": "default" in fd})
-            models[mdl["name"]] = {"name": mdl["name"], "fields": fields, "subsystem": doc["subsystem"]}
+            nested = check_nested_errors(mdl, fields, where)
+            models[mdl["name"]] = {"name": mdl["name"], "fields": fields, "subsystem": doc["subsystem"],
+                                   "formerNames": formers.get(mdl["name"], []), "nullForRequired": null_rule,
+                                   "nestedErrors": nested}
     # Defaults of enum type need the enums of every file.
     for m in models.values():
         for fd in m["fields"]:
@@ -284,17 +297,62 @@ def check(docs):
             if gname in groups or gname in names:
                 fail(f, "duplicate group %s" % gname)
             for key in g:
-                if key not in ("name", "operations"):
+                if key not in ("name", "operations", "pathEncoding"):
                     fail("%s: group %s" % (f, gname), "unknown key %r" % key)
+            encoding = g.get("pathEncoding", "segment")
+            if encoding not in PATH_ENCODINGS:
+                fail("%s: group %s" % (f, gname), "\"pathEncoding\" must be one of %s" % ", ".join(PATH_ENCODINGS))
             ops, seen = [], set()
             for op in g.get("operations", []):
-                o = check_operation(op, "%s: %s" % (f, gname), names, models)
+                o = check_operation(op, "%s: %s" % (f, gname), names, models, encoding)
                 if o["name"] in seen:
                     fail("%s: %s" % (f, gname), "duplicate operation %s" % o["name"])
                 seen.add(o["name"])
                 ops.append(o)
             groups[gname] = {"name": gname, "operations": ops, "subsystem": doc["subsystem"], "file": f}
     return enums, models, groups
+
+
+def check_nested_errors(mdl, fields, where):
+    """"nestedErrors": model-typed fields whose incompleteness is reported as the nested-field error
+    of this model, ahead of this model's own missing fields (in the order of the fields)."""
+    if "nestedErrors" not in mdl:
+        return []
+    listed = mdl["nestedErrors"]
+    if not isinstance(listed, list) or not listed:
+        fail(where, "\"nestedErrors\" is a non-empty list of field keys")
+    by_key = {fd["key"]: fd for fd in fields}
+    for k in listed:
+        if not isinstance(k, str) or k not in by_key:
+            fail(where, "\"nestedErrors\" names %r, which is no field" % (k,))
+        if by_key[k]["type"].kind != "model":
+            fail(where, "\"nestedErrors\" field %r is no model" % k)
+    if len(set(listed)) != len(listed):
+        fail(where, "\"nestedErrors\" names a field twice")
+    return [fd["key"] for fd in fields if fd["key"] in listed]
+
+
+def check_former_names(docs, names, owner):
+    """"formerNames" of an enum or model: earlier spellings kept as type aliases in its header."""
+    formers, seen = {}, {}
+    for doc in docs:
+        for item in doc.get("enums", []) + doc.get("models", []):
+            if "formerNames" not in item:
+                continue
+            where = "%s: %s" % (doc["_file"], item["name"])
+            olds = item["formerNames"]
+            if not isinstance(olds, list) or not olds:
+                fail(where, "\"formerNames\" is a non-empty list of type names")
+            for old in olds:
+                if not isinstance(old, str) or not TYPE_NAME.match(old):
+                    fail(where, "former name %r is no type name" % (old,))
+                if old in names:
+                    fail(where, "former name %s is a type of %s" % (old, owner[old]))
+                if old in seen:
+                    fail(where, "former name %s is also a former name of %s" % (old, seen[old]))
+                seen[old] = item["name"]
+            formers[item["name"]] = list(olds)
+    return formers
 
 
 def check_default(t, value, where, enums, names):
@@ -331,9 +389,9 @@ def check_cycles(models):
         visit(n, [])
 
 
-def check_operation(op, where, names, models):
+def check_operation(op, where, names, models, group_encoding="segment"):
     for key in op:
-        if key not in ("name", "method", "path", "params", "body", "answer", "bearer", "cancellable"):
+        if key not in ("name", "method", "path", "params", "body", "answer", "bearer", "cancellable", "pathEncoding"):
             fail(where, "unknown operation key %r" % key)
     name = op.get("name")
     if not isinstance(name, str) or not re.match(r"^[a-z][A-Za-z0-9]*$", name):
@@ -352,6 +410,10 @@ def check_operation(op, where, names, models):
     cancellable = op.get("cancellable", False)
     if not isinstance(cancellable, bool):
         fail(where, "\"cancellable\" must be true or false")
+    # How path values go in: "segment" percent-encodes each as one segment, "raw" inserts it unchanged.
+    encoding = op.get("pathEncoding", group_encoding)
+    if encoding not in PATH_ENCODINGS:
+        fail(where, "\"pathEncoding\" must be one of %s" % ", ".join(PATH_ENCODINGS))
     placeholders = re.findall(r"\{([^{}]*)\}", path)
     if re.sub(r"\{[^{}]*\}", "", path).count("{") or re.sub(r"\{[^{}]*\}", "", path).count("}"):
         fail(where, "unbalanced braces in the path")
@@ -426,7 +488,7 @@ def check_operation(op, where, names, models):
     if bt is not None and any(p["in"] == "query" for p in params):
         pass  # allowed, though the service has none
     return {"name": name, "method": method, "path": path, "params": params, "body": bt, "answer": at,
-            "bearer": op["bearer"], "cancellable": cancellable}
+            "bearer": op["bearer"], "cancellable": cancellable, "pathEncoding": encoding}
 
 
 # --- emitting ----------------------------------------------------------------------------
@@ -461,8 +523,9 @@ def emit_enum_header(e, source):
               "quint32 hashValue(%s value);" % n,
               "void appendText(TextForm& out, %s value);" % n,
               "QString queryText(%s value);" % n,
-              "inline size_t qHash(%s value, size_t seed = 0) noexcept { return static_cast<size_t>(value) ^ seed; }" % n,
-              "", "} // namespace qm::api", ""]
+              "inline size_t qHash(%s value, size_t seed = 0) noexcept { return static_cast<size_t>(value) ^ seed; }" % n]
+    lines += former_aliases(e)
+    lines += ["", "} // namespace qm::api", ""]
     return "\n".join(lines)
 
 
@@ -547,15 +610,47 @@ def emit_model_header(m, source):
     lines += [member_decl(fd) for fd in m["fields"]]
     if m["fields"]:
         lines.append("")
-    lines += ["    bool operator==(const %s&) const = default;" % n, "};", "",
+    lines += equality_decl(m)
+    lines += ["};", "",
               "void readJson(const JsonIn& in, ReadContext& ctx, %s& out);" % n,
               "void writeJson(JsonWriter& writer, const %s& value);" % n,
               "quint32 hashValue(const %s& value);" % n,
               "void appendText(TextForm& out, const %s& value);" % n,
               "QString toString(const %s& value);" % n,
-              "inline size_t qHash(const %s& value, size_t seed = 0) noexcept { return hashValue(value) ^ seed; }" % n,
-              "", "} // namespace qm::api", ""]
+              "inline size_t qHash(const %s& value, size_t seed = 0) noexcept { return hashValue(value) ^ seed; }" % n]
+    lines += former_aliases(m)
+    lines += ["", "} // namespace qm::api", ""]
     return "\n".join(lines)
+
+
+def former_aliases(item):
+    if not item["formerNames"]:
+        return []
+    return ["", "// Earlier spelling%s of the name, kept for code written against %s." % (
+        "s" if len(item["formerNames"]) > 1 else "", "them" if len(item["formerNames"]) > 1 else "it")] + [
+        "using %s = %s;" % (old, item["name"]) for old in item["formerNames"]]
+
+
+def equality_decl(m):
+    """Member-wise in declaration order, stopping at the first unequal pair; a value always equals
+    itself (so one holding NaN is equal to itself, while two separate such values differ)."""
+    n = m["name"]
+    if not m["fields"]:
+        return ["    bool operator==(const %s&) const { return true; }" % n]
+    # this-> keeps a member that happens to be called "other" apart from the parameter.
+    terms = ["this->%s == other.%s" % (fd["member"], fd["member"]) for fd in m["fields"]]
+    lines = ["    bool operator==(const %s& other) const" % n, "    {",
+             "        if (this == &other) return true;"]
+    body = "        return " + terms[0]
+    for t in terms[1:]:
+        if len(body) + len(t) + 4 > 110:
+            lines.append(body)
+            body = "            && " + t
+        else:
+            body += " && " + t
+    lines.append(body + ";")
+    lines.append("    }")
+    return lines
 
 
 def tracked(fd):
@@ -569,6 +664,10 @@ def emit_model_source(m):
     fields = m["fields"]
     out = []
     # reader
+    # A JSON null counts as absent, unless the model says that null under a required key is a value
+    # of the wrong kind ("nullForRequired": "wrongType"); then only optional members skip it.
+    strict_null = m["nullForRequired"] == "wrongType"
+    nested = [fd for fd in fields if fd["key"] in m["nestedErrors"]]
     out.append("void readJson(const JsonIn& in, ReadContext& ctx, %s& out)\n{" % n)
     out.append("    if (!in.IsObject()) throwWrongKind(\"an object\", in);")
     seen = [fd for fd in fields if tracked(fd) or (fd["required"] and fd["type"].kind == "model")]
@@ -577,8 +676,11 @@ def emit_model_source(m):
     if fields:
         out.append("    for (auto it = in.MemberBegin(); it != in.MemberEnd(); ++it) {")
         out.append("        const JsonIn& value = it->value;")
-        out.append("        if (value.IsNull()) continue;")
+        if not strict_null:
+            out.append("        if (value.IsNull()) continue;")
         out.append("        const char* key = it->name.GetString();")
+        if nested:
+            out.append("        const char* nestedField = nullptr;")
         out.append("        try {")
         out.append("            switch (it->name.GetStringLength()) {")
         by_len = OrderedDict()
@@ -587,26 +689,34 @@ def emit_model_source(m):
         for ln in sorted(by_len):
             out.append("            case %d:" % ln)
             for fd in by_len[ln]:
+                skip = " if (value.IsNull()) continue;" if strict_null and not fd["required"] else ""
+                note = " nestedField = %s;" % cstr(fd["member"]) if fd in nested else ""
                 mark = " seen_%s = true;" % fd["member"] if fd in seen else ""
                 reset = " out.%s = {};" % fd["member"] if fd["required"] and fd["type"].kind == "model" else ""
-                out.append("                if (std::memcmp(key, %s, %d) == 0) {%s readJson(value, ctx, out.%s);%s continue; }"
-                           % (cstr(fd["key"]), ln, reset, fd["member"], mark))
+                out.append("                if (std::memcmp(key, %s, %d) == 0) {%s%s%s readJson(value, ctx, out.%s);%s continue; }"
+                           % (cstr(fd["key"]), ln, skip, note, reset, fd["member"], mark))
             out.append("                break;")
         out.append("            default: break;")
         out.append("            }")
         out.append("        } catch (...) {")
+        if nested:
+            out.append("            if (nestedField) rethrowAsNestedField(%s, nestedField, it->name);" % cstr(n))
         out.append("            rethrowInField(%s, it->name);" % cstr(n))
         out.append("        }")
         out.append("    }")
     else:
         out.append("    (void)ctx;")
-    for fd in seen:
+    # An incomplete nested value listed in "nestedErrors" is reported before this model's own
+    # missing members; the other required members follow in declaration order.
+    for fd in [f for f in seen if f in nested] + [f for f in seen if f not in nested]:
         if fd["type"].kind == "model":
+            rethrow = "rethrowAsNestedField(%s, %s, JsonIn(%s))" % (cstr(n), cstr(fd["member"]), cstr(fd["key"])) \
+                if fd in nested else "rethrowInField(%s, JsonIn(%s))" % (cstr(n), cstr(fd["key"]))
             out.append("    if (!seen_%s) {" % fd["member"])
             out.append("        try {")
             out.append("            readJson(emptyJsonObject(), ctx, out.%s);" % fd["member"])
             out.append("        } catch (...) {")
-            out.append("            rethrowInField(%s, JsonIn(%s));" % (cstr(n), cstr(fd["key"])))
+            out.append("            %s;" % rethrow)
             out.append("        }")
             out.append("    }")
         else:
@@ -732,8 +842,10 @@ def emit_group_header(g, source):
               "    explicit %s(std::shared_ptr<Transport> transport);" % n]
     for op in g["operations"]:
         lines.append("")
-        lines.append("    // %s %s (%s%s)" % (op["method"], op["path"], "bearer" if op["bearer"] else "open",
-                                          ", cancellable" if op["cancellable"] else ""))
+        lines.append("    // %s %s (%s%s%s)" % (op["method"], op["path"], "bearer" if op["bearer"] else "open",
+                                            ", cancellable" if op["cancellable"] else "",
+                                            ", raw path values" if op["pathEncoding"] == "raw" and
+                                            any(p["in"] == "path" for p in op["params"]) else ""))
         ps = ", ".join("%s %s%s" % (t, nm, " = %s" % d if d else "") for t, nm, d in signature_params(op))
         lines.append("    %s %s(%s) const;" % (return_type(op), op["name"], ps))
     lines += ["", "private:", "    std::shared_ptr<Transport> transport_;", "};", "", "} // namespace qm::api", ""]
@@ -748,7 +860,8 @@ def path_expr(op):
         if not part:
             continue
         if part.startswith("{"):
-            exprs.append("encodePathSegment(%s)" % pmap[part[1:-1]]["cpp"])
+            fn = "rawPathValue" if op["pathEncoding"] == "raw" else "encodePathSegment"
+            exprs.append("%s(%s)" % (fn, pmap[part[1:-1]]["cpp"]))
         else:
             exprs.append("QStringLiteral(%s)" % cstr(part))
     return "QString(%s)" % " % ".join(exprs) if len(exprs) > 1 else exprs[0]
@@ -888,7 +1001,7 @@ def emit_operation_cases(subsystem, groups, models, enums, source):
                     continue
                 wire = sent[p["name"]]
                 if p["in"] == "path":
-                    path = path.replace("{%s}" % p["name"], quote(wire))
+                    path = path.replace("{%s}" % p["name"], wire if op["pathEncoding"] == "raw" else quote(wire))
                 elif p["in"] == "query":
                     query += [(p["name"], w) for w in (wire if isinstance(wire, list) else [wire])]
                 else:

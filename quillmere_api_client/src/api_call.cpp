@@ -7,6 +7,8 @@ namespace qm::api {
 
 QString encodePathSegment(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 QString encodePathSegment(qint64 value) { return QString::number(value); }
+QString rawPathValue(const QString& value) { return value; }
+QString rawPathValue(qint64 value) { return QString::number(value); }
 
 QString queryText(const QString& value) { return value; }
 QString queryText(qint64 value) { return QString::number(value); }

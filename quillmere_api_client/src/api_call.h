@@ -17,6 +17,10 @@ namespace qm::api {
 // Percent-encodes a path value as one segment: everything but A-Z a-z 0-9 - . _ ~ is encoded.
 QString encodePathSegment(const QString& value);
 QString encodePathSegment(qint64 value);
+// A path value inserted unchanged ("pathEncoding": "raw"): "/", "?" and spaces stay as they are;
+// integers in decimal. The transport makes the joined address valid.
+QString rawPathValue(const QString& value);
+QString rawPathValue(qint64 value);
 
 // The text of a query or header value: texts unchanged, integers in decimal, booleans as
 // "true"/"false", doubles shortest, date-times as ISO text in UTC, dates as year-month-day.

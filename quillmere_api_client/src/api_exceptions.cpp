@@ -14,6 +14,15 @@ MissingFieldError::MissingFieldError(const char* className, const char* field)
 {
 }
 
+NestedFieldError::NestedFieldError(const char* className, const char* field, const QString& inner)
+    : JsonReadError(QStringLiteral("Tried to build class \"%1\" but nested builder for field \"%2\" threw: %3")
+                        .arg(QLatin1String(className), QLatin1String(field), inner)),
+      className_(QLatin1String(className)),
+      field_(QLatin1String(field)),
+      inner_(inner)
+{
+}
+
 EnumValueError::EnumValueError(const char* enumName, const QString& text)
     : JsonReadError(QStringLiteral("\"%1\" is no value of %2").arg(text, QLatin1String(enumName))), text_(text)
 {

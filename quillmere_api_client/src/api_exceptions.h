@@ -3,6 +3,7 @@
 //
 //   JsonReadError       a value could not be read (wrong kind, bad text); what() names the path
 //   ├ MissingFieldError a required scalar was absent or null: className(), field()
+//   ├ NestedFieldError  a nested value of the model was incomplete: className(), field(), inner()
 //   ├ EnumValueError    an enumeration text named no member: text() (empty for a non-string)
 //   └ JsonFormatError   unparsable JSON or an unparsable date(-time) text
 //   ApiException        what every operation throws: transport and status failures with their kind,
@@ -44,6 +45,20 @@ public:
 private:
     QString className_;
     QString field_;
+};
+
+// Text: Tried to build class "<className>" but nested builder for field "<field>" threw: <inner>
+class NestedFieldError : public JsonReadError {
+public:
+    NestedFieldError(const char* className, const char* field, const QString& inner);
+    QString className() const { return className_; }
+    QString field() const { return field_; }
+    QString inner() const { return inner_; }
+
+private:
+    QString className_;
+    QString field_;
+    QString inner_;
 };
 
 class EnumValueError : public JsonReadError {

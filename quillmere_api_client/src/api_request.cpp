@@ -2,6 +2,8 @@
 
 #include "quillmere_api_client/src/api_call.h"
 
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -58,6 +60,29 @@ QString ApiRequest::pathAndQuery() const
 {
     if (query.isEmpty()) return path;
     return path + QLatin1Char('?') + encodeQuery(query);
+}
+
+QByteArray ApiRequest::encodedPathAndQuery() const
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    const QByteArray text = pathAndQuery().toUtf8();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        const bool escape = (c == '%' && !(i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]))) ||
+                            u <= 0x20 || u >= 0x7f || std::strchr("\"<>\\^`{|}#", c) != nullptr;
+        if (escape) {
+            out.append('%');
+            out.append(hex[u >> 4]);
+            out.append(hex[u & 0xf]);
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
 }
 
 QByteArray RawResponse::header(const QByteArray& name) const

@@ -47,7 +47,7 @@ struct SecurityScheme {
 
 struct ApiRequest {
     QByteArray method;                             // "GET", "POST", ...
-    QString path;                                  // filled and percent-encoded, begins "/api/v1/"
+    QString path;                                  // filled, begins "/api/v1/"; values percent-encoded or raw
     QList<QPair<QString, QString>> query;          // in declared order; a list repeats its key
     QList<QPair<QByteArray, QByteArray>> headers;  // header parameters
     QByteArray contentType;                        // "application/json" with a body
@@ -56,6 +56,10 @@ struct ApiRequest {
     CallOptions options;
 
     QString pathAndQuery() const;  // path, then "?" and the encoded query when there is one
+    // pathAndQuery() as the bytes of a URL target: what a URL cannot hold as it is (spaces, controls,
+    // non-ASCII as UTF-8, " < > \\ ^ ` { | } #, a "%" without two hex digits) is percent-encoded;
+    // everything else, percent escapes and a "?" of a raw path value included, stays as it is.
+    QByteArray encodedPathAndQuery() const;
 };
 
 struct RawResponse {

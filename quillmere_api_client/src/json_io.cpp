@@ -81,6 +81,19 @@ void rethrowInField(const char* className, const JsonIn& key)
     }
 }
 
+void rethrowAsNestedField(const char* className, const char* field, const JsonIn& key)
+{
+    try {
+        throw;
+    } catch (const MissingFieldError& e) {
+        throw NestedFieldError(className, field, e.message());
+    } catch (const NestedFieldError& e) {
+        throw NestedFieldError(className, field, e.message());
+    } catch (...) {
+        rethrowInField(className, key);
+    }
+}
+
 void rethrowInIndex(std::size_t index)
 {
     const QString path = QStringLiteral("[%1]: ").arg(index);

@@ -37,6 +37,10 @@ const JsonIn& emptyJsonObject();
 // Rethrows the error in flight with "<className>.<key>: " in front of its message.
 [[noreturn]] void rethrowInField(const char* className, const JsonIn& key);
 [[noreturn]] void rethrowInIndex(std::size_t index);
+// For a nested value whose incompleteness the model reports itself: a missing-field or nested-field
+// error in flight becomes NestedFieldError(className, field, its text); anything else (a wrong
+// kind, an enumeration text) goes on as rethrowInField does.
+[[noreturn]] void rethrowAsNestedField(const char* className, const char* field, const JsonIn& key);
 
 void readJson(const JsonIn& in, ReadContext& ctx, QString& out);
 void readJson(const JsonIn& in, ReadContext& ctx, qint64& out);

@@ -22,7 +22,7 @@ QUrl NetworkTransport::urlFor(const ApiRequest& request) const
 {
     QByteArray base = baseUrl_.toEncoded();
     while (base.endsWith('/')) base.chop(1);
-    return QUrl::fromEncoded(base + request.pathAndQuery().toLatin1(), QUrl::StrictMode);
+    return QUrl::fromEncoded(base + request.encodedPathAndQuery(), QUrl::StrictMode);
 }
 
 QCoro::Task<RawResponse> NetworkTransport::send(ApiRequest request)

@@ -53,6 +53,25 @@ class Rejections(unittest.TestCase):
             (description(groups=[{"name": "XApi", "operations": [dict(op, answer="Nope")]}]), ["Nope"]),
             (description(groups=[{"name": "XApi", "operations": [dict(op, method="FETCH")]}]), ["method"]),
             (description(groups=[{"name": "XApi", "operations": [dict(op, path="/v2/x/{id}")]}]), ["/api/v1/"]),
+            # Type names: single underscores between parts only, and one file name per type.
+            (description(models=[{"name": "A__B", "fields": []}]), ["bad model name", "A__B"]),
+            (description(enums=[{"name": "E_", "values": ["A"]}]), ["bad enum name", "E_"]),
+            (description(enums=[{"name": "XSource_Enum", "values": ["A"]}, {"name": "XSourceEnum", "values": ["A"]}]),
+             ["XSource_Enum", "XSourceEnum", "same file name x_source_enum.h"]),
+            (description(enums=[{"name": "E_X", "formerNames": ["M"], "values": ["A"]}],
+                         models=[{"name": "M", "fields": []}]), ["former name M"]),
+            (description(enums=[{"name": "E_X", "formerNames": ["EX"], "values": ["A"]}],
+                         models=[{"name": "M", "fields": [{"key": "e", "type": "EX"}]}]), ["M", "'EX'"]),
+            # Path encoding, per group or per operation.
+            (description(groups=[{"name": "XApi", "pathEncoding": "percent", "operations": [op]}]),
+             ["XApi", "pathEncoding"]),
+            (description(groups=[{"name": "XApi", "operations": [dict(op, pathEncoding=True)]}]),
+             ["getX", "pathEncoding"]),
+            # Reading rules of a model.
+            (description(models=[{"name": "A", "nullForRequired": "error", "fields": []}]), ["A", "nullForRequired"]),
+            (description(models=[{"name": "A", "nestedErrors": ["nope"], "fields": []}]), ["nestedErrors", "nope"]),
+            (description(models=[{"name": "A", "nestedErrors": ["b"], "fields": [{"key": "b", "type": "string"}]}]),
+             ["nestedErrors", "'b'", "no model"]),
         ]
         for doc, words in cases:
             with self.subTest(words=words):
@@ -126,6 +145,78 @@ class Output(unittest.TestCase):
         self.assertEqual(s["groups"], {"OddApi": 1})
         self.assertEqual(s["totals"]["methods"]["GET"], 1)
         self.assertEqual((s["totals"]["bearer"], s["totals"]["open"]), (0, 1))
+
+
+class RulesOutput(unittest.TestCase):
+    """What the description keys change in the emitted code."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.api = os.path.join(self.dir, "api")
+        os.mkdir(self.api)
+        self.out = os.path.join(self.dir, "out")
+        path_op = {"method": "DELETE", "path": "/api/v1/odd/{id}", "bearer": True,
+                   "params": [{"name": "id", "in": "path", "type": "string"}]}
+        doc = description(
+            enums=[{"name": "Odd_Enum", "formerNames": ["OddEnum"], "values": ["A", "B"]}],
+            models=[{"name": "Check", "fields": [{"key": "nonce", "type": "string", "required": True}]},
+                    {"name": "Ask", "nestedErrors": ["check"], "nullForRequired": "wrongType", "fields": [
+                        {"key": "name", "type": "string", "required": True},
+                        {"key": "kind", "type": "Odd_Enum"},
+                        {"key": "check", "type": "Check", "required": True}]}],
+            groups=[{"name": "RawApi", "pathEncoding": "raw", "operations": [
+                        dict(path_op, name="dropRaw"), dict(path_op, name="dropEncoded", pathEncoding="segment")]},
+                    {"name": "PlainApi", "operations": [dict(path_op, name="dropPlain")]}])
+        with open(os.path.join(self.api, "07_rules.json"), "w") as f:
+            json.dump(doc, f)
+        code, _, err = run(self.api, "--out", self.out)
+        self.assertEqual(code, 0, err)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def read(self, rel):
+        with open(os.path.join(self.out, "quillmere_api_client", rel)) as f:
+            return f.read()
+
+    def test_underscored_names_keep_one_file_and_the_former_spelling(self):
+        header = self.read("model/odd_enum.h")
+        self.assertIn("enum class Odd_Enum {", header)
+        self.assertIn("Odd_Enum valueOfOdd_Enum(QStringView text);", header)
+        self.assertIn("using OddEnum = Odd_Enum;", header)
+        self.assertIn('#include "quillmere_api_client/model/odd_enum.h"', self.read("model/ask.h"))
+
+    def test_path_values_raw_per_group_unless_an_operation_says_otherwise(self):
+        raw = self.read("api/raw_api.cpp")
+        self.assertIn('QStringLiteral("/api/v1/odd/") % rawPathValue(id)', raw.split("dropEncoded")[0])
+        self.assertIn('QStringLiteral("/api/v1/odd/") % encodePathSegment(id)', raw.split("dropEncoded")[1])
+        self.assertIn("encodePathSegment(id)", self.read("api/plain_api.cpp"))
+        self.assertNotIn("rawPathValue", self.read("api/plain_api.cpp"))
+        cases = self.read("gen_tests/operation_cases_07.cpp")
+        self.assertIn('"dropRaw", "DELETE", "/api/v1/odd/id v/1?&+"', cases)
+        self.assertIn('"dropEncoded", "DELETE", "/api/v1/odd/id%20v%2F1%3F%26%2B"', cases)
+        self.assertIn('"dropPlain", "DELETE", "/api/v1/odd/id%20v%2F1%3F%26%2B"', cases)
+
+    def test_equality_returns_at_once_for_the_same_value(self):
+        header = self.read("model/ask.h")
+        self.assertIn("if (this == &other) return true;", header)
+        self.assertIn("return this->name == other.name && this->kind == other.kind && this->check == other.check;", header)
+        self.assertNotIn("= default", header)
+
+    def test_reading_rules_of_the_model(self):
+        source = self.read("model/models_07.cpp")
+        ask = source[source.index("ReadContext& ctx, Ask& out"):source.index("void writeJson(JsonWriter& writer, const Ask&")]
+        check = source[source.index("ReadContext& ctx, Check& out"):source.index("void writeJson(JsonWriter& writer, const Check&")]
+        # Null is skipped for every member of Check, only for the optional ones of Ask.
+        self.assertIn("if (value.IsNull()) continue;\n        const char* key", check)
+        self.assertNotIn("if (value.IsNull()) continue;\n        const char* key", ask)
+        self.assertIn('"kind", 4) == 0) { if (value.IsNull()) continue; readJson', ask)
+        self.assertIn('"name", 4) == 0) { readJson', ask)
+        # The check's incompleteness is reported first, then the request's own members.
+        self.assertIn('rethrowAsNestedField("Ask", nestedField, it->name)', ask)
+        self.assertLess(ask.index('rethrowAsNestedField("Ask", "check", JsonIn("check"))'),
+                        ask.index('throw MissingFieldError("Ask", "name")'))
+        self.assertNotIn("rethrowAsNestedField", check)
 
 
 class RealDescription(unittest.TestCase):

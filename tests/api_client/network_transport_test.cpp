@@ -1,90 +1,53 @@
-// The QNetworkAccessManager transport against a local HTTP peer.
+// The QNetworkAccessManager transport against the fake service.
 #include "quillmere_api_client/api/users_api.h"
 #include "quillmere_api_client/src/api_exceptions.h"
-#include "quillmere_api_client/src/network_transport.h"
 
+#include "api_round_trip.h"
 #include "qt_printers.h"
 #include "run_task.h"
 
 #include <QCoro/QCoroTask>
-#include <QNetworkAccessManager>
 
-#include <httplib.h>
 #include <gtest/gtest.h>
-
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
-class NetworkTransportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Get(R"(/api/v1/spaces/(.*)/avatar-settings)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            res.set_content(R"({"picturesShown":true})", "application/json");
-        });
-        server.Get("/api/v1/users/me", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content(R"({"code":"NOT_FOUND"})", "application/json");
-        });
-        server.Post("/api/v1/avatars/describe", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenBody = req.body;
-            seenContentType = req.get_header_value("Content-Type");
-            res.set_content(R"({"status":"PENDING","jobId":"j1"})", "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody, seenContentType;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class NetworkTransportTest : public ApiRoundTripTest {};
 
 TEST_F(NetworkTransportTest, SendsTheEncodedPathAndReadsTheAnswer)
 {
+    service().json("GET", "/api/v1/spaces/:spaceId/avatar-settings", 200, R"({"picturesShown":true})");
     UsersApi users(transport);
     const auto answer = runTask(users.getAvatarSettings(QStringLiteral("a/b c")));
     ASSERT_TRUE(answer.value.has_value());
     EXPECT_EQ(answer.value->picturesShown, true);
     EXPECT_EQ(answer.statusCode(), 200);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/spaces/a%2Fb%20c/avatar-settings");
+    // The '/' inside the id stays encoded: the request is answered by the one-segment route.
+    const auto seen = onlyRequestTo("GET", "/api/v1/spaces/:spaceId/avatar-settings");
+    EXPECT_EQ(seen.pathParam("spaceId"), "a/b c");
+    EXPECT_EQ(seen.rawQuery, "");
 }
 
 TEST_F(NetworkTransportTest, SendsTheJsonBody)
 {
+    service().json("POST", "/api/v1/avatars/describe", 200, R"({"status":"PENDING","jobId":"j1"})");
     UsersApi users(transport);
     DescribeAvatarRequest body;
     body.text = QStringLiteral("tall, glasses");
     const auto answer = runTask(users.apiV1AvatarsDescribePost(body));
     EXPECT_EQ(answer.value->jobId, QStringLiteral("j1"));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenBody, R"({"text":"tall, glasses"})");
-    EXPECT_EQ(seenContentType, "application/json");
+    const auto seen = onlyRequestTo("POST", "/api/v1/avatars/describe");
+    EXPECT_EQ(seen.body, R"({"text":"tall, glasses"})");
+    EXPECT_EQ(seen.header("Content-Type"), "application/json");
 }
 
 TEST_F(NetworkTransportTest, FailureStatusesCarryTheAnswer)
 {
+    service().json("GET", "/api/v1/users/me", 404, R"({"code":"NOT_FOUND"})");
     UsersApi users(transport);
     try {
         runTask(users.apiV1UsersMeGet());

@@ -69,6 +69,12 @@ struct TokenStorageService::Chain
     Clock* clock = nullptr;
     // The completion of the last queued turn.
     std::shared_ptr<Gate> tail;
+    // Write-through copy of the access token, read on every request: a keyring read costs about
+    // as much as a loopback round trip. Valid while `accessKnown`; every save and clear moves
+    // `accessGeneration` on, so a read that was under way meanwhile does not fill it.
+    std::optional<QString> accessCopy;
+    bool accessKnown = false;
+    quint64 accessGeneration = 0;
 };
 
 // Awaiters live in a named namespace: coroutine frames of class members hold them.
@@ -270,9 +276,31 @@ QCoro::Task<bool> TokenStorageService::hasSessionOn(std::shared_ptr<Chain> chain
 
 // --- public operations ---
 
+QCoro::Task<std::optional<QString>> TokenStorageService::accessTokenOn(std::shared_ptr<Chain> chain)
+{
+    if (chain->accessKnown) {
+        std::optional<QString> copy = chain->accessCopy; // QCoro moves from what co_return names
+        co_return copy;
+    }
+    const quint64 generation = chain->accessGeneration;
+    std::optional<QString> token = co_await readKey(chain, accessTokenKey);
+    if (chain->accessGeneration == generation) {
+        chain->accessCopy = token;
+        chain->accessKnown = true;
+    }
+    co_return token;
+}
+
+void TokenStorageService::forgetAccessCopy()
+{
+    ++_chain->accessGeneration;
+    _chain->accessKnown = false;
+    _chain->accessCopy.reset();
+}
+
 QCoro::Task<std::optional<QString>> TokenStorageService::readAccessToken()
 {
-    return readKey(_chain, accessTokenKey);
+    return accessTokenOn(_chain);
 }
 
 QCoro::Task<std::optional<QString>> TokenStorageService::readRefreshToken()
@@ -287,6 +315,7 @@ QCoro::Task<bool> TokenStorageService::hasSession() { return hasSessionOn(_chain
 QCoro::Task<> TokenStorageService::saveTokens(QString accessToken, QString refreshToken, bool newSession)
 {
     if (newSession) ++_epoch;
+    forgetAccessCopy();
     auto store = _chain->store;
     return voidOf(oneAtATime(
         _chain,
@@ -300,6 +329,7 @@ QCoro::Task<> TokenStorageService::saveTokens(QString accessToken, QString refre
 QCoro::Task<> TokenStorageService::clear()
 {
     ++_epoch;
+    forgetAccessCopy();
     auto store = _chain->store;
     return voidOf(oneAtATime(
         _chain, [store](std::shared_ptr<Turn> turn) { return clearWork(store, std::move(turn)); },

@@ -78,7 +78,9 @@ public:
     TokenStorageService(const TokenStorageService&) = delete;
     TokenStorageService& operator=(const TokenStorageService&) = delete;
 
-    // The access token, or nothing. Skipped when its caller gave up before its turn.
+    // The access token, or nothing. Skipped when its caller gave up before its turn. The answer
+    // is kept in memory (write-through: saveTokens and clear drop it), so only the first read
+    // after start, a save or a clear reaches the secure store.
     QCoro::Task<std::optional<QString>> readAccessToken();
     // The refresh token, or nothing (also for an empty stored value). Skipped when unwanted.
     QCoro::Task<std::optional<QString>> readRefreshToken();
@@ -136,6 +138,8 @@ private:
     static QCoro::Task<std::optional<QString>> refreshTokenOn(std::shared_ptr<Chain> chain);
     static QCoro::Task<std::optional<QString>> confirmOn(std::shared_ptr<Chain> chain);
     static QCoro::Task<bool> hasSessionOn(std::shared_ptr<Chain> chain);
+    static QCoro::Task<std::optional<QString>> accessTokenOn(std::shared_ptr<Chain> chain);
+    void forgetAccessCopy();
 
     std::shared_ptr<Chain> _chain;
     qint64 _epoch = 0;

@@ -14,23 +14,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class TestsGroupCalls : public ::testing::Test {
@@ -240,40 +236,11 @@ TEST(TestsGroupModels, ValuesListsDatesAndTimes)
 }
 
 // One real request through the network transport, the typed answer read back.
-class TestsGroupRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Put(R"(/api/v1/attempts/([^/]+)/answers)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            seenBody = req.body;
-            seenVerdict = req.get_header_value("X-Flash-Verdict");
-            res.set_content(R"({"correct":true,"extra":1})", "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody, seenVerdict;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class TestsGroupRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(TestsGroupRoundTrip, SavesAnAnswerWithTheVerdictAsked)
 {
+    service().json("PUT", "/api/v1/attempts/:attemptId/answers", 200, R"({"correct":true,"extra":1})");
     AttemptsApi attempts(transport);
     SaveAnswerRequest body;
     body.questionId = QStringLiteral("q1");
@@ -281,10 +248,11 @@ TEST_F(TestsGroupRoundTrip, SavesAnAnswerWithTheVerdictAsked)
     const auto answer = runTask(attempts.apiV1AttemptsAttemptIdAnswersPut(QStringLiteral("a 1"), body, true));
     ASSERT_TRUE(answer.value.has_value());
     EXPECT_EQ(answer.value->correct, true);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/attempts/a%201/answers");
-    EXPECT_EQ(seenBody, R"({"questionId":"q1","selectedOptionId":"o2"})");
-    EXPECT_EQ(seenVerdict, "true");
+    const auto seen = onlyRequestTo("PUT", "/api/v1/attempts/:attemptId/answers");
+    EXPECT_EQ(seen.pathParam("attemptId"), "a 1");
+    EXPECT_EQ(seen.rawQuery, "");
+    EXPECT_EQ(seen.body, R"({"questionId":"q1","selectedOptionId":"o2"})");
+    EXPECT_EQ(seen.header("X-Flash-Verdict"), "true");
 }
 
 } // namespace

@@ -14,25 +14,21 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class FlashStudyCalls : public ::testing::Test {
@@ -233,39 +229,12 @@ TEST(FlashStudyModels, DatesListsAndTextForm)
 }
 
 // One real request through the network transport, the typed answer read back.
-class FlashStudyRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Get("/api/v1/study-plans", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            res.set_content(R"([{"planId":"p1","startDate":"2024-09-01","passedCount":3,"behindSchedule":false}])",
-                            "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class FlashStudyRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(FlashStudyRoundTrip, ListsTheSpacesPlans)
 {
+    service().json("GET", "/api/v1/study-plans", 200,
+                   R"([{"planId":"p1","startDate":"2024-09-01","passedCount":3,"behindSchedule":false}])");
     GuidedStudyApi study(transport);
     const auto answer = runTask(study.apiV1StudyPlansGet(20, QStringLiteral("s 1")));
     ASSERT_TRUE(answer.value.has_value());
@@ -273,8 +242,7 @@ TEST_F(FlashStudyRoundTrip, ListsTheSpacesPlans)
     EXPECT_EQ(answer.value->at(0).planId, QStringLiteral("p1"));
     EXPECT_EQ(answer.value->at(0).startDate, (Date{2024, 9, 1}));
     EXPECT_EQ(answer.value->at(0).behindSchedule, false);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/study-plans?page=0&size=20&spaceId=s%201");
+    EXPECT_EQ(onlyRequestTo("GET", "/api/v1/study-plans").rawQuery, "page=0&size=20&spaceId=s%201");
 }
 
 } // namespace

@@ -14,23 +14,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class ChatCalls : public ::testing::Test {
@@ -213,40 +209,12 @@ TEST(ChatModels, StoredMessagesReadBackEqual)
 }
 
 // One real request through the network transport, the typed answer read back.
-class ChatRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Post(R"(/api/v1/chat/channels/([^/]+)/messages)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            seenBody = req.body;
-            res.set_content(R"({"id":"m5","seq":12,"channelId":"c 1","clientMessageId":"row-1","receipt":"SENT"})",
-                            "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class ChatRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(ChatRoundTrip, SendsAMessageAndReadsItBack)
 {
+    service().json("POST", "/api/v1/chat/channels/:channelId/messages", 200,
+                   R"({"id":"m5","seq":12,"channelId":"c 1","clientMessageId":"row-1","receipt":"SENT"})");
     ChatApi chat(transport);
     SendMessageRequest body;
     body.body = QStringLiteral("hello");
@@ -256,9 +224,10 @@ TEST_F(ChatRoundTrip, SendsAMessageAndReadsItBack)
     ASSERT_TRUE(answer.value.has_value());
     EXPECT_EQ(answer.value->seq, 12);
     EXPECT_EQ(answer.value->clientMessageId, QStringLiteral("row-1"));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/chat/channels/c%201/messages");
-    EXPECT_EQ(seenBody, R"({"body":"hello","mentions":["u2"],"clientMessageId":"row-1"})");
+    const auto seen = onlyRequestTo("POST", "/api/v1/chat/channels/:channelId/messages");
+    EXPECT_EQ(seen.pathParam("channelId"), "c 1");
+    EXPECT_EQ(seen.rawQuery, "");
+    EXPECT_EQ(seen.body, R"({"body":"hello","mentions":["u2"],"clientMessageId":"row-1"})");
 }
 
 } // namespace

@@ -18,23 +18,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class NoticesInboxCalls : public ::testing::Test {
@@ -166,41 +162,13 @@ TEST(NoticesInboxModels, NullsNestedPeopleAndPages)
 }
 
 // One real request through the network transport, the typed answer read back.
-class NoticesInboxRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Post(R"(/api/v1/admin/inbox/threads/([^/]+)/messages)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            seenBody = req.body;
-            res.set_content(R"({"id":"im1","fromTeam":true,"mine":true,"body":"On it","sentAt":"2024-03-05T09:30:00Z",)"
-                            R"("about":{"label":"Maths","relation":"ASKED_FOR_IT","state":"WAITING"}})",
-                            "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class NoticesInboxRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(NoticesInboxRoundTrip, AnswersAThread)
 {
+    service().json("POST", "/api/v1/admin/inbox/threads/:threadId/messages", 200,
+                   R"({"id":"im1","fromTeam":true,"mine":true,"body":"On it","sentAt":"2024-03-05T09:30:00Z",)"
+                   R"("about":{"label":"Maths","relation":"ASKED_FOR_IT","state":"WAITING"}})");
     NoticesApi notices(transport);
     InboxMessageRequest body;
     body.body = QStringLiteral("On it");
@@ -211,9 +179,10 @@ TEST_F(NoticesInboxRoundTrip, AnswersAThread)
     ASSERT_TRUE(answer.value->about.has_value());
     EXPECT_EQ(answer.value->about->relation, InboxAboutDtoRelationEnum::ASKED_FOR_IT);
     EXPECT_EQ(answer.value->about->state, InboxAboutDtoStateEnum::WAITING);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/admin/inbox/threads/t1/messages");
-    EXPECT_EQ(seenBody, R"({"body":"On it"})");
+    const auto seen = onlyRequestTo("POST", "/api/v1/admin/inbox/threads/:threadId/messages");
+    EXPECT_EQ(seen.path, "/api/v1/admin/inbox/threads/t1/messages");
+    EXPECT_EQ(seen.rawQuery, "");
+    EXPECT_EQ(seen.body, R"({"body":"On it"})");
 }
 
 } // namespace

@@ -18,23 +18,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "api_round_trip.h"
 #include "run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class ClassOfferingsGroupCalls : public ::testing::Test {
@@ -262,41 +258,13 @@ TEST(ClassOfferingsGroupModels, NamePolicyAndAdministratorsReadTheirNestedValues
               QByteArray(R"({"canManage":true,"administrators":[{"userId":"u1","role":"OWNER","since":"2024-03-05T08:00:00.000Z"}]})"));
 }
 
-class ClassOfferingsRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Get(R"(/api/v1/class-offerings/([^/]+)/members)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            seenAuthorization = req.get_header_value("Authorization");
-            res.set_content(
-                R"({"items":[{"userId":"u1","displayName":"Ada","role":"TUTOR","coordinator":true,"unknown":1}],"page":0,"size":20,"totalElements":1,"totalPages":1})",
-                "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenAuthorization;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class ClassOfferingsRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(ClassOfferingsRoundTrip, ReadsAPageOfMembers)
 {
+    service().json(
+        "GET", "/api/v1/class-offerings/:spaceId/members", 200,
+        R"({"items":[{"userId":"u1","displayName":"Ada","role":"TUTOR","coordinator":true,"unknown":1}],"page":0,"size":20,"totalElements":1,"totalPages":1})");
     ProgrammesApi programmes(transport);
     const auto answer = runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(QStringLiteral("S 1"), 0, 20,
                                                                                 QStringLiteral("a&b"), QStringLiteral("TUTOR")));
@@ -307,8 +275,9 @@ TEST_F(ClassOfferingsRoundTrip, ReadsAPageOfMembers)
     EXPECT_EQ(member.role, QStringLiteral("TUTOR"));
     EXPECT_EQ(member.coordinator, true);
     EXPECT_EQ(answer.value->totalPages, 1);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/class-offerings/S%201/members?q=a%26b&role=TUTOR&page=0&size=20");
+    const auto seen = onlyRequestTo("GET", "/api/v1/class-offerings/:spaceId/members");
+    EXPECT_EQ(seen.pathParam("spaceId"), "S 1");
+    EXPECT_EQ(seen.rawQuery, "q=a%26b&role=TUTOR&page=0&size=20");
 }
 
 } // namespace

@@ -18,23 +18,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "api_round_trip.h"
 #include "run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class DirectoryGroupCalls : public ::testing::Test {
@@ -246,48 +242,20 @@ TEST(PublicSiteModels, EnumsAreStrictAndTimesComeBackInUtc)
                  JsonReadError);
 }
 
-class DirectoryRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Get("/api/v1/browse/institutions", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            res.set_content(
-                R"({"items":[{"institutionId":"i1","name":"Unilag","supporters":3,"threshold":5,"requestedByMe":true}],"page":0,"size":30,"totalElements":1,"totalPages":1})",
-                "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class DirectoryRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(DirectoryRoundTrip, SearchesInstitutions)
 {
+    service().json(
+        "GET", "/api/v1/browse/institutions", 200,
+        R"({"items":[{"institutionId":"i1","name":"Unilag","supporters":3,"threshold":5,"requestedByMe":true}],"page":0,"size":30,"totalElements":1,"totalPages":1})");
     DirectoryApi directory(transport);
     const auto answer = runTask(directory.apiV1BrowseInstitutionsGet(QStringLiteral("uni+lag")));
     ASSERT_TRUE(answer.value.has_value());
     ASSERT_EQ(answer.value->items->size(), 1u);
     EXPECT_EQ(answer.value->items->at(0).name, QStringLiteral("Unilag"));
     EXPECT_EQ(answer.value->items->at(0).requestedByMe, true);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/browse/institutions?q=uni%2Blag&page=0&size=30");
+    EXPECT_EQ(onlyRequestTo("GET", "/api/v1/browse/institutions").rawQuery, "q=uni%2Blag&page=0&size=30");
 }
 
 } // namespace

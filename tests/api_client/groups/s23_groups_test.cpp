@@ -15,23 +15,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "api_round_trip.h"
 #include "run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class GroupsGroupCalls : public ::testing::Test {
@@ -198,41 +194,13 @@ TEST(GroupsGroupModels, LeaderboardEntriesCompareAllSevenValues)
     EXPECT_THROW(fromJson<LeaderboardEntryDto>(QByteArray(R"({"avatar":"a.png"})")), JsonReadError);
 }
 
-class GroupsRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Get("/api/v1/timetable/events", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenFrom = req.get_param_value("from");
-            seenTo = req.get_param_value("to");
-            res.set_content(
-                R"([{"eventId":"e1","occurrenceStart":"2025-03-04T09:00:00Z","occurrenceEnd":"2025-03-04T10:00:00Z","eventType":"LECTURE","canEdit":false}])",
-                "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenFrom, seenTo;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class GroupsRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(GroupsRoundTrip, ReadsTheOccurrencesOfAWeek)
 {
+    service().json(
+        "GET", "/api/v1/timetable/events", 200,
+        R"([{"eventId":"e1","occurrenceStart":"2025-03-04T09:00:00Z","occurrenceEnd":"2025-03-04T10:00:00Z","eventType":"LECTURE","canEdit":false}])");
     TimetableApi timetable(transport);
     const auto answer = runTask(timetable.listTimetableOccurrences(Instant::fromCivil(2025, 3, 3), Instant::fromCivil(2025, 3, 10)));
     ASSERT_TRUE(answer.value.has_value());
@@ -241,9 +209,9 @@ TEST_F(GroupsRoundTrip, ReadsTheOccurrencesOfAWeek)
     EXPECT_EQ(occurrence.eventId, QStringLiteral("e1"));
     EXPECT_EQ(occurrence.occurrenceStart, Instant::fromCivil(2025, 3, 4, 9));
     EXPECT_EQ(occurrence.canEdit, false);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenFrom, "2025-03-03T00:00:00.000Z");
-    EXPECT_EQ(seenTo, "2025-03-10T00:00:00.000Z");
+    const auto seen = onlyRequestTo("GET", "/api/v1/timetable/events");
+    EXPECT_EQ(seen.queryValue("from"), "2025-03-03T00:00:00.000Z");
+    EXPECT_EQ(seen.queryValue("to"), "2025-03-10T00:00:00.000Z");
 }
 
 } // namespace

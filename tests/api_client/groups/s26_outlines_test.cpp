@@ -21,25 +21,21 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "api_round_trip.h"
 #include "run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class OutlinesGroupCalls : public ::testing::Test {
@@ -206,7 +202,7 @@ TEST(OutlinesGroupModels, NumbersAndEnumsOfTheAnswers)
 
     OutlineOpDto op;
     op.confidence = Number(std::numeric_limits<double>::quiet_NaN());
-    op.source_ = OutlineOpDtoSourceEnum::AI;
+    op.source_ = OutlineOpDtoSource_Enum::AI;
     EXPECT_EQ(toJson(op), QByteArray(R"({"source":"AI","confidence":"NaN"})"));
     // NaN equals nothing, so two such operations differ.
     EXPECT_NE(op, fromJson<OutlineOpDto>(toJson(op)));
@@ -252,40 +248,12 @@ TEST(OutlinesGroupModels, SubtopicValuesCompareHashAndPrint)
     EXPECT_NE(toString(created).indexOf(QStringLiteral("createdAt=2024-03-01 08:05:00.000Z")), -1);
 }
 
-class OutlinesRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Delete(R"(/api/v1/curations/([^/]+)/nodes)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenBody = req.body;
-            seenContentType = req.get_header_value("Content-Type");
-            res.set_content(R"({"curationId":"k1","visibility":"LISTED","nodes":[{"nodeType":"KP","nodeId":"p2"}]})",
-                            "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenBody, seenContentType;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class OutlinesRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(OutlinesRoundTrip, RemovesCurationNodesWithADeleteBody)
 {
+    service().json("DELETE", "/api/v1/curations/:curationId/nodes", 200,
+                   R"({"curationId":"k1","visibility":"LISTED","nodes":[{"nodeType":"KP","nodeId":"p2"}]})");
     CurationsApi curations(transport);
     AddCurationNodesRequest body;
     body.nodes.push_back(CurationNodeRef{CurationNodeRefNodeTypeEnum::MODULE, QStringLiteral("m1")});
@@ -294,9 +262,9 @@ TEST_F(OutlinesRoundTrip, RemovesCurationNodesWithADeleteBody)
     EXPECT_EQ(answer.value->visibility, CurationDetailDtoVisibilityEnum::LISTED);
     ASSERT_EQ(answer.value->nodes->size(), 1u);
     EXPECT_EQ(answer.value->nodes->at(0).nodeType, CurationNodeDtoNodeTypeEnum::KP);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenBody, R"({"nodes":[{"nodeType":"MODULE","nodeId":"m1"}]})");
-    EXPECT_EQ(seenContentType, "application/json");
+    const auto seen = onlyRequestTo("DELETE", "/api/v1/curations/:curationId/nodes");
+    EXPECT_EQ(seen.body, R"({"nodes":[{"nodeType":"MODULE","nodeId":"m1"}]})");
+    EXPECT_EQ(seen.header("Content-Type"), "application/json");
 }
 
 } // namespace

@@ -15,23 +15,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "api_round_trip.h"
 #include "run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class TutorsResourcesGroupCalls : public ::testing::Test {
@@ -178,41 +174,13 @@ TEST(TutorsResourcesGroupModels, DatesAndDecimalNumbers)
     EXPECT_THROW(fromJson<RatingSummaryDto>(QByteArray(R"({"count":3.5})")), JsonReadError);
 }
 
-class TutorsResourcesRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Post(R"(/api/v1/resources/multipart-uploads/([^/]+)/part-urls)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            seenBody = req.body;
-            res.set_content(
-                R"({"urls":[{"partNumber":1,"url":"https://store/p1","sizeBytes":8388608,"expiresAt":"2025-03-03T10:00:00Z"}]})",
-                "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class TutorsResourcesRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(TutorsResourcesRoundTrip, SignsPartUrls)
 {
+    service().json(
+        "POST", "/api/v1/resources/multipart-uploads/:uploadId/part-urls", 200,
+        R"({"urls":[{"partNumber":1,"url":"https://store/p1","sizeBytes":8388608,"expiresAt":"2025-03-03T10:00:00Z"}]})");
     ResourcesApi resources(transport);
     MultipartPartUrlsRequest body;
     body.partNumbers = {1, 2};
@@ -223,9 +191,10 @@ TEST_F(TutorsResourcesRoundTrip, SignsPartUrls)
     EXPECT_EQ(url.partNumber, 1);
     EXPECT_EQ(url.sizeBytes, 8388608);
     EXPECT_EQ(url.expiresAt, Instant::fromCivil(2025, 3, 3, 10));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/resources/multipart-uploads/u%201/part-urls");
-    EXPECT_EQ(seenBody, R"({"partNumbers":[1,2]})");
+    const auto seen = onlyRequestTo("POST", "/api/v1/resources/multipart-uploads/:uploadId/part-urls");
+    EXPECT_EQ(seen.pathParam("uploadId"), "u 1");
+    EXPECT_EQ(seen.rawQuery, "");
+    EXPECT_EQ(seen.body, R"({"partNumbers":[1,2]})");
 }
 
 } // namespace

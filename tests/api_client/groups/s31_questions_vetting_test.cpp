@@ -19,23 +19,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class QuestionsGroupCalls : public ::testing::Test {
@@ -265,47 +261,12 @@ TEST(QuestionsGroupModels, UnsetEmptyAndFalseAreDistinctValues)
 }
 
 // One real request through the network transport, the typed answer read back.
-class QuestionsGroupRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Post(R"(/api/v1/questions/([^/]+)/flags/([^/]+)/votes)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            seenBody = req.body;
-            res.set_content(R"({"id":"f1","status":"OPEN","agrees":3,"disagrees":0,"myVote":true,"tutorStage":"NEW_STAGE"})",
-                            "application/json");
-        });
-        server.Get(R"(/api/v1/stimuli/([^/]+))", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"id":"st1","stimulusType":"TABLE","contentFormat":"MARKDOWN_V1","questionIds":[]})",
-                            "application/json");
-        });
-        server.Get(R"(/api/v1/question-assets/([^/]+)/download)", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"url":"https://files.example/a1","expiresAt":"2024-03-05T10:00:00Z"})", "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class QuestionsGroupRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(QuestionsGroupRoundTrip, VotesOnAFlag)
 {
+    service().json("POST", "/api/v1/questions/:questionId/flags/:flagId/votes", 200,
+                   R"({"id":"f1","status":"OPEN","agrees":3,"disagrees":0,"myVote":true,"tutorStage":"NEW_STAGE"})");
     QuestionsApi questions(transport);
     const auto answer = runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(QStringLiteral("q 1"),
                                                                                        QStringLiteral("f#1"),
@@ -314,13 +275,19 @@ TEST_F(QuestionsGroupRoundTrip, VotesOnAFlag)
     EXPECT_EQ(answer.value->agrees, 3);
     EXPECT_EQ(answer.value->disagrees, 0);
     EXPECT_EQ(answer.value->tutorStage, QStringLiteral("NEW_STAGE"));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/questions/q%201/flags/f%231/votes");
-    EXPECT_EQ(seenBody, R"({"agree":true})");
+    const auto seen = onlyRequestTo("POST", "/api/v1/questions/:questionId/flags/:flagId/votes");
+    EXPECT_EQ(seen.pathParam("questionId"), "q 1");
+    EXPECT_EQ(seen.pathParam("flagId"), "f#1");
+    EXPECT_EQ(seen.rawQuery, "");
+    EXPECT_EQ(seen.body, R"({"agree":true})");
 }
 
 TEST_F(QuestionsGroupRoundTrip, ReadsAPassageAndAFigureAddress)
 {
+    service().json("GET", "/api/v1/stimuli/:stimulusId", 200,
+                   R"({"id":"st1","stimulusType":"TABLE","contentFormat":"MARKDOWN_V1","questionIds":[]})");
+    service().json("GET", "/api/v1/question-assets/:assetId/download", 200,
+                   R"({"url":"https://files.example/a1","expiresAt":"2024-03-05T10:00:00Z"})");
     StimuliApi stimuli(transport);
     QuestionAssetsApi assets(transport);
     const auto passage = runTask(stimuli.apiV1StimuliStimulusIdGet(QStringLiteral("st1")));

@@ -15,23 +15,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class ExpertReviewGroupCalls : public ::testing::Test {
@@ -179,47 +175,14 @@ TEST(ExpertReviewGroupModels, WritesOnlyWhatIsSetAndKeepsFreeText)
 }
 
 // One real request per group through the network transport, the typed answer read back.
-class ExpertReviewGroupRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Post(R"(/api/v1/smes/me/library/tutor-requests)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenBody = req.body;
-            res.set_content(R"({"id":"r1","kind":"TUTOR","courseHasPrimary":false,"requester":{"userId":"u1"}})",
-                            "application/json");
-        });
-        server.Get(R"(/api/v1/smes/me/disputes)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            res.set_content(R"({"items":[{"id":"d1","canTake":true}],"totalElements":1})", "application/json");
-        });
-        server.Get(R"(/api/v1/disputes)", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"({"items":[{"id":"d2","status":"OPEN"}],"page":0})", "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class ExpertReviewGroupRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(ExpertReviewGroupRoundTrip, AsksToTutorListsTheQueueAndOwnDisputes)
 {
+    service().json("POST", "/api/v1/smes/me/library/tutor-requests", 200,
+                   R"({"id":"r1","kind":"TUTOR","courseHasPrimary":false,"requester":{"userId":"u1"}})");
+    service().json("GET", "/api/v1/smes/me/disputes", 200, R"({"items":[{"id":"d1","canTake":true}],"totalElements":1})");
+    service().json("GET", "/api/v1/disputes", 200, R"({"items":[{"id":"d2","status":"OPEN"}],"page":0})");
     SmeDisciplinesApi smes(transport);
     AskToTutorRequest ask;
     ask.courseId = QStringLiteral("c1");
@@ -241,9 +204,9 @@ TEST_F(ExpertReviewGroupRoundTrip, AsksToTutorListsTheQueueAndOwnDisputes)
     ASSERT_EQ(mine.value->items->size(), 1u);
     EXPECT_EQ(fromJson<DisputeSummary>(*mine.value->items->at(0)).status, DisputeSummaryStatusEnum::OPEN);
 
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenBody, R"({"courseId":"c1","qualification":"MSc"})");
-    EXPECT_EQ(seenTarget, "/api/v1/smes/me/disputes?includeTaken=true&page=0&size=20");
+    EXPECT_EQ(onlyRequestTo("POST", "/api/v1/smes/me/library/tutor-requests").body,
+              R"({"courseId":"c1","qualification":"MSc"})");
+    EXPECT_EQ(onlyRequestTo("GET", "/api/v1/smes/me/disputes").rawQuery, "includeTaken=true&page=0&size=20");
 }
 
 } // namespace

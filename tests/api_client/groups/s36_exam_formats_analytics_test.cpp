@@ -11,24 +11,20 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class ExamAnalyticsGroupCalls : public ::testing::Test {
@@ -150,45 +146,14 @@ TEST(ExamAnalyticsGroupModels, NullablePercentagesAndNodeKinds)
 }
 
 // One real request per group through the network transport, the typed answer read back.
-class ExamAnalyticsGroupRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Put(R"(/api/v1/exam-formats/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenBody = req.body;
-            res.set_content(R"({"id":"f1","version":2,"status":"DRAFT","spec":{"papers":[{"name":"Paper 1"}]}})",
-                            "application/json");
-        });
-        server.Get(R"(/api/v1/analytics/class-tests)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            seenTarget = req.target;
-            res.set_content(R"([{"testId":"t1","averagePercent":61.5},{"testId":"t2","averagePercent":null}])",
-                            "application/json");
-        });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class ExamAnalyticsGroupRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(ExamAnalyticsGroupRoundTrip, UpdatesAFormatAndListsClassTests)
 {
+    service().json("PUT", "/api/v1/exam-formats/:formatId", 200,
+                   R"({"id":"f1","version":2,"status":"DRAFT","spec":{"papers":[{"name":"Paper 1"}]}})");
+    service().json("GET", "/api/v1/analytics/class-tests", 200,
+                   R"([{"testId":"t1","averagePercent":61.5},{"testId":"t2","averagePercent":null}])");
     ExamFormatsApi formats(transport);
     UpdateExamFormatRequest update;
     update.spec.emplace();
@@ -205,9 +170,8 @@ TEST_F(ExamAnalyticsGroupRoundTrip, UpdatesAFormatAndListsClassTests)
     EXPECT_EQ(classTests.value->at(0).averagePercent, 61.5);
     EXPECT_FALSE(classTests.value->at(1).averagePercent.has_value());
 
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenBody, R"({"spec":{"papers":[]}})");
-    EXPECT_EQ(seenTarget, "/api/v1/analytics/class-tests?spaceId=s%201");
+    EXPECT_EQ(onlyRequestTo("PUT", "/api/v1/exam-formats/:formatId").body, R"({"spec":{"papers":[]}})");
+    EXPECT_EQ(onlyRequestTo("GET", "/api/v1/analytics/class-tests").rawQuery, "spaceId=s%201");
 }
 
 } // namespace

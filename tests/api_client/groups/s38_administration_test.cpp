@@ -11,23 +11,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
-#include "quillmere_api_client/src/network_transport.h"
 
 #include "qt_printers.h"
+#include "tests/api_client/api_round_trip.h"
 #include "tests/api_client/run_task.h"
 
-#include <QNetworkAccessManager>
-
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace qm::api {
 namespace {
 
+using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
 class AdminGroupCalls : public ::testing::Test {
@@ -174,7 +170,7 @@ TEST(AdminGroupModels, RequiredFieldsMangledMembersAndPartialUpdates)
     GrantContentEntitlementRequest grant;
     grant.subjectSpaceId = QStringLiteral("a");
     grant.catalogSpaceId = QStringLiteral("b");
-    grant.source_ = GrantContentEntitlementRequestSourceEnum::COMPLIMENTARY;
+    grant.source_ = GrantContentEntitlementRequestSource_Enum::COMPLIMENTARY;
     EXPECT_EQ(toJson(grant), QByteArray(R"({"subjectSpaceId":"a","catalogSpaceId":"b","source":"COMPLIMENTARY"})"));
 
     // A partial update carries only what it sets; the main-course token travels with the new list.
@@ -191,41 +187,12 @@ TEST(AdminGroupModels, RequiredFieldsMangledMembersAndPartialUpdates)
 }
 
 // One real request through the network transport, the typed answer read back.
-class AdminGroupRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server.Patch(R"(/api/v1/admin/programmes/([^/]+)/stages/([^/]+)/subjects/([^/]+))",
-                     [this](const httplib::Request& req, httplib::Response& res) {
-                         std::lock_guard lock(mutex);
-                         seenTarget = req.target;
-                         seenBody = req.body;
-                         res.set_content(R"({"stageId":"st1","subjects":[{"courseId":"c2","compulsory":true}]})",
-                                         "application/json");
-                     });
-        server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        transport = std::make_shared<NetworkTransport>(&manager, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-                                                       std::chrono::seconds(10));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        thread.join();
-    }
-
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::mutex mutex;
-    std::string seenTarget, seenBody;
-    QNetworkAccessManager manager;
-    std::shared_ptr<NetworkTransport> transport;
-};
+class AdminGroupRoundTrip : public ApiRoundTripTest {};
 
 TEST_F(AdminGroupRoundTrip, ChangesAStageSubjectAndReadsTheWholeStage)
 {
+    service().json("PATCH", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId", 200,
+                   R"({"stageId":"st1","subjects":[{"courseId":"c2","compulsory":true}]})");
     AdminApi admin(transport);
     UpdateProgrammeSubjectRequest update;
     update.compulsory = true;
@@ -234,9 +201,11 @@ TEST_F(AdminGroupRoundTrip, ChangesAStageSubjectAndReadsTheWholeStage)
     ASSERT_TRUE(stage.value.has_value());
     ASSERT_EQ(stage.value->subjects->size(), 1u);
     EXPECT_EQ(stage.value->subjects->at(0).compulsory, true);
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(seenTarget, "/api/v1/admin/programmes/p1/stages/st%201/subjects/c2");
-    EXPECT_EQ(seenBody, R"({"compulsory":true})");
+    const auto seen = onlyRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId");
+    EXPECT_EQ(seen.path, "/api/v1/admin/programmes/p1/stages/st 1/subjects/c2");
+    EXPECT_EQ(seen.pathParam("stageId"), "st 1");
+    EXPECT_EQ(seen.rawQuery, "");
+    EXPECT_EQ(seen.body, R"({"compulsory":true})");
 }
 
 } // namespace

@@ -313,4 +313,34 @@ TEST_F(TokenStorageServiceTest, PendingTurnsFinishAfterTheServiceIsGone)
     EXPECT_EQ(*read->value, std::optional<QString>("A1"));
 }
 
+
+TEST_F(TokenStorageServiceTest, TheAccessTokenIsReadFromTheStoreOnceUntilTheNextSaveOrClear)
+{
+    store->memory.setEntry(access, QStringLiteral("A0"));
+    const auto reads = [&] { return store->log.filter(QStringLiteral("read ") + access).size(); };
+    for (int i = 0; i < 3; ++i) {
+        auto token = watch(tokens.readAccessToken());
+        ASSERT_TRUE(token->succeeded());
+        EXPECT_EQ(*token->value, std::optional<QString>("A0"));
+    }
+    EXPECT_EQ(reads(), 1) << "later reads come from the in-memory copy";
+
+    // A read under way while a save is queued must not leave the old token behind.
+    store->delays[QStringLiteral("write ") + refresh] = 1s;
+    auto saved = watch(tokens.saveTokens(QStringLiteral("A1"), QStringLiteral("R1")));
+    auto during = watch(tokens.readAccessToken());
+    clock.advance(1s);
+    ASSERT_TRUE(saved->succeeded());
+    ASSERT_TRUE(during->succeeded());
+    EXPECT_EQ(*during->value, std::optional<QString>("A1"));
+    auto after = watch(tokens.readAccessToken());
+    ASSERT_TRUE(after->succeeded());
+    EXPECT_EQ(*after->value, std::optional<QString>("A1"));
+
+    ASSERT_TRUE(watch(tokens.clear())->succeeded());
+    auto cleared = watch(tokens.readAccessToken());
+    ASSERT_TRUE(cleared->succeeded());
+    EXPECT_EQ(*cleared->value, std::nullopt);
+}
+
 } // namespace

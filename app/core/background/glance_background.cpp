@@ -1,0 +1,10 @@
+#include "app/core/background/glance_background.h"
+
+namespace qm {
+
+QCoro::Task<> GlanceBackground::cancel()
+{
+    co_return;
+}
+
+} // namespace qm

@@ -1,0 +1,29 @@
+# The shared HTTP client: hook chain, send adapters, bearer token / refresh / forced sign-out,
+# error mapping, notices and page decoding, and the small shell pieces they call.
+# Included from app/CMakeLists.txt after core_services.cmake, so paths are relative to app/.
+target_sources(qm_core_services PRIVATE
+  core/services/http/http_hook.h
+  core/services/http/http_hook.cpp
+  core/services/http/http_hook_chain.h
+  core/services/http/http_hook_chain.cpp
+  core/services/http/network_send_adapter.h
+  core/services/http/network_send_adapter.cpp
+  core/services/http/chat_policy_gate.h
+  core/services/http/forced_sign_out_step.h
+  core/services/http/api_http_client.h
+  core/services/http/api_http_client.cpp
+  core/services/api_error_mapper.h
+  core/services/api_error_mapper.cpp
+  core/services/notice_service.h
+  core/services/notice_service.cpp
+  core/services/page_decoding.h
+  routes/app_routes.h
+  routes/app_routes.cpp
+  core/controllers/kept_alive.h
+  core/controllers/kept_alive.cpp
+  core/background/glance_background.h
+  core/background/glance_background.cpp
+)
+# app_config.h is generated into the build folder.
+target_include_directories(qm_core_services PUBLIC "${CMAKE_BINARY_DIR}/generated")
+target_link_libraries(qm_core_services PUBLIC quillmere_api_client Qt6::Network Qt6::Widgets QCoro6::Network)
