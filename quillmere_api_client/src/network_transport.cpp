@@ -18,11 +18,27 @@ NetworkTransport::NetworkTransport(QNetworkAccessManager* manager, QUrl baseUrl,
 {
 }
 
-QUrl NetworkTransport::urlFor(const ApiRequest& request) const
+QUrl requestUrl(const QUrl& baseUrl, const ApiRequest& request)
 {
-    QByteArray base = baseUrl_.toEncoded();
+    QByteArray base = baseUrl.toEncoded();
     while (base.endsWith('/')) base.chop(1);
     return QUrl::fromEncoded(base + request.encodedPathAndQuery(), QUrl::StrictMode);
+}
+
+QNetworkRequest networkRequestFor(const QUrl& baseUrl, const ApiRequest& request)
+{
+    QNetworkRequest nr(requestUrl(baseUrl, request));
+    for (const auto& [name, value] : request.headers) nr.setRawHeader(name, value);
+    for (const auto& [name, value] : request.options.headers) nr.setRawHeader(name, value);
+    if (!request.contentType.isEmpty()) nr.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    if (!nr.hasRawHeader("Accept")) nr.setRawHeader("Accept", "application/json");
+    nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return nr;
+}
+
+QUrl NetworkTransport::urlFor(const ApiRequest& request) const
+{
+    return requestUrl(baseUrl_, request);
 }
 
 QCoro::Task<RawResponse> NetworkTransport::send(ApiRequest request)
@@ -32,12 +48,7 @@ QCoro::Task<RawResponse> NetworkTransport::send(ApiRequest request)
     if (request.options.cancel && request.options.cancel->isCancelled())
         throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
 
-    QNetworkRequest nr(urlFor(request));
-    for (const auto& [name, value] : request.headers) nr.setRawHeader(name, value);
-    for (const auto& [name, value] : request.options.headers) nr.setRawHeader(name, value);
-    if (!request.contentType.isEmpty()) nr.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
-    nr.setRawHeader("Accept", "application/json");
-    nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkRequest nr = networkRequestFor(baseUrl_, request);
     const auto timeout = request.options.timeout.value_or(defaultTimeout_);
     nr.setTransferTimeout(static_cast<int>(timeout.count()));
 

@@ -5,6 +5,7 @@
 // cancellation (CallOptions::cancel) with Cancel. Hooks (bearer token, refresh) live above it.
 #include "quillmere_api_client/src/transport.h"
 
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
 
@@ -13,6 +14,12 @@
 class QNetworkAccessManager;
 
 namespace qm::api {
+
+// The URL of `request` under `baseUrl` (the path and query as the request encoded them).
+QUrl requestUrl(const QUrl& baseUrl, const ApiRequest& request);
+// The network request for `request`: its URL, headers, call-option headers, content type,
+// "Accept: application/json" unless set, and no redirects to less safe addresses.
+QNetworkRequest networkRequestFor(const QUrl& baseUrl, const ApiRequest& request);
 
 class NetworkTransport : public Transport {
 public:

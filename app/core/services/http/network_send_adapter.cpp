@@ -1,4 +1,5 @@
 #include "app/core/services/http/network_send_adapter.h"
+#include "quillmere_api_client/src/network_transport.h"
 
 #include "quillmere_api_client/src/api_exceptions.h"
 
@@ -126,9 +127,7 @@ NetworkSendAdapter::~NetworkSendAdapter() = default;
 
 QUrl NetworkSendAdapter::urlFor(const ApiRequest& request) const
 {
-    QByteArray base = _baseUrl.toEncoded();
-    while (base.endsWith('/')) base.chop(1);
-    return QUrl::fromEncoded(base + request.encodedPathAndQuery(), QUrl::StrictMode);
+    return qm::api::requestUrl(_baseUrl, request);
 }
 
 QCoro::Task<RawResponse> NetworkSendAdapter::send(ApiRequest request)
@@ -138,12 +137,7 @@ QCoro::Task<RawResponse> NetworkSendAdapter::send(ApiRequest request)
     if (request.options.cancel && request.options.cancel->isCancelled())
         throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
 
-    QNetworkRequest nr(urlFor(request));
-    for (const auto& [name, value] : request.headers) nr.setRawHeader(name, value);
-    for (const auto& [name, value] : request.options.headers) nr.setRawHeader(name, value);
-    if (!request.contentType.isEmpty()) nr.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
-    if (!nr.hasRawHeader("Accept")) nr.setRawHeader("Accept", "application/json");
-    nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkRequest nr = qm::api::networkRequestFor(_baseUrl, request);
 
     // The standard operations: a custom verb without a body never reports requestSent.
     const QByteArray body = request.body.value_or(QByteArray());
