@@ -1,4 +1,5 @@
 // The questions, passages and question-asset groups: their irregular wire rules and one real round trip.
+#include "read_failure.h"
 #include "quillmere_api_client/api/question_assets_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/stimuli_api.h"
@@ -215,19 +216,7 @@ TEST(QuestionsGroupModels, ReadFailuresNameWhatWentWrong)
         {[] { fromJson<ImportQuestionsRequest>(QByteArray(R"({"libraryCourseId":"l","sourceLabel":"s","questions":[{"externalRef":"e"}]})")); },
          "missing:ImportQuestionSpec.stem"},
     };
-    for (const auto& c : cases) {
-        const std::string expect = c.expect;
-        try {
-            c.read();
-            ADD_FAILURE() << expect;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ("missing:" + QString(e.className() + QLatin1Char('.') + e.field()).toStdString(), expect);
-        } catch (const EnumValueError& e) {
-            EXPECT_EQ("enum:" + e.text().toStdString(), expect);
-        } catch (const JsonReadError&) {
-            EXPECT_EQ("read", expect);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(QuestionsGroupModels, UnsetEmptyAndFalseAreDistinctValues)

@@ -1,4 +1,5 @@
 // The subject-expert, expert-dispute and own-dispute groups: their irregular wire rules and one real round trip each.
+#include "read_failure.h"
 #include "quillmere_api_client/api/disputes_api.h"
 #include "quillmere_api_client/api/sm_es_api.h"
 #include "quillmere_api_client/api/sme_disciplines_api.h"
@@ -127,19 +128,7 @@ TEST(ExpertReviewGroupModels, ReadFailuresNameWhatWentWrong)
          "missing:DecideQuestionFixRequest.approve"},
         {[] { fromJson<QuestionFixDto>(QByteArray(R"({"timesAnswered":2.5})")); }, "read"},
     };
-    for (const auto& c : cases) {
-        const std::string expect = c.expect;
-        try {
-            c.read();
-            ADD_FAILURE() << expect;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ("missing:" + QString(e.className() + QLatin1Char('.') + e.field()).toStdString(), expect);
-        } catch (const EnumValueError& e) {
-            EXPECT_EQ("enum:" + e.text().toStdString(), expect);
-        } catch (const JsonReadError&) {
-            EXPECT_EQ("read", expect);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(ExpertReviewGroupModels, WritesOnlyWhatIsSetAndKeepsFreeText)

@@ -1,4 +1,5 @@
 // The administration group: its irregular wire rules and one real round trip.
+#include "read_failure.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/model/expert_interest_dto.h"
 #include "quillmere_api_client/model/expert_interest_page_dto.h"
@@ -153,19 +154,7 @@ TEST(AdminGroupModels, RequiredFieldsMangledMembersAndPartialUpdates)
         {[] { fromJson<UpdateExpertInterestRequest>(QByteArray(R"({"status":"new"})")); }, "enum:new"},
         {[] { fromJson<ExpertInterestPageDto>(QByteArray(R"({"counts":{"spam":"3"}})")); }, "read"},
     };
-    for (const auto& c : cases) {
-        const std::string expect = c.expect;
-        try {
-            c.read();
-            ADD_FAILURE() << expect;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ("missing:" + QString(e.className() + QLatin1Char('.') + e.field()).toStdString(), expect);
-        } catch (const EnumValueError& e) {
-            EXPECT_EQ("enum:" + e.text().toStdString(), expect);
-        } catch (const JsonReadError&) {
-            EXPECT_EQ("read", expect);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 
     GrantContentEntitlementRequest grant;
     grant.subjectSpaceId = QStringLiteral("a");

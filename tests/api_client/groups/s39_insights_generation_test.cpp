@@ -1,5 +1,6 @@
 // The insight, generation, sufficiency and difficulty models (their operations belong to the
 // administration and questions groups): defaults, required fields, dates and look-alike enums.
+#include "read_failure.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/model/course_sufficiency_dto.h"
@@ -74,19 +75,7 @@ TEST(InsightsModels, ReadFailuresNameWhatWentWrong)
         {[] { fromJson<MoatMetricSnapshot>(QByteArray(R"({"asOfDate":"not a day"})")); }, "read"},
         {[] { fromJson<GenerationSessionLedgerDto>(QByteArray(R"({"inputTokens":1.5})")); }, "read"},
     };
-    for (const auto& c : cases) {
-        const std::string expect = c.expect;
-        try {
-            c.read();
-            ADD_FAILURE() << expect;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ("missing:" + QString(e.className() + QLatin1Char('.') + e.field()).toStdString(), expect);
-        } catch (const EnumValueError& e) {
-            EXPECT_EQ("enum:" + e.text().toStdString(), expect);
-        } catch (const JsonReadError&) {
-            EXPECT_EQ("read", expect);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(InsightsModels, DatesRatesFreeTextAndTheRequiredKey)
