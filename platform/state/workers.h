@@ -103,12 +103,13 @@ Disposer once(Rx<T>& rx, detail::WorkerFn<T> fn)
     };
 }
 
-template<class T>
-Disposer debounce(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds quiet,
-                  Clock& clock = Clock::instance())
+namespace detail {
+// A worker that hands the latest value to `fn` when its timer (quiet or window) says so.
+template<class Timer, class T>
+Disposer timedWorker(Rx<T>& rx, WorkerFn<T> fn, std::chrono::milliseconds duration, Clock& clock)
 {
     auto latest = std::make_shared<std::optional<T>>();
-    auto timer = detail::QuietTimer::create(clock, quiet, [latest, fn = std::move(fn)] {
+    auto timer = Timer::create(clock, duration, [latest, fn = std::move(fn)] {
         if (*latest) fn(**latest);
     });
     Disposer unsubscribe = rx.subscribe([latest, timer](const T& value) {
@@ -120,23 +121,20 @@ Disposer debounce(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds q
         timer->stop();
     };
 }
+} // namespace detail
+
+template<class T>
+Disposer debounce(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds quiet,
+                  Clock& clock = Clock::instance())
+{
+    return detail::timedWorker<detail::QuietTimer>(rx, std::move(fn), quiet, clock);
+}
 
 template<class T>
 Disposer interval(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds period,
                   Clock& clock = Clock::instance())
 {
-    auto latest = std::make_shared<std::optional<T>>();
-    auto timer = detail::WindowTimer::create(clock, period, [latest, fn = std::move(fn)] {
-        if (*latest) fn(**latest);
-    });
-    Disposer unsubscribe = rx.subscribe([latest, timer](const T& value) {
-        latest->emplace(value);
-        timer->kick();
-    });
-    return [unsubscribe, timer] {
-        unsubscribe();
-        timer->stop();
-    };
+    return detail::timedWorker<detail::WindowTimer>(rx, std::move(fn), period, clock);
 }
 
 template<class T>

@@ -19,6 +19,21 @@ ApiException hookChainWrapped(const ApiRequest& request, const char* what)
                         QString::fromUtf8(what));
 }
 
+// The failure in flight as the chain's exception: API failures as they are, anything else wrapped.
+// A cancellation is no failure of the request: it goes on unwinding the caller.
+ApiException hookChainFailure(const ApiRequest& request)
+{
+    try {
+        throw;
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const ApiException& error) {
+        return error;
+    } catch (const std::exception& error) {
+        return hookChainWrapped(request, error.what());
+    }
+}
+
 bool hookChainStatusOk(int status)
 {
     return status >= 200 && status <= 299;
@@ -43,12 +58,8 @@ QCoro::Task<RawResponse> HttpHookChain::send(ApiRequest request)
         std::optional<HttpHookStep> step;
         try {
             step.emplace(co_await hook->onRequest(request, *this));
-        } catch (const Cancelled&) {
-            throw;
-        } catch (const ApiException& error) {
-            failure.emplace(error);
-        } catch (const std::exception& error) {
-            failure.emplace(hookChainWrapped(request, error.what()));
+        } catch (...) {
+            failure.emplace(hookChainFailure(request));
         }
         if (!step) break;
         switch (step->action()) {
@@ -68,12 +79,8 @@ QCoro::Task<RawResponse> HttpHookChain::send(ApiRequest request)
     if (!failure) {
         try {
             answer.emplace(co_await _adapter->send(request));
-        } catch (const Cancelled&) {
-            throw;
-        } catch (const ApiException& error) {
-            failure.emplace(error);
-        } catch (const std::exception& error) {
-            failure.emplace(hookChainWrapped(request, error.what()));
+        } catch (...) {
+            failure.emplace(hookChainFailure(request));
         }
         if (answer && !hookChainStatusOk(answer->statusCode)) {
             const QString message = QStringLiteral("The service answered status %1.").arg(answer->statusCode);
@@ -88,12 +95,8 @@ QCoro::Task<RawResponse> HttpHookChain::send(ApiRequest request)
         std::optional<HttpHookStep> step;
         try {
             step.emplace(co_await hook->onResponse(*answer, request, *this));
-        } catch (const Cancelled&) {
-            throw;
-        } catch (const ApiException& error) {
-            failure.emplace(error);
-        } catch (const std::exception& error) {
-            failure.emplace(hookChainWrapped(request, error.what()));
+        } catch (...) {
+            failure.emplace(hookChainFailure(request));
         }
         if (!step) {
             answer.reset();
