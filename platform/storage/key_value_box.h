@@ -136,11 +136,16 @@ public:
     // default (a warning in "qm.storage").
     void setFailureReporter(FailureReporter reporter);
 
+    // Expires when this box object is destroyed, for work scheduled for later that holds
+    // only the box's address.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
 private:
     explicit KeyValueBox(std::shared_ptr<storage_detail::BoxState> state);
     QCoro::Task<> scheduleWrite();
 
     std::shared_ptr<storage_detail::BoxState> m_state;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
 };
 
 } // namespace qm

@@ -166,9 +166,11 @@ void StorageWrites::schedulePause(KeyValueBox& box)
 {
     if (!boxesWithPauseDue().insert(&box).second) return;
     KeyValueBox* target = &box;
-    QTimer::singleShot(0, [target] {
+    // A box destroyed before the turn ends gets no pause (and another box may take its address).
+    std::weak_ptr<const void> alive = box.lifetime();
+    QTimer::singleShot(0, [target, alive] {
         boxesWithPauseDue().erase(target);
-        pauseAfterSave(*target);
+        if (!alive.expired()) pauseAfterSave(*target);
     });
 }
 

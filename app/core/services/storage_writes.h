@@ -28,8 +28,8 @@
 // waits for the pause its own write scheduled; a write in a later turn queues behind an
 // earlier pause of its box, which is the spacing this is for.
 //
-// Everything runs on the UI thread. A box written through here must outlive the current turn
-// of the event loop (boxes of a BoxStore live as long as the store).
+// Everything runs on the UI thread. A box destroyed before the end of the turn in which it was
+// written simply gets no pause (boxes of a BoxStore live as long as the store).
 #include "platform/storage/box_store.h"
 #include "platform/storage/key_value_box.h"
 

@@ -177,6 +177,21 @@ TEST_F(StorageWritesTest, AWriteInTheNextTurnQueuesBehindThePause)
     EXPECT_TRUE(second->succeeded());
 }
 
+TEST_F(StorageWritesTest, ABoxDestroyedInTheTurnOfItsWriteGetsNoPause)
+{
+    auto doomed = qm::KeyValueBox::open(dir.path() + QStringLiteral("/boxes"), QStringLiteral("doomed"));
+    (void)qm::StorageWrites::write(*doomed, QStringLiteral("k"), 1);
+    doomed.reset();  // before the end of the turn that owes it a pause
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clock.pendingTimers(), 0);
+
+    // A box opened later (possibly at the same address) gets its pause as usual.
+    auto box = openBox();
+    auto write = watch(qm::StorageWrites::write(*box, QStringLiteral("k"), 2));
+    ASSERT_TRUE(spinUntil([&] { return write->done; }));
+    EXPECT_EQ(clock.pendingTimers(), 1);
+}
+
 TEST_F(StorageWritesTest, AFailureAtOnceFailsTheCallerAndAddsNoPause)
 {
     auto box = openBox();
