@@ -1,19 +1,89 @@
-// The application's exported entry point.
+// The application's exported entry point and its start-up: logging, the key-value store, the
+// global registrations, then the root view.
 #include "app/app_entry.h"
 #include "app/app_config.h"
+#include "app/core/background/glance_background.h"
+#include "app/core/bindings/initial_binding.h"
+#include "app/core/services/storage_writes.h"
+#include "app/core/widgets/confirm_dialog.h"
 #include "app/root_view.h"
+#include "platform/state/async.h"
+#include "platform/storage/box_store.h"
+#include "platform/storage/chunked_secure_store.h"
+#include "platform/storage/keychain_secure_store.h"
 
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdio>
+#include <exception>
+#include <memory>
+
 namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "Startup")
+
+// Where the secure store keeps this application's entries.
+const QString kSecureStoreService = QStringLiteral("Quillmere");
+
+// Lives until the process ends, after every service that holds one of its boxes.
+std::unique_ptr<qm::BoxStore> g_boxes;
+std::unique_ptr<qm::KeychainSecureStore> g_keychain;
 qm::RootView* g_root = nullptr;
+
+QCoro::Task<bool> askDeviceHandover(int unsent)
+{
+    co_return co_await qm::confirmDeviceHandover(unsent, qm::confirmDialogRunner());
 }
+
+// Records below WARNING are dropped where they are made (QT_LOGGING_RULES still overrides this
+// for a developer who wants them).
+void setUpLogging()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+}
+
+// Opens the key-value store, then makes and registers every long-lived object. Throws on a
+// failure of either: start-up stops before the root view.
+void startServices()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    g_boxes = std::make_unique<qm::BoxStore>(data + QStringLiteral("/boxes"));
+    qm::StorageWrites::installOn(*g_boxes);
+    qm::KeyValueBox& defaultBox = g_boxes->defaultBox();
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        // Queued writes reach the disk before the process ends.
+        if (g_boxes) QCoro::waitFor(g_boxes->flushAll());
+    });
+
+    g_keychain = std::make_unique<qm::KeychainSecureStore>(kSecureStoreService);
+    qm::InitialBinding::Inputs inputs;
+    inputs.defaultBox = &defaultBox;
+    inputs.secureStore = std::make_shared<qm::ChunkedSecureStore>(*g_keychain);
+    inputs.askHandover = [](int unsent) { return askDeviceHandover(unsent); };
+    qm::InitialBinding::dependencies(std::move(inputs));
+
+    // No periodic glance task exists on the desktop; the step completes at once.
+    qm::detach(qm::GlanceBackground::cancel(), lcStartup(), QStringLiteral("glance background cancel"));
+}
+
+} // namespace
 
 QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget* container)
 {
     if (!container) return 2;
+    setUpLogging();
+    try {
+        startServices();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "app: start-up stopped: %s\n", error.what());
+        return 1;
+    }
     auto* layout = container->layout();
     if (!layout) {
         layout = new QVBoxLayout(container);

@@ -9,7 +9,12 @@ target_sources(qm_core_services PRIVATE
   core/services/http/network_send_adapter.h
   core/services/http/network_send_adapter.cpp
   core/services/http/chat_policy_gate.h
-  core/services/http/forced_sign_out_step.h
+  core/services/sign_out_steps.h
+  core/services/sign_out_steps.cpp
+  core/services/auth_service.h
+  core/services/auth_service.cpp
+  core/services/server_clock_interceptor.h
+  core/services/server_clock_interceptor.cpp
   core/services/http/api_http_client.h
   core/services/http/api_http_client.cpp
   core/services/api_error_mapper.h

@@ -20,4 +20,13 @@ void installDemoData(FakeService& service);
 // Health and service information: GET /api/v1/health -> {"status":"UP"}.
 void installHealthDemo(FakeService& service);
 
+// Sign-in and the session for the demo accounts (demoStudentEmail, demoStaffEmail; password
+// demoPassword): login, refresh (rotates both tokens), logout (revokes the refresh token),
+// register, the e-mail code calls, and GET /api/v1/users/me for a live access token (401
+// otherwise). Tokens are "demo-access-N" / "demo-refresh-N".
+inline constexpr const char* demoStudentEmail = "student@quillmere.test";
+inline constexpr const char* demoStaffEmail = "staff@quillmere.test";
+inline constexpr const char* demoPassword = "demo-pass";
+void installAuthDemo(FakeService& service);
+
 } // namespace qm::test

@@ -4,8 +4,9 @@
 #include "app/core/background/glance_background.h"
 #include "app/core/controllers/kept_alive.h"
 #include "app/core/services/api_error_mapper.h"
+#include "app/core/services/auth_service.h"
 #include "app/core/services/http/chat_policy_gate.h"
-#include "app/core/services/http/forced_sign_out_step.h"
+#include "app/core/services/sign_out_steps.h"
 #include "app/core/services/token_storage_service.h"
 #include "app/routes/app_routes.h"
 #include "platform/state/async.h"
@@ -121,8 +122,9 @@ struct ApiHttpClient::Core
     static QCoro::Task<RefreshResult> refreshTokenSingleFlight(std::shared_ptr<Core> core);
     static QCoro::Task<RefreshResult> refreshTokens(std::shared_ptr<Core> core);
     static QCoro::Task<> forceLogout(std::shared_ptr<Core> core);
-    static QCoro::Task<> runStep(std::shared_ptr<Core> core, ForcedSignOutSlot slot);
-    static void startStep(const std::shared_ptr<Core>& core, ForcedSignOutSlot slot);
+    static QCoro::Task<> runStep(std::shared_ptr<Core> core, SignOutSlot slot,
+                                 std::optional<QString> userId = std::nullopt);
+    static void startStep(const std::shared_ptr<Core>& core, SignOutSlot slot);
 };
 
 namespace http_client_internal {
@@ -415,24 +417,26 @@ QCoro::Task<RefreshResult> ApiHttpClient::Core::refreshTokens(std::shared_ptr<Co
     co_return result;
 }
 
-QCoro::Task<> ApiHttpClient::Core::runStep(std::shared_ptr<Core> core, ForcedSignOutSlot slot)
+QCoro::Task<> ApiHttpClient::Core::runStep(std::shared_ptr<Core> core, SignOutSlot slot,
+                                          std::optional<QString> userId)
 {
-    const std::shared_ptr<ForcedSignOutStep> step =
-        core->services().findOrNull<ForcedSignOutStep>(forcedSignOutTag(slot));
+    const std::shared_ptr<SignOutStep> step = core->services().findOrNull<SignOutStep>(signOutTag(slot));
     if (!step) co_return;
+    std::optional<QString> failure;
     try {
-        co_await step->run();
+        co_await step->run(std::move(userId));
     } catch (const std::exception& error) {
-        clientLogWarning(QStringLiteral("Sign-out step %1 failed: %2")
-                             .arg(forcedSignOutTag(slot), QString::fromUtf8(error.what())));
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown failure");
     }
+    if (failure) clientLogWarning(QStringLiteral("Sign-out step %1 failed: %2").arg(signOutTag(slot), *failure));
 }
 
-void ApiHttpClient::Core::startStep(const std::shared_ptr<Core>& core, ForcedSignOutSlot slot)
+void ApiHttpClient::Core::startStep(const std::shared_ptr<Core>& core, SignOutSlot slot)
 {
-    const std::shared_ptr<ForcedSignOutStep> step =
-        core->services().findOrNull<ForcedSignOutStep>(forcedSignOutTag(slot));
-    if (step) detach(step->run(), lcApiHttpClient(), forcedSignOutTag(slot));
+    const std::shared_ptr<SignOutStep> step = core->services().findOrNull<SignOutStep>(signOutTag(slot));
+    if (step) detach(step->run(std::nullopt), lcApiHttpClient(), signOutTag(slot));
 }
 
 QCoro::Task<> ApiHttpClient::Core::forceLogout(std::shared_ptr<Core> core)
@@ -446,18 +450,23 @@ QCoro::Task<> ApiHttpClient::Core::forceLogout(std::shared_ptr<Core> core)
     }
     if (clearFailure) clientLogWarning(QStringLiteral("Could not clear the saved tokens yet: ") + *clearFailure);
 
-    co_await runStep(core, ForcedSignOutSlot::AppLockForget);
-    co_await runStep(core, ForcedSignOutSlot::SpaceCache);
+    // The app lock of the user whose profile the authentication service still holds.
+    std::optional<QString> lockUser;
+    if (const std::shared_ptr<AuthService> auth = core->services().findOrNull<AuthService>())
+        lockUser = auth->cachedUserId();
+    co_await runStep(core, SignOutSlot::AppLockForget, std::move(lockUser));
+    co_await runStep(core, SignOutSlot::SpaceCache);
     KeptAlive::releaseAll();
-    co_await runStep(core, ForcedSignOutSlot::ChatSession);
-    co_await runStep(core, ForcedSignOutSlot::ChatPolicy);
-    co_await runStep(core, ForcedSignOutSlot::ReviewCodes);
-    co_await runStep(core, ForcedSignOutSlot::QuestionFigures);
-    co_await runStep(core, ForcedSignOutSlot::AvatarPictures);
-    startStep(core, ForcedSignOutSlot::GlanceRefresh);
+    co_await runStep(core, SignOutSlot::ChatSession);
+    co_await runStep(core, SignOutSlot::ChatPolicy);
+    co_await runStep(core, SignOutSlot::ReviewCodes);
+    co_await runStep(core, SignOutSlot::QuestionFigures);
+    co_await runStep(core, SignOutSlot::AvatarPictures);
+    startStep(core, SignOutSlot::GlanceRefresh);
     detach(GlanceBackground::cancel(), lcApiHttpClient(), QStringLiteral("glance background cancel"));
-    startStep(core, ForcedSignOutSlot::AttentionCentre);
-    co_await runStep(core, ForcedSignOutSlot::SessionEndedNotice);
+    startStep(core, SignOutSlot::AttentionCentre);
+    if (const std::shared_ptr<AuthService> signIn = core->services().findOrNull<AuthService>())
+        signIn->setSessionEndedNotice(sessionExpiredNotice);
 
     if (core->navigation) {
         const QString current = core->navigation->currentPath ? core->navigation->currentPath() : QString();
@@ -465,23 +474,6 @@ QCoro::Task<> ApiHttpClient::Core::forceLogout(std::shared_ptr<Core> core)
     } else if (Navigator* navigator = Navigator::instance()) {
         if (!Routes::isSignedOutRoute(navigator->currentPath())) navigator->replaceAll(Routes::login);
     }
-}
-
-QString forcedSignOutTag(ForcedSignOutSlot slot)
-{
-    switch (slot) {
-    case ForcedSignOutSlot::AppLockForget: return QStringLiteral("forcedSignOut.appLockForget");
-    case ForcedSignOutSlot::SpaceCache: return QStringLiteral("forcedSignOut.spaceCache");
-    case ForcedSignOutSlot::ChatSession: return QStringLiteral("forcedSignOut.chatSession");
-    case ForcedSignOutSlot::ChatPolicy: return QStringLiteral("forcedSignOut.chatPolicy");
-    case ForcedSignOutSlot::ReviewCodes: return QStringLiteral("forcedSignOut.reviewCodes");
-    case ForcedSignOutSlot::QuestionFigures: return QStringLiteral("forcedSignOut.questionFigures");
-    case ForcedSignOutSlot::AvatarPictures: return QStringLiteral("forcedSignOut.avatarPictures");
-    case ForcedSignOutSlot::GlanceRefresh: return QStringLiteral("forcedSignOut.glanceRefresh");
-    case ForcedSignOutSlot::AttentionCentre: return QStringLiteral("forcedSignOut.attentionCentre");
-    case ForcedSignOutSlot::SessionEndedNotice: return QStringLiteral("forcedSignOut.sessionEndedNotice");
-    }
-    return QStringLiteral("forcedSignOut.unknown");
 }
 
 } // namespace qm

@@ -17,7 +17,7 @@
 //             request (single flight), then one repeat (extra qmRetried); a repeat that fails
 //             gives the caller the first 401. When the server will not refresh (no refresh
 //             token, or the refresh refused with 401) the session ends (forced sign-out, see
-//             forced_sign_out_step.h) and the 401 reaches the caller. Any other refresh failure
+//             sign_out_steps.h) and the 401 reaches the caller. Any other refresh failure
 //             keeps the session and fails the request with that failure, aimed at it.
 // An answer stamped with an older session epoch never refreshes, repeats or ends the session.
 // A background client (background = true) never asks for chat-policy agreement and never ends

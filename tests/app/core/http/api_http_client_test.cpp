@@ -5,16 +5,21 @@
 
 #include "app/core/controllers/kept_alive.h"
 #include "app/core/services/http/chat_policy_gate.h"
-#include "app/core/services/http/forced_sign_out_step.h"
+#include "app/core/services/auth_service.h"
+#include "app/core/services/sign_out_marker.h"
+#include "app/core/services/sign_out_steps.h"
 #include "app/core/services/token_storage_service.h"
 #include "platform/state/registry.h"
+#include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
 
 #include "fake_send_adapter.h"
+#include "sign_out_probe.h"
 #include "http_test_support.h"
 #include "qt_printers.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,11 +57,6 @@ ApiRequest clientGet(const QString& path)
     r.method = "GET";
     r.path = path;
     return r;
-}
-
-QCoro::Task<> clientDone()
-{
-    co_return;
 }
 
 class FakePolicyGate : public qm::ChatPolicyGate
@@ -122,15 +122,7 @@ protected:
         });
     }
 
-    void addStep(qm::ForcedSignOutSlot slot, const QString& name)
-    {
-        auto stepLog = log;
-        registry.put<qm::ForcedSignOutStep>(std::make_shared<qm::ForcedSignOutCall>([stepLog, name] {
-                                                stepLog->append(name);
-                                                return clientDone();
-                                            }),
-                                            qm::forcedSignOutTag(slot));
-    }
+    void addStep(qm::SignOutSlot slot, const QString& name) { qm::testing::addLoggingStep(registry, slot, name, log); }
 
     std::shared_ptr<qm::MemorySecureStore> store = std::make_shared<qm::MemorySecureStore>();
     std::shared_ptr<TokenStorageService> tokens = std::make_shared<TokenStorageService>(store);
@@ -260,7 +252,7 @@ TEST_F(ApiHttpClientTest, TwentyConcurrent401sShareOneRefresh)
 TEST_F(ApiHttpClientTest, A401FromAnEndedSessionIsPassedOnWithoutRefreshOrSignOut)
 {
     signIn();
-    addStep(qm::ForcedSignOutSlot::ChatSession, QStringLiteral("chatSession"));
+    addStep(qm::SignOutSlot::ChatSession, QStringLiteral("chatSession"));
     adapter->holdWhen([](const ApiRequest& r) { return r.path == kMe; });
     adapter->setHandler([](const ApiRequest&) { return FakeSendAdapter::answer(401); });
     auto probe = startTask(client->transport()->send(clientGet(kMe)));
@@ -293,24 +285,40 @@ TEST_F(ApiHttpClientTest, ARefusedRefreshEndsTheSessionInItsOrder)
 {
     signIn();
     serveRefresh(401);
-    addStep(qm::ForcedSignOutSlot::SessionEndedNotice, QStringLiteral("notice"));  // registered out of order
-    addStep(qm::ForcedSignOutSlot::AppLockForget, QStringLiteral("appLock"));
-    addStep(qm::ForcedSignOutSlot::SpaceCache, QStringLiteral("space"));
-    addStep(qm::ForcedSignOutSlot::ChatSession, QStringLiteral("chatSession"));
-    addStep(qm::ForcedSignOutSlot::ChatPolicy, QStringLiteral("chatPolicy"));
-    addStep(qm::ForcedSignOutSlot::ReviewCodes, QStringLiteral("reviewCodes"));
-    addStep(qm::ForcedSignOutSlot::QuestionFigures, QStringLiteral("figures"));
-    addStep(qm::ForcedSignOutSlot::AvatarPictures, QStringLiteral("avatars"));
-    addStep(qm::ForcedSignOutSlot::GlanceRefresh, QStringLiteral("glance"));
-    addStep(qm::ForcedSignOutSlot::AttentionCentre, QStringLiteral("attention"));
+    addStep(qm::SignOutSlot::AttentionCentre, QStringLiteral("attention"));  // registered out of order
+    addStep(qm::SignOutSlot::AppLockForget, QStringLiteral("appLock"));
+    addStep(qm::SignOutSlot::SpaceCache, QStringLiteral("space"));
+    addStep(qm::SignOutSlot::ChatSession, QStringLiteral("chatSession"));
+    addStep(qm::SignOutSlot::ChatPolicy, QStringLiteral("chatPolicy"));
+    addStep(qm::SignOutSlot::ReviewCodes, QStringLiteral("reviewCodes"));
+    addStep(qm::SignOutSlot::QuestionFigures, QStringLiteral("figures"));
+    addStep(qm::SignOutSlot::AvatarPictures, QStringLiteral("avatars"));
+    addStep(qm::SignOutSlot::GlanceRefresh, QStringLiteral("glance"));
+    // Steps only the user's own sign-out runs.
+    addStep(qm::SignOutSlot::PendingTests, QStringLiteral("pendingTests"));
+    addStep(qm::SignOutSlot::PushStop, QStringLiteral("push"));
+    // The authentication service keeps its profile and is told why the session ended.
+    QTemporaryDir folder;
+    const std::unique_ptr<qm::KeyValueBox> box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
+    auto auth = registry.put(std::make_shared<qm::AuthService>(
+        std::make_shared<qm::api::AuthApi>(client->transport()), std::make_shared<qm::api::UsersApi>(client->transport()),
+        tokens, std::make_unique<qm::SignOutMarker>(*box)));
+    qm::api::UserProfile profile;
+    profile.id = QStringLiteral("u7");
+    auth->cachedProfile().set(profile);
     auto stepLog = log;
+    auto noticeWatch = auth->sessionEndedNotice().subscribe([stepLog](const std::optional<QString>& text) {
+        stepLog->append(QStringLiteral("notice ") + text.value_or(QStringLiteral("-")));
+    });
     qm::KeptAlive::put<KeptForSignOut>([stepLog] { return std::make_shared<KeptForSignOut>(stepLog); }, registry);
     const qint64 epochBefore = tokens->sessionEpoch();
 
     auto probe = finish(client->transport()->send(clientGet(kMe)));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
-    EXPECT_EQ(*log, (QStringList{"appLock", "space", "keptAlive", "chatSession", "chatPolicy", "reviewCodes",
-                                 "figures", "avatars", "glance", "attention", "notice", "navigate /login"}));
+    EXPECT_EQ(*log, (QStringList{"appLock u7", "space", "keptAlive", "chatSession", "chatPolicy", "reviewCodes",
+                                 "figures", "avatars", "glance", "attention",
+                                 "notice Your session expired. Please sign in again.", "navigate /login"}));
+    EXPECT_EQ(auth->cachedUserId(), QStringLiteral("u7"));
     EXPECT_GT(tokens->sessionEpoch(), epochBefore);
     EXPECT_FALSE(store->entries().contains(TokenStorageService::refreshTokenKey));
     EXPECT_FALSE(store->entries().contains(TokenStorageService::accessTokenKey));
@@ -334,7 +342,7 @@ TEST_F(ApiHttpClientTest, ABackgroundClientNeverEndsTheSession)
     makeClient(true);
     signIn();
     serveRefresh(401);
-    addStep(qm::ForcedSignOutSlot::ChatSession, QStringLiteral("chatSession"));
+    addStep(qm::SignOutSlot::ChatSession, QStringLiteral("chatSession"));
     auto probe = finish(client->transport()->send(clientGet(kMe)));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
     EXPECT_TRUE(log->isEmpty());

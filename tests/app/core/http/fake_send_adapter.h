@@ -2,7 +2,8 @@
 // FakeSendAdapter: a send adapter for unit tests of the hook chain. Records every request and
 // answers from a handler (any status: the chain turns non-2xx answers into failures); a
 // handler may throw an ApiException (a time-out, a cancel). Requests for which holdWhen()
-// answers true wait until release(), so many requests can meet inside the hooks at once.
+// answers true wait until release(), so many requests can meet inside the hooks at once;
+// holdWhen() starts a new hold (requests held before it keep waiting for their release).
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/transport.h"
 
@@ -22,7 +23,11 @@ public:
     using Predicate = std::function<bool(const qm::api::ApiRequest&)>;
 
     void setHandler(Handler handler) { _handler = std::move(handler); }
-    void holdWhen(Predicate predicate) { _hold = std::move(predicate); }
+    void holdWhen(Predicate predicate)
+    {
+        _hold = std::move(predicate);
+        _released = std::make_shared<bool>(false);
+    }
     void release() { *_released = true; }
 
     QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override

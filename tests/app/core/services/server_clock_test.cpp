@@ -1,8 +1,13 @@
 // The server clock: reading HTTP Date headers and the offset it learns from them.
 #include "app/core/services/server_clock.h"
 
+#include "app/core/services/http/http_hook_chain.h"
+#include "app/core/services/server_clock_interceptor.h"
+
 #include "platform/state/clock.h"
 
+#include "fake_send_adapter.h"
+#include "http_test_support.h"
 #include "qt_printers.h"
 
 #include <QDateTime>
@@ -98,6 +103,40 @@ TEST(ServerClock, LearnsFromDateHeadersAndIgnoresOtherForms)
         EXPECT_EQ(clock.learnFromDateHeader(header), std::nullopt) << header.toStdString();
         EXPECT_EQ(clock.offset(), -(5min + 400ms)) << "left unchanged";
     }
+}
+
+TEST(ServerClockInterceptor, TeachesFromTheAnswersDateHeaderAndPassesTheAnswerOn)
+{
+    qm::FakeClock device(utc(2025, 6, 3, 10, 0, 0));
+    auto serverClock = std::make_shared<qm::ServerClock>(&device);
+    auto adapter = std::make_shared<qm::testing::FakeSendAdapter>();
+    qm::HttpHookChain chain(adapter);
+    chain.addHook(std::make_shared<qm::ServerClockInterceptor>(serverClock));
+
+    int status = 200;
+    QByteArray date = "Tue, 03 Jun 2025 10:02:00 GMT";
+    adapter->setHandler([&](const qm::api::ApiRequest&) {
+        auto answer = qm::testing::FakeSendAdapter::answer(status, R"({"ok":true})");
+        answer.headers.append({"date", date});  // header names in any case
+        return answer;
+    });
+    qm::api::ApiRequest request;
+    request.method = "GET";
+    request.path = QStringLiteral("/api/v1/health");
+
+    auto answered = qm::testing::finish(chain.send(request));
+    ASSERT_TRUE(answered->succeeded());
+    EXPECT_EQ(answered->value->body, QByteArray(R"({"ok":true})"));
+    EXPECT_EQ(serverClock->offset(), 2min);
+
+    // An unreadable date and a failure teach nothing.
+    date = "yesterday";
+    EXPECT_TRUE(qm::testing::finish(chain.send(request))->succeeded());
+    EXPECT_EQ(serverClock->offset(), 2min);
+    status = 503;
+    date = "Tue, 03 Jun 2025 09:00:00 GMT";
+    EXPECT_TRUE(qm::testing::finish(chain.send(request))->failed());
+    EXPECT_EQ(serverClock->offset(), 2min);
 }
 
 } // namespace

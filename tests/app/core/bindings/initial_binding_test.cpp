@@ -1,0 +1,187 @@
+// The global registrations: what is registered, that every API group sends through the one
+// hook chain in its order (client hooks, response cache, server clock), and that the pieces
+// reach each other through the registry (the forced sign-out tells the authentication service).
+#include "app/core/bindings/initial_binding.h"
+
+#include "app/core/services/auth_service.h"
+#include "app/core/services/cache/cache_service.h"
+#include "app/core/services/cache/cache_store.h"
+#include "app/core/services/cache/network_status_service.h"
+#include "app/core/services/http/api_http_client.h"
+#include "app/core/services/server_clock.h"
+#include "app/core/services/token_storage_service.h"
+#include "platform/state/clock.h"
+#include "platform/state/registry.h"
+#include "platform/storage/key_value_box.h"
+#include "platform/storage/memory_secure_store.h"
+#include "quillmere_api_client/api/admin_api.h"
+#include "quillmere_api_client/api/curations_api.h"
+#include "quillmere_api_client/api/devices_api.h"
+#include "quillmere_api_client/api/glance_api.h"
+#include "quillmere_api_client/api/jobs_api.h"
+#include "quillmere_api_client/api/leaderboard_api.h"
+#include "quillmere_api_client/api/users_api.h"
+
+#include "fake_send_adapter.h"
+#include "http_test_support.h"
+#include "qt_printers.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+using qm::api::ApiExceptionKind;
+using qm::api::ApiRequest;
+using qm::testing::FakeSendAdapter;
+using qm::testing::finish;
+
+const QString kMe = QStringLiteral("/api/v1/users/me");
+const QString kLeaderboard = QStringLiteral("/api/v1/groups/g1/leaderboard");
+const QByteArray kServerDate = "Tue, 03 Jun 2025 10:00:00 GMT";
+
+QByteArray bearerOf(const ApiRequest& request)
+{
+    for (const auto& [name, value] : request.headers)
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0) return value;
+    return {};
+}
+
+class InitialBindingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clock.setNow(QDateTime(QDate(2025, 6, 3), QTime(9, 0), Qt::UTC));
+        box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
+        adapter->setHandler([this](const ApiRequest& r) {
+            ++served;
+            auto answer = FakeSendAdapter::answer(status, r.path == kMe ? QByteArray(R"({"id":"u1"})") : "{}");
+            answer.headers.append({"Date", kServerDate});
+            return answer;
+        });
+    }
+
+    void bind(bool withCache = true)
+    {
+        qm::InitialBinding::Inputs inputs;
+        inputs.defaultBox = box.get();
+        inputs.secureStore = secureStore;
+        if (withCache) inputs.cacheStore = cacheStore;
+        inputs.adapter = adapter;
+        inputs.registry = &registry;
+        qm::InitialBinding::dependencies(inputs);
+    }
+
+    qm::FakeClock clock;
+    qm::ScopedClockOverride useClock{clock};
+    QTemporaryDir folder;
+    std::unique_ptr<qm::KeyValueBox> box;
+    std::shared_ptr<qm::MemorySecureStore> secureStore = std::make_shared<qm::MemorySecureStore>();
+    std::shared_ptr<qm::MemoryCacheStore> cacheStore = std::make_shared<qm::MemoryCacheStore>();
+    std::shared_ptr<FakeSendAdapter> adapter = std::make_shared<FakeSendAdapter>();
+    qm::ServiceRegistry registry;
+    int status = 200;
+    int served = 0;
+};
+
+TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
+{
+    bind();
+    EXPECT_TRUE(registry.isConstructed<qm::TokenStorageService>());
+    EXPECT_TRUE(registry.isConstructed<qm::ApiHttpClient>());
+    EXPECT_TRUE(registry.isConstructed<qm::CacheService>());
+    EXPECT_TRUE(registry.isConstructed<qm::NetworkStatusService>());
+    EXPECT_TRUE(registry.isConstructed<qm::ServerClock>());
+    EXPECT_TRUE(registry.isConstructed<qm::AuthService>());
+    // The first and last group of the block, the two without operations, and the glance group.
+    EXPECT_TRUE(registry.isConstructed<qm::api::AuthApi>());
+    EXPECT_TRUE(registry.isConstructed<qm::api::CurationsApi>());
+    EXPECT_TRUE(registry.isConstructed<qm::api::JobsApi>());
+    EXPECT_TRUE(registry.isConstructed<qm::api::DevicesApi>());
+    EXPECT_TRUE(registry.isConstructed<qm::api::GlanceApi>());
+    EXPECT_EQ(registry.size(), 54);  // 47 groups + GlanceApi + the six services above
+
+    EXPECT_FALSE(registry.remove<qm::AuthService>());  // only a forced removal takes it
+    EXPECT_TRUE(registry.isRegistered<qm::AuthService>());
+}
+
+TEST_F(InitialBindingTest, WithoutACacheStoreNoCacheServiceIsRegistered)
+{
+    bind(/*withCache=*/false);
+    EXPECT_FALSE(registry.isRegistered<qm::CacheService>());
+    EXPECT_TRUE(registry.isRegistered<qm::NetworkStatusService>());
+    auto me = finish(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet());
+    EXPECT_TRUE(me->succeeded());
+}
+
+TEST_F(InitialBindingTest, MissingInputsAreRefused)
+{
+    qm::InitialBinding::Inputs noBox;
+    noBox.secureStore = secureStore;
+    noBox.registry = &registry;
+    EXPECT_THROW(qm::InitialBinding::dependencies(noBox), std::invalid_argument);
+    qm::InitialBinding::Inputs noStore;
+    noStore.defaultBox = box.get();
+    noStore.registry = &registry;
+    EXPECT_THROW(qm::InitialBinding::dependencies(noStore), std::invalid_argument);
+    EXPECT_EQ(registry.size(), 0);
+}
+
+TEST_F(InitialBindingTest, EveryGroupSharesTheChainAndASavedCopyTeachesTheClockNothing)
+{
+    bind();
+    secureStore->setEntry(qm::TokenStorageService::accessTokenKey, QStringLiteral("access-1"));
+    secureStore->setEntry(qm::TokenStorageService::refreshTokenKey, QStringLiteral("refresh-1"));
+    auto serverClock = registry.find<qm::ServerClock>();
+
+    // Groups registered far apart share the one chain: each carries the bearer token.
+    ASSERT_TRUE(finish(registry.find<qm::api::GlanceApi>()->apiV1MeGlanceGet())->succeeded());
+    ASSERT_TRUE(finish(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet())->succeeded());
+    for (const ApiRequest& sent : adapter->requests()) EXPECT_EQ(bearerOf(sent), QByteArray("Bearer access-1"));
+    // The server's answer taught the clock: 10:00 on the server at 09:00 here.
+    EXPECT_EQ(serverClock->offset(), std::chrono::milliseconds(1h));
+
+    // A saved copy answers before the clock hook: a minute later the cached leaderboard
+    // teaches nothing, the next answer from the server does.
+    auto leaderboard = registry.find<qm::api::LeaderboardApi>();
+    ASSERT_TRUE(finish(leaderboard->apiV1GroupsGroupIdLeaderboardGet(QStringLiteral("g1")))->succeeded());
+    clock.advance(1min);
+    const int servedBefore = served;
+    auto cached = finish(leaderboard->apiV1GroupsGroupIdLeaderboardGet(QStringLiteral("g1")));
+    ASSERT_TRUE(cached->succeeded());
+    EXPECT_EQ(served, servedBefore);
+    EXPECT_EQ(serverClock->offset(), std::chrono::milliseconds(1h));
+    ASSERT_TRUE(finish(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet())->succeeded());
+    EXPECT_EQ(serverClock->offset(), std::chrono::milliseconds(59min));
+
+    // A failure reaches neither the cache's save nor the clock.
+    status = 500;
+    clock.advance(1min);
+    EXPECT_TRUE(finish(registry.find<qm::api::AdminApi>()->apiV1AdminProgrammesGet(0, false))->failed());
+    EXPECT_EQ(serverClock->offset(), std::chrono::milliseconds(59min));
+}
+
+TEST_F(InitialBindingTest, TheForcedSignOutTellsTheRegisteredAuthenticationService)
+{
+    bind();
+    secureStore->setEntry(qm::TokenStorageService::accessTokenKey, QStringLiteral("expired"));
+    status = 401;  // and no refresh token stored: the session cannot go on
+    auto me = qm::testing::startTask(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet());
+    // The refresh token is read a second time 250 ms later before the session counts as over.
+    ASSERT_TRUE(qm::testing::spinUntil([&] {
+        if (!me->done && clock.pendingTimers() > 0) clock.advance(250ms);
+        return me->done;
+    }));
+    ASSERT_TRUE(me->failed());
+    EXPECT_EQ(me->errorAs<qm::api::ApiException>()->statusCode(), 401);
+    EXPECT_EQ(registry.find<qm::AuthService>()->takeSessionEndedNotice(), qm::ApiHttpClient::sessionExpiredNotice);
+    EXPECT_TRUE(secureStore->entries().isEmpty());
+}
+
+} // namespace
