@@ -39,18 +39,12 @@ using namespace std::chrono_literals;
 using qm::api::ApiExceptionKind;
 using qm::api::ApiRequest;
 using qm::testing::FakeSendAdapter;
+constexpr auto bearerOf = &FakeSendAdapter::bearerOf;
 using qm::testing::finish;
 
 const QString kMe = QStringLiteral("/api/v1/users/me");
 const QString kLeaderboard = QStringLiteral("/api/v1/groups/g1/leaderboard");
 const QByteArray kServerDate = "Tue, 03 Jun 2025 10:00:00 GMT";
-
-QByteArray bearerOf(const ApiRequest& request)
-{
-    for (const auto& [name, value] : request.headers)
-        if (name.compare("Authorization", Qt::CaseInsensitive) == 0) return value;
-    return {};
-}
 
 class InitialBindingTest : public ::testing::Test
 {

@@ -37,19 +37,13 @@ using qm::api::ApiExceptionKind;
 using qm::api::ApiRequest;
 using qm::api::RawResponse;
 using qm::testing::FakeSendAdapter;
+constexpr auto bearerOf = &FakeSendAdapter::bearerOf;
 using qm::testing::finish;
 using qm::testing::spinUntil;
 using qm::testing::startTask;
 
 const QString kMe = QStringLiteral("/api/v1/users/me");
 const QString kRefresh = QStringLiteral("/api/v1/auth/refresh");
-
-QByteArray bearerOf(const ApiRequest& request)
-{
-    for (const auto& [name, value] : request.headers)
-        if (name.compare("Authorization", Qt::CaseInsensitive) == 0) return value;
-    return {};
-}
 
 ApiRequest clientGet(const QString& path)
 {

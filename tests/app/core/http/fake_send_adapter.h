@@ -59,6 +59,14 @@ public:
         return r;
     }
 
+    // The value of the request's "Authorization" header (empty when there is none).
+    static QByteArray bearerOf(const qm::api::ApiRequest& request)
+    {
+        for (const auto& [name, value] : request.headers)
+            if (name.compare("Authorization", Qt::CaseInsensitive) == 0) return value;
+        return {};
+    }
+
 private:
     Handler _handler;
     Predicate _hold;

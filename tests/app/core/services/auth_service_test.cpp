@@ -40,6 +40,7 @@ using qm::api::ApiExceptionKind;
 using qm::api::ApiRequest;
 using qm::api::RawResponse;
 using qm::testing::FakeSendAdapter;
+constexpr auto bearerOf = &FakeSendAdapter::bearerOf;
 using qm::testing::finish;
 using qm::testing::spinUntil;
 using qm::testing::startTask;
@@ -53,13 +54,6 @@ const QByteArray kTokens = R"({"accessToken":"access-1","refreshToken":"refresh-
 QJsonObject bodyOf(const ApiRequest& request)
 {
     return QJsonDocument::fromJson(request.body.value_or(QByteArray())).object();
-}
-
-QByteArray bearerOf(const ApiRequest& request)
-{
-    for (const auto& [name, value] : request.headers)
-        if (name.compare("Authorization", Qt::CaseInsensitive) == 0) return value;
-    return {};
 }
 
 QByteArray profileJson(const QString& id, const QString& roles = QStringLiteral("[]"))
