@@ -1,5 +1,6 @@
 #include "platform/storage/key_value_box.h"
 
+#include "platform/state/failure_text.h"
 #include "platform/storage/storage_error.h"
 #include "platform/storage/storage_log.h"
 
@@ -112,17 +113,6 @@ QCoro::Task<> awaitBoxStep(std::shared_ptr<StepCompletion> completion)
     co_await BoxStepAwaiter(std::move(completion));
 }
 
-QString boxErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 void reportBoxFailure(const BoxState& state, std::exception_ptr error)
 {
     if (state.reporter) {
@@ -135,7 +125,7 @@ void reportBoxFailure(const BoxState& state, std::exception_ptr error)
         }
     }
     qCWarning(qmStorageLog).noquote() << "Unawaited file work of box" << state.mainPath
-                                      << "failed:" << boxErrorText(error);
+                                      << "failed:" << failureText(error);
 }
 
 void completeBoxStep(const BoxState& state, const QueueStep& step, std::exception_ptr error)

@@ -36,6 +36,25 @@ QNetworkRequest networkRequestFor(const QUrl& baseUrl, const ApiRequest& request
     return nr;
 }
 
+RawResponse rawResponseOf(QNetworkReply& reply, const QNetworkRequest& sent)
+{
+    RawResponse raw;
+    raw.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    raw.statusMessage = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    raw.headers = reply.rawHeaderPairs();
+    raw.body = reply.readAll();
+    raw.redirected = reply.url() != sent.url();
+    if (raw.redirected) raw.redirects.append(reply.url().toString());
+    return raw;
+}
+
+void throwUnanswered(QNetworkReply& reply, ApiRequest request)
+{
+    const bool tls = reply.error() == QNetworkReply::SslHandshakeFailedError;
+    throw ApiException(tls ? ApiExceptionKind::BadCertificate : ApiExceptionKind::ConnectionError,
+                       std::move(request), reply.errorString());
+}
+
 QUrl NetworkTransport::urlFor(const ApiRequest& request) const
 {
     return requestUrl(baseUrl_, request);
@@ -66,13 +85,7 @@ QCoro::Task<RawResponse> NetworkTransport::send(ApiRequest request)
     co_await reply;
     if (request.options.cancel) request.options.cancel->removeCallback(cancelId);
 
-    RawResponse raw;
-    raw.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    raw.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    raw.headers = reply->rawHeaderPairs();
-    raw.body = reply->readAll();
-    raw.redirected = reply->url() != nr.url();
-    if (raw.redirected) raw.redirects.append(reply->url().toString());
+    RawResponse raw = rawResponseOf(*reply, nr);
 
     const auto error = reply->error();
     if (error == QNetworkReply::OperationCanceledError) {
@@ -80,11 +93,7 @@ QCoro::Task<RawResponse> NetworkTransport::send(ApiRequest request)
             throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
         throw ApiException(ApiExceptionKind::ReceiveTimeout, std::move(request), QStringLiteral("The request timed out."));
     }
-    if (raw.statusCode == 0) {
-        const bool tls = error == QNetworkReply::SslHandshakeFailedError;
-        throw ApiException(tls ? ApiExceptionKind::BadCertificate : ApiExceptionKind::ConnectionError,
-                           std::move(request), reply->errorString());
-    }
+    if (raw.statusCode == 0) throwUnanswered(*reply, std::move(request));
     if (raw.statusCode < 200 || raw.statusCode > 299) {
         const QString message = QStringLiteral("The service answered status %1.").arg(raw.statusCode);
         throw ApiException(ApiExceptionKind::BadResponse, std::move(request), message, std::move(raw));

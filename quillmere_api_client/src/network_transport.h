@@ -12,6 +12,7 @@
 #include <chrono>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace qm::api {
 
@@ -20,6 +21,12 @@ QUrl requestUrl(const QUrl& baseUrl, const ApiRequest& request);
 // The network request for `request`: its URL, headers, call-option headers, content type,
 // "Accept: application/json" unless set, and no redirects to less safe addresses.
 QNetworkRequest networkRequestFor(const QUrl& baseUrl, const ApiRequest& request);
+
+// The answer of a finished reply to `sent`: status, reason, headers, body and redirects.
+RawResponse rawResponseOf(QNetworkReply& reply, const QNetworkRequest& sent);
+// For a reply that ended without any answer (status 0): throws ApiException of kind
+// BadCertificate for a failed TLS handshake, else ConnectionError, with the reply's error text.
+[[noreturn]] void throwUnanswered(QNetworkReply& reply, ApiRequest request);
 
 class NetworkTransport : public Transport {
 public:

@@ -1,6 +1,7 @@
 #include "app/core/services/api_error_mapper.h"
 
 #include "platform/state/clock.h"
+#include "platform/state/failure_text.h"
 #include "quillmere_api_client/model/error_response.h"
 #include "quillmere_api_client/src/json_codec.h"
 
@@ -267,6 +268,24 @@ std::optional<ChatPolicyDemand> ApiErrorMapper::chatPolicyRequired(const std::ex
         if (ok) demand.version = parsed;
     }
     return demand;
+}
+
+QString ApiErrorMapper::logSummary(const qm::api::ApiException& failure)
+{
+    QString text = QString::fromLatin1(toString(failure.kind()));
+    if (const auto status = failure.statusCode()) text += QStringLiteral(" (status %1)").arg(*status);
+    return text;
+}
+
+QString ApiErrorMapper::logSummary(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const qm::api::ApiException& error) {
+        return logSummary(error);
+    } catch (...) {
+        return failureText(std::current_exception());
+    }
 }
 
 } // namespace qm

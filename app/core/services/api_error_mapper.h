@@ -58,6 +58,12 @@ public:
 
     static std::optional<ChatPolicyDemand> chatPolicyRequired(const std::exception& failure);
 
+    // What a failure was, for log records, without anything the server or the user sent: an
+    // HTTP failure by its kind and status ("badResponse (status 401)"), anything else by its
+    // text (failureText).
+    static QString logSummary(const qm::api::ApiException& failure);
+    static QString logSummary(std::exception_ptr failure);
+
     // The sentence the client words itself for `code`, or nothing for other codes.
     static std::optional<QString> sentenceFor(const QString& code, const QMap<QString, QVariant>& details,
                                               const QDateTime& now);

@@ -2,6 +2,7 @@
 
 #include "app/core/background/glance_background.h"
 #include "app/core/controllers/kept_alive.h"
+#include "app/core/services/api_error_mapper.h"
 #include "app/core/services/cache/cache_service.h"
 #include "app/core/services/sign_out_marker.h"
 #include "app/core/services/token_storage_service.h"
@@ -32,24 +33,6 @@ void authLogInfo(const QString& text, const QString& error)
 void authLogWarning(const QString& text, const QString& error)
 {
     qCWarning(lcAuthService).noquote() << text << error;
-}
-
-// What a failure was, without anything the server or the user sent: an HTTP failure by kind
-// and status, anything else by its text (the secure store's and the box's texts name keys and
-// paths, never values).
-QString authFailureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException& error) {
-        QString text = QString::fromLatin1(toString(error.kind()));
-        if (const auto status = error.statusCode()) text += QStringLiteral(" (status %1)").arg(*status);
-        return text;
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
 }
 
 bool authHasBothTokens(const std::optional<qm::api::TokenPair>& pair)
@@ -174,13 +157,12 @@ QCoro::Task<bool> AuthService::logout()
 
     std::exception_ptr told;
     try {
-        if (const auto push = services().findOrNull<SignOutStep>(signOutTag(SignOutSlot::PushStop)))
-            co_await push->run(std::nullopt);
+        co_await stopPush();
         co_await revokeOnServer(epoch);
     } catch (...) {
         told = std::current_exception();
     }
-    if (told) authLogInfo(QStringLiteral("Could not tell the server about the sign-out"), authFailureText(told));
+    if (told) authLogInfo(QStringLiteral("Could not tell the server about the sign-out"), ApiErrorMapper::logSummary(told));
 
     if (_signInCount != signIns) co_return false;
     if (_tokens->sessionEpoch() == epoch) co_await clearTokens();
@@ -220,12 +202,11 @@ QCoro::Task<> AuthService::endErasedSession()
     const qint64 signIns = _signInCount;
     std::exception_ptr stopFailure;
     try {
-        if (const auto push = services().findOrNull<SignOutStep>(signOutTag(SignOutSlot::PushStop)))
-            co_await push->run(std::nullopt);
+        co_await stopPush();
     } catch (...) {
         stopFailure = std::current_exception();
     }
-    if (stopFailure) authLogInfo(QStringLiteral("Could not stop push after the erasure"), authFailureText(stopFailure));
+    if (stopFailure) authLogInfo(QStringLiteral("Could not stop push after the erasure"), ApiErrorMapper::logSummary(stopFailure));
 
     if (_signInCount != signIns) co_return;
     co_await clearTokens();
@@ -251,7 +232,7 @@ QCoro::Task<> AuthService::clearTokens()
     } catch (...) {
         markFailure = std::current_exception();
     }
-    if (markFailure) authLogWarning(QStringLiteral("Could not note the pending sign-out"), authFailureText(markFailure));
+    if (markFailure) authLogWarning(QStringLiteral("Could not note the pending sign-out"), ApiErrorMapper::logSummary(markFailure));
 
     std::exception_ptr clearFailure;
     try {
@@ -260,7 +241,7 @@ QCoro::Task<> AuthService::clearTokens()
         clearFailure = std::current_exception();
     }
     if (clearFailure) {
-        authLogWarning(QStringLiteral("Could not clear the saved tokens yet"), authFailureText(clearFailure));
+        authLogWarning(QStringLiteral("Could not clear the saved tokens yet"), ApiErrorMapper::logSummary(clearFailure));
         co_return;
     }
     co_await removeMarker();
@@ -274,7 +255,7 @@ QCoro::Task<> AuthService::removeMarker()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) authLogWarning(QStringLiteral("Could not remove the pending sign-out note"), authFailureText(failure));
+    if (failure) authLogWarning(QStringLiteral("Could not remove the pending sign-out note"), ApiErrorMapper::logSummary(failure));
 }
 
 QCoro::Task<> AuthService::forgetSession(bool offerAppLock)
@@ -308,21 +289,18 @@ QCoro::Task<> AuthService::forgetSession(bool offerAppLock)
 
 QCoro::Task<> AuthService::runStep(SignOutSlot slot, std::optional<QString> userId)
 {
-    const std::shared_ptr<SignOutStep> step = services().findOrNull<SignOutStep>(signOutTag(slot));
-    if (!step) co_return;
-    std::exception_ptr failure;
-    try {
-        co_await step->run(std::move(userId));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) authLogWarning(QStringLiteral("Sign-out step %1 failed:").arg(signOutTag(slot)), authFailureText(failure));
+    return runSignOutStep(&services(), slot, std::move(userId), &lcAuthService());
 }
 
 void AuthService::startStep(SignOutSlot slot)
 {
-    if (const std::shared_ptr<SignOutStep> step = services().findOrNull<SignOutStep>(signOutTag(slot)))
-        detach(step->run(std::nullopt), lcAuthService(), signOutTag(slot));
+    startSignOutStep(services(), slot, lcAuthService());
+}
+
+QCoro::Task<> AuthService::stopPush()
+{
+    if (const auto push = services().findOrNull<SignOutStep>(signOutTag(SignOutSlot::PushStop)))
+        co_await push->run(std::nullopt);
 }
 
 void AuthService::tellUser(const std::optional<QString>& userId)

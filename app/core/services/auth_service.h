@@ -149,6 +149,8 @@ private:
     QCoro::Task<> forgetSession(bool offerAppLock);
     QCoro::Task<> scopeCache(std::optional<QString> userId);
     QCoro::Task<> runStep(SignOutSlot slot, std::optional<QString> userId = std::nullopt);
+    // PushService.stop when registered; its failure passes on (the callers log it their way).
+    QCoro::Task<> stopPush();
     void startStep(SignOutSlot slot);
     void tellUser(const std::optional<QString>& userId);
 

@@ -1,6 +1,25 @@
 #include "app/core/services/sign_out_steps.h"
 
+#include "app/core/services/api_error_mapper.h"
+#include "platform/state/async.h"
+#include "platform/state/registry.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
 namespace qm {
+
+namespace {
+
+// Outside the coroutine: the logging macros hold file-local types.
+void warnStepFailed(const QLoggingCategory& log, SignOutSlot slot, std::exception_ptr failure)
+{
+    qCWarning(log).noquote() << QStringLiteral("Sign-out step %1 failed:").arg(signOutTag(slot))
+                             << ApiErrorMapper::logSummary(failure);
+}
+
+} // namespace
 
 QString signOutTag(SignOutSlot slot)
 {
@@ -21,6 +40,26 @@ QString signOutTag(SignOutSlot slot)
     case SignOutSlot::PushStop: return QStringLiteral("signOut.pushStop");
     }
     return QStringLiteral("signOut.unknown");
+}
+
+QCoro::Task<> runSignOutStep(ServiceRegistry* registry, SignOutSlot slot, std::optional<QString> userId,
+                             const QLoggingCategory* log)
+{
+    const std::shared_ptr<SignOutStep> step = registry->findOrNull<SignOutStep>(signOutTag(slot));
+    if (!step) co_return;
+    std::exception_ptr failure;
+    try {
+        co_await step->run(std::move(userId));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) warnStepFailed(*log, slot, failure);
+}
+
+void startSignOutStep(ServiceRegistry& registry, SignOutSlot slot, const QLoggingCategory& log)
+{
+    if (const std::shared_ptr<SignOutStep> step = registry.findOrNull<SignOutStep>(signOutTag(slot)))
+        detach(step->run(std::nullopt), log, signOutTag(slot));
 }
 
 } // namespace qm

@@ -34,7 +34,11 @@
 #include <functional>
 #include <optional>
 
+class QLoggingCategory;
+
 namespace qm {
+
+class ServiceRegistry;
 
 enum class SignOutSlot {
     AppLockForget,       // AppLockService.forget
@@ -74,6 +78,14 @@ public:
 private:
     Routine _routine;
 };
+
+// Runs the step registered in `slot`, when there is one. Its failure is logged as a warning in
+// `log` ("Sign-out step <tag> failed: ...") and goes no further: a sign-out always goes on.
+// `registry` and `log` must outlive the run.
+QCoro::Task<> runSignOutStep(ServiceRegistry* registry, SignOutSlot slot, std::optional<QString> userId,
+                             const QLoggingCategory* log);
+// Starts the step of `slot` without waiting for it (a failure is logged in `log` by detach).
+void startSignOutStep(ServiceRegistry& registry, SignOutSlot slot, const QLoggingCategory& log);
 
 // Who learns which user is signed in: crash reporting (tag crashReportingTag) and product
 // analytics (tag productAnalyticsTag) register themselves under this type. AuthService tells

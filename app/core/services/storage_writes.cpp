@@ -1,6 +1,7 @@
 #include "app/core/services/storage_writes.h"
 
 #include "platform/state/clock.h"
+#include "platform/state/failure_text.h"
 #include "platform/storage/storage_error.h"
 
 #include <QLoggingCategory>
@@ -30,17 +31,6 @@ StorageWrites::FailureHandler& storageWritesHandler()
     return handler;
 }
 
-QString storageWritesErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 void reportToStorageWritesHandler(std::exception_ptr error)
 {
     if (const auto& handler = storageWritesHandler()) {
@@ -51,13 +41,13 @@ void reportToStorageWritesHandler(std::exception_ptr error)
             qCWarning(storageWritesLog) << "The storage failure handler threw";
         }
     }
-    qCWarning(storageWritesLog).noquote() << "A key-value store write failed:" << storageWritesErrorText(error);
+    qCWarning(storageWritesLog).noquote() << "A key-value store write failed:" << failureText(error);
 }
 
 void logSkippedBackupCopy(std::exception_ptr error)
 {
     qCDebug(storageWritesLog).noquote() << "A backup copy of the key-value store was not written this time:"
-                                        << storageWritesErrorText(error);
+                                        << failureText(error);
 }
 
 QCoro::Task<> storageWritesSettle()

@@ -2,6 +2,7 @@
 
 #include "app/core/services/cache/cache_policy.h"
 #include "app/core/services/cache/http_cache_policy.h"
+#include "platform/state/failure_text.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -15,21 +16,10 @@ Q_LOGGING_CATEGORY(lcHttpCache, "qm.core.http_cache", QtWarningMsg)
 
 namespace {
 
-QString httpCacheErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 // Logging stays out of the coroutine frames (the logging macros hold file-local types).
 void warnHttpCache(const QString& message, std::exception_ptr error)
 {
-    qCWarning(lcHttpCache).noquote() << message + QStringLiteral(": ") + httpCacheErrorText(error);
+    qCWarning(lcHttpCache).noquote() << message + QStringLiteral(": ") + failureText(error);
 }
 
 void noteHttpCache(const QString& message)

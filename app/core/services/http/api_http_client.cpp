@@ -79,13 +79,6 @@ struct RefreshResult
     QString otherFailure;                    // the text of any other failure
 };
 
-QString clientFailureSummary(const ApiException& error)
-{
-    // Kind and status only: messages and causes may quote what the server sent.
-    QString text = QString::fromLatin1(toString(error.kind()));
-    if (const auto status = error.statusCode()) text += QStringLiteral(" (status %1)").arg(*status);
-    return text;
-}
 
 
 class NoContentHook : public HttpHook
@@ -123,8 +116,14 @@ struct ApiHttpClient::Core
     static QCoro::Task<RefreshResult> refreshTokens(std::shared_ptr<Core> core);
     static QCoro::Task<> forceLogout(std::shared_ptr<Core> core);
     static QCoro::Task<> runStep(std::shared_ptr<Core> core, SignOutSlot slot,
-                                 std::optional<QString> userId = std::nullopt);
-    static void startStep(const std::shared_ptr<Core>& core, SignOutSlot slot);
+                                 std::optional<QString> userId = std::nullopt)
+    {
+        return runSignOutStep(&core->services(), slot, std::move(userId), &lcApiHttpClient());
+    }
+    static void startStep(const std::shared_ptr<Core>& core, SignOutSlot slot)
+    {
+        startSignOutStep(core->services(), slot, lcApiHttpClient());
+    }
 };
 
 namespace http_client_internal {
@@ -403,7 +402,7 @@ QCoro::Task<RefreshResult> ApiHttpClient::Core::refreshTokens(std::shared_ptr<Co
     }
 
     clientLogWarning(QStringLiteral("Token refresh failed: ") +
-                     (apiFailure ? clientFailureSummary(*apiFailure) : *otherFailure));
+                     (apiFailure ? ApiErrorMapper::logSummary(*apiFailure) : *otherFailure));
     if (core->tokens->sessionEpoch() != epoch) {
         result.outcome = RefreshOutcome::Superseded;
     } else if (apiFailure && apiFailure->statusCode() == 401) {
@@ -415,28 +414,6 @@ QCoro::Task<RefreshResult> ApiHttpClient::Core::refreshTokens(std::shared_ptr<Co
         if (otherFailure) result.otherFailure = *otherFailure;
     }
     co_return result;
-}
-
-QCoro::Task<> ApiHttpClient::Core::runStep(std::shared_ptr<Core> core, SignOutSlot slot,
-                                          std::optional<QString> userId)
-{
-    const std::shared_ptr<SignOutStep> step = core->services().findOrNull<SignOutStep>(signOutTag(slot));
-    if (!step) co_return;
-    std::optional<QString> failure;
-    try {
-        co_await step->run(std::move(userId));
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-        failure = QStringLiteral("unknown failure");
-    }
-    if (failure) clientLogWarning(QStringLiteral("Sign-out step %1 failed: %2").arg(signOutTag(slot), *failure));
-}
-
-void ApiHttpClient::Core::startStep(const std::shared_ptr<Core>& core, SignOutSlot slot)
-{
-    const std::shared_ptr<SignOutStep> step = core->services().findOrNull<SignOutStep>(signOutTag(slot));
-    if (step) detach(step->run(std::nullopt), lcApiHttpClient(), signOutTag(slot));
 }
 
 QCoro::Task<> ApiHttpClient::Core::forceLogout(std::shared_ptr<Core> core)

@@ -177,21 +177,9 @@ QCoro::Task<RawResponse> NetworkSendAdapter::send(ApiRequest request)
                            QStringLiteral("The service took too long to answer."));
     }
 
-    RawResponse raw;
-    raw.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    raw.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    raw.headers = reply->rawHeaderPairs();
-    raw.body = reply->readAll();
-    raw.redirected = reply->url() != nr.url();
-    if (raw.redirected) raw.redirects.append(reply->url().toString());
+    RawResponse raw = qm::api::rawResponseOf(*reply, nr);
     if (raw.statusCode == 204) raw.body.clear();
-
-    if (raw.statusCode == 0) {
-        const auto error = reply->error();
-        const bool tls = error == QNetworkReply::SslHandshakeFailedError;
-        throw ApiException(tls ? ApiExceptionKind::BadCertificate : ApiExceptionKind::ConnectionError,
-                           std::move(request), reply->errorString());
-    }
+    if (raw.statusCode == 0) qm::api::throwUnanswered(*reply, std::move(request));
     co_return raw;
 }
 
