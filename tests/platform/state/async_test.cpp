@@ -1,5 +1,7 @@
 #include "platform/state/async.h"
 
+#include "log_capture.h"
+
 #include <QLoggingCategory>
 #include <QString>
 #include <gtest/gtest.h>
@@ -17,18 +19,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(asyncTestLog, "qm.test.async")
 
-struct AsyncTestMessage
-{
-    QtMsgType type;
-    QString category;
-    QString text;
-};
-std::vector<AsyncTestMessage> asyncTestMessages;
-
-void asyncTestHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    asyncTestMessages.push_back({type, QString::fromUtf8(context.category), text});
-}
 
 struct AsyncTestResult
 {
@@ -127,26 +117,20 @@ QCoro::Task<> asyncTestControllerStep(qm::Lifetime::Token alive, qm::Clock* cloc
 class AsyncTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    std::vector<qm::testing::LogRecord> warnings() const
     {
-        asyncTestMessages.clear();
-        _previousHandler = qInstallMessageHandler(asyncTestHandler);
-    }
-    void TearDown() override { qInstallMessageHandler(_previousHandler); }
-
-    std::vector<AsyncTestMessage> warnings() const
-    {
-        std::vector<AsyncTestMessage> found;
-        for (const auto& message : asyncTestMessages) {
-            if (message.type == QtWarningMsg) found.push_back(message);
+        std::vector<qm::testing::LogRecord> found;
+        for (const auto& record : _log.records()) {
+            if (record.type == QtWarningMsg) found.push_back(record);
         }
         return found;
     }
 
+    qm::testing::LogCapture _log;
+
     qm::FakeClock clock;
 
 private:
-    QtMessageHandler _previousHandler = nullptr;
 };
 
 TEST_F(AsyncTest, SharedTaskRunsOnceForAllWaitersAndAnewAfterwards)
@@ -252,7 +236,7 @@ TEST_F(AsyncTest, WithTimeoutEitherWay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        asyncTestMessages.clear();
+        _log.clear();
         auto work = c.workFails ? asyncTestFailAfter(&clock, c.workTakes, "bad reply")
                                 : asyncTestValueAfter(&clock, c.workTakes, 5, nullptr);
         auto result = std::make_shared<AsyncTestResult>();
@@ -332,7 +316,7 @@ TEST_F(AsyncTest, DetachLogsFailuresAndStaysQuietOtherwise)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        asyncTestMessages.clear();
+        _log.clear();
         qm::detach(c.task(), asyncTestLog(), QStringLiteral("save draft"));
         clock.advance(10ms);
         const auto found = warnings();
@@ -350,7 +334,7 @@ TEST_F(AsyncTest, ControllerCoroutineStopsQuietlyAfterItsOwnerEnds)
 {
     for (int endAfterMs : {50, 150, -1}) {
         SCOPED_TRACE(endAfterMs);
-        asyncTestMessages.clear();
+        _log.clear();
         int steps = 0;
         qm::Lifetime lifetime;
         qm::detach(asyncTestControllerStep(lifetime.token(), &clock, &steps), QStringLiteral("load"));

@@ -3,6 +3,7 @@
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/storage_error.h"
 
+#include "log_capture.h"
 #include "qt_printers.h"
 
 #include <QCoreApplication>
@@ -128,32 +129,16 @@ QCoro::Task<> failingStep()
 }
 
 // Collects warnings of the "qm.storage" category while alive.
-class StorageWarnings {
+class StorageWarnings : public qm::testing::LogCapture {
 public:
-    StorageWarnings()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&StorageWarnings::handle);
-    }
-    ~StorageWarnings() { qInstallMessageHandler(m_previous); }
-
-    static const QStringList& messages() { return s_messages; }
+    QStringList messages() const { return texts(QtWarningMsg, QStringLiteral("qm.storage")); }
     bool anyContains(const QString& text) const
     {
-        for (const QString& message : s_messages) {
+        for (const QString& message : messages()) {
             if (message.contains(text)) return true;
         }
         return false;
     }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type == QtWarningMsg && QByteArray(context.category) == "qm.storage") s_messages.append(message);
-    }
-
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
 };
 
 class KeyValueBoxTest : public ::testing::Test {

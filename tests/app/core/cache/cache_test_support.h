@@ -13,6 +13,9 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/api_request.h"
 
+#include "log_capture.h"
+#include "task_probe.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -33,43 +36,15 @@ namespace qm::cachetest {
 
 using Query = QList<QPair<QString, QString>>;
 
-template<class T>
-struct Finished
-{
-    bool done = false;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-};
-
-template<class T>
-QCoro::Task<> collectFinished(QCoro::Task<T> task, std::shared_ptr<Finished<T>> out)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-            out->value.emplace(true);
-        } else {
-            out->value.emplace(co_await task);
-        }
-    } catch (...) {
-        out->error = std::current_exception();
-    }
-    out->done = true;
-}
-
 // Runs a task to its end (turning the event loop while it waits, at most 5 s of real time) and
 // gives its value or throws its failure.
 template<class T>
 T finish(QCoro::Task<T> task)
 {
-    auto out = std::make_shared<Finished<T>>();
-    collectFinished<T>(std::move(task), out);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!out->done && elapsed.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!out->done) throw std::runtime_error("the task did not finish");
-    if (out->error) std::rethrow_exception(out->error);
-    if constexpr (!std::is_void_v<T>) return std::move(*out->value);
+    const auto probe = qm::testing::watch(std::move(task));
+    if (!qm::testing::spinUntil([&] { return probe->done; })) throw std::runtime_error("the task did not finish");
+    if (probe->error) std::rethrow_exception(probe->error);
+    if constexpr (!std::is_void_v<T>) return std::move(*probe->value);
 }
 
 inline qm::api::ApiRequest makeRequest(QByteArray method, QString path, Query query = {},
@@ -113,35 +88,13 @@ inline qm::api::ApiException statusFailure(qm::api::ApiRequest request, int stat
                                  QStringLiteral("status"), response);
 }
 
-// Log records of the response cache categories while alive, with their levels.
-class CacheLog
+// Log records of the response cache while alive, with their levels.
+class CacheLog : public qm::testing::LogCapture
 {
 public:
-    CacheLog()
-    {
-        s_warnings.clear();
-        s_infos.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("qm.core.http_cache.info=true"));
-        m_previous = qInstallMessageHandler(&CacheLog::handle);
-    }
-    ~CacheLog()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    const QStringList& warnings() const { return s_warnings; }
-    const QStringList& infos() const { return s_infos; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (QByteArray(context.category) != "qm.core.http_cache") return;
-        if (type == QtWarningMsg) s_warnings.append(message);
-        if (type == QtInfoMsg) s_infos.append(message);
-    }
-    static inline QStringList s_warnings;
-    static inline QStringList s_infos;
-    QtMessageHandler m_previous = nullptr;
+    CacheLog() : LogCapture(QStringLiteral("qm.core.http_cache.info=true")) {}
+    QStringList warnings() const { return texts(QtWarningMsg, QStringLiteral("qm.core.http_cache")); }
+    QStringList infos() const { return texts(QtInfoMsg, QStringLiteral("qm.core.http_cache")); }
 };
 
 // A cache for the account "u1" over the in-memory store, with its own fake clock.

@@ -7,6 +7,7 @@
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/storage_error.h"
 
+#include "log_capture.h"
 #include "qt_printers.h"
 #include "task_probe.h"
 
@@ -29,34 +30,12 @@ using qm::testing::watch;
 namespace {
 
 // Messages of the StorageWrites category, by level.
-class StorageWritesMessages
+class StorageWritesMessages : public qm::testing::LogCapture
 {
 public:
-    StorageWritesMessages()
-    {
-        s_debug.clear();
-        s_warnings.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("qm.core.storage_writes.debug=true"));
-        m_previous = qInstallMessageHandler(&StorageWritesMessages::handle);
-    }
-    ~StorageWritesMessages()
-    {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    const QStringList& debug() const { return s_debug; }
-    const QStringList& warnings() const { return s_warnings; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (QByteArray(context.category) != "qm.core.storage_writes") return;
-        if (type == QtDebugMsg) s_debug.append(message);
-        if (type == QtWarningMsg) s_warnings.append(message);
-    }
-    static inline QStringList s_debug;
-    static inline QStringList s_warnings;
-    QtMessageHandler m_previous = nullptr;
+    StorageWritesMessages() : LogCapture(QStringLiteral("qm.core.storage_writes.debug=true")) {}
+    QStringList debug() const { return texts(QtDebugMsg, QStringLiteral("qm.core.storage_writes")); }
+    QStringList warnings() const { return texts(QtWarningMsg, QStringLiteral("qm.core.storage_writes")); }
 };
 
 class StorageWritesTest : public ::testing::Test
