@@ -17,6 +17,8 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
+#include "tests/api_client/read_failure.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,10 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::readFailure;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class TestsGroupCalls : public ::testing::Test {
@@ -38,11 +44,7 @@ TEST_F(TestsGroupCalls, QueryParametersKeepTheirDeclaredOrderAndDefaults)
 {
     TestsApi tests(fake);
     AttemptsApi attempts(fake);
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(tests.apiV1TestsGet(QStringLiteral("ACTIVE"), 0, 1)); },
          "/api/v1/tests?status=ACTIVE&page=0&size=1"},
         {[&] { runTask(tests.apiV1TestsGet(QStringLiteral("ACTIVE"), 0, 1, QStringLiteral("s 1"), std::nullopt,
@@ -64,13 +66,7 @@ TEST_F(TestsGroupCalls, QueryParametersKeepTheirDeclaredOrderAndDefaults)
          "/api/v1/tests/candidates?spaceId=s&scopeType=COURSE&scopeId=c&includeUnvetted=false&kind=EXAM"
          "&examPool=ONLY&page=1&size=50"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(200, R"({"items":[]})");
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-    }
+    expectPathCases(*fake, cases, respondEachWith(200, R"({"items":[]})"));
 }
 
 TEST_F(TestsGroupCalls, FlashVerdictHeaderIsAlwaysSent)
@@ -190,19 +186,7 @@ TEST(TestsGroupModels, ReadFailuresNameWhatWentWrong)
         {[] { fromJson<ScoreDto>(QByteArray(R"({"answers":[{"scoreStatus":"GRADED"}]})")); }, "enum:GRADED"},
         {[] { fromJson<ScoreDto>(QByteArray(R"({"percentage":"50"})")); }, "read"},
     };
-    for (const auto& c : cases) {
-        const std::string expect = c.expect;
-        try {
-            c.read();
-            ADD_FAILURE() << expect;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ("missing:" + e.className().toStdString() + "." + e.field().toStdString(), expect);
-        } catch (const EnumValueError& e) {
-            EXPECT_EQ("enum:" + e.text().toStdString(), expect);
-        } catch (const JsonReadError&) {
-            EXPECT_EQ("read", expect);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(TestsGroupModels, ValuesListsDatesAndTimes)

@@ -17,6 +17,8 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
+#include "tests/api_client/read_failure.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,10 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::readFailure;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class FlashStudyCalls : public ::testing::Test {
@@ -40,11 +46,7 @@ TEST_F(FlashStudyCalls, FixedAndOrderedQueries)
 {
     FlashApi flash(fake);
     GuidedStudyApi study(fake);
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(flash.getFlashToday()); }, "/api/v1/flash/today?page=0&size=50"},
         {[&] { runTask(flash.listFlashCourses()); }, "/api/v1/flash/courses?page=0&size=100"},
         {[&] { runTask(flash.getFlashTopics(QStringLiteral("c1"), 2, QStringLiteral("s1"))); },
@@ -60,13 +62,7 @@ TEST_F(FlashStudyCalls, FixedAndOrderedQueries)
         {[&] { runTask(study.apiV1StudyPlansPlanIdCohortGet(QStringLiteral("p1"), QStringLiteral("GATE"))); },
          "/api/v1/study-plans/p1/cohort?view=GATE"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(204);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-    }
+    expectPathCases(*fake, cases, respondEachWith(204));
 }
 
 TEST_F(FlashStudyCalls, BodilessCallsAndSecurity)
@@ -151,13 +147,8 @@ TEST(FlashStudyModels, DefaultsAndRequiredFields)
          "StartCustomFlashRequest", "spaceId"},
     };
     for (const auto& c : cases) {
-        try {
-            c.read(QByteArray(c.json));
-            ADD_FAILURE() << c.json;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ(e.className(), QLatin1String(c.className)) << c.json;
-            EXPECT_EQ(e.field(), QLatin1String(c.field)) << c.json;
-        }
+        EXPECT_EQ(readFailure([&] { c.read(QByteArray(c.json)); }), std::string("missing:") + c.className + '.' + c.field)
+            << c.json;
     }
 }
 

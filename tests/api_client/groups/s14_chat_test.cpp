@@ -17,6 +17,8 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
+#include "tests/api_client/read_failure.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,10 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::readFailure;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class ChatCalls : public ::testing::Test {
@@ -37,11 +43,7 @@ protected:
 
 TEST_F(ChatCalls, OptionalQueriesAreSentOnlyWhenGiven)
 {
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(chat.apiV1ChatChannelsChannelIdMessagesGet(QStringLiteral("c1"))); },
          "/api/v1/chat/channels/c1/messages"},
         {[&] { runTask(chat.apiV1ChatChannelsChannelIdMessagesGet(QStringLiteral("c1"), 9, 3)); },
@@ -58,14 +60,8 @@ TEST_F(ChatCalls, OptionalQueriesAreSentOnlyWhenGiven)
         {[&] { runTask(chat.editMessage(QStringLiteral("m/1?#"), EditMessageRequest{})); },
          "/api/v1/chat/messages/m%2F1%3F%23"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(204);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-        EXPECT_EQ(fake->requests()[0].secure.size(), 1u);
-    }
+    expectPathCases(*fake, cases, respondEachWith(204),
+                    [](const ApiRequest& request, const PathCase&) { EXPECT_EQ(request.secure.size(), 1u); });
 }
 
 TEST_F(ChatCalls, BodilessPostsAndUnreadAnswers)
@@ -135,13 +131,8 @@ TEST(ChatModels, RequestBodiesAndRequiredFields)
          "UpdateChatPreferencesRequest", "readReceipts"},
     };
     for (const auto& c : cases) {
-        try {
-            c.read(QByteArray(c.json));
-            ADD_FAILURE() << c.json;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ(e.className(), QLatin1String(c.className)) << c.json;
-            EXPECT_EQ(e.field(), QLatin1String(c.field)) << c.json;
-        }
+        EXPECT_EQ(readFailure([&] { c.read(QByteArray(c.json)); }), std::string("missing:") + c.className + '.' + c.field)
+            << c.json;
     }
 }
 

@@ -21,6 +21,8 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
+#include "tests/api_client/read_failure.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,9 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::readFailure;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class NoticesInboxCalls : public ::testing::Test {
@@ -67,14 +72,9 @@ TEST_F(NoticesInboxCalls, FixedValuesAndQueryOrder)
          "/api/v1/admin/notices/n1/threads?page=4&size=20", true},
         {[&] { runTask(notices.listNotices(QStringLiteral("s1"), 0, 10)); }, "/api/v1/notices?spaceId=s1&page=0&size=10", true},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(204);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-        EXPECT_EQ(fake->requests()[0].secure.size(), c.bearer ? 1u : 0u) << c.pathAndQuery;
-    }
+    expectPathCases(*fake, cases, respondEachWith(204), [](const ApiRequest& request, const Case& c) {
+        EXPECT_EQ(request.secure.size(), c.bearer ? 1u : 0u);
+    });
 }
 
 TEST_F(NoticesInboxCalls, AttentionDeclaresNoSchemeButTheGlanceDoes)
@@ -124,17 +124,7 @@ TEST(NoticesInboxModels, RequiredFieldsAndEnums)
         {[] { fromJson<RequestPersonPageDto>(QByteArray(R"({"items":[{"relation":true}]})")); }, "enum:"},
         {[] { fromJson<InboxMessagePageDto>(QByteArray(R"({"cannotWriteReason":"BANNED"})")); }, "enum:BANNED"},
     };
-    for (const auto& c : cases) {
-        const std::string expect = c.expect;
-        try {
-            c.read();
-            ADD_FAILURE() << expect;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ("missing:" + e.className().toStdString() + "." + e.field().toStdString(), expect);
-        } catch (const EnumValueError& e) {
-            EXPECT_EQ("enum:" + e.text().toStdString(), expect);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(readFailure(c.read), c.expect) << c.expect;
     const auto page = fromJson<InboxMessagePageDto>(QByteArray(R"({"cannotWriteReason":"NOT_YET","canWrite":false})"));
     EXPECT_EQ(page.cannotWriteReason, InboxMessagePageDtoCannotWriteReasonEnum::NOT_YET);
     EXPECT_EQ(page.canWrite, false);

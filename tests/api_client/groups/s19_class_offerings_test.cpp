@@ -21,6 +21,7 @@
 
 #include "qt_printers.h"
 #include "api_round_trip.h"
+#include "path_cases.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class ClassOfferingsGroupCalls : public ::testing::Test {
@@ -45,11 +49,7 @@ TEST_F(ClassOfferingsGroupCalls, QueryParametersKeepTheirOrderAndPageDefaults)
     DivisionsApi divisions(fake);
     SpacesApi spaces(fake);
     const QString s1 = QStringLiteral("S1");
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(s1, 0, 20)); },
          "/api/v1/class-offerings/S1/members?page=0&size=20"},
         {[&] { runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(s1, 0, 20, QStringLiteral("ab"),
@@ -73,14 +73,8 @@ TEST_F(ClassOfferingsGroupCalls, QueryParametersKeepTheirOrderAndPageDefaults)
         {[&] { runTask(institutions.removeInstitutionAdministrator(QStringLiteral("i1"), QStringLiteral("u/2"))); },
          "/api/v1/institutions/i1/administrators/u%2F2"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(200, "{}");
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-        EXPECT_EQ(fake->requests()[0].secure.size(), 1u);
-    }
+    expectPathCases(*fake, cases, respondEachWith(200, "{}"),
+                    [](const ApiRequest& request, const PathCase&) { EXPECT_EQ(request.secure.size(), 1u); });
 }
 
 TEST_F(ClassOfferingsGroupCalls, OnePathServesTwoVerbsWithTheirOwnAnswers)

@@ -21,6 +21,8 @@
 
 #include "qt_printers.h"
 #include "api_round_trip.h"
+#include "path_cases.h"
+#include "read_failure.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,10 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::readFailure;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class DirectoryGroupCalls : public ::testing::Test {
@@ -41,11 +47,7 @@ protected:
 
 TEST_F(DirectoryGroupCalls, OptionalQueryValuesAreSentOnlyWhenGiven)
 {
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(directory.apiV1BrowseInstitutionsGet()); }, "/api/v1/browse/institutions?page=0&size=30"},
         {[&] { runTask(directory.apiV1BrowseInstitutionsGet(QStringLiteral("lag os"))); },
          "/api/v1/browse/institutions?q=lag%20os&page=0&size=30"},
@@ -66,13 +68,7 @@ TEST_F(DirectoryGroupCalls, OptionalQueryValuesAreSentOnlyWhenGiven)
         {[&] { runTask(directory.apiV1ProgrammeRequestsRequestIdFulfilPost(QStringLiteral("r1"), QStringLiteral("p 2"))); },
          "/api/v1/programme-requests/r1/fulfil?programmeId=p%202"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(204);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-    }
+    expectPathCases(*fake, cases, respondEachWith(204));
 }
 
 TEST_F(DirectoryGroupCalls, PostsWithoutBodyAndAnswersThatAreNotRead)
@@ -177,13 +173,8 @@ TEST(PublicSiteModels, MissingRequiredFieldsAreNamedInTableOrder)
          "SiteChallengeDto", "minSeconds"},
     };
     for (const auto& c : cases) {
-        try {
-            c.read();
-            ADD_FAILURE() << c.className << "." << c.field;
-        } catch (const MissingFieldError& e) {
-            EXPECT_EQ(e.className(), QLatin1String(c.className));
-            EXPECT_EQ(e.field(), QLatin1String(c.field));
-        }
+        const std::string expect = std::string("missing:") + c.className + '.' + c.field;
+        EXPECT_EQ(readFailure(c.read), expect) << expect;
     }
     // A request whose check is missing cannot be read at all.
     EXPECT_THROW(fromJson<SiteAskSchoolRequest>(QByteArray(R"({"name":"n","centreType":"SECONDARY"})")), JsonReadError);

@@ -18,6 +18,7 @@
 
 #include "qt_printers.h"
 #include "api_round_trip.h"
+#include "path_cases.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class GroupsGroupCalls : public ::testing::Test {
@@ -43,11 +47,7 @@ TEST_F(GroupsGroupCalls, QueriesAndPathsAreFilledAsTheServiceExpects)
     TimetableApi timetable(fake);
     const Instant from = Instant::fromCivil(2025, 3, 3);
     const Instant to = Instant::fromCivil(2025, 3, 10);
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(groups.apiV1GroupsGet()); }, "/api/v1/groups?page=0&size=50"},
         {[&] { runTask(groups.apiV1GroupsGroupIdMembersGet(QStringLiteral("g1"), QStringLiteral("ACTIVE"), false, 20)); },
          "/api/v1/groups/g1/members?status=ACTIVE&staff=false&page=0&size=20"},
@@ -62,13 +62,7 @@ TEST_F(GroupsGroupCalls, QueriesAndPathsAreFilledAsTheServiceExpects)
          "/api/v1/timetable/events?from=2025-03-03T00%3A00%3A00.000Z&to=2025-03-10T00%3A00%3A00.000Z"},
         {[&] { runTask(timetable.getTimetableEvent(QStringLiteral("e/1"))); }, "/api/v1/timetable/events/e%2F1"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(204);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-    }
+    expectPathCases(*fake, cases, respondEachWith(204));
 }
 
 TEST_F(GroupsGroupCalls, StatusCodesStayReadableBesideTheValue)

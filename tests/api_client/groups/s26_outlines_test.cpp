@@ -24,6 +24,7 @@
 
 #include "qt_printers.h"
 #include "api_round_trip.h"
+#include "path_cases.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,9 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class OutlinesGroupCalls : public ::testing::Test {
@@ -51,11 +55,7 @@ TEST_F(OutlinesGroupCalls, QueryConstantsAndOptionalValuesKeepTheirOrder)
     ModulesApi modules(fake);
     KnowledgePointsApi points(fake);
     const QString c1 = QStringLiteral("c1");
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(outlines.removeLibraryOutlineNode(c1, QStringLiteral("MODULE"), QStringLiteral("m1"))); },
          "/api/v1/library-courses/c1/outline/nodes/MODULE/m1"},
         {[&] { runTask(outlines.removeLibraryOutlineNode(c1, QStringLiteral("MODULE"), QStringLiteral("m1"), QStringLiteral("m2"))); },
@@ -75,13 +75,7 @@ TEST_F(OutlinesGroupCalls, QueryConstantsAndOptionalValuesKeepTheirOrder)
         {[&] { runTask(points.apiV1KnowledgePointsGet(QStringLiteral("t1"))); },
          "/api/v1/knowledge-points?subtopicId=t1&page=0&size=100&includeOutOfScope=false"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(204);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-    }
+    expectPathCases(*fake, cases, respondEachWith(204));
 }
 
 TEST_F(OutlinesGroupCalls, BodiesOnlyWhereTheOperationHasOne)

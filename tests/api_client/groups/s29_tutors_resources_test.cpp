@@ -18,6 +18,7 @@
 
 #include "qt_printers.h"
 #include "api_round_trip.h"
+#include "path_cases.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
+using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
 class TutorsResourcesGroupCalls : public ::testing::Test {
@@ -44,11 +48,7 @@ TEST_F(TutorsResourcesGroupCalls, EveryQueryValueIsSentInItsOrder)
     const QString s = QStringLiteral("s1");
     const QString m = QStringLiteral("MODULE");
     const QString n = QStringLiteral("n 1");
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(resources.apiV1ResourcesGet(s, m, n)); },
          "/api/v1/resources?spaceId=s1&attachedNodeType=MODULE&attachedNodeId=n%201&page=0&size=100"},
         {[&] { runTask(resources.apiV1ResourcesCountGet(s, m, n)); },
@@ -69,14 +69,8 @@ TEST_F(TutorsResourcesGroupCalls, EveryQueryValueIsSentInItsOrder)
          "/api/v1/providers/me/classes/k1/enrolments?page=0&size=50"},
         {[&] { runTask(tutoring.apiV1MeTutoringGet(20)); }, "/api/v1/me/tutoring?page=0&size=20"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(204);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-        EXPECT_FALSE(fake->requests()[0].body.has_value());
-    }
+    expectPathCases(*fake, cases, respondEachWith(204),
+                    [](const ApiRequest& request, const PathCase&) { EXPECT_FALSE(request.body.has_value()); });
 }
 
 TEST_F(TutorsResourcesGroupCalls, UploadAnswersAndRawDeletes)

@@ -23,6 +23,7 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
+using qm::api::testing::PathCase;
 using qm::api::testing::runTask;
 
 class QuestionsGroupCalls : public ::testing::Test {
@@ -45,11 +48,7 @@ TEST_F(QuestionsGroupCalls, QueryKeysKeepTheirOrderAndFixedValues)
     QuestionsApi questions(fake);
     StimuliApi stimuli(fake);
     const QString s = QStringLiteral("s1");
-    struct Case {
-        std::function<void()> call;
-        const char* pathAndQuery;
-    };
-    const Case cases[] = {
+    const PathCase cases[] = {
         {[&] { runTask(questions.apiV1QuestionsGet(s, 50)); },
          "/api/v1/questions?spaceId=s1&status=ACTIVE&page=0&size=50"},
         // A course goes before the fixed status, a subtopic after it.
@@ -83,14 +82,10 @@ TEST_F(QuestionsGroupCalls, QueryKeysKeepTheirOrderAndFixedValues)
         {[&] { runTask(stimuli.listStimuli(s, QStringLiteral("c1"))); },
          "/api/v1/stimuli?spaceId=s1&courseId=c1&page=0&size=100"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        // The similar-questions answer is an array; every other answer here is an object.
-        fake->respondWith(200, QByteArray(c.pathAndQuery).contains("/similar") ? "[]" : "{}");
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-    }
+    // The similar-questions answer is an array; every other answer here is an object.
+    expectPathCases(*fake, cases, [](FakeTransport& transport, const PathCase& c) {
+        transport.respondWith(200, QByteArray(c.pathAndQuery).contains("/similar") ? "[]" : "{}");
+    });
 }
 
 TEST_F(QuestionsGroupCalls, SecurityDeclarationsAndBodilessPosts)

@@ -19,6 +19,7 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
 using qm::api::testing::runTask;
 
 class ExpertReviewGroupCalls : public ::testing::Test {
@@ -67,14 +69,9 @@ TEST_F(ExpertReviewGroupCalls, QueryKeysFixedValuesAndSecurity)
         {[&] { runTask(disputes.apiV1DisputesGet(QStringLiteral("ONGOING"), 1)); },
          "/api/v1/disputes?status=ONGOING&page=0&size=1", true, "{}"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(200, c.answer);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-        EXPECT_EQ(fake->requests()[0].secure.size(), c.bearer ? 1u : 0u) << c.pathAndQuery;
-    }
+    expectPathCases(
+        *fake, cases, [](FakeTransport& transport, const Case& c) { transport.respondWith(200, c.answer); },
+        [](const ApiRequest& request, const Case& c) { EXPECT_EQ(request.secure.size(), c.bearer ? 1u : 0u); });
 }
 
 TEST_F(ExpertReviewGroupCalls, TakeAndLetGoShareOnePathAndReadNothing)

@@ -14,6 +14,7 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
 using qm::api::testing::runTask;
 
 class ExamAnalyticsGroupCalls : public ::testing::Test {
@@ -68,14 +70,9 @@ TEST_F(ExamAnalyticsGroupCalls, QueryKeysKeepTheirOrderAndFixedValues)
         {[&] { runTask(analytics.classScoreChanges(QStringLiteral("s1"), 0, QStringLiteral("k1"))); },
          "/api/v1/spaces/s1/score-changes?keyChangeId=k1&page=0&size=20", "{}"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(200, c.answer);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        EXPECT_EQ(fake->requests()[0].pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-        EXPECT_EQ(fake->requests()[0].secure.size(), 1u);
-    }
+    expectPathCases(
+        *fake, cases, [](FakeTransport& transport, const Case& c) { transport.respondWith(200, c.answer); },
+        [](const ApiRequest& request, const Case&) { EXPECT_EQ(request.secure.size(), 1u); });
 }
 
 TEST_F(ExamAnalyticsGroupCalls, BodiesRawAnswersAndUnreadableAnswers)

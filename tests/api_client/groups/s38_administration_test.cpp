@@ -15,6 +15,7 @@
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
+#include "tests/api_client/path_cases.h"
 #include "tests/api_client/run_task.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ namespace qm::api {
 namespace {
 
 using qm::api::testing::ApiRoundTripTest;
+using qm::api::testing::expectPathCases;
 using qm::api::testing::runTask;
 
 class AdminGroupCalls : public ::testing::Test {
@@ -79,16 +81,12 @@ TEST_F(AdminGroupCalls, QueryKeysFixedValuesAndSecurity)
          R"({"spaceId":"s1","title":"t","schoolName":"n","shown":true,"switchedOn":true,"listable":true,"reason":"CAN_SHOW","schoolShownClasses":1,"schoolListableClasses":2})"},
         {[&] { runTask(admin.apiV1AdminDisciplinesTreeGet()); }, "GET", "/api/v1/admin/disciplines/tree", true, "[]"},
     };
-    for (const auto& c : cases) {
-        fake->clear();
-        fake->respondWith(200, c.answer);
-        c.call();
-        ASSERT_EQ(fake->requests().size(), 1);
-        const auto& r = fake->requests()[0];
-        EXPECT_EQ(r.method, QByteArray(c.method));
-        EXPECT_EQ(r.pathAndQuery(), QString::fromLatin1(c.pathAndQuery));
-        EXPECT_EQ(r.secure.size(), c.bearer ? 1u : 0u) << c.pathAndQuery;
-    }
+    expectPathCases(
+        *fake, cases, [](FakeTransport& transport, const Case& c) { transport.respondWith(200, c.answer); },
+        [](const ApiRequest& request, const Case& c) {
+            EXPECT_EQ(request.method, QByteArray(c.method));
+            EXPECT_EQ(request.secure.size(), c.bearer ? 1u : 0u);
+        });
 }
 
 TEST_F(AdminGroupCalls, BodilessCallsRawAnswersAndUnreadableAnswers)
