@@ -36,11 +36,6 @@ std::unique_ptr<qm::BoxStore> g_boxes;
 std::unique_ptr<qm::KeychainSecureStore> g_keychain;
 qm::RootView* g_root = nullptr;
 
-QCoro::Task<bool> askDeviceHandover(int unsent)
-{
-    co_return co_await qm::confirmDeviceHandover(unsent, qm::confirmDialogRunner());
-}
-
 // Records below WARNING are dropped where they are made (QT_LOGGING_RULES still overrides this
 // for a developer who wants them).
 void setUpLogging()
@@ -65,7 +60,7 @@ void startServices()
     qm::InitialBinding::Inputs inputs;
     inputs.defaultBox = &defaultBox;
     inputs.secureStore = std::make_shared<qm::ChunkedSecureStore>(*g_keychain);
-    inputs.askHandover = [](int unsent) { return askDeviceHandover(unsent); };
+    inputs.askHandover = [](int unsent) { return qm::confirmDeviceHandover(unsent, qm::confirmDialogRunner()); };
     qm::InitialBinding::dependencies(std::move(inputs));
 
     // No periodic glance task exists on the desktop; the step completes at once.

@@ -531,7 +531,6 @@ def emit_enum_header(e, source):
 
 def emit_enum_source(e):
     n = e["name"]
-    fn = "%sFromUtf8" % n[0].lower() + n[1:]
     fn = n[0].lower() + n[1:] + "FromUtf8"
     out = []
     out.append("const char* wireName(%s value)\n{\n    switch (value) {" % n)

@@ -67,10 +67,11 @@ void throwWrongKind(const char* expected, const JsonIn& value)
                             .arg(QLatin1String(expected), QLatin1String(jsonIoKindName(value))));
 }
 
-void rethrowInField(const char* className, const JsonIn& key)
+namespace {
+
+// Rethrows the failure being handled as a read error whose message starts with `path`.
+[[noreturn]] void rethrowUnder(const QString& path)
 {
-    const QString path = QLatin1String(className) + QLatin1Char('.') +
-                         QString::fromUtf8(key.GetString(), key.GetStringLength()) + QLatin1String(": ");
     try {
         throw;
     } catch (JsonReadError& e) {
@@ -79,6 +80,14 @@ void rethrowInField(const char* className, const JsonIn& key)
     } catch (const std::exception& e) {
         throw JsonReadError(jsonIoPrefixed(path, e));
     }
+}
+
+} // namespace
+
+void rethrowInField(const char* className, const JsonIn& key)
+{
+    rethrowUnder(QLatin1String(className) + QLatin1Char('.') +
+                 QString::fromUtf8(key.GetString(), key.GetStringLength()) + QLatin1String(": "));
 }
 
 void rethrowAsNestedField(const char* className, const char* field, const JsonIn& key)
@@ -96,15 +105,7 @@ void rethrowAsNestedField(const char* className, const char* field, const JsonIn
 
 void rethrowInIndex(std::size_t index)
 {
-    const QString path = QStringLiteral("[%1]: ").arg(index);
-    try {
-        throw;
-    } catch (JsonReadError& e) {
-        e.prependPath(path);
-        throw;
-    } catch (const std::exception& e) {
-        throw JsonReadError(jsonIoPrefixed(path, e));
-    }
+    rethrowUnder(QStringLiteral("[%1]: ").arg(index));
 }
 
 void readJson(const JsonIn& in, ReadContext&, QString& out)
