@@ -1,4 +1,5 @@
 // Key-value boxes: persistence, the file queue, recovery on open and failure reports.
+#include "platform/state/failure_text.h"
 #include "platform/storage/box_store.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/storage_error.h"
@@ -81,21 +82,10 @@ std::exception_ptr failureOf(QCoro::Task<> task)
     return failure;
 }
 
-QString describeFailure(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 // Runs the task to its end; a failure fails the test.
 void finish(QCoro::Task<> task)
 {
-    if (const std::exception_ptr error = failureOf(std::move(task))) ADD_FAILURE() << describeFailure(error).toStdString();
+    if (const std::exception_ptr error = failureOf(std::move(task))) ADD_FAILURE() << qm::failureText(error).toStdString();
 }
 
 template<typename Error>
