@@ -62,12 +62,25 @@ bool clientFlag(const ApiRequest& request, const QString& key)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
+QByteArray bearerValue(const QString& token)
+{
+    return "Bearer " + token.toUtf8();
+}
+
+// The Authorization header a request was sent with (empty when none).
+QByteArray clientBearer(const ApiRequest& request)
+{
+    for (const auto& [name, value] : request.headers)
+        if (name.compare(kAuthorizationHeader, Qt::CaseInsensitive) == 0) return value;
+    return {};
+}
+
 void clientSetBearer(ApiRequest& request, const std::optional<QString>& token)
 {
     request.headers.removeIf([](const QPair<QByteArray, QByteArray>& header) {
         return header.first.compare(kAuthorizationHeader, Qt::CaseInsensitive) == 0;
     });
-    if (token && !token->isEmpty()) request.headers.append({kAuthorizationHeader, "Bearer " + token->toUtf8()});
+    if (token && !token->isEmpty()) request.headers.append({kAuthorizationHeader, bearerValue(*token)});
 }
 
 enum class RefreshOutcome { Refreshed, SessionOver, Superseded, Unknown };
@@ -112,6 +125,9 @@ struct ApiHttpClient::Core
     static QCoro::Task<std::optional<HttpHookStep>> agreedToChatPolicy(std::shared_ptr<Core> core,
                                                                        ApiException error);
     static QCoro::Task<HttpHookStep> onUnauthorized(std::shared_ptr<Core> core, ApiException error);
+    static QCoro::Task<std::optional<QString>> movedOnAccessToken(std::shared_ptr<Core> core, ApiRequest request);
+    static QCoro::Task<HttpHookStep> repeatWithStoredToken(std::shared_ptr<Core> core, ApiRequest request,
+                                                           std::optional<QString> token);
     static QCoro::Task<RefreshResult> refreshTokenSingleFlight(std::shared_ptr<Core> core);
     static QCoro::Task<RefreshResult> refreshTokens(std::shared_ptr<Core> core);
     static QCoro::Task<> forceLogout(std::shared_ptr<Core> core);
@@ -310,6 +326,16 @@ QCoro::Task<HttpHookStep> ApiHttpClient::Core::onUnauthorized(std::shared_ptr<Co
         co_return HttpHookStep::next();
     }
 
+    // A 401 for a token that a finished refresh has already replaced is repeated with the
+    // stored token; a second refresh would only rotate the pair again.
+    if (!core->refresh.running()) {
+        const std::optional<QString> moved = co_await movedOnAccessToken(core, request);
+        if (moved && !core->refresh.running()) {
+            if (stamped && *stamped != core->tokens->sessionEpoch()) co_return HttpHookStep::next();
+            co_return co_await repeatWithStoredToken(core, request, moved);
+        }
+    }
+
     const RefreshResult result = co_await refreshTokenSingleFlight(core);
 
     if ((stamped && *stamped != core->tokens->sessionEpoch()) || result.outcome == RefreshOutcome::Superseded) {
@@ -334,9 +360,37 @@ QCoro::Task<HttpHookStep> ApiHttpClient::Core::onUnauthorized(std::shared_ptr<Co
     case RefreshOutcome::Refreshed: break;
     }
 
+    std::optional<QString> token;
+    try {
+        token = co_await core->tokens->readAccessToken();
+    } catch (...) {
+        co_return HttpHookStep::next();  // the caller gets the first 401
+    }
+    co_return co_await repeatWithStoredToken(core, request, token);
+}
+
+// The stored access token when it is not the one `request` was sent with (nothing when they
+// are the same, when none is stored, or when the store cannot be read).
+QCoro::Task<std::optional<QString>> ApiHttpClient::Core::movedOnAccessToken(std::shared_ptr<Core> core,
+                                                                            ApiRequest request)
+{
+    std::optional<QString> stored;
+    try {
+        stored = co_await core->tokens->readAccessToken();
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (!stored || stored->isEmpty() || clientBearer(request) == bearerValue(*stored)) co_return std::nullopt;
+    co_return stored;
+}
+
+// Sends `request` once more through the whole chain with `token`, marked as repeated. A repeat
+// that fails gives the caller the first 401.
+QCoro::Task<HttpHookStep> ApiHttpClient::Core::repeatWithStoredToken(std::shared_ptr<Core> core, ApiRequest request,
+                                                                     std::optional<QString> token)
+{
     std::optional<RawResponse> answer;
     try {
-        const std::optional<QString> token = co_await core->tokens->readAccessToken();
         const std::shared_ptr<HttpHookChain> chain = core->chain.lock();
         if (chain) {
             ApiRequest again = request;
@@ -345,7 +399,7 @@ QCoro::Task<HttpHookStep> ApiHttpClient::Core::onUnauthorized(std::shared_ptr<Co
             answer.emplace(co_await chain->send(std::move(again)));
         }
     } catch (...) {
-        answer.reset();  // the caller gets the first 401
+        answer.reset();
     }
     if (!answer) co_return HttpHookStep::next();
     co_return HttpHookStep::resolve(std::move(*answer));

@@ -243,6 +243,33 @@ TEST_F(ApiHttpClientTest, TwentyConcurrent401sShareOneRefresh)
     EXPECT_EQ(adapter->countTo(kMe), 40);
 }
 
+// The 401s come back one after another while the refresh answers at once: those that arrive
+// after the refresh has finished are repeated with the new token, never refreshed again.
+TEST_F(ApiHttpClientTest, Late401sAfterAFinishedRefreshAreRepeatedWithoutASecondRefresh)
+{
+    serveRefresh();
+    int sentWithOldToken = 0;
+    adapter->delayBy([&sentWithOldToken](const ApiRequest& r) {
+        if (r.path != kMe || bearerOf(r) != "Bearer old-access") return std::chrono::milliseconds(0);
+        return std::chrono::milliseconds(sentWithOldToken++ % 20);
+    });
+    for (int run = 0; run < 50; ++run) {
+        SCOPED_TRACE(run);
+        signIn();
+        sentWithOldToken = 0;
+        const int refreshesBefore = adapter->countTo(kRefresh);
+        std::vector<std::shared_ptr<qm::testing::HttpProbe<RawResponse>>> probes;
+        for (int i = 0; i < 20; ++i) probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
+        ASSERT_TRUE(spinUntil([&probes] {
+            for (const auto& p : probes)
+                if (!p->done) return false;
+            return true;
+        }));
+        for (const auto& p : probes) EXPECT_TRUE(p->value);
+        EXPECT_EQ(adapter->countTo(kRefresh) - refreshesBefore, 1);
+    }
+}
+
 TEST_F(ApiHttpClientTest, A401FromAnEndedSessionIsPassedOnWithoutRefreshOrSignOut)
 {
     signIn();

@@ -4,6 +4,7 @@
 // handler may throw an ApiException (a time-out, a cancel). Requests for which holdWhen()
 // answers true wait until release(), so many requests can meet inside the hooks at once;
 // holdWhen() starts a new hold (requests held before it keep waiting for their release).
+// delayBy() makes each request wait the time it gives before it is answered.
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/transport.h"
 
@@ -29,6 +30,10 @@ public:
         _released = std::make_shared<bool>(false);
     }
     void release() { *_released = true; }
+    void delayBy(std::function<std::chrono::milliseconds(const qm::api::ApiRequest&)> delay)
+    {
+        _delay = std::move(delay);
+    }
 
     QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
     {
@@ -36,6 +41,10 @@ public:
         if (_hold && _hold(request)) {
             const auto released = _released;
             while (!*released) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        }
+        if (_delay) {
+            const std::chrono::milliseconds wait = _delay(request);
+            if (wait.count() > 0) co_await QCoro::sleepFor(wait);
         }
         if (_handler) co_return _handler(request);
         qm::api::RawResponse ok;
@@ -70,6 +79,7 @@ public:
 private:
     Handler _handler;
     Predicate _hold;
+    std::function<std::chrono::milliseconds(const qm::api::ApiRequest&)> _delay;
     std::shared_ptr<bool> _released = std::make_shared<bool>(false);
     QList<qm::api::ApiRequest> _requests;
 };
