@@ -19,6 +19,10 @@ target_sources(qm_core_services PRIVATE
   core/services/http/api_http_client.cpp
   core/services/api_error_mapper.h
   core/services/api_error_mapper.cpp
+  core/services/time_labels.h
+  core/services/time_labels.cpp
+  core/services/identifiers.h
+  core/services/identifiers.cpp
   core/services/notice_service.h
   core/services/notice_service.cpp
   core/services/page_decoding.h

@@ -1,12 +1,13 @@
 #include "app/core/services/api_error_mapper.h"
 
+#include "app/core/services/time_labels.h"
+
 #include "platform/state/clock.h"
 #include "platform/state/failure_text.h"
 #include "quillmere_api_client/model/error_response.h"
 #include "quillmere_api_client/src/json_codec.h"
 
 #include <QJsonValue>
-#include <QLocale>
 
 #include <cmath>
 
@@ -41,59 +42,16 @@ std::optional<QDateTime> mapperDateTimeOf(const QVariant& value)
     return parsed;
 }
 
-// Time wordings of the error sentences (the short fixed forms of the time labels).
-QString mapperClock(const QDateTime& time)
-{
-    const QTime t = time.toLocalTime().time();
-    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(hour)
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
-}
-
-QString mapperDateTime(const QDateTime& time, const QDateTime& now)
-{
-    const QDate day = time.toLocalTime().date();
-    const QLocale english(QLocale::English);
-    QString date = QString::number(day.day()) + QLatin1Char(' ') + english.monthName(day.month(), QLocale::ShortFormat);
-    if (day.year() != now.toLocalTime().date().year()) date += QLatin1Char(' ') + QString::number(day.year());
-    return date + QStringLiteral(", ") + mapperClock(time);
-}
-
-QString mapperWhen(const QDateTime& time, const QDateTime& now)
-{
-    const qint64 days = now.toLocalTime().date().daysTo(time.toLocalTime().date());
-    if (days == 0) return mapperClock(time);
-    if (days == 1) return QStringLiteral("tomorrow ") + mapperClock(time);
-    if (days >= 2 && days <= 6) {
-        const QDate day = time.toLocalTime().date();
-        return QLocale().dayName(day.dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ') + mapperClock(time);
-    }
-    return mapperDateTime(time, now);
-}
-
-QString mapperWaitSeconds(qint64 seconds)
-{
-    if (seconds >= 60) return QStringLiteral("%1 min").arg((seconds + 59) / 60);
-    return QStringLiteral("%1 s").arg(seconds < 1 ? 1 : seconds);
-}
-
-QString mapperWait(const QDateTime& until, const QDateTime& now)
-{
-    const qint64 ms = now.msecsTo(until);
-    const qint64 seconds = ms <= 1000 ? 1 : (ms + 999) / 1000;
-    return mapperWaitSeconds(seconds);
-}
-
+// "at 3:05 pm", "tomorrow at 3:05 pm" or "on Mon 3 Jun at 3:05 pm", by the calendar days from
+// now's local date to the time's.
 QString mapperWhenOf(const QDateTime& time, const QDateTime& now)
 {
     const QDateTime local = time.toLocalTime();
-    const QString clock = QLocale().toString(local.time(), QStringLiteral("h:mm ap")).toLower();
+    const QString clock = TimeLabels::clock(local);
     const qint64 days = now.toLocalTime().date().daysTo(local.date());
     if (days < 1) return QStringLiteral("at ") + clock;
     if (days == 1) return QStringLiteral("tomorrow at ") + clock;
-    return QStringLiteral("on ") + QLocale().toString(local.date(), QStringLiteral("ddd d MMM")) +
+    return QStringLiteral("on ") + TimeLabels::locale().toString(local.date(), QStringLiteral("ddd d MMM")) +
            QStringLiteral(" at ") + clock;
 }
 
@@ -206,23 +164,23 @@ std::optional<QString> ApiErrorMapper::sentenceFor(const QString& code, const QM
     if (code == QLatin1String("CHAT_QUIET_HOURS")) {
         const auto until = view.until();
         if (!until) return QStringLiteral("Chat is closed for quiet hours.");
-        return QStringLiteral("Chat is closed until ") + mapperClock(*until) + QLatin1Char('.');
+        return QStringLiteral("Chat is closed until ") + TimeLabels::clock(*until) + QLatin1Char('.');
     }
     if (code == QLatin1String("CHAT_MUTED")) {
         const auto until = view.until();
         if (!until) return QStringLiteral("You are muted here until a moderator lifts it.");
-        return QStringLiteral("You are muted here until ") + mapperWhen(*until, now) + QLatin1Char('.');
+        return QStringLiteral("You are muted here until ") + TimeLabels::when(*until, now) + QLatin1Char('.');
     }
     if (code == QLatin1String("CHAT_SUSPENDED")) {
         const auto until = view.until();
         if (!until) return QStringLiteral("You are suspended from chat until it is lifted.");
-        return QStringLiteral("You are suspended from chat until ") + mapperWhen(*until, now) + QLatin1Char('.');
+        return QStringLiteral("You are suspended from chat until ") + TimeLabels::when(*until, now) + QLatin1Char('.');
     }
     if (code == QLatin1String("CHAT_SLOW_MODE")) {
         if (const auto seconds = view.retryAfterSeconds())
-            return QStringLiteral("Slow mode: try again in ") + mapperWaitSeconds(*seconds) + QLatin1Char('.');
+            return QStringLiteral("Slow mode: try again in ") + TimeLabels::waitSeconds(*seconds) + QLatin1Char('.');
         if (const auto at = view.retryAt())
-            return QStringLiteral("Slow mode: try again in ") + mapperWait(*at, now) + QLatin1Char('.');
+            return QStringLiteral("Slow mode: try again in ") + TimeLabels::wait(*at, now) + QLatin1Char('.');
         return QStringLiteral("Slow mode is on here. Wait a moment before sending again.");
     }
     return std::nullopt;

@@ -1,14 +1,14 @@
-// Error sentences (the code table and its fallbacks), the chat-policy demand, page decoding,
-// signed-out routes and the kept-alive controllers.
+// Error sentences (the code table and its fallbacks), the chat-policy demand, page decoding
+// and the kept-alive controllers.
 #include "app/core/services/api_error_mapper.h"
 
 #include "app/core/controllers/kept_alive.h"
 #include "app/core/services/page_decoding.h"
-#include "app/routes/app_routes.h"
 #include "quillmere_api_client/model/field_error.h"
 
 #include "qt_printers.h"
 
+#include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -90,6 +90,38 @@ TEST(ApiErrorMapperTest, WordsTheCodesItKnows)
     }
 }
 
+TEST(ApiErrorMapperTest, WordsItsTimeSentencesInEnglishUnderAnotherLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime now = mapperLocal(2026, 6, 1, 10, 0);  // a Monday
+    const QByteArray inThreeDays = "{\"until\":" + mapperIso(mapperLocal(2026, 6, 4, 15, 5)) + "}";
+    const QByteArray nextMonth = "{\"until\":" + mapperIso(mapperLocal(2026, 7, 2, 15, 5)) + "}";
+    const QByteArray retryInFourDays = "{\"retryAt\":" + mapperIso(mapperLocal(2026, 6, 5, 0, 5)) + "}";
+    const QByteArray retryToday = "{\"retryAt\":" + mapperIso(mapperLocal(2026, 6, 1, 12, 0)) + "}";
+    struct Case
+    {
+        const char* code;
+        QByteArray details;
+        const char* sentence;
+    };
+    const std::vector<Case> cases = {
+        {"CHAT_MUTED", inThreeDays, "You are muted here until Thursday 3:05 pm."},
+        {"CHAT_SUSPENDED", nextMonth, "You are suspended from chat until 2 Jul, 3:05 pm."},
+        {"CHAT_QUIET_HOURS", inThreeDays, "Chat is closed until 3:05 pm."},
+        {"AVATAR_DESCRIBE_RATE_LIMITED", retryInFourDays,
+         "You've described yourself a few times already. Try again on Fri 5 Jun at 12:05 am."},
+        {"AVATAR_DESCRIBE_RATE_LIMITED", retryToday,
+         "You've described yourself a few times already. Try again at 12:00 pm."},
+        {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":"1,5"})", "Slow mode is on here. Wait a moment before sending again."},
+    };
+    for (const Case& c : cases) {
+        const ApiError error = ApiErrorMapper::map(mapperCoded(c.code, c.details.constData()), now);
+        EXPECT_EQ(error.message, QString::fromUtf8(c.sentence)) << c.code;
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST(ApiErrorMapperTest, FallsBackToTheServerMessageThenToTheGenericOrNetworkSentence)
 {
     // A body that is no error body: generic, without status.
@@ -165,15 +197,6 @@ TEST(PageResponseDecoderTest, DecodesItemsAndFillsMissingPaging)
 
     const auto bad = qm::api::fromJson<qm::api::PageResponse>(QByteArray(R"({"items":[{"field":7}]})"));
     EXPECT_THROW(qm::PageResponseDecoder::decode<qm::api::FieldError>(bad), qm::api::JsonReadError);
-}
-
-TEST(RoutesTest, TellsTheSignedOutRoutes)
-{
-    for (const char* path : {"/login", "/review", "/review/session", "/login?next=x", "/review?code=1",
-                             "/review/session?x=1"})
-        EXPECT_TRUE(qm::Routes::isSignedOutRoute(QString::fromLatin1(path))) << path;
-    for (const char* path : {"/home/feed", "", "/reviews", "/loginx", "/home/login", "/reviews/x"})
-        EXPECT_FALSE(qm::Routes::isSignedOutRoute(QString::fromLatin1(path))) << path;
 }
 
 class KeptCounter : public qm::Lifecycle

@@ -1,0 +1,154 @@
+// Time labels (waits, clock, dates relative to now) and device-made identifiers.
+#include "app/core/services/identifiers.h"
+#include "app/core/services/time_labels.h"
+
+#include "qt_printers.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qm::TimeLabels;
+
+QDateTime labelsLocal(int y, int m, int d, int h, int min, int s = 0, int ms = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s, ms), QTimeZone::systemTimeZone());
+}
+
+// Sets a default locale for one test and puts the earlier one back.
+class LabelsLocaleScope
+{
+public:
+    explicit LabelsLocaleScope(const QLocale& locale) : _saved(QLocale()) { QLocale::setDefault(locale); }
+    ~LabelsLocaleScope() { QLocale::setDefault(_saved); }
+
+private:
+    QLocale _saved;
+};
+
+TEST(TimeLabelsTest, WordsWholeSecondsAsSecondsOrRoundedUpMinutes)
+{
+    struct Case
+    {
+        qint64 seconds;
+        const char* label;
+    };
+    for (const Case& c : {Case{-5, "1 s"}, Case{0, "1 s"}, Case{1, "1 s"}, Case{59, "59 s"}, Case{60, "1 min"},
+                          Case{61, "2 min"}, Case{119, "2 min"}, Case{3600, "60 min"}, Case{3601, "61 min"}})
+        EXPECT_EQ(TimeLabels::waitSeconds(c.seconds), QString::fromLatin1(c.label)) << c.seconds;
+}
+
+TEST(TimeLabelsTest, WordsTheWaitUntilAMomentRoundingMillisecondsUp)
+{
+    const QDateTime now = labelsLocal(2026, 6, 1, 10, 0);
+    struct Case
+    {
+        qint64 ms;
+        const char* label;
+    };
+    for (const Case& c : {Case{-90'000, "1 s"}, Case{0, "1 s"}, Case{1000, "1 s"}, Case{1001, "2 s"},
+                          Case{59'000, "59 s"}, Case{59'500, "1 min"}, Case{60'000, "1 min"}, Case{60'001, "2 min"}})
+        EXPECT_EQ(TimeLabels::wait(now.addMSecs(c.ms), now), QString::fromLatin1(c.label)) << c.ms;
+}
+
+TEST(TimeLabelsTest, WordsTheTimeOfDayOnATwelveHourClock)
+{
+    struct Case
+    {
+        int hour, minute;
+        const char* label;
+    };
+    for (const Case& c : {Case{0, 7, "12:07 am"}, Case{0, 30, "12:30 am"}, Case{9, 5, "9:05 am"},
+                          Case{11, 59, "11:59 am"}, Case{12, 0, "12:00 pm"}, Case{12, 7, "12:07 pm"},
+                          Case{15, 5, "3:05 pm"}, Case{23, 59, "11:59 pm"}})
+        EXPECT_EQ(TimeLabels::clock(labelsLocal(2026, 3, 5, c.hour, c.minute)), QString::fromLatin1(c.label))
+            << c.hour << ":" << c.minute;
+}
+
+TEST(TimeLabelsTest, ShowsTheTimeInLocalTimeWhateverZoneItWasGivenIn)
+{
+    const QDateTime local = labelsLocal(2026, 3, 5, 9, 5);
+    EXPECT_EQ(TimeLabels::clock(local.toUTC()), QStringLiteral("9:05 am"));
+    EXPECT_EQ(TimeLabels::when(local.toUTC(), local.toUTC()), QStringLiteral("9:05 am"));
+}
+
+TEST(TimeLabelsTest, WordsDatesWithTheYearOnlyWhenItDiffersFromNow)
+{
+    const QDateTime now = labelsLocal(2026, 12, 31, 23, 0);
+    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2026, 3, 5, 9, 5), now), QStringLiteral("5 Mar, 9:05 am"));
+    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2024, 3, 5, 9, 5), now), QStringLiteral("5 Mar 2024, 9:05 am"));
+    // Across New Year.
+    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2027, 1, 1, 0, 30), now), QStringLiteral("1 Jan 2027, 12:30 am"));
+}
+
+TEST(TimeLabelsTest, WordsAMomentRelativeToTodayByCalendarDays)
+{
+    const QDateTime now = labelsLocal(2026, 12, 15, 23, 30);  // a Tuesday, late evening
+    struct Case
+    {
+        QDateTime time;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {labelsLocal(2026, 12, 15, 0, 5), "12:05 am"},                 // earlier today
+        {labelsLocal(2026, 12, 15, 23, 45), "11:45 pm"},
+        {labelsLocal(2026, 12, 16, 0, 10), "tomorrow 12:10 am"},       // minutes away, but tomorrow
+        {labelsLocal(2026, 12, 17, 9, 0), "Thursday 9:00 am"},
+        {labelsLocal(2026, 12, 21, 18, 0), "Monday 6:00 pm"},          // 6 days ahead
+        {labelsLocal(2026, 12, 22, 18, 0), "22 Dec, 6:00 pm"},         // 7 days ahead
+        {labelsLocal(2026, 12, 14, 10, 0), "14 Dec, 10:00 am"},        // yesterday has no word
+        {labelsLocal(2027, 1, 2, 10, 0), "2 Jan 2027, 10:00 am"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeLabels::when(c.time, now), QString::fromLatin1(c.label)) << c.label;
+}
+
+TEST(TimeLabelsTest, StaysEnglishUnderAnotherDefaultLocale)
+{
+    const LabelsLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const QDateTime now = labelsLocal(2026, 6, 1, 10, 0);  // a Monday
+    EXPECT_EQ(TimeLabels::when(labelsLocal(2026, 6, 4, 15, 5), now), QStringLiteral("Thursday 3:05 pm"));
+    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2026, 10, 3, 15, 5), now), QStringLiteral("3 Oct, 3:05 pm"));
+    EXPECT_EQ(TimeLabels::clock(labelsLocal(2026, 6, 1, 0, 5)), QStringLiteral("12:05 am"));
+}
+
+TEST(TimeLabelsTest, InstallsEnglishUnitedStatesAsTheDefaultLocale)
+{
+    const LabelsLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    qm::installDefaultLocale();
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(QLocale().territory(), QLocale::UnitedStates);
+}
+
+TEST(IdentifiersTest, MakesDistinctVersionFourIdentifiers)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = qm::newUuid();
+        ASSERT_EQ(id.size(), 36) << qPrintable(id);
+        EXPECT_TRUE(qm::isUuid(id)) << qPrintable(id);
+        EXPECT_EQ(id, id.toLower()) << qPrintable(id);
+        EXPECT_EQ(id.at(14), QLatin1Char('4')) << qPrintable(id);
+        EXPECT_TRUE(QStringLiteral("89ab").contains(id.at(19))) << qPrintable(id);
+        EXPECT_FALSE(seen.contains(id)) << qPrintable(id);
+        seen.insert(id);
+    }
+}
+
+TEST(IdentifiersTest, RecognisesTheShapeOnly)
+{
+    for (const char* text : {"3f2b8c1e-9d4a-4e7b-a1c2-5d6e7f8a9b0c", "3F2B8C1E-9D4A-4E7B-A1C2-5D6E7F8A9B0C",
+                             "00000000-0000-1000-0000-000000000000", "ffffffff-ffff-ffff-ffff-ffffffffffff"})
+        EXPECT_TRUE(qm::isUuid(QString::fromLatin1(text))) << text;
+    for (const char* text : {"", "{3f2b8c1e-9d4a-4e7b-a1c2-5d6e7f8a9b0c}", "3f2b8c1e9d4a4e7ba1c25d6e7f8a9b0c",
+                             " 3f2b8c1e-9d4a-4e7b-a1c2-5d6e7f8a9b0c", "3f2b8c1e-9d4a-4e7b-a1c2-5d6e7f8a9b0c ",
+                             "3f2b8c1e-9d4a-4e7b-a1c2-5d6e7f8a9b0", "3f2b8c1e-9d4a-4e7b-a1c2-5d6e7f8a9b0cc",
+                             "3f2b8c1e-9d4a-4e7b-a1c2_5d6e7f8a9b0c", "3f2b8c1g-9d4a-4e7b-a1c2-5d6e7f8a9b0c",
+                             "3f2b8c1e-9d4a4-e7b-a1c2-5d6e7f8a9b0c"})
+        EXPECT_FALSE(qm::isUuid(QString::fromLatin1(text))) << text;
+}
+
+} // namespace
