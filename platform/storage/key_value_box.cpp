@@ -319,6 +319,27 @@ void noteBoxProblem(BoxOpenReport& report, const QString& problem)
 
 // --- KeyValueBox ---
 
+namespace {
+
+// An atomic write that was killed before its rename leaves its temporary file beside the box
+// ("<name>.box.XXXXXX" or "<name>.box.bak.XXXXXX" where the platform has no unnamed temporary
+// files). Nothing else is named like that, so such files are removed when the box opens.
+void removeStaleTemporaryFiles(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) return;
+    static const QRegularExpression suffix(QStringLiteral("^\\.box(\\.bak)?\\.[A-Za-z0-9]{6}$"));
+    const QStringList candidates = dir.entryList({name + QStringLiteral(".box.*")}, QDir::Files | QDir::Hidden);
+    for (const QString& file : candidates) {
+        if (!suffix.match(QStringView(file).mid(name.size())).hasMatch()) continue;
+        if (QFile::remove(dir.filePath(file))) {
+            qCWarning(qmStorageLog).noquote() << "Removed the unfinished write" << dir.filePath(file);
+        }
+    }
+}
+
+} // namespace
+
 bool KeyValueBox::isValidName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
@@ -335,6 +356,7 @@ std::unique_ptr<KeyValueBox> KeyValueBox::open(const QString& folder, const QStr
     state->name = name;
     state->mainPath = QDir(state->folder).filePath(name + QStringLiteral(".box"));
     state->backupPath = state->mainPath + QStringLiteral(".bak");
+    removeStaleTemporaryFiles(state->folder, name);
 
     BoxOpenReport& report = state->report;
     const BoxFileRead main = readBoxFile(state->mainPath);

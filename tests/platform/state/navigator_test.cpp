@@ -125,11 +125,13 @@ protected:
         return result;
     }
 
-    ServiceRegistry registry;
-    std::vector<RouteEntry> entries;
+    // Destroyed in reverse order: the navigator first, then the registry (whose controllers
+    // still write to the log while they close), then what they wrote to.
     std::vector<std::string> log;
     std::vector<QString> routed;
     std::vector<QVariant> seenArguments;
+    ServiceRegistry registry;
+    std::vector<RouteEntry> entries;
     std::unique_ptr<Navigator> nav;
 };
 

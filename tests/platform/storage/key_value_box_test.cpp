@@ -343,6 +343,20 @@ TEST_F(KeyValueBoxTest, AnEarlierCorruptCopyIsNotOverwritten)
     EXPECT_EQ(readRaw(mainPath() + QStringLiteral(".corrupt.2")), QByteArray("first damage"));
 }
 
+// A write killed before its rename leaves "<file>.XXXXXX" behind; opening the box removes such
+// files of its own and nothing else.
+TEST_F(KeyValueBoxTest, OpeningRemovesUnfinishedWritesOfThisBoxOnly)
+{
+    QDir().mkpath(folder());
+    const QStringList stale = {QStringLiteral("prefs.box.Ab12Cd"), QStringLiteral("prefs.box.bak.x9Y8z7")};
+    const QStringList kept = {QStringLiteral("prefs.box.corrupt"), QStringLiteral("prefs.box.corrupt.2"),
+                              QStringLiteral("prefs.box.Ab12Cde"), QStringLiteral("other.box.Ab12Cd")};
+    for (const QString& name : stale + kept) writeRaw(folder() + QLatin1Char('/') + name, "left over");
+    auto box = openBox();
+    for (const QString& name : stale) EXPECT_FALSE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
+}
+
 TEST_F(KeyValueBoxTest, AnUnwritableFolderFailsTheWriteWithItsPath)
 {
     const QString blocked = blockedFolder();
