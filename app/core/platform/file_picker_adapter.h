@@ -1,0 +1,65 @@
+#pragma once
+// FilePickerAdapter: lets the user choose one file (of any type) through the platform's
+// file-open dialog, and reads it whole into memory.
+//
+//   qm::FilePickerAdapter picker;
+//   std::optional<qm::PickedResourceFile> file = co_await picker.pickFile();
+//   if (!file) co_return;                              // the user cancelled
+//   upload(file->name, file->bytes, file->mimeType);
+//
+// mimeType is guessed from the lower-cased name's ending (mimeTypeFor: .pdf, .docx, .pptx,
+// .ppt, .doc, .odp, .odt, .png, .jpg, .jpeg, .md, .txt; anything else gives none). A file that
+// cannot be read fails with FilePickError naming the file; the dialog itself sits behind
+// choosePath(), which tests override. Stateless; create one where it is needed. UI thread.
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace qm {
+
+// One file chosen by the user.
+struct PickedResourceFile
+{
+    QString name;                    // the file name without its folder
+    QByteArray bytes;                // the whole content
+    std::optional<QString> mimeType; // from the name's ending; none when not known
+
+    bool operator==(const PickedResourceFile&) const = default;
+};
+
+// A chosen file that could not be read.
+class FilePickError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FilePickerAdapter
+{
+public:
+    // `parent`: the window the dialog belongs to (none: the active window).
+    explicit FilePickerAdapter(QWidget* parent = nullptr) : _parent(parent) {}
+    virtual ~FilePickerAdapter() = default;
+
+    // None when the user cancels.
+    virtual QCoro::Task<std::optional<PickedResourceFile>> pickFile();
+
+    // The type of a file from its name; none when the ending is not known.
+    static std::optional<QString> mimeTypeFor(const QString& fileName);
+    // Reads the file at `path` into a PickedResourceFile; throws FilePickError when it cannot.
+    static PickedResourceFile readPicked(const QString& path);
+
+protected:
+    // Shows the file-open dialog; the chosen path, or none when cancelled.
+    virtual QCoro::Task<std::optional<QString>> choosePath();
+
+private:
+    QWidget* _parent = nullptr;
+};
+
+} // namespace qm
