@@ -17,6 +17,11 @@ void installDemoData(FakeService& service)
 {
     installHealthDemo(service);
     installAuthDemo(service);
+    installNavigationDemo(service);
+    installPreferencesDemo(service);
+    installUpdaterDemo(service);
+    installNotificationsDemo(service);
+    installGlanceDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -29,4 +29,15 @@ inline constexpr const char* demoStaffEmail = "staff@quillmere.test";
 inline constexpr const char* demoPassword = "demo-pass";
 void installAuthDemo(FakeService& service);
 
+// The navigation manifest, the home feed and the user's Vasks (demo_navigation.cpp).
+void installNavigationDemo(FakeService& service);
+// Feature switches for the device and the staff list (demo_preferences.cpp).
+void installPreferencesDemo(FakeService& service);
+// The update manifest: up to date (demo_updater.cpp).
+void installUpdaterDemo(FakeService& service);
+// Notifications and their unread count (demo_notifications.cpp).
+void installNotificationsDemo(FakeService& service);
+// The glance snapshot and the attention items (demo_glance.cpp).
+void installGlanceDemo(FakeService& service);
+
 } // namespace qm::test
