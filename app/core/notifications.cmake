@@ -1,0 +1,39 @@
+# Desktop and in-app notifications: the notification centre and its API wrapper, push (nothing on
+# the desktop), the desktop notifier of new chat messages, the exam alerts, and the desktop toast
+# layer (freedesktop notifications over D-Bus on Linux, Windows toasts over a function table).
+# Included from app/CMakeLists.txt, so paths are relative to app/.
+add_library(qm_core_notifications OBJECT
+  core/seams/chat_service.h
+  core/seams/score_change_service.h
+  core/platform/desktop_toasts.h
+  core/platform/desktop_toasts.cpp
+  core/platform/desktop_toast_table.h
+  core/platform/desktop_toast_table.cpp
+  core/services/notification_service.h
+  core/services/notification_service.cpp
+  core/services/notification_center_service.h
+  core/services/notification_center_service.cpp
+  core/services/push_service.h
+  core/services/push_service.cpp
+  core/services/desktop_notifier_service.h
+  core/services/desktop_notifier_service.cpp
+  core/services/exam_alert_service.h
+  core/services/exam_alert_service.cpp
+)
+if(WIN32)
+  target_sources(qm_core_notifications PRIVATE
+    core/platform/win/windows_desktop_toasts.h
+    core/platform/win/windows_desktop_toasts.cpp)
+else()
+  target_sources(qm_core_notifications PRIVATE
+    core/platform/linux/dbus_desktop_toasts.h
+    core/platform/linux/dbus_desktop_toasts.cpp)
+  target_link_libraries(qm_core_notifications PUBLIC Qt6::DBus)
+endif()
+target_include_directories(qm_core_notifications PUBLIC ${CMAKE_SOURCE_DIR})
+# AppLifecycleService (app lock area), NavigationService (navigation area) and GlanceSnapshot
+# (glance area) are used here.
+target_link_libraries(qm_core_notifications PUBLIC qm_core_services platform quillmere_api_client Qt6::Core
+  Qt6::Network QCoro6::Core
+  $<TARGET_NAME_IF_EXISTS:qm_core_app_lock> $<TARGET_NAME_IF_EXISTS:qm_core_navigation>
+  $<TARGET_NAME_IF_EXISTS:qm_core_glance>)

@@ -1,0 +1,19 @@
+#pragma once
+// ScoreChangeService: what the core services use of the score-change handling of the study
+// services. The real ScoreChangeService implements this interface and is registered under it.
+#include <QCoro/QCoroTask>
+
+namespace qm {
+
+class ScoreChangeService
+{
+public:
+    virtual ~ScoreChangeService() = default;
+
+    // Drops the response cache's saved answers under "/api/v1/attempts", "/api/v1/analytics",
+    // "/api/v1/groups", "/api/v1/study-plans" and "/api/v1/me/home", in this order, ignoring a
+    // failure for any one prefix. Never fails.
+    virtual QCoro::Task<> forgetRemarkedScores() = 0;
+};
+
+} // namespace qm
