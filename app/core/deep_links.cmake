@@ -1,0 +1,25 @@
+# Deep links, pending invites, invite-link actions, the session warm-up and the single-instance
+# link hand-over. Included from app/CMakeLists.txt, so paths are relative to app/.
+add_library(qm_core_deep_links OBJECT
+  core/services/deep_link_service.h
+  core/services/deep_link_service.cpp
+  core/services/pending_invite_service.h
+  core/services/pending_invite_service.cpp
+  core/services/invite_link_actions.h
+  core/services/invite_link_actions.cpp
+  core/services/session_warmup_service.h
+  core/services/session_warmup_service.cpp
+  core/platform/single_instance.h
+  core/platform/single_instance.cpp
+)
+target_include_directories(qm_core_deep_links PUBLIC ${CMAKE_SOURCE_DIR} "${CMAKE_BINARY_DIR}/generated")
+# The areas whose services these call; notifications and glance are defined after this file is
+# read, so they are named through generator expressions (resolved once every area is known).
+target_link_libraries(qm_core_deep_links PUBLIC
+  qm_core_services
+  $<TARGET_NAME_IF_EXISTS:qm_core_navigation>
+  $<TARGET_NAME_IF_EXISTS:qm_core_app_lock>
+  $<TARGET_NAME_IF_EXISTS:qm_core_preferences>
+  $<TARGET_NAME_IF_EXISTS:qm_core_notifications>
+  $<TARGET_NAME_IF_EXISTS:qm_core_glance>
+  platform quillmere_api_client Qt6::Core Qt6::Gui Qt6::Network QCoro6::Core)
