@@ -7,6 +7,8 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace qm::api {
 
 namespace {
@@ -39,6 +41,41 @@ void instantCivilFromDays(qint64 z, qint64& y, int& m, int& d)
     d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = yoe + era * 400 + (m <= 2);
+}
+
+// Sums and products of microseconds that stay inside 64 bits; false when they would not.
+bool instantMultiply(qint64 a, qint64 b, qint64& out)
+{
+    // b is a positive constant here.
+    if (a > std::numeric_limits<qint64>::max() / b || a < std::numeric_limits<qint64>::min() / b) return false;
+    out = a * b;
+    return true;
+}
+
+bool instantAdd(qint64 a, qint64 b, qint64& out)
+{
+    if (b > 0 ? a > std::numeric_limits<qint64>::max() - b : a < std::numeric_limits<qint64>::min() - b) return false;
+    out = a + b;
+    return true;
+}
+
+// days * kMicrosPerDay + micros exactly (micros may span a few days either way), or false when
+// the moment is outside 64 bits.
+bool instantCompose(qint64 days, qint64 micros, qint64& out)
+{
+    days += micros / kMicrosPerDay;
+    micros %= kMicrosPerDay;
+    if (micros < 0) {
+        micros += kMicrosPerDay;
+        --days;
+    }
+    // Before 1970 the product is taken one day nearer to zero and the rest is negative, so that
+    // the product overflows only when the moment itself is out of range.
+    if (days < 0) {
+        ++days;
+        micros -= kMicrosPerDay;
+    }
+    return instantMultiply(days, kMicrosPerDay, out) && instantAdd(out, micros, out);
 }
 
 struct IsoCursor {
@@ -222,22 +259,30 @@ Instant Instant::fromQDateTime(const QDateTime& dateTime)
 
 Instant Instant::parseIso(const char* utf8, std::size_t length)
 {
+    const auto fail = [&](const char* what) {
+        return JsonFormatError(QLatin1String(what) + QLatin1String(": \"") +
+                               QString::fromUtf8(utf8, static_cast<qsizetype>(length)) + QLatin1Char('"'));
+    };
     ParsedIso p;
-    if (!parseIsoFields(utf8, length, p))
-        throw JsonFormatError(QStringLiteral("Invalid date-time text: \"%1\"")
-                                  .arg(QString::fromUtf8(utf8, static_cast<qsizetype>(length))));
-    const qint64 wall = instantDaysFromCivil(p.year, p.month, p.day) * kMicrosPerDay +
-                        (qint64(p.hour) * 3600 + qint64(p.minute) * 60 + p.second) * kMicrosPerSecond +
-                        p.microsecond;
-    if (p.hasZone) return Instant{wall - qint64(p.zoneOffsetMinutes) * 60 * kMicrosPerSecond};
+    if (!parseIsoFields(utf8, length, p)) throw fail("Invalid date-time text");
+    // Six-digit years reach beyond the microseconds of 64 bits (about 294,000 years either side
+    // of 1970): such a text is as unreadable as one outside the grammar. The time of day less the
+    // zone is folded into the day count first, so that only the final moment has to fit.
+    const qint64 timeOfDay = (qint64(p.hour) * 3600 + qint64(p.minute) * 60 + p.second) * kMicrosPerSecond +
+                             p.microsecond - qint64(p.zoneOffsetMinutes) * 60 * kMicrosPerSecond;
+    qint64 wall = 0;
+    if (!instantCompose(instantDaysFromCivil(p.year, p.month, p.day), timeOfDay, wall))
+        throw fail("Date-time out of range");
+    if (p.hasZone) return Instant{wall};
     // Device-local wall time: find the zone's offset at that wall time.
     const CivilTime t = civilOf(Instant{wall});
     const QDateTime local(QDate(static_cast<int>(t.year), t.month, t.day), QTime(t.hour, t.minute, t.second),
                           Qt::LocalTime);
-    if (!local.isValid())
-        throw JsonFormatError(QStringLiteral("Invalid local date-time text: \"%1\"")
-                                  .arg(QString::fromUtf8(utf8, static_cast<qsizetype>(length))));
-    return Instant{local.toMSecsSinceEpoch() * 1000 + t.microsecond};
+    if (!local.isValid()) throw fail("Invalid local date-time text");
+    qint64 micros = 0;
+    if (!instantMultiply(local.toMSecsSinceEpoch(), 1000, micros) || !instantAdd(micros, t.microsecond, micros))
+        throw fail("Date-time out of range");
+    return Instant{micros};
 }
 
 Instant Instant::parseIso(QStringView text)
@@ -265,8 +310,10 @@ QDateTime Instant::toQDateTime() const
 
 qint64 Instant::toMillis() const
 {
-    // Floor division, so moments before 1970 round towards the past.
-    return micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+    // Floor division, so moments before 1970 round towards the past (no negation: the smallest
+    // value has no positive counterpart).
+    const qint64 q = micros / 1000;
+    return micros % 1000 < 0 ? q - 1 : q;
 }
 
 } // namespace qm::api

@@ -19,7 +19,14 @@
 
 namespace qm::api {
 
-// Parses JSON text into a shared document (full double precision); throws JsonFormatError.
+// Arrays and objects nest at most this deep in a parsed text (far beyond any real answer); the
+// later walks over "any JSON value" recurse, so a deeper text is refused when it is parsed.
+inline constexpr unsigned kJsonMaxDepth = 512;
+
+// Parses JSON text into a shared document; throws JsonFormatError for text that is not JSON, for
+// nesting deeper than kJsonMaxDepth and for numbers beyond the double range. Never recurses.
+// Numbers: a text without fraction or exponent is an integer (int64, else uint64, else a double);
+// every other number is the double nearest to its exact value (1e-400 is 0, 1e309 an error).
 // `nullTerminated`: json.data()[json.size()] is readable and '\0' (QByteArray guarantees it).
 std::shared_ptr<const rapidjson::Document> parseJsonDocument(QByteArrayView json, bool nullTerminated = false);
 inline std::shared_ptr<const rapidjson::Document> parseJsonDocument(const QByteArray& json)

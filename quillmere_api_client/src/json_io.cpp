@@ -3,12 +3,19 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/json_codec.h"
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace qm::api {
 
@@ -117,7 +124,9 @@ void readJson(const JsonIn& in, ReadContext&, QString& out)
 void readJson(const JsonIn& in, ReadContext&, qint64& out)
 {
     if (!in.IsInt64()) {
-        if (in.IsUint64()) throw JsonReadError(QStringLiteral("integer out of range"));
+        // Integers beyond 64 bits are kept as doubles; they are out of range here, not fractions.
+        if (in.IsUint64() || (in.IsDouble() && std::fabs(in.GetDouble()) >= 9223372036854775808.0))
+            throw JsonReadError(QStringLiteral("integer out of range"));
         throwWrongKind("an integer", in);
     }
     out = in.GetInt64();
@@ -233,30 +242,293 @@ struct JsonIoInsituDocument {
 
 constexpr std::size_t kJsonIoMinChunk = 64 * 1024;
 
+// The reader never recurses (kParseIterativeFlag) and hands every number over as its text, which
+// jsonIoConvertNumber rounds correctly; arrays and objects deeper than kJsonMaxDepth stop the parse.
+constexpr unsigned kJsonIoParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+bool jsonIoIsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// For a number text whose value rounds to zero or to infinity: whether it rounds to zero, from the
+// decimal exponent of its first significant digit.
+bool jsonIoRoundsToZero(const char* p, const char* end)
+{
+    if (p != end && *p == '-') ++p;
+    long long magnitude = 0;
+    bool significant = false;
+    for (; p != end && jsonIoIsDigit(*p); ++p) {
+        if (*p != '0') significant = true;
+        if (significant) ++magnitude;
+    }
+    if (p != end && *p == '.') {
+        for (++p; p != end && jsonIoIsDigit(*p); ++p) {
+            if (significant) continue;
+            if (*p == '0')
+                --magnitude;
+            else
+                significant = true;
+        }
+    }
+    long long exponent = 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative = p != end && *p == '-';
+        if (p != end && (*p == '-' || *p == '+')) ++p;
+        for (; p != end && jsonIoIsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000'000LL);
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent <= 0;
+}
+
+enum class JsonIoNumberKind { Signed, Unsigned, Fraction, OutOfRange };
+
+struct JsonIoNumber {
+    JsonIoNumberKind kind = JsonIoNumberKind::Signed;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double d = 0;
+};
+
+// Converts a text of the JSON number grammar. A text without fraction or exponent is an integer
+// (64 bits, signed or else unsigned); anything else, and integers beyond 64 bits, is the double
+// nearest to the exact value. Values that round to zero read as zero; beyond the double range
+// is OutOfRange.
+JsonIoNumber jsonIoConvertNumber(const char* s, std::size_t n)
+{
+    const char* end = s + n;
+    JsonIoNumber out;
+    bool fraction = false;
+    for (const char* p = s; p != end; ++p) {
+        if (*p == '.' || *p == 'e' || *p == 'E') {
+            fraction = true;
+            break;
+        }
+    }
+    if (!fraction) {
+        auto r = std::from_chars(s, end, out.i);
+        if (r.ec == std::errc() && r.ptr == end) return out;
+        if (*s != '-') {
+            r = std::from_chars(s, end, out.u);
+            if (r.ec == std::errc() && r.ptr == end) {
+                out.kind = JsonIoNumberKind::Unsigned;
+                return out;
+            }
+        }
+    }
+    out.kind = JsonIoNumberKind::Fraction;
+    const auto r = std::from_chars(s, end, out.d, std::chars_format::general);
+    if (r.ec == std::errc() && r.ptr == end) return out;
+    if (r.ec == std::errc::result_out_of_range && jsonIoRoundsToZero(s, end)) {
+        out.d = *s == '-' ? -0.0 : 0.0;
+        return out;
+    }
+    out.kind = JsonIoNumberKind::OutOfRange;
+    return out;
+}
+
+enum class JsonIoStop { None, TooDeep, NumberOutOfRange };
+
+// Builds the document from the reader's events, counting the depth and converting numbers.
+class JsonIoBuilder {
+public:
+    explicit JsonIoBuilder(rapidjson::Document& document) : document_(document) {}
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool b) { return document_.Bool(b); }
+    bool Int(int i) { return document_.Int(i); }
+    bool Uint(unsigned i) { return document_.Uint(i); }
+    bool Int64(std::int64_t i) { return document_.Int64(i); }
+    bool Uint64(std::uint64_t i) { return document_.Uint64(i); }
+    bool Double(double d) { return document_.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        const JsonIoNumber number = jsonIoConvertNumber(text, length);
+        switch (number.kind) {
+        case JsonIoNumberKind::Signed: return document_.Int64(number.i);
+        case JsonIoNumberKind::Unsigned: return document_.Uint64(number.u);
+        case JsonIoNumberKind::Fraction: return document_.Double(number.d);
+        case JsonIoNumberKind::OutOfRange: break;
+        }
+        stop = JsonIoStop::NumberOutOfRange;
+        return false;
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) { return document_.String(text, length, copy); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document_.Key(text, length, copy); }
+    bool StartObject() { return enter() && document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --depth_;
+        return document_.EndObject(count);
+    }
+    bool StartArray() { return enter() && document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --depth_;
+        return document_.EndArray(count);
+    }
+
+    JsonIoStop stop = JsonIoStop::None;
+
+private:
+    bool enter()
+    {
+        if (++depth_ <= kJsonMaxDepth) return true;
+        stop = JsonIoStop::TooDeep;
+        return false;
+    }
+
+    rapidjson::Document& document_;
+    unsigned depth_ = 0;
+};
+
+struct JsonIoParseOutcome {
+    rapidjson::ParseResult result;
+    JsonIoStop stop = JsonIoStop::None;
+};
+
+// Runs the reader over `stream` into `document` (which stays null when the parse fails).
+template <unsigned flags, class Stream>
+JsonIoParseOutcome jsonIoParse(rapidjson::Document& document, Stream& stream)
+{
+    JsonIoParseOutcome outcome;
+    auto generator = [&](rapidjson::Document& target) {
+        JsonIoBuilder builder(target);
+        rapidjson::Reader reader;
+        outcome.result = reader.Parse<flags>(stream, builder);
+        outcome.stop = builder.stop;
+        return !outcome.result.IsError();
+    };
+    document.Populate(generator);
+    return outcome;
+}
+
+[[noreturn]] void jsonIoThrowOutOfRange(std::size_t offset)
+{
+    throw JsonFormatError(QStringLiteral("Invalid JSON at offset %1: Number out of range.").arg(offset));
+}
+
+void jsonIoThrowIfFailed(const JsonIoParseOutcome& outcome)
+{
+    if (!outcome.result.IsError()) return;
+    const std::size_t offset = outcome.result.Offset();
+    switch (outcome.stop) {
+    case JsonIoStop::TooDeep:
+        throw JsonFormatError(QStringLiteral("Invalid JSON at offset %1: Arrays and objects nested deeper than %2 levels.")
+                                  .arg(offset)
+                                  .arg(kJsonMaxDepth));
+    case JsonIoStop::NumberOutOfRange: jsonIoThrowOutOfRange(offset);
+    case JsonIoStop::None: break;
+    }
+    throw JsonFormatError(QStringLiteral("Invalid JSON at offset %1: %2")
+                              .arg(offset)
+                              .arg(QLatin1String(rapidjson::GetParseError_En(outcome.result.Code()))));
+}
+
+// The end of the number text at `p` (the longest match of the JSON grammar), or `p` when none.
+const char* jsonIoNumberEnd(const char* p, const char* end)
+{
+    const char* q = p;
+    if (q != end && *q == '-') ++q;
+    if (q == end || !jsonIoIsDigit(*q)) return p;
+    if (*q == '0')
+        ++q;
+    else
+        while (q != end && jsonIoIsDigit(*q)) ++q;
+    if (q != end && *q == '.') {
+        if (q + 1 == end || !jsonIoIsDigit(q[1])) return q;
+        q += 2;
+        while (q != end && jsonIoIsDigit(*q)) ++q;
+    }
+    if (q != end && (*q == 'e' || *q == 'E')) {
+        const char* e = q + 1;
+        if (e != end && (*e == '+' || *e == '-')) ++e;
+        if (e == end || !jsonIoIsDigit(*e)) return q;
+        while (e != end && jsonIoIsDigit(*e)) ++e;
+        q = e;
+    }
+    return q;
+}
+
+// RapidJSON refuses some numbers of the double range before it hands their text over: an exponent
+// above 308 less the fraction digits (0e400, 0.001e310) and very long integer parts. Every number
+// with an exponent or a long integer part is written again as the same double in its shortest
+// form, padded with spaces, so that a second parse takes them; a number beyond the double range
+// is the read error it is.
+std::string jsonIoShortenNumbers(QByteArrayView json)
+{
+    std::string text(json.data(), static_cast<std::size_t>(json.size()));
+    char* const begin = text.data();
+    char* const end = begin + text.size();
+    char* p = begin;
+    while (p != end) {
+        if (*p == '"') {
+            for (++p; p != end && *p != '"'; ++p)
+                if (*p == '\\' && p + 1 != end) ++p;
+            if (p != end) ++p;
+            continue;
+        }
+        if (*p != '-' && !jsonIoIsDigit(*p)) {
+            ++p;
+            continue;
+        }
+        char* const tokenEnd = const_cast<char*>(jsonIoNumberEnd(p, end));
+        if (tokenEnd == p) {
+            ++p;
+            continue;
+        }
+        const auto length = static_cast<std::size_t>(tokenEnd - p);
+        const bool exponent = std::find_if(p, tokenEnd, [](char c) { return c == 'e' || c == 'E'; }) != tokenEnd;
+        if (exponent || length > 300) {
+            const JsonIoNumber number = jsonIoConvertNumber(p, length);
+            if (number.kind == JsonIoNumberKind::OutOfRange) jsonIoThrowOutOfRange(static_cast<std::size_t>(p - begin));
+            if (number.kind == JsonIoNumberKind::Fraction) {
+                char shortest[40];
+                const auto r = std::to_chars(shortest, shortest + sizeof shortest, number.d, std::chars_format::scientific);
+                char* const last = std::remove(shortest, r.ptr, '+');
+                const auto shortLength = static_cast<std::size_t>(last - shortest);
+                if (shortLength <= length) {
+                    std::memcpy(p, shortest, shortLength);
+                    std::memset(p + shortLength, ' ', length - shortLength);
+                }
+            }
+        }
+        p = tokenEnd;
+    }
+    return text;
+}
+
+std::shared_ptr<rapidjson::Document> jsonIoParseInsitu(const char* text, std::size_t length, JsonIoParseOutcome& outcome)
+{
+    auto holder = std::make_shared<JsonIoInsituDocument>(std::max(kJsonIoMinChunk, length * 2));
+    holder->buffer.reset(new char[length + 1]);
+    std::memcpy(holder->buffer.get(), text, length);
+    holder->buffer[length] = '\0';
+    rapidjson::InsituStringStream stream(holder->buffer.get());
+    outcome = jsonIoParse<kJsonIoParseFlags | rapidjson::kParseInsituFlag>(holder->document, stream);
+    return std::shared_ptr<rapidjson::Document>(holder, &holder->document);
+}
+
 } // namespace
 
 std::shared_ptr<const rapidjson::Document> parseJsonDocument(QByteArrayView json, bool nullTerminated)
 {
     (void)nullTerminated;
-    constexpr unsigned flags = rapidjson::kParseFullPrecisionFlag;
     const auto length = static_cast<std::size_t>(json.size());
+    JsonIoParseOutcome outcome;
     std::shared_ptr<rapidjson::Document> result;
     if (std::memchr(json.data(), '\0', length) == nullptr) {
         // Parsing a private copy in place is the fastest reader (no string copies into the pool).
-        auto holder = std::make_shared<JsonIoInsituDocument>(std::max(kJsonIoMinChunk, length * 2));
-        holder->buffer.reset(new char[length + 1]);
-        std::memcpy(holder->buffer.get(), json.data(), length);
-        holder->buffer[length] = '\0';
-        holder->document.ParseInsitu<flags>(holder->buffer.get());
-        result = std::shared_ptr<rapidjson::Document>(holder, &holder->document);
+        result = jsonIoParseInsitu(json.data(), length, outcome);
+        if (outcome.result.Code() == rapidjson::kParseErrorNumberTooBig) {
+            const std::string shortened = jsonIoShortenNumbers(json);
+            result = jsonIoParseInsitu(shortened.data(), shortened.size(), outcome);
+        }
     } else {
         result = std::make_shared<rapidjson::Document>();
-        result->Parse<flags>(json.data(), length);
+        rapidjson::MemoryStream memory(json.data(), length);
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+        outcome = jsonIoParse<kJsonIoParseFlags>(*result, stream);
     }
-    if (result->HasParseError())
-        throw JsonFormatError(QStringLiteral("Invalid JSON at offset %1: %2")
-                                  .arg(result->GetErrorOffset())
-                                  .arg(QLatin1String(rapidjson::GetParseError_En(result->GetParseError()))));
+    jsonIoThrowIfFailed(outcome);
     return result;
 }
 
