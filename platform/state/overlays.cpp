@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,7 +50,10 @@ QString overlayDefaultStyleSheet()
         " border-left: 4px solid palette(highlight); }"
         "QFrame#qmNotice[kind=\"success\"] { border-left-color: #2e7d32; }"
         "QFrame#qmNotice[kind=\"error\"] { border-left-color: #c62828; }"
+        "QLabel#qmNoticeTitle { color: palette(window); font-weight: bold; }"
         "QLabel#qmNoticeText { color: palette(window); }"
+        "QPushButton#qmNoticeAction { color: palette(window); font-weight: bold; border: none;"
+        " background: transparent; padding: 4px 8px; }"
         "QToolButton#qmNoticeDismiss { color: palette(window); border: none; background: transparent; }");
 }
 
@@ -149,8 +153,13 @@ void OverlayLayer::setCurrent(OverlayLayer* layer) { gCurrentOverlayLayer = laye
 
 void showNotice(const QString& text, NoticeKind kind, std::chrono::milliseconds duration)
 {
+    showNotice(Notice(text, kind, duration));
+}
+
+void showNotice(Notice notice)
+{
     if (auto* layer = OverlayLayer::current()) {
-        layer->showNotice(text, kind, duration);
+        layer->showNotice(std::move(notice));
     } else {
         qCWarning(lcQmOverlays) << "no overlay layer installed: notice dropped";
     }
@@ -168,14 +177,19 @@ bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
 
 void OverlayLayer::showNotice(const QString& text, NoticeKind kind, std::chrono::milliseconds duration)
 {
-    _queue.push_back(QueuedNotice{text, kind, duration});
+    showNotice(Notice(text, kind, duration));
+}
+
+void OverlayLayer::showNotice(Notice notice)
+{
+    _queue.push_back(std::move(notice));
     if (!_notice) showNextNotice();
 }
 
 void OverlayLayer::showNextNotice()
 {
     if (_notice || _queue.empty() || !_host) return;
-    const QueuedNotice next = _queue.front();
+    const Notice next = std::move(_queue.front());
     _queue.pop_front();
 
     auto* notice = new QFrame(_host);
@@ -184,12 +198,34 @@ void OverlayLayer::showNextNotice()
     notice->setStyleSheet(_styleSheet);
     auto* row = new QHBoxLayout(notice);
     row->setContentsMargins(16, 10, 8, 10);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    if (!next.title.isEmpty()) {
+        auto* title = new QLabel(notice);
+        title->setObjectName(QStringLiteral("qmNoticeTitle"));
+        title->setTextFormat(Qt::PlainText);
+        title->setText(next.title);
+        column->addWidget(title);
+    }
     auto* label = new QLabel(notice);
     label->setObjectName(QStringLiteral("qmNoticeText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setText(next.text);
-    row->addWidget(label, 1);
+    column->addWidget(label);
+    row->addLayout(column, 1);
+    if (!next.actionLabel.isEmpty()) {
+        auto* button = new QPushButton(next.actionLabel, notice);
+        button->setObjectName(QStringLiteral("qmNoticeAction"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        // The action runs after the notice is gone, so what it shows comes next.
+        connect(button, &QPushButton::clicked, this, [this, action = next.action] {
+            dismissNotice();
+            if (action) action();
+        });
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
     auto* dismiss = new QToolButton(notice);
     dismiss->setObjectName(QStringLiteral("qmNoticeDismiss"));
     dismiss->setText(QStringLiteral("\u00d7"));

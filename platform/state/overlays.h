@@ -5,6 +5,12 @@
 //
 // Notices (plain text only, one at a time, the next after the previous ends):
 //   qm::showNotice(QStringLiteral("Saved"), qm::NoticeKind::Success);
+//   qm::Notice notice(message, qm::NoticeKind::Success, 3s);
+//   notice.title = QStringLiteral("Success");
+//   notice.actionLabel = QStringLiteral("Undo");
+//   notice.action = [=] { restore(); };
+//   qm::showNotice(std::move(notice));
+// A notice's button closes the notice, then runs its action.
 //
 // Dialogs and sheets return what their content finishes with, or none when dismissed
 // (Escape, a click on the dimmed scrim, or the overlay layer going away):
@@ -24,7 +30,7 @@
 //
 // Styling: every piece has an objectName for style sheets: "qmOverlayScrim", "qmDialogCard",
 // "qmBottomSheet", "qmNotice" (with the dynamic property "kind": "info", "success", "error"),
-// "qmNoticeText", "qmNoticeDismiss". `setOverlayStyleSheet()` replaces the neutral default.
+// "qmNoticeTitle", "qmNoticeText", "qmNoticeAction", "qmNoticeDismiss". `setOverlayStyleSheet()` replaces the neutral default.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -94,6 +100,25 @@ using OverlayValue = std::shared_ptr<std::any>;
 
 enum class NoticeKind { Info, Success, Error };
 
+// One notice: its text, an optional title above it, its look, how long it stays (zero or less:
+// until dismissed) and an optional button.
+struct Notice
+{
+    static constexpr std::chrono::milliseconds kDefaultDuration{4000};
+    Notice() = default;
+    Notice(QString text, NoticeKind kind, std::chrono::milliseconds duration = kDefaultDuration,
+           QString title = {})
+        : text(std::move(text)), title(std::move(title)), kind(kind), duration(duration)
+    {
+    }
+    QString text;
+    QString title;
+    NoticeKind kind = NoticeKind::Info;
+    std::chrono::milliseconds duration = kDefaultDuration;
+    QString actionLabel;
+    std::function<void()> action;
+};
+
 struct OverlayOptions
 {
     bool dismissible = true;   // Escape and a scrim click close it with none
@@ -118,7 +143,7 @@ class OverlayLayer : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kDefaultNoticeDuration{4000};
+    static constexpr std::chrono::milliseconds kDefaultNoticeDuration = Notice::kDefaultDuration;
 
     // `host` is the widget the overlays cover; `blocked` is disabled while a modal is open.
     OverlayLayer(QWidget* host, QWidget* blocked);
@@ -131,6 +156,7 @@ public:
     // Queues a plain-text notice. A duration of zero or less keeps it until dismissed.
     void showNotice(const QString& text, NoticeKind kind = NoticeKind::Info,
                     std::chrono::milliseconds duration = kDefaultNoticeDuration);
+    void showNotice(Notice notice);
     // Ends the notice on screen; the next queued one follows.
     void dismissNotice();
     // Drops the notice on screen and every queued one.
@@ -168,13 +194,6 @@ Q_SIGNALS:
 private:
     friend struct detail::OverlaySession;
     enum class Presentation { Dialog, Sheet };
-    struct QueuedNotice
-    {
-        QString text;
-        NoticeKind kind;
-        std::chrono::milliseconds duration;
-    };
-
     using ErasedBuild = std::function<QWidget*(std::shared_ptr<detail::OverlaySession>)>;
     detail::OneShot<detail::OverlayValue> open(Presentation presentation, ErasedBuild build, OverlayOptions options);
     void close(detail::OverlaySession* session, detail::OverlayValue value);
@@ -197,7 +216,7 @@ private:
     QPointer<QWidget> _host;
     QPointer<QWidget> _blocked;
     QString _styleSheet;
-    std::deque<QueuedNotice> _queue;
+    std::deque<Notice> _queue;
     QPointer<QWidget> _notice;
     QTimer _noticeTimer;
     std::vector<std::shared_ptr<detail::OverlaySession>> _open;
@@ -272,6 +291,7 @@ QCoro::Task<std::optional<T>> OverlayLayer::showBottomSheet(std::function<QWidge
 // sheets answer none at once (logged).
 void showNotice(const QString& text, NoticeKind kind = NoticeKind::Info,
                 std::chrono::milliseconds duration = OverlayLayer::kDefaultNoticeDuration);
+void showNotice(Notice notice);
 
 namespace detail {
 void logNoOverlayLayer();

@@ -1,3 +1,4 @@
+#include "app/core/services/notice_service.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/root_view.h"
 #include "platform/state/navigator.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,75 @@ TEST_P(RootViewTest, OverlaysTakeTheThemeAndAnswer)
     QTest::qWait(20);
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(answer->has_value()); // dismissed: no answer
+    delete root;
+}
+
+// Each kind of notice with its title and look, as a person sees it in the window.
+TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
+{
+    const qm::Brightness brightness = GetParam();
+    const bool dark = brightness == qm::Brightness::dark;
+    QWidget window;
+    window.resize(900, 600);
+    auto* root = new qm::RootView(&window);
+    root->resize(window.size());
+    qm::ThemeHost::instance().followSystem(nullptr);
+    qm::ThemeHost::instance().setBrightness(brightness);
+    window.show();
+    QTest::qWait(20);
+    auto* layer = qm::OverlayLayer::current();
+    ASSERT_NE(layer, nullptr);
+
+    int undone = 0;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> show;
+        QString title;
+        std::optional<QColor> background; // none: the neutral inverse surface
+    };
+    const std::vector<Case> cases = {
+        {"success", [] { qm::NoticeService::success(QStringLiteral("Your answers were sent.")); },
+         QStringLiteral("Success"), QColor(0x43, 0xa0, 0x47)},
+        {"error", [] { qm::NoticeService::error(QStringLiteral("Network error. Check your connection and try again.")); },
+         QStringLiteral("Error"), QColor(0xe5, 0x39, 0x35)},
+        {"info", [] { qm::InfoNotice::show(QStringLiteral("Tests you finish appear in your results.")); },
+         QStringLiteral("Good to know"), std::nullopt},
+        {"action", [&undone] { qm::ActionNotice::show(QStringLiteral("Message deleted."), QStringLiteral("Undo"), [&undone] { ++undone; }); },
+         QStringLiteral("Success"), QColor(0x43, 0xa0, 0x47)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->clearNotices();
+        c.show();
+        QTest::qWait(20);
+        QWidget* notice = layer->noticeWidget();
+        ASSERT_NE(notice, nullptr);
+        auto* title = notice->findChild<QLabel*>(QStringLiteral("qmNoticeTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), c.title);
+        const QImage image = window.grab().toImage();
+        image.save(shotPath(QStringLiteral("app_notice_%1-%2.png").arg(QLatin1String(c.name), dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        // The notice's own colour, just inside its rounded corner.
+        const QPoint inside = notice->mapTo(&window, QPoint(6, notice->height() / 2)) * window.devicePixelRatio();
+        const QColor painted = image.pixelColor(inside);
+        if (c.background) {
+            EXPECT_EQ(painted.rgb(), c.background->rgb()) << painted.name().toStdString();
+            EXPECT_EQ(title->palette().color(QPalette::WindowText).rgb(), QColor(Qt::white).rgb());
+        } else {
+            // The inverse surface: dark on a light theme, light on a dark one.
+            EXPECT_EQ(painted.lightness() < 128, !dark) << painted.name().toStdString();
+        }
+    }
+    // The action notice's button closes it first, then runs the action.
+    auto* button = layer->noticeWidget()->findChild<QPushButton*>(QStringLiteral("qmNoticeAction"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Undo"));
+    EXPECT_TRUE(button->font().bold());
+    button->click();
+    EXPECT_EQ(undone, 1);
+    QTest::qWait(10);
+    EXPECT_EQ(layer->noticeWidget(), nullptr);
     delete root;
 }
 

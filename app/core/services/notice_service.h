@@ -7,7 +7,8 @@
 //   qm::InfoNotice::show(u"Copied"_s);              // neutral, 3 s
 //   qm::ActionNotice::show(u"Removed"_s, u"Undo"_s, [=] { restore(); });   // green, 8 s
 //
-// The text is plain text. Stateless.
+// Each carries its title ("Success", "Error", "Good to know") above the plain-text message.
+// Stateless.
 #include <QString>
 
 #include <chrono>

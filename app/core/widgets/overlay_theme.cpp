@@ -18,11 +18,11 @@ QString cssColor(const QColor& color)
         .arg(color.alpha());
 }
 
-// Notices follow the success green of the kit's status colours.
-QColor noticeSuccessEdge(const AppTheme& theme)
-{
-    return theme.isDark() ? QColor(0x81, 0xc7, 0x84) : QColor(0x2e, 0x7d, 0x32);
-}
+// Success and error notices are green and red (shade 600) with white text in both themes;
+// the neutral notice uses the inverse surface.
+const QColor kNoticeSuccessBackground(0x43, 0xa0, 0x47);
+const QColor kNoticeErrorBackground(0xe5, 0x39, 0x35);
+const QColor kNoticeOnColour(0xff, 0xff, 0xff);
 
 } // namespace
 
@@ -35,15 +35,20 @@ QString overlayStyleSheet(const AppTheme& theme)
                "QFrame#qmKitDialogCard { background: transparent; }"
                "QFrame#qmBottomSheet { background-color: %3; color: %2;"
                " border-top-left-radius: 28px; border-top-right-radius: 28px; }"
-               "QFrame#qmNotice { background-color: %4; border-radius: 8px;"
-               " border-left: 4px solid %5; }"
-               "QFrame#qmNotice[kind=\"success\"] { border-left-color: %6; }"
-               "QFrame#qmNotice[kind=\"error\"] { border-left-color: %7; }"
-               "QLabel#qmNoticeText { color: %8; font-size: %9px; }"
-               "QToolButton#qmNoticeDismiss { color: %8; border: none; background: transparent; }")
+               "QFrame#qmNotice { background-color: %4; border-radius: 8px; }"
+               "QFrame#qmNotice[kind=\"success\"] { background-color: %5; }"
+               "QFrame#qmNotice[kind=\"error\"] { background-color: %6; }"
+               "QLabel#qmNoticeTitle { color: %7; font-size: %8px; font-weight: bold; }"
+               "QLabel#qmNoticeText { color: %7; font-size: %8px; }"
+               "QToolButton#qmNoticeDismiss { color: %7; border: none; background: transparent; }"
+               "QFrame#qmNotice[kind=\"success\"] QLabel, QFrame#qmNotice[kind=\"error\"] QLabel,"
+               " QFrame#qmNotice[kind=\"success\"] QToolButton, QFrame#qmNotice[kind=\"error\"] QToolButton"
+               " { color: %9; }"
+               "QPushButton#qmNoticeAction { color: %9; font-weight: bold; font-size: %8px; border: none;"
+               " background: transparent; padding: 4px 8px; }")
         .arg(cssColor(c.surfaceContainerHigh), cssColor(c.onSurface), cssColor(c.surfaceContainerLow),
-             cssColor(c.inverseSurface), cssColor(c.inversePrimary), cssColor(noticeSuccessEdge(theme)),
-             cssColor(c.error), cssColor(c.inverseOnSurface), QString::number(bodyPx));
+             cssColor(c.inverseSurface), cssColor(kNoticeSuccessBackground), cssColor(kNoticeErrorBackground),
+             cssColor(c.inverseOnSurface), QString::number(bodyPx), cssColor(kNoticeOnColour));
 }
 
 void followThemeForOverlays(OverlayLayer* layer)
