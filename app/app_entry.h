@@ -13,7 +13,10 @@ class QWidget;
 
 // Starts the application inside `container`. `argv` holds the host's command-line arguments
 // after the program name, as UTF-8; the application does not interpret them.
-// Returns 0 when start-up was set going, non-zero when it could not start.
+// Returns 0 when start-up was set going, QM_APP_HANDED_OVER when this start's link went to the
+// copy already running (the host ends quietly with exit code 0), other values when it could
+// not start.
+#define QM_APP_HANDED_OVER 3
 QM_APP_EXPORT int qm_app_main(int argc, const char* const* argv, QWidget* container);
 
 // Developer hook used by screenshots: opens `path` (UTF-8) as if navigated to.

@@ -4,10 +4,17 @@
 #include "app/app_config.h"
 #include "app/core/background/glance_background.h"
 #include "app/core/bindings/initial_binding.h"
+#include "app/core/platform/single_instance.h"
+#include "app/core/services/app_lifecycle_service.h"
+#include "app/core/services/crash_reporting_service.h"
+#include "app/core/services/deep_link_service.h"
+#include "app/core/services/product_analytics_service.h"
+#include "app/core/services/time_labels.h"
 #include "app/core/services/storage_writes.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/root_view.h"
 #include "platform/state/async.h"
+#include "platform/state/registry.h"
 #include "platform/storage/box_store.h"
 #include "platform/storage/chunked_secure_store.h"
 #include "platform/storage/keychain_secure_store.h"
@@ -63,6 +70,11 @@ void startServices()
     inputs.askHandover = [](int unsent) { return qm::confirmDeviceHandover(unsent, qm::confirmDialogRunner()); };
     qm::InitialBinding::dependencies(std::move(inputs));
 
+    qm::ServiceRegistry& registry = qm::ServiceRegistry::instance();
+    // Product analytics is switched off: its set-up completes at once.
+    qm::detach(registry.find<qm::ProductAnalyticsService>()->init(), lcStartup(), QStringLiteral("product analytics"));
+    // The link this start came with, and links later starts hand over, reach the deep links.
+    qm::detach(registry.find<qm::DeepLinkService>()->start(), lcStartup(), QStringLiteral("deep links"));
     // No periodic glance task exists on the desktop; the step completes at once.
     qm::detach(qm::GlanceBackground::cancel(), lcStartup(), QStringLiteral("glance background cancel"));
 }
@@ -72,9 +84,15 @@ void startServices()
 QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget* container)
 {
     if (!container) return 2;
+    // Dates and times in every sentence read in English (United States).
+    qm::installDefaultLocale();
     setUpLogging();
+    // A start with a link while another copy runs hands the link over and ends here.
+    if (!qm::startSingleInstance(QCoreApplication::arguments())) return QM_APP_HANDED_OVER;
     try {
-        startServices();
+        // Start-up runs inside crash reporting (which does nothing when the build has no key).
+        qm::CrashReportingService::instance()->runWithReportingNow(qm::CrashReportingService::releaseNameNow(),
+                                                                    [] { startServices(); });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "app: start-up stopped: %s\n", error.what());
         return 1;
@@ -86,6 +104,8 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     }
     g_root = new qm::RootView(container);
     layout->addWidget(g_root);
+    // The main window's visibility counts for the life cycle (time away, background toasts).
+    qm::ServiceRegistry::instance().find<qm::AppLifecycleService>()->watchWindow(container->window());
     return 0;
 }
 

@@ -150,7 +150,9 @@ int runHost(int argc, char** argv, const HostOptions& options)
     std::vector<const char*> arguments;
     arguments.reserve(options.appArguments.size());
     for (const std::string& a : options.appArguments) arguments.push_back(a.c_str());
-    if (appMain(static_cast<int>(arguments.size()), arguments.data(), container) != 0) {
+    const int started = appMain(static_cast<int>(arguments.size()), arguments.data(), container);
+    if (started == QM_APP_HANDED_OVER) return 0;  // the running copy opens the link
+    if (started != 0) {
         std::fprintf(stderr, "app: the application library did not start\n");
         return 1;
     }

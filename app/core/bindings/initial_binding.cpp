@@ -1,6 +1,34 @@
 #include "app/core/bindings/initial_binding.h"
 
+#include "app/core/platform/local_auth.h"
+#include "app/core/services/analytics_interceptor.h"
+#include "app/core/services/app_lifecycle_service.h"
+#include "app/core/services/app_lock_service.h"
+#include "app/core/services/attention_center_service.h"
+#include "app/core/services/attention_service.h"
+#include "app/core/services/biometric_preference_service.h"
+#include "app/core/services/biometric_service.h"
 #include "app/core/services/cache/cache_service.h"
+#include "app/core/services/crash_reporting_service.h"
+#include "app/core/services/deep_link_service.h"
+#include "app/core/services/desktop_notifier_service.h"
+#include "app/core/services/exam_alert_service.h"
+#include "app/core/services/feature_flag_service.h"
+#include "app/core/services/glance_refresh_service.h"
+#include "app/core/services/glance_service.h"
+#include "app/core/services/notification_center_service.h"
+#include "app/core/services/notification_service.h"
+#include "app/core/services/pending_invite_service.h"
+#include "app/core/services/product_analytics_service.h"
+#include "app/core/services/push_service.h"
+#include "app/core/services/session_warmup_service.h"
+#include "app/core/services/test_player_preference_service.h"
+#include "app/core/services/text_scale_service.h"
+#include "app/core/services/vasker_preference_service.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/core/seams/chat_service.h"
+#include "app/core/seams/score_change_service.h"
+#include "app/core/update/update_service.h"
 #include "app/core/services/cache/http_cache_interceptor.h"
 #include "app/core/services/cache/network_status_service.h"
 #include "app/core/services/http/api_http_client.h"
@@ -13,6 +41,7 @@
 #include "platform/storage/secure_store.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/analytics_api.h"
+#include "quillmere_api_client/api/attention_api.h"
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/auth_api.h"
 #include "quillmere_api_client/api/classes_api.h"
@@ -79,6 +108,13 @@ std::shared_ptr<Group> registerGroup(ServiceRegistry& registry, const std::share
     return registerPermanent(registry, std::make_shared<Group>(transport));
 }
 
+// The app lock's sign-out step: forget the lock (offering it again to `userId` next time).
+QCoro::Task<> forgetAppLock(std::shared_ptr<AppLockService> lock, std::optional<QString> userId)
+{
+    lock->forget(std::move(userId));
+    co_return;
+}
+
 } // namespace
 
 void InitialBinding::dependencies(Inputs inputs)
@@ -88,6 +124,13 @@ void InitialBinding::dependencies(Inputs inputs)
     ServiceRegistry& registry = inputs.registry ? *inputs.registry : ServiceRegistry::instance();
     KeyValueBox& box = *inputs.defaultBox;
 
+    // 1, 2: crash reporting (the process's constant instance, which start-up runs in; it also
+    // hears who is signed in) and product analytics (present, switched off).
+    const std::shared_ptr<CrashReportingService>& crash = CrashReportingService::instance();
+    registerPermanent(registry, crash);
+    registry.put<SignedInUserListener>(crash, SignedInUserListener::crashReportingTag, /*permanent=*/true);
+    const auto productAnalytics = registerPermanent(registry, std::make_shared<ProductAnalyticsService>());
+
     // 3, 4: the token store and the HTTP client over it.
     const auto tokens = registerPermanent(registry, std::make_shared<TokenStorageService>(inputs.secureStore));
     ApiHttpClient::Options clientOptions;
@@ -96,6 +139,13 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto client = registerPermanent(registry, std::make_shared<ApiHttpClient>(tokens, std::move(clientOptions)));
     // Every API group and every service that calls the API directly shares this one chain.
     const std::shared_ptr<HttpHookChain> transport = client->transport();
+
+    // 5 to 8: Windows Hello and the device preferences read at construction.
+    const auto biometrics = registerPermanent(
+        registry, std::make_shared<BiometricService>(makePlatformLocalAuthenticator(), AppLockPlatform::current()));
+    const auto biometricPreference = registerPermanent(registry, std::make_shared<BiometricPreferenceService>(box));
+    registerPermanent(registry, std::make_shared<TestPlayerPreferenceService>(box));
+    registerPermanent(registry, std::make_shared<VaskerPreferenceService>(box));
 
     registerGroup<qm::api::AuthApi>(registry, transport);  // 9
     registerGroup<qm::api::UsersApi>(registry, transport);  // 10
@@ -145,12 +195,17 @@ void InitialBinding::dependencies(Inputs inputs)
     registerGroup<qm::api::ProgrammesApi>(registry, transport);  // 54
     registerGroup<qm::api::CurationsApi>(registry, transport);  // 55
 
-    // 57, 58: the response cache (once the local database gives it a store) and the offline
-    // state; then the cache hook, right behind the client's own hooks.
+    // 57 to 59: the response cache (once the local database gives it a store), the offline
+    // state and the application's life cycle; then the cache hook, right behind the client's
+    // own hooks, and the analytics hook.
     std::shared_ptr<CacheService> cache;
     if (inputs.cacheStore) cache = registerPermanent(registry, std::make_shared<CacheService>(inputs.cacheStore, box));
     const auto networkStatus = registerPermanent(registry, std::make_shared<NetworkStatusService>());
+    const auto lifecycle = registerPermanent(
+        registry, inputs.lifecycleSource ? std::make_shared<AppLifecycleService>(inputs.lifecycleSource)
+                                         : std::make_shared<AppLifecycleService>());
     if (cache) transport->addHook(std::make_shared<HttpCacheInterceptor>(cache, networkStatus));
+    transport->addHook(std::make_shared<AnalyticsInterceptor>(productAnalytics));
 
     // 60: the server clock and its hook, the last of the chain.
     const auto serverClock = registerPermanent(registry, std::make_shared<ServerClock>());
@@ -165,8 +220,75 @@ void InitialBinding::dependencies(Inputs inputs)
                                                               std::make_unique<SignOutMarker>(box),
                                                               std::move(authOptions)));
 
-    // 109: the glance group, registered just before the glance services.
+    // 62, 63: the feature switches, then the app lock over them.
+    registerPermanent(registry, std::make_shared<FeatureFlagService>(registry.find<qm::api::FeatureFlagsApi>(), box));
+    AppLockService::Options lockOptions;
+    lockOptions.lifecycle = lifecycle;
+    const auto appLock = registerPermanent(
+        registry, std::make_shared<AppLockService>(tokens, biometrics, biometricPreference, box, std::move(lockOptions)));
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>([appLock](std::optional<QString> userId) {
+                                  return forgetAppLock(appLock, std::move(userId));
+                              }),
+                              signOutTag(SignOutSlot::AppLockForget), /*permanent=*/true);
+
+    // 87: the navigation manifest and the home feed data.
+    const auto wayfinding = registerPermanent(
+        registry, std::make_shared<WayfindingService>(registry.find<qm::api::NavigationApi>()));
+    registry.put<SignOutStep>(std::make_shared<WayfindingSignOutStep>(wayfinding),
+                              signOutTag(SignOutSlot::Wayfinding), /*permanent=*/true);
+
+    // 88, 89: notifications and the unread count.
+    const auto notifications = registerPermanent(
+        registry, std::make_shared<NotificationService>(registry.find<qm::api::NotificationsApi>()));
+    const auto centre = registerPermanent(
+        registry, std::make_shared<NotificationCenterService>(notifications, registry.findOrNull<ScoreChangeService>(),
+                                                              inputs.registry));
+    registry.put<SignOutStep>(NotificationCenterService::signOutStep(centre),
+                              signOutTag(SignOutSlot::NotificationCentre), /*permanent=*/true);
+
+    // 90, 91: what waits for the user, through an attention group of its own.
+    const auto attention = registerPermanent(
+        registry, std::make_shared<AttentionService>(std::make_shared<qm::api::AttentionApi>(transport)));
+    const auto attentionCentre = registerPermanent(registry, std::make_shared<AttentionCenterService>(attention));
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>([attentionCentre](std::optional<QString>) {
+                                  return attentionCentre->clear();
+                              }),
+                              signOutTag(SignOutSlot::AttentionCentre), /*permanent=*/true);
+
+    // 92 to 95: push (nothing arrives on the desktop), the desktop notifier, the session
+    // warm-up and the text scale.
+    registry.find<qm::api::DevicesApi>();
+    const auto push = registerPermanent(registry, std::make_shared<PushService>());
+    registry.put<SignOutStep>(PushService::signOutStep(push), signOutTag(SignOutSlot::PushStop), /*permanent=*/true);
+    registerPermanent(registry, std::make_shared<DesktopNotifierService>(registry.findOrNull<ChatService>(), lifecycle));
+    SessionWarmupService::Options warmupOptions;
+    warmupOptions.registry = inputs.registry;
+    registerPermanent(registry, std::make_shared<SessionWarmupService>(warmupOptions));
+    registerPermanent(registry, std::make_shared<TextScaleService>(box));
+
+    // 109 to 112: the glance group and services, then the exam alerts, which hear every
+    // glance snapshot first.
     registerGroup<qm::api::GlanceApi>(registry, transport);
+    const auto glance = registerPermanent(
+        registry, std::make_shared<GlanceService>(registry.find<qm::api::GlanceApi>()));
+    GlanceRefreshService::Options glanceOptions;
+    glanceOptions.onFeatureOn = &GlanceRefreshService::cancelBackgroundTask;
+    const auto glanceRefresh = registerPermanent(
+        registry, std::make_shared<GlanceRefreshService>(glance, &GlanceRefreshService::cancelBackgroundTask,
+                                                         std::move(glanceOptions)));
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>([glanceRefresh](std::optional<QString>) {
+                                  return glanceRefresh->clear();
+                              }),
+                              signOutTag(SignOutSlot::GlanceRefresh), /*permanent=*/true);
+    const auto examAlerts = registerPermanent(registry, std::make_shared<ExamAlertService>(box));
+    glanceRefresh->onSnapshot([examAlerts](std::optional<GlanceSnapshot> snapshot) {
+        return examAlerts->onSnapshot(std::move(snapshot));
+    });
+
+    // 127 to 129: links, invites and the updater.
+    registerPermanent(registry, std::make_shared<DeepLinkService>(DeepLinkService::Options{}));
+    registerPermanent(registry, std::make_shared<PendingInviteService>(box));
+    registerPermanent(registry, std::make_shared<UpdateService>(UpdateService::Options{}));
 }
 
 } // namespace qm

@@ -14,9 +14,18 @@
 // SignOutMarker of AuthService; the hooks appended to the transport's chain).
 //
 // Order of what is registered now (the full list grows as services arrive, each at its row):
-//   TokenStorageService, ApiHttpClient, the 47 API groups from AuthApi to CurationsApi,
-//   CacheService (only when a cache store is given) and NetworkStatusService, [cache hook],
-//   ServerClock, [server clock hook], AuthService, GlanceApi.
+//   CrashReportingService, ProductAnalyticsService, TokenStorageService, ApiHttpClient,
+//   BiometricService, BiometricPreferenceService, TestPlayerPreferenceService,
+//   VaskerPreferenceService, the 47 API groups from AuthApi to CurationsApi, CacheService (only
+//   when a cache store is given), NetworkStatusService, AppLifecycleService, [cache hook],
+//   [analytics hook], ServerClock, [server clock hook], AuthService, FeatureFlagService,
+//   AppLockService, WayfindingService, NotificationService, NotificationCenterService,
+//   AttentionService, AttentionCenterService, PushService, DesktopNotifierService,
+//   SessionWarmupService, TextScaleService, GlanceApi, GlanceService, GlanceRefreshService,
+//   ExamAlertService [first listener of the glance snapshots], DeepLinkService,
+//   PendingInviteService, UpdateService.
+// Services with per-user state join both sign-outs through their SignOutStep slots
+// (AppLockForget, Wayfinding, NotificationCentre, AttentionCentre, PushStop, GlanceRefresh).
 //
 // Nothing is caught: a constructor that throws ends dependencies() (and start-up); what was
 // registered before stays. UI thread only; the box and the registry outlive the objects.
@@ -26,6 +35,7 @@
 
 namespace qm {
 
+class AppLifecycleSource;
 class CacheStore;
 class KeyValueBox;
 class SecureStore;
@@ -50,6 +60,8 @@ public:
         std::shared_ptr<CacheStore> cacheStore;
         // The send adapter under the hook chain; none: the network on the built-in address.
         std::shared_ptr<qm::api::Transport> adapter;
+        // Where the application's life cycle is read; none: Qt's application state.
+        std::shared_ptr<AppLifecycleSource> lifecycleSource;
         // none: the process registry.
         ServiceRegistry* registry = nullptr;
     };

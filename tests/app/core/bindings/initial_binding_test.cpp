@@ -3,7 +3,31 @@
 // reach each other through the registry (the forced sign-out tells the authentication service).
 #include "app/core/bindings/initial_binding.h"
 
+#include "app/core/services/app_lifecycle_service.h"
+#include "app/core/services/app_lock_service.h"
+#include "app/core/services/attention_center_service.h"
+#include "app/core/services/attention_service.h"
 #include "app/core/services/auth_service.h"
+#include "app/core/services/biometric_preference_service.h"
+#include "app/core/services/biometric_service.h"
+#include "app/core/services/crash_reporting_service.h"
+#include "app/core/services/deep_link_service.h"
+#include "app/core/services/desktop_notifier_service.h"
+#include "app/core/services/exam_alert_service.h"
+#include "app/core/services/feature_flag_service.h"
+#include "app/core/services/glance_refresh_service.h"
+#include "app/core/services/glance_service.h"
+#include "app/core/services/notification_center_service.h"
+#include "app/core/services/notification_service.h"
+#include "app/core/services/pending_invite_service.h"
+#include "app/core/services/product_analytics_service.h"
+#include "app/core/services/push_service.h"
+#include "app/core/services/session_warmup_service.h"
+#include "app/core/services/test_player_preference_service.h"
+#include "app/core/services/text_scale_service.h"
+#include "app/core/services/vasker_preference_service.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/core/update/update_service.h"
 #include "app/core/services/cache/cache_service.h"
 #include "app/core/services/cache/cache_store.h"
 #include "app/core/services/cache/network_status_service.h"
@@ -99,7 +123,38 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
     EXPECT_TRUE(registry.isConstructed<qm::api::JobsApi>());
     EXPECT_TRUE(registry.isConstructed<qm::api::DevicesApi>());
     EXPECT_TRUE(registry.isConstructed<qm::api::GlanceApi>());
-    EXPECT_EQ(registry.size(), 54);  // 47 groups + GlanceApi + the six services above
+    // The services of the shell's foundation, each under its own type.
+    EXPECT_TRUE(registry.isConstructed<qm::CrashReportingService>());
+    EXPECT_TRUE(registry.isConstructed<qm::ProductAnalyticsService>());
+    EXPECT_TRUE(registry.isConstructed<qm::BiometricService>());
+    EXPECT_TRUE(registry.isConstructed<qm::BiometricPreferenceService>());
+    EXPECT_TRUE(registry.isConstructed<qm::TestPlayerPreferenceService>());
+    EXPECT_TRUE(registry.isConstructed<qm::VaskerPreferenceService>());
+    EXPECT_TRUE(registry.isConstructed<qm::AppLifecycleService>());
+    EXPECT_TRUE(registry.isConstructed<qm::FeatureFlagService>());
+    EXPECT_TRUE(registry.isConstructed<qm::AppLockService>());
+    EXPECT_TRUE(registry.isConstructed<qm::WayfindingService>());
+    EXPECT_TRUE(registry.isConstructed<qm::NotificationService>());
+    EXPECT_TRUE(registry.isConstructed<qm::NotificationCenterService>());
+    EXPECT_TRUE(registry.isConstructed<qm::AttentionService>());
+    EXPECT_TRUE(registry.isConstructed<qm::AttentionCenterService>());
+    EXPECT_TRUE(registry.isConstructed<qm::PushService>());
+    EXPECT_TRUE(registry.isConstructed<qm::DesktopNotifierService>());
+    EXPECT_TRUE(registry.isConstructed<qm::SessionWarmupService>());
+    EXPECT_TRUE(registry.isConstructed<qm::TextScaleService>());
+    EXPECT_TRUE(registry.isConstructed<qm::GlanceService>());
+    EXPECT_TRUE(registry.isConstructed<qm::GlanceRefreshService>());
+    EXPECT_TRUE(registry.isConstructed<qm::ExamAlertService>());
+    EXPECT_TRUE(registry.isConstructed<qm::DeepLinkService>());
+    EXPECT_TRUE(registry.isConstructed<qm::PendingInviteService>());
+    EXPECT_TRUE(registry.isConstructed<qm::UpdateService>());
+    // Crash reporting also hears who signs in.
+    EXPECT_NE(registry.findOrNull<qm::SignedInUserListener>(qm::SignedInUserListener::crashReportingTag), nullptr);
+    // The services with per-user state join both sign-outs.
+    for (const qm::SignOutSlot slot : {qm::SignOutSlot::AppLockForget, qm::SignOutSlot::Wayfinding,
+                                       qm::SignOutSlot::NotificationCentre, qm::SignOutSlot::AttentionCentre,
+                                       qm::SignOutSlot::PushStop, qm::SignOutSlot::GlanceRefresh})
+        EXPECT_NE(registry.findOrNull<qm::SignOutStep>(qm::signOutTag(slot)), nullptr) << qm::signOutTag(slot).toStdString();
 
     EXPECT_FALSE(registry.remove<qm::AuthService>());  // only a forced removal takes it
     EXPECT_TRUE(registry.isRegistered<qm::AuthService>());
