@@ -25,6 +25,8 @@ add_library(qm_core_preferences OBJECT
   core/platform/clipboard_adapter.cpp
   core/platform/url_launcher_adapter.h
   core/platform/url_launcher_adapter.cpp
+  core/platform/phone_face_check.h
+  core/platform/phone_face_check.cpp
 )
 target_include_directories(qm_core_preferences PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(qm_core_preferences PUBLIC qm_core_services platform quillmere_api_client Qt6::Core
