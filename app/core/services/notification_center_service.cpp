@@ -39,7 +39,7 @@ NotificationCenterService::NotificationCenterService(std::shared_ptr<Notificatio
 
 NotificationCenterService::~NotificationCenterService() = default;
 
-QCoro::Task<> NotificationCenterService::refresh()
+QCoro::Task<> NotificationCenterService::refresh(CachePolicy policy)
 {
     const Lifetime::Token alive = _lifetime.token();
     const qint64 generation = _generation;
@@ -48,7 +48,7 @@ QCoro::Task<> NotificationCenterService::refresh()
     qint64 count = 0;
     std::exception_ptr failure;
     try {
-        count = co_await _notifications->unreadCount();
+        count = co_await _notifications->unreadCount(policy);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -62,16 +62,17 @@ QCoro::Task<> NotificationCenterService::refresh()
     if (count <= before) co_return;
 
     try {
-        co_await actOnScoreChanges(generation, alive);
+        co_await actOnScoreChanges(generation, alive, policy);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure && alive) centreLogDebug(QStringLiteral("Score-change handling failed:"), failure);
 }
 
-QCoro::Task<> NotificationCenterService::actOnScoreChanges(qint64 generation, Lifetime::Token alive)
+QCoro::Task<> NotificationCenterService::actOnScoreChanges(qint64 generation, Lifetime::Token alive,
+                                                          CachePolicy policy)
 {
-    const DecodedPage<qm::api::Notification> page = co_await _notifications->list(/*unreadOnly=*/true);
+    const DecodedPage<qm::api::Notification> page = co_await _notifications->list(/*unreadOnly=*/true, policy);
     if (!alive || generation != _generation) co_return;
 
     QSet<QString> fresh;

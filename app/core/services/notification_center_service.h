@@ -18,6 +18,7 @@
 //
 // Sign-out: registered in the NotificationCentre slot (see signOutStep()). Logger
 // "NotificationCenterService" (debug level only). UI thread only.
+#include "app/core/services/cache/cache_policy.h"
 #include "app/core/services/sign_out_steps.h"
 #include "platform/state/lifetime.h"
 #include "platform/state/registry.h"
@@ -50,7 +51,9 @@ public:
     // The number of unread notifications; 0 at start.
     Rx<qint64> unread{0};
 
-    QCoro::Task<> refresh();
+    // `policy` (standard unless given) governs the count's and the list's requests: the
+    // session warm-up restores the saved count first with CachePolicy::savedOnly.
+    QCoro::Task<> refresh(CachePolicy policy = CachePolicy::standard);
     // Lowers `unread` by one when it is above 0.
     void markOneRead();
     // Sets `unread` to 0 and drops the answers of refreshes still under way.
@@ -65,7 +68,7 @@ public:
     bool handled(const QString& notificationId) const { return _handledScoreNotices.contains(notificationId); }
 
 private:
-    QCoro::Task<> actOnScoreChanges(qint64 generation, Lifetime::Token alive);
+    QCoro::Task<> actOnScoreChanges(qint64 generation, Lifetime::Token alive, CachePolicy policy);
     std::shared_ptr<ScoreChangeService> scoreChanges() const;
 
     std::shared_ptr<NotificationService> _notifications;

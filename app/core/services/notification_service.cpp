@@ -6,18 +6,19 @@ namespace qm {
 
 NotificationService::NotificationService(std::shared_ptr<qm::api::NotificationsApi> api) : _api(std::move(api)) {}
 
-QCoro::Task<DecodedPage<qm::api::Notification>> NotificationService::list(bool unreadOnly)
+QCoro::Task<DecodedPage<qm::api::Notification>> NotificationService::list(bool unreadOnly, CachePolicy policy)
 {
     const qm::api::ApiResponse<qm::api::PageResponse> answer =
-        co_await _api->apiV1NotificationsGet(unreadOnly, qint64(0), pageSize);
+        co_await _api->apiV1NotificationsGet(unreadOnly, qint64(0), pageSize, withCachePolicy(policy));
     DecodedPage<qm::api::Notification> page;
     if (answer.value) page = PageResponseDecoder::decode<qm::api::Notification>(*answer.value);
     co_return page;
 }
 
-QCoro::Task<qint64> NotificationService::unreadCount()
+QCoro::Task<qint64> NotificationService::unreadCount(CachePolicy policy)
 {
-    const qm::api::ApiResponse<qm::api::UnreadCount> answer = co_await _api->apiV1NotificationsUnreadCountGet();
+    const qm::api::ApiResponse<qm::api::UnreadCount> answer =
+        co_await _api->apiV1NotificationsUnreadCountGet(withCachePolicy(policy));
     const qint64 count = answer.value ? answer.value->count.value_or(0) : 0;
     co_return count;
 }

@@ -14,6 +14,7 @@
 //
 // Failures: the HTTP client's (map them with ApiErrorMapper::map); an unreadable page fails
 // with the reader's failure. Stateless apart from the API group; registered permanently.
+#include "app/core/services/cache/cache_policy.h"
 #include "app/core/services/page_decoding.h"
 #include "quillmere_api_client/api/notifications_api.h"
 #include "quillmere_api_client/model/notification.h"
@@ -37,9 +38,9 @@ public:
 
     // The first page (at most 20) of all or only the unread notifications; an answer without a
     // body is an empty page.
-    QCoro::Task<DecodedPage<qm::api::Notification>> list(bool unreadOnly);
+    QCoro::Task<DecodedPage<qm::api::Notification>> list(bool unreadOnly, CachePolicy policy = CachePolicy::standard);
     // The server's unread count, 0 when the answer has none.
-    QCoro::Task<qint64> unreadCount();
+    QCoro::Task<qint64> unreadCount(CachePolicy policy = CachePolicy::standard);
     // An empty id fails with std::invalid_argument before anything is sent.
     QCoro::Task<> markRead(QString notificationId);
     // Marks everything read; the count left (0 when the answer has none).

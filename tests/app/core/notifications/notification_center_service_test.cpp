@@ -187,6 +187,25 @@ TEST_F(NotificationTest, WrapperPassesServerFailuresOn)
 
 // --- The centre ---
 
+// The session warm-up restores the count from the saved copy first: the policy travels with
+// both requests of the refresh.
+TEST_F(NotificationTest, ARefreshCarriesItsCachePolicyOnEveryRequest)
+{
+    startAt(0);
+    serverCount = 2;
+    unreadItems = {notification(QStringLiteral("n1"), QStringLiteral("NOTICE"))};
+    const qsizetype before = adapter->requests().size();
+    ASSERT_TRUE(finish(centre->refresh(qm::CachePolicy::savedOnly))->succeeded());
+    int seen = 0;
+    for (const ApiRequest& r : adapter->requests().mid(before)) {
+        if (r.path != kCount && r.path != kList) continue;
+        ++seen;
+        EXPECT_EQ(r.options.extra.value(QStringLiteral("qmCachePolicy")).toString(), QStringLiteral("savedOnly"))
+            << r.path.toStdString();
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_F(NotificationTest, ARiseWithANewScoreChangeForgetsSavedScoresOnce)
 {
     startAt(3);
