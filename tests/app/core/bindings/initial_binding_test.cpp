@@ -46,6 +46,7 @@
 #include "quillmere_api_client/api/leaderboard_api.h"
 #include "quillmere_api_client/api/users_api.h"
 
+#include "box_settle.h"
 #include "fake_send_adapter.h"
 #include "http_test_support.h"
 #include "qt_printers.h"
@@ -84,6 +85,9 @@ protected:
             return answer;
         });
     }
+
+    // The box's queued file work finishes while the fake clock it waits on lives.
+    void TearDown() override { qm::testing::settleBox(*box); }
 
     void bind(bool withCache = true)
     {

@@ -2,6 +2,7 @@
 // Shared pieces of the response cache tests: a cache over the in-memory store with a scope set,
 // a fake clock for ages, request builders and a capture of the cache's log records.
 #include "app/core/services/cache/cache_policy.h"
+#include "box_settle.h"
 #include "app/core/services/cache/cache_service.h"
 #include "app/core/services/cache/cache_store.h"
 #include "app/core/services/cache/http_cache_handler.h"
@@ -110,6 +111,8 @@ protected:
         handler = std::make_unique<qm::HttpCacheHandler>(cache, status);
         finish(cache->setUserScope(QStringLiteral("u1")));
     }
+    // The box's queued file work finishes while the test's objects still live.
+    ~CacheFixture() override { qm::testing::settleBox(*box); }
 
     // Saves `body` for a GET of path and query under the current scope, now.
     void save(const QString& path, const QByteArray& body, const Query& query = {})

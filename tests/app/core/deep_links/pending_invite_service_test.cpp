@@ -3,6 +3,8 @@
 #include "app/core/services/pending_invite_service.h"
 
 #include "platform/state/clock.h"
+
+#include "box_settle.h"
 #include "platform/storage/key_value_box.h"
 
 #include "qt_printers.h"
@@ -61,6 +63,9 @@ protected:
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
         invites = std::make_unique<PendingInviteService>(*box, clock);
     }
+
+    // Writes still queued finish while the clock they wait on lives.
+    void TearDown() override { qm::testing::settleBox(*box); }
 
     void remember(const QString& token)
     {

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+#include "box_settle.h"
+
 namespace {
 
 using qm::TextScaleService;
@@ -23,6 +25,7 @@ class TextScaleServiceTest : public ::testing::Test
 {
 protected:
     void SetUp() override { box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default")); }
+    void TearDown() override { qm::testing::settleBox(*box); }
 
     QTemporaryDir folder;
     std::unique_ptr<qm::KeyValueBox> box;

@@ -44,6 +44,13 @@ protected:
             std::make_unique<qm::SignOutMarker>(*box), authOptions));
     }
 
+    // The box's queued file work finishes while the event loop still runs, not after the test.
+    void TearDown() override
+    {
+        finish(box->flush());
+        FakeServiceTest::TearDown();
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<qm::KeyValueBox> box;
     std::shared_ptr<qm::MemorySecureStore> store = std::make_shared<qm::MemorySecureStore>();

@@ -321,6 +321,9 @@ TEST_F(UpdateServiceTest, ADigestMismatchNeverStartsTheInstallerAndMayBeRetried)
     EXPECT_EQ(updates->error().peek(), std::nullopt);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].contentAtStart, installer);
+    clock.advance(2s);
+    EXPECT_TRUE(retry->done);
+    EXPECT_EQ(exits.size(), 1u);
 }
 
 TEST_F(UpdateServiceTest, DownloadFailuresEndInUpdateFailed)
