@@ -14,6 +14,9 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace qm::api {
 
@@ -50,6 +53,55 @@ QJsonValue jsonValueToQt(const rapidjson::Value& v)
     return QJsonValue();
 }
 
+std::string_view jsonNameOf(const rapidjson::Value::ConstMemberIterator& member)
+{
+    return std::string_view(member->name.GetString(), member->name.GetStringLength());
+}
+
+// The members of an object that count: a name given more than once stands for its last value,
+// as everywhere else a key that comes twice is read. Keyed by name.
+std::unordered_map<std::string_view, const rapidjson::Value*> jsonEffectiveMembers(const rapidjson::Value& v)
+{
+    std::unordered_map<std::string_view, const rapidjson::Value*> members;
+    members.reserve(v.MemberCount());
+    for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) members[jsonNameOf(it)] = &it->value;
+    return members;
+}
+
+// Equality of any JSON values: member order does not count, and of a name given more than once
+// only its last value does (RapidJSON's own comparison looks up the first one, so a value with
+// repeated names could differ from its own copy).
+bool jsonValuesEqual(const rapidjson::Value& a, const rapidjson::Value& b)
+{
+    if (a.GetType() != b.GetType()) return false;
+    switch (a.GetType()) {
+    case rapidjson::kNullType:
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType: return true;
+    case rapidjson::kStringType:
+        return a.GetStringLength() == b.GetStringLength() &&
+               std::string_view(a.GetString(), a.GetStringLength()) == std::string_view(b.GetString(), b.GetStringLength());
+    case rapidjson::kNumberType: return a == b;
+    case rapidjson::kArrayType: {
+        if (a.Size() != b.Size()) return false;
+        for (rapidjson::SizeType i = 0; i < a.Size(); ++i)
+            if (!jsonValuesEqual(a[i], b[i])) return false;
+        return true;
+    }
+    case rapidjson::kObjectType: {
+        const auto left = jsonEffectiveMembers(a);
+        const auto right = jsonEffectiveMembers(b);
+        if (left.size() != right.size()) return false;
+        for (const auto& [name, value] : left) {
+            const auto other = right.find(name);
+            if (other == right.end() || !jsonValuesEqual(*value, *other->second)) return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
 quint32 jsonValueHash(const rapidjson::Value& v)
 {
     switch (v.GetType()) {
@@ -65,12 +117,12 @@ quint32 jsonValueHash(const rapidjson::Value& v)
         return h.finish();
     }
     case rapidjson::kObjectType: {
-        // Order-independent, as equality ignores member order.
+        // Order-independent and over the members that count, as equality is.
         quint32 sum = 0;
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+        for (const auto& [name, value] : jsonEffectiveMembers(v)) {
             HashCombiner h;
-            h.add(jsonValueHash(it->name));
-            h.add(jsonValueHash(it->value));
+            h.add(hashValue(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+            h.add(jsonValueHash(*value));
             sum += h.finish();
         }
         return sum & kHashMask;
@@ -128,7 +180,7 @@ QByteArray JsonValue::toJson() const
 
 bool operator==(const JsonValue& a, const JsonValue& b)
 {
-    return a.value_ == b.value_ || *a.value_ == *b.value_;
+    return a.value_ == b.value_ || jsonValuesEqual(*a.value_, *b.value_);
 }
 
 quint32 hashValue(const JsonValue& value) { return jsonValueHash(value.value()); }

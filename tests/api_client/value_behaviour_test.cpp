@@ -6,6 +6,7 @@
 #include "quillmere_api_client/model/person_ref.h"
 #include "quillmere_api_client/model/subscription_dto.h"
 #include "quillmere_api_client/src/json_codec.h"
+#include "quillmere_api_client/src/json_value.h"
 #include "quillmere_api_client/src/text_form.h"
 
 #include "qt_printers.h"
@@ -13,6 +14,8 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace qm::api {
 namespace {
@@ -95,3 +98,34 @@ TEST(ModelTextForm, NestsByTwoSpacesAndLeavesOutUnsetFields)
 
 } // namespace
 } // namespace qm::api
+
+// Any JSON value: member order does not count, and a name given twice stands for its last
+// value, so a value equals (and hashes like) its own copy even with repeated names.
+TEST(AnyJsonEquality, MemberOrderIsIgnoredAndARepeatedNameCountsByItsLastValue)
+{
+    using qm::api::JsonValue;
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":[true,null]})", R"({"b":[true,null],"a":1})", true},
+        {R"([{"f":"email","m":"must email","m":"must not be blank"}])",
+         R"([{"f":"email","m":"must email","m":"must not be blank"}])", true},
+        {R"({"m":"first","m":"last"})", R"({"m":"last"})", true},
+        {R"({"m":"first","m":"last"})", R"({"m":"first"})", false},
+        {R"({"a":1})", R"({"a":1,"b":1})", false},
+        {R"({"a":1})", R"({"a":1.5})", false},
+        {R"(["x","y"])", R"(["y","x"])", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        const JsonValue a = JsonValue::parse(QByteArray(c.a));
+        const JsonValue b = JsonValue::parse(QByteArray(c.b));
+        EXPECT_EQ(a == b, c.equal);
+        EXPECT_TRUE(a == JsonValue::copyOf(a.value()));
+        if (c.equal) EXPECT_EQ(qm::api::hashValue(a), qm::api::hashValue(b));
+    }
+}
