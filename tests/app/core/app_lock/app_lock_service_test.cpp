@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include "box_settle.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -119,7 +120,7 @@ struct AppLockFixture : ::testing::Test
         if (lock) lock->onClose();
         lock.reset();
         life->onClose();
-        finishTask(box->flush());
+        qm::testing::settleBox(*box);
     }
 
     std::shared_ptr<AppLockService> make(AppLockPlatform platform = kLinux, bool withFlagReader = true)

@@ -10,6 +10,7 @@
 #include "run_task.h"
 
 #include <QTemporaryDir>
+#include "box_settle.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -270,6 +271,7 @@ TEST(BiometricPreferenceService, FreshInstallIsOffAndWritesPersist)
     finishTask(again.setEnabled(false));
     EXPECT_FALSE(again.isEnabled());
     EXPECT_EQ(reopened->get(qm::BiometricPreferenceService::enabledKey), QJsonValue(false));
+    qm::testing::settleBox(*reopened);
 }
 
 TEST(BiometricPreferenceService, ANonBooleanValueReadsAsOff)
@@ -279,6 +281,7 @@ TEST(BiometricPreferenceService, ANonBooleanValueReadsAsOff)
     finishTask(box->put(qm::BiometricPreferenceService::enabledKey, QStringLiteral("true")));
     qm::BiometricPreferenceService prefs(*box);
     EXPECT_FALSE(prefs.isEnabled());
+    qm::testing::settleBox(*box);
 }
 
 } // namespace

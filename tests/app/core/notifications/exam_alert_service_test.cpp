@@ -11,6 +11,7 @@
 
 #include <QJsonValue>
 #include <QTemporaryDir>
+#include "box_settle.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,6 +61,7 @@ class ExamAlertTest : public ::testing::Test
 {
 protected:
     void SetUp() override { reopen(); }
+    void TearDown() override { qm::testing::settleBox(*box); }
 
     void reopen()
     {

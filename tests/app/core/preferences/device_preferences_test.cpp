@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include "box_settle.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,7 @@ class DevicePreferencesTest : public ::testing::Test
 {
 protected:
     void SetUp() override { box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default")); }
+    void TearDown() override { qm::testing::settleBox(*box); }
 
     std::unique_ptr<qm::KeyValueBox> reopen()
     {

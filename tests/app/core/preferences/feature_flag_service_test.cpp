@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include "box_settle.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,7 @@ protected:
 
     void TearDown() override
     {
+        qm::testing::settleBox(*box);
         qm::FeatureFlagService::resetRunAnswerForTests();
         FakeServiceTest::TearDown();
     }

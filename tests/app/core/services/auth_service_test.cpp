@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
+#include "box_settle.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -98,6 +99,9 @@ public:
 class AuthServiceTest : public ::testing::Test
 {
 protected:
+    // The box's queued file work finishes while the fake clock it waits on lives.
+    void TearDown() override { qm::testing::settleBox(*box); }
+
     void SetUp() override
     {
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
