@@ -14,6 +14,7 @@
 #include "log_capture.h"
 #include "qt_printers.h"
 
+#include "test_client.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,12 +45,7 @@ class AttentionCentreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::ApiHttpClient::Options options;
-        options.adapter = adapter;
-        options.registry = &registry;
-        options.navigation = qm::ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); },
-                                                           [](const QString&) {}};
-        client = std::make_unique<qm::ApiHttpClient>(tokens, options);
+        client = qm::testing::makeTestClient(tokens, adapter, &registry);
         adapter->setHandler([this](const ApiRequest& r) {
             if (r.path == kAttention) return FakeSendAdapter::answer(status, body);
             return FakeSendAdapter::answer(404);

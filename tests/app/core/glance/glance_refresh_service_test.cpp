@@ -17,6 +17,7 @@
 #include "qt_printers.h"
 
 #include <QStringList>
+#include "test_client.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -93,12 +94,7 @@ class GlanceRefreshTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::ApiHttpClient::Options options;
-        options.adapter = adapter;
-        options.registry = &registry;
-        options.navigation = qm::ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); },
-                                                           [](const QString&) {}};
-        client = std::make_unique<qm::ApiHttpClient>(tokens, options);
+        client = qm::testing::makeTestClient(tokens, adapter, &registry);
         glance = std::make_shared<qm::GlanceService>(std::make_shared<qm::api::GlanceApi>(client->transport()),
                                                      &clock);
         adapter->setHandler([this](const ApiRequest& r) {

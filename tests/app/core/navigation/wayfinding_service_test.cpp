@@ -17,6 +17,7 @@
 #include "qt_printers.h"
 
 #include <QUrlQuery>
+#include "test_client.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -320,12 +321,7 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        qm::ApiHttpClient::Options options;
-        options.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl()));
-        options.registry = &registry;
-        options.navigation = qm::ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); },
-                                                           [](const QString&) {}};
-        client = std::make_unique<qm::ApiHttpClient>(tokens, options);
+        client = qm::testing::makeTestClient(tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
         wayfinding = std::make_unique<WayfindingService>(std::make_shared<qm::api::NavigationApi>(client->transport()));
     }
 

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include "test_client.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -76,12 +77,7 @@ class NotificationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::ApiHttpClient::Options options;
-        options.adapter = adapter;
-        options.registry = &registry;
-        options.navigation = qm::ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); },
-                                                           [](const QString&) {}};
-        client = std::make_unique<qm::ApiHttpClient>(tokens, options);
+        client = qm::testing::makeTestClient(tokens, adapter, &registry);
         notifications = std::make_shared<NotificationService>(
             std::make_shared<qm::api::NotificationsApi>(client->transport()));
         centre = std::make_shared<NotificationCenterService>(notifications, scores, &registry);

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include "box_settle.h"
+#include "test_client.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,12 +39,7 @@ protected:
         FakeServiceTest::SetUp();
         qm::FeatureFlagService::resetRunAnswerForTests();
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
-        qm::ApiHttpClient::Options options;
-        options.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl()));
-        options.registry = &registry;
-        options.navigation = qm::ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); },
-                                                           [](const QString&) {}};
-        client = std::make_unique<qm::ApiHttpClient>(tokens, options);
+        client = qm::testing::makeTestClient(tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
         flags = std::make_shared<qm::FeatureFlagService>(
             std::make_shared<qm::api::FeatureFlagsApi>(client->transport()), *box);
     }

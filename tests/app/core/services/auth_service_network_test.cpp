@@ -16,6 +16,7 @@
 #include "qt_printers.h"
 
 #include <QTemporaryDir>
+#include "test_client.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,12 +31,7 @@ protected:
         FakeServiceTest::SetUp();
         qm::test::installDemoData(service());
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
-        qm::ApiHttpClient::Options options;
-        options.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl()));
-        options.registry = &registry;
-        options.navigation = qm::ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); },
-                                                           [](const QString&) {}};
-        client = std::make_unique<qm::ApiHttpClient>(tokens, options);
+        client = qm::testing::makeTestClient(tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
         qm::AuthService::Options authOptions;
         authOptions.registry = &registry;
         auth = registry.put(std::make_shared<qm::AuthService>(
