@@ -63,6 +63,24 @@ private:
     std::function<void()> _onKey;
 };
 
+// The lock record's text as the secure store holds it, or the store's failure.
+struct StoredRecordText
+{
+    std::optional<QString> text;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<StoredRecordText> readStoredRecord(std::shared_ptr<TokenStorageService> tokens)
+{
+    StoredRecordText stored;
+    try {
+        stored.text = co_await tokens->readAppLock();
+    } catch (...) {
+        stored.failure = std::current_exception();
+    }
+    co_return stored;
+}
+
 } // namespace
 
 bool appLockFlagOn()
@@ -315,14 +333,9 @@ QCoro::Task<> AppLockService::load()
     const Ticket ticket = takeTicket();
     if (!_platform.supportsLock) co_return;
 
-    std::shared_ptr<TokenStorageService> tokens = _tokens;
-    std::optional<QString> text;
-    std::exception_ptr failure;
-    try {
-        text = co_await tokens->readAppLock();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const StoredRecordText read = co_await readStoredRecord(_tokens);
+    const std::optional<QString>& text = read.text;
+    const std::exception_ptr& failure = read.failure;
     if (failure) {
         warnWith("Could not read the app lock record", failure);
         if (!isCurrent(ticket)) co_return;
@@ -379,14 +392,9 @@ QCoro::Task<PinCheckResult> AppLockService::checkPin(QString pin, bool unlockOnM
     const Ticket ticket = takeTicket();
     const PinCheckResult couldNotCheck{PinCheck::couldNotCheck, 0};
 
-    std::shared_ptr<TokenStorageService> tokens = _tokens;
-    std::optional<QString> text;
-    std::exception_ptr failure;
-    try {
-        text = co_await tokens->readAppLock();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const StoredRecordText read = co_await readStoredRecord(_tokens);
+    const std::optional<QString>& text = read.text;
+    const std::exception_ptr& failure = read.failure;
     if (failure) {
         warnWith("Could not read the app lock record to check a PIN", failure);
         co_return couldNotCheck;
