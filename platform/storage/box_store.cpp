@@ -6,7 +6,7 @@
 namespace qm {
 
 BoxStore::BoxStore(QString folder)
-    : m_folder(std::move(folder))
+    : _folder(std::move(folder))
 {
 }
 
@@ -15,36 +15,36 @@ BoxStore::~BoxStore() = default;
 KeyValueBox& BoxStore::open(const QString& name)
 {
     if (KeyValueBox* box = find(name)) return *box;
-    auto box = KeyValueBox::open(m_folder, name);
-    if (m_reporter) box->setFailureReporter(m_reporter);
+    auto box = KeyValueBox::open(_folder, name);
+    if (_reporter) box->setFailureReporter(_reporter);
     KeyValueBox& result = *box;
-    m_boxes.emplace(name, std::move(box));
+    _boxes.emplace(name, std::move(box));
     return result;
 }
 
 KeyValueBox* BoxStore::find(const QString& name) const
 {
-    const auto it = m_boxes.find(name);
-    return it == m_boxes.end() ? nullptr : it->second.get();
+    const auto it = _boxes.find(name);
+    return it == _boxes.end() ? nullptr : it->second.get();
 }
 
 QStringList BoxStore::openNames() const
 {
     QStringList names;
-    for (const auto& entry : m_boxes) names.append(entry.first);
+    for (const auto& entry : _boxes) names.append(entry.first);
     return names;
 }
 
 void BoxStore::setFailureReporter(KeyValueBox::FailureReporter reporter)
 {
-    m_reporter = std::move(reporter);
-    for (auto& entry : m_boxes) entry.second->setFailureReporter(m_reporter);
+    _reporter = std::move(reporter);
+    for (auto& entry : _boxes) entry.second->setFailureReporter(_reporter);
 }
 
 QCoro::Task<> BoxStore::flushAll()
 {
     std::vector<QCoro::Task<>> flushes;
-    for (auto& entry : m_boxes) flushes.push_back(entry.second->flush());
+    for (auto& entry : _boxes) flushes.push_back(entry.second->flush());
     for (auto& flush : flushes) co_await flush;
 }
 

@@ -33,7 +33,7 @@ public:
     BoxStore(const BoxStore&) = delete;
     BoxStore& operator=(const BoxStore&) = delete;
 
-    const QString& folder() const { return m_folder; }
+    const QString& folder() const { return _folder; }
 
     // Opens the box once; throws std::invalid_argument for a bad name.
     KeyValueBox& open(const QString& name);
@@ -48,9 +48,9 @@ public:
     QCoro::Task<> flushAll();
 
 private:
-    QString m_folder;
-    KeyValueBox::FailureReporter m_reporter;
-    std::map<QString, std::unique_ptr<KeyValueBox>> m_boxes;
+    QString _folder;
+    KeyValueBox::FailureReporter _reporter;
+    std::map<QString, std::unique_ptr<KeyValueBox>> _boxes;
 };
 
 } // namespace qm

@@ -53,8 +53,8 @@ void chunkCodePointBytes(char32_t codePoint, int units, qsizetype& utf8, qsizety
 using namespace chunked_detail;
 
 ChunkedSecureStore::ChunkedSecureStore(SecureStore& inner, int limitBytes)
-    : m_inner(inner)
-    , m_limitBytes(limitBytes)
+    : _inner(inner)
+    , _limitBytes(limitBytes)
 {
     if (limitBytes < minimumLimitBytes) {
         throw std::invalid_argument("The entry size limit of a chunked secure store is at least 32 bytes");
@@ -105,7 +105,7 @@ QStringList ChunkedSecureStore::split(const QString& value, int limitBytes)
 
 QCoro::Task<std::optional<QString>> ChunkedSecureStore::read(QString key)
 {
-    const std::optional<QString> stored = co_await m_inner.read(key);
+    const std::optional<QString> stored = co_await _inner.read(key);
     if (!stored || !stored->startsWith(kChunkMarker)) co_return stored;
     const ParsedChunkHeader header = parseChunkHeader(*stored);
     if (!header.valid) {
@@ -114,7 +114,7 @@ QCoro::Task<std::optional<QString>> ChunkedSecureStore::read(QString key)
     }
     QString value;
     for (int index = 1; index <= header.count; ++index) {
-        const std::optional<QString> part = co_await m_inner.read(partKey(key, index));
+        const std::optional<QString> part = co_await _inner.read(partKey(key, index));
         if (!part) {
             throw SecureStoreError(SecureStoreError::Kind::Corrupt,
                                    QStringLiteral("Part %1 of %2 of '%3' is missing").arg(index).arg(header.count).arg(key));
@@ -132,7 +132,7 @@ QCoro::Task<std::optional<QString>> ChunkedSecureStore::read(QString key)
 // value, -1 when its header is damaged.
 QCoro::Task<int> ChunkedSecureStore::storedPartCount(QString key)
 {
-    const std::optional<QString> stored = co_await m_inner.read(key);
+    const std::optional<QString> stored = co_await _inner.read(key);
     if (!stored || !stored->startsWith(kChunkMarker)) co_return 0;
     const ParsedChunkHeader header = parseChunkHeader(*stored);
     co_return header.valid ? header.count : -1;
@@ -142,11 +142,11 @@ QCoro::Task<int> ChunkedSecureStore::storedPartCount(QString key)
 // parts left behind by an interrupted earlier operation.
 QCoro::Task<> ChunkedSecureStore::removePartsFrom(QString key, int firstIndex, int knownLastIndex)
 {
-    for (int index = knownLastIndex; index >= firstIndex; --index) co_await m_inner.remove(partKey(key, index));
+    for (int index = knownLastIndex; index >= firstIndex; --index) co_await _inner.remove(partKey(key, index));
     for (int index = std::max(firstIndex, knownLastIndex + 1); index <= kMaxChunkCount; ++index) {
-        const std::optional<QString> leftover = co_await m_inner.read(partKey(key, index));
+        const std::optional<QString> leftover = co_await _inner.read(partKey(key, index));
         if (!leftover) break;
-        co_await m_inner.remove(partKey(key, index));
+        co_await _inner.remove(partKey(key, index));
     }
 }
 
@@ -154,18 +154,18 @@ QCoro::Task<> ChunkedSecureStore::write(QString key, QString value)
 {
     const int oldCount = co_await storedPartCount(key);
     int newCount = 0;
-    if (entryBytes(value) <= m_limitBytes && !value.startsWith(kChunkMarker)) {
-        co_await m_inner.write(key, value);
+    if (entryBytes(value) <= _limitBytes && !value.startsWith(kChunkMarker)) {
+        co_await _inner.write(key, value);
     } else {
-        const QStringList parts = split(value, m_limitBytes);
+        const QStringList parts = split(value, _limitBytes);
         const QString header = chunkHeader(int(parts.size()), value);
-        if (parts.size() > kMaxChunkCount || entryBytes(header) > m_limitBytes) {
+        if (parts.size() > kMaxChunkCount || entryBytes(header) > _limitBytes) {
             throw SecureStoreError(SecureStoreError::Kind::TooLarge,
                                    QStringLiteral("The value of '%1' is too large for the secure store").arg(key));
         }
         newCount = int(parts.size());
-        for (int index = 1; index <= newCount; ++index) co_await m_inner.write(partKey(key, index), parts.at(index - 1));
-        co_await m_inner.write(key, header);
+        for (int index = 1; index <= newCount; ++index) co_await _inner.write(partKey(key, index), parts.at(index - 1));
+        co_await _inner.write(key, header);
     }
     co_await removePartsFrom(key, newCount + 1, std::max(oldCount, 0));
 }
@@ -173,7 +173,7 @@ QCoro::Task<> ChunkedSecureStore::write(QString key, QString value)
 QCoro::Task<> ChunkedSecureStore::remove(QString key)
 {
     const int oldCount = co_await storedPartCount(key);
-    co_await m_inner.remove(key);
+    co_await _inner.remove(key);
     co_await removePartsFrom(key, 1, std::max(oldCount, 0));
 }
 

@@ -40,7 +40,7 @@ public:
     // Throws std::invalid_argument when limitBytes is below minimumLimitBytes.
     explicit ChunkedSecureStore(SecureStore& inner, int limitBytes = defaultLimitBytes);
 
-    int limitBytes() const { return m_limitBytes; }
+    int limitBytes() const { return _limitBytes; }
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
@@ -57,8 +57,8 @@ private:
     QCoro::Task<int> storedPartCount(QString key);
     QCoro::Task<> removePartsFrom(QString key, int firstIndex, int knownLastIndex);
 
-    SecureStore& m_inner;
-    int m_limitBytes;
+    SecureStore& _inner;
+    int _limitBytes;
 };
 
 } // namespace qm

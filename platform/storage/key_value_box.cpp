@@ -81,11 +81,11 @@ using storage_detail::StepCompletion;
 class BoxStepAwaiter {
 public:
     explicit BoxStepAwaiter(std::shared_ptr<StepCompletion> completion)
-        : m_completion(std::move(completion))
+        : _completion(std::move(completion))
     {
     }
 
-    bool await_ready() const noexcept { return m_completion->finished; }
+    bool await_ready() const noexcept { return _completion->finished; }
 
     template<typename Promise>
     void await_suspend(std::coroutine_handle<Promise> handle)
@@ -96,16 +96,16 @@ public:
         } else {
             observed = [] { return true; };
         }
-        m_completion->waiters.push_back({handle, std::move(observed)});
+        _completion->waiters.push_back({handle, std::move(observed)});
     }
 
     void await_resume() const
     {
-        if (m_completion->error) std::rethrow_exception(m_completion->error);
+        if (_completion->error) std::rethrow_exception(_completion->error);
     }
 
 private:
-    std::shared_ptr<StepCompletion> m_completion;
+    std::shared_ptr<StepCompletion> _completion;
 };
 
 QCoro::Task<> awaitBoxStep(std::shared_ptr<StepCompletion> completion)
@@ -395,68 +395,68 @@ std::unique_ptr<KeyValueBox> KeyValueBox::open(const QString& folder, const QStr
 }
 
 KeyValueBox::KeyValueBox(std::shared_ptr<BoxState> state)
-    : m_state(std::move(state))
+    : _state(std::move(state))
 {
 }
 
 // Queued work keeps the shared state alive and finishes after the box is gone.
 KeyValueBox::~KeyValueBox() = default;
 
-QString KeyValueBox::name() const { return m_state->name; }
-QString KeyValueBox::filePath() const { return m_state->mainPath; }
-QString KeyValueBox::backupPath() const { return m_state->backupPath; }
-const BoxOpenReport& KeyValueBox::openReport() const { return m_state->report; }
+QString KeyValueBox::name() const { return _state->name; }
+QString KeyValueBox::filePath() const { return _state->mainPath; }
+QString KeyValueBox::backupPath() const { return _state->backupPath; }
+const BoxOpenReport& KeyValueBox::openReport() const { return _state->report; }
 
 QJsonValue KeyValueBox::get(const QString& key) const
 {
-    return m_state->entries.value(key);
+    return _state->entries.value(key);
 }
 
 QJsonValue KeyValueBox::get(const QString& key, const QJsonValue& fallback) const
 {
-    const auto it = m_state->entries.constFind(key);
-    return it == m_state->entries.constEnd() ? fallback : it.value();
+    const auto it = _state->entries.constFind(key);
+    return it == _state->entries.constEnd() ? fallback : it.value();
 }
 
-bool KeyValueBox::contains(const QString& key) const { return m_state->entries.contains(key); }
-QStringList KeyValueBox::keys() const { return m_state->entries.keys(); }
-qsizetype KeyValueBox::size() const { return m_state->entries.size(); }
-QJsonObject KeyValueBox::toObject() const { return m_state->entries; }
-QVariantMap KeyValueBox::toMap() const { return m_state->entries.toVariantMap(); }
+bool KeyValueBox::contains(const QString& key) const { return _state->entries.contains(key); }
+QStringList KeyValueBox::keys() const { return _state->entries.keys(); }
+qsizetype KeyValueBox::size() const { return _state->entries.size(); }
+QJsonObject KeyValueBox::toObject() const { return _state->entries; }
+QVariantMap KeyValueBox::toMap() const { return _state->entries.toVariantMap(); }
 
 QCoro::Task<> KeyValueBox::scheduleWrite()
 {
     // Join a write that is queued but not started: it will take the contents, this
     // change included, when it starts.
-    if (!m_state->steps.empty() && m_state->steps.back()->kind == QueueStep::Kind::Write) {
-        return awaitBoxStep(m_state->steps.back()->completion);
+    if (!_state->steps.empty() && _state->steps.back()->kind == QueueStep::Kind::Write) {
+        return awaitBoxStep(_state->steps.back()->completion);
     }
-    return awaitBoxStep(appendBoxStep(m_state, std::make_shared<QueueStep>()));
+    return awaitBoxStep(appendBoxStep(_state, std::make_shared<QueueStep>()));
 }
 
 QCoro::Task<> KeyValueBox::put(QString key, QJsonValue value)
 {
     if (value.isUndefined()) throw std::invalid_argument("An undefined value cannot be stored; remove the key");
-    m_state->entries.insert(key, value);
+    _state->entries.insert(key, value);
     return scheduleWrite();
 }
 
 QCoro::Task<> KeyValueBox::putAll(QJsonObject values)
 {
     // A QJsonObject never holds an undefined value.
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) m_state->entries.insert(it.key(), it.value());
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) _state->entries.insert(it.key(), it.value());
     return scheduleWrite();
 }
 
 QCoro::Task<> KeyValueBox::remove(QString key)
 {
-    m_state->entries.remove(key);
+    _state->entries.remove(key);
     return scheduleWrite();
 }
 
 QCoro::Task<> KeyValueBox::clear()
 {
-    m_state->entries = QJsonObject();
+    _state->entries = QJsonObject();
     return scheduleWrite();
 }
 
@@ -465,7 +465,7 @@ QCoro::Task<> KeyValueBox::appendPause(std::chrono::milliseconds pause)
     auto step = std::make_shared<QueueStep>();
     step->kind = QueueStep::Kind::Pause;
     step->pause = pause;
-    return awaitBoxStep(appendBoxStep(m_state, std::move(step)));
+    return awaitBoxStep(appendBoxStep(_state, std::move(step)));
 }
 
 QCoro::Task<> KeyValueBox::enqueue(std::function<QCoro::Task<>()> action)
@@ -473,7 +473,7 @@ QCoro::Task<> KeyValueBox::enqueue(std::function<QCoro::Task<>()> action)
     auto step = std::make_shared<QueueStep>();
     step->kind = QueueStep::Kind::Custom;
     step->action = std::move(action);
-    return awaitBoxStep(appendBoxStep(m_state, std::move(step)));
+    return awaitBoxStep(appendBoxStep(_state, std::move(step)));
 }
 
 QCoro::Task<> KeyValueBox::flush()
@@ -481,11 +481,11 @@ QCoro::Task<> KeyValueBox::flush()
     auto step = std::make_shared<QueueStep>();
     step->kind = QueueStep::Kind::Custom;
     step->failureExpected = false;
-    return awaitBoxStep(appendBoxStep(m_state, std::move(step)));
+    return awaitBoxStep(appendBoxStep(_state, std::move(step)));
 }
 
-bool KeyValueBox::isBusy() const { return m_state->running; }
+bool KeyValueBox::isBusy() const { return _state->running; }
 
-void KeyValueBox::setFailureReporter(FailureReporter reporter) { m_state->reporter = std::move(reporter); }
+void KeyValueBox::setFailureReporter(FailureReporter reporter) { _state->reporter = std::move(reporter); }
 
 } // namespace qm

@@ -138,14 +138,14 @@ public:
 
     // Expires when this box object is destroyed, for work scheduled for later that holds
     // only the box's address.
-    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+    std::weak_ptr<const void> lifetime() const { return _lifetime; }
 
 private:
     explicit KeyValueBox(std::shared_ptr<storage_detail::BoxState> state);
     QCoro::Task<> scheduleWrite();
 
-    std::shared_ptr<storage_detail::BoxState> m_state;
-    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
+    std::shared_ptr<storage_detail::BoxState> _state;
+    std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
 };
 
 } // namespace qm

@@ -24,7 +24,7 @@ using KeychainJobPtr = std::unique_ptr<Job, KeychainJobDeleter>;
 class KeychainJobAwaiter {
 public:
     explicit KeychainJobAwaiter(QKeychain::Job* job)
-        : m_job(job)
+        : _job(job)
     {
     }
 
@@ -33,15 +33,15 @@ public:
     void await_suspend(std::coroutine_handle<> handle)
     {
         QObject::connect(
-            m_job, &QKeychain::Job::finished, m_job, [handle](QKeychain::Job*) { handle.resume(); },
+            _job, &QKeychain::Job::finished, _job, [handle](QKeychain::Job*) { handle.resume(); },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-        m_job->start();
+        _job->start();
     }
 
     void await_resume() const noexcept {}
 
 private:
-    QKeychain::Job* m_job;
+    QKeychain::Job* _job;
 };
 
 template<typename Job>
@@ -81,13 +81,13 @@ SecureStoreError keychainError(const QKeychain::Job& job, const QString& action,
 using namespace keychain_detail;
 
 KeychainSecureStore::KeychainSecureStore(QString service)
-    : m_service(std::move(service))
+    : _service(std::move(service))
 {
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
-    auto job = makeKeychainJob<QKeychain::ReadPasswordJob>(m_service, key);
+    auto job = makeKeychainJob<QKeychain::ReadPasswordJob>(_service, key);
     co_await KeychainJobAwaiter(job.get());
     if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (job->error() != QKeychain::NoError) throw keychainError(*job, QStringLiteral("read"), key);
@@ -96,7 +96,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
-    auto job = makeKeychainJob<QKeychain::WritePasswordJob>(m_service, key);
+    auto job = makeKeychainJob<QKeychain::WritePasswordJob>(_service, key);
     job->setTextData(value);
     co_await KeychainJobAwaiter(job.get());
     if (job->error() != QKeychain::NoError) throw keychainError(*job, QStringLiteral("write"), key);
@@ -104,7 +104,7 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
-    auto job = makeKeychainJob<QKeychain::DeletePasswordJob>(m_service, key);
+    auto job = makeKeychainJob<QKeychain::DeletePasswordJob>(_service, key);
     co_await KeychainJobAwaiter(job.get());
     if (job->error() == QKeychain::EntryNotFound || job->error() == QKeychain::NoError) co_return;
     throw keychainError(*job, QStringLiteral("remove"), key);

@@ -24,14 +24,14 @@ class KeychainSecureStore : public SecureStore {
 public:
     explicit KeychainSecureStore(QString service);
 
-    const QString& service() const { return m_service; }
+    const QString& service() const { return _service; }
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
 private:
-    QString m_service;
+    QString _service;
 };
 
 } // namespace qm

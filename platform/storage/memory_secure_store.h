@@ -37,22 +37,22 @@ public:
     void setFailurePredicate(FailurePredicate predicate);
     void clearFailure();
 
-    const QMap<QString, QString>& entries() const { return m_entries; }
-    void setEntry(const QString& key, const QString& value) { m_entries.insert(key, value); }
-    void eraseEntry(const QString& key) { m_entries.remove(key); }
+    const QMap<QString, QString>& entries() const { return _entries; }
+    void setEntry(const QString& key, const QString& value) { _entries.insert(key, value); }
+    void eraseEntry(const QString& key) { _entries.remove(key); }
 
-    int readCount() const { return m_reads; }
-    int writeCount() const { return m_writes; }
-    int removeCount() const { return m_removes; }
+    int readCount() const { return _reads; }
+    int writeCount() const { return _writes; }
+    int removeCount() const { return _removes; }
 
 private:
     void failIfAsked(Operation operation, const QString& key) const;
 
-    QMap<QString, QString> m_entries;
-    FailurePredicate m_failure;
-    int m_reads = 0;
-    int m_writes = 0;
-    int m_removes = 0;
+    QMap<QString, QString> _entries;
+    FailurePredicate _failure;
+    int _reads = 0;
+    int _writes = 0;
+    int _removes = 0;
 };
 
 } // namespace qm

@@ -4,8 +4,8 @@ namespace qm {
 
 SecureStoreError::SecureStoreError(Kind kind, QString message)
     : std::runtime_error(message.toStdString())
-    , m_kind(kind)
-    , m_message(std::move(message))
+    , _kind(kind)
+    , _message(std::move(message))
 {
 }
 

@@ -33,12 +33,12 @@ public:
 
     SecureStoreError(Kind kind, QString message);
 
-    Kind kind() const noexcept { return m_kind; }
-    const QString& message() const noexcept { return m_message; }
+    Kind kind() const noexcept { return _kind; }
+    const QString& message() const noexcept { return _message; }
 
 private:
-    Kind m_kind;
-    QString m_message;
+    Kind _kind;
+    QString _message;
 };
 
 // A short name of a kind, for messages ("unavailable", "access denied", ...).

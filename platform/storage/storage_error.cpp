@@ -8,8 +8,8 @@ namespace qm {
 
 StorageError::StorageError(QString path, QString message)
     : std::runtime_error(QString(message + QStringLiteral(" (") + path + QStringLiteral(")")).toStdString())
-    , m_path(std::move(path))
-    , m_message(std::move(message))
+    , _path(std::move(path))
+    , _message(std::move(message))
 {
 }
 

@@ -26,13 +26,13 @@ public:
     StorageError(QString path, QString message);
 
     // The file or folder the failure is about.
-    const QString& path() const noexcept { return m_path; }
+    const QString& path() const noexcept { return _path; }
     // What went wrong, without the path.
-    const QString& message() const noexcept { return m_message; }
+    const QString& message() const noexcept { return _message; }
 
 private:
-    QString m_path;
-    QString m_message;
+    QString _path;
+    QString _message;
 };
 
 class BackupWriteError : public StorageError {

@@ -71,17 +71,17 @@ public:
     bool await_suspend(std::coroutine_handle<Promise> handle) noexcept
     {
         if constexpr (requires(Promise& p) { p.hasAwaitingCoroutine(); }) {
-            m_observed = [handle] { return handle.promise().hasAwaitingCoroutine(); };
+            _observed = [handle] { return handle.promise().hasAwaitingCoroutine(); };
         } else {
-            m_observed = [] { return true; };
+            _observed = [] { return true; };
         }
         return false;
     }
 
-    std::function<bool()> await_resume() { return std::move(m_observed); }
+    std::function<bool()> await_resume() { return std::move(_observed); }
 
 private:
-    std::function<bool()> m_observed;
+    std::function<bool()> _observed;
 };
 
 } // namespace storage_writes_detail

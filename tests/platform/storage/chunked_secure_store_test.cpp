@@ -55,14 +55,14 @@ protected:
     std::optional<qm::SecureStoreError> write(const QString& value)
     {
         std::exception_ptr failure;
-        QCoro::waitFor(captureChunkFailure(m_chunked.write(kKey, value), &failure));
+        QCoro::waitFor(captureChunkFailure(_chunked.write(kKey, value), &failure));
         return storeFailureOf(failure);
     }
 
     std::optional<qm::SecureStoreError> remove()
     {
         std::exception_ptr failure;
-        QCoro::waitFor(captureChunkFailure(m_chunked.remove(kKey), &failure));
+        QCoro::waitFor(captureChunkFailure(_chunked.remove(kKey), &failure));
         return storeFailureOf(failure);
     }
 
@@ -71,11 +71,11 @@ protected:
     {
         std::optional<QString> value;
         std::exception_ptr failure;
-        QCoro::waitFor(captureChunkRead(m_chunked.read(kKey), &value, &failure));
+        QCoro::waitFor(captureChunkRead(_chunked.read(kKey), &value, &failure));
         return {value, storeFailureOf(failure)};
     }
 
-    QStringList storedKeys() const { return m_memory.entries().keys(); }
+    QStringList storedKeys() const { return _memory.entries().keys(); }
 
     static QStringList keysWithParts(int parts)
     {
@@ -85,8 +85,8 @@ protected:
         return keys;
     }
 
-    qm::MemorySecureStore m_memory;
-    qm::ChunkedSecureStore m_chunked{m_memory, kSmallLimit};
+    qm::MemorySecureStore _memory;
+    qm::ChunkedSecureStore _chunked{_memory, kSmallLimit};
 };
 
 TEST_F(ChunkedSecureStoreTest, ValuesRoundTripInAsFewEntriesAsFit)
@@ -116,14 +116,14 @@ TEST_F(ChunkedSecureStoreTest, ValuesRoundTripInAsFewEntriesAsFit)
         EXPECT_EQ(value, std::optional<QString>(c.value));
         EXPECT_EQ(storedKeys(), keysWithParts(c.parts));
         if (c.parts == 0) {
-            EXPECT_EQ(m_memory.entries().value(kKey), c.value);
+            EXPECT_EQ(_memory.entries().value(kKey), c.value);
         }
-        for (auto it = m_memory.entries().constBegin(); it != m_memory.entries().constEnd(); ++it) {
+        for (auto it = _memory.entries().constBegin(); it != _memory.entries().constEnd(); ++it) {
             EXPECT_LE(qm::ChunkedSecureStore::entryBytes(it.value()), kSmallLimit) << it.key().toStdString();
             EXPECT_TRUE(QStringView(it.value()).isValidUtf16()) << it.key().toStdString();
         }
         ASSERT_FALSE(remove().has_value());
-        EXPECT_TRUE(m_memory.entries().isEmpty());
+        EXPECT_TRUE(_memory.entries().isEmpty());
     }
 }
 
@@ -153,8 +153,8 @@ TEST_F(ChunkedSecureStoreTest, AShorterValueRemovesStaleParts)
 
 TEST_F(ChunkedSecureStoreTest, PartsLeftByAnInterruptedRemovalAreClearedByTheNextWrite)
 {
-    m_memory.setEntry(qm::ChunkedSecureStore::partKey(kKey, 1), QStringLiteral("left"));
-    m_memory.setEntry(qm::ChunkedSecureStore::partKey(kKey, 2), QStringLiteral("over"));
+    _memory.setEntry(qm::ChunkedSecureStore::partKey(kKey, 1), QStringLiteral("left"));
+    _memory.setEntry(qm::ChunkedSecureStore::partKey(kKey, 2), QStringLiteral("over"));
     EXPECT_EQ(read().first, std::nullopt);
     ASSERT_FALSE(write(QStringLiteral("new")).has_value());
     EXPECT_EQ(storedKeys(), keysWithParts(0));
@@ -185,7 +185,7 @@ TEST_F(ChunkedSecureStoreTest, DamagedEntriesReadAsErrorsNotAsTruncatedSecrets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(write(secret).has_value());
-        c.damage(m_memory);
+        c.damage(_memory);
         const auto [value, failure] = read();
         EXPECT_EQ(value, std::nullopt);
         ASSERT_TRUE(failure.has_value());
@@ -195,14 +195,14 @@ TEST_F(ChunkedSecureStoreTest, DamagedEntriesReadAsErrorsNotAsTruncatedSecrets)
         EXPECT_FALSE(failure->message().contains(QStringLiteral("SECRET")));
         // Removing still clears everything, whatever the damage.
         ASSERT_FALSE(remove().has_value());
-        EXPECT_TRUE(m_memory.entries().isEmpty());
+        EXPECT_TRUE(_memory.entries().isEmpty());
     }
 }
 
 TEST_F(ChunkedSecureStoreTest, FailuresOfTheInnerStoreReachTheCaller)
 {
     ASSERT_FALSE(write(QStringLiteral("old")).has_value());
-    m_memory.setFailurePredicate([](Operation op, const QString& key) -> std::optional<Kind> {
+    _memory.setFailurePredicate([](Operation op, const QString& key) -> std::optional<Kind> {
         if (op == Operation::Write && key.endsWith(QStringLiteral(".part2"))) return Kind::Failed;
         return std::nullopt;
     });
@@ -210,10 +210,10 @@ TEST_F(ChunkedSecureStoreTest, FailuresOfTheInnerStoreReachTheCaller)
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind(), Kind::Failed);
     // The header is written last, so the earlier value is still what reads back.
-    m_memory.clearFailure();
+    _memory.clearFailure();
     EXPECT_EQ(read().first, std::optional<QString>(QStringLiteral("old")));
 
-    m_memory.setFailure(Kind::Unavailable);
+    _memory.setFailure(Kind::Unavailable);
     const auto [value, readFailure] = read();
     ASSERT_TRUE(readFailure.has_value());
     EXPECT_EQ(readFailure->kind(), Kind::Unavailable);

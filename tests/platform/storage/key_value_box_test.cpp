@@ -133,7 +133,7 @@ public:
 
 class KeyValueBoxTest : public ::testing::Test {
 protected:
-    QString folder() const { return m_dir.path() + QStringLiteral("/nested/boxes"); }
+    QString folder() const { return _dir.path() + QStringLiteral("/nested/boxes"); }
     QString mainPath() const { return folder() + QStringLiteral("/prefs.box"); }
     QString backupPath() const { return mainPath() + QStringLiteral(".bak"); }
     std::unique_ptr<qm::KeyValueBox> openBox() { return qm::KeyValueBox::open(folder(), QStringLiteral("prefs")); }
@@ -141,13 +141,13 @@ protected:
     // A folder path below a plain file: it can never be created.
     QString blockedFolder() const
     {
-        const QString blocker = m_dir.path() + QStringLiteral("/blocker");
+        const QString blocker = _dir.path() + QStringLiteral("/blocker");
         QFile file(blocker);
         if (file.open(QIODevice::WriteOnly)) file.write("x");
         return blocker + QStringLiteral("/boxes");
     }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir _dir;
 };
 
 TEST_F(KeyValueBoxTest, ValuesSurviveReopenAndTheBackupMatches)

@@ -67,47 +67,47 @@ protected:
         return value;
     }
 
-    const QString m_prefix = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.');
-    qm::KeychainSecureStore m_keychain{QStringLiteral("QuillmereTest")};
+    const QString _prefix = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.');
+    qm::KeychainSecureStore _keychain{QStringLiteral("QuillmereTest")};
 };
 
 TEST_F(RealKeyringTest, WritesReadsAndRemovesEntries)
 {
-    const QString key = m_prefix + QStringLiteral("plain");
-    EXPECT_EQ(read(m_keychain, key), std::nullopt);
-    write(m_keychain, key, QStringLiteral("s3cret Grüße 漢字"));
-    EXPECT_EQ(read(m_keychain, key), std::optional<QString>(QStringLiteral("s3cret Grüße 漢字")));
-    write(m_keychain, key, QStringLiteral("second"));
-    EXPECT_EQ(read(m_keychain, key), std::optional<QString>(QStringLiteral("second")));
-    remove(m_keychain, key);
-    EXPECT_EQ(read(m_keychain, key), std::nullopt);
-    remove(m_keychain, key); // removing a missing entry succeeds
+    const QString key = _prefix + QStringLiteral("plain");
+    EXPECT_EQ(read(_keychain, key), std::nullopt);
+    write(_keychain, key, QStringLiteral("s3cret Grüße 漢字"));
+    EXPECT_EQ(read(_keychain, key), std::optional<QString>(QStringLiteral("s3cret Grüße 漢字")));
+    write(_keychain, key, QStringLiteral("second"));
+    EXPECT_EQ(read(_keychain, key), std::optional<QString>(QStringLiteral("second")));
+    remove(_keychain, key);
+    EXPECT_EQ(read(_keychain, key), std::nullopt);
+    remove(_keychain, key); // removing a missing entry succeeds
 }
 
 TEST_F(RealKeyringTest, LongValuesGoThroughChunks)
 {
-    qm::ChunkedSecureStore chunked(m_keychain);
-    const QString key = m_prefix + QStringLiteral("long");
+    qm::ChunkedSecureStore chunked(_keychain);
+    const QString key = _prefix + QStringLiteral("long");
     QString value;
     for (int i = 0; value.size() < 3000; ++i) value += QString::number(i) + QStringLiteral("-ü-");
     write(chunked, key, value);
     EXPECT_EQ(read(chunked, key), std::optional<QString>(value));
     // Stored as a header plus parts, each within the limit.
-    const std::optional<QString> header = read(m_keychain, key);
+    const std::optional<QString> header = read(_keychain, key);
     ASSERT_TRUE(header.has_value());
     EXPECT_TRUE(header->startsWith(QChar(0x0001)));
     for (int i = 1; i <= 3; ++i) {
-        const auto part = read(m_keychain, qm::ChunkedSecureStore::partKey(key, i));
+        const auto part = read(_keychain, qm::ChunkedSecureStore::partKey(key, i));
         ASSERT_TRUE(part.has_value()) << i;
         EXPECT_LE(qm::ChunkedSecureStore::entryBytes(*part), qm::ChunkedSecureStore::defaultLimitBytes);
     }
     write(chunked, key, QStringLiteral("short"));
-    EXPECT_EQ(read(m_keychain, qm::ChunkedSecureStore::partKey(key, 1)), std::nullopt);
+    EXPECT_EQ(read(_keychain, qm::ChunkedSecureStore::partKey(key, 1)), std::nullopt);
     EXPECT_EQ(read(chunked, key), std::optional<QString>(QStringLiteral("short")));
     write(chunked, key, value);
     remove(chunked, key);
     EXPECT_EQ(read(chunked, key), std::nullopt);
-    EXPECT_EQ(read(m_keychain, qm::ChunkedSecureStore::partKey(key, 1)), std::nullopt);
+    EXPECT_EQ(read(_keychain, qm::ChunkedSecureStore::partKey(key, 1)), std::nullopt);
 }
 
 } // namespace
@@ -118,22 +118,22 @@ namespace {
 class ScopedEnvironmentValue {
 public:
     ScopedEnvironmentValue(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
+        : _name(name)
+        , _had(qEnvironmentVariableIsSet(name))
+        , _old(qgetenv(name))
     {
         qputenv(name, value);
     }
     ~ScopedEnvironmentValue()
     {
-        if (m_had) qputenv(m_name, m_old);
-        else qunsetenv(m_name);
+        if (_had) qputenv(_name, _old);
+        else qunsetenv(_name);
     }
 
 private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
+    const char* _name;
+    bool _had;
+    QByteArray _old;
 };
 
 // Without a session bus the store fails; it never falls back to a plaintext file.
