@@ -1,6 +1,5 @@
 #include "app/core/services/auth_service.h"
 
-#include "app/core/background/glance_background.h"
 #include "app/core/controllers/kept_alive.h"
 #include "app/core/services/api_error_mapper.h"
 #include "app/core/services/cache/cache_service.h"
@@ -144,8 +143,7 @@ QCoro::Task<bool> AuthService::takeOverDevice()
     co_await scopeCache(profile.id);
 
     if (unsent) {
-        co_await runStep(SignOutSlot::GlanceRefresh);
-        co_await runStep(SignOutSlot::ReviewCodes);
+        co_await runSignOutRows(&services(), takeOverRows, &lcAuthService());
     }
     co_return true;
 }
@@ -270,31 +268,12 @@ QCoro::Task<> AuthService::forgetSession(bool offerAppLock)
     _sessionEndedNotice.set(std::nullopt);
     KeptAlive::releaseAll();
 
-    co_await runStep(SignOutSlot::SpaceCache);
-    co_await runStep(SignOutSlot::PendingTests);
-    co_await runStep(SignOutSlot::NotificationCentre);
-    startStep(SignOutSlot::AttentionCentre);
-    co_await runStep(SignOutSlot::Wayfinding);
-    co_await runStep(SignOutSlot::NameVisibility);
-    startStep(SignOutSlot::GlanceRefresh);
-
-    detach(GlanceBackground::cancel(), lcAuthService(), QStringLiteral("glance background cancel"));
-
-    co_await runStep(SignOutSlot::ChatSession);
-    co_await runStep(SignOutSlot::ChatPolicy);
-    co_await runStep(SignOutSlot::QuestionFigures);
-    co_await runStep(SignOutSlot::AvatarPictures);
-    co_await runStep(SignOutSlot::ReviewCodes);
+    co_await runSignOutRows(&services(), userSignOutRows, &lcAuthService());
 }
 
 QCoro::Task<> AuthService::runStep(SignOutSlot slot, std::optional<QString> userId)
 {
     return runSignOutStep(&services(), slot, std::move(userId), &lcAuthService());
-}
-
-void AuthService::startStep(SignOutSlot slot)
-{
-    startSignOutStep(services(), slot, lcAuthService());
 }
 
 QCoro::Task<> AuthService::stopPush()

@@ -151,7 +151,6 @@ private:
     QCoro::Task<> runStep(SignOutSlot slot, std::optional<QString> userId = std::nullopt);
     // PushService.stop when registered; its failure passes on (the callers log it their way).
     QCoro::Task<> stopPush();
-    void startStep(SignOutSlot slot);
     void tellUser(const std::optional<QString>& userId);
 
     std::shared_ptr<qm::api::AuthApi> _authApi;

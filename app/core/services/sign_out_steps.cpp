@@ -1,5 +1,7 @@
 #include "app/core/services/sign_out_steps.h"
 
+#include "app/core/background/glance_background.h"
+#include "app/core/controllers/kept_alive.h"
 #include "app/core/services/api_error_mapper.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
@@ -60,6 +62,22 @@ void startSignOutStep(ServiceRegistry& registry, SignOutSlot slot, const QLoggin
 {
     if (const std::shared_ptr<SignOutStep> step = registry.findOrNull<SignOutStep>(signOutTag(slot)))
         detach(step->run(std::nullopt), log, signOutTag(slot));
+}
+
+QCoro::Task<> runSignOutRows(ServiceRegistry* registry, SignOutRows rows, const QLoggingCategory* log)
+{
+    for (const SignOutRow& row : rows) {
+        switch (row.kind) {
+        case SignOutRow::Kind::Step:
+            if (row.run == SignOutRun::Awaited) co_await runSignOutStep(registry, row.slot, std::nullopt, log);
+            else startSignOutStep(*registry, row.slot, *log);
+            break;
+        case SignOutRow::Kind::ReleaseKeptAlive: KeptAlive::releaseAll(); break;
+        case SignOutRow::Kind::CancelGlanceBackground:
+            detach(GlanceBackground::cancel(), *log, QStringLiteral("glance background cancel"));
+            break;
+        }
+    }
 }
 
 } // namespace qm

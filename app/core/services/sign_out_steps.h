@@ -16,23 +16,14 @@
 // again at its next sign-in on this device (nothing: forget without offering). Every other
 // slot gets nothing.
 //
-// Who clears what:
-//   forced sign-out (ApiHttpClient): clear the tokens; AppLockForget; SpaceCache;
-//     KeptAlive::releaseAll(); ChatSession; ChatPolicy; ReviewCodes; QuestionFigures;
-//     AvatarPictures; GlanceRefresh (started); GlanceBackground::cancel (started);
-//     AttentionCentre (started); the session-ended notice of AuthService; back to "/login".
-//   AuthService::logout / endErasedSession: PushStop first (logout only: before the server is
-//     told), then the token clearing and AppLockForget; SpaceCache, PendingTests,
-//     NotificationCentre, AttentionCentre (started), Wayfinding, NameVisibility, GlanceRefresh
-//     (started), GlanceBackground::cancel, ChatSession, ChatPolicy, QuestionFigures,
-//     AvatarPictures, ReviewCodes.
-//   AuthService::takeOverDevice (another account's data was on the device): GlanceRefresh,
-//     then ReviewCodes.
+// Who clears what, and in which order, is written down once, as tables of rows below
+// (userSignOutRows, forcedSignOutRows, takeOverRows); runSignOutRows runs a table.
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <span>
 
 class QLoggingCategory;
 
@@ -82,10 +73,77 @@ private:
 // Runs the step registered in `slot`, when there is one. Its failure is logged as a warning in
 // `log` ("Sign-out step <tag> failed: ...") and goes no further: a sign-out always goes on.
 // `registry` and `log` must outlive the run.
-QCoro::Task<> runSignOutStep(ServiceRegistry* registry, SignOutSlot slot, std::optional<QString> userId,
+[[nodiscard]] QCoro::Task<> runSignOutStep(ServiceRegistry* registry, SignOutSlot slot, std::optional<QString> userId,
                              const QLoggingCategory* log);
 // Starts the step of `slot` without waiting for it (a failure is logged in `log` by detach).
 void startSignOutStep(ServiceRegistry& registry, SignOutSlot slot, const QLoggingCategory& log);
+
+// One row of a sign-out: a slot's step, awaited or started without waiting, or one of the
+// two fixed actions that are not registered steps.
+enum class SignOutRun {
+    Awaited, // co_await the step; its failure is logged and the sign-out goes on
+    Started, // start the step and go on at once (a failure is logged by detach)
+};
+struct SignOutRow
+{
+    enum class Kind {
+        Step,                   // the step registered under `slot`
+        ReleaseKeptAlive,       // KeptAlive::releaseAll()
+        CancelGlanceBackground, // GlanceBackground::cancel(), started
+    };
+    Kind kind = Kind::Step;
+    SignOutSlot slot = SignOutSlot::AppLockForget;
+    SignOutRun run = SignOutRun::Awaited;
+
+    static constexpr SignOutRow awaited(SignOutSlot s) { return {Kind::Step, s, SignOutRun::Awaited}; }
+    static constexpr SignOutRow started(SignOutSlot s) { return {Kind::Step, s, SignOutRun::Started}; }
+    static constexpr SignOutRow action(Kind k) { return {k, SignOutSlot::AppLockForget, SignOutRun::Awaited}; }
+    friend constexpr bool operator==(const SignOutRow&, const SignOutRow&) = default;
+};
+using SignOutRows = std::span<const SignOutRow>;
+
+// The user's sign-out (AuthService::logout and endErasedSession), after PushStop (logout only:
+// before the server is told), the token clearing, AppLockForget and the profile reset with
+// KeptAlive::releaseAll().
+inline constexpr SignOutRow userSignOutRows[] = {
+    SignOutRow::awaited(SignOutSlot::SpaceCache),
+    SignOutRow::awaited(SignOutSlot::PendingTests),
+    SignOutRow::awaited(SignOutSlot::NotificationCentre),
+    SignOutRow::started(SignOutSlot::AttentionCentre),
+    SignOutRow::awaited(SignOutSlot::Wayfinding),
+    SignOutRow::awaited(SignOutSlot::NameVisibility),
+    SignOutRow::started(SignOutSlot::GlanceRefresh),
+    SignOutRow::action(SignOutRow::Kind::CancelGlanceBackground),
+    SignOutRow::awaited(SignOutSlot::ChatSession),
+    SignOutRow::awaited(SignOutSlot::ChatPolicy),
+    SignOutRow::awaited(SignOutSlot::QuestionFigures),
+    SignOutRow::awaited(SignOutSlot::AvatarPictures),
+    SignOutRow::awaited(SignOutSlot::ReviewCodes),
+};
+
+// The forced sign-out of the HTTP client when the session cannot be refreshed, after the token
+// clearing and AppLockForget; then the session-ended notice and back to the sign-in page.
+inline constexpr SignOutRow forcedSignOutRows[] = {
+    SignOutRow::awaited(SignOutSlot::SpaceCache),
+    SignOutRow::action(SignOutRow::Kind::ReleaseKeptAlive),
+    SignOutRow::awaited(SignOutSlot::ChatSession),
+    SignOutRow::awaited(SignOutSlot::ChatPolicy),
+    SignOutRow::awaited(SignOutSlot::ReviewCodes),
+    SignOutRow::awaited(SignOutSlot::QuestionFigures),
+    SignOutRow::awaited(SignOutSlot::AvatarPictures),
+    SignOutRow::started(SignOutSlot::GlanceRefresh),
+    SignOutRow::action(SignOutRow::Kind::CancelGlanceBackground),
+    SignOutRow::started(SignOutSlot::AttentionCentre),
+};
+
+// AuthService::takeOverDevice, when another account's data was on the device.
+inline constexpr SignOutRow takeOverRows[] = {
+    SignOutRow::awaited(SignOutSlot::GlanceRefresh),
+    SignOutRow::awaited(SignOutSlot::ReviewCodes),
+};
+
+// Runs the rows in order (steps get no user id). `registry` and `log` must outlive the run.
+[[nodiscard]] QCoro::Task<> runSignOutRows(ServiceRegistry* registry, SignOutRows rows, const QLoggingCategory* log);
 
 // Who learns which user is signed in: crash reporting (tag crashReportingTag) and product
 // analytics (tag productAnalyticsTag) register themselves under this type. AuthService tells
