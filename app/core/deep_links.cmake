@@ -15,7 +15,7 @@ add_library(qm_core_deep_links OBJECT
 target_include_directories(qm_core_deep_links PUBLIC ${CMAKE_SOURCE_DIR} "${CMAKE_BINARY_DIR}/generated")
 # The areas whose services these call; notifications and glance are defined after this file is
 # read, so they are named through generator expressions (resolved once every area is known).
-target_link_libraries(qm_core_deep_links PUBLIC
+target_link_libraries(qm_core_deep_links PUBLIC qm_routes
   qm_core_services
   $<TARGET_NAME_IF_EXISTS:qm_core_navigation>
   $<TARGET_NAME_IF_EXISTS:qm_core_app_lock>

@@ -26,8 +26,6 @@ target_sources(qm_core_services PRIVATE
   core/services/notice_service.h
   core/services/notice_service.cpp
   core/services/page_decoding.h
-  routes/app_routes.h
-  routes/app_routes.cpp
   core/controllers/kept_alive.h
   core/controllers/kept_alive.cpp
   core/background/glance_background.h

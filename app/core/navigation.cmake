@@ -7,4 +7,4 @@ add_library(qm_core_navigation OBJECT
   core/services/navigation_service.h
   core/services/navigation_service.cpp
 )
-target_link_libraries(qm_core_navigation PUBLIC qm_core_services platform quillmere_api_client Qt6::Widgets QCoro6::Core)
+target_link_libraries(qm_core_navigation PUBLIC qm_routes qm_core_services platform quillmere_api_client Qt6::Widgets QCoro6::Core)

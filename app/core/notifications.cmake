@@ -33,7 +33,7 @@ endif()
 target_include_directories(qm_core_notifications PUBLIC ${CMAKE_SOURCE_DIR})
 # AppLifecycleService (app lock area), NavigationService (navigation area) and GlanceSnapshot
 # (glance area) are used here.
-target_link_libraries(qm_core_notifications PUBLIC qm_core_services platform quillmere_api_client Qt6::Core
+target_link_libraries(qm_core_notifications PUBLIC qm_routes qm_core_services platform quillmere_api_client Qt6::Core
   Qt6::Network QCoro6::Core
   $<TARGET_NAME_IF_EXISTS:qm_core_app_lock> $<TARGET_NAME_IF_EXISTS:qm_core_navigation>
   $<TARGET_NAME_IF_EXISTS:qm_core_glance>)

@@ -5,5 +5,5 @@ qm_add_test(http_client_tests
     core/http/api_http_client_test.cpp
     core/http/network_send_adapter_test.cpp
     core/http/api_error_mapper_test.cpp
-  LIBS qm_core_services platform quillmere_api_client qm_fake_service Qt6::Network QCoro6::Network)
+  LIBS qm_core_services qm_routes platform quillmere_api_client qm_fake_service Qt6::Network QCoro6::Network)
 target_include_directories(http_client_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/core/http" "${CMAKE_CURRENT_LIST_DIR}/core")

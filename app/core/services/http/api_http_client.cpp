@@ -1,16 +1,12 @@
 #include "app/core/services/http/api_http_client.h"
 
 #include "app/app_config.h"
-#include "app/core/background/glance_background.h"
-#include "app/core/controllers/kept_alive.h"
 #include "app/core/services/api_error_mapper.h"
 #include "app/core/services/auth_service.h"
 #include "app/core/services/http/chat_policy_gate.h"
 #include "app/core/services/sign_out_steps.h"
 #include "app/core/services/token_storage_service.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/async.h"
-#include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/api/auth_api.h"
 
@@ -114,7 +110,7 @@ struct ApiHttpClient::Core
     std::shared_ptr<TokenStorageService> tokens;
     bool background = false;
     ServiceRegistry* registry = nullptr;
-    std::optional<Navigation> navigation;
+    std::function<void()> returnToSignIn;
     std::weak_ptr<HttpHookChain> chain;
     SharedTask<RefreshResult> refresh;
 
@@ -135,10 +131,6 @@ struct ApiHttpClient::Core
                                  std::optional<QString> userId = std::nullopt)
     {
         return runSignOutStep(&core->services(), slot, std::move(userId), &lcApiHttpClient());
-    }
-    static void startStep(const std::shared_ptr<Core>& core, SignOutSlot slot)
-    {
-        startSignOutStep(core->services(), slot, lcApiHttpClient());
     }
 };
 
@@ -183,7 +175,7 @@ bool isMisconfiguredReleaseBaseUrl(const QString& baseUrl)
 }
 
 ApiHttpClient::ApiHttpClient(std::shared_ptr<TokenStorageService> tokens, bool background)
-    : ApiHttpClient(std::move(tokens), Options{background, nullptr, nullptr, std::nullopt})
+    : ApiHttpClient(std::move(tokens), Options{background, nullptr, nullptr, {}})
 {
 }
 
@@ -193,7 +185,7 @@ ApiHttpClient::ApiHttpClient(std::shared_ptr<TokenStorageService> tokens, Option
     _core->tokens = std::move(tokens);
     _core->background = options.background;
     _core->registry = options.registry;
-    _core->navigation = std::move(options.navigation);
+    _core->returnToSignIn = std::move(options.returnToSignIn);
 
     std::shared_ptr<qm::api::Transport> adapter = std::move(options.adapter);
     if (!adapter) {
@@ -486,25 +478,11 @@ QCoro::Task<> ApiHttpClient::Core::forceLogout(std::shared_ptr<Core> core)
     if (const std::shared_ptr<AuthService> auth = core->services().findOrNull<AuthService>())
         lockUser = auth->cachedUserId();
     co_await runStep(core, SignOutSlot::AppLockForget, std::move(lockUser));
-    co_await runStep(core, SignOutSlot::SpaceCache);
-    KeptAlive::releaseAll();
-    co_await runStep(core, SignOutSlot::ChatSession);
-    co_await runStep(core, SignOutSlot::ChatPolicy);
-    co_await runStep(core, SignOutSlot::ReviewCodes);
-    co_await runStep(core, SignOutSlot::QuestionFigures);
-    co_await runStep(core, SignOutSlot::AvatarPictures);
-    startStep(core, SignOutSlot::GlanceRefresh);
-    detach(GlanceBackground::cancel(), lcApiHttpClient(), QStringLiteral("glance background cancel"));
-    startStep(core, SignOutSlot::AttentionCentre);
+    co_await runSignOutRows(&core->services(), forcedSignOutRows, &lcApiHttpClient());
     if (const std::shared_ptr<AuthService> signIn = core->services().findOrNull<AuthService>())
         signIn->setSessionEndedNotice(sessionExpiredNotice);
 
-    if (core->navigation) {
-        const QString current = core->navigation->currentPath ? core->navigation->currentPath() : QString();
-        if (!Routes::isSignedOutRoute(current) && core->navigation->replaceAll) core->navigation->replaceAll(Routes::login);
-    } else if (Navigator* navigator = Navigator::instance()) {
-        if (!Routes::isSignedOutRoute(navigator->currentPath())) navigator->replaceAll(Routes::login);
-    }
+    if (core->returnToSignIn) core->returnToSignIn();
 }
 
 } // namespace qm

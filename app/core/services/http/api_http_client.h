@@ -46,13 +46,6 @@ class ApiHttpClient
 public:
     static inline const QString sessionExpiredNotice = QStringLiteral("Your session expired. Please sign in again.");
 
-    // How the forced sign-out reads the current route and replaces the navigation stack.
-    struct Navigation
-    {
-        std::function<QString()> currentPath;
-        std::function<void(const QString&)> replaceAll;
-    };
-
     struct Options
     {
         bool background = false;
@@ -61,8 +54,9 @@ public:
         std::shared_ptr<qm::api::Transport> adapter;
         // Where the chat-policy gate and the sign-out steps are found; none: the process registry.
         ServiceRegistry* registry = nullptr;
-        // none: the installed Navigator (nothing happens without one).
-        std::optional<Navigation> navigation;
+        // How the forced sign-out goes back to the sign-in page (the client knows no routes);
+        // none: the page stays.
+        std::function<void()> returnToSignIn;
     };
 
     explicit ApiHttpClient(std::shared_ptr<TokenStorageService> tokens, bool background = false);

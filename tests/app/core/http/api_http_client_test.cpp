@@ -9,6 +9,7 @@
 #include "app/core/services/sign_out_marker.h"
 #include "app/core/services/sign_out_steps.h"
 #include "app/core/services/token_storage_service.h"
+#include "app/routes/app_routes.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
@@ -87,12 +88,12 @@ protected:
         options.background = background;
         options.adapter = adapter;
         options.registry = &registry;
-        options.navigation = ApiHttpClient::Navigation{
-            [this] { return currentPath; },
-            [this](const QString& path) {
-                navigations.append(path);
-                log->append(QStringLiteral("navigate ") + path);
-            }};
+        // What the application passes: back to "/login" unless a signed-out page shows.
+        options.returnToSignIn = [this] {
+            if (qm::Routes::isSignedOutRoute(currentPath)) return;
+            navigations.append(qm::Routes::login);
+            log->append(QStringLiteral("navigate ") + qm::Routes::login);
+        };
         client = std::make_unique<ApiHttpClient>(tokens, options);
     }
 

@@ -16,7 +16,7 @@ inline std::unique_ptr<ApiHttpClient> makeTestClient(std::shared_ptr<TokenStorag
     ApiHttpClient::Options options;
     options.adapter = std::move(adapter);
     options.registry = registry;
-    options.navigation = ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); }, [](const QString&) {}};
+    options.returnToSignIn = [] {};
     return std::make_unique<ApiHttpClient>(std::move(tokens), options);
 }
 

@@ -108,8 +108,7 @@ protected:
         qm::ApiHttpClient::Options options;
         options.adapter = adapter;
         options.registry = &registry;
-        options.navigation = qm::ApiHttpClient::Navigation{[] { return QStringLiteral("/home/feed"); },
-                                                           [this](const QString& path) { navigations.append(path); }};
+        options.returnToSignIn = [this] { navigations.append(QStringLiteral("/login")); };
         client = std::make_unique<qm::ApiHttpClient>(tokens, options);
 
         AuthService::Options authOptions;
