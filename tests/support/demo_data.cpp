@@ -22,6 +22,8 @@ void installDemoData(FakeService& service)
     installUpdaterDemo(service);
     installNotificationsDemo(service);
     installGlanceDemo(service);
+    installChatDemo(service);
+    installOrganisationDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

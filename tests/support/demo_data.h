@@ -39,5 +39,10 @@ void installUpdaterDemo(FakeService& service);
 void installNotificationsDemo(FakeService& service);
 // The glance snapshot and the attention items (demo_glance.cpp).
 void installGlanceDemo(FakeService& service);
+// The chat of the demo classes: channels, messages, pictures, a poll (demo_chat.cpp).
+void installChatDemo(FakeService& service);
+// Spaces, programmes, institutions, people, notices, timetables, groups and money
+// (demo_organisation.cpp).
+void installOrganisationDemo(FakeService& service);
 
 } // namespace qm::test

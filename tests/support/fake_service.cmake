@@ -6,7 +6,9 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_preferences.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_updater.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_notifications.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/demo_glance.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/demo_glance.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_chat.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_organisation.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 # The demo areas keep their helpers in anonymous namespaces of their own.
 set_target_properties(qm_fake_service PROPERTIES UNITY_BUILD OFF)
