@@ -31,5 +31,4 @@ target_include_directories(qm_core_app_lock PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(qm_core_app_lock PUBLIC qm_core_services platform Qt6::Core Qt6::Gui Qt6::Widgets
   Qt6::Concurrent QCoro6::Core)
 # The switch "app_lock" is read from the feature-flag service of the preferences area.
-# (That area is included after this one, hence the generate-time check.)
-target_link_libraries(qm_core_app_lock PUBLIC $<TARGET_NAME_IF_EXISTS:qm_core_preferences>)
+target_link_libraries(qm_core_app_lock PUBLIC qm_core_preferences)

@@ -13,13 +13,12 @@ add_library(qm_core_deep_links OBJECT
   core/platform/single_instance.cpp
 )
 target_include_directories(qm_core_deep_links PUBLIC ${CMAKE_SOURCE_DIR} "${CMAKE_BINARY_DIR}/generated")
-# The areas whose services these call; notifications and glance are defined after this file is
-# read, so they are named through generator expressions (resolved once every area is known).
+# The areas whose services these call (names of areas defined later resolve at generate time).
 target_link_libraries(qm_core_deep_links PUBLIC qm_routes
   qm_core_services
-  $<TARGET_NAME_IF_EXISTS:qm_core_navigation>
-  $<TARGET_NAME_IF_EXISTS:qm_core_app_lock>
-  $<TARGET_NAME_IF_EXISTS:qm_core_preferences>
-  $<TARGET_NAME_IF_EXISTS:qm_core_notifications>
-  $<TARGET_NAME_IF_EXISTS:qm_core_glance>
+  qm_core_navigation
+  qm_core_app_lock
+  qm_core_preferences
+  qm_core_notifications
+  qm_core_glance
   platform quillmere_api_client Qt6::Core Qt6::Gui Qt6::Network QCoro6::Core)

@@ -35,5 +35,4 @@ target_include_directories(qm_core_notifications PUBLIC ${CMAKE_SOURCE_DIR})
 # (glance area) are used here.
 target_link_libraries(qm_core_notifications PUBLIC qm_routes qm_core_services platform quillmere_api_client Qt6::Core
   Qt6::Network QCoro6::Core
-  $<TARGET_NAME_IF_EXISTS:qm_core_app_lock> $<TARGET_NAME_IF_EXISTS:qm_core_navigation>
-  $<TARGET_NAME_IF_EXISTS:qm_core_glance>)
+  qm_core_app_lock qm_core_navigation qm_core_glance)

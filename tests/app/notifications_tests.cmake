@@ -10,7 +10,7 @@ if(NOT WIN32)
       core/notifications/exam_alert_service_test.cpp
       core/notifications/desktop_toasts_test.cpp
     LIBS qm_core_notifications qm_core_app_lock qm_core_glance
-         $<TARGET_NAME_IF_EXISTS:qm_core_navigation> $<TARGET_NAME_IF_EXISTS:qm_core_preferences>
+         qm_core_navigation qm_core_preferences
          qm_core_services platform quillmere_api_client Qt6::DBus Qt6::Network QCoro6::Network)
   target_include_directories(notifications_tests PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/core/http" "${CMAKE_CURRENT_LIST_DIR}/core" "${CMAKE_CURRENT_LIST_DIR}/core/notifications")
