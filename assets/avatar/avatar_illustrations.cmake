@@ -1,0 +1,28 @@
+# Written by make_illustrations.py: the animal illustrations (svg/<name>.svg).
+set(QM_AVATAR_ILLUSTRATIONS
+  cat
+  dog
+  owl
+  fox
+  lion
+  elephant
+  giraffe
+  zebra
+  parrot
+  turtle
+  dolphin
+  butterfly
+  bee
+  frog
+  rabbit
+  panda
+  koala
+  penguin
+  hedgehog
+  octopus
+  camel
+  antelope
+  flamingo
+  chameleon
+  sunbird
+)

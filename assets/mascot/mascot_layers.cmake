@@ -1,0 +1,23 @@
+# Written by make_mascot.py: the mascot's layers (svg/<name>.svg).
+set(QM_MASCOT_LAYERS
+  body
+  head
+  hair
+  face-calm
+  face-blink
+  face-proud
+  face-oh
+  face-happy
+  face-excited
+  face-soft
+  glasses-up
+  sunglasses
+  sparkle
+  serve
+  thumb
+  point
+  fist
+  cheer
+  chest
+  lowered
+)
