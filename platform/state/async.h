@@ -30,7 +30,10 @@
 // with the values; coroutine parameters are taken by value; an exception of a task nobody awaits
 // is dropped silently, so fire-and-forget always goes through detach; g++ 12 may destroy a
 // braced temporary awaiter in `co_await Awaiter{...}` twice, so name awaiters before awaiting
-// them (awaiting a task returned by a call is fine). QCoro tasks start at once,
+// them (awaiting a task returned by a call is fine); it also destroys a capturing lambda or a
+// braced aggregate made inside a co_await expression twice (see job.h), so a lambda holding
+// anything with a destructor (a shared_ptr, a QString) is made and handed over before the
+// co_await: `auto run = shared.run(std::move(start)); co_await std::move(run);`. QCoro tasks start at once,
 // so a task handed to whenAll or withTimeout is already running.
 #include "platform/state/clock.h"
 #include "platform/state/lifetime.h"

@@ -4,7 +4,7 @@
 //   class HomeBinding : public qm::Binding {
 //   public:
 //       void dependencies(const qm::RouteContext& route) override {
-//           auto& registry = qm::ServiceRegistry::instance();
+//           auto& registry = route.services();   // the page's registry (a test's own in tests)
 //           registry.lazyPut<HomeController>([] { return std::make_shared<HomeController>(); });
 //           // A controller per id: tag it with the route's parameter.
 //           const QString testId = route.param("testId");
@@ -20,13 +20,14 @@
 // The view finds its controller by type (and the same tag the binding used):
 //   class HomeView : public QWidget {
 //   public:
-//       HomeView() : _controller(qm::findController<HomeController>()) { /* widgets, bindings */ }
+//       explicit HomeView(const qm::RouteContext& route)
+//           : _controller(qm::findController<HomeController>(route)) { /* widgets, bindings */ }
 //   private:
 //       std::shared_ptr<HomeController> _controller;
 //   };
 // and the route entry ties them together (see router.h):
 //   {.pattern = "/home/feed", .binding = std::make_shared<HomeBinding>(),
-//    .view = [](const qm::RouteContext&) -> QWidget* { return new HomeView; }, .guards = {...}}
+//    .view = [](const qm::RouteContext& route) -> QWidget* { return new HomeView(route); }, .guards = {...}}
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
 
@@ -66,10 +67,17 @@ inline std::shared_ptr<Binding> makeBinding(std::function<void(const RouteContex
 
 // The controller a view belongs to, from the process-wide registry. Throws RegistryError when
 // it is not registered (a route whose binding forgot it).
-template<class T>
+template <class T>
 std::shared_ptr<T> findController(const QString& tag = {})
 {
     return ServiceRegistry::instance().find<T>(tag);
+}
+
+// The controller from the registry of the page's route (its context; see router.h).
+template <class T>
+std::shared_ptr<T> findController(const RouteContext& route, const QString& tag = {})
+{
+    return route.find<T>(tag);
 }
 
 } // namespace qm

@@ -4,7 +4,11 @@ namespace qm {
 
 Controller::Controller(QObject* parent) : QObject(parent) {}
 
-Controller::~Controller() { _lifetime.end(); }
+Controller::~Controller()
+{
+    _jobs.close();
+    _lifetime.end();
+}
 
 void Controller::markReady()
 {
@@ -17,6 +21,7 @@ void Controller::runCloseHook()
 {
     if (_closed) return;
     _closed = true;
+    _jobs.close();
     onClose();
     _lifetime.end();
     Q_EMIT closed();

@@ -4,7 +4,7 @@
 //   class HomeController : public qm::Controller {
 //       Q_OBJECT
 //   public:
-//       void onInit() override { /* set up state, start the first load via detach(...) */ }
+//       void onInit() override { /* set up state, start the first load with launch(...) */ }
 //       void onReady() override { /* after the view's first frame: navigation, prompts */ }
 //       void onClose() override { /* stop timers; the lifetime ends right after this */ }
 //   };
@@ -13,14 +13,19 @@
 // onInit when it is constructed and onClose when it is removed (with its route, or by force).
 // The navigator calls onReady once, after the first frame of the page whose scope built it.
 //
-// Coroutines re-check the controller after every suspension:
-//   QCoro::Task<> HomeController::load() {
-//       auto alive = token();
-//       auto feed = co_await api.home();
-//       if (!alive) co_return;   // closed meanwhile
-//       ...
+// Work that waits starts through launch(), bound to the controller: a qm::Job (job.h) that
+// stops for good when the controller closes, so code after a co_await never runs for a closed
+// controller and no check is written by hand:
+//   void HomeController::onInit() { launch(load()); }
+//   qm::Job<> HomeController::load() {
+//       auto feed = co_await _wayfinding->homeFeed();   // closed meanwhile: nothing below runs
+//       _feed.set(std::move(feed));
 //   }
+// Loads into a load state go through qm::Loadable (app/core/screen/load_state.h):
+//   launch(_feed.run([this] { return _wayfinding->homeFeed(); }));
+// The jobs are stopped first at close, before onClose() runs and the lifetime ends.
 // Subscriptions and workers hand their disposers to lifetime().add(...), so they end at close.
+#include "platform/state/job.h"
 #include "platform/state/lifetime.h"
 #include "platform/state/registry.h"
 
@@ -46,6 +51,19 @@ public:
     // Runs onReady the first time it is called, never after close.
     void markReady();
 
+    // Starts a job bound to this controller (see job.h); after close the job is dropped unrun.
+    template <class T>
+    void launch(Job<T> job, QString what = QStringLiteral("a controller job"))
+    {
+        _jobs.launch(std::move(job), std::move(what));
+    }
+    template <class T>
+    void launch(Job<T> job, const QLoggingCategory& log, QString what)
+    {
+        _jobs.launch(std::move(job), log, std::move(what));
+    }
+    JobScope& jobs() { return _jobs; }
+
 Q_SIGNALS:
     void closed();
 
@@ -53,6 +71,7 @@ protected:
     void runCloseHook() override;
 
 private:
+    JobScope _jobs;
     Lifetime _lifetime;
     bool _closed = false;
     bool _ready = false;

@@ -1,6 +1,7 @@
 #include "platform/state/navigator.h"
 
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "platform/state/controller.h"
 
 #include <QEvent>
@@ -21,7 +22,8 @@ Navigator* gInstalledNavigator = nullptr;
 class NavigatorFirstPaintWatcher : public QObject
 {
 public:
-    NavigatorFirstPaintWatcher(QWidget* widget, std::function<void()> fn) : QObject(widget), _fn(std::move(fn))
+    NavigatorFirstPaintWatcher(QWidget* widget, std::function<void()> fn)
+        : QObject(widget), _fn(std::move(fn))
     {
         widget->installEventFilter(this);
     }
@@ -61,7 +63,9 @@ void runAfterFirstPaint(QWidget* widget, std::function<void()> fn)
 }
 
 Navigator::Navigator(std::shared_ptr<const RouteTable> table, ServiceRegistry& registry, QWidget* parent)
-    : QWidget(parent), _table(table ? std::move(table) : std::make_shared<const RouteTable>()), _registry(registry)
+    : QWidget(parent),
+      _table(table ? std::move(table) : std::make_shared<const RouteTable>()),
+      _registry(registry)
 {
     setObjectName(QStringLiteral("qmNavigator"));
     auto* layout = new QVBoxLayout(this);
@@ -102,6 +106,8 @@ void Navigator::setInstance(Navigator* navigator)
 
 QWidget* Navigator::pageLayer() const { return _stack; }
 
+Clock& Navigator::clock() const { return _clock ? *_clock : Clock::instance(); }
+
 bool Navigator::buildPage(Page& page, const RouteEntry& entry)
 {
     try {
@@ -112,8 +118,8 @@ bool Navigator::buildPage(Page& page, const RouteEntry& entry)
         page.widget = widget;
         return true;
     } catch (const std::exception& e) {
-        qCWarning(lcQmNavigator).noquote() << "opening" << page.context.path << "(" << entry.pattern
-                                         << ") failed:" << e.what();
+        qCWarning(lcQmNavigator).noquote()
+            << "opening" << page.context.path << "(" << entry.pattern << ") failed:" << e.what();
     }
     _registry.removeScope(page.context.scope);
     return false;
@@ -130,6 +136,9 @@ std::unique_ptr<Navigator::Page> Navigator::openPage(const ResolvedRoute& resolv
     page->context.params = resolved.params;
     page->context.arguments = resolved.arguments;
     page->context.scope = _registry.newScopeId();
+    page->context.registry = &_registry;
+    page->context.navigator = this;
+    page->context.clockSource = &clock();
     if (buildPage(*page, *resolved.entry)) return page;
 
     const RouteEntry& unknown = _table->unknown();
@@ -176,7 +185,10 @@ void Navigator::pushPage(const QString& path, const QVariant& arguments,
     notifyChanged();
 }
 
-void Navigator::push(const QString& path, const QVariant& arguments) { pushPage(path, arguments, std::nullopt); }
+void Navigator::push(const QString& path, const QVariant& arguments)
+{
+    pushPage(path, arguments, std::nullopt);
+}
 
 QCoro::Task<std::optional<QVariant>> Navigator::pushForResult(QString path, QVariant arguments)
 {
@@ -247,11 +259,17 @@ void Navigator::popUntil(const std::function<bool(const PageInfo&)>& stop)
     if (popped) notifyChanged();
 }
 
-const RouteContext* Navigator::currentRoute() const { return _pages.empty() ? nullptr : &_pages.back()->context; }
+const RouteContext* Navigator::currentRoute() const
+{
+    return _pages.empty() ? nullptr : &_pages.back()->context;
+}
 
 QString Navigator::currentPath() const { return _pages.empty() ? QString() : _pages.back()->context.path; }
 
-QString Navigator::currentPattern() const { return _pages.empty() ? QString() : _pages.back()->context.pattern; }
+QString Navigator::currentPattern() const
+{
+    return _pages.empty() ? QString() : _pages.back()->context.pattern;
+}
 
 QWidget* Navigator::currentPage() const { return _pages.empty() ? nullptr : _pages.back()->widget.data(); }
 
@@ -260,8 +278,8 @@ std::vector<Navigator::PageInfo> Navigator::stack() const
     std::vector<PageInfo> pages;
     pages.reserve(_pages.size());
     for (const auto& page : _pages) {
-        pages.push_back(PageInfo{page->context.path, page->context.pattern, page->context.scope, page->widget.data(),
-                                 page->unknown, page->ready});
+        pages.push_back(PageInfo{page->context.path, page->context.pattern, page->context.scope,
+                                 page->widget.data(), page->unknown, page->ready});
     }
     return pages;
 }

@@ -7,6 +7,9 @@
 //   navigator->setRoutingCallback([](const QString& pattern, const QString& path) { ... });
 //   navigator->replaceAll(QStringLiteral("/splash"));
 //
+// Every page's RouteContext carries this navigator, its registry and its clock (setClock;
+// Clock::instance() unless set), so a screen finds what it needs through its route.
+//
 // Moving between pages:
 //   nav->push("/home/tests");                             // on top
 //   auto picked = co_await nav->pushForResult("/home/pick", args);   // none when closed without one
@@ -46,6 +49,8 @@ class QStackedWidget;
 
 namespace qm {
 
+class Clock;
+
 // Runs `fn` once, on the event-loop turn after the widget's first paint event. Nothing runs
 // when the widget is deleted first.
 void runAfterFirstPaint(QWidget* widget, std::function<void()> fn);
@@ -66,8 +71,8 @@ public:
     using RoutingCallback = std::function<void(const QString& currentPattern, const QString& currentPath)>;
     static constexpr int kReadyFallbackMs = 250;
 
-    explicit Navigator(std::shared_ptr<const RouteTable> table, ServiceRegistry& registry = ServiceRegistry::instance(),
-                       QWidget* parent = nullptr);
+    explicit Navigator(std::shared_ptr<const RouteTable> table,
+                       ServiceRegistry& registry = ServiceRegistry::instance(), QWidget* parent = nullptr);
     ~Navigator() override;
 
     // The navigator installed by the root view (null when none). Installing also makes its
@@ -103,6 +108,11 @@ public:
     // Called after every change of the stack with the top page's pattern and path.
     void setRoutingCallback(RoutingCallback callback) { _routingCallback = std::move(callback); }
 
+    // The clock handed to the pages it opens (in their RouteContext); Clock::instance() when
+    // none is set. The clock must outlive the navigator.
+    void setClock(Clock* clock) { _clock = clock; }
+    Clock& clock() const;
+
     OverlayLayer* overlays() const { return _overlays; }
     QWidget* pageLayer() const;
     const RouteTable& table() const { return *_table; }
@@ -128,7 +138,8 @@ private:
     bool buildPage(Page& page, const RouteEntry& entry);
     void showPage(std::unique_ptr<Page> page);
     void closePage(std::unique_ptr<Page> page, std::optional<QVariant> result);
-    void pushPage(const QString& path, const QVariant& arguments, std::optional<detail::OneShot<QVariant>> result);
+    void pushPage(const QString& path, const QVariant& arguments,
+                  std::optional<detail::OneShot<QVariant>> result);
     void onFirstPaint(quint64 pageId);
     void onConstructed(quint64 scope, const std::shared_ptr<Lifecycle>& lifecycle);
     Page* pageWithScope(quint64 scope) const;
@@ -142,6 +153,7 @@ private:
     quint64 _nextPageId = 1;
     int _observerId = 0;
     RoutingCallback _routingCallback;
+    Clock* _clock = nullptr;
 };
 
 } // namespace qm

@@ -1,18 +1,19 @@
 #include "platform/state/router.h"
 
+#include "platform/state/clock.h"
+
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QUrl>
 
 namespace qm {
 
+Clock& RouteContext::clock() const { return clockSource ? *clockSource : Clock::instance(); }
+
 namespace {
 Q_LOGGING_CATEGORY(lcQmRouter, "qm.router", QtWarningMsg)
 
-QString routerPercentDecode(const QString& text)
-{
-    return QUrl::fromPercentEncoding(text.toUtf8());
-}
+QString routerPercentDecode(const QString& text) { return QUrl::fromPercentEncoding(text.toUtf8()); }
 
 QStringList routerSegments(const QString& path)
 {
@@ -26,7 +27,8 @@ RouteTable::RouteTable() = default;
 
 RouteTable::RouteTable(std::vector<RouteEntry> entries, RouteEntry unknown) : _unknown(std::move(unknown))
 {
-    for (auto& entry : entries) _entries.push_back(std::move(entry));
+    for (auto& entry : entries)
+        _entries.push_back(std::move(entry));
 }
 
 void RouteTable::add(RouteEntry entry) { _entries.push_back(std::move(entry)); }
@@ -94,7 +96,8 @@ std::optional<RouteMatch> RouteTable::match(const QString& path) const
         RouteMatch found;
         found.entry = &entry;
         found.params = queryParams(path);
-        for (auto it = pathParams.cbegin(); it != pathParams.cend(); ++it) found.params.insert(it.key(), it.value());
+        for (auto it = pathParams.cbegin(); it != pathParams.cend(); ++it)
+            found.params.insert(it.key(), it.value());
         return found;
     }
     return std::nullopt;
@@ -137,7 +140,7 @@ ResolvedRoute RouteTable::resolve(const QString& path, const QVariant& arguments
         chain << *next;
         if (result.redirects >= kMaxRedirects) {
             qCWarning(lcQmRouter).noquote() << "redirect loop stopped after" << kMaxRedirects
-                                          << "redirects:" << chain.join(QStringLiteral(" -> "));
+                                            << "redirects:" << chain.join(QStringLiteral(" -> "));
             return openUnknown();
         }
         ++result.redirects;

@@ -31,6 +31,8 @@
 // arguments, so the target's own guards run too. After kMaxRedirects redirects the chain is
 // stopped, logged, and the unknown entry opens. The unknown entry never runs guards and gets
 // no arguments.
+#include "platform/state/registry.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -48,22 +50,58 @@ class QWidget;
 namespace qm {
 
 class Binding;
+class Clock;
+class Navigator;
 struct RouteEntry;
 
 using RouteParams = QMap<QString, QString>;
 
-// What a page of a route is opened with; handed to the binding and the view factory.
+// What a page of a route is opened with; handed to the binding and the view factory. It is
+// also the screen's context: the registry, navigator and clock it works with, so a test opens
+// a screen over a registry and a fake clock of its own.
+//
+//   void HomeBinding::dependencies(const qm::RouteContext& route) {
+//       route.services().lazyPut<HomeController>([route] { return std::make_shared<HomeController>(route); });
+//   }
+//   HomeView::HomeView(const qm::RouteContext& route) : _controller(route.find<HomeController>()) {}
+//   HomeController::HomeController(const qm::RouteContext& route)
+//       : _wayfinding(route.find<WayfindingService>()), _clock(route.clock()), _navigator(route.navigator) {}
+//
+// The pointers are set by the navigator that opened the page; a context made by hand without
+// them falls back to the process-wide registry and clock.
 struct RouteContext
 {
-    QString path;         // the path as opened (after redirects), query included
-    QString pattern;      // the pattern of the entry that opened
-    RouteParams params;   // query parameters, then path parameters over them
-    QVariant arguments;   // what the caller passed beside the path; empty after a redirect
-    quint64 scope = 0;    // the registry scope of the page
+    QString path;                        // the path as opened (after redirects), query included
+    QString pattern;                     // the pattern of the entry that opened
+    RouteParams params;                  // query parameters, then path parameters over them
+    QVariant arguments;                  // what the caller passed beside the path; empty after a redirect
+    quint64 scope = 0;                   // the registry scope of the page
+    ServiceRegistry* registry = nullptr; // where the page's services and controllers are found
+    Navigator* navigator = nullptr;      // the navigator that opened the page (may be null)
+    Clock* clockSource = nullptr;        // the time of the page
 
     // The parameter, or `fallback` when absent.
-    QString param(const QString& name, const QString& fallback = {}) const { return params.value(name, fallback); }
+    QString param(const QString& name, const QString& fallback = {}) const
+    {
+        return params.value(name, fallback);
+    }
     bool hasParam(const QString& name) const { return params.contains(name); }
+
+    // The registry of the page (the process-wide one when none was given).
+    ServiceRegistry& services() const { return registry ? *registry : ServiceRegistry::instance(); }
+    // The clock of the page (Clock::instance() when none was given).
+    Clock& clock() const;
+    // Finds a registered service or controller; throws RegistryError when absent.
+    template <class T>
+    std::shared_ptr<T> find(const QString& tag = {}) const
+    {
+        return services().find<T>(tag);
+    }
+    template <class T>
+    std::shared_ptr<T> findOrNull(const QString& tag = {}) const
+    {
+        return services().findOrNull<T>(tag);
+    }
 };
 
 class RouteGuard
@@ -83,8 +121,8 @@ public:
 struct RouteEntry
 {
     QString pattern;
-    std::shared_ptr<Binding> binding;                          // may be null: nothing to register
-    std::function<QWidget*(const RouteContext&)> view;         // null: not built yet, skipped
+    std::shared_ptr<Binding> binding;                  // may be null: nothing to register
+    std::function<QWidget*(const RouteContext&)> view; // null: not built yet, skipped
     std::vector<std::shared_ptr<RouteGuard>> guards;
 
     bool isBuilt() const { return bool(view); }
@@ -103,8 +141,8 @@ struct ResolvedRoute
     QString path;
     RouteParams params;
     QVariant arguments;
-    bool unknown = false;     // the unknown entry opens
-    int redirects = 0;        // how many redirects were followed
+    bool unknown = false; // the unknown entry opens
+    int redirects = 0;    // how many redirects were followed
 };
 
 class RouteTable
@@ -129,10 +167,11 @@ public:
     // Helpers, public for tests and path builders.
     static QString pathPart(const QString& path);
     static RouteParams queryParams(const QString& path);
-    static bool patternMatches(const QString& pattern, const QString& path, RouteParams* pathParams = nullptr);
+    static bool patternMatches(const QString& pattern, const QString& path,
+                               RouteParams* pathParams = nullptr);
 
 private:
-    std::deque<RouteEntry> _entries;   // deque: entry addresses stay valid on add
+    std::deque<RouteEntry> _entries; // deque: entry addresses stay valid on add
     RouteEntry _unknown;
 };
 

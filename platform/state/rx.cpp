@@ -17,18 +17,27 @@ Q_LOGGING_CATEGORY(rxStateLog, "qm.state")
 
 std::atomic<std::uint64_t> rxNextId{1};
 
-class RxAutorunState;
-// The update running on this thread, which records the reads.
-thread_local RxAutorunState* rxCurrentAutorun = nullptr;
+// What records the reads of the update (or computed value) running on this thread.
+class RxRecorder
+{
+public:
+    virtual void record(RxBase& rx) = 0;
+
+protected:
+    ~RxRecorder() = default;
+};
+
+thread_local RxRecorder* rxCurrentAutorun = nullptr;
 thread_local bool rxUntracked = false;
 
-class RxAutorunState : public std::enable_shared_from_this<RxAutorunState>
+class RxAutorunState : public RxRecorder, public std::enable_shared_from_this<RxAutorunState>
 {
 public:
     explicit RxAutorunState(std::function<void(Lifetime&)> update) : _update(std::move(update)) {}
+    virtual ~RxAutorunState() = default;
 
     void run();
-    void record(RxBase& rx);
+    void record(RxBase& rx) override;
     void schedule();
     void dispose();
     void watchOwner(QObject* owner);
@@ -51,8 +60,7 @@ private:
 class RxRecorderScope
 {
 public:
-    explicit RxRecorderScope(RxAutorunState* state)
-        : _outer(rxCurrentAutorun), _outerUntracked(rxUntracked)
+    explicit RxRecorderScope(RxRecorder* state) : _outer(rxCurrentAutorun), _outerUntracked(rxUntracked)
     {
         rxCurrentAutorun = state;
         rxUntracked = false;
@@ -66,7 +74,7 @@ public:
     RxRecorderScope& operator=(const RxRecorderScope&) = delete;
 
 private:
-    RxAutorunState* _outer;
+    RxRecorder* _outer;
     bool _outerUntracked;
 };
 
@@ -98,7 +106,8 @@ void RxAutorunState::run()
     _running = false;
     auto stale = std::move(_previous);
     _previous.clear();
-    for (auto& [id, dispose] : stale) dispose();
+    for (auto& [id, dispose] : stale)
+        dispose();
     if (_disposed) {
         dropAll();
     } else if (_rerunWhenDone) {
@@ -152,8 +161,10 @@ void RxAutorunState::dropAll()
     auto previous = std::move(_previous);
     _dependencies.clear();
     _previous.clear();
-    for (auto& [id, dispose] : dependencies) dispose();
-    for (auto& [id, dispose] : previous) dispose();
+    for (auto& [id, dispose] : dependencies)
+        dispose();
+    for (auto& [id, dispose] : previous)
+        dispose();
     if (auto runLifetime = std::move(_runLifetime)) runLifetime->end();
     _update = nullptr;
 }
@@ -172,7 +183,95 @@ std::function<void(Lifetime&)> rxIgnoreRunLifetime(std::function<void()> update)
     return [update = std::move(update)](Lifetime&) { update(); };
 }
 
+class RxComputedRecorder final : public RxRecorder
+{
+public:
+    explicit RxComputedRecorder(detail::ComputedTracker& tracker) : _tracker(tracker) {}
+    void record(RxBase& rx) override { _tracker.record(rx); }
+
+private:
+    detail::ComputedTracker& _tracker;
+};
+
 } // namespace
+
+namespace detail {
+
+ComputedTracker::~ComputedTracker() { stop(); }
+
+std::exception_ptr ComputedTracker::track(const std::function<void()>& fn)
+{
+    if (_stopped) return {};
+    _previous = std::move(_dependencies);
+    _dependencies.clear();
+    _tracking = true;
+    std::exception_ptr failure;
+    {
+        RxComputedRecorder recorder(*this);
+        RxRecorderScope scope(&recorder);
+        try {
+            fn();
+        } catch (const std::exception& error) {
+            qCWarning(rxStateLog).noquote() << "A computed value failed:" << error.what();
+            failure = std::current_exception();
+        } catch (...) {
+            qCWarning(rxStateLog) << "A computed value failed with an unknown error";
+            failure = std::current_exception();
+        }
+    }
+    _tracking = false;
+    auto stale = std::move(_previous);
+    _previous.clear();
+    for (auto& [id, dispose] : stale)
+        dispose();
+    // A failed evaluation keeps following what it read, so a later change can mend it.
+    return failure;
+}
+
+void ComputedTracker::record(RxBase& rx)
+{
+    if (_stopped) return;
+    const auto id = rx.id();
+    for (const auto& dependency : _dependencies) {
+        if (dependency.first == id) return;
+    }
+    for (auto it = _previous.begin(); it != _previous.end(); ++it) {
+        if (it->first == id) {
+            _dependencies.push_back(std::move(*it));
+            _previous.erase(it);
+            return;
+        }
+    }
+    std::weak_ptr<ComputedTracker> weak = weak_from_this();
+    _dependencies.emplace_back(id, rx.subscribeChanges([weak] {
+        if (auto self = weak.lock()) self->onDependencyChanged();
+    }));
+}
+
+void ComputedTracker::onDependencyChanged()
+{
+    if (_stopped || _tracking) return; // a read observable changed by the evaluation itself
+    auto keepAlive = shared_from_this();
+    auto changed = _changed; // the computed value may stop this tracker while it re-evaluates
+    if (changed) changed();
+}
+
+void ComputedTracker::stop()
+{
+    if (_stopped) return;
+    _stopped = true;
+    auto dependencies = std::move(_dependencies);
+    auto previous = std::move(_previous);
+    _dependencies.clear();
+    _previous.clear();
+    for (auto& [id, dispose] : dependencies)
+        dispose();
+    for (auto& [id, dispose] : previous)
+        dispose();
+    _changed = nullptr;
+}
+
+} // namespace detail
 
 RxBase::RxBase() : _listeners(std::make_shared<Listeners>()), _id(rxNextId.fetch_add(1)) {}
 

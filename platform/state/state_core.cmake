@@ -8,4 +8,6 @@ target_sources(platform_state PRIVATE
   clock.cpp
   async.h
   async.cpp
+  job.h
+  job.cpp
 )

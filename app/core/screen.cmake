@@ -1,0 +1,16 @@
+# The screen contract: load states and their runs, bindings from observables to widgets and
+# the layout builder over the QM kit. Included from app/CMakeLists.txt, so paths are relative
+# to app/.
+add_library(qm_core_screen OBJECT
+  core/screen/load_state.h
+  core/screen/load_state.cpp
+  core/screen/bind.h
+  core/screen/bind.cpp
+  core/screen/layout.h
+  core/screen/layout.cpp
+)
+target_link_libraries(qm_core_screen PUBLIC qm_core_services platform quillmere_ui quillmere_api_client
+  Qt6::Widgets QCoro6::Core)
+# A coroutine frame that holds a lambda (a fetch passed to a load, say) makes g++ warn that a type
+# without linkage is a field of the frame; that is how coroutines work, not an ODR hazard.
+target_compile_options(qm_core_screen INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

@@ -1,0 +1,93 @@
+#include "sample_screen.h"
+
+#include "screen_harness.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using qm::sample::SampleNotesService;
+using qm::sample::SampleTrace;
+
+constexpr const char* kSampleNotes =
+    R"([{"id":"n1","title":"Algebra homework"},{"id":"n2","title":"Reading list"},{"id":"n3","title":"Algebra quiz"}])";
+
+class ScreenHarnessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        screen.service().json("GET", qm::sample::kNotesPath, 200, kSampleNotes);
+        screen.registry().put<SampleNotesService>(
+            std::make_shared<SampleNotesService>(QUrl(screen.baseUrl())), {}, true);
+        screen.setRoutes(qm::sample::sampleRoutes(&trace));
+    }
+
+    SampleTrace trace;
+    qm::test::ScreenHarness screen;
+};
+
+TEST_F(ScreenHarnessTest, OpensARouteAndShowsItsData)
+{
+    ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n3"));
+    EXPECT_EQ(screen.text("sampleCount"), QStringLiteral("3 note(s)"));
+    EXPECT_EQ(screen.find("sampleLoading"), nullptr);
+    EXPECT_EQ(screen.find("sampleError"), nullptr);
+    EXPECT_EQ(screen.find<QLabel>("sampleNote-n1")->text(), QStringLiteral("Algebra homework"));
+    EXPECT_EQ(&screen.navigator().currentRoute()->services(), &screen.registry());
+    EXPECT_EQ(&screen.navigator().currentRoute()->clock(), &screen.clock());
+
+    for (const QString& path : screen.shotSet(QStringLiteral("sample-notes"))) {
+        ASSERT_FALSE(path.isEmpty());
+        const QImage saved(path);
+        EXPECT_FALSE(saved.isNull()) << path.toStdString();
+    }
+    const QImage narrow(
+        QFileInfo(screen
+                      .shot(QStringLiteral("sample-notes-narrow"),
+                                           {.brightness = std::nullopt, .size = QSize(600, 900)}))
+                      .filePath());
+    EXPECT_EQ(narrow.size(), QSize(600, 900));
+    EXPECT_EQ(screen.window().size(), QSize(1280, 720)) << "a shot leaves the window as it was";
+}
+
+TEST_F(ScreenHarnessTest, TypingDrivesTheScreen)
+{
+    ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n1"));
+    ASSERT_TRUE(screen.type("sampleFilter", QStringLiteral("algebra")));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("sampleNote-n2") == nullptr; }));
+    EXPECT_NE(screen.find("sampleNote-n3"), nullptr);
+    EXPECT_EQ(screen.text("sampleCount"), QStringLiteral("2 note(s)"));
+}
+
+TEST_F(ScreenHarnessTest, AnErrorShowsAndRetryRecovers)
+{
+    screen.service().failNext("GET", qm::sample::kNotesPath,
+                              qm::test::Failure::status(500, "BOOM", "The notes are down."));
+    ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleError"));
+    EXPECT_FALSE(screen.text("sampleError").isEmpty());
+    EXPECT_EQ(screen.find("sampleList"), nullptr);
+    screen.shot(QStringLiteral("sample-notes-error"));
+    ASSERT_TRUE(screen.click("sampleRetry"));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n1"));
+    EXPECT_EQ(screen.find("sampleError"), nullptr);
+}
+
+TEST_F(ScreenHarnessTest, AMissingNameIsNotFoundAndAnUnknownRouteOpensTheUnknownPage)
+{
+    ASSERT_TRUE(screen.open(QStringLiteral("/no/such/page")));
+    EXPECT_NE(screen.find("screenHarnessUnknownPage"), nullptr);
+    EXPECT_EQ(screen.find("sampleNotesPage"), nullptr);
+    EXPECT_FALSE(screen.click("sampleRetry"));
+    EXPECT_FALSE(screen.waitUntil([] { return false; }, 50)) << "a wait that cannot succeed ends";
+}
+
+} // namespace
