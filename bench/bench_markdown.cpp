@@ -1,0 +1,129 @@
+// Lays out and paints a question of 50 formulas (inline and display) through the markdown view,
+// and the same question with every formula replaced by plain words, in one run; prints the
+// ratio and the absolute time (targets: at most 3x the plain text, at most 5 ms), and the
+// layout of one formula alone.
+#include "app/core/widgets/markdown_v1_view.h"
+#include "platform/math/math_formula.h"
+#include "platform/state/registry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kFormulas = 50;
+constexpr int kDisplayEvery = 5; // every fifth formula is display math
+constexpr int kWidth = 720;
+constexpr int kRuns = 41;
+
+const char* const kInline[] = {
+    "x^2 + y^2 = r^2", "\\frac{a}{b}",       "\\sqrt{b^2 - 4ac}", "\\sin\\theta",
+    "v = u + at",      "\\alpha + \\beta",   "E = mc^2",          "F = ma",
+    "\\log_{10} x",    "a_n = a_1 + (n-1)d",
+};
+const char* const kDisplay[] = {
+    "x = \\frac{-b \\pm \\sqrt{b^2 - 4ac}}{2a}",
+    "\\sum_{k=1}^{n} k = \\frac{n(n+1)}{2}",
+    "\\int_0^1 x^2\\,dx = \\frac{1}{3}",
+    "\\left( \\frac{a}{b} \\right)^2 = \\frac{a^2}{b^2}",
+};
+
+QString question(bool withMath)
+{
+    QString text = QStringLiteral("A question with working shown step by step.\n\n");
+    for (int i = 0; i < kFormulas; ++i) {
+        const bool display = i % kDisplayEvery == kDisplayEvery - 1;
+        if (display) {
+            text += withMath ? QStringLiteral("\n\n$$%1$$\n\n").arg(QLatin1String(kDisplay[i % 4]))
+                             : QStringLiteral("\n\nthe displayed working line number %1\n\n").arg(i);
+        } else {
+            text += QStringLiteral("Step %1 uses ").arg(i);
+            text += withMath ? QStringLiteral("$%1$").arg(QLatin1String(kInline[i % 10]))
+                             : QStringLiteral("a few plain words");
+            text += QStringLiteral(" and then carries on with the reasoning. ");
+        }
+    }
+    return text;
+}
+
+void layOutAndPaint(const QString& text, QImage& canvas)
+{
+    qm::ServiceRegistry registry;
+    qm::MarkdownV1View view(text, registry);
+    const int height = view.heightForWidth(kWidth);
+    view.resize(kWidth, height);
+    if (canvas.height() < height) canvas = QImage(kWidth, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&canvas);
+    view.render(&p);
+}
+
+double medianMs(const QString& text)
+{
+    QImage canvas(kWidth, 4000, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        layOutAndPaint(text, canvas);
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void BM_QuestionWithMath(benchmark::State& state)
+{
+    const QString text = question(true);
+    QImage canvas(kWidth, 4000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        layOutAndPaint(text, canvas);
+}
+BENCHMARK(BM_QuestionWithMath)->Unit(benchmark::kMillisecond);
+
+void BM_QuestionPlainWords(benchmark::State& state)
+{
+    const QString text = question(false);
+    QImage canvas(kWidth, 4000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        layOutAndPaint(text, canvas);
+}
+BENCHMARK(BM_QuestionPlainWords)->Unit(benchmark::kMillisecond);
+
+void BM_OneFormulaLayout(benchmark::State& state)
+{
+    const QString tex = QLatin1String(kDisplay[0]);
+    for (auto _ : state) {
+        auto f = qm::math::MathFormula::layout(tex, qm::math::MathStyle::Display, 16);
+        benchmark::DoNotOptimize(f);
+    }
+}
+BENCHMARK(BM_OneFormulaLayout)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Warm the font caches once, then measure both in the same run.
+    QImage warm(kWidth, 4000, QImage::Format_ARGB32_Premultiplied);
+    layOutAndPaint(question(true), warm);
+    layOutAndPaint(question(false), warm);
+    const double math = medianMs(question(true));
+    const double plain = medianMs(question(false));
+    std::printf("markdown question of %d formulas: %.2f ms (target <= 5 ms)\n", kFormulas, math);
+    std::printf("same text with plain words:       %.2f ms\n", plain);
+    std::printf("ratio: %.2fx (target <= 3x)\n", plain > 0 ? math / plain : 0.0);
+    benchmark::Shutdown();
+    return 0;
+}
