@@ -182,11 +182,14 @@ QSize GenerationSummaryDialog::sizeHint() const
 
 QCoro::Task<> GenerationSummaryDialog::open(std::shared_ptr<GenerationTrackerService> tracker)
 {
-    co_await showDialog<bool>([tracker](OverlayResult<bool> done) {
+    // The task is made before it is awaited: g++ 12 destroys a capturing lambda made inside a
+    // co_await expression twice.
+    auto shown = showDialog<bool>([tracker](OverlayResult<bool> done) {
         auto* dialog = new GenerationSummaryDialog(tracker);
         dialog->setOnClose([done] { done.dismiss(); });
         return dialog;
     });
+    co_await std::move(shown);
 }
 
 } // namespace qm
