@@ -1,11 +1,430 @@
+// Demo chat: the channels of a class ("Biology 101"), a study group ("Mathematics") and a
+// direct conversation with Sam Staff, a few hundred messages, pictures, a poll, the policy
+// and preferences. Incremental sync works from a change counter; a posted message goes out on
+// the live event stream at once, and in the direct conversation Sam answers a moment later, so
+// `./dev run` shows a live chat. State lives as long as the fake service.
 #include "demo_data.h"
 #include "fake_service.h"
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace qm::test {
+
+namespace {
+
+constexpr int kMessagesPerChannel = 120;
+constexpr int kFirstSyncPerChannel = 40;
+constexpr int kPageSize = 50;
+constexpr int kPictureEvery = 23;
+constexpr int kPictureWidth = 96;
+constexpr int kPictureHeight = 64;
+const char* const kStudent = "demo-student";
+
+struct DemoPerson
+{
+    const char* id;
+    const char* name;
+};
+
+const std::array<DemoPerson, 5> kPeople{{{"demo-student", "Ada Student"},
+                                         {"demo-staff", "Sam Staff"},
+                                         {"demo-p3", "Grace Hopper"},
+                                         {"demo-p4", "Alan Turing"},
+                                         {"demo-p5", "Rosalind Franklin"}}};
+
+const std::array<const char*, 12> kLines{{
+    "Has anyone started the worksheet on cell membranes?",
+    "Yes, question 3 is tricky. Remember osmosis goes from low to high solute concentration.",
+    "Thanks! That makes sense now.",
+    "Reminder: the practical report is due on Friday.",
+    "Can someone explain the difference between mitosis and meiosis again?",
+    "Mitosis makes two identical cells; meiosis makes four different ones with half the chromosomes.",
+    "I put my notes in the shared folder if that helps.",
+    "Great session today, see you all next week.",
+    "Is the quiz open book?",
+    "No, but you can bring one page of notes.",
+    "Who wants to revise together on Wednesday?",
+    "Count me in!",
+}};
+
+struct DemoMessage
+{
+    QJsonObject json;
+    long long change = 0; // the sync counter when it was written
+};
+
+struct DemoChannel
+{
+    std::string id;
+    std::string kind;
+    std::string spaceId;
+    std::string title;
+    int unread = 0;
+    std::vector<DemoMessage> messages;
+};
+
+struct DemoChatState
+{
+    std::mutex mutex;
+    long long changes = 0;
+    int nextId = 1;
+    std::vector<DemoChannel> channels;
+    std::map<std::string, QJsonObject> byClientId;
+    std::map<std::string, std::vector<std::string>> votes; // option id -> voters
+
+    DemoChannel* find(const std::string& id)
+    {
+        for (auto& c : channels)
+            if (c.id == id) return &c;
+        return nullptr;
+    }
+};
+
+QString isoAt(int minutesAgo)
+{
+    // A fixed day, so shots are stable: 2026-03-02 09:00 UTC minus the minutes.
+    const long long base = 1772442000LL; // 2026-03-02T09:00:00Z
+    const long long seconds = base - 60LL * minutesAgo;
+    const long long days = seconds / 86400;
+    const long long rest = seconds % 86400;
+    // Civil date from days since the epoch.
+    long long z = days + 719468;
+    const long long era = z / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long y = yoe + era * 400;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long d = doy - (153 * mp + 2) / 5 + 1;
+    const long long m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2) ++y;
+    return QString::asprintf("%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.000Z", y, m, d, rest / 3600,
+                             (rest % 3600) / 60, rest % 60);
+}
+
+QJsonObject pollSummary()
+{
+    return QJsonObject{{"multipleChoice", false},
+                       {"anonymous", false},
+                       {"options", QJsonArray{QJsonObject{{"id", "opt-wed"}, {"label", "Wednesday"}},
+                                              QJsonObject{{"id", "opt-thu"}, {"label", "Thursday"}},
+                                              QJsonObject{{"id", "opt-sat"}, {"label", "Saturday"}}}}};
+}
+
+QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
+                       const QString& body, int minutesAgo)
+{
+    const int seq = int(channel.messages.size()) + 1;
+    QJsonObject m{{"id", QString("demo-m%1").arg(state.nextId++)},
+                  {"seq", seq},
+                  {"authorId", author.id},
+                  {"authorName", author.name},
+                  {"body", body},
+                  {"deleted", false},
+                  {"channelId", QString::fromStdString(channel.id)},
+                  {"createdAt", isoAt(minutesAgo)},
+                  {"receipt", "READ"}};
+    channel.messages.push_back(DemoMessage{m, ++state.changes});
+    return m;
+}
+
+void seed(DemoChatState& state)
+{
+    state.channels = {
+        {"demo-chat-bio", "SPACE", "demo-vask-1", "Biology 101", 3, {}},
+        {"demo-chat-maths", "GROUP", "demo-vask-2", "Mathematics", 1, {}},
+        {"demo-chat-sam", "DIRECT", "", "Sam Staff", 0, {}},
+    };
+    for (std::size_t c = 0; c < state.channels.size(); ++c) {
+        DemoChannel& channel = state.channels[c];
+        for (int n = 0; n < kMessagesPerChannel; ++n) {
+            const bool direct = channel.kind == "DIRECT";
+            const DemoPerson& author = direct ? kPeople[n % 2] : kPeople[(n * 7 + c) % kPeople.size()];
+            const QString body = QString::fromUtf8(kLines[(n + c * 5) % kLines.size()]);
+            QJsonObject m = newMessage(state, channel, author, body, (kMessagesPerChannel - n) * 17);
+            if (n % kPictureEvery == kPictureEvery - 1) {
+                m.insert("body", "Here is the diagram from the board.");
+                m.insert("attachment", QJsonObject{{"id", QString("demo-pic-%1-%2").arg(c).arg(n)},
+                                                   {"mimeType", "image/png"},
+                                                   {"width", kPictureWidth},
+                                                   {"height", kPictureHeight},
+                                                   {"altText", "A diagram"}});
+                channel.messages.back().json = m;
+            }
+        }
+    }
+    DemoChannel& bio = state.channels[0];
+    QJsonObject poll = newMessage(state, bio, kPeople[1], "When should we hold the revision session?", 12);
+    poll.insert("poll", pollSummary());
+    bio.messages.back().json = poll;
+}
+
+QJsonObject summaryJson(const DemoChannel& c)
+{
+    QJsonObject summary{{"channelId", QString::fromStdString(c.id)},
+                        {"kind", QString::fromStdString(c.kind)},
+                        {"title", QString::fromStdString(c.title)},
+                        {"unread", c.unread},
+                        {"archived", false},
+                        {"imagesEnabled", true}};
+    if (!c.spaceId.empty()) summary.insert("spaceId", QString::fromStdString(c.spaceId));
+    if (!c.messages.empty()) {
+        const QJsonObject& last = c.messages.back().json;
+        summary.insert("lastActivityAt", last.value("createdAt"));
+        summary.insert("lastMessage", QJsonObject{{"id", last.value("id")},
+                                                  {"seq", last.value("seq")},
+                                                  {"authorId", last.value("authorId")},
+                                                  {"authorName", last.value("authorName")},
+                                                  {"excerpt", last.value("body").toString().left(160)},
+                                                  {"deleted", false},
+                                                  {"createdAt", last.value("createdAt")}});
+    }
+    return summary;
+}
+
+QJsonArray channelsJson(const DemoChatState& state)
+{
+    QJsonArray out;
+    for (const auto& c : state.channels)
+        out.append(summaryJson(c));
+    return out;
+}
+
+std::string eventText(const QString& type, const QJsonObject& message)
+{
+    return QJsonDocument(QJsonObject{{"type", type}, {"message", message}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
+
+// ---- a small PNG for the pictures (drawn here: the library has no image writer)
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void appendBigEndian(QByteArray& out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    appendBigEndian(out, quint32(data.size()));
+    QByteArray typed(type);
+    typed.append(data);
+    out.append(typed);
+    appendBigEndian(out, crc32Of(typed));
+}
+
+QByteArray demoPicture(int variant)
+{
+    QByteArray raw;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        raw.append('\0');
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const bool stripe = ((x + y + variant * 9) / 12) % 2 == 0;
+            raw.append(char(stripe ? 60 + variant * 40 : 230));
+            raw.append(char(stripe ? 140 : 236));
+            raw.append(char(stripe ? 200 - variant * 30 : 245));
+        }
+    }
+    QByteArray header;
+    appendBigEndian(header, kPictureWidth);
+    appendBigEndian(header, kPictureHeight);
+    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", qCompress(raw, 9).mid(4)); // a zlib stream without Qt's length prefix
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+long long queryNumber(const FakeRequest& r, const std::string& name, long long fallback)
+{
+    if (!r.hasQuery(name)) return fallback;
+    try {
+        return std::stoll(r.queryValue(name));
+    } catch (...) {
+        return fallback;
+    }
+}
+
+} // namespace
 
 void installChatDemo(FakeService& service)
 {
-    (void)service;
+    auto state = std::make_shared<DemoChatState>();
+    seed(*state);
+    FakeService* live = &service;
+
+    service.route("GET", "/api/v1/chat/sync", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const long long after = queryNumber(r, "after", -1);
+        QJsonArray messages;
+        for (const auto& c : state->channels) {
+            if (after < 0) {
+                const int from = std::max(0, int(c.messages.size()) - kFirstSyncPerChannel);
+                for (int i = from; i < int(c.messages.size()); ++i)
+                    messages.append(c.messages[i].json);
+            } else {
+                for (const auto& m : c.messages)
+                    if (m.change > after) messages.append(m.json);
+            }
+        }
+        return FakeResponse::json(200, QJsonObject{{"cursor", double(state->changes)},
+                                                   {"hasMore", false},
+                                                   {"initial", after < 0},
+                                                   {"channels", channelsJson(*state)},
+                                                   {"messages", messages}});
+    });
+    service.route("GET", "/api/v1/chat/channels", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        return FakeResponse::json(200, channelsJson(*state));
+    });
+    service.route("GET", "/api/v1/chat/channels/:channelId/messages", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        DemoChannel* channel = state->find(r.pathParam("channelId"));
+        if (!channel) return FakeResponse::error(404, "CHANNEL_NOT_FOUND", "No such conversation.");
+        const long long before = queryNumber(r, "before", -1);
+        const long long since = queryNumber(r, "since", -1);
+        std::vector<QJsonObject> picked;
+        for (const auto& m : channel->messages) {
+            const long long seq = m.json.value("seq").toInteger();
+            if (before >= 0 && seq >= before) continue;
+            if (since >= 0 && seq <= since) continue;
+            picked.push_back(m.json);
+        }
+        QJsonArray page;
+        const int from = since >= 0 ? 0 : std::max(0, int(picked.size()) - kPageSize);
+        for (int i = from; i < int(picked.size()) && page.size() < kPageSize; ++i)
+            page.append(picked[i]);
+        return FakeResponse::json(200, page);
+    });
+    service.route("POST", "/api/v1/chat/channels/:channelId/messages", [state, live](const FakeRequest& r) {
+        const QJsonObject body = r.json.object();
+        const std::string clientId = body.value("clientMessageId").toString().toStdString();
+        std::vector<std::string> events;
+        QJsonObject sent;
+        {
+            std::lock_guard lock(state->mutex);
+            DemoChannel* channel = state->find(r.pathParam("channelId"));
+            if (!channel) return FakeResponse::error(404, "CHANNEL_NOT_FOUND", "No such conversation.");
+            if (!clientId.empty()) {
+                if (auto found = state->byClientId.find(clientId); found != state->byClientId.end())
+                    return FakeResponse::json(200, found->second);
+            }
+            sent = newMessage(*state, *channel, kPeople[0], body.value("body").toString(), 0);
+            if (!clientId.empty()) {
+                sent.insert("clientMessageId", QString::fromStdString(clientId));
+                channel->messages.back().json = sent;
+                state->byClientId[clientId] = sent;
+            }
+            sent.insert("receipt", "SENT");
+            events.push_back(eventText("message", sent));
+            if (channel->kind == "DIRECT") {
+                const QJsonObject reply = newMessage(*state, *channel, kPeople[1],
+                                                     "Thanks, got it! I'll look at it this afternoon.", 0);
+                events.push_back(eventText("message", reply));
+            }
+        }
+        for (const auto& e : events)
+            live->pushEvent("message", e);
+        return FakeResponse::json(200, sent);
+    });
+    service.route("POST", "/api/v1/chat/channels/:channelId/read", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        if (DemoChannel* channel = state->find(r.pathParam("channelId"))) channel->unread = 0;
+        return FakeResponse::noContent();
+    });
+    service.route("GET", "/api/v1/chat/channels/:channelId/members", [](const FakeRequest&) {
+        QJsonArray members;
+        for (const auto& p : kPeople)
+            members.append(QJsonObject{{"userId", p.id}, {"name", p.name}});
+        return FakeResponse::json(200, members);
+    });
+    service.route("GET", "/api/v1/chat/attachments/:attachmentId/download", [live](const FakeRequest& r) {
+        const std::string id = r.pathParam("attachmentId");
+        return FakeResponse::json(200, QJsonObject{{"url", QString(live->baseUrl() + "/demo-files/chat/" +
+                                                                   QString::fromStdString(id))},
+                                                   {"expiresAt", "2030-01-01T00:00:00.000Z"}});
+    });
+    service.route("GET", "/demo-files/chat/:attachmentId", [](const FakeRequest& r) {
+        const std::string id = r.pathParam("attachmentId");
+        const QByteArray png = demoPicture(int(std::hash<std::string>{}(id) % 4));
+        return FakeResponse::text(200, png.toStdString(), "image/png");
+    });
+    service.route("GET", "/api/v1/chat/messages/:messageId/poll", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray options;
+        QJsonArray mine;
+        for (const auto& [id, label] : std::vector<std::pair<const char*, const char*>>{
+                 {"opt-wed", "Wednesday"}, {"opt-thu", "Thursday"}, {"opt-sat", "Saturday"}}) {
+            const auto& voters = state->votes[id];
+            options.append(QJsonObject{{"id", id}, {"label", label}, {"votes", int(voters.size())}});
+            if (std::find(voters.begin(), voters.end(), kStudent) != voters.end()) mine.append(id);
+        }
+        return FakeResponse::json(200,
+                                  QJsonObject{{"messageId", QString::fromStdString(r.pathParam("messageId"))},
+                                              {"question", "When should we hold the revision session?"},
+                                              {"multipleChoice", false},
+                                              {"anonymous", false},
+                                              {"status", "OPEN"},
+                                              {"electorateSize", int(kPeople.size())},
+                                              {"resultsVisible", true},
+                                              {"canVote", true},
+                                              {"canClose", false},
+                                              {"myOptionIds", mine},
+                                              {"options", options}});
+    });
+    service.route("PUT", "/api/v1/chat/messages/:messageId/poll/vote", [state, live](const FakeRequest& r) {
+        {
+            std::lock_guard lock(state->mutex);
+            for (auto& [id, voters] : state->votes)
+                voters.erase(std::remove(voters.begin(), voters.end(), kStudent), voters.end());
+            for (const auto& id : r.json.object().value("optionIds").toArray())
+                state->votes[id.toString().toStdString()].push_back(kStudent);
+        }
+        live->pushEvent("poll", R"({"type":"poll","messageId":")" + r.pathParam("messageId") + "\"}");
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"messageId", QString::fromStdString(r.pathParam("messageId"))}, {"status", "OPEN"}});
+    });
+    service.json("GET", "/api/v1/chat/preferences", 200, R"({"readReceipts":true})");
+    service.route("PUT", "/api/v1/chat/preferences", [](const FakeRequest& r) {
+        return FakeResponse::json(
+            200, QJsonObject{{"readReceipts", r.json.object().value("readReceipts").toBool(true)}});
+    });
+    service.json(
+        "GET", "/api/v1/chat/policy", 200,
+        R"({"version":1,"purpose":"Chat is for learning together: questions, notes and study plans.",)"
+        R"("offLimits":"Bullying, sharing answers during a test, and anything you would not say in class.",)"
+        R"("consequences":"Staff may remove messages and pause chat for anyone who breaks the rules.",)"
+        R"("publishedAt":"2026-01-05T08:00:00.000Z","accepted":true,"acceptedAt":"2026-01-06T10:00:00.000Z"})");
+    service.json("POST", "/api/v1/chat/policy/acceptance", 200,
+                 R"({"version":1,"acceptedAt":"2026-03-02T09:00:00.000Z"})");
+    service.json("GET", "/api/v1/chat/moderation/reports", 200,
+                 R"({"items":[],"page":0,"size":1,"totalElements":0,"totalPages":0})");
 }
 
 } // namespace qm::test

@@ -1,11 +1,14 @@
 #pragma once
-// ChatPolicyService: what the core services use of the chat-policy gate. The chat engine's own
-// ChatPolicyService implements this interface and is registered under it.
+// ChatPolicyService: what the rest of the application uses of the chat-policy gate. The chat
+// engine's ChatPolicyKeeper (app/core/services/chat_policy_keeper.h) implements it and is
+// registered under it; passChatPolicy and throughChatPolicy there are the doors for callers
+// that open a conversation from elsewhere.
 //
 //   if (auto policy = registry.findOrNull<qm::ChatPolicyService>()) co_await policy->status(true);
 #include "quillmere_api_client/model/chat_policy_dto.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
 namespace qm {
 
@@ -18,6 +21,18 @@ public:
     // otherwise one request shared by all callers while it runs; fails with the HTTP client's
     // error.
     virtual QCoro::Task<qm::api::ChatPolicyDto> status(bool refresh = false) = 0;
+
+    // Whether the user may go on into chat (asking on the agreement page when needed). The body
+    // only keeps test doubles made before it was added building.
+    virtual QCoro::Task<bool> ensureAccepted() { co_return true; }
+
+    // Whether agreement must be asked before `route` opens (the chat-policy route guard asks;
+    // the body answers for test doubles that never ask).
+    virtual bool mustAgreeBefore(const QString& route) const
+    {
+        Q_UNUSED(route);
+        return false;
+    }
 };
 
 } // namespace qm

@@ -1,0 +1,405 @@
+#include "app/core/local_db/local_tables.h"
+
+#include <QStringList>
+
+namespace qm {
+
+namespace localdb {
+
+namespace {
+QString flagColumn(const QString& name)
+{
+    return QStringLiteral("\"%1\" INTEGER NOT NULL DEFAULT 0 CHECK (\"%1\" IN (0, 1))").arg(name);
+}
+} // namespace
+
+const QString& outboxReplyToIdColumn()
+{
+    static const QString column = QStringLiteral("\"reply_to_id\" TEXT NULL");
+    return column;
+}
+
+const QString& outboxForwardedColumn()
+{
+    static const QString column = flagColumn(QStringLiteral("forwarded"));
+    return column;
+}
+
+const QString& chatChannelsLastOpenedAtColumn()
+{
+    static const QString column = QStringLiteral("\"last_opened_at\" INTEGER NULL");
+    return column;
+}
+
+const LocalTable& localAttempts()
+{
+    static const LocalTable table{QStringLiteral("local_attempts"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"local_attempts\" (\"id\" TEXT NOT NULL, \"test_id\" TEXT NOT NULL, "
+                       "\"space_id\" TEXT NOT NULL, \"status\" TEXT NOT NULL, \"time_limit_seconds\" INTEGER NULL, "
+                       "\"started_at\" INTEGER NOT NULL, PRIMARY KEY (\"id\"))"),
+            {{QStringLiteral("id"), QStringLiteral("id")},
+              {QStringLiteral("test_id"), QStringLiteral("testId")},
+               {QStringLiteral("space_id"), QStringLiteral("spaceId")},
+                {QStringLiteral("status"), QStringLiteral("status")},
+                 {QStringLiteral("started_at"), QStringLiteral("startedAt")}}};
+    return table;
+}
+
+const LocalTable& localAnswers()
+{
+    static const LocalTable table{QStringLiteral("local_answers"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"local_answers\" (\"attempt_id\" TEXT NOT NULL, \"question_id\" TEXT "
+                       "NOT NULL, \"selected_option_id\" TEXT NULL, \"response_text\" TEXT NULL, ") +
+            flagColumn(
+                QStringLiteral("synced")) +
+                QStringLiteral(", \"updated_at\" INTEGER NOT NULL, PRIMARY KEY (\"attempt_id\", \"question_id\"))"),
+                    {{QStringLiteral("attempt_id"), QStringLiteral("attemptId")},
+                      {QStringLiteral("question_id"), QStringLiteral("questionId")},
+                       {QStringLiteral("updated_at"), QStringLiteral("updatedAt")}}};
+    return table;
+}
+
+const LocalTable& cachedResponses()
+{
+    static const LocalTable table{QStringLiteral("cached_responses"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"cached_responses\" (\"cache_key\" TEXT NOT NULL, \"payload\" TEXT "
+                       "NOT NULL, \"fetched_at\" INTEGER NOT NULL, PRIMARY KEY (\"cache_key\"))"),
+            {{QStringLiteral("cache_key"), QStringLiteral("cacheKey")},
+              {QStringLiteral("payload"), QStringLiteral("payload")},
+               {QStringLiteral("fetched_at"), QStringLiteral("fetchedAt")}}};
+    return table;
+}
+
+const LocalTable& outboxMessages()
+{
+    static const LocalTable table{QStringLiteral("outbox_messages"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"outbox_messages\" (\"local_id\" TEXT NOT NULL, \"channel_id\" TEXT "
+                       "NOT NULL, \"body\" TEXT NOT NULL, \"mentions\" TEXT NOT NULL DEFAULT '', ") +
+            outboxReplyToIdColumn() +
+            QStringLiteral(", ") + outboxForwardedColumn() +
+                QStringLiteral(", \"created_at\" INTEGER NOT NULL, \"attempts\" INTEGER NOT NULL DEFAULT 0, "
+                             "\"last_error\" TEXT NULL, PRIMARY KEY (\"local_id\"))"),
+                               {{QStringLiteral("local_id"), QStringLiteral("localId")},
+                                 {QStringLiteral("channel_id"), QStringLiteral("channelId")},
+                                  {QStringLiteral("body"), QStringLiteral("body")},
+                                   {QStringLiteral("created_at"), QStringLiteral("createdAt")}}};
+    return table;
+}
+
+const LocalTable& chatChannels()
+{
+    static const LocalTable table{QStringLiteral("chat_channels"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_channels\" (\"key\" TEXT NOT NULL, \"payload\" TEXT NOT NULL, "
+                       "\"holds_from\" INTEGER NULL, ") +
+            chatChannelsLastOpenedAtColumn() +
+            QStringLiteral(", PRIMARY KEY (\"key\"))"),
+                           {{QStringLiteral("key"), QStringLiteral("key")},
+                             {QStringLiteral("payload"), QStringLiteral("payload")}}};
+    return table;
+}
+
+const LocalTable& chatMessages()
+{
+    static const LocalTable table{QStringLiteral("chat_messages"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_messages\" (\"id\" TEXT NOT NULL, \"channel_id\" TEXT NOT NULL, "
+                       "\"seq\" INTEGER NOT NULL, \"payload\" TEXT NOT NULL, PRIMARY KEY (\"id\"))"),
+                       {{QStringLiteral("id"), QStringLiteral("id")},
+                         {QStringLiteral("channel_id"), QStringLiteral("channelId")},
+                          {QStringLiteral("seq"), QStringLiteral("seq")},
+                           {QStringLiteral("payload"), QStringLiteral("payload")}}};
+    return table;
+}
+
+const LocalTable& chatSyncCursor()
+{
+    static const LocalTable table{QStringLiteral("chat_sync_cursor"), QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_sync_cursor\" (\"id\" INTEGER NOT NULL, \"cursor\" INTEGER NULL, "
+                       "PRIMARY KEY (\"id\"))"),
+                                            {}};
+    return table;
+}
+
+const std::vector<const LocalTable*>& allTables()
+{
+    static const std::vector<const LocalTable*> tables{&localAttempts(),  &localAnswers(), &cachedResponses(),
+                                                       &outboxMessages(), &chatChannels(), &chatMessages(),
+                                                       &chatSyncCursor()};
+    return tables;
+}
+
+const QString& chatMessagesByChannelSql()
+{
+    static const QString sql =
+        QStringLiteral("CREATE INDEX chat_messages_by_channel ON chat_messages (channel_id, seq)");
+    return sql;
+}
+
+qint64 toStoredSeconds(const QDateTime& time) { return time.toMSecsSinceEpoch() / 1000; }
+
+QDateTime fromStoredSeconds(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime(); }
+
+} // namespace localdb
+
+ColumnValues& ColumnValues::set(const QString& column, SqlValue value)
+{
+    for (auto& entry : _entries) {
+        if (entry.first == column) {
+            entry.second = std::move(value);
+            return *this;
+        }
+    }
+    _entries.emplace_back(column, std::move(value));
+    return *this;
+}
+
+bool ColumnValues::has(const QString& column) const
+{
+    for (const auto& entry : _entries)
+        if (entry.first == column) return true;
+    return false;
+}
+
+namespace localsql {
+
+namespace {
+void checkRequired(const LocalTable& table, const ColumnValues& values)
+{
+    for (const auto& [column, field] : table.required) {
+        if (!values.has(column))
+            throw SqlError(QStringLiteral("%1: the required value %2 is missing").arg(table.name, field));
+    }
+}
+
+QString quoted(const QString& column) { return QLatin1Char('"') + column + QLatin1Char('"'); }
+
+std::pair<QString, std::vector<SqlValue>> insertParts(const LocalTable& table, const ColumnValues& values,
+                                                      const QString& verb)
+{
+    QStringList columns;
+    QStringList marks;
+    std::vector<SqlValue> params;
+    for (const auto& [column, value] : values.entries()) {
+        columns << quoted(column);
+        marks << QStringLiteral("?");
+        params.push_back(value);
+    }
+    return {QStringLiteral("%1 INTO \"%2\" (%3) VALUES (%4)") .arg(
+        verb, table.name,
+        columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), std::move(params)};
+}
+} // namespace
+
+void insert(SqlConnection& c, const LocalTable& table, const ColumnValues& values, bool orUpdate,
+            const QStringList& key)
+{
+    checkRequired(table, values);
+    auto [sql, params] = insertParts(table, values, QStringLiteral("INSERT"));
+    if (orUpdate) {
+        QStringList keyColumns;
+        for (const auto& k : key)
+            keyColumns << quoted(k);
+        QStringList sets;
+        for (const auto& [column, value] : values.entries()) {
+            if (key.contains(column)) continue;
+            sets << QStringLiteral("%1 = excluded.%1").arg(quoted(column));
+        }
+        sql += QStringLiteral(" ON CONFLICT (%1) DO ").arg(keyColumns.join(QStringLiteral(", ")));
+        sql += sets.isEmpty() ? QStringLiteral("NOTHING")
+                              : QStringLiteral("UPDATE SET ") + sets.join(QStringLiteral(", "));
+    }
+    c.execute(sql, params);
+}
+
+void insertOrReplace(SqlConnection& c, const LocalTable& table, const ColumnValues& values)
+{
+    checkRequired(table, values);
+    auto [sql, params] = insertParts(table, values, QStringLiteral("INSERT OR REPLACE"));
+    c.execute(sql, params);
+}
+
+int update(SqlConnection& c, const LocalTable& table, const ColumnValues& values, const QString& where,
+           const std::vector<SqlValue>& whereParams)
+{
+    if (values.empty()) return 0;
+    QStringList sets;
+    std::vector<SqlValue> params;
+    for (const auto& [column, value] : values.entries()) {
+        sets << QStringLiteral("%1 = ?").arg(quoted(column));
+        params.push_back(value);
+    }
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    return c.execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(
+        table.name, sets.join(QStringLiteral(", ")), where), params);
+}
+
+} // namespace localsql
+
+namespace {
+QString optionalText(const std::optional<QString>& value) { return value ? *value : QStringLiteral("null"); }
+QString optionalNumber(const std::optional<qint64>& value)
+{
+    return value ? QString::number(*value) : QStringLiteral("null");
+}
+QString timeText(const QDateTime& time)
+{
+    return time.isValid() ? time.toString(Qt::ISODate) : QStringLiteral("null");
+}
+QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+LocalAttempt LocalAttempt::read(const SqlRow& row)
+{
+    return LocalAttempt{row.text(
+        QStringLiteral("id")),
+        row.text(QStringLiteral("test_id")),
+                 row.text(QStringLiteral("space_id")),
+                          row.text(QStringLiteral("status")),
+                                   row.optionalInteger(
+                                       QStringLiteral("time_limit_seconds")),
+                                       localdb::fromStoredSeconds(row.integer(QStringLiteral("started_at")))};
+}
+
+QString LocalAttempt::toString() const
+{
+    return QStringLiteral("LocalAttempt(id: %1, testId: %2, spaceId: %3, status: %4, timeLimitSeconds: %5, startedAt: %6)")
+            .arg(id, testId, spaceId, status, optionalNumber(timeLimitSeconds), timeText(startedAt));
+}
+
+LocalAnswer LocalAnswer::read(const SqlRow& row)
+{
+    return LocalAnswer{row.text(
+        QStringLiteral("attempt_id")),
+        row.text(QStringLiteral("question_id")),
+                 row.optionalText(QStringLiteral("selected_option_id")),
+                                  row.optionalText(QStringLiteral("response_text")),
+                                                   row.integer(QStringLiteral("synced")) != 0,
+                                                               localdb::fromStoredSeconds(row.integer(
+                                                                   QStringLiteral("updated_at")))};
+}
+
+QString LocalAnswer::toString() const
+{
+    return QStringLiteral("LocalAnswer(attemptId: %1, questionId: %2, selectedOptionId: %3, responseText: %4, synced: %5, "
+                          "updatedAt: %6)")
+            .arg(attemptId, questionId, optionalText(selectedOptionId), optionalText(responseText),
+                 flagText(synced), timeText(updatedAt));
+}
+
+CachedResponse CachedResponse::read(const SqlRow& row)
+{
+    return CachedResponse{
+        row.text(QStringLiteral("cache_key")),
+                 row.text(QStringLiteral("payload")),
+                          localdb::fromStoredSeconds(row.integer(QStringLiteral("fetched_at")))};
+}
+
+QString CachedResponse::toString() const
+{
+    return QStringLiteral("CachedResponse(cacheKey: %1, payload: %2, fetchedAt: %3)") .arg(
+        cacheKey, payload, timeText(fetchedAt));
+}
+
+OutboxMessage OutboxMessage::read(const SqlRow& row)
+{
+    return OutboxMessage{row.text(
+        QStringLiteral("local_id")),
+        row.text(
+            QStringLiteral("channel_id")),
+            row.text(QStringLiteral("body")),
+                     row.text(QStringLiteral("mentions")),
+                              row.optionalText(
+                                  QStringLiteral("reply_to_id")),
+                                  row.integer(QStringLiteral("forwarded")) != 0,
+                                              localdb::fromStoredSeconds(
+                                                  row.integer(QStringLiteral("created_at"))),
+                                                  row.integer(QStringLiteral("attempts")),
+                                                              row.optionalText(QStringLiteral("last_error"))};
+}
+
+ColumnValues OutboxMessage::columns() const
+{
+    ColumnValues values;
+    values.set(QStringLiteral("local_id"), localId)
+                   .set(QStringLiteral("channel_id"), channelId)
+                            .set(QStringLiteral("body"), body).set(QStringLiteral("mentions"), mentions);
+    if (replyToId) values.set(QStringLiteral("reply_to_id"), *replyToId);
+    values.set(QStringLiteral("forwarded"), sqlBool(forwarded))
+                   .set(QStringLiteral("created_at"), localdb::toStoredSeconds(createdAt))
+                            .set(QStringLiteral("attempts"), attempts);
+    if (lastError) values.set(QStringLiteral("last_error"), *lastError);
+    return values;
+}
+
+QString OutboxMessage::toString() const
+{
+    return QStringLiteral("OutboxMessage(localId: %1, channelId: %2, body: %3, mentions: %4, replyToId: %5, forwarded: %6, "
+                          "createdAt: %7, attempts: %8, lastError: %9)")
+            .arg(localId, channelId, body, mentions, optionalText(replyToId), flagText(forwarded),
+                 timeText(createdAt), QString::number(attempts), optionalText(lastError));
+}
+
+QJsonObject OutboxMessage::toJson() const
+{
+    QJsonObject json;
+    json.insert(QStringLiteral("localId"), localId);
+    json.insert(QStringLiteral("channelId"), channelId);
+    json.insert(QStringLiteral("body"), body);
+    json.insert(QStringLiteral("mentions"), mentions);
+    json.insert(QStringLiteral("replyToId"), replyToId ? QJsonValue(*replyToId) : QJsonValue());
+    json.insert(QStringLiteral("forwarded"), forwarded);
+    json.insert(QStringLiteral("createdAt"), double(createdAt.toMSecsSinceEpoch()));
+    json.insert(QStringLiteral("attempts"), double(attempts));
+    json.insert(QStringLiteral("lastError"), lastError ? QJsonValue(*lastError) : QJsonValue());
+    return json;
+}
+
+StoredChatChannel StoredChatChannel::read(const SqlRow& row)
+{
+    std::optional<QDateTime> opened;
+    if (auto seconds = row.optionalInteger(QStringLiteral("last_opened_at")))
+        opened = localdb::fromStoredSeconds(*seconds);
+    return StoredChatChannel{row.text(QStringLiteral("key")),
+                                      row.text(QStringLiteral("payload")),
+                                               row.optionalInteger(QStringLiteral("holds_from")), opened};
+}
+
+QString StoredChatChannel::toString() const
+{
+    return QStringLiteral("StoredChatChannel(key: %1, payload: %2, holdsFrom: %3, lastOpenedAt: %4)") .arg(
+        key, payload, optionalNumber(holdsFrom),
+        lastOpenedAt ? timeText(*lastOpenedAt) : QStringLiteral("null"));
+}
+
+StoredChatMessage StoredChatMessage::read(const SqlRow& row)
+{
+    return StoredChatMessage{row.text(QStringLiteral("id")),
+                                      row.text(QStringLiteral("channel_id")),
+                                               row.integer(QStringLiteral("seq")),
+                                                           row.text(QStringLiteral("payload"))};
+}
+
+QString StoredChatMessage::toString() const
+{
+    return QStringLiteral("StoredChatMessage(id: %1, channelId: %2, seq: %3, payload: %4)") .arg(
+        id, channelId, QString::number(seq), payload);
+}
+
+StoredChatCursor StoredChatCursor::read(const SqlRow& row)
+{
+    return StoredChatCursor{row.integer(QStringLiteral("id")), row.optionalInteger(QStringLiteral("cursor"))};
+}
+
+QString StoredChatCursor::toString() const
+{
+    return QStringLiteral("StoredChatCursor(id: %1, cursor: %2)").arg(QString::number(id),
+                                                                      optionalNumber(cursor));
+}
+
+ColumnValues OutboxMessagesCompanion::columns() const
+{
+    ColumnValues values;
+    if (attempts) values.set(QStringLiteral("attempts"), *attempts);
+    if (lastError) values.set(QStringLiteral("last_error"), sqlText(*lastError));
+    return values;
+}
+
+} // namespace qm

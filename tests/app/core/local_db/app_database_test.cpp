@@ -1,0 +1,351 @@
+// The local database file: where it lives, its upgrade from every older version (also after a
+// crash in the middle of one), the whole-database operations and the response cache's rows.
+#include "local_db_test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+#include <string>
+
+using namespace qm;
+using namespace qm::dbtest;
+
+namespace {
+
+const std::string kV1 =
+    "CREATE TABLE local_attempts (id TEXT NOT NULL, test_id TEXT NOT NULL, space_id TEXT NOT NULL, status "
+    "TEXT NOT NULL, "
+    "time_limit_seconds INTEGER NULL, started_at INTEGER NOT NULL, PRIMARY KEY (id));"
+    "CREATE TABLE local_answers (attempt_id TEXT NOT NULL, question_id TEXT NOT NULL, selected_option_id "
+    "TEXT NULL, "
+    "response_text TEXT NULL, synced INTEGER NOT NULL DEFAULT 0 CHECK (synced IN (0, 1)), updated_at INTEGER "
+    "NOT NULL, "
+    "PRIMARY KEY (attempt_id, question_id));"
+    "INSERT INTO local_attempts VALUES ('a1', 't1', 's1', 'IN_PROGRESS', NULL, 1700000000);"
+    "INSERT INTO local_answers VALUES ('a1', 'q1', 'o1', NULL, 0, 1700000001);";
+const std::string kV2 =
+    "CREATE TABLE cached_responses (cache_key TEXT NOT NULL, payload TEXT NOT NULL, fetched_at INTEGER "
+    "NOT NULL, PRIMARY KEY (cache_key));"
+    "INSERT INTO cached_responses VALUES ('u|/x', '{}', 1700000002);";
+const std::string kV3 =
+    "CREATE TABLE outbox_messages (local_id TEXT NOT NULL, channel_id TEXT NOT NULL, body TEXT NOT "
+    "NULL, mentions TEXT NOT NULL DEFAULT '', created_at INTEGER NOT NULL, attempts INTEGER NOT NULL "
+    "DEFAULT 0, last_error TEXT NULL, PRIMARY KEY (local_id));"
+    "INSERT INTO outbox_messages (local_id, channel_id, body, created_at) VALUES ('m1', 'c1', 'hi', "
+    "1700000003);";
+const std::string kV4 =
+    "ALTER TABLE outbox_messages ADD COLUMN reply_to_id TEXT NULL;"
+    "ALTER TABLE outbox_messages ADD COLUMN forwarded INTEGER NOT NULL DEFAULT 0 CHECK (forwarded IN "
+    "(0, 1));";
+const std::string kV5 =
+    "CREATE TABLE chat_channels (key TEXT NOT NULL, payload TEXT NOT NULL, holds_from INTEGER NULL, "
+    "PRIMARY KEY (key));"
+    "CREATE TABLE chat_messages (id TEXT NOT NULL, channel_id TEXT NOT NULL, seq INTEGER NOT NULL, "
+    "payload TEXT NOT NULL, PRIMARY KEY (id));"
+    "CREATE INDEX chat_messages_by_channel ON chat_messages (channel_id, seq);"
+    "CREATE TABLE chat_sync_cursor (id INTEGER NOT NULL, cursor INTEGER NULL, PRIMARY KEY (id));"
+    "INSERT INTO chat_channels VALUES ('c1', '{\"channelId\":\"c1\"}', 0);";
+
+// Writes a file of the given old version into `path`.
+void writeFixture(const QString& path, int version)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    RawFile raw(path);
+    raw.exec(kV1);
+    if (version >= 2) raw.exec(kV2);
+    if (version >= 3) raw.exec(kV3);
+    if (version >= 4) raw.exec(kV4);
+    if (version >= 5) raw.exec(kV5);
+    raw.exec("PRAGMA user_version = " + std::to_string(version));
+}
+
+void expectVersionSixShape(RawFile& raw)
+{
+    EXPECT_EQ(raw.version(), 6);
+    for (const char* table :
+         {"local_attempts", "local_answers", "cached_responses", "outbox_messages", "chat_channels",
+          "chat_messages", "chat_sync_cursor", "chat_messages_by_channel"})
+        EXPECT_TRUE(raw.hasTable(table)) << table;
+    EXPECT_TRUE(raw.hasColumn("outbox_messages", "reply_to_id"));
+    EXPECT_TRUE(raw.hasColumn("outbox_messages", "forwarded"));
+    EXPECT_TRUE(raw.hasColumn("chat_channels", "last_opened_at"));
+}
+
+int countRows(AppDatabase& db, const QString& table)
+{
+    return finish(db.run<int>([table](SqlConnection& c) {
+        return int(c.queryOne("SELECT COUNT(*) AS n FROM " + table)->integer("n"));
+    }));
+}
+
+} // namespace
+
+TEST(AppDatabaseTest, AFirstStartCreatesTheFolderTheFileAndEveryTableAtVersionSix)
+{
+    TempDatabase temp;
+    EXPECT_FALSE(QFileInfo::exists(temp.supportDir())); // nothing before the first statement
+    EXPECT_FALSE(finish(temp.db->holdsAnyUserData()));
+    temp.close();
+    RawFile raw(temp.path());
+    expectVersionSixShape(raw);
+    EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
+}
+
+TEST(AppDatabaseTest, EveryOldVersionUpgradesKeepingItsRows)
+{
+    for (int version : {1, 3, 4, 5}) {
+        SCOPED_TRACE(version);
+        TempDatabase temp;
+        writeFixture(temp.path(), version);
+        EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
+        temp.close();
+        RawFile raw(temp.path());
+        expectVersionSixShape(raw);
+        EXPECT_EQ(raw.scalar("SELECT status FROM local_attempts WHERE id = 'a1'"), "IN_PROGRESS");
+        if (version >= 3) {
+            // Columns added to old rows take their defaults.
+            EXPECT_EQ(raw.scalar("SELECT reply_to_id FROM outbox_messages WHERE local_id = 'm1'"), "");
+            EXPECT_EQ(raw.scalar("SELECT forwarded FROM outbox_messages WHERE local_id = 'm1'"), "0");
+        }
+        if (version == 5) {
+            EXPECT_EQ(raw.scalar("SELECT holds_from FROM chat_channels WHERE key = 'c1'"), "0");
+            EXPECT_EQ(raw.scalar("SELECT last_opened_at FROM chat_channels WHERE key = 'c1'"), "");
+        }
+    }
+}
+
+TEST(AppDatabaseTest, ACrashInTheMiddleOfAnUpgradeLeavesTheOldVersionAndTheNextStartUpgrades)
+{
+    TempDatabase temp;
+    writeFixture(temp.path(), 3);
+    // The outbox columns are added, then the process "dies" before the chat tables.
+    temp.reopen([](int step) {
+        if (step == 4) throw std::runtime_error("power cut");
+    });
+    EXPECT_THROW(finish(temp.db->holdsAnyUserData()), std::runtime_error);
+    temp.close();
+    {
+        RawFile raw(temp.path());
+        EXPECT_EQ(raw.version(), 3);
+        EXPECT_FALSE(raw.hasColumn("outbox_messages", "reply_to_id"));
+        EXPECT_FALSE(raw.hasTable("chat_channels"));
+    }
+    temp.reopen();
+    EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
+    temp.close();
+    RawFile raw(temp.path());
+    expectVersionSixShape(raw);
+}
+
+TEST(AppDatabaseTest, AFileOfANewerVersionIsOpenedWithoutChange)
+{
+    TempDatabase temp;
+    writeFixture(temp.path(), 5);
+    {
+        RawFile raw(temp.path());
+        raw.exec("PRAGMA user_version = 9");
+    }
+    EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
+    temp.close();
+    RawFile raw(temp.path());
+    EXPECT_EQ(raw.version(), 9);
+    EXPECT_FALSE(raw.hasColumn("chat_channels", "last_opened_at"));
+}
+
+TEST(AppDatabaseTest, AFileInTheDocumentsFolderMovesWithItsCompanionsBeforeTheFirstStatement)
+{
+    TempDatabase temp;
+    const QString old = QDir(temp.documentsDir()).filePath(AppDatabase::fileName);
+    writeFixture(old, 5);
+    {
+        // A WAL file beside it that holds a committed row not yet checkpointed.
+        RawFile raw(old);
+        raw.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
+        raw.exec("INSERT INTO outbox_messages (local_id, channel_id, body, created_at) VALUES ('m2', 'c1', "
+                 "'wal', 1);");
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::copy(old + suffix, old + suffix + ".keep");
+    }
+    // Closing checkpoints the log; put back the state a crash would have left (the row only in
+    // the -wal file).
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile::remove(old + suffix);
+        QFile::rename(old + suffix + ".keep", old + suffix);
+    }
+    ASSERT_TRUE(QFileInfo::exists(old + "-wal"));
+
+    EXPECT_EQ(finish(temp.db->unsentWorkCount()), 2 + 1); // two outbox rows and one unsynced answer
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_FALSE(QFileInfo::exists(old + "-wal"));
+    EXPECT_TRUE(QFileInfo::exists(temp.path()));
+}
+
+TEST(AppDatabaseTest, AFileInTheSupportFolderLeavesTheDocumentsCopyAlone)
+{
+    TempDatabase temp;
+    const QString old = QDir(temp.documentsDir()).filePath(AppDatabase::fileName);
+    writeFixture(old, 5);
+    QDir().mkpath(temp.supportDir());
+    {
+        RawFile fresh(temp.path());
+    }
+    EXPECT_FALSE(finish(temp.db->holdsAnyUserData()));
+    EXPECT_TRUE(QFileInfo::exists(old));
+}
+
+TEST(AppDatabaseTest, AFailedCopyLeavesEverySourceInPlace)
+{
+    TempDatabase temp;
+    const QString old = QDir(temp.documentsDir()).filePath(AppDatabase::fileName);
+    writeFixture(old, 5);
+    QFile wal(old + "-wal");
+    ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+    wal.close();
+    // A folder where the copy of the log would go makes that copy fail.
+    QDir().mkpath(temp.path() + "-wal");
+    AppDatabase::moveFromDocuments(temp.path(), temp.documentsDir());
+    EXPECT_TRUE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(old + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(temp.path())); // the main copy was taken back
+}
+
+TEST(AppDatabaseTest, WholeDatabaseOperations)
+{
+    TempDatabase temp;
+    AppDatabase& db = *temp.db;
+    EXPECT_FALSE(finish(db.holdsAnyUserData()));
+    EXPECT_EQ(finish(db.unsentWorkCount()), 0);
+
+    finish(db.run<void>(
+        [](SqlConnection& c) { c.execute("INSERT INTO chat_sync_cursor (id, cursor) VALUES (1, 5)"); }));
+    EXPECT_TRUE(finish(db.holdsAnyUserData())); // the cursor alone counts
+
+    finish(db.run<void>([](SqlConnection& c) {
+        c.execute(
+            "INSERT INTO outbox_messages (local_id, channel_id, body, created_at, last_error) VALUES "
+            "('q', 'c', 'b', 1, NULL), ('h', 'c', 'b', 1, 'held: slow'), ('r', 'c', 'b', 1, 'returned: no')");
+        c.execute("INSERT INTO local_answers (attempt_id, question_id, synced, updated_at) VALUES ('a', "
+                  "'q1', 0, 1), "
+                  "('a', 'q2', 1, 1)");
+    }));
+    EXPECT_EQ(finish(db.unsentWorkCount()), 4);
+
+    finish(db.wipeUserData());
+    EXPECT_FALSE(finish(db.holdsAnyUserData()));
+    finish(db.wipeUserData()); // also on an empty database
+    temp.close();
+    RawFile raw(temp.path());
+    EXPECT_EQ(raw.version(), 6);
+}
+
+TEST(AppDatabaseTest, TheTablesKeepTheirRules)
+{
+    TempDatabase temp;
+    AppDatabase& db = *temp.db;
+    // A repeated answer replaces the row; synced defaults to 0; outbox defaults.
+    finish(db.run<void>([](SqlConnection& c) {
+        ColumnValues answer;
+        answer.set("attempt_id", QString("a")).set("question_id", QString("q")).set("updated_at", qint64(1));
+        localsql::insert(c, localdb::localAnswers(), answer, true, {"attempt_id", "question_id"});
+        answer.set("response_text", QString("42")).set("updated_at", qint64(2));
+        localsql::insert(c, localdb::localAnswers(), answer, true, {"attempt_id", "question_id"});
+        OutboxMessage row{
+            "m", "c", "b", "", std::nullopt, false, QDateTime::fromMSecsSinceEpoch(1999), 0, std::nullopt};
+        ColumnValues columns;
+        columns.set("local_id", row.localId)
+            .set("channel_id", row.channelId)
+            .set("body", row.body)
+            .set("created_at", qint64(1));
+        localsql::insert(c, localdb::outboxMessages(), columns);
+    }));
+    const auto answers = finish(db.run<std::vector<LocalAnswer>>([](SqlConnection& c) {
+        std::vector<LocalAnswer> out;
+        for (const auto& row : c.query("SELECT * FROM local_answers"))
+            out.push_back(LocalAnswer::read(row));
+        return out;
+    }));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].responseText, QString("42"));
+    EXPECT_FALSE(answers[0].synced);
+    EXPECT_EQ(answers[0].updatedAt, QDateTime::fromSecsSinceEpoch(2));
+
+    const auto outbox = finish(db.run<OutboxMessage>(
+        [](SqlConnection& c) { return OutboxMessage::read(*c.queryOne("SELECT * FROM outbox_messages")); }));
+    EXPECT_EQ(outbox.mentions, "");
+    EXPECT_FALSE(outbox.forwarded);
+    EXPECT_EQ(outbox.attempts, 0);
+
+    // A flag column refuses anything but 0 and 1; an insert without a required value fails
+    // before SQLite, naming the field.
+    EXPECT_THROW(
+        finish(db.run<void>([](SqlConnection& c) { c.execute("UPDATE outbox_messages SET forwarded = 2"); })),
+        SqlError);
+    try {
+        finish(db.run<void>([](SqlConnection& c) {
+            ColumnValues partial;
+            partial.set("local_id", QString("x"))
+                .set("channel_id", QString("c"))
+                .set("created_at", qint64(1));
+            localsql::insert(c, localdb::outboxMessages(), partial);
+        }));
+        FAIL() << "the insert went through";
+    } catch (const SqlError& error) {
+        EXPECT_NE(std::string(error.what()).find("body"), std::string::npos);
+    }
+}
+
+TEST(AppDatabaseTest, DateTimesAreWholeSecondsReadBackInLocalTime)
+{
+    const QDateTime written = QDateTime::fromMSecsSinceEpoch(1'700'000'000'999, Qt::UTC);
+    const QDateTime read = localdb::fromStoredSeconds(localdb::toStoredSeconds(written));
+    EXPECT_EQ(read.toMSecsSinceEpoch(), 1'700'000'000'000);
+    EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+}
+
+TEST(AppDatabaseTest, ATransactionThatFailsInsideANestedOneLeavesNothing)
+{
+    TempDatabase temp;
+    AppDatabase& db = *temp.db;
+    EXPECT_THROW(finish(db.transaction<void>([](SqlConnection& c) {
+                     c.execute("INSERT INTO chat_sync_cursor (id, cursor) VALUES (1, 1)");
+                     try {
+                         c.transaction([&] {
+                             c.execute("INSERT INTO chat_channels (key, payload) VALUES ('k', '{}')");
+                             throw std::runtime_error("inner");
+                         });
+                     } catch (const std::runtime_error&) {
+                         // The outer block goes on; the whole transaction still rolls back.
+                     }
+                 })),
+                 SqlError);
+    EXPECT_FALSE(finish(db.holdsAnyUserData()));
+}
+
+TEST(AppDatabaseTest, TheResponseCacheRows)
+{
+    TempDatabase temp;
+    AppDatabase& db = *temp.db;
+    const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1000);
+    finish(db.upsert("u|/a", R"({"a":1})", t0));
+    finish(db.upsert("u|/b", R"({"b":1})", t0));
+    finish(db.upsert("u|/a", R"({"a":2})", t0)); // replaced, and now the newest
+    finish(db.upsert("u_x|/c", "{}", t0.addSecs(-5)));
+    const auto a = finish(db.select("u|/a"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->payload, R"({"a":2})");
+    EXPECT_EQ(a->fetchedAt, t0);
+    EXPECT_FALSE(finish(db.select("missing")));
+
+    // The prefix is matched exactly: "_" is no wildcard.
+    finish(db.removeByKeyPrefix("u_"));
+    EXPECT_TRUE(finish(db.select("u|/b")));
+    EXPECT_FALSE(finish(db.select("u_x|/c")));
+
+    // Equal times: the higher row id is the newer one.
+    finish(db.keepNewest(1));
+    EXPECT_TRUE(finish(db.select("u|/a")));
+    EXPECT_FALSE(finish(db.select("u|/b")));
+    finish(db.remove("u|/a"));
+    EXPECT_EQ(countRows(db, "cached_responses"), 0);
+}

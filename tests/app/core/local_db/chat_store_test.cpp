@@ -1,0 +1,197 @@
+// The chat store: channel rows and their bookkeeping, receipts that never go back, eviction,
+// usage and the sync cursor.
+#include "app/core/local_db/chat_store.h"
+#include "local_db_test_support.h"
+
+#include "platform/state/clock.h"
+
+using namespace qm;
+using namespace qm::dbtest;
+using qm::api::ChannelSummaryDto;
+using qm::api::MessageDto;
+
+namespace {
+
+ChannelSummaryDto channel(const QString& id, qint64 unread = 0)
+{
+    ChannelSummaryDto c;
+    c.channelId = id;
+    c.title = "Title " + id;
+    c.unread = unread;
+    return c;
+}
+
+MessageDto message(const QString& id, std::optional<qint64> seq,
+                   std::optional<QString> receipt = std::nullopt)
+{
+    MessageDto m;
+    m.id = id;
+    m.seq = seq;
+    m.body = "body " + id;
+    m.receipt = receipt;
+    return m;
+}
+
+std::vector<QString> ids(const std::vector<MessageDto>& messages)
+{
+    std::vector<QString> out;
+    for (const auto& m : messages)
+        out.push_back(m.id.value_or("?"));
+    return out;
+}
+
+class ChatStoreTest : public ::testing::Test
+{
+protected:
+    TempDatabase temp;
+    ChatStore store{temp.db};
+};
+
+} // namespace
+
+TEST_F(ChatStoreTest, ReplacingTheChannelListDropsLeaversWithTheirMessagesAndKeepsStayers)
+{
+    finish(store.replaceChannels({channel("a"), channel("b")}));
+    finish(store.putMessages("a", {message("a1", 1)}));
+    finish(store.putMessages("b", {message("b1", 1)}));
+    finish(store.setHoldsFrom("b", 0));
+    finish(store.touchOpened("b"));
+
+    auto renamed = channel("b", 4);
+    finish(store.replaceChannels({renamed, channel("c")}));
+    const auto list = finish(store.channels());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], renamed); // the stayer keeps its place and takes the new payload
+    EXPECT_EQ(*list[1].channelId, "c");
+    EXPECT_TRUE(finish(store.messages("a")).empty());
+    EXPECT_EQ(finish(store.messages("b")).size(), 1u);
+    EXPECT_EQ(finish(store.holdsFrom("b")), 0);
+    EXPECT_EQ(finish(store.holdsFrom("c")), std::nullopt);
+    const auto usage = finish(store.usage());
+    ASSERT_EQ(usage.size(), 1u);
+    EXPECT_TRUE(usage[0].lastOpenedAt.has_value());
+}
+
+TEST_F(ChatStoreTest, ASummaryWithoutAChannelIdIsKeptUnderItsSpace)
+{
+    ChannelSummaryDto space;
+    space.spaceId = "s1";
+    space.title = "one";
+    finish(store.putChannel(space));
+    space.title = "two";
+    finish(store.putChannel(space));
+    const auto all = finish(store.holdsFromAll());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.begin()->first, "space:s1");
+    EXPECT_EQ(finish(store.channels())[0].title, QString("two"));
+}
+
+TEST_F(ChatStoreTest, ReceiptsNeverMoveBackwards)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* incoming;
+        const char* expected;
+    };
+    const Case cases[] = {{"READ", "DELIVERED", "READ"},
+                          {"DELIVERED", "READ", "READ"},
+                          {"SENT", nullptr, "SENT"},
+                          {nullptr, "SENT", "SENT"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString id = QString("m%1").arg(n++);
+        SCOPED_TRACE(id.toStdString());
+        auto stored = message(id, 1, c.stored ? std::optional<QString>(c.stored) : std::nullopt);
+        finish(store.putMessages("ch", {stored}));
+        auto incoming = message(id, 1, c.incoming ? std::optional<QString>(c.incoming) : std::nullopt);
+        incoming.body = "edited";
+        finish(store.putMessages("ch", {incoming}));
+        const auto got = finish(store.message(id));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->receipt, QString(c.expected));
+        EXPECT_EQ(got->body, QString("edited")); // every other field comes from the new copy
+    }
+}
+
+TEST_F(ChatStoreTest, ReceiptUpdatesRaiseOnlyHeldMessages)
+{
+    finish(store.putMessages("ch", {message("m1", 1, "READ"), message("m2", 2, "SENT")}));
+    qm::api::ReceiptDto down{"m1", "DELIVERED"};
+    qm::api::ReceiptDto up{"m2", "DELIVERED"};
+    qm::api::ReceiptDto unknown{"nope", "READ"};
+    qm::api::ReceiptDto noId{std::nullopt, "READ"};
+    finish(store.putReceipts({down, up, unknown, noId}));
+    EXPECT_EQ(finish(store.message("m1"))->receipt, QString("READ"));
+    EXPECT_EQ(finish(store.message("m2"))->receipt, QString("DELIVERED"));
+    EXPECT_FALSE(finish(store.message("nope")));
+}
+
+TEST_F(ChatStoreTest, MessagesAreOrderedBySeqWithAMissingSeqFirst)
+{
+    MessageDto noId = message("x", 1);
+    noId.id.reset();
+    finish(store.putMessages("ch", {message("b", 5), message("a", std::nullopt), message("c", 7), noId}));
+    EXPECT_EQ(ids(finish(store.messages("ch"))), (std::vector<QString>{"a", "b", "c"}));
+}
+
+TEST_F(ChatStoreTest, EvictionKeepsTheNewestAndMovesHoldsFrom)
+{
+    finish(store.putChannel(channel("ch")));
+    std::vector<MessageDto> page;
+    for (int seq = 1; seq <= 120; ++seq)
+        page.push_back(message(QString("m%1").arg(seq), seq));
+    finish(store.putMessages("ch", page));
+    finish(store.setHoldsFrom("ch", 1));
+
+    EXPECT_EQ(finish(store.evictOldest("ch", 120)), 0);
+    EXPECT_EQ(finish(store.holdsFrom("ch")), 1);
+
+    const qint64 before = finish(store.usage())[0].bytes;
+    const qint64 freed = finish(store.evictOldest("ch", 50));
+    const auto after = finish(store.usage());
+    EXPECT_EQ(after[0].held, 50);
+    EXPECT_EQ(freed, before - after[0].bytes);
+    EXPECT_EQ(finish(store.holdsFrom("ch")), 71);
+    EXPECT_EQ(ids(finish(store.messages("ch"))).front(), "m71");
+
+    EXPECT_GT(finish(store.evictOldest("ch", 0)), 0);
+    EXPECT_EQ(finish(store.holdsFrom("ch")), std::nullopt);
+    EXPECT_TRUE(finish(store.usage()).empty());
+}
+
+TEST_F(ChatStoreTest, UsageCountsStoredBytesLargestFirst)
+{
+    finish(store.replaceChannels({channel("small"), channel("big")}));
+    EXPECT_TRUE(finish(store.usage()).empty());
+    finish(store.putMessages("small", {message("s1", 1)}));
+    auto big = message("b1", 1);
+    big.body = QString(500, QChar(0x00E9)); // two bytes each in UTF-8
+    finish(store.putMessages("big", {big, message("b2", 2)}));
+    const auto usage = finish(store.usage());
+    ASSERT_EQ(usage.size(), 2u);
+    EXPECT_EQ(usage[0].channelId, "big");
+    EXPECT_EQ(usage[0].held, 2);
+    EXPECT_GT(usage[0].bytes, 1000);
+    EXPECT_EQ(usage[1].lastOpenedAt, std::nullopt);
+}
+
+TEST_F(ChatStoreTest, TheCursorHasOneRow)
+{
+    EXPECT_EQ(finish(store.cursor()), std::nullopt);
+    finish(store.setCursor(3));
+    finish(store.setCursor(8));
+    EXPECT_EQ(finish(store.cursor()), 8);
+    const int rows = finish(temp.db->run<int>([](SqlConnection& c) {
+        return int(c.queryOne("SELECT COUNT(*) AS n FROM chat_sync_cursor")->integer("n"));
+    }));
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(ChatStoreTest, AnUnreadablePayloadFailsTheRead)
+{
+    finish(temp.db->run<void>([](SqlConnection& c) {
+        c.execute("INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES ('m', 'c', 1, 'no')");
+    }));
+    EXPECT_ANY_THROW(finish(store.messages("c")));
+}
