@@ -1,7 +1,7 @@
 // The application's exported entry point and its start-up: logging, the key-value store, the
 // global registrations, then the root view.
-#include "app/app_entry.h"
 #include "app/app_config.h"
+#include "app/app_entry.h"
 #include "app/core/background/glance_background.h"
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/platform/single_instance.h"
@@ -9,9 +9,10 @@
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/product_analytics_service.h"
-#include "app/core/services/time_labels.h"
 #include "app/core/services/storage_writes.h"
+#include "app/core/services/time_labels.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/widgets/global_app_bar_actions.h"
 #include "app/root_view.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
@@ -45,10 +46,7 @@ qm::RootView* g_root = nullptr;
 
 // Records below WARNING are dropped where they are made (QT_LOGGING_RULES still overrides this
 // for a developer who wants them).
-void setUpLogging()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-}
+void setUpLogging() { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false")); }
 
 // Opens the key-value store, then makes and registers every long-lived object. Throws on a
 // failure of either: start-up stops before the root view.
@@ -67,16 +65,21 @@ void startServices()
     qm::InitialBinding::Inputs inputs;
     inputs.defaultBox = &defaultBox;
     inputs.secureStore = std::make_shared<qm::ChunkedSecureStore>(*g_keychain);
-    inputs.askHandover = [](int unsent) { return qm::confirmDeviceHandover(unsent, qm::confirmDialogRunner()); };
+    inputs.askHandover = [](int unsent) {
+        return qm::confirmDeviceHandover(unsent, qm::confirmDialogRunner());
+    };
     qm::InitialBinding::dependencies(std::move(inputs));
 
     qm::ServiceRegistry& registry = qm::ServiceRegistry::instance();
     // Product analytics is switched off: its set-up completes at once.
-    qm::detach(registry.find<qm::ProductAnalyticsService>()->init(), lcStartup(), QStringLiteral("product analytics"));
+    qm::detach(registry.find<qm::ProductAnalyticsService>()->init(), lcStartup(),
+               QStringLiteral("product analytics"));
     // The link this start came with, and links later starts hand over, reach the deep links.
     qm::detach(registry.find<qm::DeepLinkService>()->start(), lcStartup(), QStringLiteral("deep links"));
     // No periodic glance task exists on the desktop; the step completes at once.
     qm::detach(qm::GlanceBackground::cancel(), lcStartup(), QStringLiteral("glance background cancel"));
+    // Every app bar that shows the global actions appends them after its own.
+    qm::GlobalAppBarActions::install();
 }
 
 } // namespace
@@ -91,8 +94,8 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     if (!qm::startSingleInstance(QCoreApplication::arguments())) return QM_APP_HANDED_OVER;
     try {
         // Start-up runs inside crash reporting (which does nothing when the build has no key).
-        qm::CrashReportingService::instance()->runWithReportingNow(qm::CrashReportingService::releaseNameNow(),
-                                                                    [] { startServices(); });
+        qm::CrashReportingService::instance()->runWithReportingNow(
+            qm::CrashReportingService::releaseNameNow(), [] { startServices(); });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "app: start-up stopped: %s\n", error.what());
         return 1;

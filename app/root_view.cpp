@@ -1,6 +1,9 @@
 #include "app/root_view.h"
-#include "app/routes/app_pages.h"
+#include "app/core/widgets/app_text_scale.h"
+#include "app/core/widgets/global_nav_shell.h"
 #include "app/core/widgets/overlay_theme.h"
+#include "app/core/widgets/page_frame.h"
+#include "app/routes/app_pages.h"
 #include "platform/state/navigator.h"
 #include "theme/system_color_scheme.h"
 #include "theme/theme_host.h"
@@ -18,10 +21,18 @@ RootView::RootView(QWidget* parent) : QWidget(parent)
     themes.applyToApplication();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    _navigator = new Navigator(AppPages::table(), ServiceRegistry::instance(), this);
-    layout->addWidget(_navigator);
+    _navigator = new Navigator(AppPages::table(), ServiceRegistry::instance());
+    // From the outside in: the text scale, the page frame (rail, banners, indicators) and the
+    // navigator, wrapped once so they stay while pages come and go below them.
+    auto* frame = new PageFrame(_navigator);
+    layout->addWidget(new AppTextScale(frame, nullptr, nullptr, this));
     Navigator::setInstance(_navigator);
     followThemeForOverlays(_navigator->overlays());
+    // The page frame follows the route on top: whether the rail shows, which destination is current.
+    _navigator->setRoutingCallback([](const QString& pattern, const QString&) {
+        if (pattern.isEmpty()) return;
+        GlobalNavShell::setCurrentRoute(pattern);
+    });
     _navigator->replaceAll(QString::fromLatin1(AppPages::initialRoute));
 }
 
@@ -30,9 +41,6 @@ RootView::~RootView()
     if (Navigator::instance() == _navigator) Navigator::setInstance(nullptr);
 }
 
-void RootView::openRoute(const QString& path)
-{
-    _navigator->push(path);
-}
+void RootView::openRoute(const QString& path) { _navigator->push(path); }
 
 } // namespace qm

@@ -6,8 +6,10 @@ namespace qm {
 
 class Navigator;
 
-// The root of everything the application draws: the navigator (page stack and overlays)
-// installed as the process-wide one, started at the initial route.
+// The root of everything the application draws: the app-wide text scale around the page frame
+// (the rail on wide windows, the banners and indicators) around the navigator (page stack and
+// overlays), installed as the process-wide one and started at "/splash". The frame learns the
+// route on top after every change of the stack.
 class RootView : public QWidget
 {
     Q_OBJECT

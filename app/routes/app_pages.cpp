@@ -1,55 +1,172 @@
 #include "app/routes/app_pages.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "app/core/services/feature_flag_service.h"
+#include "app/features/home/bindings/home_binding.h"
+#include "app/features/home/views/home_view.h"
+#include "app/features/manage/bindings/manage_binding.h"
+#include "app/features/manage/views/manage_view.h"
+#include "app/features/shell/bindings/shell_binding.h"
+#include "app/features/shell/views/shell_view.h"
+#include "app/features/splash/bindings/splash_binding.h"
+#include "app/features/splash/views/splash_view.h"
+#include "app/features/unknown_link/bindings/unknown_link_binding.h"
+#include "app/features/unknown_link/views/unknown_link_view.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/feature_switches.h"
+#include "app/routes/route_guards.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <functional>
 
 namespace qm {
 
 namespace {
 
-// Shown for a path that no built screen takes.
-QWidget* makeNotOpenablePage(const RouteContext& context)
+const QString kCreditsMessage = QStringLiteral("Credits are not available yet.");
+
+// The routes a signed-out device may open without the sign-in guard.
+const QSet<QString>& withoutSignInGuard()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("unknownLinkPage"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    auto* title = new QLabel(QStringLiteral("Quillmere"), page);
-    QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 2.2);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    auto* text = new QLabel(page);
-    text->setTextFormat(Qt::PlainText);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    text->setText(QStringLiteral("This version of the app can’t open %1 yet.").arg(context.path));
-    layout->addWidget(text);
-    layout->addStretch(1);
-    return page;
+    static const QSet<QString> routes{
+        Routes::splash,
+        Routes::lock,
+        Routes::account,
+        Routes::settingsPrivacy,
+        Routes::wallet,
+        Routes::studyPlanCreate,
+        Routes::studyPlanDashboard,
+        Routes::studyItemDetail,
+        Routes::studyItemGate,
+        Routes::studyPlanCohort,
+        Routes::providerClasses,
+        Routes::providerClassStudents,
+        Routes::enrolments,
+        Routes::login,
+        Routes::review,
+        Routes::reviewSession,
+        Routes::register_,
+        Routes::verifyEmailNudge,
+        Routes::verifyEmail,
+        Routes::verifyEmailCode,
+        Routes::forgotPassword,
+        Routes::resetPassword,
+        Routes::groupJoin,
+    };
+    return routes;
+}
+
+const QSet<QString>& withChatPolicy()
+{
+    static const QSet<QString> routes{Routes::chat, Routes::chatModeration, Routes::chatSearch,
+                                      Routes::chatConversation};
+    return routes;
+}
+
+struct Gate
+{
+    std::function<bool()> isOn;
+    QString fallback;
+    std::optional<QString> message;
+};
+
+const QHash<QString, Gate>& gates()
+{
+    static const QHash<QString, Gate> table{
+        {Routes::accountProfile, {[] { return avatarsEnabled(); }, Routes::home, std::nullopt}},
+        {Routes::accountProfileBuild, {[] { return avatarsEnabled(); }, Routes::home, std::nullopt}},
+        {Routes::accountProfilePicture, {[] { return avatarPicturesEnabled(); }, Routes::home, std::nullopt}},
+        {Routes::adminAvatarPictures, {[] { return avatarPicturesEnabled(); }, Routes::home, std::nullopt}},
+        {Routes::accountName, {[] { return nameVisibilityEnabled(); }, Routes::home, std::nullopt}},
+        {Routes::wallet, {[] { return creditsEnabled(); }, Routes::homeFeed, kCreditsMessage}},
+        {Routes::subscriptions, {[] { return creditsEnabled(); }, Routes::homeFeed, kCreditsMessage}},
+    };
+    return table;
+}
+
+struct Screen
+{
+    std::function<std::shared_ptr<Binding>()> binding;
+    std::function<QWidget*(const RouteContext&)> view;
+};
+
+template <class B, class V>
+Screen screen()
+{
+    return {[] { return std::make_shared<B>(); },
+            [](const RouteContext& route) -> QWidget* { return new V(route); }};
+}
+
+// The screens built so far, by route pattern.
+const QHash<QString, Screen>& builtScreens()
+{
+    static const QHash<QString, Screen> screens{
+        {Routes::splash, screen<SplashBinding, SplashView>()},
+        {Routes::home, screen<ShellBinding, ShellView>()},
+        {Routes::homeFeed, screen<HomeBinding, HomeView>()},
+        {Routes::manage, screen<ManageBinding, ManageView>()},
+    };
+    return screens;
+}
+
+std::vector<std::shared_ptr<RouteGuard>> guardsFor(const QString& pattern)
+{
+    std::vector<std::shared_ptr<RouteGuard>> guards;
+    if (!withoutSignInGuard().contains(pattern)) guards.push_back(std::make_shared<AuthGuardMiddleware>());
+    if (withChatPolicy().contains(pattern)) guards.push_back(std::make_shared<ChatPolicyMiddleware>());
+    const auto gate = gates().constFind(pattern);
+    if (gate != gates().constEnd())
+        guards.push_back(std::make_shared<FeatureGateMiddleware>(gate->isOn, gate->fallback, gate->message));
+    return guards;
 }
 
 } // namespace
 
 std::vector<RouteEntry> AppPages::routes()
 {
-    return {};
+    std::vector<RouteEntry> entries;
+    entries.reserve(size_t(Routes::patterns().size()));
+    for (const QString& pattern : Routes::patterns()) {
+        RouteEntry entry;
+        entry.pattern = pattern;
+        entry.guards = guardsFor(pattern);
+        const auto built = builtScreens().constFind(pattern);
+        if (built != builtScreens().constEnd()) {
+            entry.binding = built->binding();
+            entry.view = built->view;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 RouteEntry AppPages::unknownLink()
 {
     RouteEntry entry;
-    entry.pattern = QStringLiteral("/unknown-link");
-    entry.view = makeNotOpenablePage;
+    entry.pattern = Routes::unknownLink;
+    entry.binding = std::make_shared<UnknownLinkBinding>();
+    entry.view = [](const RouteContext& route) -> QWidget* { return new UnknownLinkView(route); };
     return entry;
 }
 
 std::shared_ptr<const RouteTable> AppPages::table()
 {
     return std::make_shared<const RouteTable>(routes(), unknownLink());
+}
+
+std::vector<AppPages::GuardKind> AppPages::guardKinds(const RouteEntry& entry)
+{
+    std::vector<GuardKind> kinds;
+    for (const auto& guard : entry.guards) {
+        if (dynamic_cast<const AuthGuardMiddleware*>(guard.get()))
+            kinds.push_back(GuardKind::signIn);
+        else if (dynamic_cast<const ChatPolicyMiddleware*>(guard.get()))
+            kinds.push_back(GuardKind::chatPolicy);
+        else if (dynamic_cast<const FeatureGateMiddleware*>(guard.get()))
+            kinds.push_back(GuardKind::featureGate);
+    }
+    return kinds;
 }
 
 } // namespace qm

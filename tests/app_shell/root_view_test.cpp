@@ -37,16 +37,14 @@ bool paintedSomething(const QImage& image)
 
 QCoro::Task<> askAndStore(std::optional<std::optional<bool>>* out)
 {
-    *out = co_await qm::showConfirmDialog({QStringLiteral("Leave the test?"),
-                                           QStringLiteral("Your answers are saved on this device."),
+    *out = co_await qm::showConfirmDialog({QStringLiteral("Leave the test?"), QStringLiteral("Your answers are saved on this device."),
                                            QStringLiteral("Stay"), QStringLiteral("Leave"), true});
 }
 
 } // namespace
 
 class RootViewTest : public ::testing::TestWithParam<qm::Brightness>
-{
-};
+{};
 
 TEST(RootView, OpensTheInitialRouteAndTakesPathsItCannotOpen)
 {
@@ -76,17 +74,19 @@ TEST_P(RootViewTest, OverlaysTakeTheThemeAndAnswer)
     qm::ThemeHost::instance().setBrightness(brightness);
     window.show();
     QTest::qWait(20);
-    window.grab().save(shotPath(QStringLiteral("app_page-%1.png").arg(brightness == qm::Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+    window.grab().save(shotPath(QStringLiteral("app_page-%1.png").arg(
+        brightness == qm::Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"))));
 
     qm::showNotice(QStringLiteral("Saved. Your tutor will see it next time."), qm::NoticeKind::Success,
-                   std::chrono::milliseconds(0));
+                                  std::chrono::milliseconds(0));
     std::optional<std::optional<bool>> answer;
     auto task = askAndStore(&answer);
     QTest::qWait(50);
 
     const QImage image = window.grab().toImage();
     const bool dark = brightness == qm::Brightness::dark;
-    image.save(shotPath(dark ? QStringLiteral("app_overlays-dark.png") : QStringLiteral("app_overlays-light.png")));
+    image.save(
+        shotPath(dark ? QStringLiteral("app_overlays-dark.png") : QStringLiteral("app_overlays-light.png")));
     EXPECT_TRUE(paintedSomething(image));
     EXPECT_EQ(image.size(), window.size() * window.devicePixelRatio());
     // The dialog card follows the theme: a light card on light, a dark one on dark.
@@ -128,13 +128,20 @@ TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
     const std::vector<Case> cases = {
         {"success", [] { qm::NoticeService::success(QStringLiteral("Your answers were sent.")); },
          QStringLiteral("Success"), QColor(0x43, 0xa0, 0x47)},
-        {"error", [] { qm::NoticeService::error(QStringLiteral("Network error. Check your connection and try again.")); },
-         QStringLiteral("Error"), QColor(0xe5, 0x39, 0x35)},
-        {"info", [] { qm::InfoNotice::show(QStringLiteral("Tests you finish appear in your results.")); },
-         QStringLiteral("Good to know"), std::nullopt},
-        {"action", [&undone] { qm::ActionNotice::show(QStringLiteral("Message deleted."), QStringLiteral("Undo"), [&undone] { ++undone; }); },
-         QStringLiteral("Success"), QColor(0x43, 0xa0, 0x47)},
-    };
+         {"error",
+          [] {
+              qm::NoticeService::error(QStringLiteral("Network error. Check your connection and try again."));
+          },
+          QStringLiteral("Error"), QColor(0xe5, 0x39, 0x35)},
+          {"info", [] { qm::InfoNotice::show(QStringLiteral("Tests you finish appear in your results.")); },
+           QStringLiteral("Good to know"), std::nullopt},
+           {"action",
+            [&undone] {
+                qm::ActionNotice::show(QStringLiteral("Message deleted."),
+                                                      QStringLiteral("Undo"), [&undone] { ++undone; });
+            },
+            QStringLiteral("Success"), QColor(0x43, 0xa0, 0x47)},
+          };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         layer->clearNotices();
@@ -146,9 +153,11 @@ TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text(), c.title);
         const QImage image = window.grab().toImage();
-        image.save(shotPath(QStringLiteral("app_notice_%1-%2.png").arg(QLatin1String(c.name), dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        image.save(shotPath(QStringLiteral("app_notice_%1-%2.png").arg(
+            QLatin1String(c.name), dark ? QStringLiteral("dark") : QStringLiteral("light"))));
         // The notice's own colour, just inside its rounded corner.
-        const QPoint inside = notice->mapTo(&window, QPoint(6, notice->height() / 2)) * window.devicePixelRatio();
+        const QPoint inside =
+            notice->mapTo(&window, QPoint(6, notice->height() / 2)) * window.devicePixelRatio();
         const QColor painted = image.pixelColor(inside);
         if (c.background) {
             EXPECT_EQ(painted.rgb(), c.background->rgb()) << painted.name().toStdString();
@@ -171,4 +180,6 @@ TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RootViewTest, ::testing::Values(qm::Brightness::light, qm::Brightness::dark),
-                         [](const auto& info) { return info.param == qm::Brightness::dark ? "Dark" : "Light"; });
+                         [](const auto& info) {
+                             return info.param == qm::Brightness::dark ? "Dark" : "Light";
+                         });

@@ -1,12 +1,15 @@
-// Demo answers of the wayfinding endpoints: the navigation manifest (the tabs, with a Manage tab
-// whose destinations have work waiting), the home feed and the user's Vasks, current and
-// archived, one page at a time.
+// Demo answers of the wayfinding endpoints: the navigation manifest (the tabs; the staff account
+// has a Manage tab whose destinations have work waiting), the home feed, the tests still to sit
+// and the user's Vasks, current and archived, one page at a time.
+#include "demo_navigation.h"
+#include "demo_data.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace qm::test {
@@ -18,55 +21,176 @@ namespace {
 QJsonObject demoNavDestination(const char* key, const char* label, const char* group, const char* groupLabel,
                                int pending)
 {
-    QJsonObject destination{{"key", key}, {"label", label}, {"because", QJsonArray{"STAFF"}},
-                            {"group", group}, {"groupLabel", groupLabel}};
+    QJsonObject destination{{"key", key},
+                            {"label", label},
+                            {"because", QJsonArray{"STAFF"}},
+                            {"group", group},
+                            {"groupLabel", groupLabel}};
     if (pending > 0) destination.insert("pending", pending);
     return destination;
 }
 
-QJsonObject demoNavManifest()
+QJsonObject demoTab(const char* key, const char* label, QJsonArray destinations = {})
 {
-    const QJsonArray manage{
-        demoNavDestination("adminInbox", "Admin inbox", "requests", "Requests", 2),
-        demoNavDestination("library", "Library", "library", "Library", 0),
-        demoNavDestination("smeLibrary", "Library", "library", "Library", 1),
-        demoNavDestination("appUsage", "App usage", "insights", "Insights", 0),
-    };
-    return QJsonObject{{"tabs", QJsonArray{
-                                    QJsonObject{{"key", "home"}, {"label", "Home"}, {"destinations", QJsonArray{}}},
-                                    QJsonObject{{"key", "vasks"}, {"label", "Vasks"}, {"destinations", QJsonArray{}}},
-                                    QJsonObject{{"key", "progress"}, {"label", "Progress"}, {"destinations", QJsonArray{}}},
-                                    QJsonObject{{"key", "manage"}, {"label", "Manage"}, {"destinations", manage}},
-                                }}};
+    return QJsonObject{{"key", key}, {"label", label}, {"destinations", destinations}};
 }
 
-QJsonObject demoHomeFeed()
+bool isTutor(DemoHome home) { return home == DemoHome::tutorFull || home == DemoHome::tutorEmpty; }
+
+bool isFull(DemoHome home) { return home == DemoHome::studentFull || home == DemoHome::tutorFull; }
+
+QJsonObject demoItem(const char* kind, const char* title, const char* subtitle, const char* targetKey,
+                     const char* targetId)
 {
-    const QJsonArray items{
-        QJsonObject{{"kind", "TOPIC_OPEN"}, {"title", "Cell biology is open"}, {"subtitle", "Biology 101"},
-                    {"targetKey", "course"}, {"targetId", "demo-course-1"}, {"spaceId", "demo-vask-1"}},
-        QJsonObject{{"kind", "VETTING"}, {"title", "Questions to vet"}, {"count", 4}, {"inVettingCard", true}},
-        QJsonObject{{"kind", "QUESTION_FIX"}, {"title", "A question you reported was fixed"},
-                    {"targetKey", "question"}, {"targetId", "demo-question-7"}},
-    };
-    return QJsonObject{{"items", items},
-                       {"vettingSummary", QJsonObject{{"questions", 4}, {"courses", 1}, {"difficultyChecks", 0}}}};
+    QJsonObject item{{"kind", kind}, {"title", title}};
+    if (subtitle) item.insert("subtitle", subtitle);
+    if (targetKey) item.insert("targetKey", targetKey);
+    if (targetId) item.insert("targetId", targetId);
+    return item;
 }
+
+QJsonObject demoTest(const char* id, const char* title, const char* space)
+{
+    return QJsonObject{{"id", id},           {"title", title},     {"spaceLabel", space},
+                       {"attempted", false}, {"status", "ACTIVE"}, {"questionCount", 20}};
+}
+
+// The demo sessions replayed from what the service has seen: which account an access token
+// belongs to. Sign-ins and refreshes issue "demo-access-N" / "demo-refresh-N" in turn.
+std::string demoAccountOf(const FakeService& service, const FakeRequest& request)
+{
+    const std::string bearer = request.header("Authorization");
+    if (bearer.rfind("Bearer ", 0) != 0) return {};
+    const std::string access = bearer.substr(7);
+    std::map<std::string, std::string> accessOwner;
+    std::map<std::string, std::string> refreshOwner;
+    int issued = 0;
+    const auto issue = [&](const std::string& email) {
+        const std::string n = std::to_string(++issued);
+        accessOwner["demo-access-" + n] = email;
+        refreshOwner["demo-refresh-" + n] = email;
+    };
+    for (const FakeRequest& seen : service.requests()) {
+        if (seen.method != "POST") continue;
+        const QJsonObject body = seen.json.object();
+        if (seen.path == "/api/v1/auth/login") {
+            const std::string email = body.value("email").toString().toStdString();
+            const bool known = email == demoStudentEmail || email == demoStaffEmail;
+            if (known && body.value("password").toString() == QLatin1String(demoPassword)) issue(email);
+        } else if (seen.path == "/api/v1/auth/refresh") {
+            const auto owner = refreshOwner.find(body.value("refreshToken").toString().toStdString());
+            if (owner == refreshOwner.end()) continue;
+            const std::string email = owner->second;
+            refreshOwner.erase(owner);
+            issue(email);
+        }
+    }
+    const auto owner = accessOwner.find(access);
+    return owner == accessOwner.end() ? std::string() : owner->second;
+}
+
+DemoHome demoHomeOf(const FakeService& service, const FakeRequest& request)
+{
+    return demoAccountOf(service, request) == demoStaffEmail ? DemoHome::tutorFull : DemoHome::studentFull;
+}
+
+} // namespace
+
+QJsonObject demoNavManifest(DemoHome home)
+{
+    QJsonArray tabs{demoTab("home", "Home"), demoTab("vasks", "Vasks"), demoTab("progress", "Progress")};
+    if (!isTutor(home)) return QJsonObject{{"tabs", tabs}};
+    QJsonArray manage;
+    if (isFull(home)) {
+        manage = QJsonArray{
+            demoNavDestination("providerClasses", "Classes I run", "schools", "Schools & classes", 0),
+            demoNavDestination("institutions", "Institutions", "schools", "Schools & classes", 0),
+            demoNavDestination("libraries", "Libraries", "library", "Library & questions", 0),
+            demoNavDestination("questionSufficiency", "Question sufficiency", "library",
+                               "Library & questions", 0),
+            demoNavDestination("difficultyReport", "Difficulty check", "library", "Library & questions", 3),
+            demoNavDestination("smeDisputes", "Disputes to rule on", "library", "Library & questions", 140),
+            demoNavDestination("verificationQueue", "Verification queue", "requests", "Requests to review",
+                               2),
+            demoNavDestination("classRequests", "Class requests", "requests", "Requests to review", 1),
+            demoNavDestination("adminInbox", "Admin inbox", "requests", "Requests to review", 2),
+            demoNavDestination("people", "People & roles", "people", "People", 0),
+            demoNavDestination("featureFlags", "Features", "platform", "Platform", 0),
+            demoNavDestination("appUsage", "App usage", "platform", "Platform", 0),
+            demoNavDestination("holoDeck", "Holodeck", "platform", "Platform", 4),
+        };
+    }
+    tabs.append(demoTab("manage", "Manage", manage));
+    return QJsonObject{{"tabs", tabs}};
+}
+
+QJsonObject demoHomeFeed(DemoHome home)
+{
+    if (!isFull(home)) return QJsonObject{{"items", QJsonArray{}}};
+    if (!isTutor(home)) {
+        const QJsonArray items{
+            demoItem("TOPIC_OPEN", "Cell biology is open", "Biology 101", "course", "demo-course-1"),
+            demoItem("QUESTION_FIX", "A question you reported was fixed", "Biology 101", "questionFixes",
+                     nullptr),
+            demoItem("DISPUTE_RULING", "Your dispute was ruled on", "Mathematics", "smeDisputes", nullptr),
+        };
+        return QJsonObject{{"items", items}};
+    }
+    QJsonObject vetting = demoItem("VETTING", "Questions to vet", "Genetics", "vetting", nullptr);
+    vetting.insert("spaceId", "demo-vask-1");
+    vetting.insert("count", 6);
+    QJsonObject counted = demoItem("VETTING", "Questions to vet", "Biology 101", "vetting", nullptr);
+    counted.insert("count", 12);
+    counted.insert("inVettingCard", true);
+    const QJsonArray items{
+        demoItem("DISPUTE_RULING", "Dispute on question 14", "Biology 101", "smeDisputes", nullptr),
+        demoItem("DISPUTE_RULING", "Dispute on question 3", "Mathematics", "smeDisputes", nullptr),
+        demoItem("QUESTION_FIX", "Fix proposed for a photosynthesis question", "Biology 101", "questionFixes",
+                 nullptr),
+        demoItem("LIBRARY_OFFER", "A library offers 40 genetics questions", "Genetics", "promotions",
+                 "demo-course-3"),
+        vetting,
+        counted,
+    };
+    return QJsonObject{
+        {"items", items},
+        {"vettingSummary", QJsonObject{{"questions", 12}, {"courses", 3}, {"difficultyChecks", 0}}}};
+}
+
+QJsonObject demoPendingTests(DemoHome home)
+{
+    QJsonArray items;
+    int total = 0;
+    if (home == DemoHome::studentFull) {
+        items = QJsonArray{demoTest("demo-test-1", "Cell structure quiz", "Biology 101"),
+                           demoTest("demo-test-2", "Algebra warm-up", "Mathematics"),
+                           demoTest("demo-test-3", "Genetics mock exam", "Biology 101")};
+        total = 5;
+    }
+    return QJsonObject{{"items", items},
+                       {"page", 0},
+                       {"size", 3},
+                       {"totalElements", total},
+                       {"totalPages", total > 0 ? 2 : 0}};
+}
+
+namespace {
 
 QJsonObject demoVask(const char* id, const char* title, const char* subtitle, bool archived)
 {
-    return QJsonObject{{"id", id},           {"kind", "CLASS"},      {"title", title},
-                       {"subtitle", subtitle}, {"role", "STUDENT"},  {"isStaff", false},
-                       {"archived", archived}, {"questionCount", 120}, {"vettedCount", 96},
-                       {"topicCount", 12},    {"topicsBelowMinimum", 1}, {"waiting", false}};
+    return QJsonObject{
+        {"id", id},          {"kind", "CLASS"},  {"title", title},          {"subtitle", subtitle},
+        {"role", "STUDENT"}, {"isStaff", false}, {"archived", archived},    {"questionCount", 120},
+        {"vettedCount", 96}, {"topicCount", 12}, {"topicsBelowMinimum", 1}, {"waiting", false}};
 }
 
 FakeResponse demoVaskPage(const FakeRequest& request)
 {
     const bool archived = request.queryValue("archived") == "true";
-    const QJsonArray all = archived ? QJsonArray{demoVask("demo-vask-9", "Chemistry 2025", "Closed class", true)}
-                                    : QJsonArray{demoVask("demo-vask-1", "Biology 101", "Year 1 class", false),
-                                                 demoVask("demo-vask-2", "Mathematics", "Study group", false)};
+    const QJsonArray all = archived
+                               ? QJsonArray{demoVask("demo-vask-9", "Chemistry 2025", "Closed class", true)}
+                               : QJsonArray{demoVask("demo-vask-1", "Biology 101", "Year 1 class", false),
+                                            demoVask("demo-vask-2", "Mathematics", "Study group", false)};
     int page = 0;
     int size = 50;
     try {
@@ -88,12 +212,32 @@ FakeResponse demoVaskPage(const FakeRequest& request)
 
 } // namespace
 
-void installNavigationDemo(FakeService& service)
+void installNavigationDemo(FakeService& service, DemoHome home)
 {
     service.route("GET", "/api/v1/me/navigation",
-                  [](const FakeRequest&) { return FakeResponse::json(200, demoNavManifest()); });
-    service.route("GET", "/api/v1/me/home", [](const FakeRequest&) { return FakeResponse::json(200, demoHomeFeed()); });
-    service.route("GET", "/api/v1/me/vasks", [](const FakeRequest& request) { return demoVaskPage(request); });
+                  [home](const FakeRequest&) { return FakeResponse::json(200, demoNavManifest(home)); });
+    service.route("GET", "/api/v1/me/home",
+                  [home](const FakeRequest&) { return FakeResponse::json(200, demoHomeFeed(home)); });
+    service.route("GET", "/api/v1/tests",
+                  [home](const FakeRequest&) { return FakeResponse::json(200, demoPendingTests(home)); });
+    service.route("GET", "/api/v1/me/vasks",
+                  [](const FakeRequest& request) { return demoVaskPage(request); });
+}
+
+void installNavigationDemo(FakeService& service)
+{
+    FakeService* where = &service;
+    service.route("GET", "/api/v1/me/navigation", [where](const FakeRequest& request) {
+        return FakeResponse::json(200, demoNavManifest(demoHomeOf(*where, request)));
+    });
+    service.route("GET", "/api/v1/me/home", [where](const FakeRequest& request) {
+        return FakeResponse::json(200, demoHomeFeed(demoHomeOf(*where, request)));
+    });
+    service.route("GET", "/api/v1/tests", [where](const FakeRequest& request) {
+        return FakeResponse::json(200, demoPendingTests(demoHomeOf(*where, request)));
+    });
+    service.route("GET", "/api/v1/me/vasks",
+                  [](const FakeRequest& request) { return demoVaskPage(request); });
 }
 
 } // namespace qm::test

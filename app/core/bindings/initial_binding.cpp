@@ -1,6 +1,8 @@
 #include "app/core/bindings/initial_binding.h"
 
 #include "app/core/platform/local_auth.h"
+#include "app/core/seams/chat_service.h"
+#include "app/core/seams/score_change_service.h"
 #include "app/core/services/analytics_interceptor.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/app_lock_service.h"
@@ -9,6 +11,8 @@
 #include "app/core/services/biometric_preference_service.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/cache/cache_service.h"
+#include "app/core/services/cache/http_cache_interceptor.h"
+#include "app/core/services/cache/network_status_service.h"
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/desktop_notifier_service.h"
@@ -16,33 +20,29 @@
 #include "app/core/services/feature_flag_service.h"
 #include "app/core/services/glance_refresh_service.h"
 #include "app/core/services/glance_service.h"
+#include "app/core/services/http/api_http_client.h"
 #include "app/core/services/notification_center_service.h"
 #include "app/core/services/notification_service.h"
 #include "app/core/services/pending_invite_service.h"
 #include "app/core/services/product_analytics_service.h"
 #include "app/core/services/push_service.h"
-#include "app/core/services/session_warmup_service.h"
-#include "app/core/services/test_player_preference_service.h"
-#include "app/core/services/text_scale_service.h"
-#include "app/core/services/vasker_preference_service.h"
-#include "app/core/services/wayfinding_service.h"
-#include "app/core/seams/chat_service.h"
-#include "app/core/seams/score_change_service.h"
-#include "app/core/update/update_service.h"
-#include "app/core/services/cache/http_cache_interceptor.h"
-#include "app/core/services/cache/network_status_service.h"
-#include "app/core/services/http/api_http_client.h"
 #include "app/core/services/server_clock.h"
 #include "app/core/services/server_clock_interceptor.h"
+#include "app/core/services/session_warmup_service.h"
 #include "app/core/services/sign_out_marker.h"
+#include "app/core/services/test_player_preference_service.h"
+#include "app/core/services/text_scale_service.h"
 #include "app/core/services/token_storage_service.h"
+#include "app/core/services/vasker_preference_service.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/core/update/update_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/secure_store.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/analytics_api.h"
-#include "quillmere_api_client/api/attention_api.h"
 #include "quillmere_api_client/api/attempts_api.h"
+#include "quillmere_api_client/api/attention_api.h"
 #include "quillmere_api_client/api/auth_api.h"
 #include "quillmere_api_client/api/classes_api.h"
 #include "quillmere_api_client/api/courses_api.h"
@@ -95,15 +95,16 @@ namespace qm {
 
 namespace {
 
-template<class T>
+template <class T>
 std::shared_ptr<T> registerPermanent(ServiceRegistry& registry, std::shared_ptr<T> object)
 {
     return registry.put<T>(std::move(object), {}, /*permanent=*/true);
 }
 
 // A generated API group: the shared transport and nothing else.
-template<class Group>
-std::shared_ptr<Group> registerGroup(ServiceRegistry& registry, const std::shared_ptr<HttpHookChain>& transport)
+template <class Group>
+std::shared_ptr<Group> registerGroup(ServiceRegistry& registry,
+                                     const std::shared_ptr<HttpHookChain>& transport)
 {
     return registerPermanent(registry, std::make_shared<Group>(transport));
 }
@@ -132,74 +133,82 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto productAnalytics = registerPermanent(registry, std::make_shared<ProductAnalyticsService>());
 
     // 3, 4: the token store and the HTTP client over it.
-    const auto tokens = registerPermanent(registry, std::make_shared<TokenStorageService>(inputs.secureStore));
+    const auto tokens =
+        registerPermanent(registry, std::make_shared<TokenStorageService>(inputs.secureStore));
     ApiHttpClient::Options clientOptions;
     clientOptions.adapter = std::move(inputs.adapter);
     clientOptions.registry = inputs.registry;
-    const auto client = registerPermanent(registry, std::make_shared<ApiHttpClient>(tokens, std::move(clientOptions)));
+    const auto client =
+        registerPermanent(registry, std::make_shared<ApiHttpClient>(tokens, std::move(clientOptions)));
     // Every API group and every service that calls the API directly shares this one chain.
     const std::shared_ptr<HttpHookChain> transport = client->transport();
 
     // 5 to 8: Windows Hello and the device preferences read at construction.
-    const auto biometrics = registerPermanent(
-        registry, std::make_shared<BiometricService>(makePlatformLocalAuthenticator(), AppLockPlatform::current()));
-    const auto biometricPreference = registerPermanent(registry, std::make_shared<BiometricPreferenceService>(box));
+    const auto biometrics =
+        registerPermanent(registry, std::make_shared<BiometricService>(makePlatformLocalAuthenticator(),
+                                                                       AppLockPlatform::current()));
+    const auto biometricPreference =
+        registerPermanent(registry, std::make_shared<BiometricPreferenceService>(box));
     registerPermanent(registry, std::make_shared<TestPlayerPreferenceService>(box));
     registerPermanent(registry, std::make_shared<VaskerPreferenceService>(box));
 
-    registerGroup<qm::api::AuthApi>(registry, transport);  // 9
-    registerGroup<qm::api::UsersApi>(registry, transport);  // 10
-    registerGroup<qm::api::PrivacyApi>(registry, transport);  // 11
-    registerGroup<qm::api::WalletApi>(registry, transport);  // 12
-    registerGroup<qm::api::ProvidersApi>(registry, transport);  // 13
-    registerGroup<qm::api::InstitutionsApi>(registry, transport);  // 14
-    registerGroup<qm::api::DivisionsApi>(registry, transport);  // 15
-    registerGroup<qm::api::DepartmentsApi>(registry, transport);  // 16
-    registerGroup<qm::api::ClassesApi>(registry, transport);  // 17
-    registerGroup<qm::api::TimetableApi>(registry, transport);  // 18
-    registerGroup<qm::api::DirectoryApi>(registry, transport);  // 19
-    registerGroup<qm::api::OutlinesApi>(registry, transport);  // 20
-    registerGroup<qm::api::EnrolmentsApi>(registry, transport);  // 21
-    registerGroup<qm::api::SpacesApi>(registry, transport);  // 22
-    registerGroup<qm::api::FeatureFlagsApi>(registry, transport);  // 23
-    registerGroup<qm::api::CoursesApi>(registry, transport);  // 24
-    registerGroup<qm::api::ModulesApi>(registry, transport);  // 25
-    registerGroup<qm::api::SubtopicsApi>(registry, transport);  // 26
-    registerGroup<qm::api::KnowledgePointsApi>(registry, transport);  // 27
-    registerGroup<qm::api::ResourcesApi>(registry, transport);  // 28
-    registerGroup<qm::api::QuestionsApi>(registry, transport);  // 29
-    registerGroup<qm::api::JobsApi>(registry, transport);  // 30
-    registerGroup<qm::api::StimuliApi>(registry, transport);  // 31
+    registerGroup<qm::api::AuthApi>(registry, transport);            // 9
+    registerGroup<qm::api::UsersApi>(registry, transport);           // 10
+    registerGroup<qm::api::PrivacyApi>(registry, transport);         // 11
+    registerGroup<qm::api::WalletApi>(registry, transport);          // 12
+    registerGroup<qm::api::ProvidersApi>(registry, transport);       // 13
+    registerGroup<qm::api::InstitutionsApi>(registry, transport);    // 14
+    registerGroup<qm::api::DivisionsApi>(registry, transport);       // 15
+    registerGroup<qm::api::DepartmentsApi>(registry, transport);     // 16
+    registerGroup<qm::api::ClassesApi>(registry, transport);         // 17
+    registerGroup<qm::api::TimetableApi>(registry, transport);       // 18
+    registerGroup<qm::api::DirectoryApi>(registry, transport);       // 19
+    registerGroup<qm::api::OutlinesApi>(registry, transport);        // 20
+    registerGroup<qm::api::EnrolmentsApi>(registry, transport);      // 21
+    registerGroup<qm::api::SpacesApi>(registry, transport);          // 22
+    registerGroup<qm::api::FeatureFlagsApi>(registry, transport);    // 23
+    registerGroup<qm::api::CoursesApi>(registry, transport);         // 24
+    registerGroup<qm::api::ModulesApi>(registry, transport);         // 25
+    registerGroup<qm::api::SubtopicsApi>(registry, transport);       // 26
+    registerGroup<qm::api::KnowledgePointsApi>(registry, transport); // 27
+    registerGroup<qm::api::ResourcesApi>(registry, transport);       // 28
+    registerGroup<qm::api::QuestionsApi>(registry, transport);       // 29
+    registerGroup<qm::api::JobsApi>(registry, transport);            // 30
+    registerGroup<qm::api::StimuliApi>(registry, transport);         // 31
     registerGroup<qm::api::QuestionAssetsApi>(registry, transport);  // 32
-    registerGroup<qm::api::DisputesApi>(registry, transport);  // 33
-    registerGroup<qm::api::NoticesApi>(registry, transport);  // 34
-    registerGroup<qm::api::SMEsApi>(registry, transport);  // 35
-    registerGroup<qm::api::NotificationsApi>(registry, transport);  // 36
-    registerGroup<qm::api::DevicesApi>(registry, transport);  // 37
-    registerGroup<qm::api::TestsApi>(registry, transport);  // 38
-    registerGroup<qm::api::ReviewApi>(registry, transport);  // 39
-    registerGroup<qm::api::ExamFormatsApi>(registry, transport);  // 40
-    registerGroup<qm::api::NavigationApi>(registry, transport);  // 41
-    registerGroup<qm::api::AttemptsApi>(registry, transport);  // 42
-    registerGroup<qm::api::AnalyticsApi>(registry, transport);  // 43
-    registerGroup<qm::api::GroupsApi>(registry, transport);  // 44
-    registerGroup<qm::api::LeaderboardApi>(registry, transport);  // 45
-    registerGroup<qm::api::PaymentsApi>(registry, transport);  // 46
-    registerGroup<qm::api::AdminApi>(registry, transport);  // 47
-    registerGroup<qm::api::LibraryTutorsApi>(registry, transport);  // 48
+    registerGroup<qm::api::DisputesApi>(registry, transport);        // 33
+    registerGroup<qm::api::NoticesApi>(registry, transport);         // 34
+    registerGroup<qm::api::SMEsApi>(registry, transport);            // 35
+    registerGroup<qm::api::NotificationsApi>(registry, transport);   // 36
+    registerGroup<qm::api::DevicesApi>(registry, transport);         // 37
+    registerGroup<qm::api::TestsApi>(registry, transport);           // 38
+    registerGroup<qm::api::ReviewApi>(registry, transport);          // 39
+    registerGroup<qm::api::ExamFormatsApi>(registry, transport);     // 40
+    registerGroup<qm::api::NavigationApi>(registry, transport);      // 41
+    registerGroup<qm::api::AttemptsApi>(registry, transport);        // 42
+    registerGroup<qm::api::AnalyticsApi>(registry, transport);       // 43
+    registerGroup<qm::api::GroupsApi>(registry, transport);          // 44
+    registerGroup<qm::api::LeaderboardApi>(registry, transport);     // 45
+    registerGroup<qm::api::PaymentsApi>(registry, transport);        // 46
+    registerGroup<qm::api::AdminApi>(registry, transport);           // 47
+    registerGroup<qm::api::LibraryTutorsApi>(registry, transport);   // 48
     registerGroup<qm::api::SmeDisciplinesApi>(registry, transport);  // 49
-    registerGroup<qm::api::TutoringApi>(registry, transport);  // 50
-    registerGroup<qm::api::GuidedStudyApi>(registry, transport);  // 51
-    registerGroup<qm::api::FlashApi>(registry, transport);  // 52
-    registerGroup<qm::api::ElectionsApi>(registry, transport);  // 53
-    registerGroup<qm::api::ProgrammesApi>(registry, transport);  // 54
-    registerGroup<qm::api::CurationsApi>(registry, transport);  // 55
+    registerGroup<qm::api::TutoringApi>(registry, transport);        // 50
+    registerGroup<qm::api::GuidedStudyApi>(registry, transport);     // 51
+    registerGroup<qm::api::FlashApi>(registry, transport);           // 52
+    registerGroup<qm::api::ElectionsApi>(registry, transport);       // 53
+    registerGroup<qm::api::ProgrammesApi>(registry, transport);      // 54
+    registerGroup<qm::api::CurationsApi>(registry, transport);       // 55
+
+    // 56 AppDatabase: registered by the local database's step (it opens its own connection and
+    // gives the response cache its store).
 
     // 57 to 59: the response cache (once the local database gives it a store), the offline
     // state and the application's life cycle; then the cache hook, right behind the client's
     // own hooks, and the analytics hook.
     std::shared_ptr<CacheService> cache;
-    if (inputs.cacheStore) cache = registerPermanent(registry, std::make_shared<CacheService>(inputs.cacheStore, box));
+    if (inputs.cacheStore)
+        cache = registerPermanent(registry, std::make_shared<CacheService>(inputs.cacheStore, box));
     const auto networkStatus = registerPermanent(registry, std::make_shared<NetworkStatusService>());
     const auto lifecycle = registerPermanent(
         registry, inputs.lifecycleSource ? std::make_shared<AppLifecycleService>(inputs.lifecycleSource)
@@ -215,21 +224,43 @@ void InitialBinding::dependencies(Inputs inputs)
     AuthService::Options authOptions;
     authOptions.registry = inputs.registry;
     authOptions.askHandover = std::move(inputs.askHandover);
-    registerPermanent(registry, std::make_shared<AuthService>(registry.find<qm::api::AuthApi>(),
-                                                              registry.find<qm::api::UsersApi>(), tokens,
-                                                              std::make_unique<SignOutMarker>(box),
-                                                              std::move(authOptions)));
+    registerPermanent(registry, std::make_shared<AuthService>(
+                                    registry.find<qm::api::AuthApi>(), registry.find<qm::api::UsersApi>(),
+                                    tokens, std::make_unique<SignOutMarker>(box), std::move(authOptions)));
 
     // 62, 63: the feature switches, then the app lock over them.
-    registerPermanent(registry, std::make_shared<FeatureFlagService>(registry.find<qm::api::FeatureFlagsApi>(), box));
+    registerPermanent(registry,
+                      std::make_shared<FeatureFlagService>(registry.find<qm::api::FeatureFlagsApi>(), box));
     AppLockService::Options lockOptions;
     lockOptions.lifecycle = lifecycle;
-    const auto appLock = registerPermanent(
-        registry, std::make_shared<AppLockService>(tokens, biometrics, biometricPreference, box, std::move(lockOptions)));
+    const auto appLock =
+        registerPermanent(registry, std::make_shared<AppLockService>(tokens, biometrics, biometricPreference,
+                                                                     box, std::move(lockOptions)));
     registry.put<SignOutStep>(std::make_shared<SignOutCall>([appLock](std::optional<QString> userId) {
                                   return forgetAppLock(appLock, std::move(userId));
                               }),
                               signOutTag(SignOutSlot::AppLockForget), /*permanent=*/true);
+
+    // Rows still to come, each registered by the step that builds it, in this order:
+    // 64 AppLockController (the lock screen's step: AuthService, AppLockService);
+    // 65 ProfileService (AuthService, UsersApi); 66 AvatarPictureService (AuthService, UsersApi);
+    // 67 SpaceService (SpacesApi; joins the sign-outs in SignOutSlot::SpaceCache);
+    // 68 NameVisibilityService (SpacesApi, UsersApi);
+    // 69 ContentHierarchyService (CoursesApi, ModulesApi, SubtopicsApi, KnowledgePointsApi,
+    //    transport); 70 ResourceService (ResourcesApi, transport); 71 MaterialViewerService
+    //    (ResourcesApi); 72 ResumableUploadService (ResourcesApi, a new UploadResumeStore);
+    // 73 QuestionBankService (QuestionsApi, StimuliApi, QuestionAssetsApi, transport; JobsApi is
+    //    looked up and not used); 74 QuestionFigureService (QuestionAssetsApi);
+    // 75 GenerationTrackerService (QuestionBankService); 76 DisputeService (DisputesApi,
+    //    QuestionsApi, SMEsApi); 77 ClassNoticesService (NoticesApi); 78 ScoreChangeService
+    //    (QuestionsApi, AnalyticsApi, AdminApi, CacheService);
+    // 79 ChatService (a new ChatApi, AppDatabase, transport); 80 ChatPolicyService (AdminApi, a
+    //    second ChatApi, ChatService, the installed-version reader: UpdateService's
+    //    installedVersion looked up when called); 81 ChatAttachmentService (a third ChatApi);
+    // 82 ChatStorageService (AppLifecycleService, ChatAttachmentService, a ChatStore over
+    //    AppDatabase);
+    // 83 TestService (TestsApi, transport); 84 ReviewService (ReviewApi); 85 ExamFormatService
+    //    (ExamFormatsApi); 86 PendingTestsService (TestService).
 
     // 87: the navigation manifest and the home feed data.
     const auto wayfinding = registerPermanent(
@@ -241,15 +272,16 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto notifications = registerPermanent(
         registry, std::make_shared<NotificationService>(registry.find<qm::api::NotificationsApi>()));
     const auto centre = registerPermanent(
-        registry, std::make_shared<NotificationCenterService>(notifications, registry.findOrNull<ScoreChangeService>(),
-                                                              inputs.registry));
+        registry, std::make_shared<NotificationCenterService>(
+                      notifications, registry.findOrNull<ScoreChangeService>(), inputs.registry));
     registry.put<SignOutStep>(NotificationCenterService::signOutStep(centre),
                               signOutTag(SignOutSlot::NotificationCentre), /*permanent=*/true);
 
     // 90, 91: what waits for the user, through an attention group of its own.
     const auto attention = registerPermanent(
         registry, std::make_shared<AttentionService>(std::make_shared<qm::api::AttentionApi>(transport)));
-    const auto attentionCentre = registerPermanent(registry, std::make_shared<AttentionCenterService>(attention));
+    const auto attentionCentre =
+        registerPermanent(registry, std::make_shared<AttentionCenterService>(attention));
     registry.put<SignOutStep>(std::make_shared<SignOutCall>([attentionCentre](std::optional<QString>) {
                                   return attentionCentre->clear();
                               }),
@@ -259,31 +291,49 @@ void InitialBinding::dependencies(Inputs inputs)
     // warm-up and the text scale.
     registry.find<qm::api::DevicesApi>();
     const auto push = registerPermanent(registry, std::make_shared<PushService>());
-    registry.put<SignOutStep>(PushService::signOutStep(push), signOutTag(SignOutSlot::PushStop), /*permanent=*/true);
-    registerPermanent(registry, std::make_shared<DesktopNotifierService>(registry.findOrNull<ChatService>(), lifecycle));
+    registry.put<SignOutStep>(PushService::signOutStep(push), signOutTag(SignOutSlot::PushStop),
+                              /*permanent=*/true);
+    registerPermanent(
+        registry, std::make_shared<DesktopNotifierService>(registry.findOrNull<ChatService>(), lifecycle));
     SessionWarmupService::Options warmupOptions;
     warmupOptions.registry = inputs.registry;
     registerPermanent(registry, std::make_shared<SessionWarmupService>(warmupOptions));
     registerPermanent(registry, std::make_shared<TextScaleService>(box));
 
+    // Rows still to come, in this order: 96 AttemptService (AttemptsApi, AppDatabase, transport);
+    // 97 AnalyticsService (AnalyticsApi); 98 GroupsService (GroupsApi); 99 DirectoryService
+    // (DirectoryApi); 100 InstitutionsService (InstitutionsApi, DivisionsApi, DepartmentsApi,
+    // ClassesApi); 101 LeaderboardService (LeaderboardApi); 102 PaymentsService (PaymentsApi,
+    // transport); 103 FxService (transport); 104 AdminInsightsService (AdminApi, transport);
+    // 105 GuidedStudyService (GuidedStudyApi); 106 FlashService (FlashApi, the default box);
+    // 107 ElectionsService (ElectionsApi); 108 ProgrammesService (ProgrammesApi).
+
     // 109 to 112: the glance group and services, then the exam alerts, which hear every
     // glance snapshot first.
     registerGroup<qm::api::GlanceApi>(registry, transport);
-    const auto glance = registerPermanent(
-        registry, std::make_shared<GlanceService>(registry.find<qm::api::GlanceApi>()));
+    const auto glance =
+        registerPermanent(registry, std::make_shared<GlanceService>(registry.find<qm::api::GlanceApi>()));
     GlanceRefreshService::Options glanceOptions;
     glanceOptions.onFeatureOn = &GlanceRefreshService::cancelBackgroundTask;
     const auto glanceRefresh = registerPermanent(
         registry, std::make_shared<GlanceRefreshService>(glance, &GlanceRefreshService::cancelBackgroundTask,
                                                          std::move(glanceOptions)));
-    registry.put<SignOutStep>(std::make_shared<SignOutCall>([glanceRefresh](std::optional<QString>) {
-                                  return glanceRefresh->clear();
-                              }),
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>(
+                                  [glanceRefresh](std::optional<QString>) { return glanceRefresh->clear(); }),
                               signOutTag(SignOutSlot::GlanceRefresh), /*permanent=*/true);
     const auto examAlerts = registerPermanent(registry, std::make_shared<ExamAlertService>(box));
     glanceRefresh->onSnapshot([examAlerts](std::optional<GlanceSnapshot> snapshot) {
         return examAlerts->onSnapshot(std::move(snapshot));
     });
+
+    // Rows still to come, in this order: 113 TimetableService (TimetableApi, and a forced glance
+    // refresh after a timetable change, not waited for); 114 ProgrammesAdminService (AdminApi);
+    // 115 LibraryAdminService (AdminApi); 116 LibraryTutorsService (LibraryTutorsApi,
+    // TutoringApi); 117 SmeDisciplinesService (SmeDisciplinesApi); 118 DisciplineAdminService
+    // (AdminApi); 119 QuestionRemovalAdminService (AdminApi); 120 QuestionDifficultyService
+    // (AdminApi, QuestionsApi); 121 QuestionSufficiencyService (AdminApi); 122 AppUsageService
+    // (AdminApi); 123 MarketingSiteService (AdminApi); 124 CurationService (CurationsApi);
+    // 125 OutlineService (OutlinesApi); 126 EntitlementsAdminService (AdminApi).
 
     // 127 to 129: links, invites and the updater.
     registerPermanent(registry, std::make_shared<DeepLinkService>(DeepLinkService::Options{}));

@@ -1,0 +1,15 @@
+#pragma once
+// The binding of "/home/feed": registers HomeController lazily, for the life of the route,
+// over the registered wayfinding service, the tests group and, when registered, the flash
+// service, the attention centre and the chat engine.
+#include "platform/state/binding.h"
+
+namespace qm {
+
+class HomeBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+} // namespace qm

@@ -1,0 +1,435 @@
+#include "app/features/home/controllers/home_controller.h"
+
+#include "app/core/seams/chat_policy_service.h"
+#include "app/core/seams/chat_service.h"
+#include "app/core/seams/flash_service.h"
+#include "app/core/services/attention_center_service.h"
+#include "app/core/services/cache/cache_policy.h"
+#include "app/core/services/feature_flag_service.h"
+#include "app/core/services/navigation_service.h"
+#include "app/core/services/pending_invite_service.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/features/update/views/update_dialog.h"
+#include "app/routes/app_routes.h"
+#include "app/routes/feature_switches.h"
+#include "app/routes/route_guards.h"
+#include "platform/state/async.h"
+#include "platform/state/registry.h"
+#include "quillmere_api_client/api/tests_api.h"
+
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+namespace qm {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHome, "HomeController")
+
+const QString kHomeCVetting = QStringLiteral("VETTING");
+const QString kHomeCVetPrefix = QStringLiteral("Vet · ");
+const QString kHomeCVettingQueueTitle = QStringLiteral("Vetting queue");
+const QString kHomeCActive = QStringLiteral("ACTIVE");
+
+// Item kinds that stand for a decision, and the attention queue that already counts them.
+const QHash<QString, QString>& homecDecisionQueues()
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("DISPUTE_RULING"), QStringLiteral("disputes")},
+         {QStringLiteral("QUESTION_FIX"), QStringLiteral("questionFixes")},
+          {QStringLiteral("LIBRARY_OFFER"), QStringLiteral("libraryOffers")},
+         };
+    return table;
+}
+
+const QSet<QString>& homecOpenableTargets()
+{
+    static const QSet<QString> keys{
+        QStringLiteral("studyPlan"),         QStringLiteral("studyTopic"),  QStringLiteral("vetting"),
+                                                                                           QStringLiteral("disciplineVetting"), QStringLiteral("smeDisputes"), QStringLiteral("promotions"),
+                                                                                                                                                              QStringLiteral("questionFixes")};
+    return keys;
+}
+
+QString homecPlural(qint64 n, const QString& one, const QString& many) { return n == 1 ? one : many; }
+
+bool homecPresent(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
+QCoro::Task<HomeController::HomeData>
+homecFetchHome(HomeController::HomeFetch home, HomeController::PendingTestsFetch pending, CachePolicy policy)
+{
+    HomeController::HomeData data;
+    data.feed = co_await home(policy);
+    try {
+        if (pending) data.pending = co_await pending(policy);
+    } catch (...) {
+        // The pending tests never fail the feed: the section disappears.
+        data.pending = {};
+    }
+    co_return data;
+}
+
+QCoro::Task<DecodedPage<qm::api::TestSummary>> homecFetchPendingTests(std::shared_ptr<qm::api::TestsApi> api,
+                                                                      CachePolicy policy)
+{
+    const auto answer =
+        co_await api->apiV1TestsGet(kHomeCActive, 0, HomeController::pendingTestsShown, std::nullopt,
+                                    std::nullopt, std::nullopt, false, withCachePolicy(policy));
+    if (!answer.value) co_return DecodedPage<qm::api::TestSummary>{};
+    co_return PageResponseDecoder::decode<qm::api::TestSummary>(*answer.value);
+}
+
+QCoro::Task<> homecRefreshFlash(std::shared_ptr<FlashService> flash, bool today,
+                                std::function<void(std::optional<qm::api::FlashSummaryDto>)> keepSummary,
+                                std::function<void(std::optional<qm::api::FlashTodayDto>)> keepToday)
+{
+    try {
+        if (today)
+            keepToday(co_await flash->refreshToday());
+        else
+            keepSummary(co_await flash->refreshSummary());
+    } catch (...) {
+        // The flash card keeps its last state.
+    }
+}
+
+QCoro::Task<> homecRefreshChat(std::shared_ptr<ChatService> chat)
+{
+    try {
+        co_await chat->refresh();
+    } catch (...) {}
+}
+
+QCoro::Task<> homecCheckForUpdate()
+{
+    auto updates = ServiceRegistry::instance().findOrNull<UpdateService>();
+    if (!updates) co_return;
+    try {
+        const UpdateStatus status = co_await updates->check();
+        if (status == UpdateStatus::available || status == UpdateStatus::mandatory)
+            co_await showUpdateDialog(updates, status == UpdateStatus::mandatory);
+    } catch (const std::exception& failure) {
+        qCWarning(lcHome) << "Update check failed (non-fatal)" << failure.what();
+    }
+}
+
+QCoro::Task<> homecPassChatPolicyThenOpen(HomeController::ToNamed toNamed)
+{
+    if (auto gate = ServiceRegistry::instance().findOrNull<ChatPolicyService>()) {
+        if (!co_await gate->ensureAccepted()) co_return;
+    }
+    toNamed(Routes::chat, {});
+}
+
+QCoro::Task<> homecAwaitVettingCourses(HomeController::ToNamedForResult toNamedForResult,
+                                       Lifetime::Token alive, std::function<void()> reload)
+{
+    co_await toNamedForResult(Routes::vettingCourses, {});
+    if (alive) reload();
+}
+
+} // namespace
+
+HomeController::Deps HomeController::Deps::fromRegistry(ServiceRegistry* registry)
+{
+    ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
+    Deps deps;
+    auto wayfinding = where.find<WayfindingService>();
+    deps.home = [wayfinding](CachePolicy policy) { return wayfinding->home(policy); };
+    auto tests = where.find<qm::api::TestsApi>();
+    deps.pendingTests = [tests](CachePolicy policy) { return homecFetchPendingTests(tests, policy); };
+    deps.flash = where.findOrNull<FlashService>();
+    deps.attention = where.findOrNull<AttentionCenterService>();
+    deps.chat = where.findOrNull<ChatService>();
+    deps.dailyTests = [] { return dailyTestsEnabled(); };
+    deps.flashQuestions = [] { return flashQuestionsEnabled(); };
+    deps.dailyFlash = [] { return dailyFlashEnabled(); };
+    deps.difficultyChecks = [] { return difficultyChecksEnabled(); };
+    deps.chatSwitch = [] { return featureEnabled(switches::chat); };
+    deps.toNamed = [](const QString& route, const QVariant& arguments) {
+        NavigationService::instance().toNamed(route, arguments);
+    };
+    deps.toNamedForResult = [](QString route, QVariant arguments) {
+        return NavigationService::instance().toNamedForResult(std::move(route), std::move(arguments));
+    };
+    return deps;
+}
+
+HomeController::HomeController(Deps deps) : SavedFirst(lifetime(), deps.clock), _deps(std::move(deps))
+{
+    const auto off = [] { return false; };
+    if (!_deps.dailyTests) _deps.dailyTests = off;
+    if (!_deps.flashQuestions) _deps.flashQuestions = off;
+    if (!_deps.dailyFlash) _deps.dailyFlash = off;
+    if (!_deps.difficultyChecks) _deps.difficultyChecks = off;
+    if (!_deps.chatSwitch) _deps.chatSwitch = off;
+    if (!_deps.toNamed) _deps.toNamed = [](const QString&, const QVariant&) {};
+}
+
+HomeController::~HomeController() = default;
+
+void HomeController::onInit()
+{
+    watchResumes();
+    startLoad();
+}
+
+void HomeController::onReady() { detach(homecCheckForUpdate(), lcHome(), QStringLiteral("update check")); }
+
+void HomeController::startSideRefreshes()
+{
+    if (_deps.chat) detach(homecRefreshChat(_deps.chat), lcHome(), QStringLiteral("chat refresh"));
+    if (_deps.flash && _deps.flashQuestions()) {
+        const Lifetime::Token alive = token();
+        auto keepSummary = [this, alive](std::optional<qm::api::FlashSummaryDto> summary) {
+            if (alive) flashSummary.set(std::move(summary));
+        };
+        auto keepToday = [this, alive](std::optional<qm::api::FlashTodayDto> today) {
+            if (alive) flashToday.set(std::move(today));
+        };
+        detach(homecRefreshFlash(_deps.flash, false, keepSummary, keepToday), lcHome(),
+               QStringLiteral("flash summary"));
+        if (_deps.dailyFlash())
+            detach(homecRefreshFlash(_deps.flash, true, keepSummary, keepToday), lcHome(),
+                   QStringLiteral("flash today"));
+    }
+    if (_deps.attention) detach(_deps.attention->refresh(), lcHome(), QStringLiteral("attention refresh"));
+}
+
+QCoro::Task<> HomeController::load()
+{
+    startSideRefreshes();
+    HomeFetch home = _deps.home;
+    PendingTestsFetch pending = _deps.pendingTests;
+    return loadSavedFirst<HomeData>(
+        [home, pending](CachePolicy policy) { return homecFetchHome(home, pending, policy); },
+        [this](HomeData data) { apply(std::move(data)); }, &error, &loading);
+}
+
+void HomeController::apply(HomeData data)
+{
+    items.set(data.feed.items.value_or(std::vector<qm::api::HomeItem>{}));
+    vettingSummary.set(data.feed.vettingSummary);
+    pendingTests.set(std::move(data.pending.items));
+    pendingTestCount.set(data.pending.total);
+}
+
+bool HomeController::showFlash() const { return _deps.flash && _deps.flashQuestions(); }
+
+bool HomeController::showDailyFlash() const { return showFlash() && _deps.dailyFlash(); }
+
+std::optional<QString> HomeController::flashReadyLine() const
+{
+    const auto& today = flashToday.value();
+    if (!today || !today->items) return std::nullopt;
+    qint64 ready = 0;
+    for (const auto& subject : *today->items)
+        ready += subject.ready.value_or(0);
+    if (ready <= 0) return std::nullopt;
+    if (ready == 1) return QStringLiteral("1 topic ready for its test");
+    return QStringLiteral("%1 topics ready for their tests").arg(ready);
+}
+
+std::vector<qm::api::HomeItem> HomeController::pendingVetting() const
+{
+    std::vector<qm::api::HomeItem> result;
+    for (const auto& item : items.value()) {
+        if (item.kind.value_or(QString()) == kHomeCVetting && item.inVettingCard != true)
+            result.push_back(item);
+    }
+    return result;
+}
+
+qint64 HomeController::pendingVettingQuestions() const
+{
+    qint64 sum = 0;
+    for (const auto& item : pendingVetting())
+        sum += item.count.value_or(1);
+    return sum;
+}
+
+bool HomeController::vettingByCourse() const { return vettingSummary.value().has_value(); }
+
+qint64 HomeController::vettingChecks() const
+{
+    if (!_deps.difficultyChecks()) return 0;
+    const auto& summary = vettingSummary.value();
+    return summary ? summary->difficultyChecks.value_or(0) : 0;
+}
+
+bool HomeController::showVettingCard() const
+{
+    const auto& summary = vettingSummary.value();
+    const qint64 questions = summary ? summary->questions.value_or(0) : 0;
+    return questions >= 1 || vettingChecks() >= 1;
+}
+
+QString HomeController::vettingSummaryLine() const
+{
+    const auto& summary = vettingSummary.value();
+    const qint64 q = summary ? summary->questions.value_or(0) : 0;
+    const qint64 c = summary ? summary->courses.value_or(0) : 0;
+    if (q == 0 && vettingChecks() > 0) return QStringLiteral("nothing to vet");
+    return QStringLiteral("%1 %2 in %3 %4") .arg(q).arg(
+        homecPlural(q, QStringLiteral("question"), QStringLiteral("questions")))
+                        .arg(c)
+                        .arg(homecPlural(c, QStringLiteral("course"), QStringLiteral("courses")));
+}
+
+std::optional<QString> HomeController::vettingChecksLine() const
+{
+    const qint64 checks = vettingChecks();
+    if (checks < 1) return std::nullopt;
+    return QStringLiteral("%1 difficulty %2").arg(checks).arg(
+        homecPlural(checks, QStringLiteral("check"), QStringLiteral("checks")));
+}
+
+std::vector<AttentionItem> HomeController::attentionQueues() const
+{
+    if (!_deps.attention) return {};
+    const auto& snapshot = _deps.attention->snapshot().value();
+    if (!snapshot) return {};
+    return snapshot->queues();
+}
+
+std::vector<AttentionItem> HomeController::attentionSectionQueues() const
+{
+    std::vector<AttentionItem> queues = attentionQueues();
+    if (pendingVetting().empty() && !showVettingCard()) return queues;
+    std::erase_if(queues,
+                  [](const AttentionItem& queue) { return queue.kind() == HomeController::vettingKey; });
+    return queues;
+}
+
+std::vector<qm::api::HomeItem> HomeController::decisions() const
+{
+    QSet<QString> queued;
+    for (const auto& queue : attentionQueues())
+        queued.insert(queue.kind());
+    std::vector<qm::api::HomeItem> result;
+    for (const auto& item : items.value()) {
+        const auto match = homecDecisionQueues().constFind(item.kind.value_or(QString()));
+        if (match == homecDecisionQueues().constEnd()) continue;
+        if (queued.contains(*match)) continue;
+        result.push_back(item);
+    }
+    return result;
+}
+
+std::optional<qint64> HomeController::unreadMessages() const
+{
+    if (!_deps.chatSwitch() || !_deps.chat) return std::nullopt;
+    qint64 unread = 0;
+    for (const auto& channel : _deps.chat->channels().value())
+        unread += channel.unread.value_or(0);
+    return unread;
+}
+
+bool HomeController::dailyOn() const { return _deps.dailyTests(); }
+
+bool HomeController::isExpanded(const QString& key) const { return expandedSections.value().contains(key); }
+
+void HomeController::toggleSection(const QString& key)
+{
+    expandedSections.update([&key](QSet<QString>& keys) {
+        if (!keys.remove(key)) keys.insert(key);
+    });
+}
+
+bool HomeController::canOpen(const qm::api::HomeItem& item)
+{
+    return item.targetKey && homecOpenableTargets().contains(*item.targetKey);
+}
+
+void HomeController::open(const qm::api::HomeItem& item)
+{
+    const QString key = item.targetKey.value_or(QString());
+    if (key == QLatin1String("studyPlan")) {
+        if (item.targetId) _deps.toNamed(QStringLiteral("/home/study-plan/") + *item.targetId, {});
+    } else if (key == QLatin1String("studyTopic")) {
+        if (item.targetId && item.targetParentId)
+            _deps.toNamed(
+                QStringLiteral("/home/study-plan/%1/topic/%2").arg(*item.targetParentId, *item.targetId), {});
+    } else if (key == QLatin1String("vetting")) {
+        if (!item.spaceId) return;
+        QVariantMap arguments;
+        arguments.insert(QStringLiteral("spaceId"), *item.spaceId);
+        if (item.courseId) arguments.insert(QStringLiteral("courseId"), *item.courseId);
+        arguments.insert(QStringLiteral("title"), item.subtitle ? QString(kHomeCVetPrefix + *item.subtitle)
+                                                                : kHomeCVettingQueueTitle);
+        _deps.toNamed(Routes::adminVettingQueue, arguments);
+    } else if (key == QLatin1String("disciplineVetting")) {
+        if (!item.targetId) return;
+        const QString title = item.title.value_or(QString());
+        const qsizetype colon = title.indexOf(QLatin1Char(':'));
+        const QString head = colon < 0 ? title : title.left(colon);
+        QVariantMap arguments;
+        arguments.insert(QStringLiteral("disciplineId"), *item.targetId);
+        arguments.insert(QStringLiteral("title"), QString(kHomeCVetPrefix + head));
+        _deps.toNamed(Routes::adminVettingQueue, arguments);
+    } else if (key == QLatin1String("smeDisputes")) {
+        _deps.toNamed(Routes::smeQueue, {});
+    } else if (key == QLatin1String("questionFixes")) {
+        _deps.toNamed(Routes::questionFixes, {});
+    } else if (key == QLatin1String("promotions")) {
+        if (item.targetId) _deps.toNamed(Routes::adminPromotionQueuePath(*item.targetId), {});
+    }
+}
+
+void HomeController::openAttention(const AttentionItem& queue)
+{
+    const QString& kind = queue.kind();
+    if (kind == vettingKey) {
+        if (queue.route() == Routes::vettingCourses) {
+            openVettingCourses();
+        } else if (queue.spaceId()) {
+            const QString title =
+                queue.spaceName() ? kHomeCVetPrefix + *queue.spaceName() : kHomeCVettingQueueTitle;
+            QVariantMap arguments;
+            arguments.insert(QStringLiteral("spaceId"), *queue.spaceId());
+            arguments.insert(QStringLiteral("title"), title);
+            _deps.toNamed(Routes::adminVettingQueue, arguments);
+        }
+    } else if (kind == QLatin1String("tutorGaps")) {
+        _deps.toNamed(Routes::adminTutorGaps, {});
+    } else if (kind == QLatin1String("expertInterests")) {
+        _deps.toNamed(Routes::adminExpertInterest, {});
+    } else if (!queue.route().isEmpty()) {
+        _deps.toNamed(queue.route(), {});
+    }
+}
+
+void HomeController::openVettingCourses()
+{
+    if (!_deps.toNamedForResult) return;
+    detach(homecAwaitVettingCourses(_deps.toNamedForResult, token(), [this] { startLoad(); }), lcHome(),
+           QStringLiteral("vetting courses"));
+}
+
+void HomeController::openTest(const qm::api::TestSummary& test)
+{
+    if (homecPresent(test.id)) _deps.toNamed(Routes::testDetailPath(*test.id), {});
+}
+
+void HomeController::openAllTests() { _deps.toNamed(Routes::tests, {}); }
+
+void HomeController::openFlash() { _deps.toNamed(Routes::flash, {}); }
+
+void HomeController::openMessages()
+{
+    detach(homecPassChatPolicyThenOpen(_deps.toNamed), lcHome(), QStringLiteral("open messages"));
+}
+
+bool HomeController::openInviteLink(const QString& text)
+{
+    const std::optional<QString> token = PendingInviteService::parse(text);
+    if (!token) {
+        inviteLinkError.set(invalidInviteMessage);
+        return false;
+    }
+    inviteLinkError.set(std::nullopt);
+    _deps.toNamed(Routes::groupJoinPath(*token), {});
+    return true;
+}
+
+} // namespace qm

@@ -1,0 +1,147 @@
+#pragma once
+// HomeController: what waits on the signed-in user, for the home feed ("/home/feed"): the
+// server's feed items and vetting summary, the tests still to sit, the flash state and the
+// attention queues; which sections show, what they count and where each entry leads.
+//
+//   auto home = std::make_shared<qm::HomeController>(qm::HomeController::Deps::fromRegistry());
+//   home->items.value();             // observable state
+//   home->decisions();               // derived values, recomputed at every read
+//   home->open(item);                // pushes the item's page
+//
+// Shows the saved feed first, then the server's (SavedFirst): load runs at creation, on resume
+// after 30 s, on pull to refresh and "Retry", and after the vetting courses page closes. Each
+// load also starts (without waiting, failures dropped) the chat, flash and attention refreshes.
+// The pending tests are the first page of 3 unattempted active tests; their failure empties the
+// list and the count without failing the load. After the page's first frame the update check
+// runs once and shows the update prompt for an available or mandatory update.
+#include "app/core/services/attention_snapshot.h"
+#include "app/core/services/page_decoding.h"
+#include "app/features/shell/controllers/saved_first.h"
+#include "platform/state/controller.h"
+#include "platform/state/rx.h"
+#include "quillmere_api_client/model/flash_summary_dto.h"
+#include "quillmere_api_client/model/flash_today_dto.h"
+#include "quillmere_api_client/model/home_feed.h"
+#include "quillmere_api_client/model/home_item.h"
+#include "quillmere_api_client/model/test_summary.h"
+#include "quillmere_api_client/model/vetting_summary.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class AttentionCenterService;
+class ChatService;
+class FlashService;
+class ServiceRegistry;
+class WayfindingService;
+
+class HomeController : public Controller, public SavedFirst
+{
+    Q_OBJECT
+public:
+    static inline const QString decisionsKey = QStringLiteral("decisions");
+    static inline const QString vettingKey = QStringLiteral("vetting");
+    static inline const QString invalidInviteMessage =
+        QStringLiteral("That does not look like a Quillmere invite link.");
+    static constexpr qint64 pendingTestsShown = 3;
+
+    using HomeFetch = std::function<QCoro::Task<qm::api::HomeFeed>(CachePolicy)>;
+    using PendingTestsFetch = std::function<QCoro::Task<DecodedPage<qm::api::TestSummary>>(CachePolicy)>;
+    using ToNamed = std::function<void(const QString& route, const QVariant& arguments)>;
+    using ToNamedForResult =
+        std::function<QCoro::Task<std::optional<QVariant>>(QString route, QVariant arguments)>;
+    using Switch = std::function<bool()>;
+
+    struct Deps
+    {
+        HomeFetch home;                                    // WayfindingService::home
+        PendingTestsFetch pendingTests;                    // GET /api/v1/tests, unattempted, active, 3
+        std::shared_ptr<FlashService> flash;               // optional
+        std::shared_ptr<AttentionCenterService> attention; // optional
+        std::shared_ptr<ChatService> chat;                 // optional: refreshed at every load
+        Switch dailyTests, flashQuestions, dailyFlash, difficultyChecks, chatSwitch;
+        ToNamed toNamed;                   // NavigationService::toNamed
+        ToNamedForResult toNamedForResult; // NavigationService::toNamedForResult
+        Clock* clock = nullptr;            // the process clock
+
+        // Everything from the registry (the process one when null), the feature switches and
+        // the installed navigator.
+        static Deps fromRegistry(ServiceRegistry* registry = nullptr);
+    };
+
+    explicit HomeController(Deps deps);
+    ~HomeController() override;
+
+    // Observable state.
+    Rx<bool> loading{true};
+    Rx<std::optional<QString>> error{std::nullopt};
+    Rx<std::vector<qm::api::HomeItem>> items;
+    Rx<std::optional<qm::api::VettingSummary>> vettingSummary{std::nullopt};
+    Rx<std::vector<qm::api::TestSummary>> pendingTests;
+    Rx<qint64> pendingTestCount{0};
+    Rx<QSet<QString>> expandedSections;
+    Rx<std::optional<QString>> inviteLinkError{std::nullopt};
+    Rx<std::optional<qm::api::FlashSummaryDto>> flashSummary{std::nullopt};
+    Rx<std::optional<qm::api::FlashTodayDto>> flashToday{std::nullopt};
+
+    void onInit() override;
+    void onReady() override;
+    [[nodiscard]] QCoro::Task<> load() override;
+
+    // Derived values.
+    bool showFlash() const;
+    bool showDailyFlash() const;
+    std::optional<QString> flashReadyLine() const;
+    std::vector<qm::api::HomeItem> pendingVetting() const;
+    qint64 pendingVettingQuestions() const;
+    bool vettingByCourse() const;
+    qint64 vettingChecks() const;
+    bool showVettingCard() const;
+    QString vettingSummaryLine() const;
+    std::optional<QString> vettingChecksLine() const;
+    std::vector<AttentionItem> attentionQueues() const;
+    std::vector<AttentionItem> attentionSectionQueues() const;
+    std::vector<qm::api::HomeItem> decisions() const;
+    bool dailyOn() const;
+    bool hasAttentionCentre() const { return bool(_deps.attention); }
+    // The unread chat messages for the unread row: none unless the "chat" switch is on and the
+    // chat engine is registered.
+    std::optional<qint64> unreadMessages() const;
+
+    bool isExpanded(const QString& key) const;
+    void toggleSection(const QString& key);
+
+    // Actions.
+    static bool canOpen(const qm::api::HomeItem& item);
+    void open(const qm::api::HomeItem& item);
+    void openAttention(const AttentionItem& queue);
+    void openVettingCourses();
+    void openTest(const qm::api::TestSummary& test);
+    void openAllTests();
+    void openFlash();
+    void openMessages();
+    bool openInviteLink(const QString& text);
+
+    struct HomeData
+    {
+        qm::api::HomeFeed feed;
+        DecodedPage<qm::api::TestSummary> pending;
+    };
+
+private:
+    void apply(HomeData data);
+    void startSideRefreshes();
+
+    Deps _deps;
+};
+
+} // namespace qm

@@ -1,0 +1,541 @@
+#include "app/features/home/views/home_view.h"
+
+#include "app/core/services/pending_invite_service.h"
+#include "app/core/widgets/app_bottom_nav.h"
+#include "app/core/widgets/refreshing_strip.h"
+#include "app/features/home/controllers/home_controller.h"
+#include "app/features/shell/views/chevron_view.h"
+#include "app/routes/feature_switches.h"
+#include "platform/state/async.h"
+#include "platform/state/binding.h"
+#include "platform/state/overlays.h"
+#include "platform/state/rx.h"
+#include "theme/app_theme.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_bottom_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_spinner.h"
+#include "widgets/qm_status_chip.h"
+#include "widgets/qm_text_field.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+// Spacing of the page, in logical pixels.
+constexpr int kHomePageMargin = 16;
+constexpr int kHomeCardGap = 8;
+constexpr int kHomeSectionGap = 12;
+constexpr int kHomeCardAfterGap = 16;
+constexpr int kHomeEmptyNoteGap = 24;
+constexpr int kHomeEmptyNoteHeight = 132;
+constexpr int kHomeHeaderCountGap = 8;
+constexpr int kHomeRowGap = 12;
+constexpr int kHomeAccentIconSize = 20;
+constexpr int kHomeChevronSize = 20;
+constexpr int kHomeCardPadding = 14;
+constexpr int kHomeSpinnerSize = 32;
+constexpr int kHomeDialogPadding = 24;
+constexpr int kHomeDialogWidth = 420;
+constexpr int kHomeCollapsedShown = 3;
+
+const QColor kHomeAccentBlue(0x1E, 0x6F, 0xD9);
+
+StyleOf homeTitleStyle()
+{
+    return [](const AppTheme& theme) { return theme.textTheme.titleMedium; };
+}
+
+StyleOf homeCardTitleStyle()
+{
+    return [](const AppTheme& theme) { return theme.textTheme.bodyLarge.withWeight(QFont::Medium); };
+}
+
+StyleOf homeSecondaryStyle() { return secondaryTextStyle(bodyMediumStyle()); }
+
+StyleOf homeSemiBoldStyle()
+{
+    return [](const AppTheme& theme) { return theme.textTheme.bodyMedium.withWeight(QFont::DemiBold); };
+}
+
+QMLabel* homePlainLabel(const QString& text, StyleOf style, QWidget* parent)
+{
+    auto* label = new QMLabel(text, std::move(style), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* homeChevron(QWidget* parent) { return new ChevronView({}, kHomeChevronSize, parent); }
+
+// A card row: accent icon, a column of lines, and a chevron when tappable.
+QMCard* homeRowCard(QMIconKind icon, const QString& title, const QString& subtitle,
+                    std::function<void()> onTap, QWidget* extra = nullptr, QColor iconColor = kHomeAccentBlue)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kHomeRowGap);
+    auto* glyph = new QMIconView(icon, kHomeAccentIconSize, iconColor, row);
+    layout->addWidget(glyph, 0, Qt::AlignTop);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(homePlainLabel(title, homeCardTitleStyle(), row));
+    if (!subtitle.isEmpty()) lines->addWidget(homePlainLabel(subtitle, homeSecondaryStyle(), row));
+    if (extra) {
+        extra->setParent(row);
+        lines->addWidget(extra, 0, Qt::AlignLeft);
+    }
+    layout->addLayout(lines, 1);
+    auto* card = new QMCard(row, kHomeCardPadding);
+    if (onTap) {
+        auto* arrow = homeChevron(row);
+        arrow->setProperty("chevron", true);
+        layout->addWidget(arrow, 0, Qt::AlignVCenter);
+        card->setOnTap(std::move(onTap));
+    }
+    return card;
+}
+
+// The title, the count (with its unit) and an optional action, 8 pixels above the cards.
+QWidget* homeSectionHeader(const QString& title, qint64 count, const std::optional<QString>& unit,
+                           QWidget* action)
+{
+    auto* header = new QWidget;
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, kHomeCardGap);
+    layout->setSpacing(kHomeHeaderCountGap);
+    layout->addWidget(homePlainLabel(title, homeTitleStyle(), header));
+    QString countText = QString::number(count);
+    if (unit) countText += QLatin1Char(' ') + *unit + (count == 1 ? QString() : QStringLiteral("s"));
+    auto* counter = homePlainLabel(countText, homeSecondaryStyle(), header);
+    counter->setObjectName(QStringLiteral("section-count"));
+    counter->setWordWrap(false);
+    layout->addWidget(counter);
+    layout->addStretch(1);
+    if (action) {
+        action->setParent(header);
+        layout->addWidget(action);
+    }
+    return header;
+}
+
+QWidget* homeColumn(QWidget* parent = nullptr, int spacing = kHomeCardGap)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return box;
+}
+
+void homeAddGap(QWidget* box, int height)
+{
+    static_cast<QVBoxLayout*>(box->layout())->addSpacing(height - box->layout()->spacing());
+}
+
+QMIconKind homeFeedIcon(const QString& kind)
+{
+    if (kind == QLatin1String("DISPUTE_RULING")) return QMIconKind::flag;
+    if (kind == QLatin1String("QUESTION_FIX")) return QMIconKind::checkCircle;
+    if (kind == QLatin1String("LIBRARY_OFFER")) return QMIconKind::book;
+    if (kind == QLatin1String("TOPIC_OPEN")) return QMIconKind::book;
+    if (kind == QLatin1String("VETTING")) return QMIconKind::verified;
+    return QMIconKind::info;
+}
+
+QMIconKind homeAttentionIcon(const QString& kind)
+{
+    static const QHash<QString, QMIconKind> icons{
+        {QStringLiteral("disputes"), QMIconKind::flag},
+         {QStringLiteral("tutorDisputes"), QMIconKind::flag},
+          {QStringLiteral("classJoinRequests"), QMIconKind::person},
+           {QStringLiteral("courseRejoinRequests"), QMIconKind::person},
+            {QStringLiteral("expertInterests"), QMIconKind::person},
+             {QStringLiteral("questionFixes"), QMIconKind::checkCircle},
+              {QStringLiteral("chatReports"), QMIconKind::flag},
+               {QStringLiteral("profileReports"), QMIconKind::flag},
+                {QStringLiteral("verification"), QMIconKind::verified},
+                 {QStringLiteral("programmeRequests"), QMIconKind::inbox},
+                  {QStringLiteral("classRequests"), QMIconKind::inbox},
+                   {QStringLiteral("smeRequests"), QMIconKind::inbox},
+                    {QStringLiteral("questionRemovals"), QMIconKind::block},
+                     {QStringLiteral("generationApprovals"), QMIconKind::refresh},
+                      {QStringLiteral("libraryOffers"), QMIconKind::book},
+                       {QStringLiteral("vetting"), QMIconKind::verified},
+                      };
+    return icons.value(kind, QMIconKind::info);
+}
+
+QString homeFlashLine(const std::optional<qm::api::FlashSummaryDto>& summary)
+{
+    const qint64 answered = summary ? summary->todayAnswered.value_or(0) : 0;
+    const qint64 streak = summary ? summary->streakDays.value_or(0) : 0;
+    if (answered < 1) {
+        if (streak < 1) return QStringLiteral("A few quick questions from what you are taught.");
+        return QStringLiteral("Keep your %1-day streak going.").arg(streak);
+    }
+    QString line = QStringLiteral("%1 answered today").arg(answered);
+    if (streak >= 2) line += QStringLiteral(" · %1 days in a row").arg(streak);
+    return line;
+}
+
+// The invite-link dialog: a blank field does nothing, a rejected text keeps the dialog open.
+QWidget* homeInviteDialog(OverlayResult<QString> done)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("invite-dialog"));
+    box->setMinimumWidth(kHomeDialogWidth);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(kHomeDialogPadding, kHomeDialogPadding, kHomeDialogPadding,
+                               kHomeDialogPadding);
+    layout->setSpacing(kHomeRowGap);
+    layout->addWidget(homePlainLabel(QStringLiteral("Have an invite link?"), homeTitleStyle(), box));
+    auto* field = new QMTextField(QStringLiteral("Invite link"), QStringLiteral("Paste the link or its code"),
+                                                                                false, box);
+    field->setObjectName(QStringLiteral("invite-field"));
+    layout->addWidget(field);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(new QMButton(
+        QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text, box));
+    auto* join = new QMButton(
+        QStringLiteral("Open"),
+                       [done, field] {
+                           const QString text = field->text().trimmed();
+                           if (text.isEmpty()) return;
+                           if (!PendingInviteService::parse(text)) {
+                               field->setErrorText(HomeController::invalidInviteMessage);
+                               return;
+                           }
+                           done.finish(text);
+                       },
+                       QMButtonVariant::primary, box);
+    join->setObjectName(QStringLiteral("invite-open"));
+    actions->addWidget(join);
+    layout->addLayout(actions);
+    return box;
+}
+
+QCoro::Task<> homeAskInviteLink(std::weak_ptr<HomeController> weak)
+{
+    const std::optional<QString> text = co_await showDialog<QString>(homeInviteDialog);
+    if (!text) co_return;
+    if (auto controller = weak.lock()) controller->openInviteLink(*text);
+}
+
+} // namespace
+
+HomeView::HomeView(const RouteContext& route, QWidget* parent)
+    : HomeView(findController<HomeController>(route), parent)
+{}
+
+HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("homeView"));
+    build();
+}
+
+void HomeView::addSection(QVBoxLayout* list, std::function<QWidget*()> make)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(holder);
+    autorun(holder, std::function<void()>([holder, layout, make] {
+                while (QLayoutItem* item = layout->takeAt(0)) {
+                    if (QWidget* old = item->widget()) old->deleteLater();
+                    delete item;
+                }
+                QWidget* content = make();
+                if (content) layout->addWidget(content);
+                holder->setVisible(content != nullptr);
+            }));
+}
+
+void HomeView::build()
+{
+    HomeController& home = *_controller;
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    QMAppBarOptions bar;
+    bar.bottom = new RefreshingStrip(home.refreshing, home.loading);
+    page->addWidget(new QMAppBar(QStringLiteral("Home"), bar, this));
+
+    _body = new QStackedWidget(this);
+    page->addWidget(_body, 1);
+
+    auto* spinnerPage = new QWidget(_body);
+    spinnerPage->setObjectName(QStringLiteral("home-spinner"));
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    spinnerLayout->addWidget(new QMSpinner(kHomeSpinnerSize, 3, spinnerPage), 0, Qt::AlignCenter);
+    _body->addWidget(spinnerPage);
+
+    std::weak_ptr<HomeController> weak = _controller;
+    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                            if (auto c = weak.lock()) c->startLoad();
+                                        });
+    errorState->setObjectName(QStringLiteral("home-error"));
+    _body->addWidget(errorState);
+
+    auto* scroll = new QScrollArea(_body);
+    scroll->setObjectName(QStringLiteral("home-body"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(kHomePageMargin, kHomePageMargin, kHomePageMargin,
+                             kHomePageMargin + QMBottomBar::inset(this));
+    list->setSpacing(0);
+    scroll->setWidget(content);
+    _body->addWidget(scroll);
+
+    autorun(this, std::function<void()>([this, errorState, scroll, spinnerPage] {
+                HomeController& c = *_controller;
+                if (c.loading.value()) {
+                    _body->setCurrentWidget(spinnerPage);
+                } else if (c.error.value() && c.items.value().empty()) {
+                    errorState->messageLabel()->setText(*c.error.value());
+                    _body->setCurrentWidget(errorState);
+                } else {
+                    _body->setCurrentWidget(scroll);
+                }
+            }));
+
+    // 2: unread messages.
+    addSection(list, [weak]() -> QWidget* {
+        auto c = weak.lock();
+        const std::optional<qint64> count = c ? c->unreadMessages() : std::nullopt;
+        if (!count || *count <= 0) return nullptr;
+        const qint64 unread = *count;
+        auto* box = homeColumn();
+        const QString text = unread == 1 ? QStringLiteral("1 unread message")
+                                         : QStringLiteral("%1 unread messages").arg(unread);
+        auto* card = homeRowCard(QMIconKind::inbox, text, QString(), [weak] {
+            if (auto h = weak.lock()) h->openMessages();
+        });
+        card->setObjectName(QStringLiteral("home-unread"));
+        box->layout()->addWidget(card);
+        homeAddGap(box, kHomeSectionGap);
+        return box;
+    });
+
+    // 3: what needs the user's attention.
+    addSection(list, [weak]() -> QWidget* {
+        auto c = weak.lock();
+        if (!c || !c->hasAttentionCentre()) return nullptr;
+        const std::vector<AttentionItem> queues = c->attentionSectionQueues();
+        if (queues.empty()) return nullptr;
+        auto* box = homeColumn();
+        box->setObjectName(QStringLiteral("attention-card"));
+        qint64 total = 0;
+        for (const auto& queue : queues)
+            total += queue.count();
+        box->layout()->addWidget(
+            homeSectionHeader(QStringLiteral("Needs your attention"), total, std::nullopt, nullptr));
+        for (const AttentionItem& queue : queues) {
+            auto* card =
+                homeRowCard(homeAttentionIcon(queue.kind()), queue.label(), QString(), [weak, queue] {
+                    if (auto h = weak.lock()) h->openAttention(queue);
+                });
+            card->setObjectName(QStringLiteral("attention-") + queue.kind());
+            box->layout()->addWidget(card);
+        }
+        homeAddGap(box, kHomeSectionGap);
+        return box;
+    });
+
+    // 5: the empty note.
+    addSection(list, [weak]() -> QWidget* {
+        auto c = weak.lock();
+        if (!c) return nullptr;
+        if (!c->items.value().empty() || !c->pendingTests.value().empty() || !c->attentionQueues().empty() ||
+            c->showVettingCard())
+            return nullptr;
+        auto* box = homeColumn();
+        homeAddGap(box, kHomeEmptyNoteGap);
+        auto* note = new QMEmptyState(QStringLiteral("Nothing is waiting on you. Open a Vask when you are ready to study."), QMIconKind::checkCircle);
+        note->setObjectName(QStringLiteral("home-empty"));
+        note->setMinimumHeight(kHomeEmptyNoteHeight); // room for the wrapped message
+        box->layout()->addWidget(note);
+        homeAddGap(box, kHomeEmptyNoteGap);
+        return box;
+    });
+
+    // An item section: at most three cards unless expanded, with "More (n)" / "Show less".
+    const auto itemSection = [weak](const QString& key, const QString& title,
+                                    std::vector<qm::api::HomeItem> items, std::optional<qint64> count,
+                                    std::optional<QString> unit) -> QWidget* {
+        auto c = weak.lock();
+        if (!c || items.empty()) return nullptr;
+        const bool expanded = c->isExpanded(key);
+        const qsizetype shown =
+            expanded ? qsizetype(items.size()) : std::min<qsizetype>(items.size(), kHomeCollapsedShown);
+        const qsizetype hidden = qsizetype(items.size()) - shown;
+        QWidget* action = nullptr;
+        if (expanded || hidden > 0) {
+            auto* toggle = new QMButton(
+                expanded ? QStringLiteral("Show less")
+                         : QStringLiteral("More (%1)").arg(hidden),
+                                          [weak, key] {
+                                              if (auto h = weak.lock()) h->toggleSection(key);
+                                          },
+                                          QMButtonVariant::text);
+            toggle->setCompact(true);
+            toggle->setObjectName(QStringLiteral("home-section-toggle-") + key);
+            action = toggle;
+        }
+        auto* box = homeColumn();
+        box->setObjectName(QStringLiteral("home-section-") + key);
+        box->layout()->addWidget(
+            homeSectionHeader(title, count.value_or(qint64(items.size())), unit, action));
+        for (qsizetype i = 0; i < shown; ++i) {
+            const qm::api::HomeItem item = items[size_t(i)];
+            std::function<void()> tap;
+            if (HomeController::canOpen(item))
+                tap = [weak, item] {
+                    if (auto h = weak.lock()) h->open(item);
+                };
+            box->layout()->addWidget(homeRowCard(homeFeedIcon(item.kind.value_or(QString())),
+                                                 item.title.value_or(QString()),
+                                                 item.subtitle.value_or(QString()), tap));
+        }
+        homeAddGap(box, kHomeSectionGap);
+        return box;
+    };
+
+    // 6: decisions.
+    addSection(list, [weak, itemSection]() -> QWidget* {
+        auto c = weak.lock();
+        if (!c) return nullptr;
+        return itemSection(HomeController::decisionsKey, QStringLiteral("Needs a decision"), c->decisions(),
+                                                                        std::nullopt, std::nullopt);
+    });
+
+    // 7: pending tests.
+    addSection(list, [weak]() -> QWidget* {
+        auto c = weak.lock();
+        if (!c || c->pendingTests.value().empty()) return nullptr;
+        auto* box = homeColumn();
+        box->setObjectName(QStringLiteral("home-pending-tests"));
+        auto* all = new QMButton(
+            QStringLiteral("All my tests"),
+                           [weak] {
+                               if (auto h = weak.lock()) h->openAllTests();
+                           },
+                           QMButtonVariant::text);
+        all->setCompact(true);
+        all->setObjectName(QStringLiteral("home-all-tests"));
+        box->layout()->addWidget(homeSectionHeader(
+            QStringLiteral("Pending tests"), c->pendingTestCount.value(), QStringLiteral("test"), all));
+        for (const qm::api::TestSummary& test : c->pendingTests.value()) {
+            const QString id = test.id.value_or(QString());
+            auto* card = homeRowCard(QMIconKind::book,
+                                     test.title.value_or(QStringLiteral("Test")),
+                                                         test.spaceLabel.value_or(QString()), [weak, test] {
+                                                             if (auto h = weak.lock()) h->openTest(test);
+                                                         });
+            card->setObjectName(QStringLiteral("home-test-") + id);
+            if (auto* icon = card->findChild<QMIconView*>())
+                icon->setObjectName(QStringLiteral("home-test-icon-") + id);
+            box->layout()->addWidget(card);
+        }
+        homeAddGap(box, kHomeSectionGap);
+        return box;
+    });
+
+    // 8: flash practice.
+    addSection(list, [weak]() -> QWidget* {
+        auto c = weak.lock();
+        if (!c || !c->showFlash()) return nullptr;
+        auto* box = homeColumn();
+        QString line = homeFlashLine(c->flashSummary.value());
+        if (c->showDailyFlash()) {
+            if (auto ready = c->flashReadyLine()) line = *ready;
+        }
+        auto* card = homeRowCard(QMIconKind::refresh, QStringLiteral("Flash questions"), line, [weak] {
+                                     if (auto h = weak.lock()) h->openFlash();
+                                 });
+        card->setObjectName(QStringLiteral("home-flash"));
+        box->layout()->addWidget(card);
+        homeAddGap(box, kHomeCardAfterGap);
+        return box;
+    });
+
+    // 9: the vetting card.
+    addSection(list, [weak]() -> QWidget* {
+        auto c = weak.lock();
+        if (!c || !c->vettingByCourse() || !c->showVettingCard()) return nullptr;
+        auto* box = homeColumn();
+        QWidget* chip = nullptr;
+        if (auto checks = c->vettingChecksLine()) {
+            chip = new QMStatusChip(*checks, QMStatusTone::caution);
+            chip->setObjectName(QStringLiteral("home-vetting-checks"));
+        }
+        auto* card = homeRowCard(
+            QMIconKind::verified, QStringLiteral("Pending vetting: ") + c->vettingSummaryLine(), QString(),
+                                                 [weak] {
+                                                     if (auto h = weak.lock()) h->openVettingCourses();
+                                                 },
+                                                 chip);
+        card->setObjectName(QStringLiteral("home-vetting"));
+        box->layout()->addWidget(card);
+        homeAddGap(box, kHomeCardAfterGap);
+        return box;
+    });
+
+    // 10: vetting items not counted by the card.
+    addSection(list, [weak, itemSection]() -> QWidget* {
+        auto c = weak.lock();
+        if (!c) return nullptr;
+        return itemSection(HomeController::vettingKey, c->showVettingCard()
+                           ? QStringLiteral("Also to vet")
+                           : QStringLiteral("Pending vetting"), c->pendingVetting(),
+                                            c->pendingVettingQuestions(), QStringLiteral("question"));
+    });
+
+    // 11: the timetable (its card controller arrives with the timetable screens).
+    addSection(list, []() -> QWidget* {
+        auto* box = homeColumn();
+        box->setObjectName(QStringLiteral("home-timetable"));
+        auto* header = new QWidget;
+        auto* headerLayout = new QHBoxLayout(header);
+        headerLayout->setContentsMargins(0, 0, 0, 0);
+        headerLayout->addWidget(homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), header));
+        headerLayout->addStretch(1);
+        box->layout()->addWidget(header);
+        box->layout()->addWidget(
+            homeRowCard(QMIconKind::info,
+                        QStringLiteral("Your class timetable and what is coming up will appear here."),
+                                       QString(), {}, nullptr, activeTheme().colorScheme.onSurfaceVariant));
+        homeAddGap(box, kHomeSectionGap);
+        return box;
+    });
+
+    // 12: the invite link.
+    auto* invite = new QMButton(
+        QStringLiteral("Have an invite link?"),
+                       [weak] { detach(homeAskInviteLink(weak), QStringLiteral("invite link")); },
+                       QMButtonVariant::text, content);
+    invite->setIconKind(QMIconKind::link);
+    invite->setObjectName(QStringLiteral("home-invite"));
+    list->addWidget(invite, 0, Qt::AlignLeft);
+    list->addStretch(1);
+
+    page->addWidget(new AppBottomNav(0, {}, nullptr, this));
+}
+
+} // namespace qm

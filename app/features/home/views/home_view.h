@@ -1,0 +1,42 @@
+#pragma once
+// HomeView: the page of "/home/feed", a scrolling list of the cards and sections that
+// HomeController decides on. Every section follows the observables it reads and is rebuilt
+// alone when they change; the list, its scroll position and the focus stay.
+//
+// Keys (objectName): "home-body" (the list), "home-spinner", "home-error", "home-empty",
+// "attention-card", "attention-<kind>", "home-section-decisions", "home-section-vetting",
+// "home-pending-tests", "home-test-icon-<id>", "home-daily-line-<id>", "home-flash",
+// "home-vetting", "home-vetting-checks", "home-timetable", "home-unread", "home-invite".
+#include <QWidget>
+
+#include <memory>
+
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace qm {
+
+struct RouteContext;
+
+class HomeController;
+
+class HomeView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HomeView(const RouteContext& route, QWidget* parent = nullptr);
+    explicit HomeView(std::shared_ptr<HomeController> controller, QWidget* parent = nullptr);
+
+    HomeController& controller() const { return *_controller; }
+
+private:
+    void build();
+    // A holder in the list whose content `make` builds; rebuilt when what `make` reads changes.
+    void addSection(QVBoxLayout* column, std::function<QWidget*()> make);
+
+    std::shared_ptr<HomeController> _controller;
+    QStackedWidget* _body = nullptr;
+};
+
+} // namespace qm

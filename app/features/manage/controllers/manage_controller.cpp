@@ -1,0 +1,175 @@
+#include "app/features/manage/controllers/manage_controller.h"
+
+#include "app/core/services/auth_service.h"
+#include "app/core/services/feature_flag_service.h"
+#include "app/core/services/navigation_service.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/routes/feature_switches.h"
+#include "platform/state/registry.h"
+
+#include <QLoggingCategory>
+
+namespace qm {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcManage, "ManageController")
+
+const QString kManageCManageTab = QStringLiteral("manage");
+const QString kManageCDifficultyKey = QStringLiteral("difficultyReport");
+const QString kManageCKeyChangesKey = QStringLiteral("keyChanges");
+const QString kManageCLibraryGroup = QStringLiteral("library");
+const QString kManageCRequestsGroup = QStringLiteral("requests");
+const QStringList kManageCLibraryKeys{QStringLiteral("libraries"), QStringLiteral("smeLibrary"), QStringLiteral("library"), QStringLiteral("curationQueue")};
+const QStringList kManageCDifficultyRoles{
+    QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR"), QStringLiteral("CURATOR"), QStringLiteral("SME")};
+const QStringList kManageCKeyChangeRoles{QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR")};
+
+struct ManifestAndRoles
+{
+    qm::api::NavigationManifest manifest;
+    std::optional<QStringList> roles;
+};
+
+bool managecHasKey(const std::vector<qm::api::NavDestination>& list, const QString& key)
+{
+    return std::any_of(list.begin(), list.end(), [&key](const auto& d) { return d.key == key; });
+}
+
+std::vector<QString> managecHeldRoles(const QStringList& held, const QStringList& wanted)
+{
+    std::vector<QString> reasons;
+    for (const QString& role : wanted)
+        if (held.contains(role)) reasons.push_back(role);
+    return reasons;
+}
+
+void managecFile(qm::api::NavDestination& made, const std::vector<qm::api::NavDestination>& list,
+                 const QString& group)
+{
+    const bool grouped =
+        std::any_of(list.begin(), list.end(), [](const auto& d) { return d.group.has_value(); });
+    if (!grouped) return;
+    made.group = group;
+    made.groupLabel = sectionTitle(group);
+}
+
+QCoro::Task<std::optional<QStringList>> managecReadRoles(std::shared_ptr<AuthService> auth)
+{
+    std::optional<qm::api::UserProfile> profile = auth->cachedProfile().peek();
+    if (!profile) {
+        try {
+            profile = co_await auth->fetchMe(/*bindDevice=*/false);
+        } catch (const std::exception& failure) {
+            qCWarning(lcManage) << "Reading the profile for the hub's own destinations failed:"
+                                << failure.what();
+            co_return std::nullopt;
+        }
+    }
+    QStringList roles;
+    for (const QString& role : profile->roles.value_or(std::vector<QString>{}))
+        roles.append(role.toUpper());
+    co_return roles;
+}
+
+QCoro::Task<ManifestAndRoles> managecFetchManage(ManageController::Deps deps, CachePolicy policy)
+{
+    ManifestAndRoles result;
+    result.manifest = co_await deps.refresh(policy);
+    const bool wantsRoles = (deps.difficultyEvidenceEnabled && deps.difficultyEvidenceEnabled()) ||
+                            (deps.keyChangeRemarkEnabled && deps.keyChangeRemarkEnabled());
+    if (wantsRoles && deps.roles) result.roles = co_await deps.roles();
+    co_return result;
+}
+
+} // namespace
+
+ManageController::Deps ManageController::Deps::fromRegistry(ServiceRegistry* registry)
+{
+    ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
+    Deps deps;
+    auto wayfinding = where.find<WayfindingService>();
+    deps.refresh = [wayfinding](CachePolicy policy) { return wayfinding->refresh(policy); };
+    if (auto auth = where.findOrNull<AuthService>()) deps.roles = [auth] { return managecReadRoles(auth); };
+    deps.creditsEnabled = [] { return qm::creditsEnabled(); };
+    deps.avatarPicturesEnabled = [] { return qm::avatarPicturesEnabled(); };
+    deps.difficultyEvidenceEnabled = [] { return qm::difficultyEvidenceEnabled(); };
+    deps.keyChangeRemarkEnabled = [] { return qm::keyChangeRemarkEnabled(); };
+    deps.toNamed = [](const QString& route) { NavigationService::instance().toNamed(route); };
+    return deps;
+}
+
+ManageController::ManageController(Deps deps) : SavedFirst(lifetime(), deps.clock), _deps(std::move(deps)) {}
+
+void ManageController::onInit()
+{
+    watchResumes();
+    startLoad();
+}
+
+QCoro::Task<> ManageController::load()
+{
+    Deps deps = _deps;
+    return loadSavedFirst<ManifestAndRoles>(
+        [deps](CachePolicy policy) { return managecFetchManage(deps, policy); },
+        [this](ManifestAndRoles fetched) {
+            destinations.set(arrange(fetched.manifest, fetched.roles, _deps));
+        },
+        &error, &loading);
+}
+
+std::vector<qm::api::NavDestination> ManageController::arrange(const qm::api::NavigationManifest& manifest,
+                                                               const std::optional<QStringList>& roles,
+                                                               const Deps& deps)
+{
+    std::vector<qm::api::NavDestination> list;
+    for (const auto& tab : manifest.tabs.value_or(std::vector<qm::api::NavTab>{})) {
+        if (tab.key != kManageCManageTab) continue;
+        list = tab.destinations.value_or(std::vector<qm::api::NavDestination>{});
+        break;
+    }
+    const auto on = [](const std::function<bool()>& s) { return s && s(); };
+    std::erase_if(list, [&](const qm::api::NavDestination& d) {
+        return (d.key == QLatin1String("subscriptions") && !on(deps.creditsEnabled)) ||
+               (d.key == QLatin1String("avatarPictures") && !on(deps.avatarPicturesEnabled));
+    });
+
+    if (on(deps.difficultyEvidenceEnabled) && !managecHasKey(list, kManageCDifficultyKey) && roles) {
+        const auto reasons = managecHeldRoles(*roles, kManageCDifficultyRoles);
+        if (!reasons.empty()) {
+            qm::api::NavDestination made;
+            made.key = kManageCDifficultyKey;
+            made.label = QStringLiteral("Difficulty check");
+            made.because = reasons;
+            managecFile(made, list, kManageCLibraryGroup);
+            auto last = std::find_if(list.rbegin(), list.rend(), [](const auto& d) {
+                return kManageCLibraryKeys.contains(d.key.value_or(QString()));
+            });
+            if (last == list.rend())
+                list.push_back(made);
+            else
+                list.insert(last.base(), made);
+        }
+    }
+    if (on(deps.keyChangeRemarkEnabled) && !managecHasKey(list, kManageCKeyChangesKey) && roles) {
+        const auto reasons = managecHeldRoles(*roles, kManageCKeyChangeRoles);
+        if (!reasons.empty()) {
+            qm::api::NavDestination made;
+            made.key = kManageCKeyChangesKey;
+            made.label = QStringLiteral("Answer corrections");
+            made.because = reasons;
+            managecFile(made, list, kManageCRequestsGroup);
+            list.push_back(made);
+        }
+    }
+    return list;
+}
+
+std::vector<ManageSection> ManageController::sections() const { return manageSections(destinations.value()); }
+
+void ManageController::openCard(const ManageCard& card)
+{
+    if (auto route = cardRoute(card); route && _deps.toNamed) _deps.toNamed(*route);
+}
+
+} // namespace qm

@@ -1,0 +1,146 @@
+#include "app/features/shell/controllers/shell_controller.h"
+
+#include "app/core/services/auth_service.h"
+#include "app/core/services/navigation_service.h"
+#include "app/core/services/notification_center_service.h"
+#include "app/core/services/session_warmup_service.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/core/update/update_service.h"
+#include "app/features/update/views/update_dialog.h"
+#include "app/routes/app_routes.h"
+#include "platform/state/async.h"
+#include "platform/state/registry.h"
+
+#include <QLoggingCategory>
+
+namespace qm {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcShell, "ShellController")
+
+const QString kShellCAdmin = QStringLiteral("ADMIN");
+
+QCoro::Task<std::optional<qm::api::UserProfile>>
+shellcFetchProfile(std::function<QCoro::Task<qm::api::UserProfile>()> fetchMe)
+{
+    try {
+        co_return co_await fetchMe();
+    } catch (const std::exception& failure) {
+        qCWarning(lcShell) << "Failed to fetch profile" << failure.what();
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> shellcRunUpdateCheck()
+{
+    auto updates = ServiceRegistry::instance().findOrNull<UpdateService>();
+    if (!updates) co_return;
+    try {
+        const UpdateStatus status = co_await updates->check();
+        if (status == UpdateStatus::available || status == UpdateStatus::mandatory)
+            co_await showUpdateDialog(updates, status == UpdateStatus::mandatory);
+    } catch (const std::exception& failure) {
+        qCWarning(lcShell) << "Update check failed (non-fatal)" << failure.what();
+    }
+}
+
+QCoro::Task<> shellcLoadAndSettle(std::function<QCoro::Task<qm::api::UserProfile>()> fetchMe,
+                                  std::function<void(std::optional<qm::api::UserProfile>)> settle)
+{
+    settle(co_await shellcFetchProfile(std::move(fetchMe)));
+}
+
+QCoro::Task<> shellcSignOut(ShellController::Deps deps)
+{
+    if (!co_await deps.logout()) co_return; // a newer session stepped in: stay
+    if (deps.clearSessionState) deps.clearSessionState();
+    deps.offAllNamed(Routes::login);
+}
+
+} // namespace
+
+const std::vector<ShellController::Tab>& ShellController::tabs()
+{
+    static const std::vector<Tab> list{
+        {QStringLiteral("Home"), Routes::homeFeed}, {QStringLiteral("Vasks"), Routes::groups},
+                                                     {QStringLiteral("Progress"), Routes::analytics},
+                                                      {QStringLiteral("Manage"), Routes::manage},
+                                                     };
+    return list;
+}
+
+ShellController::Deps ShellController::Deps::fromRegistry(ServiceRegistry* registry)
+{
+    ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
+    Deps deps;
+    auto auth = where.find<AuthService>();
+    deps.fetchMe = [auth] { return auth->fetchMe(); };
+    deps.logout = [auth] { return auth->logout(); };
+    ServiceRegistry* reg = &where;
+    deps.clearSessionState = [reg] {
+        if (auto centre = reg->findOrNull<NotificationCenterService>()) centre->clear();
+        if (auto wayfinding = reg->findOrNull<WayfindingService>()) wayfinding->clearCache();
+    };
+    deps.checkForUpdate = shellcRunUpdateCheck;
+    deps.warmUp = [reg] {
+        if (auto warmup = reg->findOrNull<SessionWarmupService>())
+            detach(warmup->warmUp(), lcShell(), QStringLiteral("session warm-up"));
+    };
+    deps.toNamed = [](const QString& route) { NavigationService::instance().toNamed(route); };
+    deps.offAllNamed = [](const QString& route) { NavigationService::instance().offAllNamed(route); };
+    return deps;
+}
+
+ShellController::ShellController(Deps deps) : _deps(std::move(deps)) {}
+
+bool ShellController::isAdmin() const
+{
+    for (const QString& role : roles.value())
+        if (role.toUpper() == kShellCAdmin) return true;
+    return false;
+}
+
+void ShellController::onInit() { loadProfile(); }
+
+void ShellController::onReady()
+{
+    if (_deps.checkForUpdate) detach(_deps.checkForUpdate(), lcShell(), QStringLiteral("update check"));
+    if (_deps.warmUp) _deps.warmUp();
+}
+
+void ShellController::retry() { loadProfile(); }
+
+void ShellController::loadProfile()
+{
+    loading.set(true);
+    error.set(std::nullopt);
+    const quint64 run = ++_loads;
+    const Lifetime::Token alive = token();
+    auto settle = [this, alive, run](std::optional<qm::api::UserProfile> profile) {
+        if (!alive || run != _loads) return;
+        if (profile) {
+            const auto list = profile->roles.value_or(std::vector<QString>{});
+            roles.set(QStringList(list.begin(), list.end()));
+        } else {
+            error.set(profileErrorMessage);
+        }
+        loading.set(false);
+    };
+    detach(shellcLoadAndSettle(_deps.fetchMe, std::move(settle)), lcShell(), QStringLiteral("profile"));
+}
+
+void ShellController::selectIndex(int index)
+{
+    selectedIndex.set(index);
+    if (index < 0 || index >= int(tabs().size())) return;
+    _deps.toNamed(tabs()[size_t(index)].route);
+}
+
+void ShellController::logout() { detach(shellcSignOut(_deps), lcShell(), QStringLiteral("sign-out")); }
+
+void ShellController::openSubscriptions() { _deps.toNamed(Routes::subscriptions); }
+
+void ShellController::openAdminInsights() { _deps.toNamed(Routes::adminGenerationInsights); }
+
+} // namespace qm

@@ -1,0 +1,75 @@
+#pragma once
+// ShellController: the tab shell at "/home": the signed-in user's roles (for the admin action),
+// the chosen tab, sign-out, and at its first showing the update check and the session warm-up.
+//
+//   shell->selectIndex(1);   // "Vasks": pushes "/home/groups" on top of the shell
+//   shell->retry();          // the profile again, after "We couldn't load your profile."
+#include "platform/state/controller.h"
+#include "platform/state/rx.h"
+#include "quillmere_api_client/model/user_profile.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class ServiceRegistry;
+
+class ShellController : public Controller
+{
+    Q_OBJECT
+public:
+    static inline const QString profileErrorMessage =
+        QStringLiteral("We couldn't load your profile. Pull to retry.");
+
+    struct Tab
+    {
+        QString label;
+        QString route;
+    };
+    // The four tabs, shared by the bar, the rail and the placeholder.
+    static const std::vector<Tab>& tabs();
+
+    struct Deps
+    {
+        std::function<QCoro::Task<qm::api::UserProfile>()> fetchMe; // AuthService::fetchMe
+        std::function<QCoro::Task<bool>()> logout;                  // AuthService::logout
+        std::function<void()> clearSessionState; // notices and the manifest (the session cleared the rest)
+        std::function<QCoro::Task<>()> checkForUpdate; // UpdateService + the update prompt
+        std::function<void()> warmUp;                  // SessionWarmupService::warmUp
+        std::function<void(const QString&)> toNamed;
+        std::function<void(const QString&)> offAllNamed;
+
+        static Deps fromRegistry(ServiceRegistry* registry = nullptr);
+    };
+
+    explicit ShellController(Deps deps);
+
+    Rx<bool> loading{true};
+    Rx<std::optional<QString>> error{std::nullopt};
+    Rx<QStringList> roles;
+    Rx<int> selectedIndex{0};
+
+    bool isAdmin() const;
+
+    void onInit() override;
+    void onReady() override;
+    void retry();
+    void selectIndex(int index);
+    void logout();
+    void openSubscriptions();
+    void openAdminInsights();
+
+private:
+    void loadProfile();
+
+    Deps _deps;
+    quint64 _loads = 0;
+};
+
+} // namespace qm

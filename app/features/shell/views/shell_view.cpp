@@ -1,0 +1,161 @@
+#include "app/features/shell/views/shell_view.h"
+
+#include "app/core/services/feature_flag_service.h"
+#include "app/core/widgets/app_bottom_nav.h"
+#include "app/core/widgets/app_nav_destinations.h"
+#include "app/core/widgets/app_navigation_rail.h"
+#include "app/core/widgets/frame_icons.h"
+#include "app/features/shell/controllers/shell_controller.h"
+#include "app/features/unknown_link/views/unknown_link_view.h"
+#include "platform/state/binding.h"
+#include "platform/state/registry.h"
+#include "platform/state/rx.h"
+#include "theme/app_theme.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_spinner.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kShellDividerWidth = 1;
+constexpr int kShellSpinnerSize = 32;
+constexpr qreal kShellSpinnerStroke = 3;
+
+} // namespace
+
+ShellBody::ShellBody(ShellController& controller, ServiceRegistry* registry, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("shell-ready"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    ShellController* shell = &controller;
+    _rail = new AppNavigationRail(
+        controller.selectedIndex.peek(), [shell](int index) { shell->selectIndex(index); }, registry, this);
+    _rail->setObjectName(QStringLiteral("shell-rail"));
+    row->addWidget(_rail);
+    _divider = new QWidget(this);
+    _divider->setObjectName(QStringLiteral("shell-divider"));
+    _divider->setFixedWidth(kShellDividerWidth);
+    _divider->setAutoFillBackground(true);
+    QPalette palette = _divider->palette();
+    palette.setColor(QPalette::Window, activeTheme().colorScheme.outlineVariant);
+    _divider->setPalette(palette);
+    row->addWidget(_divider);
+    auto* placeholderHolder = new QWidget(this);
+    auto* holderLayout = new QVBoxLayout(placeholderHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(placeholderHolder, 1);
+    ServiceRegistry* where = registry ? registry : &ServiceRegistry::instance();
+    autorun(this, std::function<void()>([this, shell, where, holderLayout, placeholderHolder] {
+                const int index = shell->selectedIndex.value();
+                _rail->setIndex(index);
+                while (QLayoutItem* item = holderLayout->takeAt(0)) {
+                    if (QWidget* old = item->widget()) old->deleteLater();
+                    delete item;
+                }
+                const int shown = AppNavDestinations::clampIndex(index, AppNavDestinations::count(*where));
+                const auto& tabs = ShellController::tabs();
+                const QString label = tabs[size_t(std::clamp(shown, 0, int(tabs.size()) - 1))].label;
+                holderLayout->addWidget(new PlaceholderView(label, placeholderHolder));
+            }));
+    place();
+}
+
+bool ShellBody::showsRail() const { return width() >= AppNavDestinations::wideBreakpoint; }
+
+void ShellBody::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void ShellBody::place()
+{
+    const bool wide = showsRail();
+    _rail->setVisible(wide);
+    _divider->setVisible(wide);
+}
+
+ShellView::ShellView(const RouteContext& route, QWidget* parent)
+    : ShellView(findController<ShellController>(route), &route.services(), parent)
+{}
+
+ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistry* registry, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("shellView"));
+    ShellController& shell = *_controller;
+    std::weak_ptr<ShellController> weak = _controller;
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    QMAppBarOptions bar;
+    bar.showGlobalActions = false;
+    auto* insights = new FrameIconButton(FrameIcon::insights, QStringLiteral("Generation insights"));
+    insights->setObjectName(QStringLiteral("shell-insights"));
+    QObject::connect(insights, &QAbstractButton::clicked, insights, [weak] {
+        if (auto c = weak.lock()) c->openAdminInsights();
+    });
+    bar.actions.append(insights);
+    if (creditsEnabled()) {
+        auto* subscription = new FrameIconButton(FrameIcon::manageAccounts, QStringLiteral("Subscription"));
+        subscription->setObjectName(QStringLiteral("shell-subscription"));
+        QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
+            if (auto c = weak.lock()) c->openSubscriptions();
+        });
+        bar.actions.append(subscription);
+    }
+    auto* logout = new FrameIconButton(FrameIcon::logout, QStringLiteral("Log out"));
+    logout->setObjectName(QStringLiteral("shell-logout"));
+    QObject::connect(logout, &QAbstractButton::clicked, logout, [weak] {
+        if (auto c = weak.lock()) c->logout();
+    });
+    bar.actions.append(logout);
+    page->addWidget(new QMAppBar(QStringLiteral("Quillmere"), bar, this));
+
+    _stack = new QStackedWidget(this);
+    page->addWidget(_stack, 1);
+    auto* spinnerPage = new QWidget(_stack);
+    spinnerPage->setObjectName(QStringLiteral("shell-spinner"));
+    (new QVBoxLayout(spinnerPage))
+        ->addWidget(new QMSpinner(kShellSpinnerSize, kShellSpinnerStroke, spinnerPage), 0, Qt::AlignCenter);
+    _stack->addWidget(spinnerPage);
+    auto* errorState = new QMEmptyState(ShellController::profileErrorMessage, QMIconKind::errorOutline,
+                                        QStringLiteral("Retry"), [weak] {
+                                            if (auto c = weak.lock()) c->retry();
+                                        });
+    errorState->setObjectName(QStringLiteral("shell-error"));
+    _stack->addWidget(errorState);
+    _ready = new ShellBody(shell, registry, _stack);
+    _stack->addWidget(_ready);
+
+    ShellController* raw = &shell;
+    _bottom = new AppBottomNav(
+        shell.selectedIndex.peek(), [raw](int index) { raw->selectIndex(index); }, registry, this);
+    _bottom->setObjectName(QStringLiteral("shell-bottom-nav"));
+    page->addWidget(_bottom);
+
+    autorun(this, std::function<void()>([this, raw, insights, spinnerPage, errorState] {
+                const bool loading = raw->loading.value();
+                const bool failed = raw->error.value().has_value();
+                insights->setVisible(raw->isAdmin());
+                _stack->setCurrentWidget(loading  ? spinnerPage
+                                         : failed ? static_cast<QWidget*>(errorState)
+                                                  : _ready);
+                _bottom->setVisible(!loading && !failed);
+                _bottom->setIndex(raw->selectedIndex.value());
+            }));
+}
+
+} // namespace qm

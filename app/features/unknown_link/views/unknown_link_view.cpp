@@ -1,0 +1,125 @@
+#include "app/features/unknown_link/views/unknown_link_view.h"
+
+#include "app/features/unknown_link/controllers/unknown_link_controller.h"
+#include "platform/state/async.h"
+#include "platform/state/binding.h"
+#include "theme/app_theme.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcUnknownLink, "UnknownLinkView")
+
+constexpr int kLinkIconSize = 48;
+constexpr int kLinkGap = 16;
+constexpr int kLinkPadding = 24;
+constexpr int kLinkContentStretch = 100;
+
+QMLabel* linkCentred(const QString& text, StyleOf style, QWidget* parent)
+{
+    auto* label = new QMLabel(text, std::move(style), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QCoro::Task<> linkRunUpdateCheck(std::shared_ptr<UnknownLinkController> controller)
+{
+    co_await controller->checkForUpdate();
+}
+
+} // namespace
+
+UnknownLinkView::UnknownLinkView(const RouteContext& route, QWidget* parent)
+    : UnknownLinkView(findController<UnknownLinkController>(route), parent)
+{}
+
+UnknownLinkView::UnknownLinkView(std::shared_ptr<UnknownLinkController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("unknownLinkView"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    QMAppBarOptions bar;
+    bar.showGlobalActions = false;
+    page->addWidget(new QMAppBar(QStringLiteral("Quillmere"), bar, this));
+
+    auto* content = new QWidget(this);
+    content->setMaximumWidth(maxContentWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kLinkPadding, kLinkPadding, kLinkPadding, kLinkPadding);
+    column->setSpacing(kLinkGap);
+    auto* icon =
+        new QMIconView(QMIconKind::refresh, kLinkIconSize, activeTheme().colorScheme.primary, content);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(linkCentred(
+        QStringLiteral("This needs a newer Quillmere"),
+                       [](const AppTheme& theme) { return theme.textTheme.titleLarge; }, content));
+    column->addWidget(
+        linkCentred(QStringLiteral("You tapped something this version of the app can’t open yet. Update "
+                                             "Quillmere, then tap it again."),
+                                   bodyMediumStyle(), content));
+    std::weak_ptr<UnknownLinkController> weak = _controller;
+    if (_controller->canUpdate()) {
+        auto* update = new QMButton(
+            QStringLiteral("Update"),
+                           [weak] {
+                               if (auto c = weak.lock())
+                                   detach(linkRunUpdateCheck(c), lcUnknownLink(),
+                                          QStringLiteral("update check"));
+                           },
+                           QMButtonVariant::primary, content);
+        update->setObjectName(QStringLiteral("unknown-link-update"));
+        column->addWidget(update, 0, Qt::AlignHCenter);
+    } else {
+        auto* store = linkCentred(QStringLiteral("Update Quillmere from your app store."),
+                                                 secondaryTextStyle(bodyMediumStyle()), content);
+        store->setObjectName(QStringLiteral("unknown-link-store"));
+        column->addWidget(store);
+    }
+    auto* home = new QMButton(
+        QStringLiteral("Back to Home"),
+                       [weak] {
+                           if (auto c = weak.lock()) c->backToHome();
+                       },
+                       QMButtonVariant::text, content);
+    home->setObjectName(QStringLiteral("unknown-link-home"));
+    column->addWidget(home, 0, Qt::AlignHCenter);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(content, kLinkContentStretch);
+    row->addStretch(1);
+    page->addStretch(1);
+    page->addLayout(row);
+    page->addStretch(1);
+}
+
+QString PlaceholderView::messageFor(const QString& title)
+{
+    return title + QStringLiteral(" is coming soon.");
+}
+
+PlaceholderView::PlaceholderView(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("placeholderView"));
+    auto* layout = new QVBoxLayout(this);
+    auto* state = new QMEmptyState(messageFor(title), QMIconKind::info, std::nullopt, {}, this);
+    state->setObjectName(QStringLiteral("placeholder-state"));
+    layout->addWidget(state, 0, Qt::AlignCenter);
+}
+
+} // namespace qm

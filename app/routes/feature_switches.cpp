@@ -1,0 +1,49 @@
+#include "app/routes/feature_switches.h"
+
+#include "app/core/services/feature_flag_service.h"
+
+namespace qm {
+
+bool avatarsEnabled(ServiceRegistry* registry) { return featureEnabled(switches::avatars, registry); }
+
+bool avatarPicturesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::avatars, registry) && featureEnabled(switches::avatarPictures, registry);
+}
+
+bool nameVisibilityEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::nameVisibility, registry);
+}
+
+bool dailyTestsEnabled(ServiceRegistry* registry) { return featureEnabled(switches::dailyTests, registry); }
+
+bool flashQuestionsEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::flashQuestions, registry);
+}
+
+bool dailyFlashEnabled(ServiceRegistry* registry) { return featureEnabled(switches::dailyFlash, registry); }
+
+bool difficultyChecksEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::difficultyMeasure, registry) &&
+           featureEnabled(switches::difficultyReview, registry);
+}
+
+bool difficultyEvidenceEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::difficultyMeasure, registry);
+}
+
+bool keyChangeRemarkEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::keyChangeRemark, registry);
+}
+
+bool libraryTutorsEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::libraryTutors, registry);
+}
+
+} // namespace qm

@@ -1,0 +1,326 @@
+// The home feed's derived values and where its entries lead.
+#include "app/core/services/attention_center_service.h"
+#include "app/core/services/attention_service.h"
+#include "app/features/home/controllers/home_controller.h"
+#include "app/routes/app_routes.h"
+#include "qt_printers.h"
+#include "quillmere_api_client/api/attention_api.h"
+#include "quillmere_api_client/src/fake_transport.h"
+#include "task_probe.h"
+
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qm::api::HomeItem;
+
+HomeItem item(const QString& kind, std::optional<qint64> count = std::nullopt,
+              std::optional<bool> inCard = std::nullopt)
+{
+    HomeItem made;
+    made.kind = kind;
+    made.count = count;
+    made.inVettingCard = inCard;
+    return made;
+}
+
+qm::api::VettingSummary summary(std::optional<qint64> questions, std::optional<qint64> courses,
+                                std::optional<qint64> checks)
+{
+    qm::api::VettingSummary made;
+    made.questions = questions;
+    made.courses = courses;
+    made.difficultyChecks = checks;
+    return made;
+}
+
+qm::AttentionItem queue(const QString& kind, qint64 count, const QString& route = {},
+                        std::optional<QString> spaceId = std::nullopt,
+                        std::optional<QString> spaceName = std::nullopt)
+{
+    return qm::AttentionItem(kind, count, kind + QStringLiteral(" label"), route, spaceId, spaceName);
+}
+
+struct Navigation
+{
+    QString route;
+    QVariantMap arguments;
+    int count = 0;
+};
+
+struct Rig
+{
+    bool difficultyChecks = false;
+    Navigation last;
+    std::shared_ptr<qm::AttentionCenterService> attention;
+    std::shared_ptr<qm::HomeController> home;
+
+    explicit Rig(bool withAttention = true, bool checksOn = false) : difficultyChecks(checksOn)
+    {
+        qm::HomeController::Deps deps;
+        if (withAttention) {
+            auto api = std::make_shared<qm::api::AttentionApi>(std::make_shared<qm::api::FakeTransport>());
+            attention =
+                std::make_shared<qm::AttentionCenterService>(std::make_shared<qm::AttentionService>(api));
+            deps.attention = attention;
+        }
+        deps.difficultyChecks = [this] { return difficultyChecks; };
+        deps.toNamed = [this](const QString& route, const QVariant& arguments) {
+            last = {route, arguments.toMap(), last.count + 1};
+        };
+        home = std::make_shared<qm::HomeController>(std::move(deps));
+    }
+
+    void queues(std::vector<qm::AttentionItem> items)
+    {
+        attention->snapshot().set(qm::AttentionSnapshot(0, std::move(items)));
+    }
+};
+
+QStringList kinds(const std::vector<HomeItem>& items)
+{
+    QStringList result;
+    for (const auto& i : items)
+        result.append(i.kind.value_or(QString()));
+    return result;
+}
+
+QStringList kinds(const std::vector<qm::AttentionItem>& items)
+{
+    QStringList result;
+    for (const auto& i : items)
+        result.append(i.kind());
+    return result;
+}
+
+} // namespace
+
+TEST(HomeController, VettingValues)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<HomeItem> items;
+        std::optional<qm::api::VettingSummary> summary;
+        bool checksOn;
+        qint64 pendingQuestions;
+        bool showCard;
+        QString summaryLine;
+        std::optional<QString> checksLine;
+    } cases[] = {
+        {"items counted by the card are left out",
+         {item("VETTING", 4), item("VETTING", 2, true), item("VETTING")},
+         std::nullopt,
+         false,
+         5,
+         false,
+         QStringLiteral("0 questions in 0 courses"), std::nullopt},
+         {"one question in one course",
+          {},
+          summary(1, 1, std::nullopt),
+          false,
+          0,
+          true,
+          QStringLiteral("1 question in 1 course"), std::nullopt},
+          {"one question in three courses",
+           {},
+           summary(1, 3, 0),
+           true,
+           0,
+           true,
+           QStringLiteral("1 question in 3 courses"), std::nullopt},
+           {"nothing to vet but checks",
+            {},
+            summary(0, 0, 2),
+            true,
+            0,
+            true,
+            QStringLiteral("nothing to vet"), QStringLiteral("2 difficulty checks")},
+            {"checks ignored with the switches off",
+             {},
+             summary(0, 0, 2),
+             false,
+             0,
+             false,
+             QStringLiteral("0 questions in 0 courses"), std::nullopt},
+             {"one check",
+              {},
+              summary(5, 2, 1),
+              true,
+              0,
+              true,
+              QStringLiteral("5 questions in 2 courses"), QStringLiteral("1 difficulty check")},
+             };
+    for (const auto& c : cases) {
+        Rig rig(false, c.checksOn);
+        rig.home->items.set(c.items);
+        rig.home->vettingSummary.set(c.summary);
+        EXPECT_EQ(rig.home->pendingVettingQuestions(), c.pendingQuestions) << c.name;
+        EXPECT_EQ(rig.home->showVettingCard(), c.showCard) << c.name;
+        EXPECT_EQ(rig.home->vettingByCourse(), c.summary.has_value()) << c.name;
+        EXPECT_EQ(rig.home->vettingSummaryLine(), c.summaryLine) << c.name;
+        EXPECT_EQ(rig.home->vettingChecksLine(), c.checksLine) << c.name;
+    }
+}
+
+TEST(HomeController, DecisionsAndAttentionQueues)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<HomeItem> items;
+        std::vector<qm::AttentionItem> queues;
+        QStringList decisions;
+        QStringList sectionQueues;
+    } cases[] = {
+        {"a ruling without its queue is a decision",
+         {item("DISPUTE_RULING"), item("TOPIC_OPEN")},
+         {},
+         {QStringLiteral("DISPUTE_RULING")}, {}},
+         {"a ruling whose queue is listed is left to the attention card",
+          {item("DISPUTE_RULING"), item("QUESTION_FIX"), item("LIBRARY_OFFER")},
+          {queue("disputes", 2)},
+          {QStringLiteral("QUESTION_FIX"), QStringLiteral("LIBRARY_OFFER")}, {QStringLiteral("disputes")}},
+          {"unread chats are no queue",
+           {},
+           {queue("unreadChats", 9), queue("vetting", 3)},
+           {},
+           {QStringLiteral("vetting")}},
+           {"vetting shown on the home drops the vetting queue",
+            {item("VETTING", 1)},
+            {queue("vetting", 3), queue("tutorGaps", 1)},
+            {},
+            {QStringLiteral("tutorGaps")}},
+          };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.home->items.set(c.items);
+        rig.queues(c.queues);
+        EXPECT_EQ(kinds(rig.home->decisions()), c.decisions) << c.name;
+        EXPECT_EQ(kinds(rig.home->attentionSectionQueues()), c.sectionQueues) << c.name;
+    }
+    Rig without(false);
+    without.home->items.set({item("DISPUTE_RULING")});
+    EXPECT_TRUE(without.home->attentionQueues().empty());
+    EXPECT_EQ(kinds(without.home->decisions()), QStringList{QStringLiteral("DISPUTE_RULING")});
+}
+
+TEST(HomeController, OpeningAnItemFollowsItsTarget)
+{
+    const auto target = [](const QString& key, std::function<void(HomeItem&)> fill = {}) {
+        HomeItem made;
+        made.targetKey = key;
+        if (fill) fill(made);
+        return made;
+    };
+    const struct
+    {
+        const char* name;
+        HomeItem item;
+        QString route;
+        QVariantMap arguments;
+    } cases[] = {
+        {"study plan",
+         target("studyPlan", [](HomeItem& i) { i.targetId = "p1"; }),
+         QStringLiteral("/home/study-plan/p1"), {}},
+         {"study topic",
+          target("studyTopic",
+                 [](HomeItem& i) {
+                     i.targetId = "t1";
+                     i.targetParentId = "p1";
+                 }),
+          QStringLiteral("/home/study-plan/p1/topic/t1"), {}},
+          {"vetting with a course",
+           target("vetting",
+                  [](HomeItem& i) {
+                      i.spaceId = "s1";
+                      i.courseId = "c1";
+                      i.subtitle = "Biology";
+                  }),
+           qm::Routes::adminVettingQueue,
+           {{"spaceId", "s1"}, {"courseId", "c1"}, {"title", QStringLiteral("Vet · Biology")}}},
+           {"vetting without a subtitle",
+            target("vetting", [](HomeItem& i) { i.spaceId = "s1"; }),
+            qm::Routes::adminVettingQueue,
+            {{"spaceId", "s1"}, {"title", "Vetting queue"}}},
+           {"discipline vetting",
+            target("disciplineVetting",
+                   [](HomeItem& i) {
+                       i.targetId = "d1";
+                       i.title = "Biology: 12 waiting";
+                   }),
+            qm::Routes::adminVettingQueue,
+            {{"disciplineId", "d1"}, {"title", QStringLiteral("Vet · Biology")}}},
+            {"sme disputes", target("smeDisputes"), qm::Routes::smeQueue, {}},
+            {"question fixes", target("questionFixes"), qm::Routes::questionFixes, {}},
+            {"promotions",
+             target("promotions", [](HomeItem& i) { i.targetId = "c9"; }),
+             QStringLiteral("/home/admin/library-course/c9/promotions"), {}},
+           };
+    for (const auto& c : cases) {
+        Rig rig(false);
+        EXPECT_TRUE(qm::HomeController::canOpen(c.item)) << c.name;
+        rig.home->open(c.item);
+        EXPECT_EQ(rig.last.count, 1) << c.name;
+        EXPECT_EQ(rig.last.route, c.route) << c.name;
+        EXPECT_EQ(rig.last.arguments, c.arguments) << c.name;
+    }
+    // Missing fields and unknown targets open nothing.
+    for (const HomeItem& nothing :
+         {target("studyPlan"), target("studyTopic", [](HomeItem& i) { i.targetId = "t1"; }),
+          target("vetting"), target("course", [](HomeItem& i) { i.targetId = "c1"; })}) {
+        Rig rig(false);
+        rig.home->open(nothing);
+        EXPECT_EQ(rig.last.count, 0) << (nothing.targetKey.value_or(QString())).toStdString();
+    }
+    EXPECT_FALSE(qm::HomeController::canOpen(target("course")));
+}
+
+TEST(HomeController, OpeningAnAttentionQueue)
+{
+    const struct
+    {
+        qm::AttentionItem queue;
+        QString route;
+        QVariantMap arguments;
+    } cases[] = {
+        {queue("vetting", 2, {}, QStringLiteral("s1"), QStringLiteral("Biology")),
+               qm::Routes::adminVettingQueue,
+               {{"spaceId", "s1"}, {"title", QStringLiteral("Vet · Biology")}}},
+               {queue("vetting", 2, {}, QStringLiteral("s1")), qm::Routes::adminVettingQueue,
+                      {{"spaceId", "s1"}, {"title", "Vetting queue"}}},
+                {queue("tutorGaps", 1, QStringLiteral("/elsewhere")), qm::Routes::adminTutorGaps, {}},
+                 {queue("expertInterests", 1), qm::Routes::adminExpertInterest, {}},
+                 {queue("disputes", 4, QStringLiteral("/home/tutor/disputes")),
+                        QStringLiteral("/home/tutor/disputes"), {}},
+                };
+    for (const auto& c : cases) {
+        Rig rig(false);
+        rig.home->openAttention(c.queue);
+        EXPECT_EQ(rig.last.route, c.route) << (c.queue.kind()).toStdString();
+        EXPECT_EQ(rig.last.arguments, c.arguments) << (c.queue.kind()).toStdString();
+    }
+    Rig rig(false);
+    rig.home->openAttention(queue("disputes", 4)); // no route: nothing
+    rig.home->openAttention(queue("vetting", 4));  // no space, no courses page: nothing
+    EXPECT_EQ(rig.last.count, 0);
+}
+
+TEST(HomeController, SectionsExpandAndInviteLinksAreChecked)
+{
+    Rig rig(false);
+    EXPECT_FALSE(rig.home->isExpanded(qm::HomeController::decisionsKey));
+    rig.home->toggleSection(qm::HomeController::decisionsKey);
+    EXPECT_TRUE(rig.home->isExpanded(qm::HomeController::decisionsKey));
+    rig.home->toggleSection(qm::HomeController::decisionsKey);
+    EXPECT_FALSE(rig.home->isExpanded(qm::HomeController::decisionsKey));
+
+    EXPECT_FALSE(rig.home->openInviteLink(QStringLiteral("not it")));
+    EXPECT_EQ(rig.home->inviteLinkError.peek(), qm::HomeController::invalidInviteMessage);
+    EXPECT_EQ(rig.last.count, 0);
+    EXPECT_TRUE(rig.home->openInviteLink(QStringLiteral("abcd1234")));
+    EXPECT_EQ(rig.home->inviteLinkError.peek(), std::nullopt);
+    EXPECT_EQ(rig.last.route, QStringLiteral("/invite/abcd1234"));
+}

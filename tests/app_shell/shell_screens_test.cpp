@@ -1,0 +1,338 @@
+// The shell's screens opened through the screen harness against the fake service: the home
+// feed (student and tutor, full and empty, failed, offline with saved data), the manage hub,
+// the tab shell's width rule and tab clamping, the unknown-link page, the splash page and the
+// update prompt. Every state worth looking at is saved as a shot under shots/shell/.
+#include "app/core/controllers/kept_alive.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/core/update/update_service.h"
+#include "app/core/widgets/app_bottom_nav.h"
+#include "app/core/widgets/app_navigation_rail.h"
+#include "app/features/home/controllers/home_controller.h"
+#include "app/features/shell/controllers/shell_controller.h"
+#include "app/features/shell/views/shell_view.h"
+#include "app/features/splash/controllers/splash_controller.h"
+#include "app/features/update/views/update_dialog.h"
+#include "app/routes/app_pages.h"
+#include "app/routes/app_routes.h"
+#include "demo_navigation.h"
+#include "platform/state/overlays.h"
+#include "qt_printers.h"
+#include "quillmere_api_client/api/navigation_api.h"
+#include "quillmere_api_client/api/tests_api.h"
+#include "quillmere_api_client/src/network_transport.h"
+#include "screen_harness.h"
+#include "task_probe.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_count_badge.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_label.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qm::test::DemoHome;
+
+// The application's routes without guards (the guards have tests of their own).
+std::vector<qm::RouteEntry> unguardedRoutes()
+{
+    std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
+    for (qm::RouteEntry& entry : entries)
+        entry.guards.clear();
+    return entries;
+}
+
+QString shotName(const char* name) { return QStringLiteral("shell/") + QLatin1String(name); }
+
+QCoro::Task<qm::api::UserProfile> profileWith(QStringList roles)
+{
+    qm::api::UserProfile profile;
+    profile.roles = std::vector<QString>(roles.begin(), roles.end());
+    co_return profile;
+}
+
+QCoro::Task<bool> signedOut() { co_return true; }
+
+class ShellScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        _transport = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
+        qm::ServiceRegistry& registry = screen.registry();
+        registry.put<qm::api::NavigationApi>(std::make_shared<qm::api::NavigationApi>(_transport), {}, true);
+        registry.put<qm::api::TestsApi>(std::make_shared<qm::api::TestsApi>(_transport), {}, true);
+        _wayfinding = registry.put<qm::WayfindingService>(
+            std::make_shared<qm::WayfindingService>(registry.find<qm::api::NavigationApi>()), {}, true);
+        screen.setRoutes(unguardedRoutes(), qm::AppPages::unknownLink());
+        QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/shell"));
+    }
+
+    // Light and dark, wide and narrow; every shot must be written.
+    void shots(const char* name)
+    {
+        for (const QString& path : screen.shotSet(shotName(name)))
+            EXPECT_FALSE(path.isEmpty()) << name;
+    }
+
+    void TearDown() override { qm::KeptAlive::releaseAll(); }
+
+    void demo(DemoHome home) { qm::test::installNavigationDemo(screen.service(), home); }
+
+    QNetworkAccessManager _network;
+    qm::test::ScreenHarness screen;
+    std::shared_ptr<qm::api::Transport> _transport;
+    std::shared_ptr<qm::WayfindingService> _wayfinding;
+};
+
+} // namespace
+
+TEST_F(ShellScreens, HomeFeedOfAStudentWithWorkWaiting)
+{
+    demo(DemoHome::studentFull);
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-pending-tests"));
+    EXPECT_TRUE(screen.find("home-section-decisions"));
+    EXPECT_TRUE(screen.find("home-test-demo-test-3"));
+    EXPECT_FALSE(screen.find("home-empty"));
+    EXPECT_FALSE(screen.find("home-error"));
+    const auto counts =
+        screen.find("home-pending-tests")->findChildren<QLabel*>(QStringLiteral("section-count"));
+    ASSERT_EQ(counts.size(), 1);
+    EXPECT_EQ(counts[0]->text(), QStringLiteral("5 tests")); // three listed out of five
+
+    ASSERT_TRUE(screen.click("home-all-tests"));
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::tests; }));
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitFor("home-pending-tests"));
+    shots("home-student-full");
+}
+
+TEST_F(ShellScreens, HomeFeedOfATutorFoldsLongSections)
+{
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-vetting"));
+    EXPECT_TRUE(screen.find("home-section-vetting"));
+    EXPECT_FALSE(screen.find("home-pending-tests"));
+    EXPECT_EQ(screen.text("home-section-toggle-decisions"), QStringLiteral("More (1)"));
+    shots("home-tutor-full");
+    ASSERT_TRUE(screen.click("home-section-toggle-decisions"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("home-section-toggle-decisions") == QStringLiteral("Show less"); }));
+}
+
+TEST_F(ShellScreens, HomeFeedWithNothingWaiting)
+{
+    for (const auto& [home, name] : {std::pair{DemoHome::studentEmpty, "home-student-empty"},
+                                     std::pair{DemoHome::tutorEmpty, "home-tutor-empty"}}) {
+        demo(home);
+        ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+        ASSERT_TRUE(screen.waitFor("home-empty")) << name;
+        EXPECT_FALSE(screen.find("home-section-decisions")) << name;
+        EXPECT_TRUE(screen.find("home-invite")) << name;
+        shots(name);
+    }
+}
+
+TEST_F(ShellScreens, HomeFeedThatFailsShowsRetryAndRecovers)
+{
+    demo(DemoHome::studentFull);
+    screen.service().json("GET", "/api/v1/me/home", 500,
+                          R"({"code":"INTERNAL","message":"The feed is down."})");
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-error"));
+    EXPECT_FALSE(screen.find("home-pending-tests"));
+    screen.shot(shotName("home-error"));
+    demo(DemoHome::studentFull);
+    ASSERT_TRUE(screen.find<qm::QMEmptyState>("home-error")->actionButton());
+    screen.find<qm::QMEmptyState>("home-error")->actionButton()->click();
+    EXPECT_TRUE(screen.waitFor("home-pending-tests"));
+    EXPECT_FALSE(screen.find("home-error"));
+}
+
+namespace {
+
+QCoro::Task<qm::api::HomeFeed> savedOrOffline(qm::CachePolicy policy)
+{
+    if (policy == qm::CachePolicy::refresh)
+        throw qm::api::ApiException(qm::api::ApiExceptionKind::ConnectionError, {},
+                                    QStringLiteral("offline"));
+    qm::api::HomeItem fix;
+    fix.kind = QStringLiteral("QUESTION_FIX");
+    fix.title = QStringLiteral("A question you reported was fixed");
+    qm::api::HomeFeed feed;
+    feed.items = std::vector<qm::api::HomeItem>{fix};
+    co_return feed;
+}
+
+} // namespace
+
+TEST_F(ShellScreens, HomeFeedOfflineShowsWhatWasSavedWithoutAnError)
+{
+    qm::HomeController::Deps deps;
+    deps.home = savedOrOffline;
+    auto home =
+        screen.registry().put<qm::HomeController>(std::make_shared<qm::HomeController>(std::move(deps)));
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-section-decisions"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !home->refreshing.peek(); }));
+    EXPECT_FALSE(screen.find("home-error"));
+    EXPECT_EQ(home->refreshError.peek(), std::nullopt);
+    EXPECT_FALSE(home->loadedAtMs().has_value());
+}
+
+TEST_F(ShellScreens, ManageHubOfAStaffMember)
+{
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.open(qm::Routes::manage));
+    ASSERT_TRUE(screen.waitFor("manage-card-providerClasses"));
+    EXPECT_EQ(screen.text("manage-section-0"), QStringLiteral("SCHOOLS & CLASSES"));
+    auto* rulings = screen.find<qm::QMCountBadge>("manage-badge-smeDisputes");
+    ASSERT_TRUE(rulings);
+    EXPECT_EQ(rulings->shownText(), QStringLiteral("99+"));
+    EXPECT_TRUE(screen.find("manage-update-holoDeck"));
+    EXPECT_FALSE(screen.find("manage-badge-holoDeck")); // cannot be opened: no badge, no taps
+    shots("manage-staff");
+
+    // The fold card "Question checks" opens the member with work waiting.
+    ASSERT_TRUE(screen.click("manage-card-questionSufficiency"));
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentPath() == QStringLiteral("/home/admin/difficulty"); }));
+}
+
+TEST_F(ShellScreens, ManageHubWithNothingToRun)
+{
+    demo(DemoHome::tutorEmpty);
+    ASSERT_TRUE(screen.open(qm::Routes::manage));
+    ASSERT_TRUE(screen.waitFor("manage-empty"));
+    screen.shot(shotName("manage-empty"));
+}
+
+TEST_F(ShellScreens, TabShellShowsTheRailFromEightHundredPixels)
+{
+    demo(DemoHome::tutorFull);
+    qm::ShellController::Deps deps;
+    deps.fetchMe = [] { return profileWith({QStringLiteral("admin")}); };
+    deps.logout = signedOut;
+    deps.toNamed = [this](const QString& route) { screen.navigator().push(route); };
+    deps.offAllNamed = [this](const QString& route) { screen.navigator().replaceAll(route); };
+    auto shell = screen.registry().put<qm::ShellController>(std::make_shared<qm::ShellController>(deps));
+    ASSERT_TRUE(screen.open(qm::Routes::home));
+    ASSERT_TRUE(screen.waitFor("shell-ready"));
+    EXPECT_TRUE(screen.find("shell-insights")); // "admin" in lower case counts
+    auto* view = qobject_cast<qm::ShellView*>(screen.page());
+    ASSERT_TRUE(view);
+    for (const auto& [width, rail] : {std::pair{800, true}, std::pair{799, false}}) {
+        screen.window().resize(width, 720);
+        screen.settle();
+        EXPECT_EQ(view->body()->width(), width);
+        EXPECT_EQ(view->body()->showsRail(), rail) << width;
+        EXPECT_EQ(screen.find("shell-rail") != nullptr, rail) << width;
+        EXPECT_EQ(view->bottomNav()->showsBar(), !rail) << width;
+    }
+    screen.window().resize(qm::test::ScreenHarness::kWideSize);
+    screen.settle();
+
+    // A tab chosen while the manifest had Manage shows as the last tab once it has none.
+    shell->selectedIndex.set(3);
+    _wayfinding->clearCache();
+    screen.settle();
+    EXPECT_EQ(view->bottomNav()->index(), 3);
+    EXPECT_EQ(view->body()->rail()->selectedIndex(), std::optional<int>(2));
+    EXPECT_TRUE(screen.find<qm::QMLabel>("placeholder-state") || screen.find("placeholder-state"));
+    screen.shot(shotName("tab-shell"));
+
+    shell->selectIndex(1);
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::groups; }));
+}
+
+TEST_F(ShellScreens, SplashAndUnknownLinkPages)
+{
+    qm::SplashController::Inputs never; // no decision: the splash stays for its shot
+    screen.registry().put<qm::SplashController>(std::make_shared<qm::SplashController>(never));
+    ASSERT_TRUE(screen.open(qm::Routes::splash));
+    ASSERT_TRUE(screen.waitFor("splash-mark"));
+    shots("splash");
+
+    ASSERT_TRUE(screen.open(QStringLiteral("/home/feed/extra/segment")));
+    ASSERT_TRUE(screen.waitFor("unknown-link-home"));
+    EXPECT_TRUE(screen.find("unknown-link-store")); // no self-updater registered
+    EXPECT_FALSE(screen.find("unknown-link-update"));
+    shots("unknown-link");
+    demo(DemoHome::studentFull);
+    ASSERT_TRUE(screen.click("unknown-link-home"));
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::homeFeed; }));
+}
+
+namespace {
+
+QCoro::Task<qm::PackageInfo> installedBuild()
+{
+    co_return qm::PackageInfo{QStringLiteral("2.3.0"), QStringLiteral("230")};
+}
+
+QCoro::Task<> openPrompt(std::shared_ptr<qm::UpdateService> updates, bool mandatory, bool* closed)
+{
+    co_await updates->check();
+    co_await qm::showUpdateDialog(updates, mandatory);
+    *closed = true;
+}
+
+} // namespace
+
+TEST_F(ShellScreens, UpdatePromptMandatoryIgnoresEscape)
+{
+    for (const bool mandatory : {false, true}) {
+        screen.service().json(
+            "GET", "/api/v1/app/update-manifest", 200,
+            std::string(R"({"targetVersionName":"2.4.0","targetVersionCode":240,)") +
+                R"("releaseNotes":"Faster start-up and a clearer home feed.","isMandatory":)" +
+                (mandatory ? "true" : "false") +
+                R"(,"windows":{"downloadUrl":"http://127.0.0.1:9/setup.exe","versionName":"2.4.0","versionCode":240}})");
+        qm::UpdateService::Options options;
+        options.transport = _transport;
+        options.packageInfo = installedBuild;
+        options.selfUpdateSupported = true;
+        auto updates = std::make_shared<qm::UpdateService>(options);
+        demo(DemoHome::studentEmpty);
+        ASSERT_TRUE(screen.open(QStringLiteral("/no/such/page")));
+        bool closed = false;
+        auto probe = qm::testing::watch(openPrompt(updates, mandatory, &closed));
+        ASSERT_TRUE(screen.waitFor("update-primary")) << mandatory;
+        EXPECT_EQ(screen.text("update-title"),
+                  mandatory ? QStringLiteral("Update required") : QStringLiteral("Update available"));
+        EXPECT_EQ(screen.text("update-version"), QStringLiteral("Version 2.4.0"));
+        EXPECT_EQ(screen.find("update-later") != nullptr, !mandatory);
+        shots(mandatory ? "update-required" : "update-available");
+        screen.press({}, Qt::Key_Escape);
+        screen.settle();
+        if (mandatory) {
+            EXPECT_TRUE(screen.find("update-primary"));
+            EXPECT_FALSE(closed);
+            qm::OverlayLayer::current()->dismissAll();
+        } else {
+            EXPECT_TRUE(screen.waitUntil([&] { return closed; }));
+        }
+        ASSERT_TRUE(screen.waitUntil([&] { return probe->done; }));
+    }
+}
+
+TEST(UpdatePrompt, StatusLines)
+{
+    using qm::UpdateStatus;
+    using View = qm::UpdateDialogView;
+    EXPECT_EQ(View::statusLine(UpdateStatus::downloading, 0.0, {}), QStringLiteral("Downloading… 0%"));
+    EXPECT_EQ(View::statusLine(UpdateStatus::downloading, 0.426, {}), QStringLiteral("Downloading… 43%"));
+    EXPECT_EQ(View::statusLine(UpdateStatus::verifying, 1, {}), QStringLiteral("Verifying download…"));
+    EXPECT_EQ(View::statusLine(UpdateStatus::installing, 1, {}), QStringLiteral("Opening installer…"));
+    EXPECT_EQ(View::statusLine(UpdateStatus::failed, 0, {}), QStringLiteral("Update failed."));
+    EXPECT_EQ(View::statusLine(UpdateStatus::failed, 0, qm::UpdateService::checksumMismatchMessage),
+              qm::UpdateService::checksumMismatchMessage);
+    EXPECT_EQ(View::statusLine(UpdateStatus::available, 0, {}), QString());
+    EXPECT_TRUE(View::isBusy(UpdateStatus::verifying));
+    EXPECT_FALSE(View::isBusy(UpdateStatus::failed));
+}

@@ -1,0 +1,192 @@
+// The splash decision: where each start goes, and that it always ends in exactly one
+// replacement of the whole stack, at most one page on top.
+#include "app/features/splash/controllers/splash_controller.h"
+#include "app/routes/app_routes.h"
+#include "platform/state/clock.h"
+#include "qt_printers.h"
+#include "task_probe.h"
+
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+struct Start
+{
+    const char* name;
+    bool signedIn = false;
+    std::optional<QString> invite;
+    std::optional<QString> linkRoute;
+    std::optional<QString> alertRoute;
+    bool reviewJoined = false;
+    bool lockAvailable = false;
+    bool biometric = false;
+};
+
+struct Outcome
+{
+    QString offAll;
+    QVariant arguments;
+    QStringList pushed;
+    bool warmedUp = false;
+    bool lockLoaded = false;
+    bool lockEngaged = false;
+    int offAllCount = 0;
+};
+
+QCoro::Task<bool> answer(bool value) { co_return value; }
+
+QCoro::Task<std::optional<QString>> text(std::optional<QString> value) { co_return value; }
+
+QCoro::Task<std::optional<QString>> failingText()
+{
+    throw std::runtime_error("link store broke");
+    co_return std::nullopt;
+}
+
+QCoro::Task<> done() { co_return; }
+
+QCoro::Task<bool> neverAnswers(qm::Clock* clock)
+{
+    co_await clock->sleep(std::chrono::hours(1));
+    co_return true;
+}
+
+qm::SplashController::Inputs inputsFor(const Start& start, Outcome& out)
+{
+    qm::SplashController::Inputs in;
+    in.hasSession = [&start] { return answer(start.signedIn); };
+    in.warmUp = [&out] { out.warmedUp = true; };
+    in.takeInviteToken = [&start] { return text(start.invite); };
+    in.takePendingOpenRoute = [&start] { return text(start.linkRoute); };
+    in.takeLaunchRoute = [&start] { return text(start.alertRoute); };
+    in.reviewJoined = [&start] { return start.reviewJoined; };
+    in.lockAvailable = [&start] { return start.lockAvailable; };
+    in.loadLock = [&out] {
+        out.lockLoaded = true;
+        return done();
+    };
+    in.lockForOpening = [&out] { out.lockEngaged = true; };
+    in.biometricEnabled = [&start] { return start.biometric; };
+    in.offAllNamed = [&out](const QString& route, const QVariant& arguments) {
+        out.offAll = route;
+        out.arguments = arguments;
+        ++out.offAllCount;
+    };
+    in.toNamed = [&out](const QString& route) { out.pushed.append(route); };
+    return in;
+}
+
+Outcome decide(qm::SplashController::Inputs in, Outcome& out)
+{
+    qm::SplashController controller(std::move(in));
+    auto probe = qm::testing::watch(controller.decide());
+    EXPECT_TRUE(qm::testing::spinUntil([&] { return probe->done; }));
+    EXPECT_TRUE(probe->succeeded());
+    return out;
+}
+
+} // namespace
+
+TEST(SplashDecision, EachStartLandsOnItsPage)
+{
+    const QString invitePage = qm::Routes::groupJoinPath(QStringLiteral("tok12345"));
+    const struct
+    {
+        Start start;
+        QString offAll;
+        QStringList pushed;
+    } cases[] = {
+        {{"signed out"}, qm::Routes::login, {}},
+        {{"signed in", true}, qm::Routes::homeFeed, {}},
+        {{"signed in with a link page", true, {}, QStringLiteral("/home/tests")},
+          qm::Routes::homeFeed,
+          {QStringLiteral("/home/tests")}},
+         {{"link page is the home feed", true, {}, qm::Routes::homeFeed}, qm::Routes::homeFeed, {}},
+         {{"exam alert page", true, {}, {}, QStringLiteral("/home/timetable")},
+           qm::Routes::homeFeed,
+           {QStringLiteral("/home/timetable")}},
+          {{"link page wins over the alert",
+            true,
+            {},
+            QStringLiteral("/home/tests"), QStringLiteral("/home/timetable")},
+            qm::Routes::homeFeed,
+            {QStringLiteral("/home/tests")}},
+            {{"signed in with an invite", true, QStringLiteral("tok12345"), QStringLiteral("/home/tests")},
+              qm::Routes::homeFeed, {invitePage}},
+             {{"signed out with an invite", false, QStringLiteral("tok12345")}, invitePage, {}},
+              {{"empty invite counts as none", false, QString()}, qm::Routes::login, {}},
+              {{"signed in on a review device", true, {}, {}, {}, true},
+               qm::Routes::homeFeed,
+               {qm::Routes::reviewSession}},
+              {{"signed out on a review device", false, {}, {}, {}, true}, qm::Routes::reviewSession, {}},
+              {{"invite wins over the review", false, QStringLiteral("tok12345"), {}, {}, true},
+                invitePage,
+                {}},
+               {{"app lock available: biometric not consulted", true, {}, {}, {}, false, true, true},
+                qm::Routes::homeFeed,
+                {}},
+               {{"signed out: biometric ignored", false, {}, {}, {}, false, false, true},
+                qm::Routes::login,
+                {}},
+             };
+    for (const auto& c : cases) {
+        Outcome out;
+        decide(inputsFor(c.start, out), out);
+        EXPECT_EQ(out.offAllCount, 1) << c.start.name;
+        EXPECT_EQ(out.offAll, c.offAll) << c.start.name;
+        EXPECT_EQ(out.pushed, c.pushed) << c.start.name;
+        EXPECT_EQ(out.warmedUp, c.start.signedIn) << c.start.name;
+        EXPECT_EQ(out.lockEngaged, c.start.signedIn && c.start.lockAvailable) << c.start.name;
+    }
+}
+
+TEST(SplashDecision, TheBiometricLockCarriesTheInviteAndThePageOn)
+{
+    Start start{"biometric", true, QStringLiteral("tok12345"), QStringLiteral("/home/tests")};
+    start.biometric = true;
+    Outcome out;
+    decide(inputsFor(start, out), out);
+    EXPECT_EQ(out.offAllCount, 1);
+    EXPECT_EQ(out.offAll, qm::Routes::lock);
+    EXPECT_TRUE(out.pushed.isEmpty());
+    const QVariantMap arguments = out.arguments.toMap();
+    EXPECT_EQ(arguments.value(QStringLiteral("invite")).toString(), QStringLiteral("tok12345"));
+    EXPECT_EQ(arguments.value(QStringLiteral("open")).toString(), QStringLiteral("/home/tests"));
+}
+
+TEST(SplashDecision, ASessionCheckThatHangsCountsAsSignedOutAfterFiveSeconds)
+{
+    qm::FakeClock clock;
+    qm::ScopedClockOverride useClock(clock);
+    Start start{"hanging"};
+    Outcome out;
+    auto in = inputsFor(start, out);
+    in.hasSession = [&clock] { return neverAnswers(&clock); };
+    qm::SplashController controller(std::move(in));
+    auto probe = qm::testing::watch(controller.decide());
+    clock.advance(std::chrono::milliseconds(4999));
+    qm::testing::spinUntil([] { return false; }, 20);
+    EXPECT_EQ(out.offAllCount, 0);
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return probe->done; }));
+    EXPECT_EQ(out.offAll, qm::Routes::login);
+    EXPECT_EQ(out.offAllCount, 1);
+    EXPECT_FALSE(out.warmedUp);
+}
+
+TEST(SplashDecision, AFailingStepStillEndsInOneNavigation)
+{
+    Start start{"link read fails", true};
+    Outcome out;
+    auto in = inputsFor(start, out);
+    in.takePendingOpenRoute = failingText;
+    in.takeInviteToken = failingText;
+    decide(std::move(in), out);
+    EXPECT_EQ(out.offAllCount, 1);
+    EXPECT_EQ(out.offAll, qm::Routes::homeFeed);
+    EXPECT_TRUE(out.pushed.isEmpty());
+}
