@@ -6,11 +6,14 @@
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/platform/single_instance.h"
 #include "app/core/services/app_lifecycle_service.h"
+#include "app/core/services/chat_engine.h"
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/product_analytics_service.h"
+#include "app/core/services/space_service.h"
 #include "app/core/services/storage_writes.h"
 #include "app/core/services/time_labels.h"
+#include "app/core/widgets/app_bottom_nav.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/core/widgets/global_app_bar_actions.h"
 #include "app/root_view.h"
@@ -80,6 +83,15 @@ void startServices()
     qm::detach(qm::GlanceBackground::cancel(), lcStartup(), QStringLiteral("glance background cancel"));
     // Every app bar that shows the global actions appends them after its own.
     qm::GlobalAppBarActions::install();
+    // Choosing a destination leaves a group space and asks the chat for news, not waiting.
+    qm::AppNavHooks::leaveGroupSpace = [] {
+        if (auto spaces = qm::ServiceRegistry::instance().findOrNull<qm::SpaceService>())
+            spaces->exitGroupSpace();
+    };
+    qm::AppNavHooks::refreshChatSoon = [] {
+        if (auto chat = qm::ServiceRegistry::instance().findOrNull<qm::ChatEngine>())
+            qm::detach(chat->refreshSoon(), lcStartup(), QStringLiteral("chat refresh"));
+    };
 }
 
 } // namespace

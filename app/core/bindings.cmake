@@ -5,4 +5,4 @@ add_library(qm_core_bindings OBJECT
   core/bindings/initial_binding.h
   core/bindings/initial_binding.cpp
 )
-target_link_libraries(qm_core_bindings PUBLIC qm_core_services ${QM_CORE_AREA_TARGETS})
+target_link_libraries(qm_core_bindings PUBLIC qm_routes qm_core_services ${QM_CORE_AREA_TARGETS})

@@ -1,41 +1,71 @@
 #include "app/core/bindings/initial_binding.h"
 
+#include "app/app_config.h"
+#include "app/core/local_db/app_database.h"
+#include "app/core/local_db/chat_store.h"
 #include "app/core/platform/local_auth.h"
 #include "app/core/seams/chat_service.h"
 #include "app/core/seams/score_change_service.h"
+#include "app/core/services/admin_insights_service.h"
 #include "app/core/services/analytics_interceptor.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/app_lock_service.h"
+#include "app/core/services/app_usage_service.h"
 #include "app/core/services/attention_center_service.h"
 #include "app/core/services/attention_service.h"
+#include "app/core/services/avatar_image_picker.h"
+#include "app/core/services/avatar_picture_service.h"
 #include "app/core/services/biometric_preference_service.h"
 #include "app/core/services/biometric_service.h"
 #include "app/core/services/cache/cache_service.h"
 #include "app/core/services/cache/http_cache_interceptor.h"
 #include "app/core/services/cache/network_status_service.h"
+#include "app/core/services/chat_attachment_service.h"
+#include "app/core/services/chat_engine.h"
+#include "app/core/services/chat_event_stream.h"
+#include "app/core/services/chat_policy_keeper.h"
+#include "app/core/services/chat_storage_service.h"
+#include "app/core/services/class_notices_service.h"
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/desktop_notifier_service.h"
+#include "app/core/services/directory_service.h"
+#include "app/core/services/elections_service.h"
+#include "app/core/services/entitlements_admin_service.h"
 #include "app/core/services/exam_alert_service.h"
 #include "app/core/services/feature_flag_service.h"
+#include "app/core/services/fx_service.h"
 #include "app/core/services/glance_refresh_service.h"
 #include "app/core/services/glance_service.h"
+#include "app/core/services/groups_service.h"
 #include "app/core/services/http/api_http_client.h"
+#include "app/core/services/http/network_send_adapter.h"
+#include "app/core/services/institutions_service.h"
+#include "app/core/services/leaderboard_service.h"
+#include "app/core/services/marketing_site_service.h"
+#include "app/core/services/name_visibility_service.h"
 #include "app/core/services/notification_center_service.h"
 #include "app/core/services/notification_service.h"
+#include "app/core/services/payments_service.h"
 #include "app/core/services/pending_invite_service.h"
 #include "app/core/services/product_analytics_service.h"
+#include "app/core/services/profile_service.h"
+#include "app/core/services/programmes_admin_service.h"
+#include "app/core/services/programmes_service.h"
 #include "app/core/services/push_service.h"
 #include "app/core/services/server_clock.h"
 #include "app/core/services/server_clock_interceptor.h"
 #include "app/core/services/session_warmup_service.h"
 #include "app/core/services/sign_out_marker.h"
+#include "app/core/services/space_service.h"
 #include "app/core/services/test_player_preference_service.h"
 #include "app/core/services/text_scale_service.h"
+#include "app/core/services/timetable_service.h"
 #include "app/core/services/token_storage_service.h"
 #include "app/core/services/vasker_preference_service.h"
 #include "app/core/services/wayfinding_service.h"
 #include "app/core/update/update_service.h"
+#include "app/routes/sign_in_redirect.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/secure_store.h"
@@ -44,6 +74,7 @@
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/attention_api.h"
 #include "quillmere_api_client/api/auth_api.h"
+#include "quillmere_api_client/api/chat_api.h"
 #include "quillmere_api_client/api/classes_api.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/curations_api.h"
@@ -88,12 +119,18 @@
 #include "quillmere_api_client/api/tutoring_api.h"
 #include "quillmere_api_client/api/users_api.h"
 #include "quillmere_api_client/api/wallet_api.h"
+#include "quillmere_ui/src/widgets/cost_text.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
 
 #include <stdexcept>
 
 namespace qm {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcInitialBinding, "qm.bindings")
 
 template <class T>
 std::shared_ptr<T> registerPermanent(ServiceRegistry& registry, std::shared_ptr<T> object)
@@ -116,6 +153,34 @@ QCoro::Task<> forgetAppLock(std::shared_ptr<AppLockService> lock, std::optional<
     co_return;
 }
 
+// The chat-policy gate asks for the installed version only when it needs it.
+QCoro::Task<std::optional<QString>> readInstalledVersion(ServiceRegistry* registry)
+{
+    const auto update = registry->findOrNull<UpdateService>();
+    if (!update) co_return std::nullopt;
+    co_return co_await update->installedVersion();
+}
+
+QCoro::Task<> endChatSession(std::shared_ptr<ChatEngine> chat)
+{
+    chat->endSession();
+    co_return;
+}
+
+// The chat pictures' folder goes with the other per-account folders when another account takes
+// the device.
+QCoro::Task<> wipeChatPictures(std::shared_ptr<ChatAttachmentService> pictures)
+{
+    pictures->wipe();
+    co_return;
+}
+
+QCoro::Task<> clearChatPolicy(std::shared_ptr<ChatPolicyKeeper> policy)
+{
+    policy->clear();
+    co_return;
+}
+
 } // namespace
 
 void InitialBinding::dependencies(Inputs inputs)
@@ -135,9 +200,14 @@ void InitialBinding::dependencies(Inputs inputs)
     // 3, 4: the token store and the HTTP client over it.
     const auto tokens =
         registerPermanent(registry, std::make_shared<TokenStorageService>(inputs.secureStore));
+    // The live chat stream reads the same server as the send adapter.
+    QUrl streamBase(QString::fromUtf8(config::apiBaseUrl));
+    if (const auto network = std::dynamic_pointer_cast<NetworkSendAdapter>(inputs.adapter))
+        streamBase = network->baseUrl();
     ApiHttpClient::Options clientOptions;
     clientOptions.adapter = std::move(inputs.adapter);
     clientOptions.registry = inputs.registry;
+    clientOptions.returnToSignIn = [] { returnToSignIn(); };
     const auto client =
         registerPermanent(registry, std::make_shared<ApiHttpClient>(tokens, std::move(clientOptions)));
     // Every API group and every service that calls the API directly shares this one chain.
@@ -200,20 +270,21 @@ void InitialBinding::dependencies(Inputs inputs)
     registerGroup<qm::api::ProgrammesApi>(registry, transport);      // 54
     registerGroup<qm::api::CurationsApi>(registry, transport);       // 55
 
-    // 56 AppDatabase: registered by the local database's step (it opens its own connection and
-    // gives the response cache its store).
+    // 56: the device's database (its own worker thread and connection).
+    const auto database =
+        registerPermanent(registry, inputs.database ? inputs.database : std::make_shared<AppDatabase>());
 
-    // 57 to 59: the response cache (once the local database gives it a store), the offline
-    // state and the application's life cycle; then the cache hook, right behind the client's
-    // own hooks, and the analytics hook.
-    std::shared_ptr<CacheService> cache;
-    if (inputs.cacheStore)
-        cache = registerPermanent(registry, std::make_shared<CacheService>(inputs.cacheStore, box));
+    // 57 to 59: the response cache over the database's saved answers, the offline state and the
+    // application's life cycle; then the cache hook, right behind the client's own hooks, and
+    // the analytics hook.
+    const std::shared_ptr<CacheStore> cacheStore = inputs.cacheStore ? inputs.cacheStore : database;
+    const std::shared_ptr<CacheService> cache =
+        registerPermanent(registry, std::make_shared<CacheService>(cacheStore, box));
     const auto networkStatus = registerPermanent(registry, std::make_shared<NetworkStatusService>());
     const auto lifecycle = registerPermanent(
         registry, inputs.lifecycleSource ? std::make_shared<AppLifecycleService>(inputs.lifecycleSource)
                                          : std::make_shared<AppLifecycleService>());
-    if (cache) transport->addHook(std::make_shared<HttpCacheInterceptor>(cache, networkStatus));
+    transport->addHook(std::make_shared<HttpCacheInterceptor>(cache, networkStatus));
     transport->addHook(std::make_shared<AnalyticsInterceptor>(productAnalytics));
 
     // 60: the server clock and its hook, the last of the chain.
@@ -224,9 +295,10 @@ void InitialBinding::dependencies(Inputs inputs)
     AuthService::Options authOptions;
     authOptions.registry = inputs.registry;
     authOptions.askHandover = std::move(inputs.askHandover);
-    registerPermanent(registry, std::make_shared<AuthService>(
-                                    registry.find<qm::api::AuthApi>(), registry.find<qm::api::UsersApi>(),
-                                    tokens, std::make_unique<SignOutMarker>(box), std::move(authOptions)));
+    const auto auth = registerPermanent(
+        registry,
+        std::make_shared<AuthService>(registry.find<qm::api::AuthApi>(), registry.find<qm::api::UsersApi>(),
+                                      tokens, std::make_unique<SignOutMarker>(box), std::move(authOptions)));
 
     // 62, 63: the feature switches, then the app lock over them.
     registerPermanent(registry,
@@ -241,26 +313,74 @@ void InitialBinding::dependencies(Inputs inputs)
                               }),
                               signOutTag(SignOutSlot::AppLockForget), /*permanent=*/true);
 
-    // Rows still to come, each registered by the step that builds it, in this order:
-    // 64 AppLockController (the lock screen's step: AuthService, AppLockService);
-    // 65 ProfileService (AuthService, UsersApi); 66 AvatarPictureService (AuthService, UsersApi);
-    // 67 SpaceService (SpacesApi; joins the sign-outs in SignOutSlot::SpaceCache);
-    // 68 NameVisibilityService (SpacesApi, UsersApi);
-    // 69 ContentHierarchyService (CoursesApi, ModulesApi, SubtopicsApi, KnowledgePointsApi,
-    //    transport); 70 ResourceService (ResourcesApi, transport); 71 MaterialViewerService
-    //    (ResourcesApi); 72 ResumableUploadService (ResourcesApi, a new UploadResumeStore);
-    // 73 QuestionBankService (QuestionsApi, StimuliApi, QuestionAssetsApi, transport; JobsApi is
-    //    looked up and not used); 74 QuestionFigureService (QuestionAssetsApi);
+    // 64 AppLockController comes with the lock screen.
+    // 65 to 68: the profile, avatar pictures, spaces and name visibility.
+    registerPermanent(registry, std::make_shared<ProfileService>(auth, registry.find<qm::api::UsersApi>()));
+    const auto avatarPictures = registerPermanent(
+        registry,
+        std::make_shared<AvatarPictureService>(auth, registry.find<qm::api::UsersApi>(),
+                                               std::make_shared<FileDialogAvatarImagePicker>(), nullptr));
+    registry.put<SignOutStep>(std::make_shared<AvatarPictureSignOutStep>(avatarPictures),
+                              signOutTag(SignOutSlot::AvatarPictures), /*permanent=*/true);
+    cache->addDeviceClearer([avatarPictures] { return avatarPictures->clearDevice(); });
+    const auto spaces =
+        registerPermanent(registry, std::make_shared<SpaceService>(registry.find<qm::api::SpacesApi>()));
+    registry.put<SignOutStep>(std::make_shared<SpaceSignOutStep>(spaces), signOutTag(SignOutSlot::SpaceCache),
+                              /*permanent=*/true);
+    const auto names = registerPermanent(
+        registry, std::make_shared<NameVisibilityService>(registry.find<qm::api::UsersApi>(),
+                                                          registry.find<qm::api::SpacesApi>(),
+                                                          NameVisibilityService::cachedProfileName(registry),
+                                                          NameVisibilityService::cachedProfileId(registry),
+                                                          [&box]() -> KeyValueBox& { return box; }));
+    registry.put<SignOutStep>(std::make_shared<NameVisibilitySignOutStep>(names),
+                              signOutTag(SignOutSlot::NameVisibility), /*permanent=*/true);
+
+    // Rows still to come, in this order: 69 ContentHierarchyService (CoursesApi, ModulesApi,
+    // SubtopicsApi, KnowledgePointsApi, transport); 70 ResourceService (ResourcesApi, transport);
+    // 71 MaterialViewerService (ResourcesApi); 72 ResumableUploadService (ResourcesApi, a new
+    // UploadResumeStore); 73 QuestionBankService (QuestionsApi, StimuliApi, QuestionAssetsApi,
+    // transport; JobsApi is looked up and not used); 74 QuestionFigureService (QuestionAssetsApi);
     // 75 GenerationTrackerService (QuestionBankService); 76 DisputeService (DisputesApi,
-    //    QuestionsApi, SMEsApi); 77 ClassNoticesService (NoticesApi); 78 ScoreChangeService
-    //    (QuestionsApi, AnalyticsApi, AdminApi, CacheService);
-    // 79 ChatService (a new ChatApi, AppDatabase, transport); 80 ChatPolicyService (AdminApi, a
-    //    second ChatApi, ChatService, the installed-version reader: UpdateService's
-    //    installedVersion looked up when called); 81 ChatAttachmentService (a third ChatApi);
-    // 82 ChatStorageService (AppLifecycleService, ChatAttachmentService, a ChatStore over
-    //    AppDatabase);
-    // 83 TestService (TestsApi, transport); 84 ReviewService (ReviewApi); 85 ExamFormatService
-    //    (ExamFormatsApi); 86 PendingTestsService (TestService).
+    // QuestionsApi, SMEsApi).
+    // 77: class notices.
+    registerPermanent(registry, std::make_shared<ClassNoticesService>(registry.find<qm::api::NoticesApi>()));
+    // Still to come: 78 ScoreChangeService (QuestionsApi, AnalyticsApi, AdminApi, CacheService).
+
+    // 79 to 82: the chat engine, its policy gate, its pictures and its storage ceiling.
+    ChatEngine::Options chatOptions;
+    chatOptions.registry = inputs.registry;
+    const auto chatEngine = std::make_shared<ChatEngine>(
+        std::make_shared<qm::api::ChatApi>(transport), database,
+        std::make_shared<NetworkChatStreamConnector>(streamBase, tokens, transport), chatOptions);
+    registry.put<ChatService>(chatEngine, {}, /*permanent=*/true);
+    registerPermanent(registry, chatEngine);
+    ChatPolicyKeeper::Options policyOptions;
+    policyOptions.registry = inputs.registry;
+    ServiceRegistry* const registryPointer = &registry;
+    const auto chatPolicy = std::make_shared<ChatPolicyKeeper>(
+        registry.find<qm::api::AdminApi>(),
+        [registryPointer] { return readInstalledVersion(registryPointer); },
+        std::make_shared<qm::api::ChatApi>(transport), chatEngine, policyOptions);
+    registry.put<ChatPolicyService>(chatPolicy, {}, /*permanent=*/true);
+    registry.put<ChatPolicyGate>(chatPolicy, {}, /*permanent=*/true);
+    registerPermanent(registry, chatPolicy);
+    const auto chatPictures = registerPermanent(
+        registry, std::make_shared<ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport)));
+    cache->addDeviceClearer([chatPictures] { return wipeChatPictures(chatPictures); });
+    registerPermanent(registry, std::make_shared<ChatStorageService>(
+                                    lifecycle, chatPictures, std::make_shared<ChatStore>(database), box));
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>([chatEngine](std::optional<QString>) {
+                                  return endChatSession(chatEngine);
+                              }),
+                              signOutTag(SignOutSlot::ChatSession), /*permanent=*/true);
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>([chatPolicy](std::optional<QString>) {
+                                  return clearChatPolicy(chatPolicy);
+                              }),
+                              signOutTag(SignOutSlot::ChatPolicy), /*permanent=*/true);
+
+    // Rows still to come, in this order: 83 TestService (TestsApi, transport); 84 ReviewService
+    // (ReviewApi); 85 ExamFormatService (ExamFormatsApi); 86 PendingTestsService (TestService).
 
     // 87: the navigation manifest and the home feed data.
     const auto wayfinding = registerPermanent(
@@ -300,13 +420,29 @@ void InitialBinding::dependencies(Inputs inputs)
     registerPermanent(registry, std::make_shared<SessionWarmupService>(warmupOptions));
     registerPermanent(registry, std::make_shared<TextScaleService>(box));
 
-    // Rows still to come, in this order: 96 AttemptService (AttemptsApi, AppDatabase, transport);
-    // 97 AnalyticsService (AnalyticsApi); 98 GroupsService (GroupsApi); 99 DirectoryService
-    // (DirectoryApi); 100 InstitutionsService (InstitutionsApi, DivisionsApi, DepartmentsApi,
-    // ClassesApi); 101 LeaderboardService (LeaderboardApi); 102 PaymentsService (PaymentsApi,
-    // transport); 103 FxService (transport); 104 AdminInsightsService (AdminApi, transport);
-    // 105 GuidedStudyService (GuidedStudyApi); 106 FlashService (FlashApi, the default box);
-    // 107 ElectionsService (ElectionsApi); 108 ProgrammesService (ProgrammesApi).
+    // Still to come: 96 AttemptService (AttemptsApi, AppDatabase, transport); 97 AnalyticsService
+    // (AnalyticsApi).
+    // 98 to 104: groups, the directory, institutions, the leaderboard, payments, the exchange
+    // rate and the administration insights.
+    registerPermanent(registry, std::make_shared<GroupsService>(registry.find<qm::api::GroupsApi>()));
+    registerPermanent(registry, std::make_shared<DirectoryService>(registry.find<qm::api::DirectoryApi>()));
+    registerPermanent(registry,
+                      std::make_shared<InstitutionsService>(
+                          registry.find<qm::api::ClassesApi>(), registry.find<qm::api::DepartmentsApi>(),
+                          registry.find<qm::api::DivisionsApi>(), registry.find<qm::api::InstitutionsApi>()));
+    registerPermanent(registry,
+                      std::make_shared<LeaderboardService>(registry.find<qm::api::LeaderboardApi>()));
+    registerPermanent(registry,
+                      std::make_shared<PaymentsService>(registry.find<qm::api::PaymentsApi>(), transport));
+    const auto fx = registerPermanent(registry, std::make_shared<FxService>(transport));
+    CostText::rateSourceLookup = [fx] { return fx->rateSource(); };
+    registerPermanent(registry,
+                      std::make_shared<AdminInsightsService>(registry.find<qm::api::AdminApi>(), transport));
+    // Still to come: 105 GuidedStudyService (GuidedStudyApi); 106 FlashService (FlashApi, the
+    // default box).
+    // 107, 108: elections and programmes.
+    registerPermanent(registry, std::make_shared<ElectionsService>(registry.find<qm::api::ElectionsApi>()));
+    registerPermanent(registry, std::make_shared<ProgrammesService>(registry.find<qm::api::ProgrammesApi>()));
 
     // 109 to 112: the glance group and services, then the exam alerts, which hear every
     // glance snapshot first.
@@ -326,14 +462,25 @@ void InitialBinding::dependencies(Inputs inputs)
         return examAlerts->onSnapshot(std::move(snapshot));
     });
 
-    // Rows still to come, in this order: 113 TimetableService (TimetableApi, and a forced glance
-    // refresh after a timetable change, not waited for); 114 ProgrammesAdminService (AdminApi);
-    // 115 LibraryAdminService (AdminApi); 116 LibraryTutorsService (LibraryTutorsApi,
-    // TutoringApi); 117 SmeDisciplinesService (SmeDisciplinesApi); 118 DisciplineAdminService
-    // (AdminApi); 119 QuestionRemovalAdminService (AdminApi); 120 QuestionDifficultyService
-    // (AdminApi, QuestionsApi); 121 QuestionSufficiencyService (AdminApi); 122 AppUsageService
-    // (AdminApi); 123 MarketingSiteService (AdminApi); 124 CurationService (CurationsApi);
-    // 125 OutlineService (OutlinesApi); 126 EntitlementsAdminService (AdminApi).
+    // 113, 114: the timetable (a change forces a glance refresh, not waited for) and the
+    // programme administration.
+    registerPermanent(
+        registry, std::make_shared<TimetableService>(registry.find<qm::api::TimetableApi>(), [glanceRefresh] {
+            detach(glanceRefresh->refresh(true), lcInitialBinding(), QStringLiteral("glance refresh"));
+        }));
+    registerPermanent(registry, std::make_shared<ProgrammesAdminService>(registry.find<qm::api::AdminApi>()));
+    // Still to come: 115 LibraryAdminService (AdminApi); 116 LibraryTutorsService
+    // (LibraryTutorsApi, TutoringApi); 117 SmeDisciplinesService (SmeDisciplinesApi);
+    // 118 DisciplineAdminService (AdminApi); 119 QuestionRemovalAdminService (AdminApi);
+    // 120 QuestionDifficultyService (AdminApi, QuestionsApi); 121 QuestionSufficiencyService
+    // (AdminApi).
+    // 122, 123: app usage and the public site.
+    registerPermanent(registry, std::make_shared<AppUsageService>(registry.find<qm::api::AdminApi>()));
+    registerPermanent(registry, std::make_shared<MarketingSiteService>(registry.find<qm::api::AdminApi>()));
+    // Still to come: 124 CurationService (CurationsApi); 125 OutlineService (OutlinesApi).
+    // 126: entitlements.
+    registerPermanent(registry,
+                      std::make_shared<EntitlementsAdminService>(registry.find<qm::api::AdminApi>()));
 
     // 127 to 129: links, invites and the updater.
     registerPermanent(registry, std::make_shared<DeepLinkService>(DeepLinkService::Options{}));

@@ -35,6 +35,8 @@
 
 namespace qm {
 
+class AppDatabase;
+
 class AppLifecycleSource;
 class CacheStore;
 class KeyValueBox;
@@ -56,7 +58,10 @@ public:
         std::shared_ptr<SecureStore> secureStore;
         // The device hand-over question of AuthService.
         AuthService::HandoverQuestion askHandover;
-        // The saved answers of the response cache; none: no cache service is registered.
+        // The device's database (chat, outbox, saved answers); none: the one in the
+        // application-support folder. It opens its file at its first use.
+        std::shared_ptr<AppDatabase> database;
+        // The saved answers of the response cache; none: the database's table of them.
         std::shared_ptr<CacheStore> cacheStore;
         // The send adapter under the hook chain; none: the network on the built-in address.
         std::shared_ptr<qm::api::Transport> adapter;

@@ -20,11 +20,11 @@ public:
     // The chat policy state: the kept one unless `refresh` is true or an agreement is pending,
     // otherwise one request shared by all callers while it runs; fails with the HTTP client's
     // error.
-    virtual QCoro::Task<qm::api::ChatPolicyDto> status(bool refresh = false) = 0;
+    [[nodiscard]] virtual QCoro::Task<qm::api::ChatPolicyDto> status(bool refresh = false) = 0;
 
     // Whether the user may go on into chat (asking on the agreement page when needed). The body
     // only keeps test doubles made before it was added building.
-    virtual QCoro::Task<bool> ensureAccepted() { co_return true; }
+    [[nodiscard]] virtual QCoro::Task<bool> ensureAccepted() { co_return true; }
 
     // Whether agreement must be asked before `route` opens (the chat-policy route guard asks;
     // the body answers for test doubles that never ask).

@@ -111,9 +111,9 @@ public:
 
 private:
     struct Prompt;
-    QCoro::Task<bool> ask();
-    QCoro::Task<bool> waitFor(std::shared_ptr<Prompt> prompt);
-    QCoro::Task<qm::api::ChatPolicyDto> fetch(int generation);
+    [[nodiscard]] QCoro::Task<bool> ask();
+    [[nodiscard]] QCoro::Task<bool> waitFor(std::shared_ptr<Prompt> prompt);
+    [[nodiscard]] QCoro::Task<qm::api::ChatPolicyDto> fetch(int generation);
     void learn(qm::api::ChatPolicyDto policy);
     void markRequired(std::optional<int> version);
     void popWhile(const std::function<bool(const QString&)>& test);
@@ -140,7 +140,7 @@ private:
 [[nodiscard]] QCoro::Task<bool> passChatPolicy(ServiceRegistry* registry = nullptr);
 
 template <class T>
-QCoro::Task<std::optional<T>> ChatPolicyKeeper::door(std::function<QCoro::Task<T>()> call)
+[[nodiscard]] QCoro::Task<std::optional<T>> ChatPolicyKeeper::door(std::function<QCoro::Task<T>()> call)
 {
     const int generation = _generation;
     if (!co_await ensureAccepted()) co_return std::nullopt;

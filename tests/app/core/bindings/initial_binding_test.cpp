@@ -2,6 +2,7 @@
 // hook chain in its order (client hooks, response cache, server clock), and that the pieces
 // reach each other through the registry (the forced sign-out tells the authentication service).
 #include "app/core/bindings/initial_binding.h"
+#include "app/core/local_db/app_database.h"
 
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/app_lock_service.h"
@@ -10,6 +11,9 @@
 #include "app/core/services/auth_service.h"
 #include "app/core/services/biometric_preference_service.h"
 #include "app/core/services/biometric_service.h"
+#include "app/core/services/cache/cache_service.h"
+#include "app/core/services/cache/cache_store.h"
+#include "app/core/services/cache/network_status_service.h"
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/desktop_notifier_service.h"
@@ -17,23 +21,20 @@
 #include "app/core/services/feature_flag_service.h"
 #include "app/core/services/glance_refresh_service.h"
 #include "app/core/services/glance_service.h"
+#include "app/core/services/http/api_http_client.h"
 #include "app/core/services/notification_center_service.h"
 #include "app/core/services/notification_service.h"
 #include "app/core/services/pending_invite_service.h"
 #include "app/core/services/product_analytics_service.h"
 #include "app/core/services/push_service.h"
+#include "app/core/services/server_clock.h"
 #include "app/core/services/session_warmup_service.h"
 #include "app/core/services/test_player_preference_service.h"
 #include "app/core/services/text_scale_service.h"
+#include "app/core/services/token_storage_service.h"
 #include "app/core/services/vasker_preference_service.h"
 #include "app/core/services/wayfinding_service.h"
 #include "app/core/update/update_service.h"
-#include "app/core/services/cache/cache_service.h"
-#include "app/core/services/cache/cache_store.h"
-#include "app/core/services/cache/network_status_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/server_clock.h"
-#include "app/core/services/token_storage_service.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
@@ -80,7 +81,8 @@ protected:
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
         adapter->setHandler([this](const ApiRequest& r) {
             ++served;
-            auto answer = FakeSendAdapter::answer(status, r.path == kMe ? QByteArray(R"({"id":"u1"})") : "{}");
+            auto answer =
+                FakeSendAdapter::answer(status, r.path == kMe ? QByteArray(R"({"id":"u1"})") : "{}");
             answer.headers.append({"Date", kServerDate});
             return answer;
         });
@@ -95,6 +97,10 @@ protected:
         inputs.defaultBox = box.get();
         inputs.secureStore = secureStore;
         if (withCache) inputs.cacheStore = cacheStore;
+        qm::AppDatabase::Options databaseOptions;
+        databaseOptions.supportDir = folder.path();
+        databaseOptions.documentsDir = folder.path() + QStringLiteral("/documents");
+        inputs.database = std::make_shared<qm::AppDatabase>(databaseOptions);
         inputs.adapter = adapter;
         inputs.registry = &registry;
         qm::InitialBinding::dependencies(inputs);
@@ -153,21 +159,26 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
     EXPECT_TRUE(registry.isConstructed<qm::PendingInviteService>());
     EXPECT_TRUE(registry.isConstructed<qm::UpdateService>());
     // Crash reporting also hears who signs in.
-    EXPECT_NE(registry.findOrNull<qm::SignedInUserListener>(qm::SignedInUserListener::crashReportingTag), nullptr);
+    EXPECT_NE(registry.findOrNull<qm::SignedInUserListener>(qm::SignedInUserListener::crashReportingTag),
+              nullptr);
     // The services with per-user state join both sign-outs.
-    for (const qm::SignOutSlot slot : {qm::SignOutSlot::AppLockForget, qm::SignOutSlot::Wayfinding,
-                                       qm::SignOutSlot::NotificationCentre, qm::SignOutSlot::AttentionCentre,
-                                       qm::SignOutSlot::PushStop, qm::SignOutSlot::GlanceRefresh})
-        EXPECT_NE(registry.findOrNull<qm::SignOutStep>(qm::signOutTag(slot)), nullptr) << qm::signOutTag(slot).toStdString();
+    for (const qm::SignOutSlot slot :
+         {qm::SignOutSlot::AppLockForget, qm::SignOutSlot::Wayfinding, qm::SignOutSlot::NotificationCentre,
+          qm::SignOutSlot::AttentionCentre, qm::SignOutSlot::PushStop, qm::SignOutSlot::GlanceRefresh,
+          qm::SignOutSlot::SpaceCache, qm::SignOutSlot::NameVisibility, qm::SignOutSlot::AvatarPictures,
+          qm::SignOutSlot::ChatSession, qm::SignOutSlot::ChatPolicy})
+        EXPECT_NE(registry.findOrNull<qm::SignOutStep>(qm::signOutTag(slot)), nullptr)
+            << qm::signOutTag(slot).toStdString();
 
-    EXPECT_FALSE(registry.remove<qm::AuthService>());  // only a forced removal takes it
+    EXPECT_FALSE(registry.remove<qm::AuthService>()); // only a forced removal takes it
     EXPECT_TRUE(registry.isRegistered<qm::AuthService>());
 }
 
-TEST_F(InitialBindingTest, WithoutACacheStoreNoCacheServiceIsRegistered)
+TEST_F(InitialBindingTest, WithoutACacheStoreTheDatabaseKeepsTheSavedAnswers)
 {
     bind(/*withCache=*/false);
-    EXPECT_FALSE(registry.isRegistered<qm::CacheService>());
+    EXPECT_TRUE(registry.isRegistered<qm::CacheService>());
+    EXPECT_TRUE(registry.isRegistered<qm::AppDatabase>());
     EXPECT_TRUE(registry.isRegistered<qm::NetworkStatusService>());
     auto me = finish(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet());
     EXPECT_TRUE(me->succeeded());
@@ -196,7 +207,8 @@ TEST_F(InitialBindingTest, EveryGroupSharesTheChainAndASavedCopyTeachesTheClockN
     // Groups registered far apart share the one chain: each carries the bearer token.
     ASSERT_TRUE(finish(registry.find<qm::api::GlanceApi>()->apiV1MeGlanceGet())->succeeded());
     ASSERT_TRUE(finish(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet())->succeeded());
-    for (const ApiRequest& sent : adapter->requests()) EXPECT_EQ(bearerOf(sent), QByteArray("Bearer access-1"));
+    for (const ApiRequest& sent : adapter->requests())
+        EXPECT_EQ(bearerOf(sent), QByteArray("Bearer access-1"));
     // The server's answer taught the clock: 10:00 on the server at 09:00 here.
     EXPECT_EQ(serverClock->offset(), std::chrono::milliseconds(1h));
 
@@ -224,7 +236,7 @@ TEST_F(InitialBindingTest, TheForcedSignOutTellsTheRegisteredAuthenticationServi
 {
     bind();
     secureStore->setEntry(qm::TokenStorageService::accessTokenKey, QStringLiteral("expired"));
-    status = 401;  // and no refresh token stored: the session cannot go on
+    status = 401; // and no refresh token stored: the session cannot go on
     auto me = qm::testing::startTask(registry.find<qm::api::UsersApi>()->apiV1UsersMeGet());
     // The refresh token is read a second time 250 ms later before the session counts as over.
     ASSERT_TRUE(qm::testing::spinUntil([&] {
@@ -233,7 +245,8 @@ TEST_F(InitialBindingTest, TheForcedSignOutTellsTheRegisteredAuthenticationServi
     }));
     ASSERT_TRUE(me->failed());
     EXPECT_EQ(me->errorAs<qm::api::ApiException>()->statusCode(), 401);
-    EXPECT_EQ(registry.find<qm::AuthService>()->takeSessionEndedNotice(), qm::ApiHttpClient::sessionExpiredNotice);
+    EXPECT_EQ(registry.find<qm::AuthService>()->takeSessionEndedNotice(),
+              qm::ApiHttpClient::sessionExpiredNotice);
     EXPECT_TRUE(secureStore->entries().isEmpty());
 }
 
