@@ -16,22 +16,3 @@ function(qm_add_test name)
                TIMEOUT 120)
 endfunction()
 
-# qm_sources_present(<cmake file> <base folder> <out var>)
-# Whether every .h/.cpp path named in a build file exists under the base folder. Areas that
-# are still being written name files before they exist; a local build skips such an area with
-# a warning instead of failing to generate (CI never skips: there a missing file is an error).
-function(qm_sources_present file base out)
-  set(${out} TRUE PARENT_SCOPE)
-  if(NOT EXISTS "${file}" OR DEFINED ENV{CI})
-    return()
-  endif()
-  file(READ "${file}" text)
-  string(REGEX MATCHALL "[A-Za-z0-9_./-]+\\.(h|cpp)" paths "${text}")
-  foreach(path IN LISTS paths)
-    if(NOT EXISTS "${base}/${path}")
-      message(WARNING "${file} names ${path}, which does not exist yet: left out of this build")
-      set(${out} FALSE PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-endfunction()

@@ -51,11 +51,14 @@ QCoro::Task<> showUpdateDialog(std::shared_ptr<UpdateService> service, bool mand
 {
     OverlayOptions options;
     options.dismissible = !mandatory;
-    co_await showDialog<bool>(
+    // Made before it is awaited: g++ 12 destroys a capturing lambda made inside a co_await
+    // expression twice.
+    auto shown = showDialog<bool>(
         [service, mandatory](OverlayResult<bool> done) -> QWidget* {
             return new UpdateDialogView(service, mandatory, [done] { done.dismiss(); });
         },
         options);
+    co_await std::move(shown);
 }
 
 bool UpdateDialogView::isBusy(UpdateStatus status)
