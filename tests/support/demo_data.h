@@ -10,6 +10,8 @@
 // The chat event stream is part of the service itself (FakeService::Options::streamPattern).
 #pragma once
 
+#include <string>
+
 namespace qm::test {
 
 class FakeService;
@@ -28,6 +30,10 @@ inline constexpr const char* demoStudentEmail = "student@quillmere.test";
 inline constexpr const char* demoStaffEmail = "staff@quillmere.test";
 inline constexpr const char* demoPassword = "demo-pass";
 void installAuthDemo(FakeService& service);
+// The demo account (its e-mail) whose access token `request` carries, replayed from the
+// sign-ins and refreshes the service has seen; empty for none.
+struct FakeRequest;
+std::string demoAccountOf(const FakeService& service, const FakeRequest& request);
 
 // The navigation manifest, the home feed and the user's Vasks (demo_navigation.cpp).
 void installNavigationDemo(FakeService& service);

@@ -55,40 +55,6 @@ QJsonObject demoTest(const char* id, const char* title, const char* space)
                        {"attempted", false}, {"status", "ACTIVE"}, {"questionCount", 20}};
 }
 
-// The demo sessions replayed from what the service has seen: which account an access token
-// belongs to. Sign-ins and refreshes issue "demo-access-N" / "demo-refresh-N" in turn.
-std::string demoAccountOf(const FakeService& service, const FakeRequest& request)
-{
-    const std::string bearer = request.header("Authorization");
-    if (bearer.rfind("Bearer ", 0) != 0) return {};
-    const std::string access = bearer.substr(7);
-    std::map<std::string, std::string> accessOwner;
-    std::map<std::string, std::string> refreshOwner;
-    int issued = 0;
-    const auto issue = [&](const std::string& email) {
-        const std::string n = std::to_string(++issued);
-        accessOwner["demo-access-" + n] = email;
-        refreshOwner["demo-refresh-" + n] = email;
-    };
-    for (const FakeRequest& seen : service.requests()) {
-        if (seen.method != "POST") continue;
-        const QJsonObject body = seen.json.object();
-        if (seen.path == "/api/v1/auth/login") {
-            const std::string email = body.value("email").toString().toStdString();
-            const bool known = email == demoStudentEmail || email == demoStaffEmail;
-            if (known && body.value("password").toString() == QLatin1String(demoPassword)) issue(email);
-        } else if (seen.path == "/api/v1/auth/refresh") {
-            const auto owner = refreshOwner.find(body.value("refreshToken").toString().toStdString());
-            if (owner == refreshOwner.end()) continue;
-            const std::string email = owner->second;
-            refreshOwner.erase(owner);
-            issue(email);
-        }
-    }
-    const auto owner = accessOwner.find(access);
-    return owner == accessOwner.end() ? std::string() : owner->second;
-}
-
 DemoHome demoHomeOf(const FakeService& service, const FakeRequest& request)
 {
     return demoAccountOf(service, request) == demoStaffEmail ? DemoHome::tutorFull : DemoHome::studentFull;

@@ -18,43 +18,9 @@ namespace qm::test {
 
 namespace {
 
-// Which demo account an access token belongs to, replayed from the sign-ins and refreshes the
-// service has seen ("demo-access-N" / "demo-refresh-N" are issued in turn).
-std::string orgAccountOf(const FakeService& service, const FakeRequest& request)
-{
-    const std::string bearer = request.header("Authorization");
-    if (bearer.rfind("Bearer ", 0) != 0) return {};
-    const std::string access = bearer.substr(7);
-    std::map<std::string, std::string> accessOwner;
-    std::map<std::string, std::string> refreshOwner;
-    int issued = 0;
-    const auto issue = [&](const std::string& email) {
-        const std::string n = std::to_string(++issued);
-        accessOwner["demo-access-" + n] = email;
-        refreshOwner["demo-refresh-" + n] = email;
-    };
-    for (const FakeRequest& seen : service.requests()) {
-        if (seen.method != "POST") continue;
-        const QJsonObject body = seen.json.object();
-        if (seen.path == "/api/v1/auth/login") {
-            const std::string email = body.value("email").toString().toStdString();
-            const bool known = email == demoStudentEmail || email == demoStaffEmail;
-            if (known && body.value("password").toString() == QLatin1String(demoPassword)) issue(email);
-        } else if (seen.path == "/api/v1/auth/refresh") {
-            const auto owner = refreshOwner.find(body.value("refreshToken").toString().toStdString());
-            if (owner == refreshOwner.end()) continue;
-            const std::string email = owner->second;
-            refreshOwner.erase(owner);
-            issue(email);
-        }
-    }
-    const auto owner = accessOwner.find(access);
-    return owner == accessOwner.end() ? std::string() : owner->second;
-}
-
 bool orgIsStaff(const FakeService& service, const FakeRequest& request)
 {
-    return orgAccountOf(service, request) == demoStaffEmail;
+    return demoAccountOf(service, request) == demoStaffEmail;
 }
 
 // An ISO date-time `days` from now at `hour`:00 UTC.

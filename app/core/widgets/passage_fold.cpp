@@ -8,6 +8,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_pressable.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,10 +25,10 @@ constexpr qreal kFoldFocusRadius = 6;
 } // namespace
 
 // The header row: a button that toggles the fold.
-class PassageFold::Header : public QWidget
+class PassageFold::Header : public QMPressable
 {
 public:
-    explicit Header(PassageFold* fold) : QWidget(fold), _fold(fold)
+    explicit Header(PassageFold* fold) : QMPressable(fold), _fold(fold)
     {
         setObjectName(QStringLiteral("passage-fold-header"));
         setFocusPolicy(Qt::StrongFocus);
@@ -35,31 +36,10 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) _fold->toggle();
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-            _fold->toggle();
-            return;
-        }
-        QWidget::keyPressEvent(e);
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        update();
-    }
-    void focusOutEvent(QFocusEvent*) override
-    {
-        _keyboardFocus = false;
-        update();
-    }
+    void activate() override { _fold->toggle(); }
     void paintEvent(QPaintEvent*) override
     {
-        if (!_keyboardFocus || !hasFocus()) return;
+        if (!keyboardFocus()) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(activeTheme().colorScheme.primary, kFoldFocusWidth));
@@ -68,7 +48,6 @@ protected:
 
 private:
     PassageFold* _fold;
-    bool _keyboardFocus = false;
 };
 
 PassageFold::PassageFold(Options options, QWidget* parent)

@@ -5,6 +5,7 @@
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_pressable.h"
 #include "widgets/qm_skeleton.h"
 
 #include <QAbstractButton>
@@ -165,10 +166,10 @@ QImage decodeHeldFigure(const HeldFigure& figure)
 
 // ---- the picture: a tap target that opens the zoom ----
 
-class QuestionFigure::Picture : public QWidget
+class QuestionFigure::Picture : public QMPressable
 {
 public:
-    Picture(QuestionFigure* figure) : QWidget(figure), _figure(figure)
+    Picture(QuestionFigure* figure) : QMPressable(figure), _figure(figure)
     {
         setObjectName(QStringLiteral("question-figure-image"));
         setFocusPolicy(Qt::StrongFocus);
@@ -187,40 +188,18 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(rect()), _image);
-        if (_keyboardFocus && hasFocus()) {
+        if (keyboardFocus()) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(activeTheme().colorScheme.primary, kFigureFocusWidth));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kFigureFocusRadius, kFigureFocusRadius);
         }
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) _figure->openZoom();
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-            _figure->openZoom();
-            return;
-        }
-        QWidget::keyPressEvent(e);
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        _keyboardFocus = isKeyboardFocus(e);
-        update();
-    }
-    void focusOutEvent(QFocusEvent*) override
-    {
-        _keyboardFocus = false;
-        update();
-    }
+    void activate() override { _figure->openZoom(); }
 
 private:
     QuestionFigure* _figure;
     QImage _image;
-    bool _keyboardFocus = false;
 };
 
 // ---- QuestionFigure ----
