@@ -25,31 +25,27 @@ QByteArray makePage()
     QJsonArray items;
     qsizetype size = 0;
     for (int i = 0; size < 1024 * 1024; ++i) {
-        QJsonObject q{{"pool", "PRACTICE"},
-                      {"id", QStringLiteral("q-%1-7f3a9c2e").arg(i)},
-                      {"spaceId", "space-42"},
-                      {"questionType", i % 3 ? "MCQ" : "THEORY"},
-                      {"difficulty", i % 2 ? "EASY" : "HARD"},
-                      {"stem", QStringLiteral("Which of the following best describes the process of osmosis in plant cells? (%1)").arg(i)},
-                      {"correctAnswer", "B"},
-                      {"explanation", "Water moves across a partially permeable membrane from a dilute solution to a concentrated one."},
-                      {"explanationSource", "AI_GENERATED"},
-                      {"contentFormat", "MARKDOWN_V1"},
-                      {"origin", "USER_AUTHORED"},
-                      {"vettingStatus", "SME_APPROVED"},
-                      {"requiresSmeVetting", false},
-                      {"status", "ACTIVE"},
-                      {"stimulusPosition", i % 5},
-                      {"knowledgePointIds", QJsonArray{"kp-101", "kp-102", QStringLiteral("kp-%1").arg(i % 50)}},
-                      {"createdAt", "2024-03-05T14:07:09.120Z"},
-                      {"updatedAt", "2024-03-06T08:00:00.000Z"}};
+        QJsonObject q{
+            {"pool", "PRACTICE"},
+            {"id", QStringLiteral("q-%1-7f3a9c2e").arg(i)}, {"spaceId", "space-42"},
+             {"questionType", i % 3 ? "MCQ" : "THEORY"}, {"difficulty", i % 2 ? "EASY" : "HARD"},
+             {"stem",
+              QStringLiteral("Which of the following best describes the process of osmosis in plant cells? (%1)")
+                      .arg(i)},
+              {"correctAnswer", "B"},
+              {"explanation", "Water moves across a partially permeable membrane from a dilute solution to a "
+                              "concentrated one."},
+              {"explanationSource", "AI_GENERATED"}, {"contentFormat", "MARKDOWN_V1"},
+              {"origin", "USER_AUTHORED"}, {"vettingStatus", "SME_APPROVED"}, {"requiresSmeVetting", false},
+              {"status", "ACTIVE"}, {"stimulusPosition", i % 5},
+              {"knowledgePointIds", QJsonArray{"kp-101", "kp-102", QStringLiteral("kp-%1").arg(i % 50)}},
+               {"createdAt", "2024-03-05T14:07:09.120Z"}, {"updatedAt", "2024-03-06T08:00:00.000Z"}};
         QJsonArray options;
         for (int o = 0; o < 4; ++o)
-            options.append(QJsonObject{{"id", QStringLiteral("o-%1-%2").arg(i).arg(o)},
-                                       {"label", QString(QChar('A' + o))},
-                                       {"body", QStringLiteral("Option text number %1 with a few words").arg(o)},
-                                       {"isCorrect", o == 1},
-                                       {"position", o}});
+            options.append(QJsonObject{
+                {"id", QStringLiteral("o-%1-%2").arg(i).arg(o)}, {"label", QString(QChar('A' + o))},
+                 {"body", QStringLiteral("Option text number %1 with a few words").arg(o)},
+                  {"isCorrect", o == 1}, {"position", o}});
         q.insert("options", options);
         items.append(q);
         size += 1050;
@@ -150,7 +146,8 @@ QuestionDetail qtReadQuestion(const QJsonObject& o)
     const QJsonValue kps = o.value(QLatin1String("knowledgePointIds"));
     if (kps.isArray()) {
         q.knowledgePointIds.emplace();
-        for (const QJsonValue& v : kps.toArray()) q.knowledgePointIds->push_back(v.toString());
+        for (const QJsonValue& v : kps.toArray())
+            q.knowledgePointIds->push_back(v.toString());
     }
     q.createdAt = qtInstant(o, QLatin1String("createdAt"));
     q.updatedAt = qtInstant(o, QLatin1String("updatedAt"));
@@ -162,7 +159,8 @@ std::vector<QuestionDetail> qtDecode(const QByteArray& json)
     const QJsonArray a = QJsonDocument::fromJson(json).array();
     std::vector<QuestionDetail> out;
     out.reserve(static_cast<size_t>(a.size()));
-    for (const QJsonValue& v : a) out.push_back(qtReadQuestion(v.toObject()));
+    for (const QJsonValue& v : a)
+        out.push_back(qtReadQuestion(v.toObject()));
     return out;
 }
 
@@ -224,7 +222,8 @@ QByteArray qtEncode(const std::vector<QuestionDetail>& items)
         }
         if (q.knowledgePointIds) {
             QJsonArray kps;
-            for (const auto& k : *q.knowledgePointIds) kps.append(k);
+            for (const auto& k : *q.knowledgePointIds)
+                kps.append(k);
             o.insert(QLatin1String("knowledgePointIds"), kps);
         }
         qtPutInstant(o, QLatin1String("createdAt"), q.createdAt);
@@ -238,14 +237,16 @@ QByteArray qtEncode(const std::vector<QuestionDetail>& items)
 
 void BM_DecodeRapid(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page()));
     state.SetBytesProcessed(state.iterations() * page().size());
 }
 BENCHMARK(BM_DecodeRapid)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeQt(benchmark::State& state)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(qtDecode(page()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qtDecode(page()));
     state.SetBytesProcessed(state.iterations() * page().size());
 }
 BENCHMARK(BM_DecodeQt)->Unit(benchmark::kMillisecond);
@@ -253,7 +254,8 @@ BENCHMARK(BM_DecodeQt)->Unit(benchmark::kMillisecond);
 void BM_EncodeRapid(benchmark::State& state)
 {
     const auto items = fromJson<std::vector<QuestionDetail>>(page());
-    for (auto _ : state) benchmark::DoNotOptimize(toJson(items));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(toJson(items));
     state.SetBytesProcessed(state.iterations() * page().size());
 }
 BENCHMARK(BM_EncodeRapid)->Unit(benchmark::kMillisecond);
@@ -261,7 +263,8 @@ BENCHMARK(BM_EncodeRapid)->Unit(benchmark::kMillisecond);
 void BM_EncodeQt(benchmark::State& state)
 {
     const auto items = fromJson<std::vector<QuestionDetail>>(page());
-    for (auto _ : state) benchmark::DoNotOptimize(qtEncode(items));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qtEncode(items));
     state.SetBytesProcessed(state.iterations() * page().size());
 }
 BENCHMARK(BM_EncodeQt)->Unit(benchmark::kMillisecond);
@@ -289,11 +292,13 @@ int main(int argc, char** argv)
 
     const auto items = fromJson<std::vector<QuestionDetail>>(page());
     if (qtDecode(page()) != items) std::fprintf(stderr, "the two decoders disagree\n");
-    const double dr = mbPerSecond([] { benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page())); });
+    const double dr =
+        mbPerSecond([] { benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page())); });
     const double dq = mbPerSecond([] { benchmark::DoNotOptimize(qtDecode(page())); });
     const double er = mbPerSecond([&] { benchmark::DoNotOptimize(toJson(items)); });
     const double eq = mbPerSecond([&] { benchmark::DoNotOptimize(qtEncode(items)); });
-    std::printf("api json page: %.2f MB, %zu question details\n", page().size() / (1024.0 * 1024.0), items.size());
+    std::printf("api json page: %.2f MB, %zu question details\n", page().size() / (1024.0 * 1024.0),
+                items.size());
     std::printf("decode: rapidjson %.1f MB/s, Qt %.1f MB/s, ratio %.2fx (target >= 5x)\n", dr, dq, dr / dq);
     std::printf("encode: rapidjson %.1f MB/s, Qt %.1f MB/s, ratio %.2fx (target >= 8x)\n", er, eq, er / eq);
     return 0;

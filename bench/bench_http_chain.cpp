@@ -56,7 +56,7 @@ struct BenchDone
     QEventLoop* loop = nullptr;
 };
 
-template<class T>
+template <class T>
 QCoro::Task<> benchFeed(QCoro::Task<T> task, std::shared_ptr<BenchDone> state)
 {
     try {
@@ -69,7 +69,7 @@ QCoro::Task<> benchFeed(QCoro::Task<T> task, std::shared_ptr<BenchDone> state)
 }
 
 // Runs the task to its end; false when it failed.
-template<class T>
+template <class T>
 bool benchRun(QCoro::Task<T> task)
 {
     auto state = std::make_shared<BenchDone>();
@@ -107,8 +107,10 @@ void BM_ChainOverFakeAdapter(benchmark::State& state)
     options.registry = &registry;
     qm::ApiHttpClient client(benchSignedIn(), options);
     const ApiRequest request = benchGet(QStringLiteral("/api/v1/users/me"));
-    for (auto _ : state) benchRun(client.transport()->send(request));
-    state.counters["requests_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto _ : state)
+        benchRun(client.transport()->send(request));
+    state.counters["requests_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChainOverFakeAdapter)->Unit(benchmark::kMicrosecond);
 
@@ -170,10 +172,15 @@ void BM_ChainOverheadOnLoopback(benchmark::State& state)
     state.counters["bare_us"] = double(bareNs) / n / 1000.0;
     state.counters["chain_us"] = double(chainNs) / n / 1000.0;
     state.counters["ratio"] = bareNs > 0 ? double(chainNs) / double(bareNs) : 0.0;
-    benchRun(tokens->clear());  // leaves nothing in a real keyring
+    benchRun(tokens->clear()); // leaves nothing in a real keyring
     service.stop();
 }
-BENCHMARK(BM_ChainOverheadOnLoopback)->Arg(0)->Arg(1)->ArgName("keyring")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ChainOverheadOnLoopback)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("keyring")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 void BM_KeyringRead(benchmark::State& state)
 {
@@ -184,7 +191,8 @@ void BM_KeyringRead(benchmark::State& state)
         return;
     }
     bool failed = false;
-    for (auto _ : state) failed = !benchRun(store->read(QStringLiteral("bench.accessToken"))) || failed;
+    for (auto _ : state)
+        failed = !benchRun(store->read(QStringLiteral("bench.accessToken"))) || failed;
     benchRun(store->remove(QStringLiteral("bench.accessToken")));
     if (failed) state.SkipWithError("a read of the secure store failed");
 }

@@ -13,13 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)date.toString();
         (void)date.toDateTime();
         (void)api::hashValue(date);
-    } catch (const api::JsonFormatError&) {
-    }
+    } catch (const api::JsonFormatError&) {}
     QByteArray json = fuzz::bytes(data, size);
     json.prepend('"').append('"');
     try {
         (void)api::fromJson<std::optional<api::Date>>(json);
-    } catch (const api::JsonReadError&) {
-    }
+    } catch (const api::JsonReadError&) {}
     return 0;
 }

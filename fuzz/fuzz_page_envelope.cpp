@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::walk(*item);
         try {
             (void)api::fromJson<api::QuestionDetail>(*item);
-        } catch (const api::JsonReadError&) {
-        }
+        } catch (const api::JsonReadError&) {}
     }
     return 0;
 }

@@ -72,7 +72,8 @@ long peakResidentKiB()
 bool platformPluginInstalled(const QString& name)
 {
     const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-    const QStringList found = dir.entryList({QStringLiteral("libq%1.so").arg(name), QStringLiteral("q%1.dll").arg(name)});
+    const QStringList found =
+        dir.entryList({QStringLiteral("libq%1.so").arg(name), QStringLiteral("q%1.dll").arg(name)});
     return !found.isEmpty();
 }
 
@@ -87,7 +88,8 @@ std::string platformProblem()
     if (!requested.isEmpty()) {
         const QString name = QString::fromLocal8Bit(requested).section(QLatin1Char(':'), 0, 0);
         if (platformPluginInstalled(name)) return {};
-        return "the display platform \"" + name.toStdString() + "\" named by QT_QPA_PLATFORM is not installed";
+        return "the display platform \"" + name.toStdString() +
+               "\" named by QT_QPA_PLATFORM is not installed";
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         return "there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
@@ -100,7 +102,8 @@ std::string platformProblem()
 HostOptions optionsFromEnvironment(int argc, char** argv)
 {
     HostOptions options;
-    for (int i = 1; i < argc; ++i) options.appArguments.emplace_back(QString::fromLocal8Bit(argv[i]).toUtf8().toStdString());
+    for (int i = 1; i < argc; ++i)
+        options.appArguments.emplace_back(QString::fromLocal8Bit(argv[i]).toUtf8().toStdString());
     options.exitAfterFirstFrame = !qEnvironmentVariableIsEmpty("QM_HOST_EXIT_AFTER_FIRST_FRAME");
     options.shotPath = qEnvironmentVariable("QM_SHOT").toStdString();
     options.shotRoute = qEnvironmentVariable("QM_SHOT_ROUTE").toStdString();
@@ -127,7 +130,8 @@ int runHost(int argc, char** argv, const HostOptions& options)
     const QString libraryPath = QCoreApplication::applicationDirPath() + QStringLiteral("/data/app.so");
     QLibrary library(libraryPath);
     if (!library.load()) {
-        std::fprintf(stderr, "app: cannot load %s: %s\n", qPrintable(libraryPath), qPrintable(library.errorString()));
+        std::fprintf(stderr, "app: cannot load %s: %s\n", qPrintable(libraryPath),
+                     qPrintable(library.errorString()));
         return 1;
     }
     auto appMain = reinterpret_cast<AppMain>(library.resolve(QM_APP_MAIN_SYMBOL));
@@ -149,9 +153,10 @@ int runHost(int argc, char** argv, const HostOptions& options)
 
     std::vector<const char*> arguments;
     arguments.reserve(options.appArguments.size());
-    for (const std::string& a : options.appArguments) arguments.push_back(a.c_str());
+    for (const std::string& a : options.appArguments)
+        arguments.push_back(a.c_str());
     const int started = appMain(static_cast<int>(arguments.size()), arguments.data(), container);
-    if (started == QM_APP_HANDED_OVER) return 0;  // the running copy opens the link
+    if (started == QM_APP_HANDED_OVER) return 0; // the running copy opens the link
     if (started != 0) {
         std::fprintf(stderr, "app: the application library did not start\n");
         return 1;

@@ -41,36 +41,180 @@ QString routesQuery(const QString& name, const std::optional<QString>& value)
 
 const QStringList& Routes::patterns()
 {
-    static const QStringList all{
-        splash, lock, account, accountAppLockPin, accountProfile, accountProfileBuild, accountProfilePicture,
-        adminAvatarPictures, adminFeaturesAvatars, adminFeaturesVasker, accountName, settingsPrivacy, wallet,
-        studyPlanCreate, studyPlanDashboard, studyItemDetail, studyItemGate, studyPlanCohort, providerClasses,
-        providerClassStudents, enrolments, login, review, reviewSession, register_, verifyEmailNudge, verifyEmail,
-        verifyEmailCode, forgotPassword, resetPassword, home, mySpace, courseDetail, moduleDetail, subtopicDetail,
-        resourceList, resourceDetail, materialViewer, questionDetail, questionBrowse, questionCompose,
-        questionCoverage, questionBankList, tests, disputes, disputeThread, classDisputes, tutorDisputes,
-        tutorDisputeEdit, noticeDetail, spaceNotices, myAdminAlert, adminInbox, adminInboxNewNotice,
-        adminInboxEditNotice, adminInboxNotice, adminInboxAlert, adminInboxThread, quillmereMessages,
-        classScoreChanges, adminKeyChanges, chat, chatModeration, chatStorage, chatSearch, chatConversation,
-        chatPolicy, notifications, testCreate, chooseTestQuestions, testDetail, testTake, testResult, analytics,
-        analyticsCoverage, classTestResults, studentPaper, questionChoices, homeFeed, vettingCourses, manage, groups,
-        groupsArchived, myClass, flash, flashPick, flashTaught, topicTestReview, flashTopics, flashCustom, timetable,
-        timetableEvent, classMembers, classCourses, classArchivedCourses, classOutline, groupCreate, groupDetail,
-        groupMembers, groupSettings, groupInvites, groupLeaderboard, groupElection, groupRecall, electionBallot,
-        groupJoin, subscriptions, programmes, disciplineChildren, disciplineProgrammes, programmeClasses, classJoin,
-        programmesMine, classSubjects, classInvites, classEntitlements, classCandidates, classRequests, institutions,
-        institutionDetail, institutionClassTutors, browseInstitutions, browseNode, browseProgramme,
-        adminGenerationInsights, adminGenerationInsightsMaterials, adminGenerationInsightsSessions,
-        adminPromotionQueue, questionFixes, questionFixEdit, adminExplanations, adminOutlineSubmissions,
-        libraryOutline, adminOutlineImport, groupOutlines, outlineProposal, adminOutlineUncited, adminPeople,
-        adminFeatures, adminChatPolicy, smeQueue, adminCurationQueue, adminUserRoles, adminVettingQueue,
-        adminQuestionRemovals, adminDifficulty, adminAppUsage, adminExpertInterest, adminExpertInterestDetail,
-        adminSufficiency, adminSufficiencyCourse, adminGenerationApprovals, adminProgrammes, adminProgrammeCreate,
-        adminProgrammeManage, adminLibrary, adminLibraryCurators, adminLibraryTutors, adminTutorGaps, adminTutors,
-        adminTutorActivity, tutoring, smeLibrary, library, adminSmeRequests, adminDisciplines, adminVerificationQueue,
-        adminProgrammeRequests, adminClassRequests, adminDisciplineDetail, adminProgrammeSubjects, adminExamFormat,
-        examPapers, adminCurationEditor
-    };
+    static const QStringList all{splash,
+                                 lock,
+                                 account,
+                                 accountAppLockPin,
+                                 accountProfile,
+                                 accountProfileBuild,
+                                 accountProfilePicture,
+                                 adminAvatarPictures,
+                                 adminFeaturesAvatars,
+                                 adminFeaturesVasker,
+                                 accountName,
+                                 settingsPrivacy,
+                                 wallet,
+                                 studyPlanCreate,
+                                 studyPlanDashboard,
+                                 studyItemDetail,
+                                 studyItemGate,
+                                 studyPlanCohort,
+                                 providerClasses,
+                                 providerClassStudents,
+                                 enrolments,
+                                 login,
+                                 review,
+                                 reviewSession,
+                                 register_,
+                                 verifyEmailNudge,
+                                 verifyEmail,
+                                 verifyEmailCode,
+                                 forgotPassword,
+                                 resetPassword,
+                                 home,
+                                 mySpace,
+                                 courseDetail,
+                                 moduleDetail,
+                                 subtopicDetail,
+                                 resourceList,
+                                 resourceDetail,
+                                 materialViewer,
+                                 questionDetail,
+                                 questionBrowse,
+                                 questionCompose,
+                                 questionCoverage,
+                                 questionBankList,
+                                 tests,
+                                 disputes,
+                                 disputeThread,
+                                 classDisputes,
+                                 tutorDisputes,
+                                 tutorDisputeEdit,
+                                 noticeDetail,
+                                 spaceNotices,
+                                 myAdminAlert,
+                                 adminInbox,
+                                 adminInboxNewNotice,
+                                 adminInboxEditNotice,
+                                 adminInboxNotice,
+                                 adminInboxAlert,
+                                 adminInboxThread,
+                                 quillmereMessages,
+                                 classScoreChanges,
+                                 adminKeyChanges,
+                                 chat,
+                                 chatModeration,
+                                 chatStorage,
+                                 chatSearch,
+                                 chatConversation,
+                                 chatPolicy,
+                                 notifications,
+                                 testCreate,
+                                 chooseTestQuestions,
+                                 testDetail,
+                                 testTake,
+                                 testResult,
+                                 analytics,
+                                 analyticsCoverage,
+                                 classTestResults,
+                                 studentPaper,
+                                 questionChoices,
+                                 homeFeed,
+                                 vettingCourses,
+                                 manage,
+                                 groups,
+                                 groupsArchived,
+                                 myClass,
+                                 flash,
+                                 flashPick,
+                                 flashTaught,
+                                 topicTestReview,
+                                 flashTopics,
+                                 flashCustom,
+                                 timetable,
+                                 timetableEvent,
+                                 classMembers,
+                                 classCourses,
+                                 classArchivedCourses,
+                                 classOutline,
+                                 groupCreate,
+                                 groupDetail,
+                                 groupMembers,
+                                 groupSettings,
+                                 groupInvites,
+                                 groupLeaderboard,
+                                 groupElection,
+                                 groupRecall,
+                                 electionBallot,
+                                 groupJoin,
+                                 subscriptions,
+                                 programmes,
+                                 disciplineChildren,
+                                 disciplineProgrammes,
+                                 programmeClasses,
+                                 classJoin,
+                                 programmesMine,
+                                 classSubjects,
+                                 classInvites,
+                                 classEntitlements,
+                                 classCandidates,
+                                 classRequests,
+                                 institutions,
+                                 institutionDetail,
+                                 institutionClassTutors,
+                                 browseInstitutions,
+                                 browseNode,
+                                 browseProgramme,
+                                 adminGenerationInsights,
+                                 adminGenerationInsightsMaterials,
+                                 adminGenerationInsightsSessions,
+                                 adminPromotionQueue,
+                                 questionFixes,
+                                 questionFixEdit,
+                                 adminExplanations,
+                                 adminOutlineSubmissions,
+                                 libraryOutline,
+                                 adminOutlineImport,
+                                 groupOutlines,
+                                 outlineProposal,
+                                 adminOutlineUncited,
+                                 adminPeople,
+                                 adminFeatures,
+                                 adminChatPolicy,
+                                 smeQueue,
+                                 adminCurationQueue,
+                                 adminUserRoles,
+                                 adminVettingQueue,
+                                 adminQuestionRemovals,
+                                 adminDifficulty,
+                                 adminAppUsage,
+                                 adminExpertInterest,
+                                 adminExpertInterestDetail,
+                                 adminSufficiency,
+                                 adminSufficiencyCourse,
+                                 adminGenerationApprovals,
+                                 adminProgrammes,
+                                 adminProgrammeCreate,
+                                 adminProgrammeManage,
+                                 adminLibrary,
+                                 adminLibraryCurators,
+                                 adminLibraryTutors,
+                                 adminTutorGaps,
+                                 adminTutors,
+                                 adminTutorActivity,
+                                 tutoring,
+                                 smeLibrary,
+                                 library,
+                                 adminSmeRequests,
+                                 adminDisciplines,
+                                 adminVerificationQueue,
+                                 adminProgrammeRequests,
+                                 adminClassRequests,
+                                 adminDisciplineDetail,
+                                 adminProgrammeSubjects,
+                                 adminExamFormat,
+                                 examPapers,
+                                 adminCurationEditor};
     return all;
 }
 
@@ -79,10 +223,7 @@ QString Routes::viaGroup(const std::optional<QString>& groupSpaceId)
     return routesQuery(QStringLiteral("groupSpaceId"), groupSpaceId);
 }
 
-QString Routes::testDetailPath(const QString& testId)
-{
-    return routesFill(testDetail, {testId});
-}
+QString Routes::testDetailPath(const QString& testId) { return routesFill(testDetail, {testId}); }
 
 QString Routes::testTakePath(const QString& testId, const QString& attemptId)
 {
@@ -114,10 +255,7 @@ QString Routes::flashCustomPath(const QString& spaceId, const QString& courseId)
     return routesFill(flashCustom, {spaceId, courseId});
 }
 
-QString Routes::flashTaughtPath(const QString& spaceId)
-{
-    return routesFill(flashTaught, {spaceId});
-}
+QString Routes::flashTaughtPath(const QString& spaceId) { return routesFill(flashTaught, {spaceId}); }
 
 QString Routes::topicTestReviewPath(const QString& spaceId, const QString& topicTestId)
 {
@@ -140,8 +278,8 @@ QString Routes::moduleDetailPath(const QString& courseId, const QString& moduleI
     return routesFill(moduleDetail, {courseId, moduleId}) + viaGroup(groupSpaceId);
 }
 
-QString Routes::subtopicDetailPath(const QString& courseId, const QString& moduleId, const QString& subtopicId,
-                                   const std::optional<QString>& groupSpaceId)
+QString Routes::subtopicDetailPath(const QString& courseId, const QString& moduleId,
+                                   const QString& subtopicId, const std::optional<QString>& groupSpaceId)
 {
     return routesFill(subtopicDetail, {courseId, moduleId, subtopicId}) + viaGroup(groupSpaceId);
 }
@@ -186,20 +324,11 @@ QString Routes::questionCoveragePath(const QString& spaceId, const QString& cour
     return routesFill(questionCoverage, {spaceId, courseId});
 }
 
-QString Routes::questionFixEditPath(const QString& fixId)
-{
-    return routesFill(questionFixEdit, {fixId});
-}
+QString Routes::questionFixEditPath(const QString& fixId) { return routesFill(questionFixEdit, {fixId}); }
 
-QString Routes::classDisputesPath(const QString& spaceId)
-{
-    return routesFill(classDisputes, {spaceId});
-}
+QString Routes::classDisputesPath(const QString& spaceId) { return routesFill(classDisputes, {spaceId}); }
 
-QString Routes::disputeThreadPath(const QString& disputeId)
-{
-    return routesFill(disputeThread, {disputeId});
-}
+QString Routes::disputeThreadPath(const QString& disputeId) { return routesFill(disputeThread, {disputeId}); }
 
 QString Routes::tutorDisputeEditPath(const QString& disputeId)
 {
@@ -221,20 +350,11 @@ QString Routes::questionChoicesPath(const QString& testId, const QString& questi
     return routesFill(questionChoices, {testId, questionId});
 }
 
-QString Routes::noticePath(const QString& noticeId)
-{
-    return routesFill(noticeDetail, {noticeId});
-}
+QString Routes::noticePath(const QString& noticeId) { return routesFill(noticeDetail, {noticeId}); }
 
-QString Routes::spaceNoticesPath(const QString& spaceId)
-{
-    return routesFill(spaceNotices, {spaceId});
-}
+QString Routes::spaceNoticesPath(const QString& spaceId) { return routesFill(spaceNotices, {spaceId}); }
 
-QString Routes::myAdminAlertPath(const QString& alertId)
-{
-    return routesFill(myAdminAlert, {alertId});
-}
+QString Routes::myAdminAlertPath(const QString& alertId) { return routesFill(myAdminAlert, {alertId}); }
 
 QString Routes::adminInboxNoticePath(const QString& noticeId)
 {
@@ -246,10 +366,7 @@ QString Routes::adminInboxEditNoticePath(const QString& noticeId)
     return routesFill(adminInboxEditNotice, {noticeId});
 }
 
-QString Routes::adminInboxAlertPath(const QString& alertId)
-{
-    return routesFill(adminInboxAlert, {alertId});
-}
+QString Routes::adminInboxAlertPath(const QString& alertId) { return routesFill(adminInboxAlert, {alertId}); }
 
 QString Routes::adminInboxThreadPath(const QString& threadId)
 {
@@ -266,20 +383,11 @@ QString Routes::groupsListForClassPath(const QString& classId)
     return groups + routesQuery(QStringLiteral("classId"), classId);
 }
 
-QString Routes::myClassPath(const QString& classId)
-{
-    return routesFill(myClass, {classId});
-}
+QString Routes::myClassPath(const QString& classId) { return routesFill(myClass, {classId}); }
 
-QString Routes::classMembersPath(const QString& spaceId)
-{
-    return routesFill(classMembers, {spaceId});
-}
+QString Routes::classMembersPath(const QString& spaceId) { return routesFill(classMembers, {spaceId}); }
 
-QString Routes::classCoursesPath(const QString& spaceId)
-{
-    return routesFill(classCourses, {spaceId});
-}
+QString Routes::classCoursesPath(const QString& spaceId) { return routesFill(classCourses, {spaceId}); }
 
 QString Routes::classArchivedCoursesPath(const QString& spaceId)
 {
@@ -291,10 +399,7 @@ QString Routes::classOutlinePath(const QString& spaceId, const QString& courseId
     return routesFill(classOutline, {spaceId, courseId});
 }
 
-QString Routes::classJoinPath(const QString& spaceId)
-{
-    return routesFill(classJoin, {spaceId});
-}
+QString Routes::classJoinPath(const QString& spaceId) { return routesFill(classJoin, {spaceId}); }
 
 QString Routes::classJoinViaInvitePath(const QString& spaceId, const QString& inviteToken)
 {
@@ -306,70 +411,40 @@ QString Routes::classSubjectRequirementsPath(const QString& spaceId)
     return routesFill(classSubjects, {spaceId});
 }
 
-QString Routes::classInvitesPath(const QString& spaceId)
-{
-    return routesFill(classInvites, {spaceId});
-}
+QString Routes::classInvitesPath(const QString& spaceId) { return routesFill(classInvites, {spaceId}); }
 
 QString Routes::classEntitlementsPath(const QString& spaceId)
 {
     return routesFill(classEntitlements, {spaceId});
 }
 
-QString Routes::classCandidatesPath(const QString& spaceId)
-{
-    return routesFill(classCandidates, {spaceId});
-}
+QString Routes::classCandidatesPath(const QString& spaceId) { return routesFill(classCandidates, {spaceId}); }
 
-QString Routes::classRequestsPath(const QString& spaceId)
-{
-    return routesFill(classRequests, {spaceId});
-}
+QString Routes::classRequestsPath(const QString& spaceId) { return routesFill(classRequests, {spaceId}); }
 
-QString Routes::groupDetailPath(const QString& groupId)
-{
-    return routesFill(groupDetail, {groupId});
-}
+QString Routes::groupDetailPath(const QString& groupId) { return routesFill(groupDetail, {groupId}); }
 
-QString Routes::groupMembersPath(const QString& groupId)
-{
-    return routesFill(groupMembers, {groupId});
-}
+QString Routes::groupMembersPath(const QString& groupId) { return routesFill(groupMembers, {groupId}); }
 
-QString Routes::groupSettingsPath(const QString& groupId)
-{
-    return routesFill(groupSettings, {groupId});
-}
+QString Routes::groupSettingsPath(const QString& groupId) { return routesFill(groupSettings, {groupId}); }
 
-QString Routes::groupInvitesPath(const QString& groupId)
-{
-    return routesFill(groupInvites, {groupId});
-}
+QString Routes::groupInvitesPath(const QString& groupId) { return routesFill(groupInvites, {groupId}); }
 
 QString Routes::groupLeaderboardPath(const QString& groupId)
 {
     return routesFill(groupLeaderboard, {groupId});
 }
 
-QString Routes::groupElectionPath(const QString& groupId)
-{
-    return routesFill(groupElection, {groupId});
-}
+QString Routes::groupElectionPath(const QString& groupId) { return routesFill(groupElection, {groupId}); }
 
-QString Routes::groupRecallPath(const QString& groupId)
-{
-    return routesFill(groupRecall, {groupId});
-}
+QString Routes::groupRecallPath(const QString& groupId) { return routesFill(groupRecall, {groupId}); }
 
 QString Routes::electionBallotPath(const QString& electionId)
 {
     return routesFill(electionBallot, {electionId});
 }
 
-QString Routes::groupJoinPath(const QString& token)
-{
-    return routesFill(groupJoin, {token});
-}
+QString Routes::groupJoinPath(const QString& token) { return routesFill(groupJoin, {token}); }
 
 QString Routes::groupOutlinesPath(const QString& spaceId, const QString& courseId)
 {
@@ -409,25 +484,20 @@ QString Routes::institutionClassTutorsPath(const QString& classId)
 QString Routes::browseNodePath(const QString& nodeType, const QString& nodeId,
                                const std::optional<QString>& institutionId)
 {
-    return routesFill(browseNode, {nodeType, nodeId}) + routesQuery(QStringLiteral("institutionId"), institutionId);
+    return routesFill(browseNode, {nodeType, nodeId}) +
+           routesQuery(QStringLiteral("institutionId"), institutionId);
 }
 
-QString Routes::browseProgrammePath(const QString& nodeType, const QString& nodeId, const QString& programmeId,
-                                    const std::optional<QString>& institutionId)
+QString Routes::browseProgrammePath(const QString& nodeType, const QString& nodeId,
+                                    const QString& programmeId, const std::optional<QString>& institutionId)
 {
     return routesFill(browseProgramme, {nodeType, nodeId, programmeId}) +
            routesQuery(QStringLiteral("institutionId"), institutionId);
 }
 
-QString Routes::examPapersPath(const QString& courseId)
-{
-    return routesFill(examPapers, {courseId});
-}
+QString Routes::examPapersPath(const QString& courseId) { return routesFill(examPapers, {courseId}); }
 
-QString Routes::adminUserRolesPath(const QString& userId)
-{
-    return routesFill(adminUserRoles, {userId});
-}
+QString Routes::adminUserRolesPath(const QString& userId) { return routesFill(adminUserRoles, {userId}); }
 
 QString Routes::adminTutorActivityPath(const QString& userId)
 {
@@ -446,7 +516,8 @@ QString Routes::adminProgrammeSubjectsPath(const QString& programmeId)
 
 QString Routes::adminProgrammeStageSubjectsPath(const QString& programmeId, const QString& stageId)
 {
-    return routesFill(adminProgrammeSubjects, {programmeId}) + routesQuery(QStringLiteral("stageId"), stageId);
+    return routesFill(adminProgrammeSubjects, {programmeId}) +
+           routesQuery(QStringLiteral("stageId"), stageId);
 }
 
 QString Routes::adminExamFormatPath(const QString& programmeId, const QString& courseId)
@@ -469,10 +540,7 @@ QString Routes::adminLibraryCuratorsPath(const QString& librarySpaceId)
     return routesFill(adminLibraryCurators, {librarySpaceId});
 }
 
-QString Routes::libraryOutlinePath(const QString& courseId)
-{
-    return routesFill(libraryOutline, {courseId});
-}
+QString Routes::libraryOutlinePath(const QString& courseId) { return routesFill(libraryOutline, {courseId}); }
 
 QString Routes::adminOutlineSubmissionsPath(const QString& courseId)
 {

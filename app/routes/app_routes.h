@@ -43,7 +43,8 @@ public:
     static inline const QString studyItemGate = QStringLiteral("/home/study-plan/:planId/topic/:itemId/gate");
     static inline const QString studyPlanCohort = QStringLiteral("/home/study-plan/:planId/cohort");
     static inline const QString providerClasses = QStringLiteral("/home/provider/classes");
-    static inline const QString providerClassStudents = QStringLiteral("/home/provider/class/:classId/students");
+    static inline const QString providerClassStudents =
+        QStringLiteral("/home/provider/class/:classId/students");
     static inline const QString enrolments = QStringLiteral("/home/enrolments");
     static inline const QString login = QStringLiteral("/login");
     static inline const QString review = QStringLiteral("/review");
@@ -57,15 +58,18 @@ public:
     static inline const QString home = QStringLiteral("/home");
     static inline const QString mySpace = QStringLiteral("/home/my-space");
     static inline const QString courseDetail = QStringLiteral("/home/my-space/course/:courseId");
-    static inline const QString moduleDetail = QStringLiteral("/home/my-space/course/:courseId/module/:moduleId");
+    static inline const QString moduleDetail =
+        QStringLiteral("/home/my-space/course/:courseId/module/:moduleId");
     static inline const QString subtopicDetail =
         QStringLiteral("/home/my-space/course/:courseId/module/:moduleId/subtopic/:subtopicId");
     static inline const QString resourceList = QStringLiteral("/home/resources/:nodeType/:nodeId");
     static inline const QString resourceDetail = QStringLiteral("/home/resource/:resourceId");
     static inline const QString materialViewer = QStringLiteral("/home/resource/:resourceId/read");
     static inline const QString questionDetail = QStringLiteral("/home/questions/:questionId");
-    static inline const QString questionBrowse = QStringLiteral("/home/space/:spaceId/course/:courseId/questions");
-    static inline const QString questionCompose = QStringLiteral("/home/space/:spaceId/course/:courseId/questions/new");
+    static inline const QString questionBrowse =
+        QStringLiteral("/home/space/:spaceId/course/:courseId/questions");
+    static inline const QString questionCompose =
+        QStringLiteral("/home/space/:spaceId/course/:courseId/questions/new");
     static inline const QString questionCoverage =
         QStringLiteral("/home/space/:spaceId/course/:courseId/questions/coverage");
     static inline const QString questionBankList = QStringLiteral("/home/resource/:resourceId/questions");
@@ -80,7 +84,8 @@ public:
     static inline const QString myAdminAlert = QStringLiteral("/home/my-alerts/:alertId");
     static inline const QString adminInbox = QStringLiteral("/home/admin-inbox");
     static inline const QString adminInboxNewNotice = QStringLiteral("/home/admin-inbox/new-notice");
-    static inline const QString adminInboxEditNotice = QStringLiteral("/home/admin-inbox/notice/:noticeId/edit");
+    static inline const QString adminInboxEditNotice =
+        QStringLiteral("/home/admin-inbox/notice/:noticeId/edit");
     static inline const QString adminInboxNotice = QStringLiteral("/home/admin-inbox/notice/:noticeId");
     static inline const QString adminInboxAlert = QStringLiteral("/home/admin-inbox/alert/:alertId");
     static inline const QString adminInboxThread = QStringLiteral("/home/admin-inbox/thread/:threadId");
@@ -102,7 +107,8 @@ public:
     static inline const QString analytics = QStringLiteral("/home/analytics");
     static inline const QString analyticsCoverage = QStringLiteral("/home/analytics/coverage");
     static inline const QString classTestResults = QStringLiteral("/home/analytics/class-test/:testId");
-    static inline const QString studentPaper = QStringLiteral("/home/analytics/class-test/:testId/paper/:attemptId");
+    static inline const QString studentPaper =
+        QStringLiteral("/home/analytics/class-test/:testId/paper/:attemptId");
     static inline const QString questionChoices =
         QStringLiteral("/home/analytics/class-test/:testId/question/:questionId");
     static inline const QString homeFeed = QStringLiteral("/home/feed");
@@ -122,8 +128,10 @@ public:
     static inline const QString timetableEvent = QStringLiteral("/home/timetable/event");
     static inline const QString classMembers = QStringLiteral("/home/class/:spaceId/members");
     static inline const QString classCourses = QStringLiteral("/home/class/:spaceId/courses");
-    static inline const QString classArchivedCourses = QStringLiteral("/home/class/:spaceId/courses/archived");
-    static inline const QString classOutline = QStringLiteral("/home/class/:spaceId/courses/:courseId/outline");
+    static inline const QString classArchivedCourses =
+        QStringLiteral("/home/class/:spaceId/courses/archived");
+    static inline const QString classOutline =
+        QStringLiteral("/home/class/:spaceId/courses/:courseId/outline");
     static inline const QString groupCreate = QStringLiteral("/home/group/create");
     static inline const QString groupDetail = QStringLiteral("/home/group/:groupId");
     static inline const QString groupMembers = QStringLiteral("/home/group/:groupId/members");
@@ -137,7 +145,8 @@ public:
     static inline const QString subscriptions = QStringLiteral("/home/subscriptions");
     static inline const QString programmes = QStringLiteral("/home/programmes");
     static inline const QString disciplineChildren = QStringLiteral("/home/discipline/:disciplineId");
-    static inline const QString disciplineProgrammes = QStringLiteral("/home/discipline/:disciplineId/programmes");
+    static inline const QString disciplineProgrammes =
+        QStringLiteral("/home/discipline/:disciplineId/programmes");
     static inline const QString programmeClasses = QStringLiteral("/home/programme/:programmeId");
     static inline const QString classJoin = QStringLiteral("/home/class/:spaceId/join");
     static inline const QString programmesMine = QStringLiteral("/home/programmes/mine");
@@ -148,7 +157,8 @@ public:
     static inline const QString classRequests = QStringLiteral("/home/class/:spaceId/requests");
     static inline const QString institutions = QStringLiteral("/home/institutions");
     static inline const QString institutionDetail = QStringLiteral("/home/institution/:institutionId");
-    static inline const QString institutionClassTutors = QStringLiteral("/home/institution-class/:classId/tutors");
+    static inline const QString institutionClassTutors =
+        QStringLiteral("/home/institution-class/:classId/tutors");
     static inline const QString browseInstitutions = QStringLiteral("/home/browse/institutions");
     static inline const QString browseNode = QStringLiteral("/home/browse/node/:nodeType/:nodeId");
     static inline const QString browseProgramme =
@@ -158,17 +168,23 @@ public:
         QStringLiteral("/home/admin/generation-insights/materials");
     static inline const QString adminGenerationInsightsSessions =
         QStringLiteral("/home/admin/generation-insights/sessions");
-    static inline const QString adminPromotionQueue = QStringLiteral("/home/admin/library-course/:courseId/promotions");
+    static inline const QString adminPromotionQueue =
+        QStringLiteral("/home/admin/library-course/:courseId/promotions");
     static inline const QString questionFixes = QStringLiteral("/home/question-fixes");
     static inline const QString questionFixEdit = QStringLiteral("/home/question-fixes/:fixId/edit");
-    static inline const QString adminExplanations = QStringLiteral("/home/admin/library-course/:courseId/explanations");
+    static inline const QString adminExplanations =
+        QStringLiteral("/home/admin/library-course/:courseId/explanations");
     static inline const QString adminOutlineSubmissions =
         QStringLiteral("/home/admin/library-course/:courseId/outlines");
-    static inline const QString libraryOutline = QStringLiteral("/home/admin/library-course/:courseId/outline");
-    static inline const QString adminOutlineImport = QStringLiteral("/home/admin/outline-import/:submissionId");
-    static inline const QString groupOutlines = QStringLiteral("/home/group-outline/:spaceId/course/:courseId");
+    static inline const QString libraryOutline =
+        QStringLiteral("/home/admin/library-course/:courseId/outline");
+    static inline const QString adminOutlineImport =
+        QStringLiteral("/home/admin/outline-import/:submissionId");
+    static inline const QString groupOutlines =
+        QStringLiteral("/home/group-outline/:spaceId/course/:courseId");
     static inline const QString outlineProposal = QStringLiteral("/home/outline/:submissionId");
-    static inline const QString adminOutlineUncited = QStringLiteral("/home/admin/library-course/:courseId/unused");
+    static inline const QString adminOutlineUncited =
+        QStringLiteral("/home/admin/library-course/:courseId/unused");
     static inline const QString adminPeople = QStringLiteral("/home/admin/people");
     static inline const QString adminFeatures = QStringLiteral("/home/admin/features");
     static inline const QString adminChatPolicy = QStringLiteral("/home/admin/chat-policy");
@@ -180,7 +196,8 @@ public:
     static inline const QString adminDifficulty = QStringLiteral("/home/admin/difficulty");
     static inline const QString adminAppUsage = QStringLiteral("/home/admin/app-usage");
     static inline const QString adminExpertInterest = QStringLiteral("/home/admin/expert-interest");
-    static inline const QString adminExpertInterestDetail = QStringLiteral("/home/admin/expert-interest/:interestId");
+    static inline const QString adminExpertInterestDetail =
+        QStringLiteral("/home/admin/expert-interest/:interestId");
     static inline const QString adminSufficiency = QStringLiteral("/home/admin/sufficiency");
     static inline const QString adminSufficiencyCourse = QStringLiteral("/home/admin/sufficiency/:courseId");
     static inline const QString adminGenerationApprovals = QStringLiteral("/home/admin/generation-approvals");
@@ -190,7 +207,8 @@ public:
     static inline const QString adminLibrary = QStringLiteral("/home/admin/library");
     static inline const QString adminLibraryCurators =
         QStringLiteral("/home/admin/library-space/:librarySpaceId/curators");
-    static inline const QString adminLibraryTutors = QStringLiteral("/home/admin/library-course/:courseId/tutors");
+    static inline const QString adminLibraryTutors =
+        QStringLiteral("/home/admin/library-course/:courseId/tutors");
     static inline const QString adminTutorGaps = QStringLiteral("/home/admin/tutor-gaps");
     static inline const QString adminTutors = QStringLiteral("/home/admin/tutors");
     static inline const QString adminTutorActivity = QStringLiteral("/home/admin/tutors/:userId/activity");
@@ -202,9 +220,12 @@ public:
     static inline const QString adminVerificationQueue = QStringLiteral("/home/admin/verification-queue");
     static inline const QString adminProgrammeRequests = QStringLiteral("/home/admin/programme-requests");
     static inline const QString adminClassRequests = QStringLiteral("/home/admin/class-requests");
-    static inline const QString adminDisciplineDetail = QStringLiteral("/home/admin/discipline/:disciplineId");
-    static inline const QString adminProgrammeSubjects = QStringLiteral("/home/admin/programme/:programmeId/subjects");
-    static inline const QString adminExamFormat = QStringLiteral("/home/admin/programme/:programmeId/format/:courseId");
+    static inline const QString adminDisciplineDetail =
+        QStringLiteral("/home/admin/discipline/:disciplineId");
+    static inline const QString adminProgrammeSubjects =
+        QStringLiteral("/home/admin/programme/:programmeId/subjects");
+    static inline const QString adminExamFormat =
+        QStringLiteral("/home/admin/programme/:programmeId/format/:courseId");
     static inline const QString examPapers = QStringLiteral("/home/course/:courseId/exam-papers");
     static inline const QString adminCurationEditor = QStringLiteral("/home/admin/curation/:curationId");
 
@@ -225,16 +246,18 @@ public:
     static QString flashTaughtPath(const QString& spaceId);
     static QString topicTestReviewPath(const QString& spaceId, const QString& topicTestId);
     static QString studyItemGatePath(const QString& planId, const QString& itemId);
-    static QString courseDetailPath(const QString& courseId, const std::optional<QString>& groupSpaceId = std::nullopt);
+    static QString courseDetailPath(const QString& courseId,
+                                    const std::optional<QString>& groupSpaceId = std::nullopt);
     static QString moduleDetailPath(const QString& courseId, const QString& moduleId,
                                     const std::optional<QString>& groupSpaceId);
-    static QString subtopicDetailPath(const QString& courseId, const QString& moduleId, const QString& subtopicId,
-                                      const std::optional<QString>& groupSpaceId);
+    static QString subtopicDetailPath(const QString& courseId, const QString& moduleId,
+                                      const QString& subtopicId, const std::optional<QString>& groupSpaceId);
     static QString resourceListPath(const QString& nodeType, const QString& nodeId);
     static QString resourceDetailPath(const QString& resourceId);
     static QString materialViewerPath(const QString& resourceId);
     static QString questionBankListPath(const QString& resourceId);
-    static QString questionDetailPath(const QString& questionId, const std::optional<QString>& spaceId = std::nullopt);
+    static QString questionDetailPath(const QString& questionId,
+                                      const std::optional<QString>& spaceId = std::nullopt);
     static QString questionBrowsePath(const QString& spaceId, const QString& courseId);
     static QString questionComposePath(const QString& spaceId, const QString& courseId);
     static QString questionCoveragePath(const QString& spaceId, const QString& courseId);
@@ -284,7 +307,8 @@ public:
     static QString institutionClassTutorsPath(const QString& classId);
     static QString browseNodePath(const QString& nodeType, const QString& nodeId,
                                   const std::optional<QString>& institutionId = std::nullopt);
-    static QString browseProgrammePath(const QString& nodeType, const QString& nodeId, const QString& programmeId,
+    static QString browseProgrammePath(const QString& nodeType, const QString& nodeId,
+                                       const QString& programmeId,
                                        const std::optional<QString>& institutionId);
     static QString examPapersPath(const QString& courseId);
     static QString adminUserRolesPath(const QString& userId);

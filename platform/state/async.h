@@ -81,11 +81,11 @@ const QLoggingCategory& asyncLog();
 
 namespace detail {
 
-template<class T>
+template <class T>
 using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 // One result (value or exception) with the coroutines waiting for it.
-template<class T>
+template <class T>
 class Outcome
 {
 public:
@@ -122,7 +122,8 @@ private:
         _done = true;
         auto waiters = std::move(_waiters);
         _waiters.clear();
-        for (auto waiter : waiters) waiter.resume();
+        for (auto waiter : waiters)
+            waiter.resume();
     }
 
     std::optional<Stored<T>> _value;
@@ -131,7 +132,7 @@ private:
     bool _done = false;
 };
 
-template<class T, bool Shared>
+template <class T, bool Shared>
 struct OutcomeAwaiter
 {
     std::shared_ptr<Outcome<T>> outcome;
@@ -139,13 +140,15 @@ struct OutcomeAwaiter
     void await_suspend(std::coroutine_handle<> waiter) { outcome->addWaiter(waiter); }
     T await_resume()
     {
-        if constexpr (Shared) return outcome->copy();
-        else return outcome->take();
+        if constexpr (Shared)
+            return outcome->copy();
+        else
+            return outcome->take();
     }
 };
 
-template<class T, bool Shared>
-QCoro::Task<T> awaitOutcome(std::shared_ptr<Outcome<T>> outcome)
+template <class T, bool Shared>
+[[nodiscard]] QCoro::Task<T> awaitOutcome(std::shared_ptr<Outcome<T>> outcome)
 {
     // A named awaiter: g++ 12 may destroy a braced temporary in a co_await expression twice.
     OutcomeAwaiter<T, Shared> awaiter{std::move(outcome)};
@@ -158,9 +161,9 @@ QCoro::Task<T> awaitOutcome(std::shared_ptr<Outcome<T>> outcome)
 
 // Awaits the task, runs onSettled, then hands its result to the outcome unless the outcome was
 // already decided (then the result, or the failure, is dropped on purpose).
-template<class T>
+template <class T>
 QCoro::Task<> settleInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome,
-                         std::function<void()> onSettled)
+                                       std::function<void()> onSettled)
 {
     std::optional<Stored<T>> value;
     std::exception_ptr error;
@@ -175,13 +178,15 @@ QCoro::Task<> settleInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcom
         error = std::current_exception();
     }
     if (onSettled) onSettled();
-    if (error) outcome->fail(error);
-    else outcome->succeed(std::move(*value));
+    if (error)
+        outcome->fail(error);
+    else
+        outcome->succeed(std::move(*value));
 }
 
 void reportDetachedFailure(const QLoggingCategory& log, const QString& what, std::exception_ptr error);
 
-template<class T>
+template <class T>
 QCoro::Task<> runDetached(QCoro::Task<T> task, const QLoggingCategory* log, QString what)
 {
     try {
@@ -191,10 +196,10 @@ QCoro::Task<> runDetached(QCoro::Task<T> task, const QLoggingCategory* log, QStr
     }
 }
 
-template<class T>
+template <class T>
 using JoinResult = std::conditional_t<std::is_void_v<T>, void, std::vector<T>>;
 
-template<class T>
+template <class T>
 struct JoinState
 {
     std::vector<std::optional<Stored<T>>> values;
@@ -212,14 +217,16 @@ struct JoinState
         } else {
             std::vector<T> results;
             results.reserve(values.size());
-            for (auto& value : values) results.push_back(std::move(*value));
+            for (auto& value : values)
+                results.push_back(std::move(*value));
             outcome->succeed(std::move(results));
         }
     }
 };
 
-template<class T>
-QCoro::Task<> joinOne(QCoro::Task<T> task, std::shared_ptr<JoinState<T>> state, std::size_t index)
+template <class T>
+QCoro::Task<> joinOne(QCoro::Task<T> task, std::shared_ptr<JoinState<T>> state,
+                                    std::size_t index)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -238,21 +245,21 @@ QCoro::Task<> joinOne(QCoro::Task<T> task, std::shared_ptr<JoinState<T>> state, 
 // Starts the task without waiting for it. A failure is logged as a warning on `log` with `what`
 // and the error text; Cancelled ends it quietly. The category must outlive the task (categories
 // are static objects).
-template<class T>
+template <class T>
 void detach(QCoro::Task<T>&& task, const QLoggingCategory& log, QString what)
 {
     detail::runDetached<T>(std::move(task), &log, std::move(what));
 }
 
-template<class T>
+template <class T>
 void detach(QCoro::Task<T>&& task, QString what)
 {
     detail::runDetached<T>(std::move(task), &asyncLog(), std::move(what));
 }
 
 // Awaits the task, then throws Cancelled if the token's owner has ended meanwhile.
-template<class T>
-QCoro::Task<T> guarded(Lifetime::Token alive, QCoro::Task<T> task)
+template <class T>
+[[nodiscard]] QCoro::Task<T> guarded(Lifetime::Token alive, QCoro::Task<T> task)
 {
     if constexpr (std::is_void_v<T>) {
         co_await task;
@@ -268,13 +275,13 @@ QCoro::Task<T> guarded(Lifetime::Token alive, QCoro::Task<T> task)
 // (value, or the exception rethrown to each); after it ended, the next call starts anew. Every
 // waiter gets a copy of the value. Destroying the SharedTask does not stop a run; its waiters
 // still get the result.
-template<class T>
+template <class T>
 class SharedTask
 {
 public:
     using Start = std::function<QCoro::Task<T>()>;
 
-    QCoro::Task<T> run(Start start)
+    [[nodiscard]] QCoro::Task<T> run(Start start)
     {
         auto outcome = _slot->current;
         if (!outcome) {
@@ -309,38 +316,39 @@ private:
 
 // The task's result, or TimeoutError once `timeout` has passed on `clock` first. Then the task
 // is abandoned: it runs on, and its later result or failure is dropped without a log.
-template<class T>
-QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout,
-                           Clock& clock = Clock::instance())
+template <class T>
+[[nodiscard]] QCoro::Task<T> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds timeout,
+                                         Clock& clock = Clock::instance())
 {
     auto outcome = std::make_shared<detail::Outcome<T>>();
     auto timer = std::make_shared<TimerHandle>();
     detail::settleInto<T>(std::move(task), outcome, [timer] { timer->cancel(); });
     if (!outcome->done()) {
-        *timer = clock.start(timeout, [outcome] {
-            outcome->fail(std::make_exception_ptr(TimeoutError()));
-        });
+        *timer = clock.start(timeout, [outcome] { outcome->fail(std::make_exception_ptr(TimeoutError())); });
     }
     return detail::awaitOutcome<T, false>(outcome);
 }
 
 // Waits for all tasks (they already run side by side). The values come in the order of the
 // tasks; if any failed, the first failure (in time) is thrown once all have finished.
-template<class T>
-QCoro::Task<detail::JoinResult<T>> whenAll(std::vector<QCoro::Task<T>> tasks)
+template <class T>
+[[nodiscard]] QCoro::Task<detail::JoinResult<T>> whenAll(std::vector<QCoro::Task<T>> tasks)
 {
     auto state = std::make_shared<detail::JoinState<T>>();
     auto outcome = state->outcome;
     if (tasks.empty()) {
-        if constexpr (std::is_void_v<T>) outcome->succeed({});
-        else outcome->succeed(std::vector<T>{});
+        if constexpr (std::is_void_v<T>)
+            outcome->succeed({});
+        else
+            outcome->succeed(std::vector<T>{});
         return detail::awaitOutcome<detail::JoinResult<T>, false>(outcome);
     }
     state->values.resize(tasks.size());
     // One extra count held until every task has been handed over, so a task that finishes at once
     // cannot complete the join early.
     state->remaining = tasks.size() + 1;
-    for (std::size_t i = 0; i < tasks.size(); ++i) detail::joinOne<T>(std::move(tasks[i]), state, i);
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        detail::joinOne<T>(std::move(tasks[i]), state, i);
     state->finishOne();
     return detail::awaitOutcome<detail::JoinResult<T>, false>(outcome);
 }

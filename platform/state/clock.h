@@ -69,7 +69,7 @@ public:
     // Calls fn once after delay (negative delays count as zero).
     virtual TimerHandle start(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
     // Resumes after delay, on this clock's timers.
-    QCoro::Task<> sleep(std::chrono::milliseconds delay);
+    [[nodiscard]] QCoro::Task<> sleep(std::chrono::milliseconds delay);
 
     // The clock of the process: a SystemClock unless a ScopedClockOverride is active.
     static Clock& instance();

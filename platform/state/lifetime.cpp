@@ -22,7 +22,8 @@ void Lifetime::end()
     *_alive = false;
     auto disposers = std::move(_disposers);
     _disposers.clear();
-    for (auto it = disposers.rbegin(); it != disposers.rend(); ++it) (*it)();
+    for (auto it = disposers.rbegin(); it != disposers.rend(); ++it)
+        (*it)();
 }
 
 } // namespace qm

@@ -82,7 +82,7 @@ public:
 
     void push(const QString& path, const QVariant& arguments = {});
     // Pushes and completes when that page closes: with the result handed to back(), else none.
-    QCoro::Task<std::optional<QVariant>> pushForResult(QString path, QVariant arguments = {});
+    [[nodiscard]] QCoro::Task<std::optional<QVariant>> pushForResult(QString path, QVariant arguments = {});
     // Replaces the top page (pushes when the stack is empty).
     void replace(const QString& path, const QVariant& arguments = {});
     // Replaces the whole stack with one page.

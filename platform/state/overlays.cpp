@@ -33,9 +33,12 @@ OverlayLayer* gCurrentOverlayLayer = nullptr;
 const char* overlayKindName(NoticeKind kind)
 {
     switch (kind) {
-    case NoticeKind::Success: return "success";
-    case NoticeKind::Error: return "error";
-    case NoticeKind::Info: break;
+    case NoticeKind::Success:
+        return "success";
+    case NoticeKind::Error:
+        return "error";
+    case NoticeKind::Info:
+        break;
     }
     return "info";
 }
@@ -77,12 +80,14 @@ public:
         const QRect area = rect();
         if (_sheet) {
             const int width = std::min(area.width(), kSheetMaxWidth);
-            int height = _card->hasHeightForWidth() ? _card->heightForWidth(width) : _card->sizeHint().height();
+            int height =
+                _card->hasHeightForWidth() ? _card->heightForWidth(width) : _card->sizeHint().height();
             height = std::min(height, int(area.height() * kSheetMaxHeightShare));
             _card->setGeometry((area.width() - width) / 2, area.height() - height, width, height);
         } else {
             const QSize hint = _card->sizeHint();
-            const int width = std::min(std::max(hint.width(), 200), std::min(area.width() - 2 * kOverlayMargin, kDialogMaxWidth));
+            const int width = std::min(std::max(hint.width(), 200),
+                                       std::min(area.width() - 2 * kOverlayMargin, kDialogMaxWidth));
             int height = _card->hasHeightForWidth() ? _card->heightForWidth(width) : hint.height();
             height = std::min(height, area.height() - 2 * kOverlayMargin);
             _card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, std::max(width, 0),
@@ -273,16 +278,20 @@ void OverlayLayer::layoutNotice()
     if (!_notice || !_host) return;
     const QRect area = _host->rect();
     const int width = std::max(0, std::min(area.width() - 2 * kOverlayMargin, kNoticeMaxWidth));
-    const int height = _notice->hasHeightForWidth() ? _notice->heightForWidth(width) : _notice->sizeHint().height();
+    const int height =
+        _notice->hasHeightForWidth() ? _notice->heightForWidth(width) : _notice->sizeHint().height();
     // Above an open bottom sheet, so it never hides the sheet's actions.
     int bottom = area.height();
-    if (!_open.empty() && _open.back()->sheet && _open.back()->card) bottom = _open.back()->card->geometry().top();
-    _notice->setGeometry((area.width() - width) / 2, std::max(0, bottom - kOverlayMargin - height), width, height);
+    if (!_open.empty() && _open.back()->sheet && _open.back()->card)
+        bottom = _open.back()->card->geometry().top();
+    _notice->setGeometry((area.width() - width) / 2, std::max(0, bottom - kOverlayMargin - height), width,
+                         height);
 }
 
 // ---- dialogs and sheets ----
 
-detail::OneShot<detail::OverlayValue> OverlayLayer::open(Presentation presentation, ErasedBuild build, OverlayOptions options)
+detail::OneShot<detail::OverlayValue> OverlayLayer::open(Presentation presentation, ErasedBuild build,
+                                                         OverlayOptions options)
 {
     auto session = std::make_shared<detail::OverlaySession>();
     session->layer = this;
@@ -300,8 +309,8 @@ detail::OneShot<detail::OverlayValue> OverlayLayer::open(Presentation presentati
     session->scrim = scrim;
     auto* card = new QFrame(scrim);
     card->setObjectName(options.objectName.isEmpty()
-                            ? (sheet ? QStringLiteral("qmBottomSheet") : QStringLiteral("qmDialogCard"))
-                            : options.objectName);
+                        ? (sheet ? QStringLiteral("qmBottomSheet") : QStringLiteral("qmDialogCard"))
+                        : options.objectName);
     card->setStyleSheet(_styleSheet);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
@@ -315,7 +324,7 @@ detail::OneShot<detail::OverlayValue> OverlayLayer::open(Presentation presentati
     } catch (const std::exception& e) {
         qCWarning(lcQmOverlays) << "building an overlay's content failed:" << e.what();
     }
-    if (session->shot.isDone()) return session->shot;   // finished while being built
+    if (session->shot.isDone()) return session->shot; // finished while being built
     if (!content) {
         close(raw, nullptr);
         return session->shot;
@@ -348,7 +357,8 @@ detail::OneShot<detail::OverlayValue> OverlayLayer::open(Presentation presentati
 
 void OverlayLayer::close(detail::OverlaySession* session, detail::OverlayValue value)
 {
-    auto it = std::find_if(_open.begin(), _open.end(), [session](const auto& s) { return s.get() == session; });
+    auto it =
+        std::find_if(_open.begin(), _open.end(), [session](const auto& s) { return s.get() == session; });
     std::shared_ptr<detail::OverlaySession> keep;
     if (it != _open.end()) {
         keep = *it;
@@ -356,7 +366,7 @@ void OverlayLayer::close(detail::OverlaySession* session, detail::OverlayValue v
     }
     if (QWidget* scrim = session->scrim) {
         scrim->hide();
-        scrim->deleteLater();   // the content may be in the middle of a click handler
+        scrim->deleteLater(); // the content may be in the middle of a click handler
     }
     session->scrim = nullptr;
     updateBlocking();
@@ -377,8 +387,7 @@ bool OverlayLayer::dismissTop()
 
 void OverlayLayer::dismissAll()
 {
-    while (dismissTop()) {
-    }
+    while (dismissTop()) {}
 }
 
 void OverlayLayer::updateBlocking()
@@ -390,7 +399,8 @@ void OverlayLayer::updateBlocking()
     }
     if (modal) {
         if (QWidget* top = _open.back()->scrim) {
-            if (!top->isAncestorOf(top->focusWidget()) && !top->hasFocus()) top->setFocus(Qt::PopupFocusReason);
+            if (!top->isAncestorOf(top->focusWidget()) && !top->hasFocus())
+                top->setFocus(Qt::PopupFocusReason);
         }
     }
 }

@@ -55,7 +55,7 @@ namespace detail {
 
 // A value handed over once to at most one awaiting coroutine. The waiter is resumed from the
 // event loop, never inside complete(), so the completing code finishes first.
-template<class V>
+template <class V>
 class OneShot
 {
 public:
@@ -109,8 +109,7 @@ struct Notice
     Notice(QString text, NoticeKind kind, std::chrono::milliseconds duration = kDefaultDuration,
            QString title = {})
         : text(std::move(text)), title(std::move(title)), kind(kind), duration(duration)
-    {
-    }
+    {}
     QString text;
     QString title;
     NoticeKind kind = NoticeKind::Info;
@@ -121,12 +120,12 @@ struct Notice
 
 struct OverlayOptions
 {
-    bool dismissible = true;   // Escape and a scrim click close it with none
-    QString objectName;        // replaces the card's objectName when set
+    bool dismissible = true; // Escape and a scrim click close it with none
+    QString objectName;      // replaces the card's objectName when set
 };
 
 // Handed to a dialog's or sheet's content: finish with a value, or dismiss.
-template<class T>
+template <class T>
 class OverlayResult
 {
 public:
@@ -165,12 +164,12 @@ public:
     int queuedNoticeCount() const { return int(_queue.size()); }
     QWidget* noticeWidget() const { return _notice; }
 
-    template<class T>
-    QCoro::Task<std::optional<T>> showDialog(std::function<QWidget*(OverlayResult<T>)> build,
-                                             OverlayOptions options = {});
-    template<class T>
-    QCoro::Task<std::optional<T>> showBottomSheet(std::function<QWidget*(OverlayResult<T>)> build,
-                                                  OverlayOptions options = {});
+    template <class T>
+    [[nodiscard]] QCoro::Task<std::optional<T>> showDialog(std::function<QWidget*(OverlayResult<T>)> build,
+                                                           OverlayOptions options = {});
+    template <class T>
+    [[nodiscard]] QCoro::Task<std::optional<T>>
+    showBottomSheet(std::function<QWidget*(OverlayResult<T>)> build, OverlayOptions options = {});
 
     int openOverlayCount() const { return int(_open.size()); }
     // The scrim of the top dialog or sheet (null when none).
@@ -195,7 +194,8 @@ private:
     friend struct detail::OverlaySession;
     enum class Presentation { Dialog, Sheet };
     using ErasedBuild = std::function<QWidget*(std::shared_ptr<detail::OverlaySession>)>;
-    detail::OneShot<detail::OverlayValue> open(Presentation presentation, ErasedBuild build, OverlayOptions options);
+    detail::OneShot<detail::OverlayValue> open(Presentation presentation, ErasedBuild build,
+                                               OverlayOptions options);
     void close(detail::OverlaySession* session, detail::OverlayValue value);
     void updateBlocking();
     void showNextNotice();
@@ -203,15 +203,15 @@ private:
     void layoutNotice();
     void layoutOverlays();
 
-    template<class T>
+    template <class T>
     static ErasedBuild erase(std::function<QWidget*(OverlayResult<T>)> build)
     {
         return [build = std::move(build)](std::shared_ptr<detail::OverlaySession> session) {
             return build(OverlayResult<T>(std::move(session)));
         };
     }
-    template<class T>
-    static QCoro::Task<std::optional<T>> awaitAs(detail::OneShot<detail::OverlayValue> shot);
+    template <class T>
+    [[nodiscard]] static QCoro::Task<std::optional<T>> awaitAs(detail::OneShot<detail::OverlayValue> shot);
 
     QPointer<QWidget> _host;
     QPointer<QWidget> _blocked;
@@ -246,26 +246,26 @@ struct OverlaySession
 
 } // namespace detail
 
-template<class T>
+template <class T>
 void OverlayResult<T>::finish(T value) const
 {
     if (_session) _session->complete(std::make_shared<std::any>(std::move(value)));
 }
 
-template<class T>
+template <class T>
 void OverlayResult<T>::dismiss() const
 {
     if (_session) _session->complete(nullptr);
 }
 
-template<class T>
+template <class T>
 bool OverlayResult<T>::isDone() const
 {
     return !_session || _session->shot.isDone();
 }
 
-template<class T>
-QCoro::Task<std::optional<T>> OverlayLayer::awaitAs(detail::OneShot<detail::OverlayValue> shot)
+template <class T>
+[[nodiscard]] QCoro::Task<std::optional<T>> OverlayLayer::awaitAs(detail::OneShot<detail::OverlayValue> shot)
 {
     std::optional<detail::OverlayValue> value = co_await shot;
     if (!value || !*value) co_return std::nullopt;
@@ -273,16 +273,16 @@ QCoro::Task<std::optional<T>> OverlayLayer::awaitAs(detail::OneShot<detail::Over
     co_return std::nullopt;
 }
 
-template<class T>
-QCoro::Task<std::optional<T>> OverlayLayer::showDialog(std::function<QWidget*(OverlayResult<T>)> build,
-                                                       OverlayOptions options)
+template <class T>
+[[nodiscard]] QCoro::Task<std::optional<T>>
+OverlayLayer::showDialog(std::function<QWidget*(OverlayResult<T>)> build, OverlayOptions options)
 {
     return awaitAs<T>(open(Presentation::Dialog, erase<T>(std::move(build)), std::move(options)));
 }
 
-template<class T>
-QCoro::Task<std::optional<T>> OverlayLayer::showBottomSheet(std::function<QWidget*(OverlayResult<T>)> build,
-                                                            OverlayOptions options)
+template <class T>
+[[nodiscard]] QCoro::Task<std::optional<T>>
+OverlayLayer::showBottomSheet(std::function<QWidget*(OverlayResult<T>)> build, OverlayOptions options)
 {
     return awaitAs<T>(open(Presentation::Sheet, erase<T>(std::move(build)), std::move(options)));
 }
@@ -295,26 +295,29 @@ void showNotice(Notice notice);
 
 namespace detail {
 void logNoOverlayLayer();
-template<class T>
-QCoro::Task<std::optional<T>> noOverlayAnswer()
+template <class T>
+[[nodiscard]] QCoro::Task<std::optional<T>> noOverlayAnswer()
 {
     logNoOverlayLayer();
     co_return std::nullopt;
 }
 } // namespace detail
 
-template<class T>
-QCoro::Task<std::optional<T>> showDialog(std::function<QWidget*(OverlayResult<T>)> build, OverlayOptions options = {})
+template <class T>
+[[nodiscard]] QCoro::Task<std::optional<T>> showDialog(std::function<QWidget*(OverlayResult<T>)> build,
+                                                       OverlayOptions options = {})
 {
-    if (auto* layer = OverlayLayer::current()) return layer->showDialog<T>(std::move(build), std::move(options));
+    if (auto* layer = OverlayLayer::current())
+        return layer->showDialog<T>(std::move(build), std::move(options));
     return detail::noOverlayAnswer<T>();
 }
 
-template<class T>
-QCoro::Task<std::optional<T>> showBottomSheet(std::function<QWidget*(OverlayResult<T>)> build,
-                                              OverlayOptions options = {})
+template <class T>
+[[nodiscard]] QCoro::Task<std::optional<T>> showBottomSheet(std::function<QWidget*(OverlayResult<T>)> build,
+                                                            OverlayOptions options = {})
 {
-    if (auto* layer = OverlayLayer::current()) return layer->showBottomSheet<T>(std::move(build), std::move(options));
+    if (auto* layer = OverlayLayer::current())
+        return layer->showBottomSheet<T>(std::move(build), std::move(options));
     return detail::noOverlayAnswer<T>();
 }
 

@@ -78,8 +78,8 @@ std::shared_ptr<ServiceRegistry::Slot> ServiceRegistry::insertSlot(std::type_ind
     return slot;
 }
 
-std::shared_ptr<void> ServiceRegistry::putErased(std::type_index type, std::string typeName, const QString& tag,
-                                                 Made made, bool permanent)
+std::shared_ptr<void> ServiceRegistry::putErased(std::type_index type, std::string typeName,
+                                                 const QString& tag, Made made, bool permanent)
 {
     if (auto existing = lookup(type, tag)) {
         construct(existing);
@@ -90,8 +90,8 @@ std::shared_ptr<void> ServiceRegistry::putErased(std::type_index type, std::stri
     return slot->object;
 }
 
-bool ServiceRegistry::registerLazy(std::type_index type, std::string typeName, const QString& tag, Factory factory,
-                                   bool permanent)
+bool ServiceRegistry::registerLazy(std::type_index type, std::string typeName, const QString& tag,
+                                   Factory factory, bool permanent)
 {
     if (lookup(type, tag)) return false;
     auto slot = insertSlot(type, std::move(typeName), tag, permanent);
@@ -115,7 +115,8 @@ void ServiceRegistry::construct(const std::shared_ptr<Slot>& slot)
     }
     slot->constructing = false;
     if (!made.object) {
-        throw RegistryError("the factory of " + registryKeyText(slot->typeName, slot->tag) + " returned null");
+        throw RegistryError("the factory of " + registryKeyText(slot->typeName, slot->tag) +
+                            " returned null");
     }
     slot->factory = nullptr;
     adopt(slot, std::move(made));
@@ -129,7 +130,8 @@ void ServiceRegistry::adopt(const std::shared_ptr<Slot>& slot, Made made)
     auto lifecycle = slot->lifecycle;
     lifecycle->runInitHook();
     auto observers = _observers;
-    for (const auto& entry : observers) entry.second(slot->scope, lifecycle);
+    for (const auto& entry : observers)
+        entry.second(slot->scope, lifecycle);
 }
 
 std::shared_ptr<void> ServiceRegistry::findErased(std::type_index type, const std::string& typeName,
@@ -150,7 +152,8 @@ void ServiceRegistry::closeSlot(const std::shared_ptr<Slot>& slot)
     try {
         slot->lifecycle->runCloseHook();
     } catch (const std::exception& e) {
-        qCWarning(lcQmRegistry) << "close hook of" << QString::fromStdString(slot->typeName) << "failed:" << e.what();
+        qCWarning(lcQmRegistry) << "close hook of" << QString::fromStdString(slot->typeName)
+                                << "failed:" << e.what();
     }
 }
 
@@ -203,10 +206,12 @@ std::vector<std::shared_ptr<Lifecycle>> ServiceRegistry::constructedInScope(Scop
     for (const auto& [key, slot] : _slots) {
         if (slot->scope == scope && slot->lifecycle) inScope.push_back(slot);
     }
-    std::sort(inScope.begin(), inScope.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
+    std::sort(inScope.begin(), inScope.end(),
+              [](const auto& a, const auto& b) { return a->order < b->order; });
     std::vector<std::shared_ptr<Lifecycle>> result;
     result.reserve(inScope.size());
-    for (const auto& slot : inScope) result.push_back(slot->lifecycle);
+    for (const auto& slot : inScope)
+        result.push_back(slot->lifecycle);
     return result;
 }
 

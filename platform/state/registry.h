@@ -76,7 +76,7 @@ public:
 
     // Registers a constructed instance and runs its init hook. When the type and tag are taken
     // already, nothing changes and the existing instance is returned (built if it was lazy).
-    template<class T>
+    template <class T>
     std::shared_ptr<T> put(std::shared_ptr<T> object, const QString& tag = {}, bool permanent = false)
     {
         if (!object) throw RegistryError("put<" + typeName<T>() + "> with a null instance");
@@ -87,7 +87,7 @@ public:
 
     // Registers a factory; the instance is built (and initialised) on the first find. Returns
     // false when the type and tag were registered already (the factory is then dropped).
-    template<class T>
+    template <class T>
     bool lazyPut(std::function<std::shared_ptr<T>()> factory, const QString& tag = {}, bool permanent = false)
     {
         if (!factory) throw RegistryError("lazyPut<" + typeName<T>() + "> without a factory");
@@ -100,26 +100,26 @@ public:
 
     // The instance registered under the type and tag; builds a lazy one. Throws RegistryError
     // naming the type and tag when nothing is registered.
-    template<class T>
+    template <class T>
     std::shared_ptr<T> find(const QString& tag = {})
     {
         return std::static_pointer_cast<T>(findErased(typeid(T), typeName<T>(), tag, true));
     }
 
-    template<class T>
+    template <class T>
     std::shared_ptr<T> findOrNull(const QString& tag = {})
     {
         return std::static_pointer_cast<T>(findErased(typeid(T), typeName<T>(), tag, false));
     }
 
-    template<class T>
+    template <class T>
     bool isRegistered(const QString& tag = {}) const
     {
         return lookup(typeid(T), tag) != nullptr;
     }
 
     // Registered and already constructed (a lazy registration not yet found answers false).
-    template<class T>
+    template <class T>
     bool isConstructed(const QString& tag = {}) const
     {
         auto slot = lookup(typeid(T), tag);
@@ -128,7 +128,7 @@ public:
 
     // Removes the registration and runs the close hook of a constructed instance. A permanent
     // registration only goes with force. Returns whether something was removed.
-    template<class T>
+    template <class T>
     bool remove(const QString& tag = {}, bool force = false)
     {
         return removeErased(typeid(T), tag, force);
@@ -151,7 +151,7 @@ public:
     int addConstructionObserver(ConstructionObserver observer);
     void removeConstructionObserver(int id);
 
-    template<class T>
+    template <class T>
     static std::string typeName()
     {
         return demangle(typeid(T).name());
@@ -180,7 +180,7 @@ private:
     };
     using Key = std::pair<std::type_index, QString>;
 
-    template<class T>
+    template <class T>
     static Lifecycle* lifecycleOf(const std::shared_ptr<T>& object)
     {
         if (!object) return nullptr;
@@ -202,7 +202,8 @@ private:
                                      bool required);
     bool removeErased(std::type_index type, const QString& tag, bool force);
     std::shared_ptr<Slot> lookup(std::type_index type, const QString& tag) const;
-    std::shared_ptr<Slot> insertSlot(std::type_index type, std::string typeName, const QString& tag, bool permanent);
+    std::shared_ptr<Slot> insertSlot(std::type_index type, std::string typeName, const QString& tag,
+                                     bool permanent);
     void construct(const std::shared_ptr<Slot>& slot);
     void adopt(const std::shared_ptr<Slot>& slot, Made made);
     void closeSlot(const std::shared_ptr<Slot>& slot);

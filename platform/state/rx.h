@@ -68,7 +68,7 @@ public:
     RxBase& operator=(const RxBase&) = delete;
 
     // A listener without the value; used by trackers that hold observables of any type.
-    Disposer subscribeChanges(std::function<void()> listener);
+    [[nodiscard]] Disposer subscribeChanges(std::function<void()> listener);
     // A number unique to this observable within the process.
     std::uint64_t id() const { return _id; }
     std::size_t listenerCount() const;
@@ -247,12 +247,12 @@ auto computed(Fn&& compute)
 
 // Runs `update` now and again (coalesced, on the next event-loop turn) whenever an observable
 // it read changes. The returned disposer stops it; so does the end of the lifetime or owner.
-Disposer autorun(std::function<void()> update);
+[[nodiscard]] Disposer autorun(std::function<void()> update);
 Disposer autorun(Lifetime& lifetime, std::function<void()> update);
 Disposer autorun(QObject* owner, std::function<void()> update);
 // The same with a lifetime for the run: it ends before the next run and when the autorun stops,
 // so subscriptions, workers and nested autoruns made inside the update live for one run.
-Disposer autorun(std::function<void(Lifetime& run)> update);
+[[nodiscard]] Disposer autorun(std::function<void(Lifetime& run)> update);
 Disposer autorun(Lifetime& lifetime, std::function<void(Lifetime& run)> update);
 Disposer autorun(QObject* owner, std::function<void(Lifetime& run)> update);
 

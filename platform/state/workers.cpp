@@ -4,8 +4,7 @@ namespace qm::detail {
 
 QuietTimer::QuietTimer(Clock& clock, std::chrono::milliseconds quiet, std::function<void()> action)
     : _clock(&clock), _quiet(quiet), _action(std::move(action))
-{
-}
+{}
 
 std::shared_ptr<QuietTimer> QuietTimer::create(Clock& clock, std::chrono::milliseconds quiet,
                                                std::function<void()> action)
@@ -34,8 +33,7 @@ void QuietTimer::stop()
 
 WindowTimer::WindowTimer(Clock& clock, std::chrono::milliseconds window, std::function<void()> action)
     : _clock(&clock), _window(window), _action(std::move(action))
-{
-}
+{}
 
 std::shared_ptr<WindowTimer> WindowTimer::create(Clock& clock, std::chrono::milliseconds window,
                                                  std::function<void()> action)

@@ -75,19 +75,19 @@ inline Disposer bindWorker(Lifetime& lifetime, Disposer dispose)
     return dispose;
 }
 
-template<class T>
+template <class T>
 using WorkerFn = std::type_identity_t<std::function<void(const T&)>>;
 
 } // namespace detail
 
-template<class T>
-Disposer ever(Rx<T>& rx, detail::WorkerFn<T> fn)
+template <class T>
+[[nodiscard]] Disposer ever(Rx<T>& rx, detail::WorkerFn<T> fn)
 {
     return rx.subscribe(std::move(fn));
 }
 
-template<class T>
-Disposer once(Rx<T>& rx, detail::WorkerFn<T> fn)
+template <class T>
+[[nodiscard]] Disposer once(Rx<T>& rx, detail::WorkerFn<T> fn)
 {
     auto done = std::make_shared<bool>(false);
     auto unsubscribe = std::make_shared<Disposer>();
@@ -105,8 +105,9 @@ Disposer once(Rx<T>& rx, detail::WorkerFn<T> fn)
 
 namespace detail {
 // A worker that hands the latest value to `fn` when its timer (quiet or window) says so.
-template<class Timer, class T>
-Disposer timedWorker(Rx<T>& rx, WorkerFn<T> fn, std::chrono::milliseconds duration, Clock& clock)
+template <class Timer, class T>
+[[nodiscard]] Disposer timedWorker(Rx<T>& rx, WorkerFn<T> fn, std::chrono::milliseconds duration,
+                                   Clock& clock)
 {
     auto latest = std::make_shared<std::optional<T>>();
     auto timer = Timer::create(clock, duration, [latest, fn = std::move(fn)] {
@@ -123,42 +124,42 @@ Disposer timedWorker(Rx<T>& rx, WorkerFn<T> fn, std::chrono::milliseconds durati
 }
 } // namespace detail
 
-template<class T>
-Disposer debounce(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds quiet,
-                  Clock& clock = Clock::instance())
+template <class T>
+[[nodiscard]] Disposer debounce(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds quiet,
+                                Clock& clock = Clock::instance())
 {
     return detail::timedWorker<detail::QuietTimer>(rx, std::move(fn), quiet, clock);
 }
 
-template<class T>
-Disposer interval(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds period,
-                  Clock& clock = Clock::instance())
+template <class T>
+[[nodiscard]] Disposer interval(Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds period,
+                                Clock& clock = Clock::instance())
 {
     return detail::timedWorker<detail::WindowTimer>(rx, std::move(fn), period, clock);
 }
 
-template<class T>
+template <class T>
 Disposer ever(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn)
 {
     return detail::bindWorker(lifetime, ever(rx, std::move(fn)));
 }
 
-template<class T>
+template <class T>
 Disposer once(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn)
 {
     return detail::bindWorker(lifetime, once(rx, std::move(fn)));
 }
 
-template<class T>
+template <class T>
 Disposer debounce(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn,
-                  std::chrono::milliseconds quiet, Clock& clock = Clock::instance())
+                                std::chrono::milliseconds quiet, Clock& clock = Clock::instance())
 {
     return detail::bindWorker(lifetime, debounce(rx, std::move(fn), quiet, clock));
 }
 
-template<class T>
+template <class T>
 Disposer interval(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn,
-                  std::chrono::milliseconds period, Clock& clock = Clock::instance())
+                                std::chrono::milliseconds period, Clock& clock = Clock::instance())
 {
     return detail::bindWorker(lifetime, interval(rx, std::move(fn), period, clock));
 }

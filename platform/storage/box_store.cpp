@@ -5,10 +5,7 @@
 
 namespace qm {
 
-BoxStore::BoxStore(QString folder)
-    : _folder(std::move(folder))
-{
-}
+BoxStore::BoxStore(QString folder) : _folder(std::move(folder)) {}
 
 BoxStore::~BoxStore() = default;
 
@@ -31,21 +28,25 @@ KeyValueBox* BoxStore::find(const QString& name) const
 QStringList BoxStore::openNames() const
 {
     QStringList names;
-    for (const auto& entry : _boxes) names.append(entry.first);
+    for (const auto& entry : _boxes)
+        names.append(entry.first);
     return names;
 }
 
 void BoxStore::setFailureReporter(KeyValueBox::FailureReporter reporter)
 {
     _reporter = std::move(reporter);
-    for (auto& entry : _boxes) entry.second->setFailureReporter(_reporter);
+    for (auto& entry : _boxes)
+        entry.second->setFailureReporter(_reporter);
 }
 
 QCoro::Task<> BoxStore::flushAll()
 {
     std::vector<QCoro::Task<>> flushes;
-    for (auto& entry : _boxes) flushes.push_back(entry.second->flush());
-    for (auto& flush : flushes) co_await flush;
+    for (auto& entry : _boxes)
+        flushes.push_back(entry.second->flush());
+    for (auto& flush : flushes)
+        co_await flush;
 }
 
 } // namespace qm

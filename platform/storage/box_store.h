@@ -23,7 +23,8 @@
 
 namespace qm {
 
-class BoxStore {
+class BoxStore
+{
 public:
     // The box that settings without a box of their own live in.
     static inline const QString defaultBoxName = QStringLiteral("default");
@@ -45,7 +46,7 @@ public:
     void setFailureReporter(KeyValueBox::FailureReporter reporter);
 
     // Completes once every open box has run the file work queued so far.
-    QCoro::Task<> flushAll();
+    [[nodiscard]] QCoro::Task<> flushAll();
 
 private:
     QString _folder;

@@ -21,10 +21,12 @@ QString chunkDigest(const QString& value)
 
 QString chunkHeader(int count, const QString& value)
 {
-    return kChunkMarker + QStringLiteral("C") + QString::number(count) + QStringLiteral(":") + chunkDigest(value);
+    return kChunkMarker + QStringLiteral("C") + QString::number(count) +
+                                         QStringLiteral(":") + chunkDigest(value);
 }
 
-struct ParsedChunkHeader {
+struct ParsedChunkHeader
+{
     bool valid = false;
     int count = 0;
     QString digest;
@@ -42,10 +44,14 @@ ParsedChunkHeader parseChunkHeader(const QString& stored)
 void chunkCodePointBytes(char32_t codePoint, int units, qsizetype& utf8, qsizetype& utf16)
 {
     utf16 = 2 * units;
-    if (codePoint < 0x80) utf8 = 1;
-    else if (codePoint < 0x800) utf8 = 2;
-    else if (codePoint < 0x10000) utf8 = 3;
-    else utf8 = 4;
+    if (codePoint < 0x80)
+        utf8 = 1;
+    else if (codePoint < 0x800)
+        utf8 = 2;
+    else if (codePoint < 0x10000)
+        utf8 = 3;
+    else
+        utf8 = 4;
 }
 
 } // namespace chunked_detail
@@ -53,8 +59,7 @@ void chunkCodePointBytes(char32_t codePoint, int units, qsizetype& utf8, qsizety
 using namespace chunked_detail;
 
 ChunkedSecureStore::ChunkedSecureStore(SecureStore& inner, int limitBytes)
-    : _inner(inner)
-    , _limitBytes(limitBytes)
+    : _inner(inner), _limitBytes(limitBytes)
 {
     if (limitBytes < minimumLimitBytes) {
         throw std::invalid_argument("The entry size limit of a chunked secure store is at least 32 bytes");
@@ -116,8 +121,9 @@ QCoro::Task<std::optional<QString>> ChunkedSecureStore::read(QString key)
     for (int index = 1; index <= header.count; ++index) {
         const std::optional<QString> part = co_await _inner.read(partKey(key, index));
         if (!part) {
-            throw SecureStoreError(SecureStoreError::Kind::Corrupt,
-                                   QStringLiteral("Part %1 of %2 of '%3' is missing").arg(index).arg(header.count).arg(key));
+            throw SecureStoreError(
+                SecureStoreError::Kind::Corrupt,
+                QStringLiteral("Part %1 of %2 of '%3' is missing").arg(index).arg(header.count).arg(key));
         }
         value += *part;
     }
@@ -142,7 +148,8 @@ QCoro::Task<int> ChunkedSecureStore::storedPartCount(QString key)
 // parts left behind by an interrupted earlier operation.
 QCoro::Task<> ChunkedSecureStore::removePartsFrom(QString key, int firstIndex, int knownLastIndex)
 {
-    for (int index = knownLastIndex; index >= firstIndex; --index) co_await _inner.remove(partKey(key, index));
+    for (int index = knownLastIndex; index >= firstIndex; --index)
+        co_await _inner.remove(partKey(key, index));
     for (int index = std::max(firstIndex, knownLastIndex + 1); index <= kMaxChunkCount; ++index) {
         const std::optional<QString> leftover = co_await _inner.read(partKey(key, index));
         if (!leftover) break;
@@ -160,11 +167,13 @@ QCoro::Task<> ChunkedSecureStore::write(QString key, QString value)
         const QStringList parts = split(value, _limitBytes);
         const QString header = chunkHeader(int(parts.size()), value);
         if (parts.size() > kMaxChunkCount || entryBytes(header) > _limitBytes) {
-            throw SecureStoreError(SecureStoreError::Kind::TooLarge,
-                                   QStringLiteral("The value of '%1' is too large for the secure store").arg(key));
+            throw SecureStoreError(
+                SecureStoreError::Kind::TooLarge,
+                QStringLiteral("The value of '%1' is too large for the secure store").arg(key));
         }
         newCount = int(parts.size());
-        for (int index = 1; index <= newCount; ++index) co_await _inner.write(partKey(key, index), parts.at(index - 1));
+        for (int index = 1; index <= newCount; ++index)
+            co_await _inner.write(partKey(key, index), parts.at(index - 1));
         co_await _inner.write(key, header);
     }
     co_await removePartsFrom(key, newCount + 1, std::max(oldCount, 0));

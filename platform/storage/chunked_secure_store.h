@@ -31,7 +31,8 @@
 
 namespace qm {
 
-class ChunkedSecureStore : public SecureStore {
+class ChunkedSecureStore : public SecureStore
+{
 public:
     static constexpr int defaultLimitBytes = 2560;
     // A header must fit into one entry.
@@ -42,9 +43,9 @@ public:
 
     int limitBytes() const { return _limitBytes; }
 
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<> write(QString key, QString value) override;
-    QCoro::Task<> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+    [[nodiscard]] QCoro::Task<> write(QString key, QString value) override;
+    [[nodiscard]] QCoro::Task<> remove(QString key) override;
 
     // The bytes an entry takes under the rule above.
     static qsizetype entryBytes(const QString& text);
@@ -54,8 +55,8 @@ public:
     static QStringList split(const QString& value, int limitBytes);
 
 private:
-    QCoro::Task<int> storedPartCount(QString key);
-    QCoro::Task<> removePartsFrom(QString key, int firstIndex, int knownLastIndex);
+    [[nodiscard]] QCoro::Task<int> storedPartCount(QString key);
+    [[nodiscard]] QCoro::Task<> removePartsFrom(QString key, int firstIndex, int knownLastIndex);
 
     SecureStore& _inner;
     int _limitBytes;

@@ -36,8 +36,10 @@ constexpr int kMaxCorruptCopies = 100;
 namespace storage_detail {
 
 // The completion shared by every caller whose change one queue step carries.
-struct StepCompletion {
-    struct Waiter {
+struct StepCompletion
+{
+    struct Waiter
+    {
         std::coroutine_handle<> handle;
         // Whether someone awaits the task this waiter belongs to.
         std::function<bool()> observed;
@@ -47,7 +49,8 @@ struct StepCompletion {
     std::vector<Waiter> waiters;
 };
 
-struct QueueStep {
+struct QueueStep
+{
     enum class Kind { Write, Pause, Custom };
     Kind kind = Kind::Write;
     std::chrono::milliseconds pause{0};
@@ -56,7 +59,8 @@ struct QueueStep {
     std::shared_ptr<StepCompletion> completion = std::make_shared<StepCompletion>();
 };
 
-struct BoxState {
+struct BoxState
+{
     QString folder;
     QString name;
     QString mainPath;
@@ -78,20 +82,19 @@ using storage_detail::StepCompletion;
 
 // Awaits a StepCompletion. It records, for the coroutine that awaits it (the task a
 // write returned), how to ask whether that task itself is being awaited.
-class BoxStepAwaiter {
+class BoxStepAwaiter
+{
 public:
-    explicit BoxStepAwaiter(std::shared_ptr<StepCompletion> completion)
-        : _completion(std::move(completion))
-    {
-    }
+    explicit BoxStepAwaiter(std::shared_ptr<StepCompletion> completion) : _completion(std::move(completion))
+    {}
 
     bool await_ready() const noexcept { return _completion->finished; }
 
-    template<typename Promise>
+    template <typename Promise>
     void await_suspend(std::coroutine_handle<Promise> handle)
     {
         std::function<bool()> observed;
-        if constexpr (requires(Promise& p) { p.hasAwaitingCoroutine(); }) {
+        if constexpr (requires(Promise & p) { p.hasAwaitingCoroutine(); }) {
             observed = [handle] { return handle.promise().hasAwaitingCoroutine(); };
         } else {
             observed = [] { return true; };
@@ -120,12 +123,11 @@ void reportBoxFailure(const BoxState& state, std::exception_ptr error)
             state.reporter(error);
             return;
         } catch (...) {
-            qCWarning(qmStorageLog).noquote()
-                << "The failure reporter of box" << state.mainPath << "threw";
+            qCWarning(qmStorageLog).noquote() << "The failure reporter of box" << state.mainPath << "threw";
         }
     }
-    qCWarning(qmStorageLog).noquote() << "Unawaited file work of box" << state.mainPath
-                                      << "failed:" << failureText(error);
+    qCWarning(qmStorageLog).noquote()
+        << "Unawaited file work of box" << state.mainPath << "failed:" << failureText(error);
 }
 
 void completeBoxStep(const BoxState& state, const QueueStep& step, std::exception_ptr error)
@@ -137,10 +139,12 @@ void completeBoxStep(const BoxState& state, const QueueStep& step, std::exceptio
     completion->waiters.clear();
     if (error && step.failureExpected) {
         bool anyoneAwaits = false;
-        for (const auto& waiter : waiters) anyoneAwaits = anyoneAwaits || waiter.observed();
+        for (const auto& waiter : waiters)
+            anyoneAwaits = anyoneAwaits || waiter.observed();
         if (!anyoneAwaits) reportBoxFailure(state, error);
     }
-    for (auto& waiter : waiters) waiter.handle.resume();
+    for (auto& waiter : waiters)
+        waiter.handle.resume();
 }
 
 QByteArray serialiseBox(const QJsonObject& entries)
@@ -153,7 +157,8 @@ QByteArray serialiseBox(const QJsonObject& entries)
 }
 
 // The outcome of one file write on the worker thread (no exceptions cross threads).
-struct BoxWriteOutcome {
+struct BoxWriteOutcome
+{
     enum class Failure { None, Main, Backup };
     Failure failure = Failure::None;
     QString path;
@@ -191,8 +196,8 @@ BoxWriteOutcome writeBoxFiles(QString folder, QString mainPath, QString backupPa
 QCoro::Task<> writeBoxSnapshot(std::shared_ptr<BoxState> state)
 {
     const QByteArray bytes = serialiseBox(state->entries);
-    const BoxWriteOutcome outcome = co_await QtConcurrent::run(
-        writeBoxFiles, state->folder, state->mainPath, state->backupPath, bytes);
+    const BoxWriteOutcome outcome =
+        co_await QtConcurrent::run(writeBoxFiles, state->folder, state->mainPath, state->backupPath, bytes);
     switch (outcome.failure) {
     case BoxWriteOutcome::Failure::None:
         break;
@@ -254,7 +259,8 @@ std::shared_ptr<StepCompletion> appendBoxStep(const std::shared_ptr<BoxState>& s
 
 enum class BoxFileStatus { Missing, Valid, Bad };
 
-struct BoxFileRead {
+struct BoxFileRead
+{
     BoxFileStatus status = BoxFileStatus::Missing;
     QJsonObject entries;
     QString problem;
@@ -283,9 +289,12 @@ BoxFileRead readBoxFile(const QString& path)
     }
     const QJsonObject root = document.object();
     const QJsonValue entries = root.value(QStringLiteral("entries"));
-    if (!document.isObject() || root.value(QStringLiteral("format")).toString() != kBoxFormatName
-        || root.value(QStringLiteral("version")).toInt(-1) != kBoxFormatVersion || !entries.isObject()) {
-        result.problem = QStringLiteral("%1 is not a box file of version %2").arg(path).arg(kBoxFormatVersion);
+    if (!document.isObject() ||
+        root.value(QStringLiteral("format")).toString() != kBoxFormatName ||
+                   root.value(QStringLiteral("version")).toInt(-1) != kBoxFormatVersion ||
+                              !entries.isObject()) {
+        result.problem =
+            QStringLiteral("%1 is not a box file of version %2").arg(path).arg(kBoxFormatVersion);
         return result;
     }
     result.status = BoxFileStatus::Valid;
@@ -329,7 +338,8 @@ void removeStaleTemporaryFiles(const QString& folder, const QString& name)
     const QDir dir(folder);
     if (!dir.exists()) return;
     static const QRegularExpression suffix(QStringLiteral("^\\.box(\\.bak)?\\.[A-Za-z0-9]{6}$"));
-    const QStringList candidates = dir.entryList({name + QStringLiteral(".box.*")}, QDir::Files | QDir::Hidden);
+    const QStringList candidates =
+        dir.entryList({name + QStringLiteral(".box.*")}, QDir::Files | QDir::Hidden);
     for (const QString& file : candidates) {
         if (!suffix.match(QStringView(file).mid(name.size())).hasMatch()) continue;
         if (QFile::remove(dir.filePath(file))) {
@@ -379,8 +389,8 @@ std::unique_ptr<KeyValueBox> KeyValueBox::open(const QString& folder, const QStr
     if (backup.status == BoxFileStatus::Valid) {
         report.source = BoxOpenReport::Source::Backup;
         state->entries = backup.entries;
-        qCWarning(qmStorageLog).noquote() << "Opened box" << state->mainPath << "from its backup copy"
-                                          << state->backupPath;
+        qCWarning(qmStorageLog).noquote()
+            << "Opened box" << state->mainPath << "from its backup copy" << state->backupPath;
     } else {
         report.source = BoxOpenReport::Source::Empty;
         if (backup.status == BoxFileStatus::Missing) {
@@ -394,10 +404,7 @@ std::unique_ptr<KeyValueBox> KeyValueBox::open(const QString& folder, const QStr
     return std::unique_ptr<KeyValueBox>(new KeyValueBox(std::move(state)));
 }
 
-KeyValueBox::KeyValueBox(std::shared_ptr<BoxState> state)
-    : _state(std::move(state))
-{
-}
+KeyValueBox::KeyValueBox(std::shared_ptr<BoxState> state) : _state(std::move(state)) {}
 
 // Queued work keeps the shared state alive and finishes after the box is gone.
 KeyValueBox::~KeyValueBox() = default;
@@ -407,10 +414,7 @@ QString KeyValueBox::filePath() const { return _state->mainPath; }
 QString KeyValueBox::backupPath() const { return _state->backupPath; }
 const BoxOpenReport& KeyValueBox::openReport() const { return _state->report; }
 
-QJsonValue KeyValueBox::get(const QString& key) const
-{
-    return _state->entries.value(key);
-}
+QJsonValue KeyValueBox::get(const QString& key) const { return _state->entries.value(key); }
 
 QJsonValue KeyValueBox::get(const QString& key, const QJsonValue& fallback) const
 {
@@ -436,7 +440,8 @@ QCoro::Task<> KeyValueBox::scheduleWrite()
 
 QCoro::Task<> KeyValueBox::put(QString key, QJsonValue value)
 {
-    if (value.isUndefined()) throw std::invalid_argument("An undefined value cannot be stored; remove the key");
+    if (value.isUndefined())
+        throw std::invalid_argument("An undefined value cannot be stored; remove the key");
     _state->entries.insert(key, value);
     return scheduleWrite();
 }
@@ -444,7 +449,8 @@ QCoro::Task<> KeyValueBox::put(QString key, QJsonValue value)
 QCoro::Task<> KeyValueBox::putAll(QJsonObject values)
 {
     // A QJsonObject never holds an undefined value.
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) _state->entries.insert(it.key(), it.value());
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        _state->entries.insert(it.key(), it.value());
     return scheduleWrite();
 }
 

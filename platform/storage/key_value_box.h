@@ -65,7 +65,8 @@
 namespace qm {
 
 // Where the contents of an opened box came from and what was wrong on the way.
-struct BoxOpenReport {
+struct BoxOpenReport
+{
     enum class Source {
         Fresh,  // neither file existed
         Main,   // the main file
@@ -85,7 +86,8 @@ namespace storage_detail {
 struct BoxState;
 }
 
-class KeyValueBox {
+class KeyValueBox
+{
 public:
     // Receives a failure of the file queue that no caller was awaiting.
     using FailureReporter = std::function<void(std::exception_ptr error)>;
@@ -118,17 +120,17 @@ public:
     // Writes: memory changes at once; the task completes when the change is on disk.
     // put() of an undefined value throws std::invalid_argument (use remove()).
     QCoro::Task<> put(QString key, QJsonValue value);
-    QCoro::Task<> putAll(QJsonObject values);
+    [[nodiscard]] QCoro::Task<> putAll(QJsonObject values);
     QCoro::Task<> remove(QString key);
-    QCoro::Task<> clear();
+    [[nodiscard]] QCoro::Task<> clear();
 
     // File queue. The pause never fails; a step's failure fails its task (or goes to
     // the reporter when nobody awaits it). A step should be a named coroutine called
     // with its values, not a capturing lambda coroutine.
-    QCoro::Task<> appendPause(std::chrono::milliseconds pause);
-    QCoro::Task<> enqueue(std::function<QCoro::Task<>()> step);
+    [[nodiscard]] QCoro::Task<> appendPause(std::chrono::milliseconds pause);
+    [[nodiscard]] QCoro::Task<> enqueue(std::function<QCoro::Task<>()> step);
     // Completes (never fails) once every step queued before it has run.
-    QCoro::Task<> flush();
+    [[nodiscard]] QCoro::Task<> flush();
     // Whether file work is queued or running.
     bool isBusy() const;
 
@@ -142,7 +144,7 @@ public:
 
 private:
     explicit KeyValueBox(std::shared_ptr<storage_detail::BoxState> state);
-    QCoro::Task<> scheduleWrite();
+    [[nodiscard]] QCoro::Task<> scheduleWrite();
 
     std::shared_ptr<storage_detail::BoxState> _state;
     std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);

@@ -12,21 +12,20 @@ namespace qm {
 // Named (not anonymous) because the member coroutines' frames hold these types.
 namespace keychain_detail {
 
-struct KeychainJobDeleter {
+struct KeychainJobDeleter
+{
     void operator()(QKeychain::Job* job) const { job->deleteLater(); }
 };
 
-template<typename Job>
+template <typename Job>
 using KeychainJobPtr = std::unique_ptr<Job, KeychainJobDeleter>;
 
 // Starts a job and resumes the awaiting coroutine from the event loop once it has
 // finished (connected before the start, so an early finish is not missed).
-class KeychainJobAwaiter {
+class KeychainJobAwaiter
+{
 public:
-    explicit KeychainJobAwaiter(QKeychain::Job* job)
-        : _job(job)
-    {
-    }
+    explicit KeychainJobAwaiter(QKeychain::Job* job) : _job(job) {}
 
     bool await_ready() const noexcept { return false; }
 
@@ -44,7 +43,7 @@ private:
     QKeychain::Job* _job;
 };
 
-template<typename Job>
+template <typename Job>
 KeychainJobPtr<Job> makeKeychainJob(const QString& service, const QString& key)
 {
     KeychainJobPtr<Job> job(new Job(service));
@@ -69,8 +68,8 @@ SecureStoreError keychainError(const QKeychain::Job& job, const QString& action,
     default:
         break;
     }
-    QString message = QStringLiteral("The secure store could not %1 '%2' (%3)")
-                          .arg(action, key, secureStoreErrorKindName(kind));
+    QString message = QStringLiteral("The secure store could not %1 '%2' (%3)") .arg(
+        action, key, secureStoreErrorKindName(kind));
     if (!job.errorString().isEmpty()) message += QStringLiteral(": ") + job.errorString();
     qCWarning(qmStorageLog).noquote() << message;
     return SecureStoreError(kind, message);
@@ -80,10 +79,7 @@ SecureStoreError keychainError(const QKeychain::Job& job, const QString& action,
 
 using namespace keychain_detail;
 
-KeychainSecureStore::KeychainSecureStore(QString service)
-    : _service(std::move(service))
-{
-}
+KeychainSecureStore::KeychainSecureStore(QString service) : _service(std::move(service)) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {

@@ -20,15 +20,16 @@
 
 namespace qm {
 
-class KeychainSecureStore : public SecureStore {
+class KeychainSecureStore : public SecureStore
+{
 public:
     explicit KeychainSecureStore(QString service);
 
     const QString& service() const { return _service; }
 
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<> write(QString key, QString value) override;
-    QCoro::Task<> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+    [[nodiscard]] QCoro::Task<> write(QString key, QString value) override;
+    [[nodiscard]] QCoro::Task<> remove(QString key) override;
 
 private:
     QString _service;

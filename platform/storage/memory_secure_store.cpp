@@ -6,8 +6,8 @@ void MemorySecureStore::failIfAsked(Operation operation, const QString& key) con
 {
     if (!_failure) return;
     if (const auto kind = _failure(operation, key)) {
-        throw SecureStoreError(*kind, QStringLiteral("Injected failure (%1) for '%2'")
-                                          .arg(secureStoreErrorKindName(*kind), key));
+        throw SecureStoreError(*kind, QStringLiteral("Injected failure (%1) for '%2'") .arg(
+                                          secureStoreErrorKindName(*kind), key));
     }
 }
 

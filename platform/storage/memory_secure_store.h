@@ -23,15 +23,16 @@
 
 namespace qm {
 
-class MemorySecureStore : public SecureStore {
+class MemorySecureStore : public SecureStore
+{
 public:
     enum class Operation { Read, Write, Remove };
     using FailurePredicate =
         std::function<std::optional<SecureStoreError::Kind>(Operation operation, const QString& key)>;
 
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<> write(QString key, QString value) override;
-    QCoro::Task<> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+    [[nodiscard]] QCoro::Task<> write(QString key, QString value) override;
+    [[nodiscard]] QCoro::Task<> remove(QString key) override;
 
     void setFailure(SecureStoreError::Kind kind);
     void setFailurePredicate(FailurePredicate predicate);

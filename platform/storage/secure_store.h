@@ -21,7 +21,8 @@
 
 namespace qm {
 
-class SecureStoreError : public std::runtime_error {
+class SecureStoreError : public std::runtime_error
+{
 public:
     enum class Kind {
         Unavailable,  // no credential store on this system or session
@@ -44,13 +45,14 @@ private:
 // A short name of a kind, for messages ("unavailable", "access denied", ...).
 QString secureStoreErrorKindName(SecureStoreError::Kind kind);
 
-class SecureStore {
+class SecureStore
+{
 public:
     virtual ~SecureStore() = default;
 
-    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
-    virtual QCoro::Task<> write(QString key, QString value) = 0;
-    virtual QCoro::Task<> remove(QString key) = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    [[nodiscard]] virtual QCoro::Task<> write(QString key, QString value) = 0;
+    [[nodiscard]] virtual QCoro::Task<> remove(QString key) = 0;
 };
 
 } // namespace qm

@@ -21,7 +21,8 @@
 
 namespace qm {
 
-class StorageError : public std::runtime_error {
+class StorageError : public std::runtime_error
+{
 public:
     StorageError(QString path, QString message);
 
@@ -35,7 +36,8 @@ private:
     QString _message;
 };
 
-class BackupWriteError : public StorageError {
+class BackupWriteError : public StorageError
+{
 public:
     using StorageError::StorageError;
 };

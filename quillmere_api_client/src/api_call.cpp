@@ -5,7 +5,10 @@
 
 namespace qm::api {
 
-QString encodePathSegment(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString encodePathSegment(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 QString encodePathSegment(qint64 value) { return QString::number(value); }
 QString rawPathValue(const QString& value) { return value; }
 QString rawPathValue(qint64 value) { return QString::number(value); }
@@ -51,8 +54,9 @@ bool answerIsEmpty(const RawResponse& raw)
 
 void throwUnreadableAnswer(const ApiRequest& request, RawResponse raw, const std::exception& error)
 {
-    throw ApiException(ApiExceptionKind::Unknown, request, QStringLiteral("The answer could not be read."),
-                       std::move(raw), QString::fromUtf8(error.what()));
+    throw ApiException(ApiExceptionKind::Unknown, request,
+                       QStringLiteral("The answer could not be read."), std::move(raw),
+                                      QString::fromUtf8(error.what()));
 }
 
 QCoro::Task<RawResponse> sendRaw(std::shared_ptr<Transport> transport, ApiRequest request)

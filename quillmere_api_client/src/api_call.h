@@ -44,15 +44,17 @@ void setJsonBody(ApiRequest& request, const T& body)
     try {
         request.body = toJson(body);
     } catch (const std::exception& error) {
-        throw ApiException(ApiExceptionKind::Unknown, request, QStringLiteral("The request body could not be written."),
-                           std::nullopt, QString::fromUtf8(error.what()));
+        throw ApiException(ApiExceptionKind::Unknown, request,
+                           QStringLiteral("The request body could not be written."), std::nullopt,
+                                          QString::fromUtf8(error.what()));
     }
     request.contentType = QByteArrayLiteral("application/json");
 }
 
 // True when the raw answer carries no data (an empty body or the JSON text null).
 bool answerIsEmpty(const RawResponse& raw);
-[[noreturn]] void throwUnreadableAnswer(const ApiRequest& request, RawResponse raw, const std::exception& error);
+[[noreturn]] void throwUnreadableAnswer(const ApiRequest& request, RawResponse raw,
+                                        const std::exception& error);
 
 template <class T>
 ApiResponse<T> readAnswer(const ApiRequest& request, RawResponse raw)

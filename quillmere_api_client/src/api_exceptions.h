@@ -19,7 +19,8 @@
 
 namespace qm::api {
 
-class JsonReadError : public std::exception {
+class JsonReadError : public std::exception
+{
 public:
     explicit JsonReadError(const QString& message);
     const char* what() const noexcept override { return text_.c_str(); }
@@ -31,12 +32,14 @@ private:
     std::string text_;
 };
 
-class JsonFormatError : public JsonReadError {
+class JsonFormatError : public JsonReadError
+{
 public:
     using JsonReadError::JsonReadError;
 };
 
-class MissingFieldError : public JsonReadError {
+class MissingFieldError : public JsonReadError
+{
 public:
     MissingFieldError(const char* className, const char* field);
     QString className() const { return className_; }
@@ -48,7 +51,8 @@ private:
 };
 
 // Text: Tried to build class "<className>" but nested builder for field "<field>" threw: <inner>
-class NestedFieldError : public JsonReadError {
+class NestedFieldError : public JsonReadError
+{
 public:
     NestedFieldError(const char* className, const char* field, const QString& inner);
     QString className() const { return className_; }
@@ -61,7 +65,8 @@ private:
     QString inner_;
 };
 
-class EnumValueError : public JsonReadError {
+class EnumValueError : public JsonReadError
+{
 public:
     EnumValueError(const char* enumName, const QString& text);
     QString text() const { return text_; }
@@ -75,15 +80,16 @@ enum class ApiExceptionKind {
     SendTimeout,
     ReceiveTimeout,
     BadCertificate,
-    BadResponse,  // a status that the transport treats as a failure; response() holds it
+    BadResponse, // a status that the transport treats as a failure; response() holds it
     Cancel,
     ConnectionError,
-    Unknown,  // the client's own write and read failures, and anything else
+    Unknown, // the client's own write and read failures, and anything else
 };
 
 const char* toString(ApiExceptionKind kind);
 
-class ApiException : public std::runtime_error {
+class ApiException : public std::runtime_error
+{
 public:
     ApiException(ApiExceptionKind kind, ApiRequest request, QString message,
                  std::optional<RawResponse> response = std::nullopt, QString cause = {});

@@ -9,7 +9,8 @@
 
 namespace qm::api {
 
-struct CancelToken::State {
+struct CancelToken::State
+{
     std::mutex mutex;
     bool cancelled = false;
     int nextId = 1;
@@ -27,7 +28,8 @@ void CancelToken::cancel()
         state_->cancelled = true;
         callbacks.swap(state_->callbacks);
     }
-    for (auto& [id, callback] : callbacks) callback();
+    for (auto& [id, callback] : callbacks)
+        callback();
 }
 
 bool CancelToken::isCancelled() const
@@ -72,8 +74,9 @@ QByteArray ApiRequest::encodedPathAndQuery() const
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
-        const bool escape = (c == '%' && !(i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]))) ||
-                            u <= 0x20 || u >= 0x7f || std::strchr("\"<>\\^`{|}#", c) != nullptr;
+        const bool escape =
+            (c == '%' && !(i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]))) || u <= 0x20 ||
+            u >= 0x7f || std::strchr("\"<>\\^`{|}#", c) != nullptr;
         if (escape) {
             out.append('%');
             out.append(hex[u >> 4]);

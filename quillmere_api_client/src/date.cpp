@@ -12,16 +12,17 @@ namespace qm::api {
 
 QString Date::toString() const
 {
-    return QString::number(year) + QLatin1Char('-') + QString::number(month).rightJustified(2, QLatin1Char('0')) +
-           QLatin1Char('-') + QString::number(day).rightJustified(2, QLatin1Char('0'));
+    return QString::number(year) + QLatin1Char('-') +
+           QString::number(month).rightJustified(2, QLatin1Char('0')) + QLatin1Char('-') +
+           QString::number(day).rightJustified(2, QLatin1Char('0'));
 }
 
 Date Date::parse(const char* utf8, std::size_t length)
 {
     ParsedIso p;
     if (!parseIsoFields(utf8, length, p))
-        throw JsonFormatError(QStringLiteral("Invalid date text: \"%1\"")
-                                  .arg(QString::fromUtf8(utf8, static_cast<qsizetype>(length))));
+        throw JsonFormatError(QStringLiteral("Invalid date text: \"%1\"") .arg(
+            QString::fromUtf8(utf8, static_cast<qsizetype>(length))));
     if (!p.hasZone) return Date{static_cast<int>(p.year), p.month, p.day};
     const Instant utc = Instant::parseIso(utf8, length);
     const CivilTime t = civilOf(utc);
@@ -34,10 +35,7 @@ Date Date::parse(QStringView text)
     return parse(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-QDateTime Date::toDateTime() const
-{
-    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
-}
+QDateTime Date::toDateTime() const { return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::LocalTime); }
 
 Date Date::fromDateTime(const QDateTime& dateTime)
 {

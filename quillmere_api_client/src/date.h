@@ -14,7 +14,8 @@ class QDateTime;
 
 namespace qm::api {
 
-struct Date {
+struct Date
+{
     int year = 0;
     int month = 0;
     int day = 0;

@@ -9,7 +9,8 @@ void FakeTransport::respondWith(int statusCode, QByteArray body)
     RawResponse r;
     r.statusCode = statusCode;
     r.body = std::move(body);
-    if (!r.body.isEmpty()) r.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+    if (!r.body.isEmpty())
+        r.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
     respond(std::move(r));
 }
 
@@ -17,7 +18,8 @@ QCoro::Task<RawResponse> FakeTransport::send(ApiRequest request)
 {
     requests_.append(request);
     if (request.options.cancel && request.options.cancel->isCancelled())
-        throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
+        throw ApiException(ApiExceptionKind::Cancel, std::move(request),
+                           QStringLiteral("The request was cancelled."));
     if (!queue_.empty()) {
         RawResponse r = std::move(queue_.front());
         queue_.pop_front();

@@ -15,7 +15,8 @@
 
 namespace qm::api {
 
-class FakeTransport : public Transport {
+class FakeTransport : public Transport
+{
 public:
     using Handler = std::function<RawResponse(const ApiRequest&)>;
 

@@ -47,14 +47,16 @@ void instantCivilFromDays(qint64 z, qint64& y, int& m, int& d)
 bool instantMultiply(qint64 a, qint64 b, qint64& out)
 {
     // b is a positive constant here.
-    if (a > std::numeric_limits<qint64>::max() / b || a < std::numeric_limits<qint64>::min() / b) return false;
+    if (a > std::numeric_limits<qint64>::max() / b || a < std::numeric_limits<qint64>::min() / b)
+        return false;
     out = a * b;
     return true;
 }
 
 bool instantAdd(qint64 a, qint64 b, qint64& out)
 {
-    if (b > 0 ? a > std::numeric_limits<qint64>::max() - b : a < std::numeric_limits<qint64>::min() - b) return false;
+    if (b > 0 ? a > std::numeric_limits<qint64>::max() - b : a < std::numeric_limits<qint64>::min() - b)
+        return false;
     out = a + b;
     return true;
 }
@@ -78,7 +80,8 @@ bool instantCompose(qint64 days, qint64 micros, qint64& out)
     return instantMultiply(days, kMicrosPerDay, out) && instantAdd(out, micros, out);
 }
 
-struct IsoCursor {
+struct IsoCursor
+{
     const char* p;
     const char* end;
     bool atEnd() const { return p == end; }
@@ -132,7 +135,8 @@ bool instantParseAfterYear(IsoCursor c, ParsedIso& out)
                             ++count;
                             ++c.p;
                         }
-                        for (; count < 6; ++count) micros *= 10;
+                        for (; count < 6; ++count)
+                            micros *= 10;
                         out.microsecond = micros;
                     } else {
                         c = save3;
@@ -212,12 +216,14 @@ bool parseIsoFields(const char* text, std::size_t length, ParsedIso& out)
         ++c.p;
     }
     int available = 0;
-    while (available < 6 && c.p + available != c.end && c.p[available] >= '0' && c.p[available] <= '9') ++available;
+    while (available < 6 && c.p + available != c.end && c.p[available] >= '0' && c.p[available] <= '9')
+        ++available;
     // Greedy like a regular expression: the longest year that lets the rest match.
     for (int yearDigits = available; yearDigits >= 4; --yearDigits) {
         ParsedIso attempt;
         qint64 year = 0;
-        for (int i = 0; i < yearDigits; ++i) year = year * 10 + (c.p[i] - '0');
+        for (int i = 0; i < yearDigits; ++i)
+            year = year * 10 + (c.p[i] - '0');
         attempt.year = negative ? -year : year;
         if (instantParseAfterYear(IsoCursor{c.p + yearDigits, c.end}, attempt)) {
             out = attempt;
@@ -248,14 +254,11 @@ CivilTime civilOf(Instant instant)
 Instant Instant::fromCivil(int year, int month, int day, int hour, int minute, int second, int microsecond)
 {
     const qint64 days = instantDaysFromCivil(year, month, day);
-    return Instant{days * kMicrosPerDay + (qint64(hour) * 3600 + qint64(minute) * 60 + second) * kMicrosPerSecond +
-                   microsecond};
+    return Instant{days * kMicrosPerDay +
+                   (qint64(hour) * 3600 + qint64(minute) * 60 + second) * kMicrosPerSecond + microsecond};
 }
 
-Instant Instant::fromQDateTime(const QDateTime& dateTime)
-{
-    return fromMillis(dateTime.toMSecsSinceEpoch());
-}
+Instant Instant::fromQDateTime(const QDateTime& dateTime) { return fromMillis(dateTime.toMSecsSinceEpoch()); }
 
 Instant Instant::parseIso(const char* utf8, std::size_t length)
 {
@@ -280,7 +283,8 @@ Instant Instant::parseIso(const char* utf8, std::size_t length)
                           Qt::LocalTime);
     if (!local.isValid()) throw fail("Invalid local date-time text");
     qint64 micros = 0;
-    if (!instantMultiply(local.toMSecsSinceEpoch(), 1000, micros) || !instantAdd(micros, t.microsecond, micros))
+    if (!instantMultiply(local.toMSecsSinceEpoch(), 1000, micros) ||
+        !instantAdd(micros, t.microsecond, micros))
         throw fail("Date-time out of range");
     return Instant{micros};
 }

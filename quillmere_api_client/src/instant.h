@@ -19,7 +19,8 @@ class QDateTime;
 
 namespace qm::api {
 
-struct Instant {
+struct Instant
+{
     qint64 micros = 0;
 
     static Instant fromMicros(qint64 microseconds) { return Instant{microseconds}; }
@@ -33,8 +34,8 @@ struct Instant {
     static Instant parseIso(const char* utf8, std::size_t length);
     static std::optional<Instant> tryParseIso(QStringView text);
 
-    QString toIso() const;       // wire form, "...T...Z"
-    QString toTextForm() const;  // diagnostic form, a space instead of "T"
+    QString toIso() const;      // wire form, "...T...Z"
+    QString toTextForm() const; // diagnostic form, a space instead of "T"
     QDateTime toQDateTime() const;
     qint64 toMillis() const;
 
@@ -42,14 +43,16 @@ struct Instant {
 };
 
 // The civil fields of a moment in UTC.
-struct CivilTime {
+struct CivilTime
+{
     qint64 year;
     int month, day, hour, minute, second, microsecond;
 };
 CivilTime civilOf(Instant instant);
 
 // One parsed ISO text: the civil fields as written and, when the text names a zone, the moment.
-struct ParsedIso {
+struct ParsedIso
+{
     qint64 year = 0;
     int month = 1, day = 1, hour = 0, minute = 0, second = 0, microsecond = 0;
     bool hasZone = false;

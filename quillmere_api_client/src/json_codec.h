@@ -28,7 +28,8 @@ inline constexpr unsigned kJsonMaxDepth = 512;
 // Numbers: a text without fraction or exponent is an integer (int64, else uint64, else a double);
 // every other number is the double nearest to its exact value (1e-400 is 0, 1e309 an error).
 // `nullTerminated`: json.data()[json.size()] is readable and '\0' (QByteArray guarantees it).
-std::shared_ptr<const rapidjson::Document> parseJsonDocument(QByteArrayView json, bool nullTerminated = false);
+std::shared_ptr<const rapidjson::Document> parseJsonDocument(QByteArrayView json,
+                                                             bool nullTerminated = false);
 inline std::shared_ptr<const rapidjson::Document> parseJsonDocument(const QByteArray& json)
 {
     return parseJsonDocument(QByteArrayView(json), true);

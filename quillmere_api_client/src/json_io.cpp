@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -24,13 +24,19 @@ namespace {
 const char* jsonIoKindName(const JsonIn& value)
 {
     switch (value.GetType()) {
-    case rapidjson::kNullType: return "null";
+    case rapidjson::kNullType:
+        return "null";
     case rapidjson::kFalseType:
-    case rapidjson::kTrueType: return "a boolean";
-    case rapidjson::kObjectType: return "an object";
-    case rapidjson::kArrayType: return "an array";
-    case rapidjson::kStringType: return "a string";
-    case rapidjson::kNumberType: return value.IsDouble() ? "a number with a fraction" : "an integer";
+    case rapidjson::kTrueType:
+        return "a boolean";
+    case rapidjson::kObjectType:
+        return "an object";
+    case rapidjson::kArrayType:
+        return "an array";
+    case rapidjson::kStringType:
+        return "a string";
+    case rapidjson::kNumberType:
+        return value.IsDouble() ? "a number with a fraction" : "an integer";
     }
     return "a value";
 }
@@ -70,8 +76,8 @@ const JsonIn& emptyJsonObject()
 
 void throwWrongKind(const char* expected, const JsonIn& value)
 {
-    throw JsonReadError(QStringLiteral("expected %1, found %2")
-                            .arg(QLatin1String(expected), QLatin1String(jsonIoKindName(value))));
+    throw JsonReadError(QStringLiteral("expected %1, found %2") .arg(QLatin1String(expected),
+                                                                     QLatin1String(jsonIoKindName(value))));
 }
 
 namespace {
@@ -110,10 +116,7 @@ void rethrowAsNestedField(const char* className, const char* field, const JsonIn
     }
 }
 
-void rethrowInIndex(std::size_t index)
-{
-    rethrowUnder(QStringLiteral("[%1]: ").arg(index));
-}
+void rethrowInIndex(std::size_t index) { rethrowUnder(QStringLiteral("[%1]: ").arg(index)); }
 
 void readJson(const JsonIn& in, ReadContext&, QString& out)
 {
@@ -233,7 +236,8 @@ namespace {
 
 // A document parsed in place: its strings point into the buffer it owns, and its values come from
 // one pool sized for the text, so a large answer costs a few allocations instead of many.
-struct JsonIoInsituDocument {
+struct JsonIoInsituDocument
+{
     explicit JsonIoInsituDocument(std::size_t chunk) : pool(chunk), document(&pool) {}
     rapidjson::MemoryPoolAllocator<> pool;
     std::unique_ptr<char[]> buffer;
@@ -273,7 +277,8 @@ bool jsonIoRoundsToZero(const char* p, const char* end)
         ++p;
         const bool negative = p != end && *p == '-';
         if (p != end && (*p == '-' || *p == '+')) ++p;
-        for (; p != end && jsonIoIsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000'000LL);
+        for (; p != end && jsonIoIsDigit(*p); ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000'000LL);
         if (negative) exponent = -exponent;
     }
     return magnitude + exponent <= 0;
@@ -281,7 +286,8 @@ bool jsonIoRoundsToZero(const char* p, const char* end)
 
 enum class JsonIoNumberKind { Signed, Unsigned, Fraction, OutOfRange };
 
-struct JsonIoNumber {
+struct JsonIoNumber
+{
     JsonIoNumberKind kind = JsonIoNumberKind::Signed;
     std::int64_t i = 0;
     std::uint64_t u = 0;
@@ -328,7 +334,8 @@ JsonIoNumber jsonIoConvertNumber(const char* s, std::size_t n)
 enum class JsonIoStop { None, TooDeep, NumberOutOfRange };
 
 // Builds the document from the reader's events, counting the depth and converting numbers.
-class JsonIoBuilder {
+class JsonIoBuilder
+{
 public:
     explicit JsonIoBuilder(rapidjson::Document& document) : document_(document) {}
 
@@ -343,16 +350,26 @@ public:
     {
         const JsonIoNumber number = jsonIoConvertNumber(text, length);
         switch (number.kind) {
-        case JsonIoNumberKind::Signed: return document_.Int64(number.i);
-        case JsonIoNumberKind::Unsigned: return document_.Uint64(number.u);
-        case JsonIoNumberKind::Fraction: return document_.Double(number.d);
-        case JsonIoNumberKind::OutOfRange: break;
+        case JsonIoNumberKind::Signed:
+            return document_.Int64(number.i);
+        case JsonIoNumberKind::Unsigned:
+            return document_.Uint64(number.u);
+        case JsonIoNumberKind::Fraction:
+            return document_.Double(number.d);
+        case JsonIoNumberKind::OutOfRange:
+            break;
         }
         stop = JsonIoStop::NumberOutOfRange;
         return false;
     }
-    bool String(const char* text, rapidjson::SizeType length, bool copy) { return document_.String(text, length, copy); }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document_.Key(text, length, copy); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return document_.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return document_.Key(text, length, copy);
+    }
     bool StartObject() { return enter() && document_.StartObject(); }
     bool EndObject(rapidjson::SizeType count)
     {
@@ -380,7 +397,8 @@ private:
     unsigned depth_ = 0;
 };
 
-struct JsonIoParseOutcome {
+struct JsonIoParseOutcome
+{
     rapidjson::ParseResult result;
     JsonIoStop stop = JsonIoStop::None;
 };
@@ -412,15 +430,17 @@ void jsonIoThrowIfFailed(const JsonIoParseOutcome& outcome)
     const std::size_t offset = outcome.result.Offset();
     switch (outcome.stop) {
     case JsonIoStop::TooDeep:
-        throw JsonFormatError(QStringLiteral("Invalid JSON at offset %1: Arrays and objects nested deeper than %2 levels.")
-                                  .arg(offset)
-                                  .arg(kJsonMaxDepth));
-    case JsonIoStop::NumberOutOfRange: jsonIoThrowOutOfRange(offset);
-    case JsonIoStop::None: break;
+        throw JsonFormatError(
+            QStringLiteral("Invalid JSON at offset %1: Arrays and objects nested deeper than %2 levels.")
+                               .arg(offset)
+                               .arg(kJsonMaxDepth));
+    case JsonIoStop::NumberOutOfRange:
+        jsonIoThrowOutOfRange(offset);
+    case JsonIoStop::None:
+        break;
     }
-    throw JsonFormatError(QStringLiteral("Invalid JSON at offset %1: %2")
-                              .arg(offset)
-                              .arg(QLatin1String(rapidjson::GetParseError_En(outcome.result.Code()))));
+    throw JsonFormatError(QStringLiteral("Invalid JSON at offset %1: %2") .arg(offset).arg(
+        QLatin1String(rapidjson::GetParseError_En(outcome.result.Code()))));
 }
 
 // The end of the number text at `p` (the longest match of the JSON grammar), or `p` when none.
@@ -432,17 +452,20 @@ const char* jsonIoNumberEnd(const char* p, const char* end)
     if (*q == '0')
         ++q;
     else
-        while (q != end && jsonIoIsDigit(*q)) ++q;
+        while (q != end && jsonIoIsDigit(*q))
+            ++q;
     if (q != end && *q == '.') {
         if (q + 1 == end || !jsonIoIsDigit(q[1])) return q;
         q += 2;
-        while (q != end && jsonIoIsDigit(*q)) ++q;
+        while (q != end && jsonIoIsDigit(*q))
+            ++q;
     }
     if (q != end && (*q == 'e' || *q == 'E')) {
         const char* e = q + 1;
         if (e != end && (*e == '+' || *e == '-')) ++e;
         if (e == end || !jsonIoIsDigit(*e)) return q;
-        while (e != end && jsonIoIsDigit(*e)) ++e;
+        while (e != end && jsonIoIsDigit(*e))
+            ++e;
         q = e;
     }
     return q;
@@ -476,13 +499,16 @@ std::string jsonIoShortenNumbers(QByteArrayView json)
             continue;
         }
         const auto length = static_cast<std::size_t>(tokenEnd - p);
-        const bool exponent = std::find_if(p, tokenEnd, [](char c) { return c == 'e' || c == 'E'; }) != tokenEnd;
+        const bool exponent =
+            std::find_if(p, tokenEnd, [](char c) { return c == 'e' || c == 'E'; }) != tokenEnd;
         if (exponent || length > 300) {
             const JsonIoNumber number = jsonIoConvertNumber(p, length);
-            if (number.kind == JsonIoNumberKind::OutOfRange) jsonIoThrowOutOfRange(static_cast<std::size_t>(p - begin));
+            if (number.kind == JsonIoNumberKind::OutOfRange)
+                jsonIoThrowOutOfRange(static_cast<std::size_t>(p - begin));
             if (number.kind == JsonIoNumberKind::Fraction) {
                 char shortest[40];
-                const auto r = std::to_chars(shortest, shortest + sizeof shortest, number.d, std::chars_format::scientific);
+                const auto r = std::to_chars(shortest, shortest + sizeof shortest, number.d,
+                                             std::chars_format::scientific);
                 char* const last = std::remove(shortest, r.ptr, '+');
                 const auto shortLength = static_cast<std::size_t>(last - shortest);
                 if (shortLength <= length) {
@@ -496,7 +522,8 @@ std::string jsonIoShortenNumbers(QByteArrayView json)
     return text;
 }
 
-std::shared_ptr<rapidjson::Document> jsonIoParseInsitu(const char* text, std::size_t length, JsonIoParseOutcome& outcome)
+std::shared_ptr<rapidjson::Document> jsonIoParseInsitu(const char* text, std::size_t length,
+                                                       JsonIoParseOutcome& outcome)
 {
     auto holder = std::make_shared<JsonIoInsituDocument>(std::max(kJsonIoMinChunk, length * 2));
     holder->buffer.reset(new char[length + 1]);

@@ -4,8 +4,8 @@
 //   void writeJson(JsonWriter&, const T&);
 // Generated readers call them per field; std::optional, std::vector and std::map compose them.
 #include "quillmere_api_client/src/date.h"
-#include "quillmere_api_client/src/json_fwd.h"
 #include "quillmere_api_client/src/instant.h"
+#include "quillmere_api_client/src/json_fwd.h"
 #include "quillmere_api_client/src/json_value.h"
 #include "quillmere_api_client/src/number.h"
 
@@ -26,7 +26,8 @@ namespace qm::api {
 static_assert(std::is_same_v<JsonWriter, rapidjson::Writer<rapidjson::StringBuffer>>);
 
 // Carried through one read: the document that "any JSON value" fields may share instead of copying.
-struct ReadContext {
+struct ReadContext
+{
     std::shared_ptr<const rapidjson::Document> owner;
 };
 
@@ -54,7 +55,7 @@ void readJson(const JsonIn& in, ReadContext& ctx, JsonValue& out);
 void writeJson(JsonWriter& w, const QString& value);
 void writeJson(JsonWriter& w, qint64 value);
 void writeJson(JsonWriter& w, bool value);
-void writeJson(JsonWriter& w, double value);  // NaN and infinities as "NaN", "INF", "-INF"
+void writeJson(JsonWriter& w, double value); // NaN and infinities as "NaN", "INF", "-INF"
 void writeJson(JsonWriter& w, const Number& value);
 void writeJson(JsonWriter& w, const Instant& value);
 void writeJson(JsonWriter& w, const Date& value);
@@ -62,12 +63,18 @@ void writeJson(JsonWriter& w, const JsonValue& value);
 void writeJsonValue(JsonWriter& w, const JsonIn& value);
 
 // Declared first so that the templates find each other for element types outside this namespace.
-template <class T> void readJson(const JsonIn& in, ReadContext& ctx, std::optional<T>& out);
-template <class T> void readJson(const JsonIn& in, ReadContext& ctx, std::vector<T>& out);
-template <class T> void readJson(const JsonIn& in, ReadContext& ctx, std::map<QString, T>& out);
-template <class T> void writeJson(JsonWriter& w, const std::optional<T>& value);
-template <class T> void writeJson(JsonWriter& w, const std::vector<T>& value);
-template <class T> void writeJson(JsonWriter& w, const std::map<QString, T>& value);
+template <class T>
+void readJson(const JsonIn& in, ReadContext& ctx, std::optional<T>& out);
+template <class T>
+void readJson(const JsonIn& in, ReadContext& ctx, std::vector<T>& out);
+template <class T>
+void readJson(const JsonIn& in, ReadContext& ctx, std::map<QString, T>& out);
+template <class T>
+void writeJson(JsonWriter& w, const std::optional<T>& value);
+template <class T>
+void writeJson(JsonWriter& w, const std::vector<T>& value);
+template <class T>
+void writeJson(JsonWriter& w, const std::map<QString, T>& value);
 
 // A JSON null reads as absent (list elements and map values that may be null).
 template <class T>
@@ -106,7 +113,7 @@ void readJson(const JsonIn& in, ReadContext& ctx, std::map<QString, T>& out)
         QString key = QString::fromUtf8(it->name.GetString(), it->name.GetStringLength());
         try {
             T& slot = out[key];
-            slot = T{};  // a repeated key starts afresh
+            slot = T{}; // a repeated key starts afresh
             readJson(it->value, ctx, slot);
         } catch (const std::exception&) {
             rethrowInField("map", it->name);
@@ -127,7 +134,8 @@ template <class T>
 void writeJson(JsonWriter& w, const std::vector<T>& value)
 {
     w.StartArray();
-    for (const auto& element : value) writeJson(w, element);
+    for (const auto& element : value)
+        writeJson(w, element);
     w.EndArray();
 }
 

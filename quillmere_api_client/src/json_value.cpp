@@ -31,22 +31,28 @@ const rapidjson::Value& jsonValueNull()
 QJsonValue jsonValueToQt(const rapidjson::Value& v)
 {
     switch (v.GetType()) {
-    case rapidjson::kNullType: return QJsonValue(QJsonValue::Null);
-    case rapidjson::kFalseType: return QJsonValue(false);
-    case rapidjson::kTrueType: return QJsonValue(true);
-    case rapidjson::kStringType: return QJsonValue(QString::fromUtf8(v.GetString(), v.GetStringLength()));
+    case rapidjson::kNullType:
+        return QJsonValue(QJsonValue::Null);
+    case rapidjson::kFalseType:
+        return QJsonValue(false);
+    case rapidjson::kTrueType:
+        return QJsonValue(true);
+    case rapidjson::kStringType:
+        return QJsonValue(QString::fromUtf8(v.GetString(), v.GetStringLength()));
     case rapidjson::kNumberType:
         if (v.IsInt64()) return QJsonValue(static_cast<qint64>(v.GetInt64()));
         return QJsonValue(v.GetDouble());
     case rapidjson::kArrayType: {
         QJsonArray a;
-        for (const auto& e : v.GetArray()) a.append(jsonValueToQt(e));
+        for (const auto& e : v.GetArray())
+            a.append(jsonValueToQt(e));
         return a;
     }
     case rapidjson::kObjectType: {
         QJsonObject o;
         for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
-            o.insert(QString::fromUtf8(it->name.GetString(), it->name.GetStringLength()), jsonValueToQt(it->value));
+            o.insert(QString::fromUtf8(it->name.GetString(), it->name.GetStringLength()),
+                     jsonValueToQt(it->value));
         return o;
     }
     }
@@ -64,7 +70,8 @@ std::unordered_map<std::string_view, const rapidjson::Value*> jsonEffectiveMembe
 {
     std::unordered_map<std::string_view, const rapidjson::Value*> members;
     members.reserve(v.MemberCount());
-    for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) members[jsonNameOf(it)] = &it->value;
+    for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+        members[jsonNameOf(it)] = &it->value;
     return members;
 }
 
@@ -77,11 +84,14 @@ bool jsonValuesEqual(const rapidjson::Value& a, const rapidjson::Value& b)
     switch (a.GetType()) {
     case rapidjson::kNullType:
     case rapidjson::kFalseType:
-    case rapidjson::kTrueType: return true;
+    case rapidjson::kTrueType:
+        return true;
     case rapidjson::kStringType:
         return a.GetStringLength() == b.GetStringLength() &&
-               std::string_view(a.GetString(), a.GetStringLength()) == std::string_view(b.GetString(), b.GetStringLength());
-    case rapidjson::kNumberType: return a == b;
+               std::string_view(a.GetString(), a.GetStringLength()) ==
+                   std::string_view(b.GetString(), b.GetStringLength());
+    case rapidjson::kNumberType:
+        return a == b;
     case rapidjson::kArrayType: {
         if (a.Size() != b.Size()) return false;
         for (rapidjson::SizeType i = 0; i < a.Size(); ++i)
@@ -105,15 +115,20 @@ bool jsonValuesEqual(const rapidjson::Value& a, const rapidjson::Value& b)
 quint32 jsonValueHash(const rapidjson::Value& v)
 {
     switch (v.GetType()) {
-    case rapidjson::kNullType: return 0;
-    case rapidjson::kFalseType: return hashValue(false);
-    case rapidjson::kTrueType: return hashValue(true);
+    case rapidjson::kNullType:
+        return 0;
+    case rapidjson::kFalseType:
+        return hashValue(false);
+    case rapidjson::kTrueType:
+        return hashValue(true);
     case rapidjson::kStringType:
         return hashValue(QString::fromUtf8(v.GetString(), v.GetStringLength()));
-    case rapidjson::kNumberType: return hashValue(v.GetDouble());
+    case rapidjson::kNumberType:
+        return hashValue(v.GetDouble());
     case rapidjson::kArrayType: {
         HashCombiner h;
-        for (const auto& e : v.GetArray()) h.add(jsonValueHash(e));
+        for (const auto& e : v.GetArray())
+            h.add(jsonValueHash(e));
         return h.finish();
     }
     case rapidjson::kObjectType: {
@@ -137,8 +152,7 @@ JsonValue::JsonValue() : value_(&jsonValueNull()) {}
 
 JsonValue::JsonValue(std::shared_ptr<const void> owner, const rapidjson::Value* value)
     : owner_(std::move(owner)), value_(value ? value : &jsonValueNull())
-{
-}
+{}
 
 JsonValue JsonValue::parse(QByteArrayView json)
 {

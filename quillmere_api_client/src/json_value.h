@@ -16,14 +16,15 @@ class QJsonValue;
 
 namespace qm::api {
 
-class JsonValue {
+class JsonValue
+{
 public:
-    JsonValue();  // JSON null
+    JsonValue(); // JSON null
     // Shares ownership of `owner`; `value` must live inside it.
     JsonValue(std::shared_ptr<const void> owner, const rapidjson::Value* value);
 
-    static JsonValue parse(QByteArrayView json);          // throws JsonFormatError
-    static JsonValue copyOf(const rapidjson::Value& value);  // deep copy into a document of its own
+    static JsonValue parse(QByteArrayView json);            // throws JsonFormatError
+    static JsonValue copyOf(const rapidjson::Value& value); // deep copy into a document of its own
     static JsonValue fromQJsonValue(const QJsonValue& value);
 
     const rapidjson::Value& value() const { return *value_; }

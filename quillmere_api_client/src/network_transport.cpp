@@ -15,21 +15,23 @@ namespace qm::api {
 NetworkTransport::NetworkTransport(QNetworkAccessManager* manager, QUrl baseUrl,
                                    std::chrono::milliseconds defaultTimeout)
     : manager_(manager), baseUrl_(std::move(baseUrl)), defaultTimeout_(defaultTimeout)
-{
-}
+{}
 
 QUrl requestUrl(const QUrl& baseUrl, const ApiRequest& request)
 {
     QByteArray base = baseUrl.toEncoded();
-    while (base.endsWith('/')) base.chop(1);
+    while (base.endsWith('/'))
+        base.chop(1);
     return QUrl::fromEncoded(base + request.encodedPathAndQuery(), QUrl::StrictMode);
 }
 
 QNetworkRequest networkRequestFor(const QUrl& baseUrl, const ApiRequest& request)
 {
     QNetworkRequest nr(requestUrl(baseUrl, request));
-    for (const auto& [name, value] : request.headers) nr.setRawHeader(name, value);
-    for (const auto& [name, value] : request.options.headers) nr.setRawHeader(name, value);
+    for (const auto& [name, value] : request.headers)
+        nr.setRawHeader(name, value);
+    for (const auto& [name, value] : request.options.headers)
+        nr.setRawHeader(name, value);
     if (!request.contentType.isEmpty()) nr.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     if (!nr.hasRawHeader("Accept")) nr.setRawHeader("Accept", "application/json");
     nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -55,24 +57,25 @@ void throwUnanswered(QNetworkReply& reply, ApiRequest request)
                        std::move(request), reply.errorString());
 }
 
-QUrl NetworkTransport::urlFor(const ApiRequest& request) const
-{
-    return requestUrl(baseUrl_, request);
-}
+QUrl NetworkTransport::urlFor(const ApiRequest& request) const { return requestUrl(baseUrl_, request); }
 
 QCoro::Task<RawResponse> NetworkTransport::send(ApiRequest request)
 {
     if (!manager_)
-        throw ApiException(ApiExceptionKind::Unknown, std::move(request), QStringLiteral("No network manager."));
+        throw ApiException(ApiExceptionKind::Unknown, std::move(request),
+                           QStringLiteral("No network manager."));
     if (request.options.cancel && request.options.cancel->isCancelled())
-        throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
+        throw ApiException(ApiExceptionKind::Cancel, std::move(request),
+                           QStringLiteral("The request was cancelled."));
 
     QNetworkRequest nr = networkRequestFor(baseUrl_, request);
     const auto timeout = request.options.timeout.value_or(defaultTimeout_);
     nr.setTransferTimeout(static_cast<int>(timeout.count()));
 
-    QNetworkReply* reply = manager_->sendCustomRequest(nr, request.method, request.body.value_or(QByteArray()));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* reply =
+        manager_->sendCustomRequest(nr, request.method, request.body.value_or(QByteArray()));
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
+        reply, [](QNetworkReply* r) { r->deleteLater(); });
     auto cancelled = std::make_shared<bool>(false);
     int cancelId = 0;
     if (request.options.cancel) {
@@ -90,8 +93,10 @@ QCoro::Task<RawResponse> NetworkTransport::send(ApiRequest request)
     const auto error = reply->error();
     if (error == QNetworkReply::OperationCanceledError) {
         if (*cancelled)
-            throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
-        throw ApiException(ApiExceptionKind::ReceiveTimeout, std::move(request), QStringLiteral("The request timed out."));
+            throw ApiException(ApiExceptionKind::Cancel, std::move(request),
+                               QStringLiteral("The request was cancelled."));
+        throw ApiException(ApiExceptionKind::ReceiveTimeout, std::move(request),
+                           QStringLiteral("The request timed out."));
     }
     if (raw.statusCode == 0) throwUnanswered(*reply, std::move(request));
     if (raw.statusCode < 200 || raw.statusCode > 299) {

@@ -28,7 +28,8 @@ RawResponse rawResponseOf(QNetworkReply& reply, const QNetworkRequest& sent);
 // BadCertificate for a failed TLS handshake, else ConnectionError, with the reply's error text.
 [[noreturn]] void throwUnanswered(QNetworkReply& reply, ApiRequest request);
 
-class NetworkTransport : public Transport {
+class NetworkTransport : public Transport
+{
 public:
     // `manager` must outlive the transport's calls; `baseUrl` is the service address ("http://host:port").
     NetworkTransport(QNetworkAccessManager* manager, QUrl baseUrl,

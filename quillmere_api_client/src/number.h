@@ -4,7 +4,8 @@
 
 namespace qm::api {
 
-class Number {
+class Number
+{
 public:
     Number() = default;
     Number(qint64 integer) : integer_(integer), isInteger_(true) {}

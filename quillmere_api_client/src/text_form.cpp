@@ -24,7 +24,7 @@ quint32 hashValue(bool value) { return value ? 1231 : 1237; }
 
 quint32 hashValue(double value)
 {
-    if (value == 0) value = 0;  // -0.0 == 0.0
+    if (value == 0) value = 0; // -0.0 == 0.0
     // Integral doubles hash like the integer, so Number(1) and Number(1.0) agree.
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
         return hashValue(static_cast<qint64>(value));
@@ -63,7 +63,10 @@ void TextForm::endModel()
 
 void appendText(TextForm& out, const QString& value) { out.text.append(value); }
 void appendText(TextForm& out, qint64 value) { out.text.append(QString::number(value)); }
-void appendText(TextForm& out, bool value) { out.text.append(value ? QLatin1String("true") : QLatin1String("false")); }
+void appendText(TextForm& out, bool value)
+{
+    out.text.append(value ? QLatin1String("true") : QLatin1String("false"));
+}
 
 void appendText(TextForm& out, double value)
 {

@@ -22,7 +22,8 @@ namespace qm::api {
 inline constexpr quint32 kHashMask = 0x1fffffff;
 inline constexpr quint32 kUnsetHash = 0;
 
-class HashCombiner {
+class HashCombiner
+{
 public:
     void add(quint32 value)
     {
@@ -48,9 +49,12 @@ quint32 hashValue(double value);
 quint32 hashValue(const Number& value);
 quint32 hashValue(const Instant& value);
 
-template <class T> quint32 hashValue(const std::optional<T>& value);
-template <class T> quint32 hashValue(const std::vector<T>& value);
-template <class T> quint32 hashValue(const std::map<QString, T>& value);
+template <class T>
+quint32 hashValue(const std::optional<T>& value);
+template <class T>
+quint32 hashValue(const std::vector<T>& value);
+template <class T>
+quint32 hashValue(const std::map<QString, T>& value);
 
 template <class T>
 quint32 hashValue(const std::optional<T>& value)
@@ -62,7 +66,8 @@ template <class T>
 quint32 hashValue(const std::vector<T>& value)
 {
     HashCombiner h;
-    for (const auto& element : value) h.add(hashValue(element));
+    for (const auto& element : value)
+        h.add(hashValue(element));
     return h.finish();
 }
 
@@ -77,7 +82,8 @@ quint32 hashValue(const std::map<QString, T>& value)
     return h.finish();
 }
 
-struct TextForm {
+struct TextForm
+{
     QString text;
     int depth = 0;
     void indent() { text.append(QString(depth, QLatin1Char(' '))); }
@@ -100,9 +106,12 @@ void appendText(TextForm& out, const Instant& value);
 void appendText(TextForm& out, const Date& value);
 void appendText(TextForm& out, const JsonValue& value);
 
-template <class T> void appendText(TextForm& out, const std::optional<T>& value);
-template <class T> void appendText(TextForm& out, const std::vector<T>& value);
-template <class T> void appendText(TextForm& out, const std::map<QString, T>& value);
+template <class T>
+void appendText(TextForm& out, const std::optional<T>& value);
+template <class T>
+void appendText(TextForm& out, const std::vector<T>& value);
+template <class T>
+void appendText(TextForm& out, const std::map<QString, T>& value);
 
 template <class T>
 void appendText(TextForm& out, const std::optional<T>& value)

@@ -7,7 +7,8 @@
 
 namespace qm::api {
 
-class Transport {
+class Transport
+{
 public:
     virtual ~Transport() = default;
     virtual QCoro::Task<RawResponse> send(ApiRequest request) = 0;

@@ -21,15 +21,17 @@ using qm::api::testing::runTask;
 
 TEST(ApiEncoding, PathValuesStayInOneSegment)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         const char* encoded;
     };
     const Case cases[] = {
-        {"abc-1._~", "abc-1._~"}, {"a/b", "a%2Fb"}, {"a?b#c", "a%3Fb%23c"},
-        {"a b+c&d", "a%20b%2Bc%26d"}, {"é", "%C3%A9"}, {"", ""},
+        {"abc-1._~", "abc-1._~"},     {"a/b", "a%2Fb"}, {"a?b#c", "a%3Fb%23c"},
+        {"a b+c&d", "a%20b%2Bc%26d"}, {"é", "%C3%A9"},  {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(encodePathSegment(QString::fromUtf8(c.value)), QLatin1String(c.encoded));
+    for (const auto& c : cases)
+        EXPECT_EQ(encodePathSegment(QString::fromUtf8(c.value)), QLatin1String(c.encoded));
     EXPECT_EQ(encodePathSegment(qint64(-42)), QStringLiteral("-42"));
 }
 
@@ -45,7 +47,8 @@ TEST(ApiEncoding, QueryPairsEncodeEachSideAndListsRepeatTheKey)
     EXPECT_EQ(queryText(Date{2024, 3, 5}), QStringLiteral("2024-03-05"));
 }
 
-class ApiCall : public ::testing::Test {
+class ApiCall : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };

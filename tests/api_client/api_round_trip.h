@@ -25,7 +25,8 @@
 
 namespace qm::api::testing {
 
-class ApiRoundTripTest : public qm::test::FakeServiceTest {
+class ApiRoundTripTest : public qm::test::FakeServiceTest
+{
 protected:
     void SetUp() override
     {
@@ -48,7 +49,7 @@ protected:
             }
         }
         EXPECT_EQ(count, 1) << "requests answered by " << method << ' ' << pattern;
-        return count == 1 ? found : qm::test::FakeRequest {};
+        return count == 1 ? found : qm::test::FakeRequest{};
     }
 
     QNetworkAccessManager manager;

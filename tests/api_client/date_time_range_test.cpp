@@ -14,7 +14,8 @@ constexpr qint64 kEarliest = std::numeric_limits<qint64>::min();
 
 TEST(DateTimeRange, TheEndsOfTheRangeRead)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         qint64 micros;
     } cases[] = {
@@ -25,7 +26,8 @@ TEST(DateTimeRange, TheEndsOfTheRangeRead)
         {"+294247-01-11T00:00:54.775807+20:01", kLatest - 60 * 1000000LL},
         {"-290308-12-21T18:59:05.224192-01:00", kEarliest},
     };
-    for (const auto& c : cases) EXPECT_EQ(Instant::parseIso(QString::fromLatin1(c.text)).micros, c.micros) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Instant::parseIso(QString::fromLatin1(c.text)).micros, c.micros) << c.text;
     EXPECT_EQ(Instant{kLatest}.toIso(), QStringLiteral("+294247-01-10T04:00:54.775807Z"));
     EXPECT_EQ(Instant{kEarliest}.toIso(), QStringLiteral("-290308-12-21T19:59:05.224192Z"));
 }
@@ -33,14 +35,14 @@ TEST(DateTimeRange, TheEndsOfTheRangeRead)
 TEST(DateTimeRange, PastTheRangeIsAReadError)
 {
     const char* texts[] = {
-        "+294247-01-10T04:00:54.775808Z",       // one microsecond late
-        "+294248-01-01T00:00:00Z",              // the day count alone overflows
+        "+294247-01-10T04:00:54.775808Z", // one microsecond late
+        "+294248-01-01T00:00:00Z",        // the day count alone overflows
         "+999999-12-31T23:59:59.999999Z",
-        "+294247-01-10T04:00:54.775807-00:01",  // the zone pushes it out
-        "-290308-12-21T19:59:05.224191Z",       // one microsecond early
+        "+294247-01-10T04:00:54.775807-00:01", // the zone pushes it out
+        "-290308-12-21T19:59:05.224191Z",      // one microsecond early
         "-999999-01-01T00:00:00Z",
         "-290308-12-21T19:59:05.224192+00:01",
-        "+294248-01-01",                        // device-local
+        "+294248-01-01", // device-local
         "-999999-01-01T00:00",
     };
     for (const char* text : texts) {
@@ -60,15 +62,21 @@ TEST(DateTimeRange, PastTheRangeIsAReadError)
 
 TEST(DateTimeRange, MillisecondsRoundTowardsThePastAtEveryMoment)
 {
-    const struct {
+    const struct
+    {
         qint64 micros, millis;
     } cases[] = {
-        {0, 0},       {999, 0},  {1000, 1},  {-1, -1},
-        {-1000, -1},  {-1001, -2},
+        {0, 0},
+        {999, 0},
+        {1000, 1},
+        {-1, -1},
+        {-1000, -1},
+        {-1001, -2},
         {kLatest, kLatest / 1000},
         {kEarliest, kEarliest / 1000 - 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(Instant{c.micros}.toMillis(), c.millis) << c.micros;
+    for (const auto& c : cases)
+        EXPECT_EQ(Instant{c.micros}.toMillis(), c.millis) << c.micros;
 }
 
 } // namespace

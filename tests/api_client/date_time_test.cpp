@@ -25,7 +25,8 @@ qint64 localMicros(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 
 TEST(InstantWrite, ThreeFractionDigitsAndSixOnlyForMicroseconds)
 {
-    struct Case {
+    struct Case
+    {
         Instant instant;
         const char* iso;
     };
@@ -48,7 +49,8 @@ TEST(InstantWrite, ThreeFractionDigitsAndSixOnlyForMicroseconds)
 TEST(InstantRead, TheGrammarWithZones)
 {
     const qint64 nine = Instant::fromCivil(2024, 3, 5, 9, 0).micros;
-    struct Case {
+    struct Case
+    {
         const char* text;
         qint64 micros;
     };
@@ -67,7 +69,8 @@ TEST(InstantRead, TheGrammarWithZones)
         {"+002024-03-05T09:00:00Z", nine},
         {"2024-03-05T23:30:00-05:00", Instant::fromCivil(2024, 3, 6, 4, 30).micros},
     };
-    for (const auto& c : cases) EXPECT_EQ(Instant::parseIso(QString::fromLatin1(c.text)).micros, c.micros) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Instant::parseIso(QString::fromLatin1(c.text)).micros, c.micros) << c.text;
 }
 
 TEST(InstantRead, WithoutAZoneIsDeviceLocalTime)
@@ -80,8 +83,8 @@ TEST(InstantRead, WithoutAZoneIsDeviceLocalTime)
 TEST(InstantRead, TextsOutsideTheGrammarFail)
 {
     for (const char* text : {"", "05/03/2024", "2024-3-5", "2024-03-05T", "2024-03-05T1", "2024-03-05T10:0",
-                             "2024-03-05T10:00:00.Z", "2024-03-05Z", "2024-03-05T10:00:00+1", "2024-03-05T10:00:00 ",
-                             "2024-03-05T10:00:00+01:00x", "x2024-03-05"})
+                             "2024-03-05T10:00:00.Z", "2024-03-05Z", "2024-03-05T10:00:00+1",
+                             "2024-03-05T10:00:00 ", "2024-03-05T10:00:00+01:00x", "x2024-03-05"})
         EXPECT_THROW(Instant::parseIso(QString::fromLatin1(text)), JsonFormatError) << text;
     // Through a model: a bad text and a non-text both fail the read.
     EXPECT_THROW(fromJson<AssetDownloadResponse>(QByteArray(R"({"expiresAt":"soon"})")), JsonReadError);
@@ -93,7 +96,8 @@ TEST(DateForms, WrittenAndRead)
     EXPECT_EQ(Date({2024, 3, 5}).toString(), QStringLiteral("2024-03-05"));
     EXPECT_EQ(Date({987, 12, 1}).toString(), QStringLiteral("987-12-01"));
     EXPECT_EQ(toJson(Date{2024, 2, 30}), QByteArray(R"("2024-02-30")"));
-    struct Case {
+    struct Case
+    {
         const char* text;
         Date date;
     };
@@ -104,7 +108,8 @@ TEST(DateForms, WrittenAndRead)
         {"2024-03-05T23:30:00", {2024, 3, 5}},
         {"20240305", {2024, 3, 5}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Date::parse(QString::fromLatin1(c.text)), c.date) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Date::parse(QString::fromLatin1(c.text)), c.date) << c.text;
     EXPECT_THROW(Date::parse(u"05/03/2024"), JsonFormatError);
     EXPECT_THROW(fromJson<Date>(QByteArray("20240305")), JsonReadError);
 }

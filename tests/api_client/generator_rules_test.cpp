@@ -52,19 +52,26 @@ using qm::api::testing::runTask;
 // "/", "?" or "#" inside it can never reach another endpoint or turn into a query.
 TEST(PathValues, OutlineOperationsEncodeEachValueAsOneSegment)
 {
-    struct Case {
+    struct Case
+    {
         QString courseId, type, nodeId;
         std::optional<QString> into;
         const char* pathAndQuery;
     };
     const Case cases[] = {
-        {QStringLiteral("c1"), QStringLiteral("MODULE"), QStringLiteral("m1"), std::nullopt,
-         "/api/v1/library-courses/c1/outline/nodes/MODULE/m1"},
-        {QStringLiteral("a/b"), QStringLiteral("KP"), QStringLiteral("x?y z"), QStringLiteral("i j&k"),
-         "/api/v1/library-courses/a%2Fb/outline/nodes/KP/x%3Fy%20z?into=i%20j%26k"},
-        {QStringLiteral("../admin"), QStringLiteral("SUBTOPIC"), QStringLiteral("k#1"), std::nullopt,
-         "/api/v1/library-courses/..%2Fadmin/outline/nodes/SUBTOPIC/k%231"},
-    };
+        {QStringLiteral("c1"), QStringLiteral("MODULE"),
+                                  QStringLiteral("m1"), std::nullopt,
+                                                 "/api/v1/library-courses/c1/outline/nodes/MODULE/m1"},
+            {QStringLiteral("a/b"),
+                QStringLiteral("KP"),
+                    QStringLiteral("x?y z"),
+                        QStringLiteral("i j&k"),
+                            "/api/v1/library-courses/a%2Fb/outline/nodes/KP/x%3Fy%20z?into=i%20j%26k"},
+                    {QStringLiteral("../admin"),
+                        QStringLiteral("SUBTOPIC"),
+                            QStringLiteral("k#1"), std::nullopt,
+                                           "/api/v1/library-courses/..%2Fadmin/outline/nodes/SUBTOPIC/k%231"},
+                    };
     auto fake = std::make_shared<FakeTransport>();
     OutlinesApi outlines(fake);
     for (const Case& c : cases) {
@@ -87,22 +94,23 @@ TEST(PathValues, OtherGroupsEncodeEachValueAsOneSegment)
 
 TEST(PathValues, TheTransportTargetEscapesOnlyWhatAUrlCannotHold)
 {
-    struct Case {
+    struct Case
+    {
         QString path;
         QList<QPair<QString, QString>> query;
         QByteArray target;
     };
     const Case cases[] = {
-        {QStringLiteral("/api/v1/x/a%2Fb%20c"), {}, "/api/v1/x/a%2Fb%20c"},  // escapes of encoded values stay
-        {QStringLiteral("/api/v1/x/a b"), {}, "/api/v1/x/a%20b"},
-        {QStringLiteral("/api/v1/x/100%"), {}, "/api/v1/x/100%25"},
-        {QStringLiteral("/api/v1/x/%zz%4"), {}, "/api/v1/x/%25zz%254"},
-        {QStringLiteral("/api/v1/x/\u00e9"), {}, "/api/v1/x/%C3%A9"},
-        {QStringLiteral("/api/v1/x/a#b"), {}, "/api/v1/x/a%23b"},
-        {QStringLiteral("/api/v1/x/\"<>\\^`{|}"), {}, "/api/v1/x/%22%3C%3E%5C%5E%60%7B%7C%7D"},
-        {QStringLiteral("/api/v1/x/a?b&c+d/e"), {{QStringLiteral("k"), QStringLiteral("v w")}},
-         "/api/v1/x/a?b&c+d/e?k=v%20w"},
-    };
+        {QStringLiteral("/api/v1/x/a%2Fb%20c"), {}, "/api/v1/x/a%2Fb%20c"}, // escapes of encoded values stay
+         {QStringLiteral("/api/v1/x/a b"), {}, "/api/v1/x/a%20b"},
+          {QStringLiteral("/api/v1/x/100%"), {}, "/api/v1/x/100%25"},
+           {QStringLiteral("/api/v1/x/%zz%4"), {}, "/api/v1/x/%25zz%254"},
+            {QStringLiteral("/api/v1/x/\u00e9"), {}, "/api/v1/x/%C3%A9"},
+             {QStringLiteral("/api/v1/x/a#b"), {}, "/api/v1/x/a%23b"},
+              {QStringLiteral("/api/v1/x/\"<>\\^`{|}"), {}, "/api/v1/x/%22%3C%3E%5C%5E%60%7B%7C%7D"},
+               {QStringLiteral("/api/v1/x/a?b&c+d/e"), {{QStringLiteral("k"), QStringLiteral("v w")}},
+                                                        "/api/v1/x/a?b&c+d/e?k=v%20w"},
+               };
     NetworkTransport transport(nullptr, QUrl(QStringLiteral("http://127.0.0.1:9/")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -117,7 +125,6 @@ TEST(PathValues, TheTransportTargetEscapesOnlyWhatAUrlCannotHold)
 }
 
 // --- type names with an underscore ---------------------------------------------------------
-
 
 TEST(UnderscoredTypeNames, EnumsKeepTheirNamesAndWireTexts)
 {
@@ -135,7 +142,8 @@ TEST(UnderscoredTypeNames, EnumsKeepTheirNamesAndWireTexts)
     grant.subjectSpaceId = QStringLiteral("s");
     grant.catalogSpaceId = QStringLiteral("c");
     grant.source_ = GrantContentEntitlementRequestSource_Enum::SUBSCRIPTION;
-    EXPECT_EQ(toJson(grant), QByteArray(R"({"subjectSpaceId":"s","catalogSpaceId":"c","source":"SUBSCRIPTION"})"));
+    EXPECT_EQ(toJson(grant),
+              QByteArray(R"({"subjectSpaceId":"s","catalogSpaceId":"c","source":"SUBSCRIPTION"})"));
     EXPECT_EQ(fromJson<GrantContentEntitlementRequest>(toJson(grant)), grant);
     EXPECT_NE(toString(grant).indexOf(QStringLiteral("source_=SUBSCRIPTION")), -1);
 }
@@ -159,18 +167,21 @@ TEST(SelfEquality, AValueHoldingNaNEqualsItselfButNoCopy)
     targets.examShare = Number(nan);
     FlashTopicTestStateDto state;
     state.lastPercentage = nan;
-    OutlineProposalDto proposal;  // the NaN one level down, in a list
+    OutlineProposalDto proposal; // the NaN one level down, in a list
     proposal.ops = std::vector<OutlineOpDto>(1, op);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<bool()> selfEqual;
         std::function<bool()> copyEqual;
     };
     const Case cases[] = {
         {"OutlineOpDto", [&] { return equalsItself(op); }, [&] { return OutlineOpDto(op) == op; }},
-        {"CorpusTargetsDto", [&] { return equalsItself(targets); }, [&] { return CorpusTargetsDto(targets) == targets; }},
-        {"FlashTopicTestStateDto", [&] { return equalsItself(state); }, [&] { return FlashTopicTestStateDto(state) == state; }},
+        {"CorpusTargetsDto", [&] { return equalsItself(targets); },
+         [&] { return CorpusTargetsDto(targets) == targets; }},
+        {"FlashTopicTestStateDto", [&] { return equalsItself(state); },
+         [&] { return FlashTopicTestStateDto(state) == state; }},
         {"OutlineProposalDto", [&] { return equalsItself(proposal); },
          [&] { return OutlineProposalDto(proposal) == proposal; }},
     };
@@ -210,27 +221,31 @@ ReadOutcome readOutcome(const QByteArray& json, QString* detail)
 
 TEST(NullForRequired, EditRequestsTellNullFromAMissingKey)
 {
-    struct Case {
+    struct Case
+    {
         const char* json;
         std::function<ReadOutcome(const QByteArray&, QString*)> read;
         ReadOutcome outcome;
-        const char* detail;  // the missing field, or the start of the wrong-kind message
+        const char* detail; // the missing field, or the start of the wrong-kind message
     };
     const auto submit = &readOutcome<SubmitOutlineRequest>;
     const auto rename = &readOutcome<RenameOutlineNodeRequest>;
     const auto add = &readOutcome<AddOutlineNodeRequest>;
     const Case cases[] = {
-        {R"({"libraryCourseId":"c","text":"t"})", submit, ReadOutcome::MissingField, "SubmitOutlineRequest.label"},
+        {R"({"libraryCourseId":"c","text":"t"})", submit, ReadOutcome::MissingField,
+         "SubmitOutlineRequest.label"},
         {R"({})", submit, ReadOutcome::MissingField, "SubmitOutlineRequest.libraryCourseId"},
         {R"({"libraryCourseId":"c","label":null,"text":"t"})", submit, ReadOutcome::WrongKind,
          "SubmitOutlineRequest.label: "},
         {R"({"label":null})", submit, ReadOutcome::WrongKind, "SubmitOutlineRequest.label: "},
-        {R"({"libraryCourseId":"c","label":"l","text":"t","forSpaceId":null})", submit, ReadOutcome::Reads, ""},
+        {R"({"libraryCourseId":"c","label":"l","text":"t","forSpaceId":null})", submit, ReadOutcome::Reads,
+         ""},
         {R"({"title":null})", rename, ReadOutcome::WrongKind, "RenameOutlineNodeRequest.title: "},
         {R"({"title":""})", rename, ReadOutcome::Reads, ""},
         {R"({})", rename, ReadOutcome::MissingField, "RenameOutlineNodeRequest.title"},
         // Models without the rule keep null as absent.
-        {R"({"parentType":null,"title":"t"})", add, ReadOutcome::MissingField, "AddOutlineNodeRequest.parentType"},
+        {R"({"parentType":null,"title":"t"})", add, ReadOutcome::MissingField,
+         "AddOutlineNodeRequest.parentType"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -250,32 +265,50 @@ TEST(NullForRequired, EditRequestsTellNullFromAMissingKey)
 
 // --- the nested check of the public-site requests -----------------------------------------
 
-struct CheckCase {
+struct CheckCase
+{
     const char* model;
     std::function<void(const QByteArray&)> read;
-    QJsonObject complete;  // every required member but the check
-    const char* dropped;   // a required member of the request itself
+    QJsonObject complete; // every required member but the check
+    const char* dropped;  // a required member of the request itself
 };
 
 std::vector<CheckCase> checkCases()
 {
     const auto s = [](const char* v) { return QJsonValue(QLatin1String(v)); };
     return {
-        {"SiteAskSchoolRequest", [](const QByteArray& j) { (void)fromJson<SiteAskSchoolRequest>(j); },
-         {{"name", s("n")}, {"centreType", s("SECONDARY")}}, "name"},
-        {"SiteAskNodeRequest", [](const QByteArray& j) { (void)fromJson<SiteAskNodeRequest>(j); },
-         {{"parentType", s("SCHOOL")}, {"parentId", s("p")}, {"nodeType", s("DIVISION")}, {"name", s("n")}}, "name"},
-        {"SiteAskProgrammeRequest", [](const QByteArray& j) { (void)fromJson<SiteAskProgrammeRequest>(j); },
-         {{"nodeId", s("d")}, {"title", s("t")}}, "title"},
-        {"SiteAskClassRequest", [](const QByteArray& j) { (void)fromJson<SiteAskClassRequest>(j); },
-         {{"parentId", s("p")}, {"programmeId", s("g")}}, "programmeId"},
-        {"SiteSignInRequest", [](const QByteArray& j) { (void)fromJson<SiteSignInRequest>(j); },
-         {{"email", s("e")}, {"password", s("")}}, "password"},
-        {"SiteSignUpRequest", [](const QByteArray& j) { (void)fromJson<SiteSignUpRequest>(j); },
-         {{"email", s("e")}, {"password", s("p")}, {"displayName", s("d")}}, "displayName"},
-        {"SiteExpertInterestRequest", [](const QByteArray& j) { (void)fromJson<SiteExpertInterestRequest>(j); },
-         {{"wantsTutor", true}, {"wantsSme", false}, {"fullName", s("f")}, {"highestQualification", s("PHD")},
-          {"qualifications", s("q")}, {"consent", true}},
+        {"SiteAskSchoolRequest",
+         [](const QByteArray& j) { (void)fromJson<SiteAskSchoolRequest>(j); },
+         {{"name", s("n")}, {"centreType", s("SECONDARY")}},
+         "name"},
+        {"SiteAskNodeRequest",
+         [](const QByteArray& j) { (void)fromJson<SiteAskNodeRequest>(j); },
+         {{"parentType", s("SCHOOL")}, {"parentId", s("p")}, {"nodeType", s("DIVISION")}, {"name", s("n")}},
+         "name"},
+        {"SiteAskProgrammeRequest",
+         [](const QByteArray& j) { (void)fromJson<SiteAskProgrammeRequest>(j); },
+         {{"nodeId", s("d")}, {"title", s("t")}},
+         "title"},
+        {"SiteAskClassRequest",
+         [](const QByteArray& j) { (void)fromJson<SiteAskClassRequest>(j); },
+         {{"parentId", s("p")}, {"programmeId", s("g")}},
+         "programmeId"},
+        {"SiteSignInRequest",
+         [](const QByteArray& j) { (void)fromJson<SiteSignInRequest>(j); },
+         {{"email", s("e")}, {"password", s("")}},
+         "password"},
+        {"SiteSignUpRequest",
+         [](const QByteArray& j) { (void)fromJson<SiteSignUpRequest>(j); },
+         {{"email", s("e")}, {"password", s("p")}, {"displayName", s("d")}},
+         "displayName"},
+        {"SiteExpertInterestRequest",
+         [](const QByteArray& j) { (void)fromJson<SiteExpertInterestRequest>(j); },
+         {{"wantsTutor", true},
+          {"wantsSme", false},
+          {"fullName", s("f")},
+          {"highestQualification", s("PHD")},
+          {"qualifications", s("q")},
+          {"consent", true}},
          "fullName"},
     };
 }
@@ -286,12 +319,13 @@ TEST(NestedCheck, AnIncompleteCheckIsTheRequestsNestedFieldErrorAndWinsOverItsOw
 {
     const QJsonObject fullCheck{{"challengeId", QLatin1String("c")}, {"nonce", QLatin1String("n")}};
     const QJsonObject noNonce{{"challengeId", QLatin1String("c")}, {"website", QLatin1String("")}};
-    struct Variant {
+    struct Variant
+    {
         const char* what;
         bool dropOwn;
-        std::optional<QJsonValue> check;  // none: no "check" key
+        std::optional<QJsonValue> check; // none: no "check" key
         CheckOutcome outcome;
-        const char* inner;  // the nested error's inner field, or the missing field ("" = the dropped one)
+        const char* inner; // the nested error's inner field, or the missing field ("" = the dropped one)
     };
     const Variant variants[] = {
         {"complete", false, QJsonValue(fullCheck), CheckOutcome::Reads, ""},
@@ -328,12 +362,16 @@ TEST(NestedCheck, AnIncompleteCheckIsTheRequestsNestedFieldErrorAndWinsOverItsOw
             }
             EXPECT_EQ(outcome, v.outcome) << detail.toStdString();
             if (v.outcome == CheckOutcome::Nested) {
-                EXPECT_EQ(detail, QStringLiteral("Tried to construct class \"SiteCheck\" with null for non-nullable field "
-                                                 "\"%1\".").arg(QLatin1String(v.inner)));
+                EXPECT_EQ(
+                    detail,
+                    QStringLiteral("Tried to construct class \"SiteCheck\" with null for non-nullable field "
+                                                 "\"%1\".")
+                                       .arg(QLatin1String(v.inner)));
             } else if (v.outcome == CheckOutcome::Missing) {
                 EXPECT_EQ(detail, QLatin1String(m.dropped));
             } else if (v.outcome == CheckOutcome::WrongKind) {
-                EXPECT_TRUE(detail.startsWith(QLatin1String(m.model) + QLatin1String(".check: "))) << detail.toStdString();
+                EXPECT_TRUE(detail.startsWith(QLatin1String(m.model) + QLatin1String(".check: ")))
+                    << detail.toStdString();
             }
         }
     }
@@ -361,9 +399,10 @@ TEST(NestedCheck, ReadErrorsOfOtherMembersStillFailFirstAndTheMessageNamesBothLe
         fromJson<SiteAskSchoolRequest>(QByteArray(R"({"centreType":"SECONDARY"})"));
         ADD_FAILURE();
     } catch (const NestedFieldError& e) {
-        EXPECT_STREQ(e.what(), "Tried to build class \"SiteAskSchoolRequest\" but nested builder for field \"check\" "
-                               "threw: Tried to construct class \"SiteCheck\" with null for non-nullable field "
-                               "\"challengeId\".");
+        EXPECT_STREQ(e.what(),
+                     "Tried to build class \"SiteAskSchoolRequest\" but nested builder for field \"check\" "
+                     "threw: Tried to construct class \"SiteCheck\" with null for non-nullable field "
+                     "\"challengeId\".");
     }
 
     // Models without the key keep the plain rule: a missing nested model is read from {} and its

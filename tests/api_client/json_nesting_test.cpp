@@ -26,7 +26,8 @@ QByteArray objects(int depth)
 {
     QByteArray s;
     s.reserve(depth * 6 + 1);
-    for (int i = 0; i < depth; ++i) s.append("{\"a\":");
+    for (int i = 0; i < depth; ++i)
+        s.append("{\"a\":");
     s.append('1');
     s.append(QByteArray(depth, '}'));
     return s;
@@ -38,13 +39,15 @@ void expectNestingError(const std::function<void()>& read, const std::string& na
         read();
         ADD_FAILURE() << name << ": read without an error";
     } catch (const JsonFormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("nested deeper than 512 levels"), std::string::npos) << name << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 512 levels"), std::string::npos)
+            << name << ": " << e.what();
     }
 }
 
 TEST(JsonNesting, AMillionLevelsAreAReadError)
 {
-    struct Case {
+    struct Case
+    {
         std::string name;
         QByteArray json;
         std::function<void(const QByteArray&)> read;
@@ -58,11 +61,14 @@ TEST(JsonNesting, AMillionLevelsAreAReadError)
         {"unclosed arrays", arrays(kMillion, false), asValue},
         {"arrays in a page's items", "{\"items\":[" + arrays(kMillion) + "],\"page\":0}", asPage},
         {"objects in a page's items", "{\"items\":[" + objects(kMillion) + "]}", asPage},
-        {"arrays in an error's details", "{\"code\":\"X\",\"details\":{\"k\":" + arrays(kMillion) + "}}", asError},
-        {"objects in an error's field errors", "{\"fieldErrors\":[{\"field\":" + objects(kMillion) + "}]}", asError},
+        {"arrays in an error's details", "{\"code\":\"X\",\"details\":{\"k\":" + arrays(kMillion) + "}}",
+         asError},
+        {"objects in an error's field errors", "{\"fieldErrors\":[{\"field\":" + objects(kMillion) + "}]}",
+         asError},
         {"under a key no model knows", "{\"code\":\"X\",\"zzz\":" + arrays(kMillion) + "}", asError},
     };
-    for (const auto& c : cases) expectNestingError([&] { c.read(c.json); }, c.name);
+    for (const auto& c : cases)
+        expectNestingError([&] { c.read(c.json); }, c.name);
 }
 
 TEST(JsonNesting, AnOperationGetsAnUnreadableAnswerNotACrash)

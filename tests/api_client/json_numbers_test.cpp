@@ -22,7 +22,8 @@ QByteArray repeat(char c, int n) { return QByteArray(n, c); }
 
 std::uint64_t bits(double d) { return std::bit_cast<std::uint64_t>(d); }
 
-struct DoubleCase {
+struct DoubleCase
+{
     std::string name;
     QByteArray text;
     double expected;
@@ -49,7 +50,8 @@ std::vector<DoubleCase> hardDoubles()
         {"smallest subnormal", "4.9406564584124654e-324", tiny},
         {"half the smallest subnormal rounds up", "2.4703282292062328e-324", tiny},
         {"just below that rounds to zero", "2.4703282292062327e-324", 0.0},
-        {"largest subnormal", "2.2250738585072011e-308", std::bit_cast<double>(std::uint64_t{0x000fffffffffffff})},
+        {"largest subnormal", "2.2250738585072011e-308",
+         std::bit_cast<double>(std::uint64_t{0x000fffffffffffff})},
         {"smallest normal", "2.2250738585072012e-308", std::numeric_limits<double>::min()},
         {"1e-400", "1e-400", 0.0},
         {"-1e-400", "-1e-400", -0.0},
@@ -71,7 +73,8 @@ TEST(JsonNumbers, HardTextsReadAsTheCorrectlyRoundedDouble)
         EXPECT_EQ(bits(fromJson<double>(c.text)), bits(c.expected)) << c.name;
         EXPECT_EQ(bits(fromJson<Number>(c.text).toDouble()), bits(c.expected)) << c.name;
         // The same text inside an error body, as a known key's value and under an unknown key.
-        const ErrorResponse e = fromJson<ErrorResponse>("{\"zzz\":" + c.text + ",\"code\":\"X\",\"details\":{\"n\":" + c.text + "}}");
+        const ErrorResponse e = fromJson<ErrorResponse>(
+            "{\"zzz\":" + c.text + ",\"code\":\"X\",\"details\":{\"n\":" + c.text + "}}");
         EXPECT_EQ(e.code, QStringLiteral("X")) << c.name;
         ASSERT_TRUE(e.details && e.details->count(QStringLiteral("n"))) << c.name;
         EXPECT_EQ(bits(e.details->at(QStringLiteral("n"))->value().GetDouble()), bits(c.expected)) << c.name;
@@ -80,21 +83,29 @@ TEST(JsonNumbers, HardTextsReadAsTheCorrectlyRoundedDouble)
 
 TEST(JsonNumbers, BeyondTheDoubleRangeIsAReadError)
 {
-    const QByteArray texts[] = {"1e309", "-1e309", "1.7976931348623159e308", "1" + repeat('0', 310),
-                                "0.1e310", "1e99999999999999999999", "1" + repeat('0', 400) + ".5"};
+    const QByteArray texts[] = {"1e309",
+                                "-1e309",
+                                "1.7976931348623159e308",
+                                "1" + repeat('0', 310),
+                                "0.1e310",
+                                "1e99999999999999999999",
+                                "1" + repeat('0', 400) + ".5"};
     for (const QByteArray& text : texts) {
         EXPECT_THROW(fromJson<double>(text), JsonFormatError) << text.left(40).constData();
-        EXPECT_THROW(fromJson<ErrorResponse>("{\"zzz\":[" + text + "]}"), JsonFormatError) << text.left(40).constData();
-        EXPECT_THROW(JsonValue::parse(QByteArray("{\"n\":" + text + "}")), JsonFormatError) << text.left(40).constData();
+        EXPECT_THROW(fromJson<ErrorResponse>("{\"zzz\":[" + text + "]}"), JsonFormatError)
+            << text.left(40).constData();
+        EXPECT_THROW(JsonValue::parse(QByteArray("{\"n\":" + text + "}")), JsonFormatError)
+            << text.left(40).constData();
     }
 }
 
 TEST(JsonNumbers, IntegerMembersTakeExactIntegersAndRejectEverythingElse)
 {
-    struct Case {
+    struct Case
+    {
         QByteArray text;
-        std::optional<qint64> value;  // nullopt: the read fails
-        const char* message;          // part of the failure's text
+        std::optional<qint64> value; // nullopt: the read fails
+        const char* message;         // part of the failure's text
     };
     const Case cases[] = {
         {"9007199254740993", 9007199254740993LL, nullptr},
@@ -123,7 +134,8 @@ TEST(JsonNumbers, IntegerMembersTakeExactIntegersAndRejectEverythingElse)
             (void)fromJson<TokenPair>(json);
             ADD_FAILURE() << c.text.constData() << " read";
         } catch (const JsonReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text.constData() << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.text.constData() << ": " << e.what();
         }
     }
     EXPECT_FALSE(fromJson<Number>(QByteArray("1e2")).isInteger());
@@ -134,8 +146,13 @@ TEST(JsonNumbers, IntegerMembersTakeExactIntegersAndRejectEverythingElse)
 TEST(JsonNumbers, EveryWrittenDoubleReadsBackExactly)
 {
     std::mt19937_64 random(20240305);
-    std::vector<double> values = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                                  std::numeric_limits<double>::max(), 0.1, 1.0 / 3.0, 5e-324, 1e-310};
+    std::vector<double> values = {std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  0.1,
+                                  1.0 / 3.0,
+                                  5e-324,
+                                  1e-310};
     while (values.size() < 20000) {
         const double d = std::bit_cast<double>(random());
         if (std::isfinite(d)) values.push_back(d);

@@ -16,7 +16,8 @@ namespace {
 using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::runTask;
 
-class NetworkTransportTest : public ApiRoundTripTest {};
+class NetworkTransportTest : public ApiRoundTripTest
+{};
 
 TEST_F(NetworkTransportTest, SendsTheEncodedPathAndReadsTheAnswer)
 {

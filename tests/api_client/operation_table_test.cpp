@@ -4,8 +4,8 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 
-#include <QCoro/QCoroTask>
 #include "run_task.h"
+#include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,15 @@ void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.group << "." <
 
 namespace {
 
-class OperationTable : public ::testing::TestWithParam<OperationCase> {};
+class OperationTable : public ::testing::TestWithParam<OperationCase>
+{};
 
 TEST_P(OperationTable, SendsItsRequestAndReadsItsAnswer)
 {
     const OperationCase& c = GetParam();
     auto fake = std::make_shared<FakeTransport>();
-    fake->respondWith(200, c.answer == AnswerKind::None ? QByteArray(R"({"ignored": [1, 2]})") : QByteArray(c.sampleAnswer));
+    fake->respondWith(200, c.answer == AnswerKind::None ? QByteArray(R"({"ignored": [1, 2]})")
+                                                        : QByteArray(c.sampleAnswer));
     const CaseOutcome outcome = runTask(c.call(fake));
 
     ASSERT_EQ(fake->requests().size(), 1);

@@ -21,7 +21,8 @@
 
 namespace qm::api::testing {
 
-struct PathCase {
+struct PathCase
+{
     std::function<void()> call;
     const char* pathAndQuery;
 };

@@ -10,8 +10,8 @@
 namespace qm::api::testing {
 
 template <class T>
-QCoro::Task<> runTaskInto(QCoro::Task<T> task, std::optional<T>* result, std::exception_ptr* error, bool* done,
-                          QEventLoop* loop)
+[[nodiscard]] QCoro::Task<> runTaskInto(QCoro::Task<T> task, std::optional<T>* result,
+                                        std::exception_ptr* error, bool* done, QEventLoop* loop)
 {
     try {
         result->emplace(co_await std::move(task));

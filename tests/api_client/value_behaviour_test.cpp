@@ -23,7 +23,8 @@ namespace {
 quint32 combine(std::initializer_list<quint64> fieldHashes)
 {
     HashCombiner h;
-    for (quint64 v : fieldHashes) h.add(static_cast<quint32>(v & 0xffffffffu));
+    for (quint64 v : fieldHashes)
+        h.add(static_cast<quint32>(v & 0xffffffffu));
     return h.finish();
 }
 

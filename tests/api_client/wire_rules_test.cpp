@@ -37,7 +37,8 @@ QByteArray roundTrip(const QByteArray& json)
 
 TEST(WireRead, MissingOrNullRequiredScalarIsTheMissingFieldError)
 {
-    struct Case {
+    struct Case
+    {
         const char* json;
         const char* className;
         const char* field;
@@ -63,7 +64,8 @@ TEST(WireRead, MissingOrNullRequiredScalarIsTheMissingFieldError)
 
 TEST(WireRead, NullCountsAsAbsentAndUnknownKeysAreDropped)
 {
-    const auto withNulls = fromJson<PersonRef>(QByteArray(R"({"userId":null,"displayName":"Ada","avatar":null,"extra":[1,2]})"));
+    const auto withNulls =
+        fromJson<PersonRef>(QByteArray(R"({"userId":null,"displayName":"Ada","avatar":null,"extra":[1,2]})"));
     const auto plain = fromJson<PersonRef>(QByteArray(R"({"displayName":"Ada"})"));
     EXPECT_EQ(withNulls, plain);
     EXPECT_FALSE(withNulls.userId.has_value());
@@ -90,7 +92,8 @@ TEST(WireRead, DefaultsHoldWhenTheKeyIsAbsentOrNull)
               CheckoutInitRequestProviderEnum::PAYSTACK);
     EXPECT_EQ(fromJson<CheckoutInitRequest>(QByteArray(R"({"planCode":"pro","provider":"STRIPE"})")).provider,
               CheckoutInitRequestProviderEnum::STRIPE);
-    EXPECT_EQ(fromJson<CreateInviteRequest>(QByteArray("{}")).roleOnJoin, CreateInviteRequestRoleOnJoinEnum::MEMBER);
+    EXPECT_EQ(fromJson<CreateInviteRequest>(QByteArray("{}")).roleOnJoin,
+              CreateInviteRequestRoleOnJoinEnum::MEMBER);
 
     // Built in code: the default is there, and a caller may unset it.
     CheckoutInitRequest request;
@@ -119,14 +122,15 @@ TEST(WireRead, TrailingUnderscoreMemberKeepsItsKey)
 TEST(WireRead, WrongKindsFailTheWholeRead)
 {
     const char* bad[] = {
-        R"({"displayName":3})",            // number for a text
-        R"({"hidden":"true"})",            // text for a boolean
-        R"({"avatar":[]})",                // array for a model
-        R"({"avatar":{"colour":"red"}})",  // text for an integer, one level down
-        R"({"avatar":{"spec":{"top":1.5}}})",  // a fraction for an integer, two levels down
-        R"([])",                           // not an object at all
+        R"({"displayName":3})",               // number for a text
+        R"({"hidden":"true"})",               // text for a boolean
+        R"({"avatar":[]})",                   // array for a model
+        R"({"avatar":{"colour":"red"}})",     // text for an integer, one level down
+        R"({"avatar":{"spec":{"top":1.5}}})", // a fraction for an integer, two levels down
+        R"([])",                              // not an object at all
     };
-    for (const char* json : bad) EXPECT_THROW(fromJson<PersonRef>(QByteArray(json)), JsonReadError) << json;
+    for (const char* json : bad)
+        EXPECT_THROW(fromJson<PersonRef>(QByteArray(json)), JsonReadError) << json;
     try {
         fromJson<PersonRef>(QByteArray(R"({"avatar":{"spec":{"top":1.5}}})"));
     } catch (const JsonReadError& e) {
@@ -162,9 +166,10 @@ TEST(WireRead, DoublesCarryNaNAndInfinitiesAsTexts)
 
 TEST(WireRead, EnumerationsMatchExactlyWithoutFallback)
 {
-    struct Case {
+    struct Case
+    {
         const char* json;
-        const char* text;  // carried by the error
+        const char* text; // carried by the error
     };
     const Case bad[] = {
         {R"({"status":"CANCELLED"})", "CANCELLED"},
@@ -180,7 +185,8 @@ TEST(WireRead, EnumerationsMatchExactlyWithoutFallback)
             EXPECT_EQ(e.text(), QLatin1String(c.text)) << c.json;
         }
     }
-    EXPECT_EQ(fromJson<SubscriptionDto>(QByteArray(R"({"status":"PAST_DUE"})")).status, SubscriptionDtoStatusEnum::PAST_DUE);
+    EXPECT_EQ(fromJson<SubscriptionDto>(QByteArray(R"({"status":"PAST_DUE"})")).status,
+              SubscriptionDtoStatusEnum::PAST_DUE);
     // Same wire value, different classes.
     EXPECT_NO_THROW(fromJson<JobHandle>(QByteArray(R"({"status":"PENDING_APPROVAL"})")));
     EXPECT_THROW(fromJson<JobStatus>(QByteArray(R"({"status":"PENDING_APPROVAL"})")), EnumValueError);
@@ -189,7 +195,8 @@ TEST(WireRead, EnumerationsMatchExactlyWithoutFallback)
 
 TEST(WireRead, AnyJsonCollectionsKeepTheirNulls)
 {
-    const auto page = fromJson<PageResponse>(QByteArray(R"({"items":[{"a":1},null,[true],"x",2.5],"page":0})"));
+    const auto page =
+        fromJson<PageResponse>(QByteArray(R"({"items":[{"a":1},null,[true],"x",2.5],"page":0})"));
     ASSERT_TRUE(page.items.has_value());
     ASSERT_EQ(page.items->size(), 5u);
     EXPECT_FALSE((*page.items)[1].has_value());
@@ -201,19 +208,22 @@ TEST(WireRead, AnyJsonCollectionsKeepTheirNulls)
     EXPECT_EQ(fromJson<PersonRef>(*(*page.items)[0]), PersonRef{});
     EXPECT_THROW(fromJson<PersonRef>(*(*page.items)[3]), JsonReadError);
 
-    const auto error = fromJson<ErrorResponse>(QByteArray(R"({"code":"CHAT_MUTED","details":{"until":null,"n":3},"x":1})"));
+    const auto error =
+        fromJson<ErrorResponse>(QByteArray(R"({"code":"CHAT_MUTED","details":{"until":null,"n":3},"x":1})"));
     ASSERT_TRUE(error.details.has_value());
     ASSERT_EQ(error.details->count(QStringLiteral("until")), 1u);
     EXPECT_FALSE(error.details->at(QStringLiteral("until")).has_value());
     EXPECT_FALSE(error.fieldErrors.has_value());
     EXPECT_EQ(toJson(error), QByteArray(R"({"code":"CHAT_MUTED","details":{"n":3,"until":null}})"));
-    EXPECT_THROW(fromJson<ErrorResponse>(QByteArray(R"({"fieldErrors":[{"field":"a"},null]})")), JsonReadError);
+    EXPECT_THROW(fromJson<ErrorResponse>(QByteArray(R"({"fieldErrors":[{"field":"a"},null]})")),
+                 JsonReadError);
     EXPECT_THROW(fromJson<ErrorResponse>(QByteArray(R"({"details":[]})")), JsonReadError);
 }
 
 TEST(WireRead, ListsStayInOrderAndUnsetDiffersFromEmpty)
 {
-    const auto a = fromJson<QuestionDetail>(QByteArray(R"({"options":[{"label":"B"},{"label":"A"}],"stimulusPosition":0})"));
+    const auto a = fromJson<QuestionDetail>(
+        QByteArray(R"({"options":[{"label":"B"},{"label":"A"}],"stimulusPosition":0})"));
     EXPECT_EQ(toJson(a), QByteArray(R"({"stimulusPosition":0,"options":[{"label":"B"},{"label":"A"}]})"));
     const auto unset = fromJson<QuestionDetail>(QByteArray(R"({"options":null})"));
     const auto empty = fromJson<QuestionDetail>(QByteArray(R"({"options":[]})"));
@@ -225,9 +235,8 @@ TEST(WireRead, ListsStayInOrderAndUnsetDiffersFromEmpty)
 
 TEST(WireRead, NestedModelsAndListsOfTextsRoundTrip)
 {
-    const QByteArray json =
-        R"({"id":"u1","roles":["ADMIN","SME"],"entitlements":{"unlimitedCourses":true},)"
-        R"("avatar":{"kind":"BUILT","spec":{"v":2,"skin":9,"top":-1}}})";
+    const QByteArray json = R"({"id":"u1","roles":["ADMIN","SME"],"entitlements":{"unlimitedCourses":true},)"
+                            R"("avatar":{"kind":"BUILT","spec":{"v":2,"skin":9,"top":-1}}})";
     const auto profile = fromJson<UserProfile>(json);
     EXPECT_EQ(profile.roles, (std::vector<QString>{QStringLiteral("ADMIN"), QStringLiteral("SME")}));
     EXPECT_EQ(profile.avatar->spec->skin, 9);

@@ -45,7 +45,8 @@ QJsonObject demoAttention()
         {"total", 6},
         {"items",
          QJsonArray{
-             QJsonObject{{"kind", "unreadChats"}, {"count", 3}, {"label", "3 unread chats"}, {"route", "/chat"}},
+             QJsonObject{
+                 {"kind", "unreadChats"}, {"count", 3}, {"label", "3 unread chats"}, {"route", "/chat"}},
              QJsonObject{{"kind", "classJoinRequests"},
                          {"count", 2},
                          {"label", "2 join requests"},
@@ -53,7 +54,8 @@ QJsonObject demoAttention()
                          {"spaceId", "v1"},
                          {"spaceName", "Algebra 4B"}},
              QJsonObject{{"kind", "disputes"}, {"count", 1}, {"label", "1 dispute"}, {"route", "/disputes"}},
-             QJsonObject{{"kind", "vetting"}, {"count", 0}, {"label", "Nothing to vet"}, {"route", "/vetting"}},
+             QJsonObject{
+                 {"kind", "vetting"}, {"count", 0}, {"label", "Nothing to vet"}, {"route", "/vetting"}},
          }},
     };
 }
@@ -67,14 +69,17 @@ QJsonObject demoGlance()
         {"generatedAt", now.toString(Qt::ISODateWithMs)},
         {"events",
          QJsonArray{
-             demoOccurrence(now, "ev-1", "LECTURE", "Quadratic equations", 2 * hour, hour, "Room 12", "Algebra"),
+             demoOccurrence(now, "ev-1", "LECTURE", "Quadratic equations", 2 * hour, hour, "Room 12",
+                            "Algebra"),
              demoOccurrence(now, "ev-2", "TUTORIAL", "Essay clinic", day, hour, nullptr, "English"),
              demoOccurrence(now, "ev-3", "LAB", "Titration", day + 3 * hour, 2 * hour, "Lab B", "Chemistry"),
          }},
         {"exams",
          QJsonArray{
-             demoOccurrence(now, "ex-1", "EXAM", "Algebra mid-term", 3 * day, 2 * hour, "Main hall", "Algebra"),
-             demoOccurrence(now, "ex-2", "EXAM", "Chemistry paper 1", 9 * day, 90 * 60, "Main hall", "Chemistry"),
+             demoOccurrence(now, "ex-1", "EXAM", "Algebra mid-term", 3 * day, 2 * hour, "Main hall",
+                            "Algebra"),
+             demoOccurrence(now, "ex-2", "EXAM", "Chemistry paper 1", 9 * day, 90 * 60, "Main hall",
+                            "Chemistry"),
          }},
         {"pendingTests",
          QJsonArray{
@@ -86,17 +91,13 @@ QJsonObject demoGlance()
          }},
         {"pendingTestCount", 3},
         {"unreadCount", 3},
-        {"staffQueues",
-         QJsonArray{QJsonObject{{"key", "verificationQueue"}, {"count", 2}},
-                    QJsonObject{{"key", "classRequests"}, {"count", 1}}}},
+        {"staffQueues", QJsonArray{QJsonObject{{"key", "verificationQueue"}, {"count", 2}},
+                                   QJsonObject{{"key", "classRequests"}, {"count", 1}}}},
         {"attention", demoAttention()},
     };
 }
 
-FakeResponse unauthorised()
-{
-    return FakeResponse::json(401, QJsonObject{{"message", "Sign in first"}});
-}
+FakeResponse unauthorised() { return FakeResponse::json(401, QJsonObject{{"message", "Sign in first"}}); }
 
 } // namespace
 

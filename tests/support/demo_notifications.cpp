@@ -34,8 +34,8 @@ struct DemoNotificationState
     std::vector<DemoNotification> items{
         {"demo-n1", "SCORE_CHANGED", "Your score changed", "A question in Algebra test 2 was re-marked.",
          "/home/tests", "2026-03-02T08:15:00.000Z", false},
-        {"demo-n2", "NOTICE", "New class notice", "Revision session moved to Thursday.", "/home/notices/demo-notice-1",
-         "2026-03-01T16:40:00.000Z", false},
+        {"demo-n2", "NOTICE", "New class notice", "Revision session moved to Thursday.",
+         "/home/notices/demo-notice-1", "2026-03-01T16:40:00.000Z", false},
         {"demo-n3", "TEST_PUBLISHED", "New test", "Physics quiz 3 is open until Friday.", "/home/tests",
          "2026-02-28T09:00:00.000Z", true},
     };
@@ -43,21 +43,24 @@ struct DemoNotificationState
     int unread()
     {
         int n = 0;
-        for (const auto& item : items) n += item.read ? 0 : 1;
+        for (const auto& item : items)
+            n += item.read ? 0 : 1;
         return n;
     }
 };
 
 QJsonObject demoNotificationJson(const DemoNotification& n)
 {
-    return QJsonObject{{"id", n.id}, {"type", n.type}, {"title", n.title}, {"body", n.body},
-                       {"linkRoute", n.linkRoute}, {"read", n.read}, {"createdAt", n.createdAt}};
+    return QJsonObject{{"id", n.id},
+                       {"type", n.type},
+                       {"title", n.title},
+                       {"body", n.body},
+                       {"linkRoute", n.linkRoute},
+                       {"read", n.read},
+                       {"createdAt", n.createdAt}};
 }
 
-QJsonObject demoUnreadJson(int count)
-{
-    return QJsonObject{{"count", count}};
-}
+QJsonObject demoUnreadJson(int count) { return QJsonObject{{"count", count}}; }
 
 } // namespace
 
@@ -73,7 +76,10 @@ void installNotificationsDemo(FakeService& service)
             if (unreadOnly && item.read) continue;
             items.append(demoNotificationJson(item));
         }
-        const QJsonObject page{{"items", items}, {"page", 0}, {"size", 20}, {"totalElements", items.size()},
+        const QJsonObject page{{"items", items},
+                               {"page", 0},
+                               {"size", 20},
+                               {"totalElements", items.size()},
                                {"totalPages", items.isEmpty() ? 0 : 1}};
         return FakeResponse::json(200, page);
     });
@@ -94,7 +100,8 @@ void installNotificationsDemo(FakeService& service)
     });
     service.route("POST", "/api/v1/notifications/read-all", [state](const FakeRequest&) {
         std::lock_guard<std::mutex> lock(state->mutex);
-        for (auto& item : state->items) item.read = true;
+        for (auto& item : state->items)
+            item.read = true;
         return FakeResponse::json(200, demoUnreadJson(0));
     });
 }

@@ -52,7 +52,8 @@ struct DemoFlags
     {
         std::lock_guard lock(mutex);
         QJsonArray list;
-        for (const DemoFlag& flag : flags) list.append(staffEntry(flag));
+        for (const DemoFlag& flag : flags)
+            list.append(staffEntry(flag));
         return QJsonObject{{"flags", list}};
     }
 
@@ -134,7 +135,8 @@ std::shared_ptr<DemoFlags> makeDemoFlags()
         {"admin_alerts", "Administrator alerts"},
         {"generation.approval-gate.enabled", "Approval gate for generated questions"},
     };
-    for (const auto& [key, description] : known) demo->flags.push_back(DemoFlag{key, description});
+    for (const auto& [key, description] : known)
+        demo->flags.push_back(DemoFlag{key, description});
     return demo;
 }
 

@@ -6,7 +6,8 @@ namespace qm::test {
 
 void installUpdaterDemo(FakeService& service)
 {
-    service.route("GET", "/api/v1/app/update-manifest", [](const FakeRequest&) { return FakeResponse::noContent(); });
+    service.route("GET", "/api/v1/app/update-manifest",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
 }
 
 } // namespace qm::test

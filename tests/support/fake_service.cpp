@@ -39,7 +39,8 @@ std::atomic<unsigned long long> fakeSvcTraceCounter{0};
 
 std::string fakeSvcUpper(std::string text)
 {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -77,7 +78,8 @@ std::vector<std::string> fakeSvcSplitPath(const std::string& path)
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = path.find('/', start);
-        segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        segments.push_back(
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -111,19 +113,32 @@ bool fakeSvcMethodMatches(const std::string& wanted, const std::string& actual)
 std::string fakeSvcDefaultCode(int status)
 {
     switch (status) {
-    case 400: return "BAD_REQUEST";
-    case 401: return "UNAUTHORIZED";
-    case 403: return "FORBIDDEN";
-    case 404: return "NOT_FOUND";
-    case 409: return "CONFLICT";
-    case 413: return "PAYLOAD_TOO_LARGE";
-    case 422: return "VALIDATION_FAILED";
-    case 429: return "TOO_MANY_REQUESTS";
-    case 500: return "INTERNAL_ERROR";
-    case 502: return "BAD_GATEWAY";
-    case 503: return "SERVICE_UNAVAILABLE";
-    case 504: return "GATEWAY_TIMEOUT";
-    default: return "HTTP_" + std::to_string(status);
+    case 400:
+        return "BAD_REQUEST";
+    case 401:
+        return "UNAUTHORIZED";
+    case 403:
+        return "FORBIDDEN";
+    case 404:
+        return "NOT_FOUND";
+    case 409:
+        return "CONFLICT";
+    case 413:
+        return "PAYLOAD_TOO_LARGE";
+    case 422:
+        return "VALIDATION_FAILED";
+    case 429:
+        return "TOO_MANY_REQUESTS";
+    case 500:
+        return "INTERNAL_ERROR";
+    case 502:
+        return "BAD_GATEWAY";
+    case 503:
+        return "SERVICE_UNAVAILABLE";
+    case 504:
+        return "GATEWAY_TIMEOUT";
+    default:
+        return "HTTP_" + std::to_string(status);
     }
 }
 
@@ -149,13 +164,14 @@ void fakeSvcForEachConnection(int localPort, Visit visit)
         char* end = nullptr;
         const long fd = std::strtol(entry->d_name, &end, 10);
         if (end == entry->d_name || *end != '\0' || fd == ownFd) continue;
-        struct stat info {};
+        struct stat info
+        {};
         if (::fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
-        sockaddr_storage local {};
+        sockaddr_storage local{};
         socklen_t length = sizeof local;
         if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
         if (fakeSvcPortOf(local) != localPort) continue;
-        sockaddr_storage peer {};
+        sockaddr_storage peer{};
         length = sizeof peer;
         if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
         if (visit(static_cast<int>(fd), fakeSvcPortOf(peer))) break;
@@ -189,7 +205,8 @@ std::string fakeSvcFormatEvent(const std::string& event, const std::string& data
     std::size_t start = 0;
     while (true) {
         const std::size_t newline = data.find('\n', start);
-        text += "data: " + data.substr(start, newline == std::string::npos ? std::string::npos : newline - start) + "\n";
+        text += "data: " +
+                data.substr(start, newline == std::string::npos ? std::string::npos : newline - start) + "\n";
         if (newline == std::string::npos) break;
         start = newline + 1;
     }
@@ -203,9 +220,9 @@ std::string fakeSvcFormatEvent(const std::string& event, const std::string& data
 
 bool HeaderNameLess::operator()(const std::string& a, const std::string& b) const
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) < std::tolower(y);
-    });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
 bool FakeRequest::hasHeader(const std::string& name) const { return headers.count(name) > 0; }
@@ -244,9 +261,15 @@ FakeResponse FakeResponse::json(int status, const QJsonDocument& document)
     return json(status, document.toJson(QJsonDocument::Compact).toStdString());
 }
 
-FakeResponse FakeResponse::json(int status, const QJsonObject& object) { return json(status, QJsonDocument(object)); }
+FakeResponse FakeResponse::json(int status, const QJsonObject& object)
+{
+    return json(status, QJsonDocument(object));
+}
 
-FakeResponse FakeResponse::json(int status, const QJsonArray& array) { return json(status, QJsonDocument(array)); }
+FakeResponse FakeResponse::json(int status, const QJsonArray& array)
+{
+    return json(status, QJsonDocument(array));
+}
 
 FakeResponse FakeResponse::text(int status, std::string body, std::string contentType)
 {
@@ -264,7 +287,8 @@ FakeResponse FakeResponse::noContent()
     return response;
 }
 
-FakeResponse FakeResponse::error(int status, std::string code, std::string message, std::vector<FakeFieldError> fieldErrors)
+FakeResponse FakeResponse::error(int status, std::string code, std::string message,
+                                 std::vector<FakeFieldError> fieldErrors)
 {
     return json(status, fakeErrorBody(code, message, fieldErrors));
 }
@@ -284,7 +308,8 @@ FakeResponse& FakeResponse::withHeader(std::string name, std::string value)
     return *this;
 }
 
-std::string fakeErrorBody(const std::string& code, const std::string& message, const std::vector<FakeFieldError>& fieldErrors)
+std::string fakeErrorBody(const std::string& code, const std::string& message,
+                          const std::vector<FakeFieldError>& fieldErrors)
 {
     char trace[32];
     std::snprintf(trace, sizeof trace, "fake-%08llx", ++fakeSvcTraceCounter);
@@ -304,7 +329,8 @@ std::string fakeErrorBody(const std::string& code, const std::string& message, c
         writer.Key("field");
         writer.String(fieldError.field.c_str(), static_cast<rapidjson::SizeType>(fieldError.field.size()));
         writer.Key("message");
-        writer.String(fieldError.message.c_str(), static_cast<rapidjson::SizeType>(fieldError.message.size()));
+        writer.String(fieldError.message.c_str(),
+                      static_cast<rapidjson::SizeType>(fieldError.message.size()));
         writer.EndObject();
     }
     writer.EndArray();
@@ -316,8 +342,9 @@ Failure Failure::status(int status, std::string code, std::string message)
 {
     Failure failure;
     failure.kind = Kind::Answer;
-    failure.response = FakeResponse::error(status, code.empty() ? fakeSvcDefaultCode(status) : std::move(code),
-                                           message.empty() ? "Scripted failure" : std::move(message));
+    failure.response =
+        FakeResponse::error(status, code.empty() ? fakeSvcDefaultCode(status) : std::move(code),
+                            message.empty() ? "Scripted failure" : std::move(message));
     return failure;
 }
 
@@ -353,20 +380,24 @@ Failure Failure::after(std::chrono::milliseconds ms) const
 // ---------------------------------------------------------------------------------------------
 // The server
 
-struct FakeService::Impl {
-    struct Route {
+struct FakeService::Impl
+{
+    struct Route
+    {
         std::string method;
         std::string pattern;
         std::vector<std::string> segments;
         FakeHandler handler;
     };
-    struct Script {
+    struct Script
+    {
         std::string method;
         std::vector<std::string> segments;
         Failure failure;
         int remaining; // < 0: until clearFailures()
     };
-    struct StreamClient {
+    struct StreamClient
+    {
         std::deque<std::string> pending;
         std::optional<StreamEnd> end;
         int fd = -1;
@@ -412,7 +443,8 @@ bool FakeService::Impl::waitUntil(Pred pred, std::chrono::milliseconds timeout) 
             QCoreApplication::processEvents();
             lock.lock();
             if (pred()) break;
-            changed.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kFakeSvcWaitSlice, deadline - now));
+            changed.wait_for(
+                lock, std::min<std::chrono::steady_clock::duration>(kFakeSvcWaitSlice, deadline - now));
         } else {
             changed.wait_until(lock, deadline);
         }
@@ -434,28 +466,31 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
     request.receivedAt = std::chrono::steady_clock::now();
     const std::string contentType = req.get_header_value("Content-Type");
     if (!request.body.empty() && (contentType.empty() || contentType.find("json") != std::string::npos)) {
-        QJsonParseError parseError {};
-        QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &parseError);
+        QJsonParseError parseError{};
+        QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &parseError);
         if (parseError.error == QJsonParseError::NoError) request.json = std::move(document);
     }
 
     std::vector<std::string> segments = fakeSvcSplitPath(rawPath);
-    for (std::string& segment : segments) segment = fakeSvcDecodeSegment(segment);
+    for (std::string& segment : segments)
+        segment = fakeSvcDecodeSegment(segment);
 
     FakeHandler handler;
     std::optional<Failure> failure;
     {
         std::lock_guard lock(mutex);
         for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
-            if (fakeSvcMethodMatches(it->method, request.method)
-                && fakeSvcMatch(it->segments, segments, &request.pathParams)) {
+            if (fakeSvcMethodMatches(it->method, request.method) &&
+                fakeSvcMatch(it->segments, segments, &request.pathParams)) {
                 handler = it->handler;
                 request.routePattern = it->pattern;
                 break;
             }
         }
         for (auto it = scripts.begin(); it != scripts.end(); ++it) {
-            if (fakeSvcMethodMatches(it->method, request.method) && fakeSvcMatch(it->segments, segments, nullptr)) {
+            if (fakeSvcMethodMatches(it->method, request.method) &&
+                fakeSvcMatch(it->segments, segments, nullptr)) {
                 failure = it->failure;
                 if (it->remaining > 0 && --it->remaining == 0) scripts.erase(it);
                 break;
@@ -476,7 +511,8 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
             ::shutdown(fd, SHUT_RDWR);
         } else {
             // Not found: at least cut the answer short after its headers.
-            res.set_content_provider(1, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            res.set_content_provider(1, "application/json",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         }
         log(request, "dropped");
         return;
@@ -494,7 +530,8 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
             response = FakeResponse::error(500, "INTERNAL_ERROR", "Handler failed");
         }
     } else {
-        response = FakeResponse::error(404, "NOT_FOUND", "No route for " + request.method + " " + request.path);
+        response =
+            FakeResponse::error(404, "NOT_FOUND", "No route for " + request.method + " " + request.path);
     }
 
     if (response.isEventStream) {
@@ -503,13 +540,15 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
         return;
     }
     res.status = response.status;
-    for (const auto& [name, value] : response.headers) res.set_header(name, value);
+    for (const auto& [name, value] : response.headers)
+        res.set_header(name, value);
     if (!response.body.empty() || !response.contentType.empty())
         res.set_content(response.body, response.contentType.empty() ? "text/plain" : response.contentType);
     log(request, std::to_string(response.status));
 }
 
-void FakeService::Impl::startStream(const httplib::Request& req, httplib::Response& res, const FakeResponse& response)
+void FakeService::Impl::startStream(const httplib::Request& req, httplib::Response& res,
+                                    const FakeResponse& response)
 {
     auto client = std::make_shared<StreamClient>();
     client->fd = fakeSvcFindConnection(req.local_port, req.remote_port);
@@ -520,7 +559,8 @@ void FakeService::Impl::startStream(const httplib::Request& req, httplib::Respon
     changed.notify_all();
     res.status = response.status;
     res.set_header("Cache-Control", "no-cache");
-    for (const auto& [name, value] : response.headers) res.set_header(name, value);
+    for (const auto& [name, value] : response.headers)
+        res.set_header(name, value);
     res.set_chunked_content_provider(
         "text/event-stream",
         [this, client](std::size_t, httplib::DataSink& sink) { return streamStep(*client, sink); },
@@ -530,7 +570,8 @@ void FakeService::Impl::startStream(const httplib::Request& req, httplib::Respon
 bool FakeService::Impl::streamStep(StreamClient& client, httplib::DataSink& sink)
 {
     std::unique_lock lock(mutex);
-    changed.wait_for(lock, kFakeSvcStreamPoll, [&] { return !client.pending.empty() || client.end || stopping; });
+    changed.wait_for(lock, kFakeSvcStreamPoll,
+                     [&] { return !client.pending.empty() || client.end || stopping; });
     std::deque<std::string> chunks;
     chunks.swap(client.pending);
     const std::optional<StreamEnd> end = client.end;
@@ -567,7 +608,8 @@ void FakeService::Impl::log(const FakeRequest& request, const std::string& outco
     if (!options.logRequests) return;
     // Path only: query strings and headers may carry tokens.
     std::lock_guard lock(logMutex);
-    std::fprintf(stderr, "[fake_service] %s %s -> %s\n", request.method.c_str(), request.path.c_str(), outcome.c_str());
+    std::fprintf(stderr, "[fake_service] %s %s -> %s\n", request.method.c_str(), request.path.c_str(),
+                 outcome.c_str());
     std::fflush(stderr);
 }
 
@@ -579,13 +621,14 @@ void FakeService::Impl::shutdownConnections()
     });
 }
 
-FakeService::FakeService() : FakeService(Options {}) {}
+FakeService::FakeService() : FakeService(Options{}) {}
 
 FakeService::FakeService(Options options) : d(std::make_unique<Impl>())
 {
     d->options = std::move(options);
     if (!d->options.streamPattern.empty())
-        route("GET", d->options.streamPattern, [](const FakeRequest&) { return FakeResponse::eventStream(); });
+        route("GET", d->options.streamPattern,
+              [](const FakeRequest&) { return FakeResponse::eventStream(); });
 }
 
 FakeService::~FakeService() { stop(); }
@@ -608,7 +651,9 @@ void FakeService::start()
     // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms each.
     server->set_tcp_nodelay(true);
     Impl* impl = d.get();
-    const auto handler = [impl](const httplib::Request& req, httplib::Response& res) { impl->dispatch(req, res); };
+    const auto handler = [impl](const httplib::Request& req, httplib::Response& res) {
+        impl->dispatch(req, res);
+    };
     server->Get(".*", handler);
     server->Post(".*", handler);
     server->Put(".*", handler);
@@ -623,7 +668,8 @@ void FakeService::start()
         port = -1;
     }
     if (port <= 0)
-        throw std::runtime_error("fake service: cannot listen on 127.0.0.1:" + std::to_string(d->options.port));
+        throw std::runtime_error("fake service: cannot listen on 127.0.0.1:" +
+                                 std::to_string(d->options.port));
     d->port = port;
 
     httplib::Server* raw = server.get();
@@ -668,17 +714,19 @@ QUrl FakeService::url(const std::string& pathAndQuery) const
 
 void FakeService::route(const std::string& method, const std::string& pattern, FakeHandler handler)
 {
-    Impl::Route entry {fakeSvcUpper(method), pattern, fakeSvcSplitPath(pattern), std::move(handler)};
+    Impl::Route entry{fakeSvcUpper(method), pattern, fakeSvcSplitPath(pattern), std::move(handler)};
     std::lock_guard lock(d->mutex);
     d->routes.push_back(std::move(entry));
 }
 
 void FakeService::json(const std::string& method, const std::string& pattern, int status, std::string body)
 {
-    route(method, pattern, [status, body = std::move(body)](const FakeRequest&) { return FakeResponse::json(status, body); });
+    route(method, pattern,
+          [status, body = std::move(body)](const FakeRequest&) { return FakeResponse::json(status, body); });
 }
 
-void FakeService::json(const std::string& method, const std::string& pattern, int status, const QJsonDocument& body)
+void FakeService::json(const std::string& method, const std::string& pattern, int status,
+                       const QJsonDocument& body)
 {
     json(method, pattern, status, body.toJson(QJsonDocument::Compact).toStdString());
 }
@@ -687,7 +735,8 @@ void FakeService::removeRoutes(const std::string& method, const std::string& pat
 {
     const std::string wanted = fakeSvcUpper(method);
     std::lock_guard lock(d->mutex);
-    std::erase_if(d->routes, [&](const Impl::Route& r) { return r.method == wanted && r.pattern == pattern; });
+    std::erase_if(d->routes,
+                  [&](const Impl::Route& r) { return r.method == wanted && r.pattern == pattern; });
 }
 
 std::vector<FakeRequest> FakeService::requests() const
@@ -725,8 +774,9 @@ bool FakeService::waitForRequests(std::size_t count, std::chrono::milliseconds t
     return d->waitUntil([&] { return d->recorded.size() >= count; }, timeout);
 }
 
-std::optional<FakeRequest> FakeService::waitForRequestTo(const std::string& method, const std::string& pattern,
-                                                         std::size_t nth, std::chrono::milliseconds timeout) const
+std::optional<FakeRequest> FakeService::waitForRequestTo(const std::string& method,
+                                                         const std::string& pattern, std::size_t nth,
+                                                         std::chrono::milliseconds timeout) const
 {
     const std::string wanted = fakeSvcUpper(method);
     const std::vector<std::string> segments = fakeSvcSplitPath(pattern);
@@ -735,7 +785,8 @@ std::optional<FakeRequest> FakeService::waitForRequestTo(const std::string& meth
         [&] {
             std::size_t seen = 0;
             for (const FakeRequest& r : d->recorded) {
-                if (r.method == wanted && fakeSvcMatch(segments, fakeSvcSplitPath(r.path), nullptr) && ++seen == nth) {
+                if (r.method == wanted && fakeSvcMatch(segments, fakeSvcSplitPath(r.path), nullptr) &&
+                    ++seen == nth) {
                     found = r;
                     return true;
                 }
@@ -749,7 +800,7 @@ std::optional<FakeRequest> FakeService::waitForRequestTo(const std::string& meth
 void FakeService::failNext(const std::string& method, const std::string& pattern, Failure failure, int times)
 {
     if (times <= 0) return;
-    Impl::Script script {fakeSvcUpper(method), fakeSvcSplitPath(pattern), std::move(failure), times};
+    Impl::Script script{fakeSvcUpper(method), fakeSvcSplitPath(pattern), std::move(failure), times};
     std::lock_guard lock(d->mutex);
     // Queued scripts go before the permanent ones, in the order they were queued.
     auto firstPermanent = std::find_if(d->scripts.begin(), d->scripts.end(),
@@ -759,7 +810,7 @@ void FakeService::failNext(const std::string& method, const std::string& pattern
 
 void FakeService::failAlways(const std::string& method, const std::string& pattern, Failure failure)
 {
-    Impl::Script script {fakeSvcUpper(method), fakeSvcSplitPath(pattern), std::move(failure), -1};
+    Impl::Script script{fakeSvcUpper(method), fakeSvcSplitPath(pattern), std::move(failure), -1};
     std::lock_guard lock(d->mutex);
     d->scripts.push_back(std::move(script));
 }

@@ -68,19 +68,22 @@
 namespace qm::test {
 
 // Case-insensitive ordering for header names.
-struct HeaderNameLess {
+struct HeaderNameLess
+{
     bool operator()(const std::string& a, const std::string& b) const;
 };
 using FakeHeaders = std::multimap<std::string, std::string, HeaderNameLess>;
 using FakeQuery = std::multimap<std::string, std::string>;
 
-struct FakeFieldError {
+struct FakeFieldError
+{
     std::string field;
     std::string message;
 };
 
 // One request as the handler sees it and as it is recorded.
-struct FakeRequest {
+struct FakeRequest
+{
     std::string method;                            // "GET", "POST", ...
     std::string path;                              // percent-decoded path, without the query
     std::string rawQuery;                          // text after '?', as sent
@@ -89,19 +92,20 @@ struct FakeRequest {
     std::string routePattern;                      // the matched route's pattern, empty if none
     FakeHeaders headers;
     std::string body;
-    QJsonDocument json;                            // parsed body when it is JSON, else null
+    QJsonDocument json; // parsed body when it is JSON, else null
     std::chrono::steady_clock::time_point receivedAt;
 
     bool hasHeader(const std::string& name) const;
-    std::string header(const std::string& name) const;      // "" when absent
+    std::string header(const std::string& name) const; // "" when absent
     bool hasQuery(const std::string& name) const;
-    std::string queryValue(const std::string& name) const;  // first value, "" when absent
-    std::string pathParam(const std::string& name) const;   // "" when absent
+    std::string queryValue(const std::string& name) const; // first value, "" when absent
+    std::string pathParam(const std::string& name) const;  // "" when absent
     bool isJson() const { return !json.isNull(); }
 };
 
 // An answer. Build it with the helpers; fields may be changed afterwards.
-struct FakeResponse {
+struct FakeResponse
+{
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string contentType;
@@ -130,7 +134,8 @@ std::string fakeErrorBody(const std::string& code, const std::string& message,
 using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
 
 // A scripted misbehaviour for matching requests.
-struct Failure {
+struct Failure
+{
     enum class Kind { Normal, Answer, Drop };
     Kind kind = Kind::Normal;
     std::chrono::milliseconds delay{0};
@@ -150,12 +155,14 @@ struct Failure {
 
 enum class StreamEnd { Graceful, Abort };
 
-class FakeService {
+class FakeService
+{
 public:
-    struct Options {
-        int port = 0;                                    // 0: any free port
+    struct Options
+    {
+        int port = 0;                                      // 0: any free port
         std::string streamPattern = "/api/v1/chat/stream"; // GET opens an event stream; "" = none
-        bool logRequests = false;                        // one line per request on stderr
+        bool logRequests = false;                          // one line per request on stderr
     };
 
     FakeService();
@@ -171,14 +178,13 @@ public:
     bool isRunning() const;
 
     int port() const;
-    QString baseUrl() const;               // "http://127.0.0.1:PORT"
+    QString baseUrl() const; // "http://127.0.0.1:PORT"
     QUrl url(const std::string& pathAndQuery) const;
 
     // Routes (last added wins).
     void route(const std::string& method, const std::string& pattern, FakeHandler handler);
     void json(const std::string& method, const std::string& pattern, int status, std::string body);
-    void json(const std::string& method, const std::string& pattern, int status,
-              const QJsonDocument& body);
+    void json(const std::string& method, const std::string& pattern, int status, const QJsonDocument& body);
     void removeRoutes(const std::string& method, const std::string& pattern);
 
     // Recording.
@@ -190,13 +196,12 @@ public:
     bool waitForRequests(std::size_t count,
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
     // Waits for the `nth` (1-based) request matching method and pattern and returns it.
-    std::optional<FakeRequest> waitForRequestTo(
-        const std::string& method, const std::string& pattern, std::size_t nth = 1,
-        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+    std::optional<FakeRequest>
+    waitForRequestTo(const std::string& method, const std::string& pattern, std::size_t nth = 1,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
 
     // Scripted failures.
-    void failNext(const std::string& method, const std::string& pattern, Failure failure,
-                  int times = 1);
+    void failNext(const std::string& method, const std::string& pattern, Failure failure, int times = 1);
     void failAlways(const std::string& method, const std::string& pattern, Failure failure);
     void clearFailures();
     std::size_t pendingFailureCount() const; // scripted answers left in the failNext queue

@@ -18,7 +18,8 @@
 
 namespace qm::test {
 
-class FakeServiceTest : public ::testing::Test {
+class FakeServiceTest : public ::testing::Test
+{
 protected:
     void SetUp() override { service_.start(); }
     void TearDown() override { service_.stop(); }

@@ -28,7 +28,8 @@ using namespace std::chrono_literals;
 
 constexpr int kReplyTimeoutMs = 5000;
 
-struct HttpResult {
+struct HttpResult
+{
     bool finished = false;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QVariant status; // invalid when no HTTP answer arrived
@@ -51,11 +52,13 @@ bool awaitReply(QNetworkReply* reply, int timeoutMs = kReplyTimeoutMs)
     return reply->isFinished();
 }
 
-HttpResult fetch(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url, const QByteArray& body = {},
+HttpResult fetch(QNetworkAccessManager& manager, const QByteArray& method, const QUrl& url,
+                 const QByteArray& body = {},
                  const std::vector<std::pair<QByteArray, QByteArray>>& headers = {})
 {
     QNetworkRequest request(url);
-    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
     std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
     HttpResult result;
     result.finished = awaitReply(reply.get());
@@ -79,9 +82,13 @@ void expectErrorBody(const HttpResult& result, int status, const QString& code)
     EXPECT_TRUE(body.value("fieldErrors").isArray());
 }
 
-class FakeServiceHttpTest : public FakeServiceTest {
+class FakeServiceHttpTest : public FakeServiceTest
+{
 protected:
-    HttpResult get(const std::string& pathAndQuery) { return fetch(manager, "GET", service().url(pathAndQuery)); }
+    HttpResult get(const std::string& pathAndQuery)
+    {
+        return fetch(manager, "GET", service().url(pathAndQuery));
+    }
 
     QNetworkAccessManager manager;
 };
@@ -116,7 +123,7 @@ TEST_F(FakeServiceHttpTest, LastAddedRouteWinsAndFixedAnswersKeepTheirBody)
     service().json("GET", "/api/v1/:anything", 200, R"({"name":"generic"})");
     EXPECT_EQ(get("/api/v1/me").json()["name"].toString(), "generic");
 
-    service().json("GET", "/api/v1/me", 201, QJsonDocument(QJsonObject {{"name", "override"}}));
+    service().json("GET", "/api/v1/me", 201, QJsonDocument(QJsonObject{{"name", "override"}}));
     const HttpResult result = get("/api/v1/me");
     EXPECT_EQ(result.status.toInt(), 201);
     EXPECT_EQ(result.json()["name"].toString(), "override");
@@ -128,14 +135,14 @@ TEST_F(FakeServiceHttpTest, LastAddedRouteWinsAndFixedAnswersKeepTheirBody)
 TEST_F(FakeServiceHttpTest, UnmatchedRequestsGetTheNotFoundErrorBody)
 {
     service().json("GET", "/api/v1/vasks/:vaskId", 200, "{}");
-    const struct {
+    const struct
+    {
         QByteArray method;
         std::string path;
     } cases[] = {
-        {"GET", "/api/v1/unknown"},
-        {"POST", "/api/v1/vasks/v1"},     // the method takes part in matching
-        {"GET", "/api/v1/vasks/v1/more"}, // the whole path must match
-        {"GET", "/api/v1/vasks/"},        // a placeholder needs a value
+        {"GET", "/api/v1/unknown"},       {"POST", "/api/v1/vasks/v1"}, // the method takes part in matching
+        {"GET", "/api/v1/vasks/v1/more"},                               // the whole path must match
+        {"GET", "/api/v1/vasks/"},                                      // a placeholder needs a value
         {"GET", "/api/v1/vasks"},
     };
     for (const auto& c : cases) {
@@ -149,9 +156,11 @@ TEST_F(FakeServiceHttpTest, UnmatchedRequestsGetTheNotFoundErrorBody)
 TEST_F(FakeServiceHttpTest, ErrorHelperAndThrowingHandlersAnswerTheErrorBody)
 {
     service().route("POST", "/api/v1/posts", [](const FakeRequest&) {
-        return FakeResponse::error(422, "VALIDATION_FAILED", "Check the fields", {{"title", "Required"}, {"body", "Too long"}});
+        return FakeResponse::error(422, "VALIDATION_FAILED", "Check the fields",
+                                   {{"title", "Required"}, {"body", "Too long"}});
     });
-    service().route("GET", "/api/v1/broken", [](const FakeRequest&) -> FakeResponse { throw std::runtime_error("boom"); });
+    service().route("GET", "/api/v1/broken",
+                    [](const FakeRequest&) -> FakeResponse { throw std::runtime_error("boom"); });
 
     const HttpResult invalid = fetch(manager, "POST", service().url("/api/v1/posts"), "{}");
     expectErrorBody(invalid, 422, "VALIDATION_FAILED");
@@ -167,8 +176,9 @@ TEST_F(FakeServiceHttpTest, ErrorHelperAndThrowingHandlersAnswerTheErrorBody)
 TEST_F(FakeServiceHttpTest, RecordsEveryRequestWithMethodHeadersAndBody)
 {
     service().route("PUT", "/api/v1/posts/:id", [](const FakeRequest&) { return FakeResponse::noContent(); });
-    const HttpResult put = fetch(manager, "PUT", service().url("/api/v1/posts/p7?draft=1"), R"({"title":"Hi"})",
-                                 {{"Content-Type", "application/json"}, {"X-Trace-Token", "abc"}});
+    const HttpResult put =
+        fetch(manager, "PUT", service().url("/api/v1/posts/p7?draft=1"), R"({"title":"Hi"})",
+              {{"Content-Type", "application/json"}, {"X-Trace-Token", "abc"}});
     EXPECT_EQ(put.status.toInt(), 204);
     get("/api/v1/nowhere");
 
@@ -292,7 +302,8 @@ TEST_F(FakeServiceHttpTest, AServiceCannotShareItsPort)
 }
 
 // An event-stream reply that collects what arrives.
-struct StreamReader {
+struct StreamReader
+{
     std::unique_ptr<QNetworkReply> reply;
     QByteArray received;
 
@@ -359,7 +370,8 @@ TEST_F(FakeServiceHttpTest, AbortedStreamsFailAndClosedClientsLeave)
 
 TEST_F(FakeServiceHttpTest, AnyRouteCanOpenAStreamAndStreamsCanBeScripted)
 {
-    service().route("GET", "/api/v1/vasks/:id/events", [](const FakeRequest&) { return FakeResponse::eventStream(); });
+    service().route("GET", "/api/v1/vasks/:id/events",
+                    [](const FakeRequest&) { return FakeResponse::eventStream(); });
     service().failNext("GET", "/api/v1/chat/stream", Failure::status(401));
     expectErrorBody(fetch(manager, "GET", service().url("/api/v1/chat/stream")), 401, "UNAUTHORIZED");
     EXPECT_EQ(service().streamClientCount(), 0u);
@@ -391,7 +403,8 @@ TEST(FakeServiceStopTest, StopClosesIdleAndStreamingConnectionsInsteadOfWaitingF
     service.stop();
     EXPECT_LT(timer.elapsed(), 1000); // an idle connection alone would hold a worker for 2 s
     EXPECT_FALSE(service.isRunning());
-    EXPECT_TRUE(idle.waitForDisconnected(kReplyTimeoutMs) || idle.state() == QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(idle.waitForDisconnected(kReplyTimeoutMs) ||
+                idle.state() == QAbstractSocket::UnconnectedState);
     service.stop(); // twice is fine
 }
 
@@ -447,7 +460,8 @@ TEST(FakeServiceProgramTest, ServesTheDemoOnTheGivenPortAndStopsOnSigterm)
 
 TEST(FakeServiceProgramTest, RefusesBadArguments)
 {
-    const QStringList cases[] = {{}, {"--port"}, {"--port", "abc"}, {"--port", "70000"}, {"--port", "1", "--bogus"}};
+    const QStringList cases[] = {
+        {}, {"--port"}, {"--port", "abc"}, {"--port", "70000"}, {"--port", "1", "--bogus"}};
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         QProcess process;

@@ -58,7 +58,8 @@ public:
     {
         QStringList found;
         for (const LogRecord& record : records())
-            if (record.type == type && (category.isEmpty() || record.category == category)) found.append(record.text);
+            if (record.type == type && (category.isEmpty() || record.category == category))
+                found.append(record.text);
         return found;
     }
 

@@ -13,7 +13,8 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toS
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '[';
-    for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", " : "") << '"' << l[i].toStdString() << '"';
+    for (qsizetype i = 0; i < l.size(); ++i)
+        *os << (i ? ", " : "") << '"' << l[i].toStdString() << '"';
     *os << ']';
 }
 inline void PrintTo(const QVariant& v, std::ostream* os) { *os << v.toString().toStdString(); }

@@ -16,7 +16,7 @@
 
 namespace qm::testing {
 
-template<class T>
+template <class T>
 struct TaskProbe
 {
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -28,7 +28,7 @@ struct TaskProbe
     bool failed() const { return done && error; }
 
     // The failure as E, when it is one.
-    template<class E>
+    template <class E>
     std::optional<E> errorAs() const
     {
         if (!error) return std::nullopt;
@@ -36,13 +36,12 @@ struct TaskProbe
             std::rethrow_exception(error);
         } catch (const E& e) {
             return e;
-        } catch (...) {
-        }
+        } catch (...) {}
         return std::nullopt;
     }
 };
 
-template<class T>
+template <class T>
 QCoro::Task<> feedTaskProbe(QCoro::Task<T> task, std::shared_ptr<TaskProbe<T>> probe)
 {
     try {
@@ -58,7 +57,7 @@ QCoro::Task<> feedTaskProbe(QCoro::Task<T> task, std::shared_ptr<TaskProbe<T>> p
     probe->done = true;
 }
 
-template<class T>
+template <class T>
 std::shared_ptr<TaskProbe<T>> watch(QCoro::Task<T> task)
 {
     auto probe = std::make_shared<TaskProbe<T>>();

@@ -29,8 +29,13 @@ QRect inkBounds(const QImage& img)
 
 TEST(QuillmereMark, OpticalSizesTakeTheLargerRowAtEachThreshold)
 {
-    const struct { double s; double stroke; double dot; } rows[] = {{200, 11.5, 6.5}, {180, 11.5, 6.5},
-        {179.9, 12, 6.8}, {120, 12, 6.8}, {100, 12.5, 7}, {60, 12.5, 7}, {40, 13, 7.4}, {24, 14, 7.5}, {23.9, 16, 8}};
+    const struct
+    {
+        double s;
+        double stroke;
+        double dot;
+    } rows[] = {{200, 11.5, 6.5}, {180, 11.5, 6.5}, {179.9, 12, 6.8}, {120, 12, 6.8}, {100, 12.5, 7},
+                {60, 12.5, 7},    {40, 13, 7.4},    {24, 14, 7.5},    {23.9, 16, 8}};
     for (const auto& r : rows) {
         const MarkWeights w = QuillmereMarkPainter::weightsFor(r.s);
         EXPECT_EQ(w.strokeWidth, r.stroke) << r.s;
@@ -58,7 +63,8 @@ TEST(QuillmereMark, DrawingCurves)
     EXPECT_EQ(QuillmereMarkDraw::dotAt(850), 0);
     EXPECT_GT(QuillmereMarkDraw::dotAt(900), 0);
     double peak = 0;
-    for (int ms = 850; ms <= 1350; ms += 10) peak = std::max(peak, QuillmereMarkDraw::dotAt(ms));
+    for (int ms = 850; ms <= 1350; ms += 10)
+        peak = std::max(peak, QuillmereMarkDraw::dotAt(ms));
     EXPECT_GT(peak, 1.0); // swells past full size
     EXPECT_EQ(QuillmereMarkDraw::dotAt(1350), 1);
 
@@ -70,7 +76,8 @@ TEST(QuillmereMark, DrawingCurves)
 
 TEST(QuillmereMark, Repainting)
 {
-    const QuillmereDrawPainter a(Qt::blue, 0.5, 0), b(Qt::blue, 0.5, 0), c(Qt::blue, 0.6, 0), d(Qt::blue, 0.5, 0.1);
+    const QuillmereDrawPainter a(Qt::blue, 0.5, 0), b(Qt::blue, 0.5, 0), c(Qt::blue, 0.6, 0),
+        d(Qt::blue, 0.5, 0.1);
     EXPECT_FALSE(b.shouldRepaint(a));
     EXPECT_TRUE(c.shouldRepaint(a));
     EXPECT_TRUE(d.shouldRepaint(a));

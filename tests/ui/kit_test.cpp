@@ -29,10 +29,21 @@ namespace {
 
 TEST(Format, FileSize)
 {
-    const struct { qint64 bytes; const char* text; } rows[] = {
-        {-1, "0 B"}, {0, "0 B"}, {1023, "1023 B"}, {1024, "1.0 KB"}, {1536, "1.5 KB"}, {1048576, "1.0 MB"},
-        {1073741824LL * 3 / 2, "1.5 GB"}, {1099511627776LL, "1.0 TB"}, {1099511627776LL * 2048, "2048.0 TB"}};
-    for (const auto& r : rows) EXPECT_EQ(formatFileSize(r.bytes), QString::fromLatin1(r.text)) << r.bytes;
+    const struct
+    {
+        qint64 bytes;
+        const char* text;
+    } rows[] = {{-1, "0 B"},
+                {0, "0 B"},
+                {1023, "1023 B"},
+                {1024, "1.0 KB"},
+                {1536, "1.5 KB"},
+                {1048576, "1.0 MB"},
+                {1073741824LL * 3 / 2, "1.5 GB"},
+                {1099511627776LL, "1.0 TB"},
+                {1099511627776LL * 2048, "2048.0 TB"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(formatFileSize(r.bytes), QString::fromLatin1(r.text)) << r.bytes;
 }
 
 TEST(Format, QuestionCount)
@@ -45,10 +56,17 @@ TEST(Format, QuestionCount)
 
 TEST(QMCountBadge, BadgeText)
 {
-    const struct { int count; int max; std::optional<QString> text; } rows[] = {
-        {-3, 99, std::nullopt}, {0, 99, std::nullopt}, {1, 99, QStringLiteral("1")}, {99, 99, QStringLiteral("99")},
-        {100, 99, QStringLiteral("99+")}, {10, 9, QStringLiteral("9+")}};
-    for (const auto& r : rows) EXPECT_EQ(QMCountBadge::badgeText(r.count, r.max), r.text) << r.count;
+    const struct
+    {
+        int count;
+        int max;
+        std::optional<QString> text;
+    } rows[] = {
+        {-3, 99, std::nullopt},           {0, 99, std::nullopt},
+        {1, 99, QStringLiteral("1")},     {99, 99, QStringLiteral("99")},
+                                           {100, 99, QStringLiteral("99+")}, {10, 9, QStringLiteral("9+")}};
+    for (const auto& r : rows)
+        EXPECT_EQ(QMCountBadge::badgeText(r.count, r.max), r.text) << r.count;
 }
 
 TEST(QMCountBadge, NoBadgeBelowOneLeavesTheChildAlone)
@@ -65,9 +83,14 @@ TEST(QMCountBadge, NoBadgeBelowOneLeavesTheChildAlone)
 
 TEST(QMTones, ScoreThresholds)
 {
-    const struct { int score; QMScoreTone tone; } rows[] = {{100, QMScoreTone::good}, {90, QMScoreTone::good},
-        {89, QMScoreTone::fair}, {60, QMScoreTone::fair}, {59, QMScoreTone::poor}, {0, QMScoreTone::poor}};
-    for (const auto& r : rows) EXPECT_EQ(QMScoreToneColors::of(r.score), r.tone) << r.score;
+    const struct
+    {
+        int score;
+        QMScoreTone tone;
+    } rows[] = {{100, QMScoreTone::good}, {90, QMScoreTone::good}, {89, QMScoreTone::fair},
+                {60, QMScoreTone::fair},  {59, QMScoreTone::poor}, {0, QMScoreTone::poor}};
+    for (const auto& r : rows)
+        EXPECT_EQ(QMScoreToneColors::of(r.score), r.tone) << r.score;
     EXPECT_EQ(QMScoreRing::textSizeFor(47.9), 13);
     EXPECT_EQ(QMScoreRing::textSizeFor(48), 15);
     EXPECT_EQ(QMScoreRing::semanticsLabel(72), QStringLiteral("Score 72 of 100"));
@@ -154,7 +177,8 @@ TEST(QMEmptyState, ButtonOnlyWithLabelAndAction)
     QMEmptyState noAction(QStringLiteral("Nothing here"), QMIconKind::inbox, QStringLiteral("Retry"));
     EXPECT_EQ(noAction.actionButton(), nullptr);
     int retries = 0;
-    QMEmptyState both(QStringLiteral("Could not load"), QMIconKind::errorOutline, QStringLiteral("Retry"), [&] { ++retries; });
+    QMEmptyState both(QStringLiteral("Could not load"), QMIconKind::errorOutline,
+                                     QStringLiteral("Retry"), [&] { ++retries; });
     ASSERT_NE(both.actionButton(), nullptr);
     EXPECT_EQ(both.actionButton()->variant(), QMButtonVariant::secondary);
     both.actionButton()->click();
@@ -163,7 +187,9 @@ TEST(QMEmptyState, ButtonOnlyWithLabelAndAction)
 
 TEST(QMAppBar, GlobalActionsAndHeight)
 {
-    QMAppBar::globalActions = [](QMAppBar*) { return QList<QWidget*>{new QMIconButton(QMIconKind::person, QStringLiteral("Account"))}; };
+    QMAppBar::globalActions = [](QMAppBar*) {
+        return QList<QWidget*>{new QMIconButton(QMIconKind::person, QStringLiteral("Account"))};
+    };
     QMAppBarOptions withMine;
     withMine.actions = {new QMIconButton(QMIconKind::search, QStringLiteral("Search"))};
     QMAppBar bar(QStringLiteral("Home"), withMine);
@@ -184,15 +210,21 @@ TEST(QMAppBar, GlobalActionsAndHeight)
 
 TEST(QMPinField, PasteAndTypeFiltering)
 {
-    const struct { const char* in; const char* out; } rows[] = {
-        {"12a34567", "123456"}, {"", ""}, {"abc", ""}, {" 1 2 3 ", "123"}, {"\u0661\u0662", ""}, {"9999999", "999999"}};
-    for (const auto& r : rows) EXPECT_EQ(QMPinField::filterInput(QString::fromUtf8(r.in)), QString::fromUtf8(r.out)) << r.in;
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } rows[] = {{"12a34567", "123456"}, {"", ""}, {"abc", ""}, {" 1 2 3 ", "123"}, {"\u0661\u0662", ""},
+                {"9999999", "999999"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(QMPinField::filterInput(QString::fromUtf8(r.in)), QString::fromUtf8(r.out)) << r.in;
 }
 
 TEST(QMPinField, ReadinessAndSubmit)
 {
     QStringList submitted;
-    QMPinField pin([&](const QString& digits) { submitted << digits; }, QStringLiteral("PIN"), QStringLiteral("Unlock"));
+    QMPinField pin([&](const QString& digits) { submitted << digits; },
+                   QStringLiteral("PIN"), QStringLiteral("Unlock"));
     pin.show();
     QLineEdit* edit = pin.field()->lineEdit();
     QTest::keyClicks(edit, QStringLiteral("12"));

@@ -26,7 +26,8 @@ public Q_SLOTS:
     // The portal's Read answers the value wrapped in one more variant.
     QDBusVariant Read(const QString& ns, const QString& key)
     {
-        if (ns != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme")) return QDBusVariant(QVariant(0u));
+        if (ns != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+            return QDBusVariant(QVariant(0u));
         return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(uint(scheme)))));
     }
 };
@@ -36,8 +37,10 @@ class PrivateBus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        _daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!_daemon.waitForStarted(3000) || !_daemon.waitForReadyRead(3000)) GTEST_SKIP() << "no dbus-daemon here";
+        _daemon.start(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (!_daemon.waitForStarted(3000) || !_daemon.waitForReadyRead(3000))
+            GTEST_SKIP() << "no dbus-daemon here";
         _address = QString::fromUtf8(_daemon.readLine()).trimmed();
         // The fake answers from its own thread, since the adapter's first read blocks this one.
         _thread.start();
@@ -60,11 +63,15 @@ protected:
         _portal->moveToThread(&_thread);
         QDBusConnection bus = QDBusConnection::connectToBus(_address, QLatin1String(fakePortalBusName));
         ASSERT_TRUE(bus.isConnected());
-        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), _portal, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), _portal,
+                                                      QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     }
 
-    QDBusConnection adapterBus() { return QDBusConnection::connectToBus(_address, QStringLiteral("qm-adapter")); }
+    QDBusConnection adapterBus()
+    {
+        return QDBusConnection::connectToBus(_address, QStringLiteral("qm-adapter"));
+    }
 
     void announce(const QString& ns, const QString& key, uint value)
     {

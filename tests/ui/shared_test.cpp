@@ -38,13 +38,18 @@ QString spanText(std::optional<qint64> kobo, double rate)
 
 TEST(CostText, Formatting)
 {
-    const struct { std::optional<qint64> kobo; double rate; const char* text; } rows[] = {
-        {150000, 1500, "$1.00 (\u20A61500.00)"},
-        {std::nullopt, 1500, "\u2014"},
-        {1, 1500, "$0.00 (\u20A60.01)"},
-        {123456789, 1600, "$771.60 (\u20A61234567.89)"}, // no thousands separators
-        {0, 1500, "$0.00 (\u20A60.00)"}};
-    for (const auto& r : rows) EXPECT_EQ(spanText(r.kobo, r.rate), QString::fromUtf8(r.text));
+    const struct
+    {
+        std::optional<qint64> kobo;
+        double rate;
+        const char* text;
+    } rows[] = {{150000, 1500, "$1.00 (\u20A61500.00)"},
+                {std::nullopt, 1500, "\u2014"},
+                {1, 1500, "$0.00 (\u20A60.01)"},
+                {123456789, 1600, "$771.60 (\u20A61234567.89)"}, // no thousands separators
+                {0, 1500, "$0.00 (\u20A60.00)"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(spanText(r.kobo, r.rate), QString::fromUtf8(r.text));
 }
 
 TEST(CostText, NairaRunIsItalicAndSecondary)
@@ -56,7 +61,9 @@ TEST(CostText, NairaRunIsItalicAndSecondary)
     EXPECT_FALSE(runs.runs()[0].style.italic);
     EXPECT_TRUE(runs.runs()[1].style.italic);
     EXPECT_EQ(runs.runs()[1].style.color, QColor(Qt::gray));
-    EXPECT_EQ(CostText::span(std::nullopt, 1500, bold, TextStyle(), Qt::gray, QStringLiteral("n/a")).plainText(), QStringLiteral("n/a"));
+    EXPECT_EQ(
+        CostText::span(std::nullopt, 1500, bold, TextStyle(), Qt::gray, QStringLiteral("n/a")).plainText(),
+                       QStringLiteral("n/a"));
 }
 
 TEST(CostText, FallbackRateWithoutAService)
@@ -91,13 +98,18 @@ TEST(CostText, InsertsIntoLongerTexts)
 
 TEST(VetBadge, ByStatus)
 {
-    const struct { const char* status; bool flag; const char* label; QRgb color; } rows[] = {
-        {"SME_APPROVED", false, "Expert-verified", 0xFF1E9E5A},
-        {"SME_REJECTED", true, "Rejected", 0xFFD64545},
-        {"AUTO_FLAGGED", true, "Flagged for review", 0xFFE0A100},
-        {"AUTO_FLAGGED", false, nullptr, 0},
-        {"", true, nullptr, 0},
-        {"PENDING", true, nullptr, 0}};
+    const struct
+    {
+        const char* status;
+        bool flag;
+        const char* label;
+        QRgb color;
+    } rows[] = {{"SME_APPROVED", false, "Expert-verified", 0xFF1E9E5A},
+                {"SME_REJECTED", true, "Rejected", 0xFFD64545},
+                {"AUTO_FLAGGED", true, "Flagged for review", 0xFFE0A100},
+                {"AUTO_FLAGGED", false, nullptr, 0},
+                {"", true, nullptr, 0},
+                {"PENDING", true, nullptr, 0}};
     for (const auto& r : rows) {
         const auto pill = VetBadge::pillFor(QString::fromLatin1(r.status), r.flag);
         if (!r.label) {
@@ -114,13 +126,16 @@ TEST(VetBadge, ByStatus)
 
 TEST(DeviceHandover, Warning)
 {
-    const QString base = QStringLiteral(
+    const QString base =
+        QStringLiteral(
         "This device has saved chats and pages from another Quillmere account. Signing in removes them from this "
         "device; that account can still see everything when it signs in again.");
     EXPECT_EQ(deviceHandoverWarning(0), base);
     EXPECT_EQ(deviceHandoverWarning(-2), base);
-    EXPECT_EQ(deviceHandoverWarning(1), base + QStringLiteral("\n\n1 message or test answer written on this device by that account has not been sent yet and will be lost."));
-    EXPECT_EQ(deviceHandoverWarning(3), base + QStringLiteral("\n\n3 messages or test answers written on this device by that account have not been sent yet and will be lost."));
+    EXPECT_EQ(deviceHandoverWarning(1),
+              base + QStringLiteral("\n\n1 message or test answer written on this device by that account has not been sent yet and will be lost."));
+    EXPECT_EQ(deviceHandoverWarning(3),
+              base + QStringLiteral("\n\n3 messages or test answers written on this device by that account have not been sent yet and will be lost."));
     const ConfirmDialogRequest r = deviceHandoverRequest(2);
     EXPECT_EQ(r.title, QStringLiteral("Another account used this device"));
     EXPECT_EQ(r.cancelLabel, QStringLiteral("Cancel"));
@@ -128,7 +143,8 @@ TEST(DeviceHandover, Warning)
     EXPECT_FALSE(r.dismissibleByTapOutside);
 }
 
-QCoro::Task<std::optional<bool>> answerWith(std::optional<bool> answer, ConfirmDialogRequest request, ConfirmDialogRequest* seen)
+QCoro::Task<std::optional<bool>> answerWith(std::optional<bool> answer, ConfirmDialogRequest request,
+                                            ConfirmDialogRequest* seen)
 {
     *seen = request;
     co_return answer;
@@ -155,13 +171,16 @@ TEST(DeviceHandover, Answers)
     ConfirmDialogRequest seen;
     for (const bool yes : {true, false}) {
         HandoverOutcome out;
-        askHandover(4, [yes, &seen](ConfirmDialogRequest r) { return answerWith(yes, std::move(r), &seen); }, &out);
+        askHandover(
+            4, [yes, &seen](ConfirmDialogRequest r) { return answerWith(yes, std::move(r), &seen); }, &out);
         EXPECT_EQ(out.answer, yes);
         EXPECT_FALSE(out.notAnswered);
     }
     EXPECT_EQ(seen.text, deviceHandoverWarning(4));
     HandoverOutcome closed;
-    askHandover(1, [&seen](ConfirmDialogRequest r) { return answerWith(std::nullopt, std::move(r), &seen); }, &closed);
+    askHandover(
+        1, [&seen](ConfirmDialogRequest r) { return answerWith(std::nullopt, std::move(r), &seen); },
+        &closed);
     EXPECT_TRUE(closed.notAnswered);
     EXPECT_FALSE(closed.answer.has_value());
     HandoverOutcome noHost;
@@ -172,16 +191,20 @@ TEST(DeviceHandover, Answers)
 
 TEST(ClozeGaps, Count)
 {
-    const struct { const char* passage; int gaps; } rows[] = {
-        {"One (1) ___ two (2) ___ dash (\u2014) ___ twelve (12) ___.", 4},
-        {"Short (1) __ only two.", 0},
-        {"Bold **(3)** ___ counted once.", 1},
-        {"Escaped (4) \\_\\_\\_ works.", 1},
-        {"Hyphen ( - )_____ and spaces.", 1},
-        {"Four digits (1234) ___ no.", 0},
-        {"Letter (a) ___ no.", 0},
-        {"", 0}};
-    for (const auto& r : rows) EXPECT_EQ(ClozeGaps::count(QString::fromUtf8(r.passage)), r.gaps) << r.passage;
+    const struct
+    {
+        const char* passage;
+        int gaps;
+    } rows[] = {{"One (1) ___ two (2) ___ dash (\u2014) ___ twelve (12) ___.", 4},
+                {"Short (1) __ only two.", 0},
+                {"Bold **(3)** ___ counted once.", 1},
+                {"Escaped (4) \\_\\_\\_ works.", 1},
+                {"Hyphen ( - )_____ and spaces.", 1},
+                {"Four digits (1234) ___ no.", 0},
+                {"Letter (a) ___ no.", 0},
+                {"", 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(ClozeGaps::count(QString::fromUtf8(r.passage)), r.gaps) << r.passage;
     EXPECT_EQ(ClozeGaps::count(std::nullopt), 0);
 }
 

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -71,24 +71,28 @@ inline bool hasInk(const QImage& image)
 
 // Renders `make()` under the given theme into "<name>-<theme>.png".
 // `inspect` runs while the rendered widgets still exist.
-inline ShotResult shoot(const QString& name, Brightness brightness, const std::function<QWidget*()>& make, int pageWidth = 0,
-    const std::function<void()>& inspect = {})
+inline ShotResult shoot(const QString& name, Brightness brightness, const std::function<QWidget*()>& make,
+                        int pageWidth = 0, const std::function<void()>& inspect = {})
 {
     ThemeHost::instance().setBrightness(brightness);
     QWidget* content = make();
     ShotPage page(content, pageWidth);
     page.adjustSize();
     page.show();
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     // Short transitions (a label floating up, a fade) are shown at their end state.
     for (QVariantAnimation* a : page.findChildren<QVariantAnimation*>())
-        if (a->loopCount() == 1 && a->state() == QAbstractAnimation::Running && a->duration() <= 400) a->setCurrentTime(a->duration());
+        if (a->loopCount() == 1 && a->state() == QAbstractAnimation::Running && a->duration() <= 400)
+            a->setCurrentTime(a->duration());
     QApplication::processEvents();
     ShotResult r;
     r.page = page.grab().toImage();
     r.component = content->grab().toImage();
     r.size = content->size();
-    r.path = QDir(shotsDir()).filePath(name + QLatin1Char('-') + QLatin1String(themeName(brightness)) + QStringLiteral(".png"));
+    r.path = QDir(shotsDir())
+                 .filePath(name + QLatin1Char('-') + QLatin1String(themeName(brightness)) +
+                           QStringLiteral(".png"));
     r.page.save(r.path);
     if (inspect) inspect();
     page.hide();

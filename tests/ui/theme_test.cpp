@@ -38,12 +38,19 @@ TEST(AppTheme, SeedRolesAreReplacedAndTheRestStayGenerated)
 TEST(AppTypography, ScaleAndColour)
 {
     const TextTheme t = AppTypography::textTheme(Qt::red);
-    struct Row { const TextStyle* style; qreal size; int weight; qreal line; };
-    const Row rows[] = {{&t.displaySmall, 36, 700, 1.15}, {&t.headlineMedium, 28, 700, 1.2},
-        {&t.headlineSmall, 24, 600, 1.25}, {&t.titleLarge, 20, 600, 0}, {&t.titleMedium, 16, 600, 0},
-        {&t.titleSmall, 14, 600, 0}, {&t.bodyLarge, 16, 400, 1.4}, {&t.bodyMedium, 14, 400, 1.4},
-        {&t.bodySmall, 12, 400, 1.35}, {&t.labelLarge, 14, 600, 0}, {&t.labelMedium, 12, 600, 0},
-        {&t.labelSmall, 11, 600, 0}};
+    struct Row
+    {
+        const TextStyle* style;
+        qreal size;
+        int weight;
+        qreal line;
+    };
+    const Row rows[] = {{&t.displaySmall, 36, 700, 1.15},  {&t.headlineMedium, 28, 700, 1.2},
+                        {&t.headlineSmall, 24, 600, 1.25}, {&t.titleLarge, 20, 600, 0},
+                        {&t.titleMedium, 16, 600, 0},      {&t.titleSmall, 14, 600, 0},
+                        {&t.bodyLarge, 16, 400, 1.4},      {&t.bodyMedium, 14, 400, 1.4},
+                        {&t.bodySmall, 12, 400, 1.35},     {&t.labelLarge, 14, 600, 0},
+                        {&t.labelMedium, 12, 600, 0},      {&t.labelSmall, 11, 600, 0}};
     for (const Row& r : rows) {
         EXPECT_EQ(r.style->size, r.size);
         EXPECT_EQ(r.style->weight, r.weight);

@@ -56,10 +56,7 @@ QCoro::Task<bool> handleTask(GlanceBackgroundHooks hooks, QString taskName)
 
 } // namespace glance_background_detail
 
-QCoro::Task<> GlanceBackground::cancel()
-{
-    co_return;
-}
+QCoro::Task<> GlanceBackground::cancel() { co_return; }
 
 QCoro::Task<> glanceBackgroundMessage(QVariantMap data, GlanceBackgroundHooks hooks)
 {
@@ -79,20 +76,24 @@ QCoro::Task<> glanceBackgroundMessage(QVariantMap data, GlanceBackgroundHooks ho
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) glance_background_detail::logFailure(QStringLiteral("Background glance message failed: "), failure);
+    if (failure)
+        glance_background_detail::logFailure(QStringLiteral("Background glance message failed: "), failure);
 }
 
 QCoro::Task<> glanceBackgroundDispatcher(GlanceBackgroundScheduler scheduler, GlanceBackgroundHooks hooks)
 {
     if (!scheduler) co_return;
-    GlanceBackgroundTaskHandler handler = [hooks](QString taskName) { return glance_background_detail::handleTask(hooks, std::move(taskName)); };
+    GlanceBackgroundTaskHandler handler = [hooks](QString taskName) {
+        return glance_background_detail::handleTask(hooks, std::move(taskName));
+    };
     std::exception_ptr failure;
     try {
         co_await scheduler(std::move(handler));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) glance_background_detail::logFailure(QStringLiteral("Background task dispatch failed: "), failure);
+    if (failure)
+        glance_background_detail::logFailure(QStringLiteral("Background task dispatch failed: "), failure);
 }
 
 } // namespace qm

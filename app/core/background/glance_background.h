@@ -34,7 +34,7 @@ public:
     static inline const QString refreshTaskName = QStringLiteral("glanceRefresh");
 
     // Cancels the periodic task. Nothing schedules one on the desktop: completes at once.
-    static QCoro::Task<> cancel();
+    [[nodiscard]] static QCoro::Task<> cancel();
 };
 
 struct GlanceBackgroundHooks
@@ -54,7 +54,7 @@ struct GlanceBackgroundHooks
 //     registered, then the badge set to it; otherwise nothing;
 //   "type" "glance": the push core started, then the background refresh;
 //   any other type: nothing.
-QCoro::Task<> glanceBackgroundMessage(QVariantMap data, GlanceBackgroundHooks hooks);
+[[nodiscard]] QCoro::Task<> glanceBackgroundMessage(QVariantMap data, GlanceBackgroundHooks hooks);
 
 // Runs one due periodic task and answers whether it succeeded.
 using GlanceBackgroundTaskHandler = std::function<QCoro::Task<bool>(QString taskName)>;
@@ -63,6 +63,7 @@ using GlanceBackgroundScheduler = std::function<QCoro::Task<>(GlanceBackgroundTa
 
 // The entry point of the periodic task: hands the scheduler a handler that runs the background
 // refresh for "glanceRefresh" and answers true for every task, whatever its name.
-QCoro::Task<> glanceBackgroundDispatcher(GlanceBackgroundScheduler scheduler, GlanceBackgroundHooks hooks);
+[[nodiscard]] QCoro::Task<> glanceBackgroundDispatcher(GlanceBackgroundScheduler scheduler,
+                                                       GlanceBackgroundHooks hooks);
 
 } // namespace qm

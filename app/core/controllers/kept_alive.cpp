@@ -20,13 +20,11 @@ void KeptAlive::addRelease(std::function<void()> release)
 void KeptAlive::releaseAll()
 {
     const std::vector<std::function<void()>> copy = keptAliveReleases();
-    for (const auto& release : copy) release();
+    for (const auto& release : copy)
+        release();
     keptAliveReleases().clear();
 }
 
-int KeptAlive::count()
-{
-    return int(keptAliveReleases().size());
-}
+int KeptAlive::count() { return int(keptAliveReleases().size()); }
 
 } // namespace qm

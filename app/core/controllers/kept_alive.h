@@ -19,13 +19,13 @@ namespace qm {
 class KeptAlive
 {
 public:
-    template<class T>
+    template <class T>
     static std::shared_ptr<T> put(std::function<std::shared_ptr<T>()> create,
                                   ServiceRegistry& registry = ServiceRegistry::instance())
     {
         if (registry.isRegistered<T>()) {
             std::shared_ptr<T> existing = registry.find<T>();
-            if constexpr (requires(T& t) { t.onShown(); }) existing->onShown();
+            if constexpr (requires(T & t) { t.onShown(); }) existing->onShown();
             return existing;
         }
         std::shared_ptr<T> made = registry.put<T>(create(), {}, /*permanent=*/true);

@@ -104,7 +104,7 @@ private:
 };
 
 template <class T>
-QCoro::Task<T> SqlWorker::run(std::function<T(SqlConnection&)> job)
+[[nodiscard]] QCoro::Task<T> SqlWorker::run(std::function<T(SqlConnection&)> job)
 {
     auto outcome = std::make_shared<Outcome<T>>();
     Awaiter<T> awaiter{this, std::move(job), outcome};

@@ -69,24 +69,12 @@ QCoro::Task<> ClipboardAdapter::copy(QString text)
     co_return;
 }
 
-QCoro::Task<std::optional<QString>> ClipboardAdapter::paste()
-{
-    co_return textOf(mimeData());
-}
+QCoro::Task<std::optional<QString>> ClipboardAdapter::paste() { co_return textOf(mimeData()); }
 
-QCoro::Task<bool> ClipboardAdapter::hasText()
-{
-    co_return hasTextIn(mimeData());
-}
+QCoro::Task<bool> ClipboardAdapter::hasText() { co_return hasTextIn(mimeData()); }
 
-QCoro::Task<std::optional<QByteArray>> ClipboardAdapter::pictureBytes()
-{
-    co_return pictureOf(mimeData());
-}
+QCoro::Task<std::optional<QByteArray>> ClipboardAdapter::pictureBytes() { co_return pictureOf(mimeData()); }
 
-QCoro::Task<QStringList> ClipboardAdapter::copiedFiles()
-{
-    co_return filesOf(mimeData());
-}
+QCoro::Task<QStringList> ClipboardAdapter::copiedFiles() { co_return filesOf(mimeData()); }
 
 } // namespace qm

@@ -36,11 +36,11 @@ public:
     ClipboardAdapter() = default;
     virtual ~ClipboardAdapter() = default;
 
-    virtual QCoro::Task<> copy(QString text);
-    virtual QCoro::Task<std::optional<QString>> paste();
-    virtual QCoro::Task<bool> hasText();
-    virtual QCoro::Task<std::optional<QByteArray>> pictureBytes();
-    virtual QCoro::Task<QStringList> copiedFiles();
+    [[nodiscard]] virtual QCoro::Task<> copy(QString text);
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> paste();
+    [[nodiscard]] virtual QCoro::Task<bool> hasText();
+    [[nodiscard]] virtual QCoro::Task<std::optional<QByteArray>> pictureBytes();
+    [[nodiscard]] virtual QCoro::Task<QStringList> copiedFiles();
 
     // The readings above for given clipboard contents (null: an empty clipboard).
     static std::optional<QString> textOf(const QMimeData* data);

@@ -15,10 +15,7 @@ QString escapeXml(const QString& text)
 
 TableDesktopToasts::TableDesktopToasts(ToastFunctions functions) : _functions(std::move(functions)) {}
 
-bool TableDesktopToasts::available() const
-{
-    return bool(_functions.initialize) && bool(_functions.show);
-}
+bool TableDesktopToasts::available() const { return bool(_functions.initialize) && bool(_functions.show); }
 
 QCoro::Task<bool> TableDesktopToasts::setUp(ToastSetup setup, ClickHandler onClick)
 {
@@ -52,16 +49,13 @@ QString TableDesktopToasts::document(const Toast& toast)
     if (toast.payload && !toast.payload->isEmpty()) {
         xml += QStringLiteral(" launch=\"") + escapeXml(*toast.payload) + QLatin1Char('"');
     }
-    xml += QStringLiteral("><visual><binding template=\"ToastGeneric\"><text>") + escapeXml(toast.title)
-        + QStringLiteral("</text><text>") + escapeXml(toast.body)
-        + QStringLiteral("</text></binding></visual></toast>");
+    xml += QStringLiteral("><visual><binding template=\"ToastGeneric\"><text>") + escapeXml(toast.title) +
+                          QStringLiteral("</text><text>") + escapeXml(toast.body) +
+                                         QStringLiteral("</text></binding></visual></toast>");
     return xml;
 }
 
-QString TableDesktopToasts::tag(quint32 id)
-{
-    return QString::number(id);
-}
+QString TableDesktopToasts::tag(quint32 id) { return QString::number(id); }
 
 void TableDesktopToasts::activated(const QString& launch) const
 {

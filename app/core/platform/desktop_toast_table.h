@@ -35,8 +35,8 @@ public:
     explicit TableDesktopToasts(ToastFunctions functions);
 
     bool available() const override;
-    QCoro::Task<bool> setUp(ToastSetup setup, ClickHandler onClick) override;
-    QCoro::Task<bool> show(Toast toast) override;
+    [[nodiscard]] QCoro::Task<bool> setUp(ToastSetup setup, ClickHandler onClick) override;
+    [[nodiscard]] QCoro::Task<bool> show(Toast toast) override;
 
     // The toast document: the payload as the launch text, the title and the body as the two
     // text rows; every value escaped, so nothing in them becomes markup.

@@ -26,9 +26,9 @@ namespace qm {
 // Who shows the toasts.
 struct ToastSetup
 {
-    QString appName;          // shown by the system as the sender
-    QString appUserModelId;   // the Windows application user-model id
-    QString activatorGuid;    // the Windows toast activator (a fixed GUID of the application)
+    QString appName;        // shown by the system as the sender
+    QString appUserModelId; // the Windows application user-model id
+    QString activatorGuid;  // the Windows toast activator (a fixed GUID of the application)
 
     // The application's own values ("Quillmere", "Quillmere.Desktop", its activator GUID).
     static ToastSetup quillmere();
@@ -59,9 +59,9 @@ public:
     virtual bool available() const = 0;
     // Prepares the notifier; true when toasts can be shown from now on. A second call replaces
     // the click handler.
-    virtual QCoro::Task<bool> setUp(ToastSetup setup, ClickHandler onClick) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> setUp(ToastSetup setup, ClickHandler onClick) = 0;
     // Shows one toast; false when it could not be shown (not set up, no service, refused).
-    virtual QCoro::Task<bool> show(Toast toast) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> show(Toast toast) = 0;
 
     // The implementation for the running platform.
     static std::shared_ptr<DesktopToasts> forPlatform();

@@ -52,11 +52,13 @@ PickedResourceFile FilePickerAdapter::readPicked(const QString& path)
     QFile file(path);
     const QString name = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly))
-        throw FilePickError(QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
+        throw FilePickError(
+            QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
     PickedResourceFile picked;
     picked.bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FilePickError(QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
+        throw FilePickError(
+            QStringLiteral("Could not read %1: %2").arg(name, file.errorString()).toStdString());
     picked.name = name;
     picked.mimeType = mimeTypeFor(name);
     return picked;

@@ -47,7 +47,7 @@ public:
     virtual ~FilePickerAdapter() = default;
 
     // None when the user cancels.
-    virtual QCoro::Task<std::optional<PickedResourceFile>> pickFile();
+    [[nodiscard]] virtual QCoro::Task<std::optional<PickedResourceFile>> pickFile();
 
     // The type of a file from its name; none when the ending is not known.
     static std::optional<QString> mimeTypeFor(const QString& fileName);
@@ -56,7 +56,7 @@ public:
 
 protected:
     // Shows the file-open dialog; the chosen path, or none when cancelled.
-    virtual QCoro::Task<std::optional<QString>> choosePath();
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> choosePath();
 
 private:
     QWidget* _parent = nullptr;

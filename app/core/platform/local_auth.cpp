@@ -8,25 +8,16 @@
 
 namespace qm {
 
-QCoro::Task<bool> UnavailableLocalAuthenticator::isDeviceSupported()
-{
-    co_return false;
-}
+QCoro::Task<bool> UnavailableLocalAuthenticator::isDeviceSupported() { co_return false; }
 
-QCoro::Task<bool> UnavailableLocalAuthenticator::canCheckBiometrics()
-{
-    co_return false;
-}
+QCoro::Task<bool> UnavailableLocalAuthenticator::canCheckBiometrics() { co_return false; }
 
 QCoro::Task<QList<BiometricKind>> UnavailableLocalAuthenticator::enrolledBiometrics()
 {
     co_return QList<BiometricKind>{};
 }
 
-QCoro::Task<bool> UnavailableLocalAuthenticator::authenticate(QString, LocalAuthOptions)
-{
-    co_return false;
-}
+QCoro::Task<bool> UnavailableLocalAuthenticator::authenticate(QString, LocalAuthOptions) { co_return false; }
 
 std::shared_ptr<LocalAuthenticator> makePlatformLocalAuthenticator()
 {

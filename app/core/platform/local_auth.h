@@ -47,23 +47,23 @@ class LocalAuthenticator
 public:
     virtual ~LocalAuthenticator() = default;
     // The device has a local-authentication facility at all.
-    virtual QCoro::Task<bool> isDeviceSupported() = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> isDeviceSupported() = 0;
     // It can check biometrics now.
-    virtual QCoro::Task<bool> canCheckBiometrics() = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> canCheckBiometrics() = 0;
     // The enrolled biometric kinds.
-    virtual QCoro::Task<QList<BiometricKind>> enrolledBiometrics() = 0;
+    [[nodiscard]] virtual QCoro::Task<QList<BiometricKind>> enrolledBiometrics() = 0;
     // Shows the platform's check with `reason`; true when the user passed.
-    virtual QCoro::Task<bool> authenticate(QString reason, LocalAuthOptions options) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> authenticate(QString reason, LocalAuthOptions options) = 0;
 };
 
 // No local authentication on this platform: every question answers no.
 class UnavailableLocalAuthenticator final : public LocalAuthenticator
 {
 public:
-    QCoro::Task<bool> isDeviceSupported() override;
-    QCoro::Task<bool> canCheckBiometrics() override;
-    QCoro::Task<QList<BiometricKind>> enrolledBiometrics() override;
-    QCoro::Task<bool> authenticate(QString reason, LocalAuthOptions options) override;
+    [[nodiscard]] QCoro::Task<bool> isDeviceSupported() override;
+    [[nodiscard]] QCoro::Task<bool> canCheckBiometrics() override;
+    [[nodiscard]] QCoro::Task<QList<BiometricKind>> enrolledBiometrics() override;
+    [[nodiscard]] QCoro::Task<bool> authenticate(QString reason, LocalAuthOptions options) override;
 };
 
 // The implementation for the running platform (the unavailable one where there is none).

@@ -10,7 +10,9 @@ namespace {
 
 int checkedAnswer(int answer, const char* what)
 {
-    if (answer < 0) throw LocalAuthError(std::string("The platform could not ") + what + " (" + std::to_string(answer) + ")");
+    if (answer < 0)
+        throw LocalAuthError(std::string("The platform could not ") + what + " (" + std::to_string(answer) +
+                             ")");
     return answer;
 }
 

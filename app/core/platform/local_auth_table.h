@@ -45,14 +45,14 @@ public:
     // a table with a missing function fails each call that needs it with LocalAuthError.
     explicit FunctionTableLocalAuthenticator(QmLocalAuthTable table);
 
-    QCoro::Task<bool> isDeviceSupported() override;
-    QCoro::Task<bool> canCheckBiometrics() override;
-    QCoro::Task<QList<BiometricKind>> enrolledBiometrics() override;
-    QCoro::Task<bool> authenticate(QString reason, LocalAuthOptions options) override;
+    [[nodiscard]] QCoro::Task<bool> isDeviceSupported() override;
+    [[nodiscard]] QCoro::Task<bool> canCheckBiometrics() override;
+    [[nodiscard]] QCoro::Task<QList<BiometricKind>> enrolledBiometrics() override;
+    [[nodiscard]] QCoro::Task<bool> authenticate(QString reason, LocalAuthOptions options) override;
 
 private:
-    static QCoro::Task<int> availabilityOn(QmLocalAuthTable table);
-    static QCoro::Task<int> verificationOn(QmLocalAuthTable table, QString message);
+    [[nodiscard]] static QCoro::Task<int> availabilityOn(QmLocalAuthTable table);
+    [[nodiscard]] static QCoro::Task<int> verificationOn(QmLocalAuthTable table, QString message);
 
     QmLocalAuthTable _table;
 };

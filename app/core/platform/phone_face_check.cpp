@@ -7,9 +7,6 @@ std::shared_ptr<PhoneFaceCheck> PhoneFaceCheck::forThisDevice()
     return std::make_shared<NoPhoneFaceCheck>();
 }
 
-QCoro::Task<bool> NoPhoneFaceCheck::findsFace(QByteArray /*picture*/)
-{
-    co_return false;
-}
+QCoro::Task<bool> NoPhoneFaceCheck::findsFace(QByteArray /*picture*/) { co_return false; }
 
 } // namespace qm

@@ -20,7 +20,7 @@ class PhoneFaceCheck
 public:
     virtual ~PhoneFaceCheck() = default;
     virtual bool canCheck() const = 0;
-    virtual QCoro::Task<bool> findsFace(QByteArray picture) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> findsFace(QByteArray picture) = 0;
 
     // The check of the running device (NoPhoneFaceCheck on every desktop platform).
     static std::shared_ptr<PhoneFaceCheck> forThisDevice();
@@ -30,7 +30,7 @@ class NoPhoneFaceCheck final : public PhoneFaceCheck
 {
 public:
     bool canCheck() const override { return false; }
-    QCoro::Task<bool> findsFace(QByteArray picture) override;
+    [[nodiscard]] QCoro::Task<bool> findsFace(QByteArray picture) override;
 };
 
 } // namespace qm

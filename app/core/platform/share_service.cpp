@@ -46,8 +46,7 @@ QCoro::Task<> UnavailableShareBackend::shareFiles(std::vector<SharedFile>, QStri
 
 ShareService::ShareService(std::shared_ptr<ShareBackend> backend)
     : _backend(backend ? std::move(backend) : std::make_shared<UnavailableShareBackend>())
-{
-}
+{}
 
 QCoro::Task<bool> ShareService::shareText(QString text)
 {

@@ -49,9 +49,9 @@ class ShareBackend
 public:
     virtual ~ShareBackend() = default;
     // Offers text; throws when sharing is unavailable.
-    virtual QCoro::Task<> shareText(QString text) = 0;
+    [[nodiscard]] virtual QCoro::Task<> shareText(QString text) = 0;
     // Offers files with a text; throws when sharing is unavailable.
-    virtual QCoro::Task<> shareFiles(std::vector<SharedFile> files, QString text) = 0;
+    [[nodiscard]] virtual QCoro::Task<> shareFiles(std::vector<SharedFile> files, QString text) = 0;
 };
 
 // The backend of a platform without a share facility: every offer fails with
@@ -59,8 +59,8 @@ public:
 class UnavailableShareBackend : public ShareBackend
 {
 public:
-    QCoro::Task<> shareText(QString text) override;
-    QCoro::Task<> shareFiles(std::vector<SharedFile> files, QString text) override;
+    [[nodiscard]] QCoro::Task<> shareText(QString text) override;
+    [[nodiscard]] QCoro::Task<> shareFiles(std::vector<SharedFile> files, QString text) override;
 };
 
 class ShareService
@@ -74,9 +74,9 @@ public:
     explicit ShareService(std::shared_ptr<ShareBackend> backend = nullptr);
     virtual ~ShareService() = default;
 
-    virtual QCoro::Task<bool> shareText(QString text);
+    [[nodiscard]] virtual QCoro::Task<bool> shareText(QString text);
     // `boundary`: the widget to capture (the result card).
-    virtual QCoro::Task<bool> shareBoundaryAsImage(QPointer<QWidget> boundary, QString text);
+    [[nodiscard]] virtual QCoro::Task<bool> shareBoundaryAsImage(QPointer<QWidget> boundary, QString text);
 
     // Renders `widget` at imagePixelRatio and encodes it as PNG; empty when it cannot.
     static QByteArray renderPng(QWidget& widget);

@@ -17,7 +17,8 @@ const QString kBaseName = QStringLiteral("quillmere-links");
 
 bool acceptedScheme(const QString& scheme)
 {
-    return scheme == QLatin1String("quillmere") || scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    return scheme == QLatin1String("quillmere") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("http");
 }
 
 std::optional<QUrl> parseLink(const QByteArray& encoded)
@@ -34,8 +35,7 @@ QString SingleInstance::defaultServerName()
 {
     // $XDG_RUNTIME_DIR is the user's own folder (mode 0700): nobody else can place a socket there.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(kBaseName);
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return QDir(runtime).filePath(kBaseName);
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
     const QByteArray who = (user + QLatin1Char('|') + QDir::homePath()).toUtf8();
@@ -62,8 +62,7 @@ std::optional<QUrl> SingleInstance::linkFromArguments(const QStringList& argumen
 
 SingleInstance::SingleInstance(QString serverName, std::optional<QUrl> initial)
     : _serverName(std::move(serverName)), _initial(std::move(initial))
-{
-}
+{}
 
 SingleInstance::~SingleInstance()
 {
@@ -119,7 +118,8 @@ void SingleInstance::listenOnSocket()
         listening = server->listen(_serverName);
     }
     if (!listening) {
-        qCWarning(lcSingleInstance).noquote() << "Cannot listen for links of later starts:" << server->errorString();
+        qCWarning(lcSingleInstance).noquote()
+            << "Cannot listen for links of later starts:" << server->errorString();
         delete server;
         return;
     }
@@ -127,10 +127,7 @@ void SingleInstance::listenOnSocket()
     connect(_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
 }
 
-bool SingleInstance::listening() const
-{
-    return _server && _server->isListening();
-}
+bool SingleInstance::listening() const { return _server && _server->isListening(); }
 
 void SingleInstance::onNewConnection()
 {
@@ -185,7 +182,8 @@ Disposer SingleInstance::listen(LinkListener onLink, ErrorListener onError)
 {
     Disposer stop = _hub->listen(std::move(onLink), std::move(onError));
     const auto early = std::exchange(_early, {});
-    for (const QUrl& link : early) _hub->deliver(link);
+    for (const QUrl& link : early)
+        _hub->deliver(link);
     return stop;
 }
 

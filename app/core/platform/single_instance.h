@@ -58,8 +58,9 @@ public:
 
     // Hands this start's link to a running copy, or becomes the one that listens (see above).
     // `arguments` as QCoreApplication::arguments() (the program first; it is never a link).
-    static std::shared_ptr<SingleInstance> start(const QStringList& arguments, const QString& serverName = defaultServerName(),
-                                                 std::chrono::milliseconds connectTimeout = std::chrono::milliseconds(1000));
+    static std::shared_ptr<SingleInstance>
+    start(const QStringList& arguments, const QString& serverName = defaultServerName(),
+          std::chrono::milliseconds connectTimeout = std::chrono::milliseconds(1000));
     ~SingleInstance() override;
 
     // This start's link was handed to the running copy: end the process now.
@@ -69,8 +70,8 @@ public:
     const QString& serverName() const { return _serverName; }
 
     // DeepLinkSource: this start's link (none when it was forwarded), and the handed-over links.
-    QCoro::Task<std::optional<QUrl>> initialLink() override;
-    Disposer listen(LinkListener onLink, ErrorListener onError) override;
+    [[nodiscard]] QCoro::Task<std::optional<QUrl>> initialLink() override;
+    [[nodiscard]] Disposer listen(LinkListener onLink, ErrorListener onError) override;
 
 Q_SIGNALS:
     // A later start handed over a link (after the listeners were told).

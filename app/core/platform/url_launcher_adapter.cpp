@@ -29,9 +29,6 @@ QCoro::Task<bool> UrlLauncherAdapter::openExternal(QString address)
     co_return launch(*url);
 }
 
-bool UrlLauncherAdapter::launch(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool UrlLauncherAdapter::launch(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 } // namespace qm

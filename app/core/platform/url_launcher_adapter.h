@@ -28,7 +28,7 @@ public:
 
     // False when `address` is not an http, https or mailto address; otherwise whether the
     // platform opened it.
-    virtual QCoro::Task<bool> openExternal(QString address);
+    [[nodiscard]] virtual QCoro::Task<bool> openExternal(QString address);
 
     // The address as it would be opened, or none when openExternal() refuses it.
     static std::optional<QUrl> openableUrl(const QString& address);

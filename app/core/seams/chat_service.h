@@ -30,13 +30,13 @@ public:
     // The signed-in user's id: the profile AuthService holds, else the cache's user scope
     // (unless "-"), else the profile fetched from the server; none without an AuthService. A
     // failed profile fetch reaches the caller.
-    virtual QCoro::Task<std::optional<QString>> myUserId() = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> myUserId() = 0;
 
     // The engine's broadcast stream of chat events: the live stream's events (not its opening
     // one), "message"/"removed" events for what catch-up sync learns, and a "message" event for
     // each own message the outbox sent. Nothing is replayed to a late listener. The disposer
     // cancels the subscription; it may be called at any time.
-    virtual Disposer events(EventListener listener) = 0;
+    [[nodiscard]] virtual Disposer events(EventListener listener) = 0;
 
     // The conversation list the engine knows, one ChannelSummaryDto per conversation.
     virtual Rx<std::vector<qm::api::ChannelSummaryDto>>& channels() = 0;
@@ -47,13 +47,13 @@ public:
     //
     // With the "chat" switch on, publishes the channel list saved in the local chat store; every
     // failure is dropped.
-    virtual QCoro::Task<> restore() { co_return; }
+    [[nodiscard]] virtual QCoro::Task<> restore() { co_return; }
     // Keeps the unread badge fresh: connects the live chat stream, a 30-second refresh while it
     // is down, reconnect on resume and stop on pause (each set up once).
     virtual void keepBadgeFresh() {}
     // Brings the channel list and the unread total up to date from the server and gives the
     // channels (with the "chat" switch off: empties them); fails with the HTTP client's error.
-    virtual QCoro::Task<std::vector<qm::api::ChannelSummaryDto>> refresh()
+    [[nodiscard]] virtual QCoro::Task<std::vector<qm::api::ChannelSummaryDto>> refresh()
     {
         co_return std::vector<qm::api::ChannelSummaryDto>{};
     }

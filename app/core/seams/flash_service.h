@@ -19,10 +19,10 @@ public:
 
     // GET "/api/v1/flash/summary": keeps the answer in the service's summary and gives it; HTTP
     // 404 keeps none; every other failure passes to the caller.
-    virtual QCoro::Task<std::optional<qm::api::FlashSummaryDto>> refreshSummary() = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<qm::api::FlashSummaryDto>> refreshSummary() = 0;
     // GET "/api/v1/flash/today": keeps the answer as today's state and gives it; HTTP 404 keeps
     // none; every other failure passes to the caller.
-    virtual QCoro::Task<std::optional<qm::api::FlashTodayDto>> refreshToday() = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<qm::api::FlashTodayDto>> refreshToday() = 0;
 };
 
 } // namespace qm

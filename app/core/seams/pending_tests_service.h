@@ -17,7 +17,7 @@ public:
 
     // Sets the pending-tests count to the test service's count of tests not yet attempted, its
     // requests under `policy`; every failure is dropped; completes when done.
-    virtual QCoro::Task<> refresh(CachePolicy policy) = 0;
+    [[nodiscard]] virtual QCoro::Task<> refresh(CachePolicy policy) = 0;
 };
 
 } // namespace qm

@@ -13,7 +13,7 @@ public:
     // Drops the response cache's saved answers under "/api/v1/attempts", "/api/v1/analytics",
     // "/api/v1/groups", "/api/v1/study-plans" and "/api/v1/me/home", in this order, ignoring a
     // failure for any one prefix. Never fails.
-    virtual QCoro::Task<> forgetRemarkedScores() = 0;
+    [[nodiscard]] virtual QCoro::Task<> forgetRemarkedScores() = 0;
 };
 
 } // namespace qm

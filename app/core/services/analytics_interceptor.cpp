@@ -39,8 +39,7 @@ constexpr std::array<EventRule, 7> rules{{
 
 AnalyticsInterceptor::AnalyticsInterceptor(std::shared_ptr<ProductAnalyticsService> analytics)
     : _analytics(std::move(analytics))
-{
-}
+{}
 
 std::optional<QString> AnalyticsInterceptor::eventFor(const QByteArray& method, const QString& path)
 {

@@ -32,8 +32,8 @@ class AnalyticsInterceptor : public HttpHook
 public:
     explicit AnalyticsInterceptor(std::shared_ptr<ProductAnalyticsService> analytics);
 
-    QCoro::Task<HttpHookStep> onResponse(qm::api::RawResponse response, qm::api::ApiRequest request,
-                                         HttpHookChain& chain) override;
+    [[nodiscard]] QCoro::Task<HttpHookStep>
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain) override;
 
     // The event of the first rule matching `method` and `path` (the path without its query);
     // none when no rule matches. The status is not considered here.

@@ -26,8 +26,10 @@ bool mapperIsNumber(const QVariant& value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return true;
-    default: return false;
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -52,7 +54,7 @@ QString mapperWhenOf(const QDateTime& time, const QDateTime& now)
     if (days < 1) return QStringLiteral("at ") + clock;
     if (days == 1) return QStringLiteral("tomorrow at ") + clock;
     return QStringLiteral("on ") + TimeLabels::locale().toString(local.date(), QStringLiteral("ddd d MMM")) +
-           QStringLiteral(" at ") + clock;
+                                                                 QStringLiteral(" at ") + clock;
 }
 
 std::optional<qm::api::ErrorResponse> mapperErrorBody(const ApiException& failure)
@@ -102,7 +104,8 @@ ApiError mapperFromApi(const ApiException& failure, const QDateTime& now)
         error.message = ApiError::networkMessage;
         return error;
     }
-    default: return ApiError::generic();
+    default:
+        return ApiError::generic();
     }
 }
 
@@ -143,16 +146,17 @@ std::optional<qint64> ApiError::retryAfterSeconds() const
     return qint64(std::ceil(seconds));
 }
 
-std::optional<QString> ApiErrorMapper::sentenceFor(const QString& code, const QMap<QString, QVariant>& details,
-                                                   const QDateTime& now)
+std::optional<QString>
+ApiErrorMapper::sentenceFor(const QString& code, const QMap<QString, QVariant>& details, const QDateTime& now)
 {
     ApiError view;
     view.details = details;
     if (code == QLatin1String("AVATAR_DESCRIBE_RATE_LIMITED")) {
         const auto at = mapperDateTimeOf(QVariant(details.value(QStringLiteral("retryAt")).toString()));
-        if (!at) return QStringLiteral("You've described yourself a few times already. Try again a little later.");
-        return QStringLiteral("You've described yourself a few times already. Try again ") + mapperWhenOf(*at, now) +
-               QLatin1Char('.');
+        if (!at)
+            return QStringLiteral("You've described yourself a few times already. Try again a little later.");
+        return QStringLiteral("You've described yourself a few times already. Try again ") +
+                              mapperWhenOf(*at, now) + QLatin1Char('.');
     }
     if (code == QLatin1String("AVATAR_DESCRIBE_DAILY_LIMIT"))
         return QStringLiteral("Describe is resting until tomorrow. You can still build your avatar by hand.");
@@ -174,11 +178,13 @@ std::optional<QString> ApiErrorMapper::sentenceFor(const QString& code, const QM
     if (code == QLatin1String("CHAT_SUSPENDED")) {
         const auto until = view.until();
         if (!until) return QStringLiteral("You are suspended from chat until it is lifted.");
-        return QStringLiteral("You are suspended from chat until ") + TimeLabels::when(*until, now) + QLatin1Char('.');
+        return QStringLiteral("You are suspended from chat until ") + TimeLabels::when(*until, now) +
+                              QLatin1Char('.');
     }
     if (code == QLatin1String("CHAT_SLOW_MODE")) {
         if (const auto seconds = view.retryAfterSeconds())
-            return QStringLiteral("Slow mode: try again in ") + TimeLabels::waitSeconds(*seconds) + QLatin1Char('.');
+            return QStringLiteral("Slow mode: try again in ") + TimeLabels::waitSeconds(*seconds) +
+                                  QLatin1Char('.');
         if (const auto at = view.retryAt())
             return QStringLiteral("Slow mode: try again in ") + TimeLabels::wait(*at, now) + QLatin1Char('.');
         return QStringLiteral("Slow mode is on here. Wait a moment before sending again.");

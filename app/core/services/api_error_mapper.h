@@ -29,9 +29,9 @@ public:
     QString message;
     std::optional<QString> code;
     std::optional<QString> requestId;
-    std::optional<int> status;              // only when the server sent an error body
-    QMap<QString, QString> fieldErrors;     // field -> message
-    QMap<QString, QVariant> details;        // the error body's details as plain values
+    std::optional<int> status;          // only when the server sent an error body
+    QMap<QString, QString> fieldErrors; // field -> message
+    QMap<QString, QVariant> details;    // the error body's details as plain values
 
     static ApiError generic();
 

@@ -23,7 +23,8 @@ ManualAppLifecycleSource::ManualAppLifecycleSource() : _listeners(std::make_shar
 
 ManualAppLifecycleSource::~ManualAppLifecycleSource()
 {
-    for (auto& entry : _listeners->items) entry->active = false;
+    for (auto& entry : _listeners->items)
+        entry->active = false;
 }
 
 Disposer ManualAppLifecycleSource::listen(std::function<void(AppLifecycleEvent)> listener)
@@ -50,10 +51,7 @@ void ManualAppLifecycleSource::post(AppLifecycleEvent event)
     }
 }
 
-int ManualAppLifecycleSource::listenerCount() const
-{
-    return int(_listeners->items.size());
-}
+int ManualAppLifecycleSource::listenerCount() const { return int(_listeners->items.size()); }
 
 // ---- QtAppLifecycleSource ----------------------------------------------------------------
 
@@ -102,8 +100,10 @@ bool QtAppLifecycleSource::eventFilter(QObject* watched, QEvent* event)
             auto* change = static_cast<QWindowStateChangeEvent*>(event);
             const bool wasMinimized = change->oldState() & Qt::WindowMinimized;
             const bool isMinimized = widget->windowState() & Qt::WindowMinimized;
-            if (isMinimized && !wasMinimized) deliver(AppLifecycleEvent::hide);
-            else if (!isMinimized && wasMinimized && widget->isVisible()) deliver(AppLifecycleEvent::show);
+            if (isMinimized && !wasMinimized)
+                deliver(AppLifecycleEvent::hide);
+            else if (!isMinimized && wasMinimized && widget->isVisible())
+                deliver(AppLifecycleEvent::show);
             break;
         }
         default:
@@ -138,16 +138,14 @@ void QtAppLifecycleSource::onApplicationState(int state)
     }
 }
 
-void QtAppLifecycleSource::deliver(AppLifecycleEvent event)
-{
-    _hub.post(event);
-}
+void QtAppLifecycleSource::deliver(AppLifecycleEvent event) { _hub.post(event); }
 
 // ---- AppLifecycleService -----------------------------------------------------------------
 
 AppLifecycleService::AppLifecycleService() : AppLifecycleService(std::make_shared<QtAppLifecycleSource>()) {}
 
-AppLifecycleService::AppLifecycleService(std::shared_ptr<AppLifecycleSource> source) : _source(std::move(source))
+AppLifecycleService::AppLifecycleService(std::shared_ptr<AppLifecycleSource> source)
+    : _source(std::move(source))
 {
     if (!_source) _source = std::make_shared<QtAppLifecycleSource>();
 }

@@ -49,7 +49,7 @@ class AppLifecycleSource
 public:
     virtual ~AppLifecycleSource() = default;
     // Calls `listener` for every notification until the returned disposer runs.
-    virtual Disposer listen(std::function<void(AppLifecycleEvent)> listener) = 0;
+    [[nodiscard]] virtual Disposer listen(std::function<void(AppLifecycleEvent)> listener) = 0;
 };
 
 // A source whose notifications are posted by hand (tests, and hosts that learn of the life
@@ -59,7 +59,7 @@ class ManualAppLifecycleSource : public AppLifecycleSource
 public:
     ManualAppLifecycleSource();
     ~ManualAppLifecycleSource() override;
-    Disposer listen(std::function<void(AppLifecycleEvent)> listener) override;
+    [[nodiscard]] Disposer listen(std::function<void(AppLifecycleEvent)> listener) override;
     // Delivers `event` to every listener.
     void post(AppLifecycleEvent event);
     int listenerCount() const;
@@ -75,7 +75,7 @@ class QtAppLifecycleSource : public QObject, public AppLifecycleSource
 public:
     QtAppLifecycleSource();
     ~QtAppLifecycleSource() override;
-    Disposer listen(std::function<void(AppLifecycleEvent)> listener) override;
+    [[nodiscard]] Disposer listen(std::function<void(AppLifecycleEvent)> listener) override;
     // Follows the visibility of this top-level widget (show, hide, minimise, restore).
     void watchWindow(QWidget* window);
 
@@ -111,7 +111,7 @@ public:
 
     // Raw notifications, after `resumes` and `inForeground` have been updated. Only while the
     // service is between onInit and onClose.
-    Disposer listen(std::function<void(AppLifecycleEvent)> listener);
+    [[nodiscard]] Disposer listen(std::function<void(AppLifecycleEvent)> listener);
 
     // Follows this window's visibility too; only when the source is a QtAppLifecycleSource.
     void watchWindow(QWidget* window);

@@ -29,8 +29,8 @@ std::optional<QByteArray> base64Of(const rapidjson::Value& value)
 {
     if (!value.IsString()) return std::nullopt;
     const QByteArray text(value.GetString(), qsizetype(value.GetStringLength()));
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding
-                                                            | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding |
+                                                            QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
     return *decoded;
 }
@@ -64,10 +64,7 @@ bool AppLockRecord::isAllowedWait(qint64 minutes)
     return minutes == 1 || minutes == 5 || minutes == 10 || minutes == 30 || minutes == 60;
 }
 
-AppLockRecord AppLockRecord::offDefaults()
-{
-    return AppLockRecord{};
-}
+AppLockRecord AppLockRecord::offDefaults() { return AppLockRecord{}; }
 
 AppLockRecord AppLockRecord::onDefaults()
 {

@@ -27,9 +27,9 @@ struct PinHash
     // written by this application; reading it as "no PIN" keeps a check from running for hours.
     static constexpr int maxRounds = 1'000'000;
 
-    QByteArray salt;  // 16 random bytes
+    QByteArray salt; // 16 random bytes
     int rounds = defaultRounds;
-    QByteArray hash;  // 32 bytes
+    QByteArray hash; // 32 bytes
 
     bool operator==(const PinHash&) const = default;
 };

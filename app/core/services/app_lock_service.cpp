@@ -39,7 +39,8 @@ void warnWith(const char* message, std::exception_ptr error)
 
 bool hasPinPattern(const QString& pin)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4,6}")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4,6}")));
     return pattern.match(pin).hasMatch();
 }
 
@@ -83,10 +84,7 @@ QCoro::Task<StoredRecordText> readStoredRecord(std::shared_ptr<TokenStorageServi
 
 } // namespace
 
-bool appLockFlagOn()
-{
-    return featureEnabled(AppLockService::flagName);
-}
+bool appLockFlagOn() { return featureEnabled(AppLockService::flagName); }
 
 bool appLockIsOn()
 {
@@ -108,15 +106,17 @@ Disposer AppLockService::installApplicationKeyHandler(std::function<void()> onKe
     };
 }
 
-AppLockService::AppLockService(std::shared_ptr<TokenStorageService> tokens, std::shared_ptr<BiometricService> biometrics,
-                               std::shared_ptr<BiometricPreferenceService> biometricPreference, KeyValueBox& box)
+AppLockService::AppLockService(std::shared_ptr<TokenStorageService> tokens,
+                               std::shared_ptr<BiometricService> biometrics,
+                               std::shared_ptr<BiometricPreferenceService> biometricPreference,
+                               KeyValueBox& box)
     : AppLockService(std::move(tokens), std::move(biometrics), std::move(biometricPreference), box, Options{})
-{
-}
+{}
 
-AppLockService::AppLockService(std::shared_ptr<TokenStorageService> tokens, std::shared_ptr<BiometricService> biometrics,
-                               std::shared_ptr<BiometricPreferenceService> biometricPreference, KeyValueBox& box,
-                               Options options)
+AppLockService::AppLockService(std::shared_ptr<TokenStorageService> tokens,
+                               std::shared_ptr<BiometricService> biometrics,
+                               std::shared_ptr<BiometricPreferenceService> biometricPreference,
+                               KeyValueBox& box, Options options)
     : _tokens(std::move(tokens)),
       _biometrics(std::move(biometrics)),
       _biometricPreference(std::move(biometricPreference)),
@@ -127,8 +127,9 @@ AppLockService::AppLockService(std::shared_ptr<TokenStorageService> tokens, std:
       _flagOn(options.flagOn ? std::move(options.flagOn) : std::function<bool()>(&appLockFlagOn)),
       _clock(options.clock ? options.clock : &Clock::instance()),
       _tick(options.tick.count() > 0 ? options.tick : defaultTick),
-      _installKeyHandler(options.installKeyHandler ? std::move(options.installKeyHandler)
-                                                   : KeyHandlerInstaller(&AppLockService::installApplicationKeyHandler))
+      _installKeyHandler(options.installKeyHandler
+                             ? std::move(options.installKeyHandler)
+                             : KeyHandlerInstaller(&AppLockService::installApplicationKeyHandler))
 {
     if (!_tokens) throw std::invalid_argument("AppLockService needs the token store");
     _lastActivity = nowMs();
@@ -146,7 +147,8 @@ void AppLockService::onInit()
 {
     if (!_lifecycle) _lifecycle = ServiceRegistry::instance().findOrNull<AppLifecycleService>();
     if (_lifecycle && !_lifecycleSubscription) {
-        _lifecycleSubscription = _lifecycle->listen([this](AppLifecycleEvent event) { onLifecycle(int(event)); });
+        _lifecycleSubscription =
+            _lifecycle->listen([this](AppLifecycleEvent event) { onLifecycle(int(event)); });
     }
     if (!_keyHandler) _keyHandler = _installKeyHandler([this] { noteActivity(); });
 }
@@ -168,10 +170,7 @@ void AppLockService::onClose()
 
 // ---- queries --------------------------------------------------------------------------------
 
-bool AppLockService::available() const
-{
-    return _platform.supportsLock && _flagOn();
-}
+bool AppLockService::available() const { return _platform.supportsLock && _flagOn(); }
 
 bool AppLockService::isOn() const
 {
@@ -206,7 +205,8 @@ AppLockService::Ticket AppLockService::takeTicket() const
 
 bool AppLockService::isCurrent(const Ticket& ticket) const
 {
-    return ticket.alive.alive() && ticket.epoch == _tokens->sessionEpoch() && ticket.generation == _generation;
+    return ticket.alive.alive() && ticket.epoch == _tokens->sessionEpoch() &&
+           ticket.generation == _generation;
 }
 
 QCoro::Task<bool> AppLockService::save(AppLockRecord next, Ticket ticket)
@@ -340,8 +340,10 @@ QCoro::Task<> AppLockService::load()
         warnWith("Could not read the app lock record", failure);
         if (!isCurrent(ticket)) co_return;
         const QJsonValue hint = _box.get(onHintKey);
-        if (hint.isBool() && hint.toBool()) record.set(AppLockRecord::onDefaults());
-        else record.set(std::nullopt);
+        if (hint.isBool() && hint.toBool())
+            record.set(AppLockRecord::onDefaults());
+        else
+            record.set(std::nullopt);
         resetIdleClock();
         co_return;
     }
@@ -377,10 +379,7 @@ void AppLockService::noteActivity()
     if (!locked.peek()) _lastActivity = nowMs();
 }
 
-void AppLockService::holdIdleLock(const void* holder)
-{
-    _idleHolders.insert(holder);
-}
+void AppLockService::holdIdleLock(const void* holder) { _idleHolders.insert(holder); }
 
 void AppLockService::releaseIdleLock(const void* holder)
 {

@@ -119,23 +119,23 @@ public:
     bool offersBiometrics() const;
 
     // ---- commands
-    QCoro::Task<> load();
+    [[nodiscard]] QCoro::Task<> load();
     void lockForOpening();
     void noteActivity();
     void holdIdleLock(const void* holder);
     void releaseIdleLock(const void* holder);
-    QCoro::Task<PinCheckResult> checkPin(QString pin, bool unlock = true);
+    [[nodiscard]] QCoro::Task<PinCheckResult> checkPin(QString pin, bool unlock = true);
     // Throw std::invalid_argument("A PIN is 4 to 6 digits.") for a PIN outside ^\d{4,6}$.
-    QCoro::Task<bool> turnOn(QString pin);
-    QCoro::Task<bool> changePin(QString pin);
-    QCoro::Task<bool> turnOff();
-    QCoro::Task<bool> setWait(int minutes);
-    QCoro::Task<bool> skipBackupPin();
-    QCoro::Task<bool> confirmWithBiometrics();
+    [[nodiscard]] QCoro::Task<bool> turnOn(QString pin);
+    [[nodiscard]] QCoro::Task<bool> changePin(QString pin);
+    [[nodiscard]] QCoro::Task<bool> turnOff();
+    [[nodiscard]] QCoro::Task<bool> setWait(int minutes);
+    [[nodiscard]] QCoro::Task<bool> skipBackupPin();
+    [[nodiscard]] QCoro::Task<bool> confirmWithBiometrics();
     void openAfterConfirmation();
-    QCoro::Task<bool> biometricsReady();
+    [[nodiscard]] QCoro::Task<bool> biometricsReady();
     void forget(std::optional<QString> userId = std::nullopt);
-    QCoro::Task<bool> takeOfferFor(std::optional<QString> userId);
+    [[nodiscard]] QCoro::Task<bool> takeOfferFor(std::optional<QString> userId);
 
     // ---- for tests and diagnostics
     bool tickerRunning() const { return _ticker.pending(); }
@@ -143,7 +143,7 @@ public:
 
     // The default key handler: an event filter on the application object that sees every key
     // press and release and lets it through.
-    static Disposer installApplicationKeyHandler(std::function<void()> onKey);
+    [[nodiscard]] static Disposer installApplicationKeyHandler(std::function<void()> onKey);
 
 private:
     struct Ticket
@@ -157,8 +157,8 @@ private:
     bool isCurrent(const Ticket& ticket) const;
     qint64 nowMs() const { return _clock->elapsedMs(); }
 
-    QCoro::Task<bool> save(AppLockRecord next, Ticket ticket);
-    QCoro::Task<bool> saveWithFreshTicket(AppLockRecord next);
+    [[nodiscard]] QCoro::Task<bool> save(AppLockRecord next, Ticket ticket);
+    [[nodiscard]] QCoro::Task<bool> saveWithFreshTicket(AppLockRecord next);
     void writeHint(const QString& key, const QJsonValue& value);
 
     void resetIdleClock();

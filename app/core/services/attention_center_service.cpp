@@ -11,17 +11,11 @@ namespace qm {
 
 Q_LOGGING_CATEGORY(lcAttentionCentre, "AttentionCenterService")
 
-const QLoggingCategory& attentionCentreLog()
-{
-    return lcAttentionCentre();
-}
+const QLoggingCategory& attentionCentreLog() { return lcAttentionCentre(); }
 
 namespace {
 
-QCoro::Task<> noBadge(qint64)
-{
-    co_return;
-}
+QCoro::Task<> noBadge(qint64) { co_return; }
 
 void logRefreshFailure(std::exception_ptr failure)
 {
@@ -77,20 +71,11 @@ AttentionCenterService::AttentionCenterService(std::shared_ptr<AttentionService>
 
 AttentionCenterService::~AttentionCenterService() = default;
 
-QCoro::Task<> AttentionCenterService::refresh()
-{
-    return refreshCentre(_state);
-}
+QCoro::Task<> AttentionCenterService::refresh() { return refreshCentre(_state); }
 
-QCoro::Task<> AttentionCenterService::clear()
-{
-    return clearCentre(_state);
-}
+QCoro::Task<> AttentionCenterService::clear() { return clearCentre(_state); }
 
-Rx<std::optional<AttentionSnapshot>>& AttentionCenterService::snapshot()
-{
-    return _state->snapshot;
-}
+Rx<std::optional<AttentionSnapshot>>& AttentionCenterService::snapshot() { return _state->snapshot; }
 
 const Rx<std::optional<AttentionSnapshot>>& AttentionCenterService::snapshot() const
 {

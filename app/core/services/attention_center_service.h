@@ -39,9 +39,9 @@ public:
 
     // Never fails: fetches, publishes the answer (none when the server has none) and sets the
     // badge to its total (0 for none).
-    QCoro::Task<> refresh();
+    [[nodiscard]] QCoro::Task<> refresh();
     // Forgets the snapshot and sets the badge to 0.
-    QCoro::Task<> clear();
+    [[nodiscard]] QCoro::Task<> clear();
 
     Rx<std::optional<AttentionSnapshot>>& snapshot();
     const Rx<std::optional<AttentionSnapshot>>& snapshot() const;

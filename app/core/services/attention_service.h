@@ -21,7 +21,7 @@ public:
     explicit AttentionService(std::shared_ptr<qm::api::AttentionApi> api);
     virtual ~AttentionService() = default;
 
-    virtual QCoro::Task<std::optional<AttentionSnapshot>> fetch();
+    [[nodiscard]] virtual QCoro::Task<std::optional<AttentionSnapshot>> fetch();
 
     const std::shared_ptr<qm::api::AttentionApi>& api() const { return _api; }
 

@@ -19,8 +19,7 @@ AttentionItem::AttentionItem(QString kind, qint64 count, QString label, QString 
       _route(std::move(route)),
       _spaceId(std::move(spaceId)),
       _spaceName(std::move(spaceName))
-{
-}
+{}
 
 AttentionItem AttentionItem::fromDto(const qm::api::AttentionItemDto& dto)
 {
@@ -28,10 +27,7 @@ AttentionItem AttentionItem::fromDto(const qm::api::AttentionItemDto& dto)
                          dto.route.value_or(QString()), dto.spaceId, dto.spaceName);
 }
 
-bool AttentionItem::isQueue() const
-{
-    return _kind != unreadChats;
-}
+bool AttentionItem::isQueue() const { return _kind != unreadChats; }
 
 AttentionSnapshot::AttentionSnapshot(qint64 total, std::vector<AttentionItem> items) : _total(total)
 {
@@ -45,7 +41,8 @@ AttentionSnapshot AttentionSnapshot::fromDto(const qm::api::AttentionDto& dto)
     std::vector<AttentionItem> items;
     if (dto.items) {
         items.reserve(dto.items->size());
-        for (const auto& item : *dto.items) items.push_back(AttentionItem::fromDto(item));
+        for (const auto& item : *dto.items)
+            items.push_back(AttentionItem::fromDto(item));
     }
     return AttentionSnapshot(dto.total.value_or(0), std::move(items));
 }
@@ -74,7 +71,8 @@ std::optional<QString> AttentionSnapshot::widgetLine() const
     if (_items.empty()) return std::nullopt;
     QStringList labels;
     labels.reserve(qsizetype(_items.size()));
-    for (const auto& item : _items) labels.append(item.label());
+    for (const auto& item : _items)
+        labels.append(item.label());
     return kLinePrefix + labels.join(kLabelSeparator);
 }
 

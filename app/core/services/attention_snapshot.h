@@ -46,7 +46,8 @@ public:
 
     AttentionItem() = default;
     AttentionItem(QString kind, qint64 count, QString label, QString route,
-                  std::optional<QString> spaceId = std::nullopt, std::optional<QString> spaceName = std::nullopt);
+                  std::optional<QString> spaceId = std::nullopt,
+                  std::optional<QString> spaceName = std::nullopt);
 
     // Absent members read as the empty text (kind, label, route) and 0 (count).
     static AttentionItem fromDto(const qm::api::AttentionItemDto& dto);

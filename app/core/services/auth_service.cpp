@@ -43,7 +43,8 @@ bool authHasBothTokens(const std::optional<qm::api::TokenPair>& pair)
 
 using namespace auth_service_internal;
 
-AuthService::AuthService(std::shared_ptr<qm::api::AuthApi> authApi, std::shared_ptr<qm::api::UsersApi> usersApi,
+AuthService::AuthService(std::shared_ptr<qm::api::AuthApi> authApi,
+                         std::shared_ptr<qm::api::UsersApi> usersApi,
                          std::shared_ptr<TokenStorageService> tokens, std::unique_ptr<SignOutMarker> marker,
                          Options options)
     : _authApi(std::move(authApi)),
@@ -52,14 +53,13 @@ AuthService::AuthService(std::shared_ptr<qm::api::AuthApi> authApi, std::shared_
       _marker(std::move(marker)),
       _registry(options.registry),
       _askHandover(std::move(options.askHandover))
-{
-}
+{}
 
-AuthService::AuthService(std::shared_ptr<qm::api::AuthApi> authApi, std::shared_ptr<qm::api::UsersApi> usersApi,
+AuthService::AuthService(std::shared_ptr<qm::api::AuthApi> authApi,
+                         std::shared_ptr<qm::api::UsersApi> usersApi,
                          std::shared_ptr<TokenStorageService> tokens, std::unique_ptr<SignOutMarker> marker)
     : AuthService(std::move(authApi), std::move(usersApi), std::move(tokens), std::move(marker), Options{})
-{
-}
+{}
 
 AuthService::~AuthService() = default;
 
@@ -85,7 +85,8 @@ QCoro::Task<> AuthService::login(QString email, QString password)
     qm::api::LoginRequest body;
     body.email = std::move(email);
     body.password = std::move(password);
-    const qm::api::ApiResponse<qm::api::TokenPair> answer = co_await _authApi->apiV1AuthLoginPost(std::move(body));
+    const qm::api::ApiResponse<qm::api::TokenPair> answer =
+        co_await _authApi->apiV1AuthLoginPost(std::move(body));
     if (!authHasBothTokens(answer.value)) {
         throw ApiException(ApiExceptionKind::Unknown, answer.request,
                            QStringLiteral("The sign-in answer holds no token pair."), answer.raw);
@@ -93,7 +94,8 @@ QCoro::Task<> AuthService::login(QString email, QString password)
     ++_signInCount;
     std::exception_ptr saveFailure;
     try {
-        co_await _tokens->saveTokens(*answer.value->accessToken, *answer.value->refreshToken, /*newSession=*/true);
+        co_await _tokens->saveTokens(*answer.value->accessToken, *answer.value->refreshToken,
+                                     /*newSession=*/true);
     } catch (...) {
         saveFailure = std::current_exception();
     }
@@ -114,7 +116,7 @@ QCoro::Task<bool> AuthService::takeOverDevice()
         try {
             unsent = co_await cache->otherAccountData(userId);
         } catch (...) {
-            unsent.reset();  // a failed check counts as no other account
+            unsent.reset(); // a failed check counts as no other account
         }
     }
 
@@ -160,7 +162,9 @@ QCoro::Task<bool> AuthService::logout()
     } catch (...) {
         told = std::current_exception();
     }
-    if (told) authLogInfo(QStringLiteral("Could not tell the server about the sign-out"), ApiErrorMapper::logSummary(told));
+    if (told)
+        authLogInfo(QStringLiteral("Could not tell the server about the sign-out"),
+                                   ApiErrorMapper::logSummary(told));
 
     if (_signInCount != signIns) co_return false;
     if (_tokens->sessionEpoch() == epoch) co_await clearTokens();
@@ -204,7 +208,9 @@ QCoro::Task<> AuthService::endErasedSession()
     } catch (...) {
         stopFailure = std::current_exception();
     }
-    if (stopFailure) authLogInfo(QStringLiteral("Could not stop push after the erasure"), ApiErrorMapper::logSummary(stopFailure));
+    if (stopFailure)
+        authLogInfo(QStringLiteral("Could not stop push after the erasure"),
+                                   ApiErrorMapper::logSummary(stopFailure));
 
     if (_signInCount != signIns) co_return;
     co_await clearTokens();
@@ -230,7 +236,9 @@ QCoro::Task<> AuthService::clearTokens()
     } catch (...) {
         markFailure = std::current_exception();
     }
-    if (markFailure) authLogWarning(QStringLiteral("Could not note the pending sign-out"), ApiErrorMapper::logSummary(markFailure));
+    if (markFailure)
+        authLogWarning(QStringLiteral("Could not note the pending sign-out"),
+                                      ApiErrorMapper::logSummary(markFailure));
 
     std::exception_ptr clearFailure;
     try {
@@ -239,7 +247,8 @@ QCoro::Task<> AuthService::clearTokens()
         clearFailure = std::current_exception();
     }
     if (clearFailure) {
-        authLogWarning(QStringLiteral("Could not clear the saved tokens yet"), ApiErrorMapper::logSummary(clearFailure));
+        authLogWarning(QStringLiteral("Could not clear the saved tokens yet"),
+                                      ApiErrorMapper::logSummary(clearFailure));
         co_return;
     }
     co_await removeMarker();
@@ -253,7 +262,9 @@ QCoro::Task<> AuthService::removeMarker()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) authLogWarning(QStringLiteral("Could not remove the pending sign-out note"), ApiErrorMapper::logSummary(failure));
+    if (failure)
+        authLogWarning(QStringLiteral("Could not remove the pending sign-out note"),
+                                      ApiErrorMapper::logSummary(failure));
 }
 
 QCoro::Task<> AuthService::forgetSession(bool offerAppLock)
@@ -284,7 +295,8 @@ QCoro::Task<> AuthService::stopPush()
 
 void AuthService::tellUser(const std::optional<QString>& userId)
 {
-    for (const QString& tag : {SignedInUserListener::productAnalyticsTag, SignedInUserListener::crashReportingTag}) {
+    for (const QString& tag :
+         {SignedInUserListener::productAnalyticsTag, SignedInUserListener::crashReportingTag}) {
         if (const auto listener = services().findOrNull<SignedInUserListener>(tag)) listener->setUser(userId);
     }
 }
@@ -379,8 +391,8 @@ QCoro::Task<qm::api::UserProfile> AuthService::fetchMe(bool bindDevice)
     const qint64 noted = _profileCount;
     const qm::api::ApiResponse<qm::api::UserProfile> answer = co_await _usersApi->apiV1UsersMeGet();
     if (!answer.value) {
-        throw ApiException(ApiExceptionKind::Unknown, answer.request, QStringLiteral("The answer holds no profile."),
-                           answer.raw);
+        throw ApiException(ApiExceptionKind::Unknown, answer.request,
+                           QStringLiteral("The answer holds no profile."), answer.raw);
     }
     qm::api::UserProfile profile = *answer.value;
     if (_profileCount == noted) {
@@ -424,20 +436,11 @@ bool AuthService::hasGlobalRole(const QString& role) const
     return false;
 }
 
-bool AuthService::isAdmin() const
-{
-    return hasGlobalRole(QStringLiteral("ADMIN"));
-}
+bool AuthService::isAdmin() const { return hasGlobalRole(QStringLiteral("ADMIN")); }
 
-bool AuthService::isProviderOrAdmin() const
-{
-    return hasGlobalRole(QStringLiteral("PROVIDER")) || isAdmin();
-}
+bool AuthService::isProviderOrAdmin() const { return hasGlobalRole(QStringLiteral("PROVIDER")) || isAdmin(); }
 
-bool AuthService::canVet() const
-{
-    return hasGlobalRole(QStringLiteral("SME")) || isAdmin();
-}
+bool AuthService::canVet() const { return hasGlobalRole(QStringLiteral("SME")) || isAdmin(); }
 
 bool AuthService::canVerifyDirectory() const
 {
@@ -446,8 +449,7 @@ bool AuthService::canVerifyDirectory() const
 
 QStringList AuthService::difficultyReportRoles() const
 {
-    static const std::array<QString, 4> order{QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR"),
-                                              QStringLiteral("CURATOR"), QStringLiteral("SME")};
+    static const std::array<QString, 4> order{QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR"), QStringLiteral("CURATOR"), QStringLiteral("SME")};
     QStringList held;
     for (const QString& role : order)
         if (hasGlobalRole(role)) held.append(role);

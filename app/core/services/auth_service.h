@@ -83,19 +83,19 @@ public:
     // --- Session ---
     // Finishes an interrupted sign-out first (then false); otherwise whether a refresh token is
     // stored.
-    QCoro::Task<bool> hasSession();
+    [[nodiscard]] QCoro::Task<bool> hasSession();
     // Signs in and stores the new session's tokens (the epoch moves, an old app-lock record
     // goes). An answer without both tokens fails with an ApiException of kind Unknown.
-    QCoro::Task<> login(QString email, QString password);
+    [[nodiscard]] QCoro::Task<> login(QString email, QString password);
     // Right after login(): binds the device's saved data to the signed-in account, asking
     // first when another account left data. False when the user refused and was signed out.
-    QCoro::Task<bool> takeOverDevice();
+    [[nodiscard]] QCoro::Task<bool> takeOverDevice();
     // Tells the server (failures ignored), clears the tokens and the per-user state. False when
     // a newer sign-in happened meanwhile: then nothing is cleared.
-    QCoro::Task<bool> logout();
+    [[nodiscard]] QCoro::Task<bool> logout();
     // After the account was erased: clears like logout() without telling the server, and the
     // app lock is not offered again.
-    QCoro::Task<> endErasedSession();
+    [[nodiscard]] QCoro::Task<> endErasedSession();
     // Forgets the cached profile (the lock screen's way back to the password).
     void lockSession();
 
@@ -109,20 +109,21 @@ public:
 
     // --- Account calls ---
     // Registers a new account (no tokens, no session) and gives its profile.
-    QCoro::Task<qm::api::UserProfile> register_(QString displayName, QString email, QString password);
-    QCoro::Task<> verifyEmail(QString token);
-    QCoro::Task<> verifyEmailWithCode(QString email, QString code);
-    QCoro::Task<> resendVerification(QString email);
-    QCoro::Task<> forgotPassword(QString email);
-    QCoro::Task<> resetPasswordWithCode(QString email, QString code, QString newPassword);
+    [[nodiscard]] QCoro::Task<qm::api::UserProfile> register_(QString displayName, QString email,
+                                                              QString password);
+    [[nodiscard]] QCoro::Task<> verifyEmail(QString token);
+    [[nodiscard]] QCoro::Task<> verifyEmailWithCode(QString email, QString code);
+    [[nodiscard]] QCoro::Task<> resendVerification(QString email);
+    [[nodiscard]] QCoro::Task<> forgotPassword(QString email);
+    [[nodiscard]] QCoro::Task<> resetPasswordWithCode(QString email, QString code, QString newPassword);
     // True only when the server answers 204; never fails.
-    QCoro::Task<bool> emailCodesAvailable();
+    [[nodiscard]] QCoro::Task<bool> emailCodesAvailable();
 
     // --- Profile and roles ---
     // The signed-in user's profile; cached unless a sign-in, lock or sign-out happened since
     // the request went out (a stale one is given but not cached). bindDevice scopes the saved
     // data to the account (started, not awaited).
-    QCoro::Task<qm::api::UserProfile> fetchMe(bool bindDevice = true);
+    [[nodiscard]] QCoro::Task<qm::api::UserProfile> fetchMe(bool bindDevice = true);
     // Replaces the cached profile only when one is cached and the ids are equal.
     void replaceCachedProfile(const qm::api::UserProfile& profile);
     Rx<std::optional<qm::api::UserProfile>>& cachedProfile() { return _profile; }
@@ -143,14 +144,14 @@ public:
 
 private:
     ServiceRegistry& services() const;
-    QCoro::Task<> clearTokens();
-    QCoro::Task<> removeMarker();
-    QCoro::Task<> revokeOnServer(qint64 epoch);
-    QCoro::Task<> forgetSession(bool offerAppLock);
-    QCoro::Task<> scopeCache(std::optional<QString> userId);
-    QCoro::Task<> runStep(SignOutSlot slot, std::optional<QString> userId = std::nullopt);
+    [[nodiscard]] QCoro::Task<> clearTokens();
+    [[nodiscard]] QCoro::Task<> removeMarker();
+    [[nodiscard]] QCoro::Task<> revokeOnServer(qint64 epoch);
+    [[nodiscard]] QCoro::Task<> forgetSession(bool offerAppLock);
+    [[nodiscard]] QCoro::Task<> scopeCache(std::optional<QString> userId);
+    [[nodiscard]] QCoro::Task<> runStep(SignOutSlot slot, std::optional<QString> userId = std::nullopt);
     // PushService.stop when registered; its failure passes on (the callers log it their way).
-    QCoro::Task<> stopPush();
+    [[nodiscard]] QCoro::Task<> stopPush();
     void tellUser(const std::optional<QString>& userId);
 
     std::shared_ptr<qm::api::AuthApi> _authApi;

@@ -14,7 +14,7 @@ namespace qm {
 class FileDialogAvatarImagePicker : public AvatarImagePicker
 {
 public:
-    QCoro::Task<std::optional<QString>> pickImage(int maxDimension) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> pickImage(int maxDimension) override;
 };
 
 } // namespace qm

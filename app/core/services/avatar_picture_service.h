@@ -141,8 +141,8 @@ class NetworkAvatarStorageClient : public AvatarStorageClient
 public:
     NetworkAvatarStorageClient();
     ~NetworkAvatarStorageClient() override;
-    QCoro::Task<> put(QUrl url, QByteArray bytes, QString contentType) override;
-    QCoro::Task<QByteArray> get(QUrl url) override;
+    [[nodiscard]] QCoro::Task<> put(QUrl url, QByteArray bytes, QString contentType) override;
+    [[nodiscard]] QCoro::Task<QByteArray> get(QUrl url) override;
 
 private:
     std::unique_ptr<QNetworkAccessManager> _manager;
@@ -255,7 +255,7 @@ public:
     explicit AvatarPictureSignOutStep(std::weak_ptr<AvatarPictureService> service)
         : _service(std::move(service))
     {}
-    QCoro::Task<> run(std::optional<QString> userId) override;
+    [[nodiscard]] QCoro::Task<> run(std::optional<QString> userId) override;
 
 private:
     std::weak_ptr<AvatarPictureService> _service;

@@ -6,20 +6,14 @@ namespace qm {
 
 BiometricPreferenceService::BiometricPreferenceService(KeyValueBox& defaultBox) : _box(defaultBox) {}
 
-bool BiometricPreferenceService::isEnabled() const
-{
-    return _box.get(enabledKey).toBool(false);
-}
+bool BiometricPreferenceService::isEnabled() const { return _box.get(enabledKey).toBool(false); }
 
 QCoro::Task<> BiometricPreferenceService::setEnabled(bool enabled)
 {
     return StorageWrites::write(_box, enabledKey, enabled);
 }
 
-bool BiometricPreferenceService::hasBeenPrompted() const
-{
-    return _box.get(promptedKey).toBool(false);
-}
+bool BiometricPreferenceService::hasBeenPrompted() const { return _box.get(promptedKey).toBool(false); }
 
 QCoro::Task<> BiometricPreferenceService::markPrompted()
 {

@@ -26,9 +26,9 @@ public:
     virtual ~BiometricPreferenceService() = default;
 
     virtual bool isEnabled() const;
-    virtual QCoro::Task<> setEnabled(bool enabled);
+    [[nodiscard]] virtual QCoro::Task<> setEnabled(bool enabled);
     virtual bool hasBeenPrompted() const;
-    virtual QCoro::Task<> markPrompted();
+    [[nodiscard]] virtual QCoro::Task<> markPrompted();
 
 private:
     KeyValueBox& _box;

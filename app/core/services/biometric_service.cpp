@@ -13,11 +13,12 @@ AppLockPlatform AppLockPlatform::current()
 #endif
 }
 
-BiometricService::BiometricService(std::shared_ptr<LocalAuthenticator> authenticator, AppLockPlatform platform)
-    : _authenticator(authenticator ? std::move(authenticator) : std::make_shared<UnavailableLocalAuthenticator>()),
+BiometricService::BiometricService(std::shared_ptr<LocalAuthenticator> authenticator,
+                                   AppLockPlatform platform)
+    : _authenticator(authenticator ? std::move(authenticator)
+                                   : std::make_shared<UnavailableLocalAuthenticator>()),
       _platform(platform)
-{
-}
+{}
 
 QCoro::Task<bool> BiometricService::availableOn(std::shared_ptr<LocalAuthenticator> authenticator)
 {
@@ -31,8 +32,8 @@ QCoro::Task<bool> BiometricService::availableOn(std::shared_ptr<LocalAuthenticat
     }
 }
 
-QCoro::Task<bool> BiometricService::authenticateOn(std::shared_ptr<LocalAuthenticator> authenticator, QString reason,
-                                                   LocalAuthOptions options)
+QCoro::Task<bool> BiometricService::authenticateOn(std::shared_ptr<LocalAuthenticator> authenticator,
+                                                   QString reason, LocalAuthOptions options)
 {
     try {
         co_return co_await authenticator->authenticate(std::move(reason), options);
@@ -41,10 +42,7 @@ QCoro::Task<bool> BiometricService::authenticateOn(std::shared_ptr<LocalAuthenti
     }
 }
 
-QCoro::Task<bool> BiometricService::isAvailable()
-{
-    return availableOn(_authenticator);
-}
+QCoro::Task<bool> BiometricService::isAvailable() { return availableOn(_authenticator); }
 
 QCoro::Task<bool> BiometricService::authenticate(QString reason)
 {

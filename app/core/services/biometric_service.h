@@ -46,13 +46,13 @@ public:
     BiometricService(std::shared_ptr<LocalAuthenticator> authenticator, AppLockPlatform platform);
     virtual ~BiometricService() = default;
 
-    virtual QCoro::Task<bool> isAvailable();
-    virtual QCoro::Task<bool> authenticate(QString reason);
+    [[nodiscard]] virtual QCoro::Task<bool> isAvailable();
+    [[nodiscard]] virtual QCoro::Task<bool> authenticate(QString reason);
 
 private:
-    static QCoro::Task<bool> availableOn(std::shared_ptr<LocalAuthenticator> authenticator);
-    static QCoro::Task<bool> authenticateOn(std::shared_ptr<LocalAuthenticator> authenticator, QString reason,
-                                            LocalAuthOptions options);
+    [[nodiscard]] static QCoro::Task<bool> availableOn(std::shared_ptr<LocalAuthenticator> authenticator);
+    [[nodiscard]] static QCoro::Task<bool> authenticateOn(std::shared_ptr<LocalAuthenticator> authenticator,
+                                                          QString reason, LocalAuthOptions options);
 
     std::shared_ptr<LocalAuthenticator> _authenticator;
     AppLockPlatform _platform;

@@ -83,7 +83,7 @@ public:
     static std::optional<QByteArray> shrinkOnWorker(QByteArray bytes);
 
 private:
-    QCoro::Task<std::optional<QByteArray>> shrink(QByteArray bytes);
+    [[nodiscard]] QCoro::Task<std::optional<QByteArray>> shrink(QByteArray bytes);
 
     std::shared_ptr<qm::api::ChatApi> _api;
     Options _options;

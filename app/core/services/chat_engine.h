@@ -128,7 +128,7 @@ public:
     Rx<bool> live{false};
     Rx<bool> readReceipts{true};
     std::optional<QString> openChannelId;
-    Disposer events(EventListener listener) override;
+    [[nodiscard]] Disposer events(EventListener listener) override;
     bool policyHeld() const override { return _policyHeld; }
     ChatStore& store() { return *_store; }
 
@@ -147,8 +147,8 @@ public:
     // ---- live stream
     void keepBadgeFresh() override;
     // The events of one channel for a conversation screen; the disposer ends the subscription.
-    Disposer stream(QString channelId, EventListener listener,
-                    std::function<void(std::exception_ptr)> ended = {});
+    [[nodiscard]] Disposer stream(QString channelId, EventListener listener,
+                                  std::function<void(std::exception_ptr)> ended = {});
     bool liveUnsupported() const { return _liveUnsupported; }
     bool wantLive() const { return _wantLive; }
 
@@ -241,30 +241,30 @@ private:
     bool chatOn() const;
     void emitEvent(const qm::api::ChatStreamEvent& event);
 
-    QCoro::Task<std::vector<qm::api::ChannelSummaryDto>> runRefresh();
-    QCoro::Task<std::vector<qm::api::ChannelSummaryDto>> refreshList();
-    QCoro::Task<> applySync(qm::api::SyncDto page, bool first);
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::ChannelSummaryDto>> runRefresh();
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::ChannelSummaryDto>> refreshList();
+    [[nodiscard]] QCoro::Task<> applySync(qm::api::SyncDto page, bool first);
     void setChannels(std::vector<qm::api::ChannelSummaryDto> list);
     void replaceChannel(std::size_t index, qm::api::ChannelSummaryDto summary);
     void noteInList(std::size_t index, const qm::api::MessageDto& message, bool countsAsNew);
     void clearUnread(const QString& channelId);
     std::optional<std::size_t> indexOfChannel(const QString& channelId) const;
     std::optional<QString> signedInId() const;
-    QCoro::Task<> settleOutbox(qm::api::MessageDto message);
-    QCoro::Task<> storeIfHeld(qm::api::MessageDto message, std::optional<QString> channelId);
+    [[nodiscard]] QCoro::Task<> settleOutbox(qm::api::MessageDto message);
+    [[nodiscard]] QCoro::Task<> storeIfHeld(qm::api::MessageDto message, std::optional<QString> channelId);
 
     void connectLive();
-    QCoro::Task<> connectLiveRun();
+    [[nodiscard]] QCoro::Task<> connectLiveRun();
     void liveDown(std::exception_ptr error);
     void stopLive(bool keepWish);
     void onLiveEvent(qm::api::ChatStreamEvent event);
-    QCoro::Task<> drainLive();
-    QCoro::Task<> applyLive(qm::api::ChatStreamEvent event);
+    [[nodiscard]] QCoro::Task<> drainLive();
+    [[nodiscard]] QCoro::Task<> applyLive(qm::api::ChatStreamEvent event);
     void armPoll();
 
     bool outboxMaySend() const;
-    QCoro::Task<std::vector<qm::api::MessageDto>> flushTurn(QString channelId);
-    QCoro::Task<std::optional<ReturnedMessages>> takeReturnedTurn(QString channelId);
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::MessageDto>> flushTurn(QString channelId);
+    [[nodiscard]] QCoro::Task<std::optional<ReturnedMessages>> takeReturnedTurn(QString channelId);
 
     std::shared_ptr<qm::api::ChatApi> _api;
     std::shared_ptr<AppDatabase> _db;

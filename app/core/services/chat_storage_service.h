@@ -49,9 +49,9 @@ public:
     [[nodiscard]] QCoro::Task<> clearAll();
 
 private:
-    QCoro::Task<qint64> dropArchived();
-    QCoro::Task<qint64> dropPictures(QString channelId);
-    QCoro::Task<std::map<QString, qint64>> pictureBytesByChannel();
+    [[nodiscard]] QCoro::Task<qint64> dropArchived();
+    [[nodiscard]] QCoro::Task<qint64> dropPictures(QString channelId);
+    [[nodiscard]] QCoro::Task<std::map<QString, qint64>> pictureBytesByChannel();
 
     std::shared_ptr<AppLifecycleService> _lifecycle;
     std::shared_ptr<ChatAttachmentService> _attachments;

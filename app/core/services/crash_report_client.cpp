@@ -51,7 +51,7 @@ QString demangled(const char* name)
 QString maskedText(QString text)
 {
     static const QRegularExpression bearer(QStringLiteral("(Bearer\\s+)[^\\s\"',;]+"),
-                                           QRegularExpression::CaseInsensitiveOption);
+                                                          QRegularExpression::CaseInsensitiveOption);
     text.replace(bearer, QStringLiteral("\\1[masked]"));
     if (text.size() > kMaxValueLength) text = text.left(kMaxValueLength) + QStringLiteral("…");
     return text;
@@ -76,10 +76,7 @@ Described describeFailure(std::exception_ptr error)
     }
 }
 
-QString defaultEnvironment(const char* name)
-{
-    return qEnvironmentVariable(name);
-}
+QString defaultEnvironment(const char* name) { return qEnvironmentVariable(name); }
 
 } // namespace crash_report_internal
 
@@ -88,7 +85,8 @@ using namespace crash_report_internal;
 std::optional<CrashReportDsn> CrashReportDsn::parse(const QString& dsn, bool allowLoopbackHttp)
 {
     const QUrl url(dsn.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.userName().isEmpty() || !url.password().isEmpty()) return std::nullopt;
+    if (!url.isValid() || url.host().isEmpty() || url.userName().isEmpty() || !url.password().isEmpty())
+        return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("https")) {
         if (!allowLoopbackHttp || scheme != QLatin1String("http")) return std::nullopt;
@@ -120,8 +118,8 @@ CrashReportClient::CrashReportClient(Settings settings) : _settings(std::move(se
 {
     if (!_settings.environment) _settings.environment = &defaultEnvironment;
     if (_settings.pendingFolder.isEmpty())
-        _settings.pendingFolder =
-            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/crash-reports");
+        _settings.pendingFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                  QStringLiteral("/crash-reports");
 }
 
 CrashReportClient::~CrashReportClient() = default;
@@ -136,10 +134,7 @@ CrashReportClient& CrashReportClient::instance()
     return client;
 }
 
-bool CrashReportClient::enabled() const
-{
-    return _started && _dsn.has_value();
-}
+bool CrashReportClient::enabled() const { return _started && _dsn.has_value(); }
 
 void CrashReportClient::setUp(Configure configure)
 {
@@ -159,9 +154,11 @@ void CrashReportClient::setUp(Configure configure)
         _ownManager = std::make_unique<QNetworkAccessManager>();
         _settings.manager = _ownManager.get();
     }
-    if (_settings.installTerminateHook) g_previousTerminate = std::set_terminate(&CrashReportClient::onTerminate);
+    if (_settings.installTerminateHook)
+        g_previousTerminate = std::set_terminate(&CrashReportClient::onTerminate);
     // Events a crash left behind go out now.
-    if (pendingCount() > 0) detach(flush(), lcCrashReporting(), QStringLiteral("sending pending crash reports"));
+    if (pendingCount() > 0)
+        detach(flush(), lcCrashReporting(), QStringLiteral("sending pending crash reports"));
 }
 
 void CrashReportClient::start(Configure configure, Runner runner)
@@ -199,23 +196,25 @@ void CrashReportClient::setUser(std::optional<QString> userId)
 QByteArray CrashReportClient::eventFor(std::exception_ptr error, bool handled, const QDateTime& when) const
 {
     const Described failure = describeFailure(error);
-    QJsonObject exception{{QStringLiteral("type"), failure.type},
-                          {QStringLiteral("value"), failure.value},
-                          {QStringLiteral("mechanism"),
-                           QJsonObject{{QStringLiteral("type"), handled ? QStringLiteral("generic") : QStringLiteral("onunhandled")},
-                                       {QStringLiteral("handled"), handled}}}};
+    QJsonObject exception{
+        {QStringLiteral("type"), failure.type},
+         {QStringLiteral("value"), failure.value},
+          {QStringLiteral("mechanism"),
+                          QJsonObject{{QStringLiteral("type"), handled ? QStringLiteral("generic") : QStringLiteral("onunhandled")},
+                              {QStringLiteral("handled"), handled}}}};
     QJsonObject event{
         {QStringLiteral("event_id"), QUuid::createUuid().toString(QUuid::Id128)},
-        {QStringLiteral("timestamp"), when.toUTC().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("platform"), QStringLiteral("native")},
-        {QStringLiteral("level"), handled ? QStringLiteral("error") : QStringLiteral("fatal")},
-        {QStringLiteral("exception"), QJsonObject{{QStringLiteral("values"), QJsonArray{exception}}}},
-        {QStringLiteral("sdk"), QJsonObject{{QStringLiteral("name"), QLatin1String(kSdkName)},
-                                            {QStringLiteral("version"), QLatin1String(kSdkVersion)}}},
-        {QStringLiteral("contexts"),
-         QJsonObject{{QStringLiteral("os"), QJsonObject{{QStringLiteral("name"), QSysInfo::productType()},
-                                                        {QStringLiteral("version"), QSysInfo::productVersion()}}}}},
-    };
+         {QStringLiteral("timestamp"), when.toUTC().toString(Qt::ISODateWithMs)},
+          {QStringLiteral("platform"), QStringLiteral("native")},
+           {QStringLiteral("level"), handled ? QStringLiteral("error") : QStringLiteral("fatal")},
+               {QStringLiteral("exception"), QJsonObject{{QStringLiteral("values"), QJsonArray{exception}}}},
+                {QStringLiteral("sdk"), QJsonObject{{QStringLiteral("name"), QLatin1String(kSdkName)},
+                                         {QStringLiteral("version"), QLatin1String(kSdkVersion)}}},
+                    {QStringLiteral("contexts"),
+                        QJsonObject{{QStringLiteral("os"), QJsonObject{{QStringLiteral("name"), QSysInfo::productType()},
+                                                             {QStringLiteral("version"),
+                                                                             QSysInfo::productVersion()}}}}},
+                    };
     if (_options.environment) event.insert(QStringLiteral("environment"), *_options.environment);
     if (_options.release) event.insert(QStringLiteral("release"), *_options.release);
     if (_options.dist) event.insert(QStringLiteral("dist"), *_options.dist);
@@ -234,8 +233,8 @@ void CrashReportClient::captureException(std::exception_ptr error, bool handled)
 QString CrashReportClient::writePending(const QByteArray& event) const
 {
     if (!QDir().mkpath(_settings.pendingFolder)) return {};
-    const QString path = _settings.pendingFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128)
-        + QStringLiteral(".json");
+    const QString path = _settings.pendingFolder + QLatin1Char('/') +
+                         QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".json");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
     file.write(event);
@@ -244,15 +243,18 @@ QString CrashReportClient::writePending(const QByteArray& event) const
 
 int CrashReportClient::pendingCount() const
 {
-    return static_cast<int>(QDir(_settings.pendingFolder).entryList({QStringLiteral("*.json")}, QDir::Files).size());
+    return static_cast<int>(
+        QDir(_settings.pendingFolder).entryList({QStringLiteral("*.json")}, QDir::Files).size());
 }
 
 QCoro::Task<> CrashReportClient::flush()
 {
     if (!enabled()) co_return;
-    const QStringList names = QDir(_settings.pendingFolder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(_settings.pendingFolder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     const QString folder = _settings.pendingFolder;
-    for (const QString& name : names) co_await sendFile(folder + QLatin1Char('/') + name);
+    for (const QString& name : names)
+        co_await sendFile(folder + QLatin1Char('/') + name);
 }
 
 QCoro::Task<> CrashReportClient::sendFile(QString path)
@@ -264,26 +266,29 @@ QCoro::Task<> CrashReportClient::sendFile(QString path)
 
     QNetworkRequest request(_dsn->storeUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("X-Sentry-Auth", QByteArray("Sentry sentry_version=7, sentry_client=") + kSdkName + "/"
-                                              + kSdkVersion + ", sentry_key=" + _dsn->publicKey.toUtf8());
+    request.setRawHeader("X-Sentry-Auth", QByteArray("Sentry sentry_version=7, sentry_client=") + kSdkName +
+                                              "/" + kSdkVersion + ", sentry_key=" + _dsn->publicKey.toUtf8());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30'000);
     ++_inFlight;
     QNetworkReply* reply = _settings.manager->post(request, event);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
+        reply, [](QNetworkReply* r) { r->deleteLater(); });
     co_await reply;
     --_inFlight;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Taken (2xx) or refused for good (4xx other than a rate limit): it goes. Otherwise it
     // waits for the next start.
-    if ((status >= 200 && status < 300) || (status >= 400 && status < 500 && status != 429)) QFile::remove(path);
+    if ((status >= 200 && status < 300) || (status >= 400 && status < 500 && status != 429))
+        QFile::remove(path);
 }
 
 void CrashReportClient::onTerminate()
 {
     CrashReportClient& client = instance();
     if (client.enabled())
-        client.writePending(client.eventFor(std::current_exception(), /*handled=*/false, QDateTime::currentDateTimeUtc()));
+        client.writePending(
+            client.eventFor(std::current_exception(), /*handled=*/false, QDateTime::currentDateTimeUtc()));
     if (g_previousTerminate) g_previousTerminate();
     std::abort();
 }

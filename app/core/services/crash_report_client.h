@@ -55,7 +55,7 @@ struct CrashReportDsn
 {
     QString publicKey;
     QString projectId;
-    QUrl storeUrl;  // scheme://host[:port]/api/<project id>/store/
+    QUrl storeUrl; // scheme://host[:port]/api/<project id>/store/
 
     // None for anything that is not "<scheme>://<key>@<host>[:port]/<project id>" with the
     // https scheme (http on a loopback host only when `allowLoopbackHttp`).
@@ -99,7 +99,7 @@ public:
     // reported as an unhandled error and passed on. Set-up happens once; a later call only runs
     // the runner.
     void start(Configure configure, Runner runner);
-    QCoro::Task<> start(Configure configure, AsyncRunner runner);
+    [[nodiscard]] QCoro::Task<> start(Configure configure, AsyncRunner runner);
 
     bool enabled() const;
     const CrashReportOptions& options() const { return _options; }
@@ -118,12 +118,12 @@ public:
     // Sends under way.
     int inFlight() const { return _inFlight; }
     // Sends every pending event; resolves when all tries are over.
-    QCoro::Task<> flush();
+    [[nodiscard]] QCoro::Task<> flush();
 
 private:
     void setUp(Configure configure);
     QString writePending(const QByteArray& event) const;
-    QCoro::Task<> sendFile(QString path);
+    [[nodiscard]] QCoro::Task<> sendFile(QString path);
     static void onTerminate();
 
     Settings _settings;

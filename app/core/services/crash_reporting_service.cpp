@@ -7,13 +7,11 @@ namespace qm {
 
 CrashReportingService::CrashReportingService()
     : CrashReportingService(QString::fromUtf8(config::crashReportingDsn), CrashReportClient::instance())
-{
-}
+{}
 
 CrashReportingService::CrashReportingService(QString dsn, CrashReportClient& client)
     : _dsn(std::move(dsn).trimmed()), _client(client)
-{
-}
+{}
 
 const std::shared_ptr<CrashReportingService>& CrashReportingService::instance()
 {
@@ -31,10 +29,7 @@ QString CrashReportingService::releaseNameNow()
     }
 }
 
-bool CrashReportingService::reportingOn() const
-{
-    return !_dsn.isEmpty() && _client.enabled();
-}
+bool CrashReportingService::reportingOn() const { return !_dsn.isEmpty() && _client.enabled(); }
 
 CrashReportClient::Configure CrashReportingService::optionsRoutine(QString release) const
 {

@@ -56,7 +56,7 @@ public:
     bool reportingOn() const;
 
     // Sets the client up and runs `start` as its application runner (directly when off).
-    QCoro::Task<> runWithReporting(QString release, std::function<QCoro::Task<>()> start);
+    [[nodiscard]] QCoro::Task<> runWithReporting(QString release, std::function<QCoro::Task<>()> start);
     // The same for a start-up that does not wait.
     void runWithReportingNow(QString release, std::function<void()> start);
 

@@ -23,10 +23,7 @@ Q_LOGGING_CATEGORY(lcDeepLinks, "DeepLinkService")
 const QString kRedacted = QStringLiteral("<redacted>");
 const QString kDateParameter = QStringLiteral("date");
 
-void logInfo(const QString& text)
-{
-    qCInfo(lcDeepLinks).noquote() << text;
-}
+void logInfo(const QString& text) { qCInfo(lcDeepLinks).noquote() << text; }
 
 void logWarning(const QString& text, std::exception_ptr error)
 {
@@ -64,19 +61,20 @@ std::optional<QString> attentionRoute(const QString& kind)
 {
     static const std::map<QString, QString> routes = {
         {QStringLiteral("disputes"), QStringLiteral("/home/sme/queue")},
-        {QStringLiteral("tutorDisputes"), QStringLiteral("/home/tutor/disputes")},
-        {QStringLiteral("questionFixes"), QStringLiteral("/home/question-fixes")},
-        {QStringLiteral("chatReports"), QStringLiteral("/home/chat/moderation")},
-        {QStringLiteral("profileReports"), QStringLiteral("/home/chat/moderation")},
-        {QStringLiteral("verification"), QStringLiteral("/home/admin/verification-queue")},
-        {QStringLiteral("programmeRequests"), QStringLiteral("/home/admin/programme-requests")},
-        {QStringLiteral("classRequests"), QStringLiteral("/home/admin/class-requests")},
-        {QStringLiteral("smeRequests"), QStringLiteral("/home/admin/sme-requests")},
-        {QStringLiteral("expertInterests"), QStringLiteral("/home/admin/expert-interest")},
-        {QStringLiteral("questionRemovals"), QStringLiteral("/home/admin/question-removals")},
-        {QStringLiteral("generationApprovals"), QStringLiteral("/home/admin/generation-approvals")},
-        {QStringLiteral("tutorGaps"), QStringLiteral("/home/admin/tutor-gaps")},
-    };
+         {QStringLiteral("tutorDisputes"), QStringLiteral("/home/tutor/disputes")},
+          {QStringLiteral("questionFixes"), QStringLiteral("/home/question-fixes")},
+           {QStringLiteral("chatReports"), QStringLiteral("/home/chat/moderation")},
+            {QStringLiteral("profileReports"), QStringLiteral("/home/chat/moderation")},
+             {QStringLiteral("verification"), QStringLiteral("/home/admin/verification-queue")},
+              {QStringLiteral("programmeRequests"), QStringLiteral("/home/admin/programme-requests")},
+               {QStringLiteral("classRequests"), QStringLiteral("/home/admin/class-requests")},
+                {QStringLiteral("smeRequests"), QStringLiteral("/home/admin/sme-requests")},
+                 {QStringLiteral("expertInterests"), QStringLiteral("/home/admin/expert-interest")},
+                  {QStringLiteral("questionRemovals"), QStringLiteral("/home/admin/question-removals")},
+                   {QStringLiteral("generationApprovals"),
+                                   QStringLiteral("/home/admin/generation-approvals")},
+                    {QStringLiteral("tutorGaps"), QStringLiteral("/home/admin/tutor-gaps")},
+                   };
     const auto found = routes.find(kind);
     if (found == routes.end()) return std::nullopt;
     return found->second;
@@ -167,10 +165,7 @@ void ManualDeepLinkSource::setInitialLink(std::optional<QUrl> link)
     _initialError = nullptr;
 }
 
-void ManualDeepLinkSource::failInitialLink(std::exception_ptr error)
-{
-    _initialError = std::move(error);
-}
+void ManualDeepLinkSource::failInitialLink(std::exception_ptr error) { _initialError = std::move(error); }
 
 void ManualDeepLinkSource::deliver(const QUrl& link)
 {
@@ -186,10 +181,7 @@ void ManualDeepLinkSource::deliverError(std::exception_ptr error)
         if (entry.onError) entry.onError(error);
 }
 
-int ManualDeepLinkSource::listenerCount() const
-{
-    return int(_listeners->entries.size());
-}
+int ManualDeepLinkSource::listenerCount() const { return int(_listeners->entries.size()); }
 
 void setProcessDeepLinkSource(std::shared_ptr<DeepLinkSource> source)
 {
@@ -218,7 +210,8 @@ struct DeepLinkService::ReadState
         done = true;
         auto resume = std::move(waiters);
         waiters.clear();
-        for (auto waiter : resume) waiter.resume();
+        for (auto waiter : resume)
+            waiter.resume();
     }
 };
 
@@ -260,7 +253,8 @@ DeepLinkService::~DeepLinkService()
 {
     *_alive = false;
     if (_stopListening) _stopListening();
-    for (auto& disconnect : _connections) disconnect();
+    for (auto& disconnect : _connections)
+        disconnect();
 }
 
 QCoro::Task<> DeepLinkService::start()
@@ -280,8 +274,9 @@ QCoro::Task<> DeepLinkService::start()
     co_return;
 }
 
-QCoro::Task<> DeepLinkService::readInitialToken(std::shared_ptr<DeepLinkSource> source, std::shared_ptr<ReadState> state,
-                                                std::weak_ptr<bool> alive, DeepLinkService* self)
+QCoro::Task<> DeepLinkService::readInitialToken(std::shared_ptr<DeepLinkSource> source,
+                                                std::shared_ptr<ReadState> state, std::weak_ptr<bool> alive,
+                                                DeepLinkService* self)
 {
     std::optional<QUrl> link;
     std::exception_ptr failure;
@@ -319,10 +314,12 @@ std::optional<QString> DeepLinkService::openRouteFor(const QUrl& link)
         return route;
     }
     if (page == QLatin1String("notifications")) return QStringLiteral("/home/notifications");
-    if (page == QLatin1String("pending-tests") || page == QLatin1String("home")) return QStringLiteral("/home/feed");
+    if (page == QLatin1String("pending-tests") || page == QLatin1String("home"))
+        return QStringLiteral("/home/feed");
     if (page == QLatin1String("manage")) return QStringLiteral("/home/manage");
     if (page == QLatin1String("attention")) {
-        const std::optional<QString> route = segments.size() > 1 ? attentionRoute(segments.at(1)) : std::nullopt;
+        const std::optional<QString> route =
+            segments.size() > 1 ? attentionRoute(segments.at(1)) : std::nullopt;
         return route.value_or(QStringLiteral("/home/feed"));
     }
     return std::nullopt;
@@ -356,7 +353,8 @@ QString DeepLinkService::redacted(const QUrl& link)
     if (at >= 0) {
         QStringList parts = link.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         parts[at] = kRedacted;
-        text = shown.toString(QUrl::RemovePath | QUrl::FullyEncoded) + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+        text = shown.toString(QUrl::RemovePath | QUrl::FullyEncoded) + QLatin1Char('/') +
+               parts.join(QLatin1Char('/'));
     } else {
         text = shown.toString(QUrl::FullyEncoded);
     }
@@ -371,10 +369,7 @@ QString DeepLinkService::redacted(const QUrl& link)
     return text;
 }
 
-QString DeepLinkService::currentRoute() const
-{
-    return _currentRoute ? _currentRoute() : QString();
-}
+QString DeepLinkService::currentRoute() const { return _currentRoute ? _currentRoute() : QString(); }
 
 void DeepLinkService::routeOrDefer(const QString& route)
 {
@@ -387,10 +382,11 @@ void DeepLinkService::routeOrDefer(const QString& route)
         if (_connections.empty()) {
             if (Navigator* navigator = Navigator::instance()) {
                 std::weak_ptr<bool> alive = _alive;
-                const auto connection = QObject::connect(
-                    navigator, &Navigator::routeChanged, navigator, [this, alive](const QString&, const QString& path) {
-                        if (auto held = alive.lock(); held && *held) onRouteChanged(path);
-                    });
+                const auto connection = QObject::connect(navigator, &Navigator::routeChanged, navigator,
+                                                         [this, alive](const QString&, const QString& path) {
+                                                             if (auto held = alive.lock(); held && *held)
+                                                                 onRouteChanged(path);
+                                                         });
                 QPointer<Navigator> guard = navigator;
                 _connections.push_back([connection, guard] {
                     if (guard) QObject::disconnect(connection);
@@ -460,14 +456,9 @@ Disposer DeepLinkService::addInPlaceHandler(InPlaceHandler handler)
     InPlaceRegistry& registry = inPlace();
     const std::uint64_t id = registry.nextId++;
     registry.handlers.emplace_back(id, std::move(handler));
-    return [id] {
-        std::erase_if(inPlace().handlers, [id](const auto& entry) { return entry.first == id; });
-    };
+    return [id] { std::erase_if(inPlace().handlers, [id](const auto& entry) { return entry.first == id; }); };
 }
 
-std::size_t DeepLinkService::inPlaceHandlerCount()
-{
-    return inPlace().handlers.size();
-}
+std::size_t DeepLinkService::inPlaceHandlerCount() { return inPlace().handlers.size(); }
 
 } // namespace qm

@@ -57,10 +57,10 @@ public:
 
     virtual ~DeepLinkSource() = default;
     // The link that started the application, if any; may fail.
-    virtual QCoro::Task<std::optional<QUrl>> initialLink() = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<QUrl>> initialLink() = 0;
     // Links that arrive while the application runs, until the disposer runs. An error is reported
     // to onError and the stream goes on.
-    virtual Disposer listen(LinkListener onLink, ErrorListener onError) = 0;
+    [[nodiscard]] virtual Disposer listen(LinkListener onLink, ErrorListener onError) = 0;
 };
 
 // A source whose links are handed in by hand (tests, and hosts that learn of links some other
@@ -71,8 +71,8 @@ public:
     ManualDeepLinkSource();
     ~ManualDeepLinkSource() override;
 
-    QCoro::Task<std::optional<QUrl>> initialLink() override;
-    Disposer listen(LinkListener onLink, ErrorListener onError) override;
+    [[nodiscard]] QCoro::Task<std::optional<QUrl>> initialLink() override;
+    [[nodiscard]] Disposer listen(LinkListener onLink, ErrorListener onError) override;
 
     // What initialLink() gives from now on.
     void setInitialLink(std::optional<QUrl> link);
@@ -130,7 +130,7 @@ public:
     DeepLinkService& operator=(const DeepLinkService&) = delete;
 
     // Begins the cold-start read (once) and listens to the link stream; completes at once.
-    QCoro::Task<> start();
+    [[nodiscard]] QCoro::Task<> start();
 
     // The route a page link names, none for anything else. No side effects.
     static std::optional<QString> openRouteFor(const QUrl& link);
@@ -148,9 +148,9 @@ public:
     // Opens the route, lets a screen show it in place, or keeps it pending (see above).
     void routeOrDefer(const QString& route);
     // The cold-start link's invite token; only the first call after start() can give one.
-    QCoro::Task<std::optional<QString>> takeInitialInviteToken();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> takeInitialInviteToken();
     // Waits for the cold-start read, then gives and clears the pending route.
-    QCoro::Task<std::optional<QString>> takePendingOpenRoute();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> takePendingOpenRoute();
 
     // Tells the service the route now on top (connected to the navigator by start()); offers a
     // route left pending when the splash gave way to a page other than the lock screen.
@@ -158,7 +158,7 @@ public:
 
     // Screens that can show a route in place while they are open. The disposer removes the
     // handler (call it when the screen closes).
-    static Disposer addInPlaceHandler(InPlaceHandler handler);
+    [[nodiscard]] static Disposer addInPlaceHandler(InPlaceHandler handler);
     static std::size_t inPlaceHandlerCount();
 
     // For tests and diagnostics.
@@ -167,8 +167,9 @@ public:
 private:
     struct ReadState;
 
-    static QCoro::Task<> readInitialToken(std::shared_ptr<DeepLinkSource> source, std::shared_ptr<ReadState> state,
-                                         std::weak_ptr<bool> alive, DeepLinkService* self);
+    static QCoro::Task<> readInitialToken(std::shared_ptr<DeepLinkSource> source,
+                                                        std::shared_ptr<ReadState> state,
+                                                        std::weak_ptr<bool> alive, DeepLinkService* self);
     void handle(const QUrl& link);
     QString currentRoute() const;
 

@@ -37,16 +37,15 @@ bool isIdCharacter(QChar c)
 using namespace desktop_notifier_internal;
 
 DesktopNotifierService::DesktopNotifierService(std::shared_ptr<ChatService> chat,
-                                               std::shared_ptr<AppLifecycleService> lifecycle, Options options)
+                                               std::shared_ptr<AppLifecycleService> lifecycle,
+                                               Options options)
     : _chat(std::move(chat)), _lifecycle(std::move(lifecycle)), _options(std::move(options))
-{
-}
+{}
 
 DesktopNotifierService::DesktopNotifierService(std::shared_ptr<ChatService> chat,
                                                std::shared_ptr<AppLifecycleService> lifecycle)
     : DesktopNotifierService(std::move(chat), std::move(lifecycle), Options{})
-{
-}
+{}
 
 DesktopNotifierService::~DesktopNotifierService()
 {
@@ -118,17 +117,15 @@ void DesktopNotifierService::onClose()
     _lifetime.end();
 }
 
-bool DesktopNotifierService::inForeground() const
-{
-    return _lifecycle && _lifecycle->inForeground.peek();
-}
+bool DesktopNotifierService::inForeground() const { return _lifecycle && _lifecycle->inForeground.peek(); }
 
 void DesktopNotifierService::handle(const qm::api::ChatStreamEvent& event)
 {
     if (!_notifier) return;
     if (event.type != messageEventType || !event.message) return;
     if (inForeground()) return;
-    detach(announce(*event.message, _lifetime.token()), lcDesktopNotifier(), QStringLiteral("show a message toast"));
+    detach(announce(*event.message, _lifetime.token()), lcDesktopNotifier(),
+           QStringLiteral("show a message toast"));
 }
 
 QCoro::Task<> DesktopNotifierService::announce(qm::api::MessageDto message, Lifetime::Token alive)
@@ -164,7 +161,8 @@ QCoro::Task<std::optional<QString>> DesktopNotifierService::signedInUserId()
     co_return id;
 }
 
-std::optional<QString> DesktopNotifierService::conversationTitle(const std::optional<QString>& channelId) const
+std::optional<QString>
+DesktopNotifierService::conversationTitle(const std::optional<QString>& channelId) const
 {
     if (!channelId || !_chat) return std::nullopt;
     for (const qm::api::ChannelSummaryDto& channel : _chat->channels().peek()) {
@@ -180,7 +178,8 @@ Toast DesktopNotifierService::toastFor(const qm::api::MessageDto& message,
 {
     Toast toast;
     toast.id = toastId(message.id.value_or(QString()));
-    toast.title = conversationTitle && !conversationTitle->isEmpty() ? titlePrefix + *conversationTitle : untitled;
+    toast.title =
+        conversationTitle && !conversationTitle->isEmpty() ? titlePrefix + *conversationTitle : untitled;
     toast.body = body;
     if (message.channelId && !message.channelId->isEmpty()) {
         const QString route = Routes::chatConversationPath(*message.channelId);

@@ -72,14 +72,15 @@ public:
     DesktopNotifierService(const DesktopNotifierService&) = delete;
     DesktopNotifierService& operator=(const DesktopNotifierService&) = delete;
 
-    QCoro::Task<> start();
-    QCoro::Task<> stop();
+    [[nodiscard]] QCoro::Task<> start();
+    [[nodiscard]] QCoro::Task<> stop();
     void onClose() override;
 
     bool isSetUp() const { return bool(_notifier); }
 
     // The toast for a message in a conversation of this title (none or empty: untitled).
-    static Toast toastFor(const qm::api::MessageDto& message, const std::optional<QString>& conversationTitle);
+    static Toast toastFor(const qm::api::MessageDto& message,
+                          const std::optional<QString>& conversationTitle);
     // A stable number for a message id: equal ids give equal numbers, on every run.
     static quint32 toastId(const QString& messageId);
     // "/home/chat/c/<id>" with a non-empty id free of "/", "?", "#", "\" and spaces or control
@@ -88,8 +89,8 @@ public:
 
 private:
     void handle(const qm::api::ChatStreamEvent& event);
-    QCoro::Task<> announce(qm::api::MessageDto message, Lifetime::Token alive);
-    QCoro::Task<std::optional<QString>> signedInUserId();
+    [[nodiscard]] QCoro::Task<> announce(qm::api::MessageDto message, Lifetime::Token alive);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> signedInUserId();
     std::optional<QString> conversationTitle(const std::optional<QString>& channelId) const;
     bool inForeground() const;
     DesktopToasts::ClickHandler clickHandler(Lifetime::Token alive);

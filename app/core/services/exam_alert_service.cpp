@@ -11,20 +11,11 @@ std::shared_ptr<ExamAlertScheduler> LocalNotificationExamAlertScheduler::forPlat
     return std::make_shared<LocalNotificationExamAlertScheduler>();
 }
 
-bool LocalNotificationExamAlertScheduler::offersReminders() const
-{
-    return false;
-}
+bool LocalNotificationExamAlertScheduler::offersReminders() const { return false; }
 
-QCoro::Task<bool> LocalNotificationExamAlertScheduler::requestPermission()
-{
-    co_return false;
-}
+QCoro::Task<bool> LocalNotificationExamAlertScheduler::requestPermission() { co_return false; }
 
-QCoro::Task<> LocalNotificationExamAlertScheduler::reconcile(ExamAlertPlan /*plan*/)
-{
-    co_return;
-}
+QCoro::Task<> LocalNotificationExamAlertScheduler::reconcile(ExamAlertPlan /*plan*/) { co_return; }
 
 QCoro::Task<std::optional<QString>> LocalNotificationExamAlertScheduler::takeLaunchRoute()
 {
@@ -50,10 +41,7 @@ bool ExamAlertService::readFlag(const QString& key, bool fallback) const
     return stored.isBool() ? stored.toBool() : fallback;
 }
 
-bool ExamAlertService::remindersOffered() const
-{
-    return _scheduler->offersReminders();
-}
+bool ExamAlertService::remindersOffered() const { return _scheduler->offersReminders(); }
 
 QCoro::Task<bool> ExamAlertService::setEnabled(bool value)
 {
@@ -86,10 +74,7 @@ QCoro::Task<> ExamAlertService::setHourBefore(bool value)
     co_await reconcile();
 }
 
-QCoro::Task<> ExamAlertService::markOffered()
-{
-    co_await StorageWrites::write(_box, offeredKey, true);
-}
+QCoro::Task<> ExamAlertService::markOffered() { co_await StorageWrites::write(_box, offeredKey, true); }
 
 QCoro::Task<> ExamAlertService::onSnapshot(std::optional<GlanceSnapshot> snapshot)
 {

@@ -58,11 +58,11 @@ public:
     // Whether this platform offers exam reminders at all.
     virtual bool offersReminders() const = 0;
     // Asks the user for permission to remind; false when refused.
-    virtual QCoro::Task<bool> requestPermission() = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> requestPermission() = 0;
     // Brings the scheduled reminders in line with the plan.
-    virtual QCoro::Task<> reconcile(ExamAlertPlan plan) = 0;
+    [[nodiscard]] virtual QCoro::Task<> reconcile(ExamAlertPlan plan) = 0;
     // The route of the reminder that launched the application, once; none otherwise.
-    virtual QCoro::Task<std::optional<QString>> takeLaunchRoute() = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<QString>> takeLaunchRoute() = 0;
 };
 
 // The platform's local notifications. On the desktop nothing is scheduled: permission is
@@ -74,9 +74,9 @@ public:
     static std::shared_ptr<ExamAlertScheduler> forPlatform();
 
     bool offersReminders() const override;
-    QCoro::Task<bool> requestPermission() override;
-    QCoro::Task<> reconcile(ExamAlertPlan plan) override;
-    QCoro::Task<std::optional<QString>> takeLaunchRoute() override;
+    [[nodiscard]] QCoro::Task<bool> requestPermission() override;
+    [[nodiscard]] QCoro::Task<> reconcile(ExamAlertPlan plan) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> takeLaunchRoute() override;
 };
 
 class ExamAlertService : public Lifecycle
@@ -88,7 +88,8 @@ public:
     static inline const QString offeredKey = QStringLiteral("exam_alerts.offered");
 
     // The scheduler of the platform and the process clock unless given.
-    explicit ExamAlertService(KeyValueBox& defaultBox, std::shared_ptr<ExamAlertScheduler> scheduler = nullptr,
+    explicit ExamAlertService(KeyValueBox& defaultBox,
+                              std::shared_ptr<ExamAlertScheduler> scheduler = nullptr,
                               const Clock* clock = nullptr);
     ~ExamAlertService() override;
     ExamAlertService(const ExamAlertService&) = delete;
@@ -104,18 +105,18 @@ public:
     bool remindersOffered() const;
     // Marks the feature offered; switching on asks the scheduler for permission first. False
     // when the reminders could not be switched on (then "exam_alerts.enabled" is false).
-    QCoro::Task<bool> setEnabled(bool value);
-    QCoro::Task<> setEveningBefore(bool value);
-    QCoro::Task<> setHourBefore(bool value);
+    [[nodiscard]] QCoro::Task<bool> setEnabled(bool value);
+    [[nodiscard]] QCoro::Task<> setEveningBefore(bool value);
+    [[nodiscard]] QCoro::Task<> setHourBefore(bool value);
     // Writes "exam_alerts.offered" = true.
-    QCoro::Task<> markOffered();
+    [[nodiscard]] QCoro::Task<> markOffered();
     // The glance listener: keeps the snapshot's exams (none: empty) and reconciles.
-    QCoro::Task<> onSnapshot(std::optional<GlanceSnapshot> snapshot);
+    [[nodiscard]] QCoro::Task<> onSnapshot(std::optional<GlanceSnapshot> snapshot);
     // The route of the reminder that launched the application; none on the desktop.
-    QCoro::Task<std::optional<QString>> takeLaunchRoute();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> takeLaunchRoute();
 
 private:
-    QCoro::Task<> reconcile();
+    [[nodiscard]] QCoro::Task<> reconcile();
     bool readFlag(const QString& key, bool fallback) const;
 
     KeyValueBox& _box;

@@ -11,8 +11,7 @@ FeatureFlagMap FeatureFlagService::_answeredThisRun;
 
 FeatureFlagService::FeatureFlagService(std::shared_ptr<qm::api::FeatureFlagsApi> api, KeyValueBox& defaultBox)
     : _api(std::move(api)), _box(defaultBox)
-{
-}
+{}
 
 FeatureFlagMap FeatureFlagService::parseStored(const QJsonValue& stored)
 {
@@ -55,20 +54,15 @@ QCoro::Task<FeatureFlagMap> FeatureFlagService::fetchAndCache()
     _answeredThisRun = fresh;
 
     QJsonObject stored;
-    for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) stored.insert(it.key(), it.value());
+    for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it)
+        stored.insert(it.key(), it.value());
     co_await StorageWrites::write(_box, storageKey, stored);
     co_return fresh;
 }
 
-bool FeatureFlagService::answeredOnThisRun()
-{
-    return _answeredThisRun.value(creditsWalletFlag, false);
-}
+bool FeatureFlagService::answeredOnThisRun() { return _answeredThisRun.value(creditsWalletFlag, false); }
 
-void FeatureFlagService::resetRunAnswerForTests()
-{
-    _answeredThisRun.clear();
-}
+void FeatureFlagService::resetRunAnswerForTests() { _answeredThisRun.clear(); }
 
 QCoro::Task<std::vector<qm::api::AdminFeatureFlagDto>> FeatureFlagService::adminFlags()
 {
@@ -78,7 +72,8 @@ QCoro::Task<std::vector<qm::api::AdminFeatureFlagDto>> FeatureFlagService::admin
     co_return std::move(*answer.value->flags);
 }
 
-QCoro::Task<std::optional<qm::api::AdminFeatureFlagDto>> FeatureFlagService::setFlag(QString name, bool enabled)
+QCoro::Task<std::optional<qm::api::AdminFeatureFlagDto>> FeatureFlagService::setFlag(QString name,
+                                                                                     bool enabled)
 {
     auto api = _api;
     qm::api::ToggleFeatureFlagRequest body;
@@ -97,8 +92,8 @@ bool featureEnabled(const QString& name, ServiceRegistry* registry)
 
 bool creditsEnabled(ServiceRegistry* registry)
 {
-    return FeatureFlagService::answeredOnThisRun()
-        && featureEnabled(FeatureFlagService::creditsWalletFlag, registry);
+    return FeatureFlagService::answeredOnThisRun() &&
+           featureEnabled(FeatureFlagService::creditsWalletFlag, registry);
 }
 
 } // namespace qm

@@ -59,17 +59,18 @@ public:
 
     // Asks the server for the switches, records them as this run's answer, stores them under
     // "featureFlags" (waiting for the write) and returns them.
-    QCoro::Task<FeatureFlagMap> fetchAndCache();
+    [[nodiscard]] QCoro::Task<FeatureFlagMap> fetchAndCache();
 
     // "credits_wallet" in this run's latest server answer; false before any answer arrived.
     static bool answeredOnThisRun();
 
     // The staff list of every switch, in the server's order; empty when the answer has no list.
-    QCoro::Task<std::vector<qm::api::AdminFeatureFlagDto>> adminFlags();
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::AdminFeatureFlagDto>> adminFlags();
 
     // Turns one switch on or off, then fetches the device's switches again, then gives the
     // server's answer to the change (none when it had no body).
-    QCoro::Task<std::optional<qm::api::AdminFeatureFlagDto>> setFlag(QString name, bool enabled);
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::AdminFeatureFlagDto>> setFlag(QString name,
+                                                                                   bool enabled);
 
     // Builds a switch map from a stored value (exposed for the accessors' tests).
     static FeatureFlagMap parseStored(const QJsonValue& stored);

@@ -17,32 +17,17 @@ namespace qm {
 
 Q_LOGGING_CATEGORY(lcGlanceRefresh, "GlanceRefreshService")
 
-const QLoggingCategory& glanceRefreshLog()
-{
-    return lcGlanceRefresh();
-}
+const QLoggingCategory& glanceRefreshLog() { return lcGlanceRefresh(); }
 
 namespace {
 
-QCoro::Task<> nothing()
-{
-    co_return;
-}
+QCoro::Task<> nothing() { co_return; }
 
-QCoro::Task<> nothingOn(bool)
-{
-    co_return;
-}
+QCoro::Task<> nothingOn(bool) { co_return; }
 
-QCoro::Task<> nothingPublished(QString, QByteArray)
-{
-    co_return;
-}
+QCoro::Task<> nothingPublished(QString, QByteArray) { co_return; }
 
-QCoro::Task<> noBadgeSet(qint64)
-{
-    co_return;
-}
+QCoro::Task<> noBadgeSet(qint64) { co_return; }
 
 // Logging stays out of coroutine bodies (g++ 12 and the logging macros).
 void logFine(const QString& text, std::exception_ptr failure)
@@ -134,16 +119,13 @@ QCoro::Task<> runOnce(std::shared_ptr<RefreshState> state)
     if (failure) logFine(QStringLiteral("Glance refresh failed; widget keeps its last snapshot: "), failure);
 }
 
-QCoro::Task<> startRun(std::shared_ptr<RefreshState> state)
-{
-    return runOnce(std::move(state));
-}
+QCoro::Task<> startRun(std::shared_ptr<RefreshState> state) { return runOnce(std::move(state)); }
 
 QCoro::Task<> refreshGlance(std::shared_ptr<RefreshState> state, bool force)
 {
     if (state->bridge.noop) co_return;
-    if (!force && state->lastRefreshed
-        && state->clock->elapsedMs() - *state->lastRefreshed < GlanceRefreshService::throttleMs)
+    if (!force && state->lastRefreshed &&
+        state->clock->elapsedMs() - *state->lastRefreshed < GlanceRefreshService::throttleMs)
         co_return;
     const auto flight = state->inFlight;
     // Named before the await: g++ 12 may destroy a temporary of the awaited expression twice.
@@ -171,8 +153,7 @@ QCoro::Task<> clearGlance(std::shared_ptr<RefreshState> state)
 
 GlanceRefreshService::GlanceRefreshService(std::shared_ptr<GlanceService> glance, FeatureRoutine onFeatureOff)
     : GlanceRefreshService(std::move(glance), std::move(onFeatureOff), Options{})
-{
-}
+{}
 
 GlanceRefreshService::GlanceRefreshService(std::shared_ptr<GlanceService> glance, FeatureRoutine onFeatureOff,
                                            Options options)
@@ -192,45 +173,32 @@ GlanceRefreshService::~GlanceRefreshService() = default;
 
 QCoro::Task<> GlanceRefreshService::cancelBackgroundTask()
 {
-    detach(GlanceBackground::cancel(), lcGlanceRefresh(), QStringLiteral("cancel the background glance task"));
+    detach(GlanceBackground::cancel(), lcGlanceRefresh(),
+           QStringLiteral("cancel the background glance task"));
     co_return;
 }
 
-QCoro::Task<> GlanceRefreshService::refresh(bool force)
-{
-    return refreshGlance(_state, force);
-}
+QCoro::Task<> GlanceRefreshService::refresh(bool force) { return refreshGlance(_state, force); }
 
 void GlanceRefreshService::onSnapshot(Listener listener)
 {
     if (listener) _state->listeners.push_back(std::move(listener));
 }
 
-QCoro::Task<> GlanceRefreshService::clear()
-{
-    return clearGlance(_state);
-}
+QCoro::Task<> GlanceRefreshService::clear() { return clearGlance(_state); }
 
-Rx<std::optional<GlanceSnapshot>>& GlanceRefreshService::snapshot()
-{
-    return _state->snapshot;
-}
+Rx<std::optional<GlanceSnapshot>>& GlanceRefreshService::snapshot() { return _state->snapshot; }
 
-const Rx<std::optional<GlanceSnapshot>>& GlanceRefreshService::snapshot() const
-{
-    return _state->snapshot;
-}
+const Rx<std::optional<GlanceSnapshot>>& GlanceRefreshService::snapshot() const { return _state->snapshot; }
 
 // --- The background refresh ---
 
 namespace {
 
-QCoro::Task<> cancelPeriodicTask()
-{
-    return GlanceBackground::cancel();
-}
+QCoro::Task<> cancelPeriodicTask() { return GlanceBackground::cancel(); }
 
-QCoro::Task<> badgeFromAttention(std::function<QCoro::Task<>(qint64)> setBadge, std::optional<GlanceSnapshot> snapshot)
+QCoro::Task<> badgeFromAttention(std::function<QCoro::Task<>(qint64)> setBadge,
+                                 std::optional<GlanceSnapshot> snapshot)
 {
     if (!snapshot || !snapshot->attention()) co_return;
     const qint64 total = snapshot->attention()->total();

@@ -85,16 +85,16 @@ public:
 
     // The start-up feature routine (for onFeatureOff and onFeatureOn): starts
     // GlanceBackground::cancel without waiting and ignores its failure (logged at debug level).
-    static QCoro::Task<> cancelBackgroundTask();
+    [[nodiscard]] static QCoro::Task<> cancelBackgroundTask();
 
     // Never fails. Not forced: nothing when the server answered less than 300 s ago.
-    QCoro::Task<> refresh(bool force = false);
+    [[nodiscard]] QCoro::Task<> refresh(bool force = false);
     // Adds a listener at the end; listeners are called in turn and awaited, a failing one is
     // logged and the next still called.
     void onSnapshot(Listener listener);
     // Never fails: drops any refresh under way, forgets the snapshot and the throttle, publishes
     // the signed-out tile document and tells the listeners there is no snapshot.
-    QCoro::Task<> clear();
+    [[nodiscard]] QCoro::Task<> clear();
 
     Rx<std::optional<GlanceSnapshot>>& snapshot();
     const Rx<std::optional<GlanceSnapshot>>& snapshot() const;
@@ -132,6 +132,6 @@ struct GlanceBackgroundRefresh
     Clock* clock = nullptr;
 };
 
-QCoro::Task<> runGlanceBackgroundRefresh(GlanceBackgroundRefresh parts);
+[[nodiscard]] QCoro::Task<> runGlanceBackgroundRefresh(GlanceBackgroundRefresh parts);
 
 } // namespace qm

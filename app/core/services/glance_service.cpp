@@ -13,8 +13,7 @@ constexpr int kNoGlance = 404;
 
 GlanceService::GlanceService(std::shared_ptr<qm::api::GlanceApi> api, Clock* clock)
     : _api(std::move(api)), _clock(clock)
-{
-}
+{}
 
 QCoro::Task<std::optional<GlanceSnapshot>> GlanceService::fetch()
 {

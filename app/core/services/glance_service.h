@@ -27,7 +27,7 @@ public:
     explicit GlanceService(std::shared_ptr<qm::api::GlanceApi> api, Clock* clock = nullptr);
     virtual ~GlanceService() = default;
 
-    virtual QCoro::Task<std::optional<GlanceSnapshot>> fetch();
+    [[nodiscard]] virtual QCoro::Task<std::optional<GlanceSnapshot>> fetch();
 
     const std::shared_ptr<qm::api::GlanceApi>& api() const { return _api; }
 

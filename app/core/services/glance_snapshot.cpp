@@ -21,15 +21,9 @@ const QString kStaffSeparator = QStringLiteral(" \u00B7 ");
 const QString kManageTarget = QStringLiteral("manage");
 const QString kAttentionTarget = QStringLiteral("attention/");
 
-Instant nowOf(const Clock& clock)
-{
-    return Instant::fromMillis(clock.nowMs());
-}
+Instant nowOf(const Clock& clock) { return Instant::fromMillis(clock.nowMs()); }
 
-void key(JsonWriter& w, const char* name)
-{
-    w.Key(name);
-}
+void key(JsonWriter& w, const char* name) { w.Key(name); }
 
 void text(JsonWriter& w, const QString& value)
 {
@@ -39,14 +33,13 @@ void text(JsonWriter& w, const QString& value)
 
 void optionalText(JsonWriter& w, const std::optional<QString>& value)
 {
-    if (value) text(w, *value);
-    else w.Null();
+    if (value)
+        text(w, *value);
+    else
+        w.Null();
 }
 
-void moment(JsonWriter& w, Instant value)
-{
-    text(w, value.toIso());
-}
+void moment(JsonWriter& w, Instant value) { text(w, value.toIso()); }
 
 QByteArray written(const std::function<void(JsonWriter&)>& write)
 {
@@ -69,8 +62,7 @@ GlanceEvent::GlanceEvent(QString id, QString title, QString type, Instant start,
       _end(end),
       _venue(std::move(venue)),
       _course(std::move(course))
-{
-}
+{}
 
 GlanceEvent GlanceEvent::fromDto(const qm::api::TimetableOccurrenceDto& dto)
 {
@@ -82,8 +74,10 @@ GlanceEvent GlanceEvent::fromDto(const qm::api::TimetableOccurrenceDto& dto, con
     const Instant now = nowOf(clock);
     const Instant start = dto.occurrenceStart.value_or(now);
     const Instant end = dto.occurrenceEnd ? *dto.occurrenceEnd : dto.occurrenceStart.value_or(now);
-    return GlanceEvent(dto.eventId.value_or(QString()), dto.title.value_or(QStringLiteral("Event")),
-                       dto.eventType.value_or(QStringLiteral("OTHER")), start, end, dto.venue, dto.courseTitle);
+    return GlanceEvent(dto.eventId.value_or(QString()),
+                       dto.title.value_or(QStringLiteral("Event")),
+                                          dto.eventType.value_or(QStringLiteral("OTHER")), start, end,
+                                                                 dto.venue, dto.courseTitle);
 }
 
 void GlanceEvent::toJson(JsonWriter& w) const
@@ -116,13 +110,12 @@ QByteArray GlanceEvent::toJson() const
 GlancePendingTest::GlancePendingTest(QString id, QString title, std::optional<QString> course,
                                      std::optional<Instant> dueAt)
     : _id(std::move(id)), _title(std::move(title)), _course(std::move(course)), _dueAt(dueAt)
-{
-}
+{}
 
 GlancePendingTest GlancePendingTest::fromDto(const qm::api::GlancePendingTestDto& dto)
 {
     return GlancePendingTest(dto.testId.value_or(QString()), dto.title.value_or(QStringLiteral("Test")),
-                             dto.courseTitle, dto.dueAt);
+                                                                                dto.courseTitle, dto.dueAt);
 }
 
 void GlancePendingTest::toJson(JsonWriter& w) const
@@ -135,8 +128,10 @@ void GlancePendingTest::toJson(JsonWriter& w) const
     key(w, "course");
     optionalText(w, _course);
     key(w, "dueAt");
-    if (_dueAt) moment(w, *_dueAt);
-    else w.Null();
+    if (_dueAt)
+        moment(w, *_dueAt);
+    else
+        w.Null();
     w.EndObject();
 }
 
@@ -147,9 +142,9 @@ QByteArray GlancePendingTest::toJson() const
 
 // --- GlanceSnapshot ---
 
-GlanceSnapshot::GlanceSnapshot(Instant generatedAt, std::vector<GlanceEvent> events, std::vector<GlanceEvent> exams,
-                               std::vector<GlancePendingTest> pendingTests, qint64 pendingTestCount,
-                               qint64 unreadCount, std::optional<QString> staffLine,
+GlanceSnapshot::GlanceSnapshot(Instant generatedAt, std::vector<GlanceEvent> events,
+                               std::vector<GlanceEvent> exams, std::vector<GlancePendingTest> pendingTests,
+                               qint64 pendingTestCount, qint64 unreadCount, std::optional<QString> staffLine,
                                std::optional<AttentionSnapshot> attention)
     : _generatedAt(generatedAt),
       _events(std::move(events)),
@@ -159,8 +154,7 @@ GlanceSnapshot::GlanceSnapshot(Instant generatedAt, std::vector<GlanceEvent> eve
       _unreadCount(unreadCount),
       _staffLine(std::move(staffLine)),
       _attention(std::move(attention))
-{
-}
+{}
 
 GlanceSnapshot GlanceSnapshot::fromDto(const qm::api::GlanceDto& dto)
 {
@@ -179,7 +173,8 @@ GlanceSnapshot GlanceSnapshot::fromDto(const qm::api::GlanceDto& dto, const Cloc
     std::vector<GlanceEvent> exams;
     if (dto.exams) {
         exams.reserve(dto.exams->size());
-        for (const auto& occurrence : *dto.exams) exams.push_back(GlanceEvent::fromDto(occurrence, clock));
+        for (const auto& occurrence : *dto.exams)
+            exams.push_back(GlanceEvent::fromDto(occurrence, clock));
     }
     std::vector<GlancePendingTest> tests;
     if (dto.pendingTests) {
@@ -207,9 +202,11 @@ std::optional<QString> GlanceSnapshot::staffLineFor(const std::vector<qm::api::G
         if (name == QLatin1String("verificationQueue")) {
             parts.append(n + QStringLiteral(" to verify"));
         } else if (name == QLatin1String("programmeRequests")) {
-            parts.append(count == 1 ? QStringLiteral("1 programme request") : n + QStringLiteral(" programme requests"));
+            parts.append(count == 1 ? QStringLiteral("1 programme request")
+                                    : n + QStringLiteral(" programme requests"));
         } else if (name == QLatin1String("classRequests")) {
-            parts.append(count == 1 ? QStringLiteral("1 class request") : n + QStringLiteral(" class requests"));
+            parts.append(count == 1 ? QStringLiteral("1 class request")
+                                    : n + QStringLiteral(" class requests"));
         }
     }
     if (parts.isEmpty()) return std::nullopt;
@@ -245,11 +242,13 @@ QByteArray GlanceSnapshot::toWidgetJson() const
         moment(w, _generatedAt);
         key(w, "events");
         w.StartArray();
-        for (const auto& event : _events) event.toJson(w);
+        for (const auto& event : _events)
+            event.toJson(w);
         w.EndArray();
         key(w, "pendingTests");
         w.StartArray();
-        for (const auto& test : _pendingTests) test.toJson(w);
+        for (const auto& test : _pendingTests)
+            test.toJson(w);
         w.EndArray();
         key(w, "pendingTestCount");
         w.Int64(_pendingTestCount);

@@ -105,9 +105,10 @@ public:
     static constexpr std::size_t maxPendingTests = 2;
 
     GlanceSnapshot() = default;
-    GlanceSnapshot(qm::api::Instant generatedAt, std::vector<GlanceEvent> events, std::vector<GlanceEvent> exams,
-                   std::vector<GlancePendingTest> pendingTests, qint64 pendingTestCount, qint64 unreadCount,
-                   std::optional<QString> staffLine, std::optional<AttentionSnapshot> attention);
+    GlanceSnapshot(qm::api::Instant generatedAt, std::vector<GlanceEvent> events,
+                   std::vector<GlanceEvent> exams, std::vector<GlancePendingTest> pendingTests,
+                   qint64 pendingTestCount, qint64 unreadCount, std::optional<QString> staffLine,
+                   std::optional<AttentionSnapshot> attention);
 
     // The first 5 events, all exams, the first 2 pending tests; counts 0 when absent; the staff
     // line from the staff queues; the attention part when the answer has one.

@@ -20,7 +20,8 @@ QString newUuid()
 {
     std::array<quint8, 16> bytes{};
     QRandomGenerator* random = QRandomGenerator::system();
-    for (quint8& byte : bytes) byte = quint8(random->bounded(256));
+    for (quint8& byte : bytes)
+        byte = quint8(random->bounded(256));
     bytes[6] = quint8((bytes[6] & 0x0F) | 0x40);
     bytes[8] = quint8((bytes[8] & 0x3F) | 0x80);
 

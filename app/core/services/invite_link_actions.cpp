@@ -15,13 +15,13 @@ QString inviteShareMessage(const std::optional<QString>& spaceName, const QStrin
 
 InviteLinkActions::InviteLinkActions() : InviteLinkActions(nullptr, nullptr, {}) {}
 
-InviteLinkActions::InviteLinkActions(std::shared_ptr<ClipboardAdapter> clipboard, std::shared_ptr<ShareService> share,
-                                     SuccessNotice notice)
+InviteLinkActions::InviteLinkActions(std::shared_ptr<ClipboardAdapter> clipboard,
+                                     std::shared_ptr<ShareService> share, SuccessNotice notice)
     : _clipboard(clipboard ? std::move(clipboard) : std::make_shared<ClipboardAdapter>()),
       _share(share ? std::move(share) : std::make_shared<ShareService>()),
-      _notice(notice ? std::move(notice) : SuccessNotice([](const QString& message) { NoticeService::success(message); }))
-{
-}
+      _notice(notice ? std::move(notice)
+                     : SuccessNotice([](const QString& message) { NoticeService::success(message); }))
+{}
 
 QCoro::Task<> InviteLinkActions::share(QString link, std::optional<QString> spaceName)
 {

@@ -45,8 +45,8 @@ public:
     InviteLinkActions(std::shared_ptr<ClipboardAdapter> clipboard, std::shared_ptr<ShareService> share,
                       SuccessNotice notice = {});
 
-    QCoro::Task<> share(QString link, std::optional<QString> spaceName = std::nullopt);
-    QCoro::Task<> copyLink(QString link);
+    [[nodiscard]] QCoro::Task<> share(QString link, std::optional<QString> spaceName = std::nullopt);
+    [[nodiscard]] QCoro::Task<> copyLink(QString link);
 
 private:
     std::shared_ptr<ClipboardAdapter> _clipboard;

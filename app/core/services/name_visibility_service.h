@@ -185,7 +185,7 @@ public:
     explicit NameVisibilitySignOutStep(std::weak_ptr<NameVisibilityService> service)
         : _service(std::move(service))
     {}
-    QCoro::Task<> run(std::optional<QString> userId) override;
+    [[nodiscard]] QCoro::Task<> run(std::optional<QString> userId) override;
 
 private:
     std::weak_ptr<NameVisibilityService> _service;

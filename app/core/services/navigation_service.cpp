@@ -12,9 +12,9 @@ const NavigationService& NavigationService::instance()
     return shared;
 }
 
-NavigationService::NavigationService(Navigator* navigator) : _useInstalled(navigator == nullptr), _navigator(navigator)
-{
-}
+NavigationService::NavigationService(Navigator* navigator)
+    : _useInstalled(navigator == nullptr), _navigator(navigator)
+{}
 
 Navigator* NavigationService::navigator() const
 {
@@ -28,7 +28,8 @@ void NavigationService::toNamed(const QString& route, const QVariant& arguments)
     nav->push(route, arguments);
 }
 
-QCoro::Task<std::optional<QVariant>> NavigationService::toNamedForResult(QString route, QVariant arguments) const
+QCoro::Task<std::optional<QVariant>> NavigationService::toNamedForResult(QString route,
+                                                                         QVariant arguments) const
 {
     Navigator* nav = navigator();
     if (!nav) co_return std::nullopt;
@@ -67,7 +68,9 @@ void NavigationService::toRoot(const QString& route) const
 {
     Navigator* nav = navigator();
     if (!nav) return;
-    const auto isHomeFeed = [](const QString& path) { return RouteTable::pathPart(path) == Routes::homeFeed; };
+    const auto isHomeFeed = [](const QString& path) {
+        return RouteTable::pathPart(path) == Routes::homeFeed;
+    };
     nav->popUntil([&isHomeFeed](const Navigator::PageInfo& top) { return isHomeFeed(top.path); });
     if (nav->depth() == 0 || !isHomeFeed(nav->currentPath())) nav->replaceAll(Routes::homeFeed);
     if (route != Routes::homeFeed) nav->push(route);

@@ -41,7 +41,8 @@ public:
     // Pushes the page, unless the route is already on top.
     void toNamed(const QString& route, const QVariant& arguments = {}) const;
     // Pushes the page; completes with what it hands back when it closes, or none.
-    QCoro::Task<std::optional<QVariant>> toNamedForResult(QString route, QVariant arguments = {}) const;
+    [[nodiscard]] QCoro::Task<std::optional<QVariant>> toNamedForResult(QString route,
+                                                                        QVariant arguments = {}) const;
     // Replaces the current page, unless the route is already on top.
     void offNamed(const QString& route, const QVariant& arguments = {}) const;
     // Replaces the whole page stack with the page.

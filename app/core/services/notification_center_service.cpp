@@ -34,8 +34,7 @@ NotificationCenterService::NotificationCenterService(std::shared_ptr<Notificatio
                                                      std::shared_ptr<ScoreChangeService> scores,
                                                      ServiceRegistry* registry)
     : _notifications(std::move(notifications)), _scores(std::move(scores)), _registry(registry)
-{
-}
+{}
 
 NotificationCenterService::~NotificationCenterService() = default;
 
@@ -57,7 +56,7 @@ QCoro::Task<> NotificationCenterService::refresh(CachePolicy policy)
         centreLogDebug(QStringLiteral("Unread count refresh failed:"), failure);
         co_return;
     }
-    if (generation != _generation) co_return;  // cleared meanwhile: the answer is stale
+    if (generation != _generation) co_return; // cleared meanwhile: the answer is stale
     unread.set(count);
     if (count <= before) co_return;
 
@@ -70,9 +69,10 @@ QCoro::Task<> NotificationCenterService::refresh(CachePolicy policy)
 }
 
 QCoro::Task<> NotificationCenterService::actOnScoreChanges(qint64 generation, Lifetime::Token alive,
-                                                          CachePolicy policy)
+                                                           CachePolicy policy)
 {
-    const DecodedPage<qm::api::Notification> page = co_await _notifications->list(/*unreadOnly=*/true, policy);
+    const DecodedPage<qm::api::Notification> page =
+        co_await _notifications->list(/*unreadOnly=*/true, policy);
     if (!alive || generation != _generation) co_return;
 
     QSet<QString> fresh;
@@ -113,7 +113,8 @@ void NotificationCenterService::onClose()
     _lifetime.end();
 }
 
-std::shared_ptr<SignOutStep> NotificationCenterService::signOutStep(std::shared_ptr<NotificationCenterService> centre)
+std::shared_ptr<SignOutStep>
+NotificationCenterService::signOutStep(std::shared_ptr<NotificationCenterService> centre)
 {
     std::weak_ptr<NotificationCenterService> weak = centre;
     return std::make_shared<SignOutCall>([weak](std::optional<QString>) { return clearCentre(weak); });

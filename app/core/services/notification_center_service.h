@@ -43,7 +43,8 @@ public:
     // registry when null) each time it is needed, and nothing is forgotten while none is
     // registered.
     NotificationCenterService(std::shared_ptr<NotificationService> notifications,
-                              std::shared_ptr<ScoreChangeService> scores, ServiceRegistry* registry = nullptr);
+                              std::shared_ptr<ScoreChangeService> scores,
+                              ServiceRegistry* registry = nullptr);
     ~NotificationCenterService() override;
     NotificationCenterService(const NotificationCenterService&) = delete;
     NotificationCenterService& operator=(const NotificationCenterService&) = delete;
@@ -53,7 +54,7 @@ public:
 
     // `policy` (standard unless given) governs the count's and the list's requests: the
     // session warm-up restores the saved count first with CachePolicy::savedOnly.
-    QCoro::Task<> refresh(CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<> refresh(CachePolicy policy = CachePolicy::standard);
     // Lowers `unread` by one when it is above 0.
     void markOneRead();
     // Sets `unread` to 0 and drops the answers of refreshes still under way.
@@ -65,10 +66,14 @@ public:
     static std::shared_ptr<SignOutStep> signOutStep(std::shared_ptr<NotificationCenterService> centre);
 
     qint64 generation() const { return _generation; }
-    bool handled(const QString& notificationId) const { return _handledScoreNotices.contains(notificationId); }
+    bool handled(const QString& notificationId) const
+    {
+        return _handledScoreNotices.contains(notificationId);
+    }
 
 private:
-    QCoro::Task<> actOnScoreChanges(qint64 generation, Lifetime::Token alive, CachePolicy policy);
+    [[nodiscard]] QCoro::Task<> actOnScoreChanges(qint64 generation, Lifetime::Token alive,
+                                                  CachePolicy policy);
     std::shared_ptr<ScoreChangeService> scoreChanges() const;
 
     std::shared_ptr<NotificationService> _notifications;

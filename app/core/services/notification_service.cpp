@@ -4,7 +4,9 @@
 
 namespace qm {
 
-NotificationService::NotificationService(std::shared_ptr<qm::api::NotificationsApi> api) : _api(std::move(api)) {}
+NotificationService::NotificationService(std::shared_ptr<qm::api::NotificationsApi> api)
+    : _api(std::move(api))
+{}
 
 QCoro::Task<DecodedPage<qm::api::Notification>> NotificationService::list(bool unreadOnly, CachePolicy policy)
 {

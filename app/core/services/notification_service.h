@@ -38,13 +38,14 @@ public:
 
     // The first page (at most 20) of all or only the unread notifications; an answer without a
     // body is an empty page.
-    QCoro::Task<DecodedPage<qm::api::Notification>> list(bool unreadOnly, CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::Notification>>
+    list(bool unreadOnly, CachePolicy policy = CachePolicy::standard);
     // The server's unread count, 0 when the answer has none.
-    QCoro::Task<qint64> unreadCount(CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<qint64> unreadCount(CachePolicy policy = CachePolicy::standard);
     // An empty id fails with std::invalid_argument before anything is sent.
-    QCoro::Task<> markRead(QString notificationId);
+    [[nodiscard]] QCoro::Task<> markRead(QString notificationId);
     // Marks everything read; the count left (0 when the answer has none).
-    QCoro::Task<qint64> markAllRead();
+    [[nodiscard]] QCoro::Task<qint64> markAllRead();
 
     // Whether a notification of this type means a score change.
     static bool isScoreChange(const std::optional<QString>& type);

@@ -15,19 +15,19 @@
 
 namespace qm {
 
-template<class T>
+template <class T>
 struct DecodedPage
 {
     std::vector<T> items;
     qint64 page = 0;
-    qint64 total = 0;       // items in all pages
+    qint64 total = 0; // items in all pages
     qint64 totalPages = 0;
 };
 
 class PageResponseDecoder
 {
 public:
-    template<class T>
+    template <class T>
     static DecodedPage<T> decode(const qm::api::PageResponse& envelope)
     {
         DecodedPage<T> result;

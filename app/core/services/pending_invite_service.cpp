@@ -20,7 +20,9 @@ const QString kSavedAt = QStringLiteral("savedAt");
 
 } // namespace
 
-PendingInviteService::PendingInviteService(KeyValueBox& defaultBox, Clock& clock) : _box(defaultBox), _clock(clock) {}
+PendingInviteService::PendingInviteService(KeyValueBox& defaultBox, Clock& clock)
+    : _box(defaultBox), _clock(clock)
+{}
 
 std::optional<QString> PendingInviteService::parse(const QString& text)
 {
@@ -30,7 +32,8 @@ std::optional<QString> PendingInviteService::parse(const QString& text)
         if (DeepLinkService::isValidInviteToken(trimmed)) return trimmed;
         return std::nullopt;
     }
-    const QString withScheme = trimmed.contains(QStringLiteral("://")) ? trimmed : QStringLiteral("https://") + trimmed;
+    const QString withScheme =
+        trimmed.contains(QStringLiteral("://")) ? trimmed : QStringLiteral("https://") + trimmed;
     const QUrl link(withScheme, QUrl::StrictMode);
     if (!link.isValid()) return std::nullopt;
     std::optional<QString> token = DeepLinkService::extractInviteToken(link);
@@ -54,7 +57,8 @@ std::optional<QString> PendingInviteService::take()
 {
     const QJsonValue stored = _box.get(storageKey);
     if (_box.contains(storageKey))
-        detach(StorageWrites::remove(_box, storageKey), lcPendingInvites(), QStringLiteral("remove the pending invite"));
+        detach(StorageWrites::remove(_box, storageKey), lcPendingInvites(),
+               QStringLiteral("remove the pending invite"));
     if (!stored.isObject()) return std::nullopt;
     const QJsonObject value = stored.toObject();
     const QJsonValue token = value.value(kToken);
@@ -69,9 +73,6 @@ std::optional<QString> PendingInviteService::take()
     return token.toString();
 }
 
-QCoro::Task<> PendingInviteService::clear()
-{
-    co_await StorageWrites::remove(_box, storageKey);
-}
+QCoro::Task<> PendingInviteService::clear() { co_await StorageWrites::remove(_box, storageKey); }
 
 } // namespace qm

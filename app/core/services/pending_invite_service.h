@@ -32,7 +32,8 @@ class PendingInviteService
 {
 public:
     static inline const QString storageKey = QStringLiteral("pending_invite");
-    static inline const QString notAnInviteMessage = QStringLiteral("That does not look like a Quillmere invite link.");
+    static inline const QString notAnInviteMessage =
+        QStringLiteral("That does not look like a Quillmere invite link.");
     static constexpr std::chrono::seconds maxAge{604800};
 
     explicit PendingInviteService(KeyValueBox& defaultBox, Clock& clock = Clock::instance());
@@ -41,11 +42,11 @@ public:
     static std::optional<QString> parse(const QString& text);
 
     // Keeps the (trimmed) token with the current time; an empty or invalid token is not kept.
-    QCoro::Task<> remember(QString token);
+    [[nodiscard]] QCoro::Task<> remember(QString token);
     // The kept token, when valid and no older than maxAge; the key is removed in any case.
     std::optional<QString> take();
     // Removes the kept invite.
-    QCoro::Task<> clear();
+    [[nodiscard]] QCoro::Task<> clear();
 
 private:
     KeyValueBox& _box;

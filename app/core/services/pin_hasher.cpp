@@ -13,7 +13,8 @@ constexpr int derivedLength = 32;
 
 const QRegularExpression& pinPattern()
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4,6}")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4,6}")));
     return pattern;
 }
 
@@ -22,7 +23,8 @@ const QRegularExpression& pinPattern()
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds)
 {
     if (rounds < 1) return {};
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, rounds, derivedLength);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, rounds,
+                                              derivedLength);
 }
 
 bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
@@ -39,7 +41,8 @@ std::optional<QString> pinProblem(const QString& pin)
 {
     // \d would also take digits of other scripts; a PIN is made of 0-9 only.
     if (!pinPattern().match(pin).hasMatch()) return QStringLiteral("Use 4 to 6 digits.");
-    if (pin.count(pin.front()) == pin.size()) return QStringLiteral("Too easy to guess. Avoid one digit repeated.");
+    if (pin.count(pin.front()) == pin.size())
+        return QStringLiteral("Too easy to guess. Avoid one digit repeated.");
     if (QStringLiteral("0123456789").contains(pin) || QStringLiteral("9876543210").contains(pin)) {
         return QStringLiteral("Too easy to guess. Avoid digits in a row.");
     }
@@ -49,10 +52,14 @@ std::optional<QString> pinProblem(const QString& pin)
 QString toString(PinCheck check)
 {
     switch (check) {
-    case PinCheck::right: return QStringLiteral("PinCheck.right");
-    case PinCheck::wrong: return QStringLiteral("PinCheck.wrong");
-    case PinCheck::tooManyTries: return QStringLiteral("PinCheck.tooManyTries");
-    case PinCheck::couldNotCheck: return QStringLiteral("PinCheck.couldNotCheck");
+    case PinCheck::right:
+        return QStringLiteral("PinCheck.right");
+    case PinCheck::wrong:
+        return QStringLiteral("PinCheck.wrong");
+    case PinCheck::tooManyTries:
+        return QStringLiteral("PinCheck.tooManyTries");
+    case PinCheck::couldNotCheck:
+        return QStringLiteral("PinCheck.couldNotCheck");
     }
     return {};
 }
@@ -69,15 +76,15 @@ QByteArray PinHasher::systemRandomBytes(int count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
     QRandomGenerator* source = QRandomGenerator::system();
-    for (int i = 0; i < count; ++i) bytes[i] = char(source->bounded(256));
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char(source->bounded(256));
     return bytes;
 }
 
 QCoro::Task<QByteArray> PinHasher::deriveOnWorker(QByteArray pin, QByteArray salt, int rounds)
 {
-    WorkerCall<QByteArray> derive{[pin = std::move(pin), salt = std::move(salt), rounds] {
-        return pbkdf2Sha256(pin, salt, rounds);
-    }};
+    WorkerCall<QByteArray> derive{
+        [pin = std::move(pin), salt = std::move(salt), rounds] { return pbkdf2Sha256(pin, salt, rounds); }};
     QByteArray derived = co_await derive;
     co_return derived;
 }

@@ -28,7 +28,7 @@ namespace qm {
 
 // Awaits `work` run on a pooled worker thread; the coroutine resumes on the thread of the
 // application object. Name it before awaiting: `WorkerCall<int> call{fn}; co_await call;`.
-template<class T>
+template <class T>
 struct WorkerCall
 {
     std::function<T()> work;
@@ -40,7 +40,9 @@ struct WorkerCall
         QPointer<QCoreApplication> app = QCoreApplication::instance();
         QThreadPool::globalInstance()->start([this, handle, app] {
             result = work();
-            if (app) QMetaObject::invokeMethod(app.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+            if (app)
+                QMetaObject::invokeMethod(
+                    app.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
         });
     }
     T await_resume() { return std::move(result); }
@@ -86,16 +88,16 @@ public:
     int rounds() const { return _rounds; }
 
     // A new salt, then the derivation on a worker.
-    virtual QCoro::Task<PinHash> hash(QString pin) const;
+    [[nodiscard]] virtual QCoro::Task<PinHash> hash(QString pin) const;
     // Derives with the stored salt and rounds on a worker and compares in constant time. A
     // stored round count outside 1..PinHash::maxRounds never matches (nothing is derived).
-    virtual QCoro::Task<bool> matches(QString pin, PinHash stored) const;
+    [[nodiscard]] virtual QCoro::Task<bool> matches(QString pin, PinHash stored) const;
 
     // The secure system source.
     static QByteArray systemRandomBytes(int count);
 
 private:
-    static QCoro::Task<QByteArray> deriveOnWorker(QByteArray pin, QByteArray salt, int rounds);
+    [[nodiscard]] static QCoro::Task<QByteArray> deriveOnWorker(QByteArray pin, QByteArray salt, int rounds);
 
     int _rounds;
     RandomBytes _random;

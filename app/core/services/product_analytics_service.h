@@ -28,7 +28,7 @@ public:
 
     // Sets up the analytics client when the switch is on; does nothing as built. Never fails:
     // a set-up failure is printed to the debug console as "[analytics] init failed: <error>".
-    virtual QCoro::Task<> init();
+    [[nodiscard]] virtual QCoro::Task<> init();
     // Records one event by name. Sends nothing while the switch is off.
     virtual void capture(QString event);
     // Tells which user the events belong to (none: the user was forgotten). Sends nothing

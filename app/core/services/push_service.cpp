@@ -22,10 +22,7 @@ QCoro::Task<> PushService::stop()
     co_return;
 }
 
-void PushService::onClose()
-{
-    _token.reset();
-}
+void PushService::onClose() { _token.reset(); }
 
 std::shared_ptr<SignOutStep> PushService::signOutStep(std::shared_ptr<PushService> push)
 {

@@ -24,7 +24,7 @@ public:
 
     // Nothing to start: no push messages arrive on this platform.
     void start();
-    QCoro::Task<> stop();
+    [[nodiscard]] QCoro::Task<> stop();
 
     void onClose() override;
 

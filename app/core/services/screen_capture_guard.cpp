@@ -9,10 +9,7 @@ Q_LOGGING_CATEGORY(lcScreenCaptureGuard, "ScreenCaptureGuard")
 // Named (not anonymous) so coroutine frames that hold these types keep external linkage.
 namespace screen_capture_internal {
 
-void warnRefused()
-{
-    qCWarning(lcScreenCaptureGuard).noquote() << screenCaptureRefusedWarning;
-}
+void warnRefused() { qCWarning(lcScreenCaptureGuard).noquote() << screenCaptureRefusedWarning; }
 
 } // namespace screen_capture_internal
 
@@ -61,22 +58,13 @@ QCoro::Task<> UnavailableScreenCaptureGuard::secure()
     co_return;
 }
 
-QCoro::Task<> UnavailableScreenCaptureGuard::release()
-{
-    co_return;
-}
+QCoro::Task<> UnavailableScreenCaptureGuard::release() { co_return; }
 
 AndroidScreenCaptureGuard::AndroidScreenCaptureGuard(ChannelCall call) : _call(std::move(call)) {}
 
-QCoro::Task<> AndroidScreenCaptureGuard::secure()
-{
-    return call(QStringLiteral("secure"));
-}
+QCoro::Task<> AndroidScreenCaptureGuard::secure() { return call(QStringLiteral("secure")); }
 
-QCoro::Task<> AndroidScreenCaptureGuard::release()
-{
-    return call(QStringLiteral("release"));
-}
+QCoro::Task<> AndroidScreenCaptureGuard::release() { return call(QStringLiteral("release")); }
 
 QCoro::Task<> AndroidScreenCaptureGuard::call(QString method)
 {

@@ -35,9 +35,9 @@ class ScreenCaptureGuard
 public:
     virtual ~ScreenCaptureGuard() = default;
     // Keeps the window out of captures.
-    virtual QCoro::Task<> secure() = 0;
+    [[nodiscard]] virtual QCoro::Task<> secure() = 0;
     // Allows captures again.
-    virtual QCoro::Task<> release() = 0;
+    [[nodiscard]] virtual QCoro::Task<> release() = 0;
 };
 
 // The warning logged when a window could not be kept out of captures.
@@ -58,8 +58,8 @@ public:
     // none: the system's functions (win::loadCaptureFunctions) and the host class's window.
     explicit WindowsScreenCaptureGuard(MainWindowHandle mainWindow = {}, Loader loader = {});
 
-    QCoro::Task<> secure() override;
-    QCoro::Task<> release() override;
+    [[nodiscard]] QCoro::Task<> secure() override;
+    [[nodiscard]] QCoro::Task<> release() override;
 
 private:
     void apply(bool exclude);
@@ -71,8 +71,8 @@ private:
 class UnavailableScreenCaptureGuard : public ScreenCaptureGuard
 {
 public:
-    QCoro::Task<> secure() override;
-    QCoro::Task<> release() override;
+    [[nodiscard]] QCoro::Task<> secure() override;
+    [[nodiscard]] QCoro::Task<> release() override;
 };
 
 // What the phone platform's channel reports.
@@ -96,11 +96,11 @@ public:
 
     explicit AndroidScreenCaptureGuard(ChannelCall call);
 
-    QCoro::Task<> secure() override;
-    QCoro::Task<> release() override;
+    [[nodiscard]] QCoro::Task<> secure() override;
+    [[nodiscard]] QCoro::Task<> release() override;
 
 private:
-    QCoro::Task<> call(QString method);
+    [[nodiscard]] QCoro::Task<> call(QString method);
 
     ChannelCall _call;
 };

@@ -35,7 +35,8 @@ std::optional<QDateTime> parseHttpDate(const QString& text)
     }
     if (month == 0) return std::nullopt;
     const QDate date(match.capturedView(3).toInt(), month, match.capturedView(1).toInt());
-    const QTime time(match.capturedView(4).toInt(), match.capturedView(5).toInt(), match.capturedView(6).toInt());
+    const QTime time(match.capturedView(4).toInt(), match.capturedView(5).toInt(),
+                     match.capturedView(6).toInt());
     if (!date.isValid() || !time.isValid()) return std::nullopt;
     return QDateTime(date, time, Qt::UTC);
 }
@@ -55,7 +56,10 @@ std::chrono::milliseconds ServerClock::learn(const QDateTime& serverTime, std::o
     return _offset;
 }
 
-QDateTime ServerClock::onServer(const QDateTime& deviceTime) const { return deviceTime.addMSecs(_offset.count()); }
+QDateTime ServerClock::onServer(const QDateTime& deviceTime) const
+{
+    return deviceTime.addMSecs(_offset.count());
+}
 
 QDateTime ServerClock::serverNow() const { return onServer(clock().now()); }
 

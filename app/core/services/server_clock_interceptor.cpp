@@ -4,10 +4,11 @@
 
 namespace qm {
 
-ServerClockInterceptor::ServerClockInterceptor(std::shared_ptr<ServerClock> clock) : _clock(std::move(clock)) {}
+ServerClockInterceptor::ServerClockInterceptor(std::shared_ptr<ServerClock> clock) : _clock(std::move(clock))
+{}
 
-QCoro::Task<HttpHookStep> ServerClockInterceptor::onResponse(qm::api::RawResponse response, qm::api::ApiRequest,
-                                                             HttpHookChain&)
+QCoro::Task<HttpHookStep> ServerClockInterceptor::onResponse(qm::api::RawResponse response,
+                                                             qm::api::ApiRequest, HttpHookChain&)
 {
     for (const auto& [name, value] : response.headers) {
         if (name.compare("date", Qt::CaseInsensitive) == 0) {

@@ -19,8 +19,8 @@ class ServerClockInterceptor : public HttpHook
 public:
     explicit ServerClockInterceptor(std::shared_ptr<ServerClock> clock);
 
-    QCoro::Task<HttpHookStep> onResponse(qm::api::RawResponse response, qm::api::ApiRequest request,
-                                         HttpHookChain& chain) override;
+    [[nodiscard]] QCoro::Task<HttpHookStep>
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain) override;
 
 private:
     std::shared_ptr<ServerClock> _clock;

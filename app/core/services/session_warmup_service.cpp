@@ -38,8 +38,7 @@ using Work = std::function<QCoro::Task<>()>;
 
 void logTaskFailure(const QString& name, std::exception_ptr error)
 {
-    qCWarning(lcWarmup).noquote() << QStringLiteral("Session warm-up: ") + name + QStringLiteral(" failed (non-fatal)")
-                                  << failureText(error);
+    qCWarning(lcWarmup).noquote() << QStringLiteral("Session warm-up: ") + name + QStringLiteral(" failed (non-fatal)") << failureText(error);
 }
 
 // Runs the work; a failure, thrown at once or later, is dropped without a log. No work: nothing.
@@ -48,8 +47,7 @@ QCoro::Task<> quietly(Work work)
     if (!work) co_return;
     try {
         co_await work();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // Runs the work; a failure logs "Session warm-up: <name> failed (non-fatal)" with the error.
@@ -65,20 +63,20 @@ QCoro::Task<> guard(QString name, Work work)
 
 // The notification centre's refresh restricted to the saved copy, when it can be; a centre whose
 // refresh takes no cache policy has nothing to restore and is left to the server pass.
-template<class Centre>
+template <class Centre>
 Work savedNotifications(std::shared_ptr<Centre> centre)
 {
-    if constexpr (requires(Centre& c) { c.refresh(CachePolicy::savedOnly); }) {
+    if constexpr (requires(Centre & c) { c.refresh(CachePolicy::savedOnly); }) {
         return [centre] { return centre->refresh(CachePolicy::savedOnly); };
     } else {
         return {};
     }
 }
 
-template<class Centre>
+template <class Centre>
 Work serverNotifications(std::shared_ptr<Centre> centre)
 {
-    if constexpr (requires(Centre& c) { c.refresh(CachePolicy::standard); }) {
+    if constexpr (requires(Centre & c) { c.refresh(CachePolicy::standard); }) {
         return [centre] { return centre->refresh(CachePolicy::standard); };
     } else {
         return [centre] { return centre->refresh(); };
@@ -86,7 +84,7 @@ Work serverNotifications(std::shared_ptr<Centre> centre)
 }
 
 // The service's operation, ignoring what it gives.
-template<class T>
+template <class T>
 QCoro::Task<> dropValue(QCoro::Task<T> task)
 {
     co_await task;
@@ -97,26 +95,17 @@ QCoro::Task<> refreshManifest(std::shared_ptr<WayfindingService> wayfinding, Cac
     co_await wayfinding->refresh(policy);
 }
 
-QCoro::Task<> fetchProfile(std::shared_ptr<AuthService> auth)
-{
-    co_await auth->fetchMe();
-}
+QCoro::Task<> fetchProfile(std::shared_ptr<AuthService> auth) { co_await auth->fetchMe(); }
 
-QCoro::Task<> fetchFlags(std::shared_ptr<FeatureFlagService> flags)
-{
-    co_await flags->fetchAndCache();
-}
+QCoro::Task<> fetchFlags(std::shared_ptr<FeatureFlagService> flags) { co_await flags->fetchAndCache(); }
 
-bool switchOn(ServiceRegistry* registry, const QString& name)
-{
-    return featureEnabled(name, registry);
-}
+bool switchOn(ServiceRegistry* registry, const QString& name) { return featureEnabled(name, registry); }
 
 // flashQuestionsEnabled: the switch service and FlashService registered and "flash_questions" on.
 bool flashQuestionsOn(ServiceRegistry* registry)
 {
-    return registry->isRegistered<FeatureFlagService>() && registry->isRegistered<FlashService>()
-           && switchOn(registry, kFlashQuestions);
+    return registry->isRegistered<FeatureFlagService>() && registry->isRegistered<FlashService>() &&
+           switchOn(registry, kFlashQuestions);
 }
 
 QCoro::Task<> flashTask(ServiceRegistry* registry)
@@ -149,7 +138,8 @@ QCoro::Task<> restoreSaved(ServiceRegistry* registry)
 {
     std::vector<QCoro::Task<>> tasks;
     if (auto wayfinding = registry->findOrNull<WayfindingService>())
-        tasks.push_back(quietly([wayfinding] { return refreshManifest(wayfinding, CachePolicy::savedOnly); }));
+        tasks.push_back(
+            quietly([wayfinding] { return refreshManifest(wayfinding, CachePolicy::savedOnly); }));
     if (auto pending = registry->findOrNull<PendingTestsService>())
         tasks.push_back(quietly([pending] { return pending->refresh(CachePolicy::savedOnly); }));
     if (auto centre = registry->findOrNull<NotificationCenterService>())
@@ -176,9 +166,12 @@ QCoro::Task<> serverPass(ServiceRegistry* registry)
         manifest = [wayfinding] { return refreshManifest(wayfinding, CachePolicy::standard); };
     if (auto pending = registry->findOrNull<PendingTestsService>())
         pendingTests = [pending] { return pending->refresh(CachePolicy::standard); };
-    if (auto centre = registry->findOrNull<NotificationCenterService>()) notifications = serverNotifications(centre);
-    if (auto centre = registry->findOrNull<AttentionCenterService>()) attention = [centre] { return centre->refresh(); };
-    if (auto service = registry->findOrNull<FeatureFlagService>()) flags = [service] { return fetchFlags(service); };
+    if (auto centre = registry->findOrNull<NotificationCenterService>())
+        notifications = serverNotifications(centre);
+    if (auto centre = registry->findOrNull<AttentionCenterService>())
+        attention = [centre] { return centre->refresh(); };
+    if (auto service = registry->findOrNull<FeatureFlagService>())
+        flags = [service] { return fetchFlags(service); };
 
     std::vector<QCoro::Task<>> together;
     together.push_back(guard(QStringLiteral("profile"), std::move(profile)));
@@ -202,8 +195,7 @@ SessionWarmupService::SessionWarmupService() : SessionWarmupService(Options{}) {
 SessionWarmupService::SessionWarmupService(Options options)
     : _registry(options.registry ? options.registry : &ServiceRegistry::instance()),
       _clock(options.clock ? options.clock : &Clock::instance())
-{
-}
+{}
 
 SessionWarmupService::~SessionWarmupService()
 {
@@ -256,7 +248,9 @@ void SessionWarmupService::onResume()
 
 // --- VerifyReminderStore ---
 
-VerifyReminderStore::VerifyReminderStore(KeyValueBox& defaultBox, Clock& clock) : _box(defaultBox), _clock(clock) {}
+VerifyReminderStore::VerifyReminderStore(KeyValueBox& defaultBox, Clock& clock)
+    : _box(defaultBox), _clock(clock)
+{}
 
 bool VerifyReminderStore::isHidden(const QString& userId) const
 {
@@ -269,7 +263,8 @@ bool VerifyReminderStore::isHidden(const QString& userId) const
 
 QCoro::Task<> VerifyReminderStore::hideForAWeek(QString userId)
 {
-    const QDateTime until = QDateTime::fromMSecsSinceEpoch(_clock.nowMs() + qint64(hideFor.count()) * 1000).toLocalTime();
+    const QDateTime until =
+        QDateTime::fromMSecsSinceEpoch(_clock.nowMs() + qint64(hideFor.count()) * 1000).toLocalTime();
     co_await StorageWrites::write(_box, keyPrefix + userId, until.toString(Qt::ISODateWithMs));
 }
 

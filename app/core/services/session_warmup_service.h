@@ -67,7 +67,7 @@ public:
     SessionWarmupService& operator=(const SessionWarmupService&) = delete;
 
     // Starts a warm-up or joins the one in progress; completes when it has finished. Never fails.
-    QCoro::Task<> warmUp();
+    [[nodiscard]] QCoro::Task<> warmUp();
 
     void onInit() override;
     void onClose() override;
@@ -77,7 +77,8 @@ public:
     std::optional<qint64> finishedAtMs() const { return _finishedAt; }
 
 private:
-    static QCoro::Task<> runSequence(ServiceRegistry* registry, std::shared_ptr<bool> alive, SessionWarmupService* self);
+    [[nodiscard]] static QCoro::Task<> runSequence(ServiceRegistry* registry, std::shared_ptr<bool> alive,
+                                                   SessionWarmupService* self);
     void onResume();
 
     ServiceRegistry* _registry;
@@ -100,7 +101,7 @@ public:
     // or the value is not a date-time.
     bool isHidden(const QString& userId) const;
     // Stores now plus 7 days for this user; completes when written.
-    QCoro::Task<> hideForAWeek(QString userId);
+    [[nodiscard]] QCoro::Task<> hideForAWeek(QString userId);
 
 private:
     KeyValueBox& _box;

@@ -27,9 +27,9 @@ public:
     // The stored boolean; false when absent (or not a boolean).
     bool isPending() const;
     // Stores true.
-    QCoro::Task<> set();
+    [[nodiscard]] QCoro::Task<> set();
     // Removes the flag.
-    QCoro::Task<> clear();
+    [[nodiscard]] QCoro::Task<> clear();
 
 private:
     KeyValueBox& _box;

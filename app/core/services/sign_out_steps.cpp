@@ -18,7 +18,7 @@ namespace {
 void warnStepFailed(const QLoggingCategory& log, SignOutSlot slot, std::exception_ptr failure)
 {
     qCWarning(log).noquote() << QStringLiteral("Sign-out step %1 failed:").arg(signOutTag(slot))
-                             << ApiErrorMapper::logSummary(failure);
+                                               << ApiErrorMapper::logSummary(failure);
 }
 
 } // namespace
@@ -26,20 +26,34 @@ void warnStepFailed(const QLoggingCategory& log, SignOutSlot slot, std::exceptio
 QString signOutTag(SignOutSlot slot)
 {
     switch (slot) {
-    case SignOutSlot::AppLockForget: return QStringLiteral("signOut.appLockForget");
-    case SignOutSlot::SpaceCache: return QStringLiteral("signOut.spaceCache");
-    case SignOutSlot::PendingTests: return QStringLiteral("signOut.pendingTests");
-    case SignOutSlot::NotificationCentre: return QStringLiteral("signOut.notificationCentre");
-    case SignOutSlot::AttentionCentre: return QStringLiteral("signOut.attentionCentre");
-    case SignOutSlot::Wayfinding: return QStringLiteral("signOut.wayfinding");
-    case SignOutSlot::NameVisibility: return QStringLiteral("signOut.nameVisibility");
-    case SignOutSlot::GlanceRefresh: return QStringLiteral("signOut.glanceRefresh");
-    case SignOutSlot::ChatSession: return QStringLiteral("signOut.chatSession");
-    case SignOutSlot::ChatPolicy: return QStringLiteral("signOut.chatPolicy");
-    case SignOutSlot::QuestionFigures: return QStringLiteral("signOut.questionFigures");
-    case SignOutSlot::AvatarPictures: return QStringLiteral("signOut.avatarPictures");
-    case SignOutSlot::ReviewCodes: return QStringLiteral("signOut.reviewCodes");
-    case SignOutSlot::PushStop: return QStringLiteral("signOut.pushStop");
+    case SignOutSlot::AppLockForget:
+        return QStringLiteral("signOut.appLockForget");
+    case SignOutSlot::SpaceCache:
+        return QStringLiteral("signOut.spaceCache");
+    case SignOutSlot::PendingTests:
+        return QStringLiteral("signOut.pendingTests");
+    case SignOutSlot::NotificationCentre:
+        return QStringLiteral("signOut.notificationCentre");
+    case SignOutSlot::AttentionCentre:
+        return QStringLiteral("signOut.attentionCentre");
+    case SignOutSlot::Wayfinding:
+        return QStringLiteral("signOut.wayfinding");
+    case SignOutSlot::NameVisibility:
+        return QStringLiteral("signOut.nameVisibility");
+    case SignOutSlot::GlanceRefresh:
+        return QStringLiteral("signOut.glanceRefresh");
+    case SignOutSlot::ChatSession:
+        return QStringLiteral("signOut.chatSession");
+    case SignOutSlot::ChatPolicy:
+        return QStringLiteral("signOut.chatPolicy");
+    case SignOutSlot::QuestionFigures:
+        return QStringLiteral("signOut.questionFigures");
+    case SignOutSlot::AvatarPictures:
+        return QStringLiteral("signOut.avatarPictures");
+    case SignOutSlot::ReviewCodes:
+        return QStringLiteral("signOut.reviewCodes");
+    case SignOutSlot::PushStop:
+        return QStringLiteral("signOut.pushStop");
     }
     return QStringLiteral("signOut.unknown");
 }
@@ -69,10 +83,14 @@ QCoro::Task<> runSignOutRows(ServiceRegistry* registry, SignOutRows rows, const 
     for (const SignOutRow& row : rows) {
         switch (row.kind) {
         case SignOutRow::Kind::Step:
-            if (row.run == SignOutRun::Awaited) co_await runSignOutStep(registry, row.slot, std::nullopt, log);
-            else startSignOutStep(*registry, row.slot, *log);
+            if (row.run == SignOutRun::Awaited)
+                co_await runSignOutStep(registry, row.slot, std::nullopt, log);
+            else
+                startSignOutStep(*registry, row.slot, *log);
             break;
-        case SignOutRow::Kind::ReleaseKeptAlive: KeptAlive::releaseAll(); break;
+        case SignOutRow::Kind::ReleaseKeptAlive:
+            KeptAlive::releaseAll();
+            break;
         case SignOutRow::Kind::CancelGlanceBackground:
             detach(GlanceBackground::cancel(), *log, QStringLiteral("glance background cancel"));
             break;

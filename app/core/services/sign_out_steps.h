@@ -32,20 +32,20 @@ namespace qm {
 class ServiceRegistry;
 
 enum class SignOutSlot {
-    AppLockForget,       // AppLockService.forget
-    SpaceCache,          // SpaceService.clearCache
-    PendingTests,        // PendingTestsService.clear
-    NotificationCentre,  // NotificationCenterService.clear
-    AttentionCentre,     // AttentionCenterService.clear
-    Wayfinding,          // WayfindingService.clearCache
-    NameVisibility,      // NameVisibilityService.clear
-    GlanceRefresh,       // GlanceRefreshService.clear
-    ChatSession,         // ChatService.endSession
-    ChatPolicy,          // ChatPolicyService.clear
-    QuestionFigures,     // QuestionFigureService.forgetSession
-    AvatarPictures,      // AvatarPictureService.forgetSession
-    ReviewCodes,         // TestService.forgetReviewCodes
-    PushStop,            // PushService.stop
+    AppLockForget,      // AppLockService.forget
+    SpaceCache,         // SpaceService.clearCache
+    PendingTests,       // PendingTestsService.clear
+    NotificationCentre, // NotificationCenterService.clear
+    AttentionCentre,    // AttentionCenterService.clear
+    Wayfinding,         // WayfindingService.clearCache
+    NameVisibility,     // NameVisibilityService.clear
+    GlanceRefresh,      // GlanceRefreshService.clear
+    ChatSession,        // ChatService.endSession
+    ChatPolicy,         // ChatPolicyService.clear
+    QuestionFigures,    // QuestionFigureService.forgetSession
+    AvatarPictures,     // AvatarPictureService.forgetSession
+    ReviewCodes,        // TestService.forgetReviewCodes
+    PushStop,           // PushService.stop
 };
 
 // The registry tag of a slot ("signOut.chatSession", ...).
@@ -55,7 +55,7 @@ class SignOutStep
 {
 public:
     virtual ~SignOutStep() = default;
-    virtual QCoro::Task<> run(std::optional<QString> userId) = 0;
+    [[nodiscard]] virtual QCoro::Task<> run(std::optional<QString> userId) = 0;
 };
 
 // A step made of a routine.
@@ -64,7 +64,10 @@ class SignOutCall : public SignOutStep
 public:
     using Routine = std::function<QCoro::Task<>(std::optional<QString>)>;
     explicit SignOutCall(Routine routine) : _routine(std::move(routine)) {}
-    QCoro::Task<> run(std::optional<QString> userId) override { return _routine(std::move(userId)); }
+    [[nodiscard]] QCoro::Task<> run(std::optional<QString> userId) override
+    {
+        return _routine(std::move(userId));
+    }
 
 private:
     Routine _routine;
@@ -73,8 +76,8 @@ private:
 // Runs the step registered in `slot`, when there is one. Its failure is logged as a warning in
 // `log` ("Sign-out step <tag> failed: ...") and goes no further: a sign-out always goes on.
 // `registry` and `log` must outlive the run.
-[[nodiscard]] QCoro::Task<> runSignOutStep(ServiceRegistry* registry, SignOutSlot slot, std::optional<QString> userId,
-                             const QLoggingCategory* log);
+[[nodiscard]] QCoro::Task<> runSignOutStep(ServiceRegistry* registry, SignOutSlot slot,
+                                           std::optional<QString> userId, const QLoggingCategory* log);
 // Starts the step of `slot` without waiting for it (a failure is logged in `log` by detach).
 void startSignOutStep(ServiceRegistry& registry, SignOutSlot slot, const QLoggingCategory& log);
 
@@ -97,7 +100,10 @@ struct SignOutRow
 
     static constexpr SignOutRow awaited(SignOutSlot s) { return {Kind::Step, s, SignOutRun::Awaited}; }
     static constexpr SignOutRow started(SignOutSlot s) { return {Kind::Step, s, SignOutRun::Started}; }
-    static constexpr SignOutRow action(Kind k) { return {k, SignOutSlot::AppLockForget, SignOutRun::Awaited}; }
+    static constexpr SignOutRow action(Kind k)
+    {
+        return {k, SignOutSlot::AppLockForget, SignOutRun::Awaited};
+    }
     friend constexpr bool operator==(const SignOutRow&, const SignOutRow&) = default;
 };
 using SignOutRows = std::span<const SignOutRow>;
@@ -143,7 +149,8 @@ inline constexpr SignOutRow takeOverRows[] = {
 };
 
 // Runs the rows in order (steps get no user id). `registry` and `log` must outlive the run.
-[[nodiscard]] QCoro::Task<> runSignOutRows(ServiceRegistry* registry, SignOutRows rows, const QLoggingCategory* log);
+[[nodiscard]] QCoro::Task<> runSignOutRows(ServiceRegistry* registry, SignOutRows rows,
+                                           const QLoggingCategory* log);
 
 // Who learns which user is signed in: crash reporting (tag crashReportingTag) and product
 // analytics (tag productAnalyticsTag) register themselves under this type. AuthService tells

@@ -86,7 +86,7 @@ class SpaceSignOutStep : public SignOutStep
 {
 public:
     explicit SpaceSignOutStep(std::weak_ptr<SpaceService> service) : _service(std::move(service)) {}
-    QCoro::Task<> run(std::optional<QString> userId) override;
+    [[nodiscard]] QCoro::Task<> run(std::optional<QString> userId) override;
 
 private:
     std::weak_ptr<SpaceService> _service;

@@ -46,14 +46,11 @@ void reportToStorageWritesHandler(std::exception_ptr error)
 
 void logSkippedBackupCopy(std::exception_ptr error)
 {
-    qCDebug(storageWritesLog).noquote() << "A backup copy of the key-value store was not written this time:"
-                                        << failureText(error);
+    qCDebug(storageWritesLog).noquote()
+        << "A backup copy of the key-value store was not written this time:" << failureText(error);
 }
 
-QCoro::Task<> storageWritesSettle()
-{
-    co_await Clock::instance().sleep(StorageWrites::settle);
-}
+QCoro::Task<> storageWritesSettle() { co_await Clock::instance().sleep(StorageWrites::settle); }
 
 } // namespace
 
@@ -67,10 +64,10 @@ class StorageWritesAwaitedProbe
 public:
     bool await_ready() const noexcept { return false; }
 
-    template<typename Promise>
+    template <typename Promise>
     bool await_suspend(std::coroutine_handle<Promise> handle) noexcept
     {
-        if constexpr (requires(Promise& p) { p.hasAwaitingCoroutine(); }) {
+        if constexpr (requires(Promise & p) { p.hasAwaitingCoroutine(); }) {
             _observed = [handle] { return handle.promise().hasAwaitingCoroutine(); };
         } else {
             _observed = [] { return true; };
@@ -129,7 +126,10 @@ QCoro::Task<> StorageWrites::remove(KeyValueBox& box, QString key)
     return run(box, [&box, key = std::move(key)] { return box.remove(key); });
 }
 
-QCoro::Task<> StorageWrites::run(KeyValueBox& box, Action action) { return runAction(&box, std::move(action)); }
+QCoro::Task<> StorageWrites::run(KeyValueBox& box, Action action)
+{
+    return runAction(&box, std::move(action));
+}
 
 QCoro::Task<> StorageWrites::runAction(KeyValueBox* box, Action action)
 {

@@ -58,12 +58,12 @@ public:
 
     // box.put(key, value) under the rules above. An undefined value fails the task with
     // std::invalid_argument (use remove()).
-    static QCoro::Task<> write(KeyValueBox& box, QString key, QJsonValue value);
+    [[nodiscard]] static QCoro::Task<> write(KeyValueBox& box, QString key, QJsonValue value);
     // box.remove(key) under the rules above.
-    static QCoro::Task<> remove(KeyValueBox& box, QString key);
+    [[nodiscard]] static QCoro::Task<> remove(KeyValueBox& box, QString key);
     // Runs any action on `box` under the rules above. A failure thrown by the action at once
     // fails the task and schedules no pause.
-    static QCoro::Task<> run(KeyValueBox& box, Action action);
+    [[nodiscard]] static QCoro::Task<> run(KeyValueBox& box, Action action);
 
     // A file-system failure (StorageError) whose path, in lower case, ends with ".bak".
     static bool isBackupCopyFailure(std::exception_ptr error);
@@ -79,7 +79,7 @@ public:
     static void setFailureHandler(FailureHandler handler);
 
 private:
-    static QCoro::Task<> runAction(KeyValueBox* box, Action action);
+    [[nodiscard]] static QCoro::Task<> runAction(KeyValueBox* box, Action action);
     static void pauseAfterSave(KeyValueBox& box);
     static void schedulePause(KeyValueBox& box);
 };

@@ -25,10 +25,7 @@ QString PlayerLayout::wireName() const
     return _value == oneAtATime ? QStringLiteral("oneAtATime") : QStringLiteral("continuous");
 }
 
-QString PlayerLayout::toString() const
-{
-    return QStringLiteral("PlayerLayout.") + wireName();
-}
+QString PlayerLayout::toString() const { return QStringLiteral("PlayerLayout.") + wireName(); }
 
 TestPlayerPreferenceService::TestPlayerPreferenceService(KeyValueBox& defaultBox) : _box(defaultBox) {}
 

@@ -56,15 +56,15 @@ public:
     explicit TestPlayerPreferenceService(KeyValueBox& defaultBox);
 
     PlayerLayout layout() const;
-    QCoro::Task<> setLayout(PlayerLayout layout);
+    [[nodiscard]] QCoro::Task<> setLayout(PlayerLayout layout);
 
     // The ids flagged in the attempt; empty when nothing is stored. Items that are not texts are
     // left out.
     QSet<QString> flaggedFor(const QString& attemptId) const;
     // Stores the set as a list (sorted, so the stored value does not depend on hash order).
-    QCoro::Task<> setFlaggedFor(QString attemptId, QSet<QString> questionIds);
+    [[nodiscard]] QCoro::Task<> setFlaggedFor(QString attemptId, QSet<QString> questionIds);
     // Removes only that attempt's key.
-    QCoro::Task<> clearFlagsFor(QString attemptId);
+    [[nodiscard]] QCoro::Task<> clearFlagsFor(QString attemptId);
 
     static QString flagsKey(const QString& attemptId) { return flagsKeyPrefix + attemptId; }
 

@@ -15,8 +15,7 @@ class ChainedTextScaler : public TextScaler
 public:
     ChainedTextScaler(std::shared_ptr<const TextScaler> inner, double factor)
         : _inner(std::move(inner)), _factor(factor)
-    {
-    }
+    {}
 
     double textScaleFactor() const override { return _inner->textScaleFactor() * _factor; }
     // The extra factor first, then the inner scaling.
@@ -46,7 +45,8 @@ std::shared_ptr<const TextScaler> LinearTextScaler::noScaling()
 
 std::shared_ptr<const TextScaler> LinearTextScaler::clamp(double minScaleFactor, double maxScaleFactor) const
 {
-    return std::make_shared<LinearTextScaler>(std::clamp(_factor, minScaleFactor, std::max(minScaleFactor, maxScaleFactor)));
+    return std::make_shared<LinearTextScaler>(
+        std::clamp(_factor, minScaleFactor, std::max(minScaleFactor, maxScaleFactor)));
 }
 
 bool LinearTextScaler::equals(const TextScaler& other) const
@@ -57,10 +57,7 @@ bool LinearTextScaler::equals(const TextScaler& other) const
 
 TextScaleService::TextScaleService(KeyValueBox& defaultBox) : _box(defaultBox) {}
 
-void TextScaleService::onInit()
-{
-    load();
-}
+void TextScaleService::onInit() { load(); }
 
 void TextScaleService::load()
 {
@@ -118,7 +115,8 @@ void TextScaleService::move(Rx<double>& scale, const QString& key, int delta)
     Q_UNUSED(write);
 }
 
-std::shared_ptr<const TextScaler> TextScaleService::scalerOn(std::shared_ptr<const TextScaler> base, double factor)
+std::shared_ptr<const TextScaler> TextScaleService::scalerOn(std::shared_ptr<const TextScaler> base,
+                                                             double factor)
 {
     if (factor == 1.0) return base;
     return std::make_shared<ChainedTextScaler>(std::move(base), factor);

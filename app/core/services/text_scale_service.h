@@ -65,8 +65,7 @@ public:
     static inline const QString questionKey = QStringLiteral("textScale");
     static inline const QString appKey = QStringLiteral("appTextScale");
     static constexpr std::array<double, 4> steps{1.0, 1.15, 1.3, 1.5};
-    static inline const std::array<QString, 4> labels{QStringLiteral("Default"), QStringLiteral("Large"),
-                                                      QStringLiteral("Larger"), QStringLiteral("Largest")};
+    static inline const std::array<QString, 4> labels{QStringLiteral("Default"), QStringLiteral("Large"), QStringLiteral("Larger"), QStringLiteral("Largest")};
 
     explicit TextScaleService(KeyValueBox& defaultBox);
 

@@ -9,19 +9,13 @@ namespace {
 
 constexpr qint64 kSecondsPerMinute = 60;
 constexpr qint64 kMillisPerSecond = 1000;
-constexpr qint64 kLastWeekdayOffset = 6;  // days ahead still worded by their weekday
+constexpr qint64 kLastWeekdayOffset = 6; // days ahead still worded by their weekday
 
 } // namespace
 
-void installDefaultLocale()
-{
-    QLocale::setDefault(TimeLabels::locale());
-}
+void installDefaultLocale() { QLocale::setDefault(TimeLabels::locale()); }
 
-QLocale TimeLabels::locale()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
+QLocale TimeLabels::locale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 
 QString TimeLabels::waitSeconds(qint64 seconds)
 {
@@ -43,14 +37,16 @@ QString TimeLabels::clock(const QDateTime& time)
 {
     const QTime t = time.toLocalTime().time();
     const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QString::number(hour) + QLatin1Char(':') + QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')) +
-           (t.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
+    return QString::number(hour) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')) +
+                          (t.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
 }
 
 QString TimeLabels::dateTime(const QDateTime& time, const QDateTime& now)
 {
     const QDate day = time.toLocalTime().date();
-    QString text = QString::number(day.day()) + QLatin1Char(' ') + locale().monthName(day.month(), QLocale::ShortFormat);
+    QString text =
+        QString::number(day.day()) + QLatin1Char(' ') + locale().monthName(day.month(), QLocale::ShortFormat);
     if (day.year() != now.toLocalTime().date().year()) text += QLatin1Char(' ') + QString::number(day.year());
     return text + QStringLiteral(", ") + clock(time);
 }

@@ -9,8 +9,7 @@ namespace qm {
 
 TokenStoreTimeout::TokenStoreTimeout(std::chrono::milliseconds duration)
     : TimeoutError("The token store did not answer"), _duration(duration)
-{
-}
+{}
 
 // Opens once; every coroutine waiting on it resumes then (in the order they began waiting).
 struct TokenStorageService::Gate
@@ -24,7 +23,8 @@ struct TokenStorageService::Gate
         open = true;
         auto resumeNow = std::move(waiters);
         waiters.clear();
-        for (auto waiter : resumeNow) waiter.resume();
+        for (auto waiter : resumeNow)
+            waiter.resume();
     }
 };
 
@@ -129,7 +129,7 @@ TokenStorageService::~TokenStorageService() = default;
 // --- the queue ---
 
 QCoro::Task<std::optional<QString>> TokenStorageService::oneAtATime(std::shared_ptr<Chain> chain, Work work,
-                                                                   bool skipOnceUnwanted)
+                                                                    bool skipOnceUnwanted)
 {
     auto turn = std::make_shared<Turn>();
     auto answer = std::make_shared<Answer>();
@@ -142,8 +142,8 @@ QCoro::Task<std::optional<QString>> TokenStorageService::oneAtATime(std::shared_
 }
 
 QCoro::Task<> TokenStorageService::runTurn(std::shared_ptr<Chain> chain, std::shared_ptr<Gate> previous,
-                                           std::shared_ptr<Gate> finished, std::shared_ptr<Turn> turn, Work work,
-                                           std::shared_ptr<Answer> answer, bool skipOnceUnwanted)
+                                           std::shared_ptr<Gate> finished, std::shared_ptr<Turn> turn,
+                                           Work work, std::shared_ptr<Answer> answer, bool skipOnceUnwanted)
 {
     TokenGateAwaiter afterPrevious{previous, &previous->open, &previous->waiters};
     co_await afterPrevious;
@@ -188,8 +188,8 @@ QCoro::Task<> TokenStorageService::forwardWork(QCoro::Task<std::optional<QString
 }
 
 QCoro::Task<std::optional<QString>> TokenStorageService::awaitAnswer(std::shared_ptr<Chain> chain,
-                                                                    std::shared_ptr<Turn> turn,
-                                                                    std::shared_ptr<Answer> answer)
+                                                                     std::shared_ptr<Turn> turn,
+                                                                     std::shared_ptr<Answer> answer)
 {
     if (!answer->settled) {
         TimerHandle limit = chain->clock->start(answerTimeout, [answer] { answer->timeOut(); });
@@ -207,21 +207,22 @@ QCoro::Task<std::optional<QString>> TokenStorageService::awaitAnswer(std::shared
 
 // --- the work of each operation (named coroutines: the queued lambdas only call them) ---
 
-QCoro::Task<std::optional<QString>> TokenStorageService::readWork(std::shared_ptr<SecureStore> store, QString key)
+QCoro::Task<std::optional<QString>> TokenStorageService::readWork(std::shared_ptr<SecureStore> store,
+                                                                  QString key)
 {
     co_return co_await store->read(key);
 }
 
-QCoro::Task<std::optional<QString>> TokenStorageService::writeWork(std::shared_ptr<SecureStore> store, QString key,
-                                                                  QString value)
+QCoro::Task<std::optional<QString>> TokenStorageService::writeWork(std::shared_ptr<SecureStore> store,
+                                                                   QString key, QString value)
 {
     co_await store->write(key, value);
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> TokenStorageService::saveWork(std::shared_ptr<SecureStore> store,
-                                                                 QString accessToken, QString refreshToken,
-                                                                 bool newSession, std::shared_ptr<Turn> turn)
+                                                                  QString accessToken, QString refreshToken,
+                                                                  bool newSession, std::shared_ptr<Turn> turn)
 {
     co_await store->write(refreshTokenKey, refreshToken);
     if (turn->overdue) co_return std::nullopt;
@@ -231,7 +232,7 @@ QCoro::Task<std::optional<QString>> TokenStorageService::saveWork(std::shared_pt
 }
 
 QCoro::Task<std::optional<QString>> TokenStorageService::clearWork(std::shared_ptr<SecureStore> store,
-                                                                  std::shared_ptr<Turn> turn)
+                                                                   std::shared_ptr<Turn> turn)
 {
     co_await store->remove(refreshTokenKey);
     if (turn->overdue) co_return std::nullopt;
@@ -241,17 +242,13 @@ QCoro::Task<std::optional<QString>> TokenStorageService::clearWork(std::shared_p
     co_return std::nullopt;
 }
 
-QCoro::Task<> TokenStorageService::voidOf(QCoro::Task<std::optional<QString>> task)
-{
-    co_await task;
-}
+QCoro::Task<> TokenStorageService::voidOf(QCoro::Task<std::optional<QString>> task) { co_await task; }
 
 QCoro::Task<std::optional<QString>> TokenStorageService::readKey(std::shared_ptr<Chain> chain, QString key)
 {
     auto store = chain->store;
     return oneAtATime(
-        std::move(chain),
-        [store, key](std::shared_ptr<Turn>) { return readWork(store, key); },
+        std::move(chain), [store, key](std::shared_ptr<Turn>) { return readWork(store, key); },
         /*skipOnceUnwanted=*/true);
 }
 
@@ -298,15 +295,9 @@ void TokenStorageService::forgetAccessCopy()
     _chain->accessCopy.reset();
 }
 
-QCoro::Task<std::optional<QString>> TokenStorageService::readAccessToken()
-{
-    return accessTokenOn(_chain);
-}
+QCoro::Task<std::optional<QString>> TokenStorageService::readAccessToken() { return accessTokenOn(_chain); }
 
-QCoro::Task<std::optional<QString>> TokenStorageService::readRefreshToken()
-{
-    return refreshTokenOn(_chain);
-}
+QCoro::Task<std::optional<QString>> TokenStorageService::readRefreshToken() { return refreshTokenOn(_chain); }
 
 QCoro::Task<std::optional<QString>> TokenStorageService::confirmRefreshToken() { return confirmOn(_chain); }
 
@@ -340,7 +331,10 @@ QCoro::Task<> TokenStorageService::writeAppLock(QString record)
 {
     auto store = _chain->store;
     return voidOf(oneAtATime(
-        _chain, [store, record = std::move(record)](std::shared_ptr<Turn>) { return writeWork(store, appLockKey, record); },
+        _chain,
+        [store, record = std::move(record)](std::shared_ptr<Turn>) {
+            return writeWork(store, appLockKey, record);
+        },
         /*skipOnceUnwanted=*/false));
 }
 

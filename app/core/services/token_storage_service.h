@@ -81,25 +81,26 @@ public:
     // The access token, or nothing. Skipped when its caller gave up before its turn. The answer
     // is kept in memory (write-through: saveTokens and clear drop it), so only the first read
     // after start, a save or a clear reaches the secure store.
-    QCoro::Task<std::optional<QString>> readAccessToken();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> readAccessToken();
     // The refresh token, or nothing (also for an empty stored value). Skipped when unwanted.
-    QCoro::Task<std::optional<QString>> readRefreshToken();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> readRefreshToken();
     // readRefreshToken(); when it gives nothing, a second read rereadDelay (250 ms) later.
-    QCoro::Task<std::optional<QString>> confirmRefreshToken();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> confirmRefreshToken();
     // Whether a refresh token is stored.
-    QCoro::Task<bool> hasSession();
+    [[nodiscard]] QCoro::Task<bool> hasSession();
 
     // Stores a pair: the refresh token, then (unless overdue) the access token, then for a new
     // session (unless overdue) deletes the app-lock record. newSession advances the epoch at
     // once.
-    QCoro::Task<> saveTokens(QString accessToken, QString refreshToken, bool newSession = false);
+    [[nodiscard]] QCoro::Task<> saveTokens(QString accessToken, QString refreshToken,
+                                           bool newSession = false);
     // Ends the stored session: advances the epoch at once, then deletes the refresh token, the
     // access token and the app-lock record, in this order, each unless the turn is overdue.
-    QCoro::Task<> clear();
+    [[nodiscard]] QCoro::Task<> clear();
 
-    QCoro::Task<> writeAppLock(QString record);
+    [[nodiscard]] QCoro::Task<> writeAppLock(QString record);
     // The app-lock record, or nothing. Skipped when unwanted.
-    QCoro::Task<std::optional<QString>> readAppLock();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> readAppLock();
 
     // Moves on exactly at sign-in (saveTokens with newSession) and sign-out (clear).
     qint64 sessionEpoch() const { return _epoch; }
@@ -116,29 +117,34 @@ private:
     struct Chain;
     using Work = std::function<QCoro::Task<std::optional<QString>>(std::shared_ptr<Turn>)>;
 
-    static QCoro::Task<std::optional<QString>> oneAtATime(std::shared_ptr<Chain> chain, Work work,
-                                                          bool skipOnceUnwanted);
-    static QCoro::Task<std::optional<QString>> readKey(std::shared_ptr<Chain> chain, QString key);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> oneAtATime(std::shared_ptr<Chain> chain,
+                                                                        Work work, bool skipOnceUnwanted);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> readKey(std::shared_ptr<Chain> chain,
+                                                                     QString key);
     static QCoro::Task<> runTurn(std::shared_ptr<Chain> chain, std::shared_ptr<Gate> previous,
-                                 std::shared_ptr<Gate> finished, std::shared_ptr<Turn> turn, Work work,
-                                 std::shared_ptr<Answer> answer, bool skipOnceUnwanted);
-    static QCoro::Task<> forwardWork(QCoro::Task<std::optional<QString>> work, std::shared_ptr<Answer> answer,
-                                     std::shared_ptr<Gate> workDone);
-    static QCoro::Task<std::optional<QString>> awaitAnswer(std::shared_ptr<Chain> chain, std::shared_ptr<Turn> turn,
-                                                           std::shared_ptr<Answer> answer);
-    static QCoro::Task<std::optional<QString>> readWork(std::shared_ptr<SecureStore> store, QString key);
-    static QCoro::Task<std::optional<QString>> saveWork(std::shared_ptr<SecureStore> store, QString accessToken,
-                                                        QString refreshToken, bool newSession,
-                                                        std::shared_ptr<Turn> turn);
-    static QCoro::Task<std::optional<QString>> clearWork(std::shared_ptr<SecureStore> store,
-                                                         std::shared_ptr<Turn> turn);
-    static QCoro::Task<std::optional<QString>> writeWork(std::shared_ptr<SecureStore> store, QString key,
-                                                         QString value);
-    static QCoro::Task<> voidOf(QCoro::Task<std::optional<QString>> task);
-    static QCoro::Task<std::optional<QString>> refreshTokenOn(std::shared_ptr<Chain> chain);
-    static QCoro::Task<std::optional<QString>> confirmOn(std::shared_ptr<Chain> chain);
-    static QCoro::Task<bool> hasSessionOn(std::shared_ptr<Chain> chain);
-    static QCoro::Task<std::optional<QString>> accessTokenOn(std::shared_ptr<Chain> chain);
+                                               std::shared_ptr<Gate> finished, std::shared_ptr<Turn> turn,
+                                               Work work, std::shared_ptr<Answer> answer,
+                                               bool skipOnceUnwanted);
+    static QCoro::Task<> forwardWork(QCoro::Task<std::optional<QString>> work,
+                                                   std::shared_ptr<Answer> answer,
+                                                   std::shared_ptr<Gate> workDone);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>>
+    awaitAnswer(std::shared_ptr<Chain> chain, std::shared_ptr<Turn> turn, std::shared_ptr<Answer> answer);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> readWork(std::shared_ptr<SecureStore> store,
+                                                                      QString key);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> saveWork(std::shared_ptr<SecureStore> store,
+                                                                      QString accessToken,
+                                                                      QString refreshToken, bool newSession,
+                                                                      std::shared_ptr<Turn> turn);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> clearWork(std::shared_ptr<SecureStore> store,
+                                                                       std::shared_ptr<Turn> turn);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> writeWork(std::shared_ptr<SecureStore> store,
+                                                                       QString key, QString value);
+    [[nodiscard]] static QCoro::Task<> voidOf(QCoro::Task<std::optional<QString>> task);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> refreshTokenOn(std::shared_ptr<Chain> chain);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> confirmOn(std::shared_ptr<Chain> chain);
+    [[nodiscard]] static QCoro::Task<bool> hasSessionOn(std::shared_ptr<Chain> chain);
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> accessTokenOn(std::shared_ptr<Chain> chain);
     void forgetAccessCopy();
 
     std::shared_ptr<Chain> _chain;

@@ -14,8 +14,7 @@ bool storedFlag(const KeyValueBox& box, const QString& key)
 
 VaskerPreferenceService::VaskerPreferenceService(KeyValueBox& defaultBox)
     : _box(defaultBox), _hidden(storedFlag(defaultBox, hiddenKey)), _soundOn(storedFlag(defaultBox, soundKey))
-{
-}
+{}
 
 QCoro::Task<> VaskerPreferenceService::setHidden(bool hidden)
 {

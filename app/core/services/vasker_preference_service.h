@@ -32,8 +32,8 @@ public:
     Rx<bool>& hidden() { return _hidden; }
     Rx<bool>& soundOn() { return _soundOn; }
 
-    QCoro::Task<> setHidden(bool hidden);
-    QCoro::Task<> setSoundOn(bool soundOn);
+    [[nodiscard]] QCoro::Task<> setHidden(bool hidden);
+    [[nodiscard]] QCoro::Task<> setSoundOn(bool soundOn);
 
 private:
     KeyValueBox& _box;

@@ -23,7 +23,7 @@ public:
     explicit VettingPreferenceService(KeyValueBox& defaultBox);
 
     PlayerLayout layout() const;
-    QCoro::Task<> setLayout(PlayerLayout layout);
+    [[nodiscard]] QCoro::Task<> setLayout(PlayerLayout layout);
 
 private:
     KeyValueBox& _box;

@@ -11,7 +11,7 @@ namespace {
 using qm::api::ApiException;
 using qm::api::ApiExceptionKind;
 
-template<class T>
+template <class T>
 T wayfindingBody(const qm::api::ApiResponse<T>& answer, const char* what)
 {
     if (!answer.value) {
@@ -25,7 +25,8 @@ qint64 wayfindingWaiting(const qm::api::NavTab& tab)
 {
     qint64 waiting = 0;
     if (!tab.destinations) return waiting;
-    for (const qm::api::NavDestination& destination : *tab.destinations) waiting += destination.pending.value_or(0);
+    for (const qm::api::NavDestination& destination : *tab.destinations)
+        waiting += destination.pending.value_or(0);
     return waiting;
 }
 
@@ -65,7 +66,8 @@ void WayfindingService::keep(const qm::api::NavigationManifest& manifest)
 
 QCoro::Task<qm::api::HomeFeed> WayfindingService::home(CachePolicy policy)
 {
-    const qm::api::ApiResponse<qm::api::HomeFeed> answer = co_await _api->apiV1MeHomeGet(withCachePolicy(policy));
+    const qm::api::ApiResponse<qm::api::HomeFeed> answer =
+        co_await _api->apiV1MeHomeGet(withCachePolicy(policy));
     qm::api::HomeFeed feed = wayfindingBody(answer, "home feed");
     co_return feed;
 }

@@ -56,15 +56,18 @@ public:
 
     // Fetches the manifest and keeps it: hasManage is whether a tab is keyed "manage",
     // manageWaiting the sum of `pending` over the first such tab's destinations.
-    QCoro::Task<qm::api::NavigationManifest> refresh(CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<qm::api::NavigationManifest>
+    refresh(CachePolicy policy = CachePolicy::standard);
     // The home feed for the home page.
-    QCoro::Task<qm::api::HomeFeed> home(CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<qm::api::HomeFeed> home(CachePolicy policy = CachePolicy::standard);
     // One page (from 0) of the user's current, not archived, Vasks, 50 to a page.
-    QCoro::Task<qm::api::VaskFeed> vasks(qint64 page = 0, CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<qm::api::VaskFeed> vasks(qint64 page = 0,
+                                                       CachePolicy policy = CachePolicy::standard);
     // Every archived Vask, read page by page: at most 40 pages; stops at an empty page or once
     // the answer's `total` is reached (an absent total ends the walk after the first page).
     // Fails as a whole when any page fails.
-    QCoro::Task<std::vector<qm::api::VaskSummary>> archivedVasks(CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::VaskSummary>>
+    archivedVasks(CachePolicy policy = CachePolicy::standard);
 
     // Forgets the manifest; hasManage false, manageWaiting 0.
     void clearCache();
@@ -81,9 +84,9 @@ private:
     std::optional<qm::api::NavigationManifest> _manifest;
     Rx<bool> _hasManage{false};
     Rx<qint64> _manageWaiting{0};
-    quint64 _generation = 0;     // moves at clearCache
-    quint64 _nextRequest = 0;    // numbers refreshes in the order they start
-    quint64 _keptRequest = 0;    // the number of the refresh whose answer is kept
+    quint64 _generation = 0;  // moves at clearCache
+    quint64 _nextRequest = 0; // numbers refreshes in the order they start
+    quint64 _keptRequest = 0; // the number of the refresh whose answer is kept
 };
 
 // The sign-out step of the service: clearCache (nothing once the service is gone).
@@ -91,7 +94,7 @@ class WayfindingSignOutStep : public SignOutStep
 {
 public:
     explicit WayfindingSignOutStep(std::weak_ptr<WayfindingService> service) : _service(std::move(service)) {}
-    QCoro::Task<> run(std::optional<QString> userId) override;
+    [[nodiscard]] QCoro::Task<> run(std::optional<QString> userId) override;
 
 private:
     std::weak_ptr<WayfindingService> _service;

@@ -29,8 +29,10 @@ qint64 clampedInteger(double number)
 {
     const double cut = std::trunc(number);
     if (!std::isfinite(cut)) return 0;
-    if (cut >= static_cast<double>(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
-    if (cut <= static_cast<double>(std::numeric_limits<qint64>::min())) return std::numeric_limits<qint64>::min();
+    if (cut >= static_cast<double>(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    if (cut <= static_cast<double>(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
     return static_cast<qint64>(cut);
 }
 
@@ -42,9 +44,12 @@ qint64 asInt(const Value* value)
     if (value->IsUint64()) return std::numeric_limits<qint64>::max();
     if (value->IsNumber()) return clampedInteger(value->GetDouble());
     QString text;
-    if (value->IsString()) text = QString::fromUtf8(value->GetString(), static_cast<qsizetype>(value->GetStringLength()));
-    else if (value->IsBool()) text = value->GetBool() ? QStringLiteral("true") : QStringLiteral("false");
-    else return 0;  // null, arrays and objects have no decimal text
+    if (value->IsString())
+        text = QString::fromUtf8(value->GetString(), static_cast<qsizetype>(value->GetStringLength()));
+    else if (value->IsBool())
+        text = value->GetBool() ? QStringLiteral("true") : QStringLiteral("false");
+    else
+        return 0; // null, arrays and objects have no decimal text
     bool ok = false;
     const qint64 read = text.trimmed().toLongLong(&ok, 10);
     return ok ? read : 0;
@@ -72,8 +77,8 @@ AppUpdateManifest AppUpdateManifest::fromJson(const QByteArray& json)
     rapidjson::Document document;
     document.Parse(json.constData(), static_cast<std::size_t>(json.size()));
     if (document.HasParseError())
-        throw ManifestFormatError(std::string("The update manifest is not JSON: ")
-                                  + rapidjson::GetParseError_En(document.GetParseError()));
+        throw ManifestFormatError(std::string("The update manifest is not JSON: ") +
+                                  rapidjson::GetParseError_En(document.GetParseError()));
     if (!document.IsObject()) throw ManifestFormatError("The update manifest is not a JSON object.");
 
     AppUpdateManifest manifest;

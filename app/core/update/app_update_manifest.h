@@ -27,8 +27,8 @@ struct PlatformRelease
 {
     QString versionName;
     qint64 versionCode = 0;
-    QString downloadUrl;  // never empty
-    QString sha256;       // hexadecimal, any letter case; may be empty
+    QString downloadUrl; // never empty
+    QString sha256;      // hexadecimal, any letter case; may be empty
 
     friend bool operator==(const PlatformRelease&, const PlatformRelease&) = default;
 };

@@ -22,7 +22,7 @@ struct Transfer
     QFile file;
     QCryptographicHash hash{QCryptographicHash::Sha256};
     qint64 written = 0;
-    QString failure;  // set by a handler that stopped the transfer
+    QString failure; // set by a handler that stopped the transfer
 };
 
 void pump(QNetworkReply* reply, Transfer& transfer)
@@ -31,7 +31,8 @@ void pump(QNetworkReply* reply, Transfer& transfer)
     const QByteArray chunk = reply->readAll();
     if (chunk.isEmpty()) return;
     if (transfer.file.write(chunk) != chunk.size()) {
-        transfer.failure = QStringLiteral("Could not write the installer file: ") + transfer.file.errorString();
+        transfer.failure =
+            QStringLiteral("Could not write the installer file: ") + transfer.file.errorString();
         reply->abort();
         return;
     }
@@ -82,12 +83,15 @@ QCoro::Task<DownloadedFile> InstallerDownload::fetch(QUrl url, QString targetPat
     auto transfer = std::make_shared<Transfer>();
     transfer->file.setFileName(targetPath);
     if (!transfer->file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw DownloadError(QString(QStringLiteral("Could not create the installer file: ") + transfer->file.errorString()).toStdString());
+        throw DownloadError(
+            QString(QStringLiteral("Could not create the installer file: ") + transfer->file.errorString())
+                        .toStdString());
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = _options.manager->get(request);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
+        reply, [](QNetworkReply* r) { r->deleteLater(); });
 
     auto* stall = new QTimer(reply);
     stall->setSingleShot(true);

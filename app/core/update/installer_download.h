@@ -37,7 +37,7 @@ public:
 struct DownloadedFile
 {
     QString path;
-    QByteArray sha256Hex;  // lower-case hexadecimal
+    QByteArray sha256Hex; // lower-case hexadecimal
     qint64 size = 0;
 };
 
@@ -66,7 +66,7 @@ public:
     InstallerDownload& operator=(const InstallerDownload&) = delete;
 
     // Virtual so tests can stand in for the network.
-    virtual QCoro::Task<DownloadedFile> fetch(QUrl url, QString targetPath, Progress progress);
+    [[nodiscard]] virtual QCoro::Task<DownloadedFile> fetch(QUrl url, QString targetPath, Progress progress);
 
 private:
     Options _options;

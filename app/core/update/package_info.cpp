@@ -8,16 +8,14 @@ namespace qm {
 
 PackageInfo PackageInfo::ofThisBuild()
 {
-    PackageInfo info{QString::fromUtf8(config::versionName).trimmed(), QString::fromUtf8(config::buildNumber).trimmed()};
+    PackageInfo info{QString::fromUtf8(config::versionName).trimmed(),
+                     QString::fromUtf8(config::buildNumber).trimmed()};
     if (info.versionName.isEmpty() || info.buildNumber.isEmpty())
         throw PackageInfoError("This build carries no version name or build number.");
     return info;
 }
 
-QCoro::Task<PackageInfo> PackageInfo::read()
-{
-    co_return ofThisBuild();
-}
+QCoro::Task<PackageInfo> PackageInfo::read() { co_return ofThisBuild(); }
 
 QString installedVersionText(const PackageInfo& info)
 {
@@ -38,9 +36,6 @@ QCoro::Task<QString> releaseName(PackageInfoReader reader)
     co_return name;
 }
 
-QCoro::Task<QString> releaseName()
-{
-    return releaseName(PackageInfoReader(&PackageInfo::read));
-}
+QCoro::Task<QString> releaseName() { return releaseName(PackageInfoReader(&PackageInfo::read)); }
 
 } // namespace qm

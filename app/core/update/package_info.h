@@ -29,7 +29,7 @@ struct PackageInfo
     // The values of this build; throws PackageInfoError when either is empty.
     static PackageInfo ofThisBuild();
     // ofThisBuild() as a task.
-    static QCoro::Task<PackageInfo> read();
+    [[nodiscard]] static QCoro::Task<PackageInfo> read();
 };
 
 using PackageInfoReader = std::function<QCoro::Task<PackageInfo>()>;
@@ -39,7 +39,7 @@ QString installedVersionText(const PackageInfo& info);
 
 // The release name that crash reports carry: "quillmere@" version name "+" build number, or
 // "quillmere@unknown" when the reader fails in any way. Never fails.
-QCoro::Task<QString> releaseName(PackageInfoReader reader);
-QCoro::Task<QString> releaseName();
+[[nodiscard]] QCoro::Task<QString> releaseName(PackageInfoReader reader);
+[[nodiscard]] QCoro::Task<QString> releaseName();
 
 } // namespace qm

@@ -49,17 +49,15 @@ bool startDetached(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
-void exitThroughEventLoop(int code)
-{
-    QCoreApplication::exit(code);
-}
+void exitThroughEventLoop(int code) { QCoreApplication::exit(code); }
 
 // Reports download progress of a known size to `progress` while the service lives.
 InstallerDownload::Progress progressInto(Rx<double>* progress, std::weak_ptr<bool> alive)
 {
     return [progress, alive](qint64 received, qint64 total) {
         const auto held = alive.lock();
-        if (held && *held && total > 0) progress->set(static_cast<double>(received) / static_cast<double>(total));
+        if (held && *held && total > 0)
+            progress->set(static_cast<double>(received) / static_cast<double>(total));
     };
 }
 
@@ -80,7 +78,8 @@ UpdateService::UpdateService() : UpdateService(Options{}) {}
 UpdateService::UpdateService(Options options) : _options(std::move(options))
 {
     if (!_options.transport)
-        _options.transport = std::make_shared<NetworkSendAdapter>(QUrl(QString::fromUtf8(config::apiBaseUrl)));
+        _options.transport =
+            std::make_shared<NetworkSendAdapter>(QUrl(QString::fromUtf8(config::apiBaseUrl)));
     if (!_options.download) _options.download = std::make_shared<InstallerDownload>();
     if (!_options.packageInfo) _options.packageInfo = &PackageInfo::read;
     if (!_options.launchInstaller) _options.launchInstaller = &startDetached;
@@ -95,10 +94,7 @@ UpdateService::UpdateService(Options options) : _options(std::move(options))
     if (_options.temporaryRoot.isEmpty()) _options.temporaryRoot = QDir::tempPath();
 }
 
-UpdateService::~UpdateService()
-{
-    *_alive = false;
-}
+UpdateService::~UpdateService() { *_alive = false; }
 
 QCoro::Task<UpdateStatus> UpdateService::check()
 {
@@ -132,8 +128,10 @@ QCoro::Task<UpdateStatus> UpdateService::runCheck()
     const std::shared_ptr<qm::api::Transport> transport = _options.transport;
     const qm::api::RawResponse answer = co_await transport->send(std::move(request));
     if (answer.statusCode >= 500)
-        throw std::runtime_error(QStringLiteral("The service answered with status %1.").arg(answer.statusCode).toStdString());
-    if (answer.statusCode == 204 || QString::fromUtf8(answer.body).trimmed().isEmpty()) co_return UpdateStatus::upToDate;
+        throw std::runtime_error(
+            QStringLiteral("The service answered with status %1.").arg(answer.statusCode).toStdString());
+    if (answer.statusCode == 204 || QString::fromUtf8(answer.body).trimmed().isEmpty())
+        co_return UpdateStatus::upToDate;
 
     _manifest = AppUpdateManifest::fromJson(answer.body);
     const std::optional<PlatformRelease> windows = _manifest->windows;
@@ -162,14 +160,16 @@ QCoro::Task<> UpdateService::runDownload(PlatformRelease release)
     const std::shared_ptr<bool> alive = _alive;
     // A folder of this user's own (owner-only on Unix, the user's profile on Windows), and a
     // name of ours: the server's text never reaches the path.
-    auto folder = std::make_shared<QTemporaryDir>(_options.temporaryRoot + QStringLiteral("/Quillmere-update-XXXXXX"));
+    auto folder =
+        std::make_shared<QTemporaryDir>(_options.temporaryRoot + QStringLiteral("/Quillmere-update-XXXXXX"));
     std::exception_ptr failure;
     DownloadedFile file;
     try {
         if (!folder->isValid()) throw DownloadError("Could not create a temporary folder for the installer.");
         const std::shared_ptr<InstallerDownload> download = _options.download;
         InstallerDownload::Progress report = progressInto(&_progress, alive);
-        file = co_await download->fetch(QUrl(release.downloadUrl), folder->filePath(installerFileName), std::move(report));
+        file = co_await download->fetch(QUrl(release.downloadUrl), folder->filePath(installerFileName),
+                                        std::move(report));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -186,12 +186,13 @@ QCoro::Task<> UpdateService::runDownload(PlatformRelease release)
     const QByteArray expected = release.sha256.trimmed().toLower().toLatin1();
     if (expected.isEmpty() || expected != file.sha256Hex.toLower()) {
         fail(checksumMismatchMessage);
-        co_return;  // the folder and the file go with `folder`
+        co_return; // the folder and the file go with `folder`
     }
 
     _status.set(UpdateStatus::installing);
     if (!_options.launchInstaller(QDir::toNativeSeparators(file.path), installerArguments)) {
-        updateLogWarning(QStringLiteral("Update download/install failed"), QStringLiteral("Could not start the installer."));
+        updateLogWarning(QStringLiteral("Update download/install failed"),
+                                        QStringLiteral("Could not start the installer."));
         fail(QStringLiteral("Update failed: Could not start the installer."));
         co_return;
     }
@@ -226,7 +227,9 @@ QCoro::Task<std::optional<QString>> UpdateService::installedVersion()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) updateLogWarning(QStringLiteral("Could not read the installed version (non-fatal)"), updateErrorText(failure));
+    if (failure)
+        updateLogWarning(QStringLiteral("Could not read the installed version (non-fatal)"),
+                                        updateErrorText(failure));
     co_return text;
 }
 

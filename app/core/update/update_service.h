@@ -54,9 +54,8 @@ public:
     static inline const QString checksumMismatchMessage =
         QStringLiteral("The download was corrupted (checksum mismatch). Please try again.");
     // The installer's switches: silent, closing and restarting the application, no reboot.
-    static inline const QStringList installerArguments = {
-        QStringLiteral("/SILENT"), QStringLiteral("/CLOSEAPPLICATIONS"), QStringLiteral("/RESTARTAPPLICATIONS"),
-        QStringLiteral("/NORESTART")};
+    static inline const QStringList installerArguments = {QStringLiteral("/SILENT"), QStringLiteral("/CLOSEAPPLICATIONS"), QStringLiteral("/RESTARTAPPLICATIONS"),
+                                                                         QStringLiteral("/NORESTART")};
     // The installer's file name inside its private folder.
     static inline const QString installerFileName = QStringLiteral("QuillmereSetup.exe");
 
@@ -96,20 +95,20 @@ public:
     const std::optional<AppUpdateManifest>& manifest() const { return _manifest; }
 
     // upToDate, available or mandatory; never fails.
-    QCoro::Task<UpdateStatus> check();
+    [[nodiscard]] QCoro::Task<UpdateStatus> check();
     // Downloads, verifies and starts the Windows installer, then ends the application 2 s
     // later; otherwise status() ends as failed. Nothing happens without a Windows release, or
     // while a download, verification or start is already under way.
-    QCoro::Task<> downloadAndInstall();
+    [[nodiscard]] QCoro::Task<> downloadAndInstall();
     // The Windows release's version name, else the manifest's target version name; "" without
     // a manifest.
     QString targetVersionName() const;
     // version name, " (", build number, ")"; none when the package information is unreadable.
-    QCoro::Task<std::optional<QString>> installedVersion();
+    [[nodiscard]] QCoro::Task<std::optional<QString>> installedVersion();
 
 private:
-    QCoro::Task<UpdateStatus> runCheck();
-    QCoro::Task<> runDownload(PlatformRelease release);
+    [[nodiscard]] QCoro::Task<UpdateStatus> runCheck();
+    [[nodiscard]] QCoro::Task<> runDownload(PlatformRelease release);
     void fail(const QString& message);
 
     Options _options;

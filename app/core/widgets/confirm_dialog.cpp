@@ -12,7 +12,8 @@ QCoro::Task<std::optional<bool>> showConfirmDialog(ConfirmDialogRequest request)
     return qm::showDialog<bool>(
         [request](OverlayResult<bool> done) -> QWidget* {
             auto* card = new QMConfirmDialogCard(request);
-            QObject::connect(card, &QMConfirmDialogCard::answered, card, [done](bool answer) { done.finish(answer); });
+            QObject::connect(card, &QMConfirmDialogCard::answered, card,
+                             [done](bool answer) { done.finish(answer); });
             return card;
         },
         options);

@@ -6,7 +6,7 @@ namespace qm {
 
 // Shows `request` as a modal dialog over the current page; answers true or false, or nothing
 // when it was dismissed (Escape or a click beside it, when the request allows that).
-QCoro::Task<std::optional<bool>> showConfirmDialog(ConfirmDialogRequest request);
+[[nodiscard]] QCoro::Task<std::optional<bool>> showConfirmDialog(ConfirmDialogRequest request);
 
 // The runner for the kit's questions (for example the device hand-over), backed by
 // showConfirmDialog.

@@ -94,8 +94,8 @@ private:
     void openMenu();
     std::optional<QString> pageRoute(bool fallback) const;
     const NavigationService& navigation() const;
-    static QCoro::Task<> logout(QPointer<GlobalAppBarActions> self, ServiceRegistry* registry,
-                                const NavigationService* navigation);
+    [[nodiscard]] static QCoro::Task<> logout(QPointer<GlobalAppBarActions> self, ServiceRegistry* registry,
+                                              const NavigationService* navigation);
 
     Options _options;
     ServiceRegistry* _registry;

@@ -11,11 +11,7 @@ namespace {
 
 QString cssColor(const QColor& color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+    return QStringLiteral("rgba(%1, %2, %3, %4)") .arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
 // Success and error notices are green and red (shade 600) with white text in both themes;
@@ -46,9 +42,10 @@ QString overlayStyleSheet(const AppTheme& theme)
                " { color: %9; }"
                "QPushButton#qmNoticeAction { color: %9; font-weight: bold; font-size: %8px; border: none;"
                " background: transparent; padding: 4px 8px; }")
-        .arg(cssColor(c.surfaceContainerHigh), cssColor(c.onSurface), cssColor(c.surfaceContainerLow),
-             cssColor(c.inverseSurface), cssColor(kNoticeSuccessBackground), cssColor(kNoticeErrorBackground),
-             cssColor(c.inverseOnSurface), QString::number(bodyPx), cssColor(kNoticeOnColour));
+            .arg(cssColor(c.surfaceContainerHigh), cssColor(c.onSurface), cssColor(c.surfaceContainerLow),
+                 cssColor(c.inverseSurface), cssColor(kNoticeSuccessBackground),
+                 cssColor(kNoticeErrorBackground), cssColor(c.inverseOnSurface), QString::number(bodyPx),
+                 cssColor(kNoticeOnColour));
 }
 
 void followThemeForOverlays(OverlayLayer* layer)

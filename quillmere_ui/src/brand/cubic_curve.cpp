@@ -22,8 +22,10 @@ double CubicCurve::transform(double t) const
         const double mid = (start + end) / 2;
         const double x = cubicAt(_a, _c, mid);
         if (std::abs(t - x) < cubicErrorBound) return cubicAt(_b, _d, mid);
-        if (x < t) start = mid;
-        else end = mid;
+        if (x < t)
+            start = mid;
+        else
+            end = mid;
     }
 }
 

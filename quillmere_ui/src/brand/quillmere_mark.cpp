@@ -28,7 +28,8 @@ constexpr CurvedInterval dotCurve{0.6296296296296297, 1.0, CubicCurve(0.34, 1.56
 void strokeRing(QPainter& p, const QColor& color, double stroke, double fraction)
 {
     QPainterPath ring;
-    const QRectF box(ringCentre.x() - ringRadius, ringCentre.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
+    const QRectF box(ringCentre.x() - ringRadius, ringCentre.y() - ringRadius, 2 * ringRadius,
+                     2 * ringRadius);
     ring.arcMoveTo(box, ringStartQt);
     ring.arcTo(box, ringStartQt, ringSweepQt * fraction);
     p.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));

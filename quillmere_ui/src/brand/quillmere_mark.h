@@ -37,7 +37,9 @@ private:
 class QuillmereDrawPainter
 {
 public:
-    QuillmereDrawPainter(QColor color, double arc, double dot) : _color(std::move(color)), _arc(arc), _dot(dot) {}
+    QuillmereDrawPainter(QColor color, double arc, double dot)
+        : _color(std::move(color)), _arc(arc), _dot(dot)
+    {}
     void paint(QPainter& painter, const QSizeF& size) const;
     bool shouldRepaint(const QuillmereDrawPainter& old) const { return old._arc != _arc || old._dot != _dot; }
     double arc() const { return _arc; }

@@ -12,24 +12,25 @@ std::shared_ptr<const T> makeExtension(const QRgb (&values)[N])
     auto e = std::make_shared<T>();
     auto out = e->fields();
     static_assert(N == std::tuple_size<decltype(out)>::value, "one value per field");
-    for (std::size_t i = 0; i < N; ++i) *out[i] = argb(values[i]);
+    for (std::size_t i = 0; i < N; ++i)
+        *out[i] = argb(values[i]);
     return e;
 }
 
-constexpr QRgb readingLight[] = {0xFFF6F1E8, 0xFFFBF9F5, 0xFFE1EAFC, 0xFF2F6FED, 0xFFEDEAE3,
-    0xFF5A6178, 0xFF2F6FED, 0xFFFFFFFF, 0xFFEAE5DB, 0xFFFFF0C2, 0xFF6B4A00, 0xFFD9A93A};
-constexpr QRgb readingDark[] = {0xFF14161F, 0xFF232636, 0xFF27334F, 0xFF6BA0F5, 0xFF313648,
-    0xFFAEB4C7, 0xFF6BA0F5, 0xFF10131C, 0xFF2A2E40, 0xFF3A3420, 0xFFFFD772, 0xFF8A6B1F};
+constexpr QRgb readingLight[] = {0xFFF6F1E8, 0xFFFBF9F5, 0xFFE1EAFC, 0xFF2F6FED, 0xFFEDEAE3, 0xFF5A6178,
+                                 0xFF2F6FED, 0xFFFFFFFF, 0xFFEAE5DB, 0xFFFFF0C2, 0xFF6B4A00, 0xFFD9A93A};
+constexpr QRgb readingDark[] = {0xFF14161F, 0xFF232636, 0xFF27334F, 0xFF6BA0F5, 0xFF313648, 0xFFAEB4C7,
+                                0xFF6BA0F5, 0xFF10131C, 0xFF2A2E40, 0xFF3A3420, 0xFFFFD772, 0xFF8A6B1F};
 
 constexpr QRgb tagLight[] = {0xFFF4F6FB, 0xFF5A6178, 0xFFDDE3EE};
 constexpr QRgb tagDark[] = {0xFF313648, 0xFFAEB4C7, 0xFF2C3044};
 
-constexpr QRgb projectorLight[] = {0xFFF6F1E8, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFDED7C8, 0xFFEDEAE3,
-    0xFF3F4559, 0xFFE3F4EA, 0xFF1E9E5A, 0xFFFFFFFF, 0xFF12663C, 0xFFFBE9E9, 0xFFD64545,
-    0xFFB03030, 0xFF2453C9, 0xFF2F6FED, 0xFFFFFFFF};
-constexpr QRgb projectorDark[] = {0xFF14161F, 0xFF1D2030, 0xFF232636, 0xFF343A50, 0xFF313648,
-    0xFFD5DAE8, 0xFF17352A, 0xFF5FD49A, 0xFF10131C, 0xFF5FD49A, 0xFF3A1F24, 0xFFEB6B6B,
-    0xFFEB6B6B, 0xFF8DB6FF, 0xFF8DB6FF, 0xFF10131C};
+constexpr QRgb projectorLight[] = {0xFFF6F1E8, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFDED7C8, 0xFFEDEAE3, 0xFF3F4559,
+                                   0xFFE3F4EA, 0xFF1E9E5A, 0xFFFFFFFF, 0xFF12663C, 0xFFFBE9E9, 0xFFD64545,
+                                   0xFFB03030, 0xFF2453C9, 0xFF2F6FED, 0xFFFFFFFF};
+constexpr QRgb projectorDark[] = {0xFF14161F, 0xFF1D2030, 0xFF232636, 0xFF343A50, 0xFF313648, 0xFFD5DAE8,
+                                  0xFF17352A, 0xFF5FD49A, 0xFF10131C, 0xFF5FD49A, 0xFF3A1F24, 0xFFEB6B6B,
+                                  0xFFEB6B6B, 0xFF8DB6FF, 0xFF8DB6FF, 0xFF10131C};
 
 ButtonStyle filled(QRgb background)
 {
@@ -123,7 +124,7 @@ AppTheme AppTheme::light()
     t.navigationRail.selectedLabel = argb(colors::brandBlue);
     t.navigationRail.selectedIcon = argb(colors::brandBlue);
     t.extensions = {QMReadingColors::builtInLight(), QMTagColors::builtInLight(),
-        ProjectorTheme::builtInLight()};
+                    ProjectorTheme::builtInLight()};
     return t;
 }
 
@@ -154,7 +155,7 @@ AppTheme AppTheme::dark()
     t.navigationRail.selectedLabel = argb(colors::brandBlue);
     t.navigationRail.selectedIcon = argb(colors::brandBlue);
     t.extensions = {QMReadingColors::builtInDark(), QMTagColors::builtInDark(),
-        ProjectorTheme::builtInDark()};
+                    ProjectorTheme::builtInDark()};
     return t;
 }
 

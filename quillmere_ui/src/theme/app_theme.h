@@ -31,7 +31,7 @@ struct ButtonStyle
 {
     QColor background; // transparent for outlined and text buttons
     QColor foreground;
-    QColor outline;    // invalid: no outline
+    QColor outline; // invalid: no outline
     qreal outlineWidth = 0;
     qreal paddingH = 16, paddingV = 12, radius = 8;
     int labelWeight = 600;

@@ -15,13 +15,48 @@ struct TextStyle
     bool italic = false;
     bool tabularFigures = false;
 
-    TextStyle withSize(qreal s) const { TextStyle t = *this; t.size = s; return t; }
-    TextStyle withWeight(int w) const { TextStyle t = *this; t.weight = w; return t; }
-    TextStyle withColor(const QColor& c) const { TextStyle t = *this; t.color = c; return t; }
-    TextStyle withLetterSpacing(qreal s) const { TextStyle t = *this; t.letterSpacing = s; return t; }
-    TextStyle withLineHeight(qreal h) const { TextStyle t = *this; t.lineHeight = h; return t; }
-    TextStyle withItalic(bool i = true) const { TextStyle t = *this; t.italic = i; return t; }
-    TextStyle withTabularFigures() const { TextStyle t = *this; t.tabularFigures = true; return t; }
+    TextStyle withSize(qreal s) const
+    {
+        TextStyle t = *this;
+        t.size = s;
+        return t;
+    }
+    TextStyle withWeight(int w) const
+    {
+        TextStyle t = *this;
+        t.weight = w;
+        return t;
+    }
+    TextStyle withColor(const QColor& c) const
+    {
+        TextStyle t = *this;
+        t.color = c;
+        return t;
+    }
+    TextStyle withLetterSpacing(qreal s) const
+    {
+        TextStyle t = *this;
+        t.letterSpacing = s;
+        return t;
+    }
+    TextStyle withLineHeight(qreal h) const
+    {
+        TextStyle t = *this;
+        t.lineHeight = h;
+        return t;
+    }
+    TextStyle withItalic(bool i = true) const
+    {
+        TextStyle t = *this;
+        t.italic = i;
+        return t;
+    }
+    TextStyle withTabularFigures() const
+    {
+        TextStyle t = *this;
+        t.tabularFigures = true;
+        return t;
+    }
 
     // The font for this style with every size multiplied by `scale` (the app text scale).
     QFont font(qreal scale = 1.0) const;

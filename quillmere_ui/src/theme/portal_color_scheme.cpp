@@ -38,7 +38,9 @@ int unwrapPortalInt(const QVariant& value)
     return ok ? n : -1;
 }
 
-PortalColorScheme::PortalColorScheme(QObject* parent) : PortalColorScheme(QDBusConnection::sessionBus(), parent) {}
+PortalColorScheme::PortalColorScheme(QObject* parent)
+    : PortalColorScheme(QDBusConnection::sessionBus(), parent)
+{}
 
 PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject* parent) : SystemColorScheme(parent)
 {
@@ -49,7 +51,7 @@ PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject* parent) : Sys
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
         apply(reply.arguments().constFirst());
     bus.connect(portalService, portalPath, portalInterface, "SettingChanged", this,
-        SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 }
 
 void PortalColorScheme::onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value)

@@ -9,8 +9,8 @@ namespace qm {
 class ProjectorTheme final : public ThemeExtension
 {
 public:
-    QColor page, panel, optionFill, optionBorder, badgeFill, badgeText, rightFill, rightBorder,
-        onRight, rightText, wrongFill, wrongBorder, wrongText, chosen, selectedFill, onSelected;
+    QColor page, panel, optionFill, optionBorder, badgeFill, badgeText, rightFill, rightBorder, onRight,
+        rightText, wrongFill, wrongBorder, wrongText, chosen, selectedFill, onSelected;
 
     static std::shared_ptr<const ProjectorTheme> builtInLight();
     static std::shared_ptr<const ProjectorTheme> builtInDark();
@@ -21,15 +21,15 @@ public:
     }
     std::array<QColor*, 16> fields()
     {
-        return {&page, &panel, &optionFill, &optionBorder, &badgeFill, &badgeText, &rightFill,
-            &rightBorder, &onRight, &rightText, &wrongFill, &wrongBorder, &wrongText, &chosen,
-            &selectedFill, &onSelected};
+        return {&page,      &panel,       &optionFill,   &optionBorder, &badgeFill, &badgeText,
+                &rightFill, &rightBorder, &onRight,      &rightText,    &wrongFill, &wrongBorder,
+                &wrongText, &chosen,      &selectedFill, &onSelected};
     }
     std::array<const QColor*, 16> fields() const
     {
-        return {&page, &panel, &optionFill, &optionBorder, &badgeFill, &badgeText, &rightFill,
-            &rightBorder, &onRight, &rightText, &wrongFill, &wrongBorder, &wrongText, &chosen,
-            &selectedFill, &onSelected};
+        return {&page,      &panel,       &optionFill,   &optionBorder, &badgeFill, &badgeText,
+                &rightFill, &rightBorder, &onRight,      &rightText,    &wrongFill, &wrongBorder,
+                &wrongText, &chosen,      &selectedFill, &onSelected};
     }
 };
 

@@ -9,8 +9,8 @@ namespace qm {
 class QMReadingColors final : public ThemeExtension
 {
 public:
-    QColor page, optionFill, selectedFill, selectedBorder, letterFill, letterText,
-        selectedLetterFill, selectedLetterText, border, gapFill, gapText, gapBorder;
+    QColor page, optionFill, selectedFill, selectedBorder, letterFill, letterText, selectedLetterFill,
+        selectedLetterText, border, gapFill, gapText, gapBorder;
 
     static std::shared_ptr<const QMReadingColors> builtInLight();
     static std::shared_ptr<const QMReadingColors> builtInDark();
@@ -21,13 +21,15 @@ public:
     }
     std::array<QColor*, 12> fields()
     {
-        return {&page, &optionFill, &selectedFill, &selectedBorder, &letterFill, &letterText,
-            &selectedLetterFill, &selectedLetterText, &border, &gapFill, &gapText, &gapBorder};
+        return {&page,       &optionFill,         &selectedFill,       &selectedBorder, &letterFill,
+                &letterText, &selectedLetterFill, &selectedLetterText, &border,         &gapFill,
+                &gapText,    &gapBorder};
     }
     std::array<const QColor*, 12> fields() const
     {
-        return {&page, &optionFill, &selectedFill, &selectedBorder, &letterFill, &letterText,
-            &selectedLetterFill, &selectedLetterText, &border, &gapFill, &gapText, &gapBorder};
+        return {&page,       &optionFill,         &selectedFill,       &selectedBorder, &letterFill,
+                &letterText, &selectedLetterFill, &selectedLetterText, &border,         &gapFill,
+                &gapText,    &gapBorder};
     }
 };
 

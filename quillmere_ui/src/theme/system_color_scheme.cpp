@@ -19,10 +19,7 @@ std::unique_ptr<SystemColorScheme> SystemColorScheme::create(QObject* parent)
 #endif
 }
 
-Brightness brightnessFromPortalValue(int value)
-{
-    return value == 1 ? Brightness::dark : Brightness::light;
-}
+Brightness brightnessFromPortalValue(int value) { return value == 1 ? Brightness::dark : Brightness::light; }
 
 Brightness brightnessFromAppsUseLightTheme(bool present, quint32 value)
 {

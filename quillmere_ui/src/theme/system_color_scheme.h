@@ -32,8 +32,7 @@ class FixedColorScheme final : public SystemColorScheme
 public:
     explicit FixedColorScheme(Brightness brightness, QObject* parent = nullptr)
         : SystemColorScheme(parent), _brightness(brightness)
-    {
-    }
+    {}
     Brightness current() const override { return _brightness; }
     void set(Brightness brightness)
     {

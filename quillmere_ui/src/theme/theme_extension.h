@@ -26,7 +26,8 @@ std::shared_ptr<const ThemeExtension> lerpExtension(const T& self, const ThemeEx
     auto out = result->fields();
     const auto a = self.fields();
     const auto b = that->fields();
-    for (std::size_t i = 0; i < out.size(); ++i) *out[i] = lerpColor(*a[i], *b[i], t);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        *out[i] = lerpColor(*a[i], *b[i], t);
     return result;
 }
 

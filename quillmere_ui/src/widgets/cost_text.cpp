@@ -14,7 +14,10 @@ namespace qm {
 std::function<FxRateSource*()> CostText::rateSourceLookup;
 
 namespace {
-FxRateSource* lookUpRateSource() { return CostText::rateSourceLookup ? CostText::rateSourceLookup() : nullptr; }
+FxRateSource* lookUpRateSource()
+{
+    return CostText::rateSourceLookup ? CostText::rateSourceLookup() : nullptr;
+}
 
 QTextCharFormat charFormatOf(const TextStyle& style)
 {
@@ -45,8 +48,8 @@ QString CostText::nairaText(qint64 kobo)
     return QStringLiteral(" (\u20A6") + QString::number(double(kobo) / 100.0, 'f', 2) + QLatin1Char(')');
 }
 
-TextRuns CostText::span(std::optional<qint64> kobo, double rate, std::optional<TextStyle> style, const TextStyle& baseStyle,
-    const QColor& secondary, const QString& nullLabel)
+TextRuns CostText::span(std::optional<qint64> kobo, double rate, std::optional<TextStyle> style,
+                        const TextStyle& baseStyle, const QColor& secondary, const QString& nullLabel)
 {
     const TextStyle main = style.value_or(baseStyle);
     if (!kobo) return TextRuns({{nullLabel, main}});
@@ -54,17 +57,19 @@ TextRuns CostText::span(std::optional<qint64> kobo, double rate, std::optional<T
     return TextRuns({{dollarsText(*kobo, rate), main}, {nairaText(*kobo), naira}});
 }
 
-void CostText::insertSpan(QTextCursor& cursor, std::optional<qint64> kobo, std::optional<TextStyle> style, const QString& nullLabel)
+void CostText::insertSpan(QTextCursor& cursor, std::optional<qint64> kobo, std::optional<TextStyle> style,
+                          const QString& nullLabel)
 {
     const AppTheme& t = activeTheme();
-    const TextRuns runs = span(kobo, fx(), style, t.textTheme.bodyMedium, QMTagColorsOf::secondaryText(t), nullLabel);
-    for (const TextRun& r : runs.runs()) cursor.insertText(r.text, charFormatOf(r.style));
+    const TextRuns runs =
+        span(kobo, fx(), style, t.textTheme.bodyMedium, QMTagColorsOf::secondaryText(t), nullLabel);
+    for (const TextRun& r : runs.runs())
+        cursor.insertText(r.text, charFormatOf(r.style));
 }
 
 CostText::CostText(std::optional<qint64> kobo, StyleOf style, QWidget* parent)
     : CostText(kobo, nullptr, std::move(style), parent)
-{
-}
+{}
 
 CostText::CostText(std::optional<qint64> kobo, FxRateSource* source, StyleOf style, QWidget* parent)
     : QWidget(parent), _kobo(kobo), _style(std::move(style)), _source(source ? source : lookUpRateSource())

@@ -45,13 +45,15 @@ public:
     // The runs of the text at `rate`: the null label alone without an amount, else the dollar
     // run in `style` and the naira run in `style` (or `baseStyle`) in italics and `secondary`.
     static TextRuns span(std::optional<qint64> kobo, double rate, std::optional<TextStyle> style,
-        const TextStyle& baseStyle, const QColor& secondary, const QString& nullLabel = QStringLiteral("\u2014"));
+                         const TextStyle& baseStyle, const QColor& secondary,
+                         const QString& nullLabel = QStringLiteral("\u2014"));
     // The same runs inserted at a text cursor, for screens that build longer texts.
-    static void insertSpan(QTextCursor& cursor, std::optional<qint64> kobo, std::optional<TextStyle> style = {},
-        const QString& nullLabel = QStringLiteral("\u2014"));
+    static void insertSpan(QTextCursor& cursor, std::optional<qint64> kobo,
+                           std::optional<TextStyle> style = {},
+                           const QString& nullLabel = QStringLiteral("\u2014"));
 
     static QString dollarsText(qint64 kobo, double rate); // "$" + two decimals
-    static QString nairaText(qint64 kobo);                 // " (₦" + two decimals + ")"
+    static QString nairaText(qint64 kobo);                // " (₦" + two decimals + ")"
 
     explicit CostText(std::optional<qint64> kobo, StyleOf style = {}, QWidget* parent = nullptr);
     // An explicit source (tests, or a screen that holds one); null: the lookup's.

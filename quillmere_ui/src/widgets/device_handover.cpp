@@ -51,7 +51,8 @@ QCoro::Task<bool> confirmDeviceHandover(int unsent, ConfirmDialogRunner runner)
     co_return *answer;
 }
 
-QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QWidget* parent) : QWidget(parent)
+QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("qm-confirm-dialog"));
     setMinimumWidth(dialogMinWidth);
@@ -72,9 +73,11 @@ QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QW
     auto* actions = new QHBoxLayout();
     actions->setSpacing(8);
     actions->addStretch(1);
-    auto* cancel = new QMButton(request.cancelLabel, [this] { Q_EMIT answered(false); }, QMButtonVariant::text);
+    auto* cancel = new QMButton(
+        request.cancelLabel, [this] { Q_EMIT answered(false); }, QMButtonVariant::text);
     cancel->setObjectName(QStringLiteral("dialog-cancel"));
-    auto* confirm = new QMButton(request.confirmLabel, [this] { Q_EMIT answered(true); }, QMButtonVariant::text);
+    auto* confirm = new QMButton(
+        request.confirmLabel, [this] { Q_EMIT answered(true); }, QMButtonVariant::text);
     confirm->setObjectName(QStringLiteral("dialog-confirm"));
     actions->addWidget(cancel);
     actions->addWidget(confirm);

@@ -40,7 +40,7 @@ ConfirmDialogRequest deviceHandoverRequest(int unsent);
 
 // Asks through `runner`; true hands the device over. Fails with DeviceHandoverNotAnswered when
 // the dialog closed without an answer or there is no runner.
-QCoro::Task<bool> confirmDeviceHandover(int unsent, ConfirmDialogRunner runner);
+[[nodiscard]] QCoro::Task<bool> confirmDeviceHandover(int unsent, ConfirmDialogRunner runner);
 
 // The look of a confirm dialog (title, text, "Cancel" and the confirming action), for the
 // dialog host to place in its overlay.

@@ -18,7 +18,8 @@ constexpr int appBarLeadingInset = 4;
 constexpr int appBarActionsEndInset = 8;
 } // namespace
 
-QMAppBar::QMAppBar(const QString& title, QMAppBarOptions options, QWidget* parent) : QWidget(parent), _title(title), _bottom(options.bottom)
+QMAppBar::QMAppBar(const QString& title, QMAppBarOptions options, QWidget* parent)
+    : QWidget(parent), _title(title), _bottom(options.bottom)
 {
     setObjectName(QStringLiteral("qm-app-bar"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -41,7 +42,8 @@ QMAppBar::QMAppBar(const QString& title, QMAppBarOptions options, QWidget* paren
 
     QWidget* titleWidget = options.titleContent;
     if (!titleWidget) {
-        _titleLabel = new QMLabel(title, [](const AppTheme& t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); });
+        _titleLabel = new QMLabel(
+            title, [](const AppTheme& t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); });
         _titleLabel->setObjectName(QStringLiteral("qm-app-bar-title"));
         titleWidget = _titleLabel;
     }
@@ -50,7 +52,8 @@ QMAppBar::QMAppBar(const QString& title, QMAppBarOptions options, QWidget* paren
 
     _placed = options.actions;
     if (options.showGlobalActions && globalActions) _placed += globalActions(this);
-    for (QWidget* action : std::as_const(_placed)) row->addWidget(action);
+    for (QWidget* action : std::as_const(_placed))
+        row->addWidget(action);
 
     column->addWidget(toolbar);
     if (_bottom) column->addWidget(_bottom);
@@ -65,13 +68,11 @@ void QMAppBar::setTitle(const QString& title)
 
 int QMAppBar::preferredHeight() const
 {
-    return toolbarHeight + (_bottom ? qMax(0, _bottom->sizeHint().expandedTo(_bottom->minimumSize()).height()) : 0);
+    return toolbarHeight +
+           (_bottom ? qMax(0, _bottom->sizeHint().expandedTo(_bottom->minimumSize()).height()) : 0);
 }
 
-QSize QMAppBar::sizeHint() const
-{
-    return {QWidget::sizeHint().width(), preferredHeight()};
-}
+QSize QMAppBar::sizeHint() const { return {QWidget::sizeHint().width(), preferredHeight()}; }
 
 void QMAppBar::paintEvent(QPaintEvent*)
 {

@@ -12,7 +12,7 @@ constexpr int barBottomGap = 16;
 QMargins bottomBarMargins(const QWidget* context, int top, int horizontal)
 {
     return {horizontal, top, horizontal,
-        QMBottomBar::keyboardInset(context) + QMBottomBar::inset(context) + barBottomGap};
+            QMBottomBar::keyboardInset(context) + QMBottomBar::inset(context) + barBottomGap};
 }
 } // namespace
 
@@ -26,7 +26,8 @@ QMBottomBar::QMBottomBar(QWidget* child, int top, int horizontal, QWidget* paren
 int QMBottomBar::inset(const QWidget*) { return 0; }
 int QMBottomBar::keyboardInset(const QWidget*) { return 0; }
 
-QMSheetBody::QMSheetBody(QWidget* child, bool scrollable, int top, int horizontal, QWidget* parent) : QWidget(parent)
+QMSheetBody::QMSheetBody(QWidget* child, bool scrollable, int top, int horizontal, QWidget* parent)
+    : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     const QMargins margins = bottomBarMargins(this, top, horizontal);

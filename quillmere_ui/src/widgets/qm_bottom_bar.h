@@ -24,7 +24,8 @@ class QMSheetBody : public QWidget
 {
     Q_OBJECT
 public:
-    QMSheetBody(QWidget* child, bool scrollable, int top = 16, int horizontal = 16, QWidget* parent = nullptr);
+    QMSheetBody(QWidget* child, bool scrollable, int top = 16, int horizontal = 16,
+                QWidget* parent = nullptr);
     QScrollArea* scrollArea() const { return _scroll; }
 
 private:

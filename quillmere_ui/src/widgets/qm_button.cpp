@@ -13,7 +13,7 @@
 namespace qm {
 
 namespace {
-constexpr qreal buttonMinHeight = 40;      // the toolkit's button height
+constexpr qreal buttonMinHeight = 40; // the toolkit's button height
 constexpr qreal compactMinHeight = 32;
 constexpr qreal buttonSpinnerStroke = 2.4;
 constexpr qreal hoverOverlayAlpha = 0.08;
@@ -24,16 +24,23 @@ constexpr qreal disabledTextAlpha = 0.38;
 const ButtonStyle& styleFor(const AppTheme& t, QMButtonVariant v)
 {
     switch (v) {
-    case QMButtonVariant::primary: return t.filledButton;
-    case QMButtonVariant::secondary: return t.outlinedButton;
-    case QMButtonVariant::text: break;
+    case QMButtonVariant::primary:
+        return t.filledButton;
+    case QMButtonVariant::secondary:
+        return t.outlinedButton;
+    case QMButtonVariant::text:
+        break;
     }
     return t.textButton;
 }
 } // namespace
 
-QMButton::QMButton(const QString& label, std::function<void()> onPressed, QMButtonVariant variant, QWidget* parent)
-    : QAbstractButton(parent), _onPressed(std::move(onPressed)), _variant(variant), _spinner(new QMSpinner(18, buttonSpinnerStroke, this))
+QMButton::QMButton(const QString& label, std::function<void()> onPressed, QMButtonVariant variant,
+                   QWidget* parent)
+    : QAbstractButton(parent),
+      _onPressed(std::move(onPressed)),
+      _variant(variant),
+      _spinner(new QMSpinner(18, buttonSpinnerStroke, this))
 {
     setText(label);
     setAccessibleName(label);
@@ -162,7 +169,8 @@ void QMButton::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     if (fill.alpha() > 0) p.fillPath(shape, fill);
-    if (enabled && (_hovered || isDown())) p.fillPath(shape, withAlpha(fg, isDown() ? pressedOverlayAlpha : hoverOverlayAlpha));
+    if (enabled && (_hovered || isDown()))
+        p.fillPath(shape, withAlpha(fg, isDown() ? pressedOverlayAlpha : hoverOverlayAlpha));
     if (outline.isValid() && s.outlineWidth > 0) {
         p.setPen(QPen(outline, s.outlineWidth));
         p.drawPath(shape);

@@ -18,7 +18,7 @@ class QMButton : public QAbstractButton
     Q_OBJECT
 public:
     QMButton(const QString& label, std::function<void()> onPressed = {},
-        QMButtonVariant variant = QMButtonVariant::primary, QWidget* parent = nullptr);
+             QMButtonVariant variant = QMButtonVariant::primary, QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
     QString label() const { return text(); }

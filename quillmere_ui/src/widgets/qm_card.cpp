@@ -30,10 +30,7 @@ void QMCard::setChild(QWidget* child)
     if (_child) _layout->addWidget(_child);
 }
 
-void QMCard::setPadding(int padding)
-{
-    _layout->setContentsMargins(padding, padding, padding, padding);
-}
+void QMCard::setPadding(int padding) { _layout->setContentsMargins(padding, padding, padding, padding); }
 
 void QMCard::setOnTap(std::function<void()> onTap)
 {

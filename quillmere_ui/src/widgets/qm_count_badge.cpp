@@ -10,7 +10,7 @@
 namespace qm {
 
 namespace {
-constexpr qreal badgeHeight = 16;   // the toolkit's large badge
+constexpr qreal badgeHeight = 16; // the toolkit's large badge
 constexpr qreal badgePaddingH = 4;
 // The toolkit's large badge: its top-start corner 4 px inside the child's end and 4 px above it.
 constexpr int badgeOffset = 4;
@@ -104,7 +104,8 @@ void QMCountBadge::place()
     if (_child) {
         const QSize c = _child->sizeHint();
         _child->setGeometry(0, top, qMin(width(), c.width()), qMax(0, height() - top));
-        if (!b.isEmpty()) _bubble->setGeometry(_child->geometry().right() + 1 - badgeOffset, 0, b.width(), b.height());
+        if (!b.isEmpty())
+            _bubble->setGeometry(_child->geometry().right() + 1 - badgeOffset, 0, b.width(), b.height());
     } else if (!b.isEmpty()) {
         _bubble->setGeometry(0, 0, b.width(), b.height());
     }

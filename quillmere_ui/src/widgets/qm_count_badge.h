@@ -11,7 +11,8 @@ class QMCountBadge : public QWidget
 {
     Q_OBJECT
 public:
-    QMCountBadge(int count, QWidget* child, const QString& semanticLabel, int max = 99, QWidget* parent = nullptr);
+    QMCountBadge(int count, QWidget* child, const QString& semanticLabel, int max = 99,
+                 QWidget* parent = nullptr);
 
     // The badge text: none below 1, the count up to `max`, else `max` followed by "+".
     static std::optional<QString> badgeText(int count, int max = 99);

@@ -18,7 +18,8 @@ QString QMCourseLabel::shownTitle(const std::optional<QString>& title)
     return trimmed.isEmpty() ? QStringLiteral("\u2014") : trimmed;
 }
 
-QMCourseLabel::QMCourseLabel(std::optional<QString> title, std::optional<QString> code, StyleOf titleStyle, QWidget* parent)
+QMCourseLabel::QMCourseLabel(std::optional<QString> title, std::optional<QString> code, StyleOf titleStyle,
+                             QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -26,7 +27,9 @@ QMCourseLabel::QMCourseLabel(std::optional<QString> title, std::optional<QString
     column->setSpacing(0);
     if (const auto c = shownCode(code)) {
         _code = new QMLabel(*c, [](const AppTheme& t) {
-            return t.textTheme.labelMedium.withColor(QMTagColorsOf::secondaryText(t)).withWeight(600).withLetterSpacing(0.4);
+            return t.textTheme.labelMedium.withColor(QMTagColorsOf::secondaryText(t))
+                .withWeight(600)
+                .withLetterSpacing(0.4);
         });
         column->addWidget(_code);
     }

@@ -13,7 +13,7 @@ class QMCourseLabel : public QWidget
     Q_OBJECT
 public:
     QMCourseLabel(std::optional<QString> title, std::optional<QString> code = {}, StyleOf titleStyle = {},
-        QWidget* parent = nullptr);
+                  QWidget* parent = nullptr);
     // What is shown: the trimmed code (none when blank) and the trimmed title or "—".
     static std::optional<QString> shownCode(const std::optional<QString>& code);
     static QString shownTitle(const std::optional<QString>& title);

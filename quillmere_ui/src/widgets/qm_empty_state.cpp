@@ -14,7 +14,7 @@ constexpr int emptyStateMeasure = 320;
 } // namespace
 
 QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel,
-    std::function<void()> onAction, QWidget* parent)
+                           std::function<void()> onAction, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);

@@ -17,7 +17,7 @@ class QMEmptyState : public QWidget
     Q_OBJECT
 public:
     QMEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel = {},
-        std::function<void()> onAction = {}, QWidget* parent = nullptr);
+                 std::function<void()> onAction = {}, QWidget* parent = nullptr);
     QMButton* actionButton() const { return _button; }
     QMLabel* messageLabel() const { return _message; }
 

@@ -39,7 +39,8 @@ void drawEye(QPainter& p)
 void drawIconPath(QPainter& p, QMIconKind kind)
 {
     switch (kind) {
-    case QMIconKind::none: return;
+    case QMIconKind::none:
+        return;
     case QMIconKind::errorOutline:
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(12, 7.5), QPointF(12, 13));
@@ -76,10 +77,12 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         t.closeSubpath();
         p.drawPath(t);
         p.drawPolyline(QPolygonF({QPointF(3, 13), QPointF(8, 13), QPointF(9.5, 15.5), QPointF(14.5, 15.5),
-            QPointF(16, 13), QPointF(21, 13)}));
+                                  QPointF(16, 13), QPointF(21, 13)}));
         return;
     }
-    case QMIconKind::visibility: drawEye(p); return;
+    case QMIconKind::visibility:
+        drawEye(p);
+        return;
     case QMIconKind::visibilityOff:
         drawEye(p);
         p.drawLine(QPointF(4, 4), QPointF(20, 20));
@@ -92,7 +95,10 @@ void drawIconPath(QPainter& p, QMIconKind kind)
             const double a = i * (2 * M_PI / (bumps * 4));
             const double rad = 8.6 + 1.2 * std::cos(a * bumps);
             const QPointF pt(12 + rad * std::cos(a), 12 + rad * std::sin(a));
-            if (i == 0) r.moveTo(pt); else r.lineTo(pt);
+            if (i == 0)
+                r.moveTo(pt);
+            else
+                r.lineTo(pt);
         }
         r.closeSubpath();
         p.drawPath(r);

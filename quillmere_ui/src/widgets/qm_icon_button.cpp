@@ -58,9 +58,9 @@ void QMIconButton::paintEvent(QPaintEvent*)
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
     }
     paintIcon(p, _icon,
-        QRectF(circle.center().x() - iconButtonGlyph / 2, circle.center().y() - iconButtonGlyph / 2,
-            iconButtonGlyph, iconButtonGlyph),
-        c);
+              QRectF(circle.center().x() - iconButtonGlyph / 2, circle.center().y() - iconButtonGlyph / 2,
+                     iconButtonGlyph, iconButtonGlyph),
+              c);
 }
 
 void QMIconButton::focusInEvent(QFocusEvent* e)

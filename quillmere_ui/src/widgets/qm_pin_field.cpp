@@ -26,10 +26,15 @@ QString QMPinField::filterInput(const QString& text, int maxLength)
     return digits;
 }
 
-QMPinField::QMPinField(std::function<void(const QString&)> onSubmitted, const QString& label, const QString& submitLabel,
-    bool busy, int minLength, int maxLength, QWidget* parent)
-    : QWidget(parent), _onSubmitted(std::move(onSubmitted)), _busy(busy), _minLength(minLength), _maxLength(maxLength),
-      _field(new QMTextField(label, std::nullopt, true, this)), _button(new QMButton(submitLabel, {}, QMButtonVariant::primary, this))
+QMPinField::QMPinField(std::function<void(const QString&)> onSubmitted, const QString& label,
+                       const QString& submitLabel, bool busy, int minLength, int maxLength, QWidget* parent)
+    : QWidget(parent),
+      _onSubmitted(std::move(onSubmitted)),
+      _busy(busy),
+      _minLength(minLength),
+      _maxLength(maxLength),
+      _field(new QMTextField(label, std::nullopt, true, this)),
+      _button(new QMButton(submitLabel, {}, QMButtonVariant::primary, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -37,8 +42,11 @@ QMPinField::QMPinField(std::function<void(const QString&)> onSubmitted, const QS
     // Always hidden: the field's own show/hide button is not offered for a PIN.
     if (_field->visibilityButton()) _field->visibilityButton()->hide();
     _field->setObscuringCharacter(QChar(0x25CF));
-    _field->setInputStyle([](const AppTheme& t) { return t.textTheme.headlineSmall.withLineHeight(0).withLetterSpacing(pinLetterSpacing); });
-    _field->setKeyboardType(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData);
+    _field->setInputStyle([](const AppTheme& t) {
+        return t.textTheme.headlineSmall.withLineHeight(0).withLetterSpacing(pinLetterSpacing);
+    });
+    _field->setKeyboardType(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
+                            Qt::ImhSensitiveData);
     QLineEdit* edit = _field->lineEdit();
     edit->setAlignment(Qt::AlignCenter);
     connect(edit, &QLineEdit::textEdited, this, &QMPinField::onEdited);
@@ -82,13 +90,16 @@ void QMPinField::submit()
 void QMPinField::refreshButton()
 {
     _button->setBusy(_busy);
-    if (ready()) _button->setOnPressed([this] { submit(); });
-    else _button->setOnPressed({});
+    if (ready())
+        _button->setOnPressed([this] { submit(); });
+    else
+        _button->setOnPressed({});
 }
 
 void QMPinField::showEvent(QShowEvent*)
 {
-    QTimer::singleShot(0, _field->lineEdit(), [edit = _field->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, _field->lineEdit(),
+                       [edit = _field->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
 }
 
 } // namespace qm

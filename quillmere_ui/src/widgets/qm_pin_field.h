@@ -14,8 +14,9 @@ class QMPinField : public QWidget
 {
     Q_OBJECT
 public:
-    QMPinField(std::function<void(const QString&)> onSubmitted, const QString& label, const QString& submitLabel,
-        bool busy = false, int minLength = 4, int maxLength = 6, QWidget* parent = nullptr);
+    QMPinField(std::function<void(const QString&)> onSubmitted, const QString& label,
+               const QString& submitLabel, bool busy = false, int minLength = 4, int maxLength = 6,
+               QWidget* parent = nullptr);
 
     // What typing or pasting leaves: the digits of `text` in order, then cut to `maxLength`
     // (filtering comes first, so a pasted "12a34567" leaves "123456").

@@ -28,18 +28,25 @@ void paintSegment(QPainter& p, const QRectF& track, qreal from, qreal to, const 
     to = qBound(0.0, to, 1.0);
     if (to <= from) return;
     QPainterPath seg;
-    const QRectF r(track.left() + from * track.width(), track.top(), (to - from) * track.width(), track.height());
+    const QRectF r(track.left() + from * track.width(), track.top(), (to - from) * track.width(),
+                   track.height());
     seg.addRoundedRect(r, track.height() / 2, track.height() / 2);
     p.fillPath(seg.intersected(clip), QColor::fromRgba(progressBar));
 }
 } // namespace
 
-QMProgressBar::QMProgressBar(std::optional<double> value, std::optional<QString> label, int height, QWidget* parent)
-    : QWidget(parent), _value(value), _label(std::move(label)), _barHeight(height), _animation(new QVariantAnimation(this))
+QMProgressBar::QMProgressBar(std::optional<double> value, std::optional<QString> label, int height,
+                             QWidget* parent)
+    : QWidget(parent),
+      _value(value),
+      _label(std::move(label)),
+      _barHeight(height),
+      _animation(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (_label) {
-        _labelView = new QMLabel(*_label, [](const AppTheme& t) { return t.textTheme.bodySmall; }, this);
+        _labelView = new QMLabel(
+            *_label, [](const AppTheme& t) { return t.textTheme.bodySmall; }, this);
     }
     _animation->setStartValue(0.0);
     _animation->setEndValue(1.0);
@@ -57,8 +64,10 @@ void QMProgressBar::setValue(std::optional<double> value)
 {
     _value = value;
     refreshSemantics();
-    if (_value) _animation->stop();
-    else if (isVisible()) _animation->start();
+    if (_value)
+        _animation->stop();
+    else if (isVisible())
+        _animation->start();
     update();
 }
 
@@ -127,10 +136,10 @@ void QMProgressBar::paintEvent(QPaintEvent*)
     const qreal a = _phase;
     // First segment: head runs 0→1.2 over the cycle, tail follows; second one starts later.
     paintSegment(p, track, ease.valueForProgress(qMax(0.0, a - 0.15) / 0.85) * 1.3 - 0.3,
-        ease.valueForProgress(qMin(1.0, a / 0.7)) * 1.1, trackPath);
+                 ease.valueForProgress(qMin(1.0, a / 0.7)) * 1.1, trackPath);
     const qreal b = std::fmod(a + 0.45, 1.0);
     paintSegment(p, track, ease.valueForProgress(qMax(0.0, b - 0.35) / 0.65) * 1.2 - 0.1,
-        ease.valueForProgress(qMin(1.0, b / 0.8)) * 1.05, trackPath);
+                 ease.valueForProgress(qMin(1.0, b / 0.8)) * 1.05, trackPath);
 }
 
 void QMProgressBar::showEvent(QShowEvent*)

@@ -15,7 +15,8 @@ class QMProgressBar : public QWidget
 {
     Q_OBJECT
 public:
-    QMProgressBar(std::optional<double> value, std::optional<QString> label = {}, int height = 8, QWidget* parent = nullptr);
+    QMProgressBar(std::optional<double> value, std::optional<QString> label = {}, int height = 8,
+                  QWidget* parent = nullptr);
 
     void setValue(std::optional<double> value);
     std::optional<double> value() const { return _value; }

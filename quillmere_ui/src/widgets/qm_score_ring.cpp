@@ -55,7 +55,8 @@ void QMScoreRing::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     const qreal inset = scoreRingStroke / 2;
     p.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
-    const TextStyle style = t.textTheme.titleSmall.withWeight(700).withSize(textSizeFor(_size)).withTabularFigures();
+    const TextStyle style =
+        t.textTheme.titleSmall.withWeight(700).withSize(textSizeFor(_size)).withTabularFigures();
     p.setFont(scaledFont(style));
     p.setPen(fg);
     p.drawText(circle, Qt::AlignCenter, QString::number(_score));
@@ -84,9 +85,12 @@ QMScoreTone QMMeter::toneFor(int percent, std::optional<double> fraction)
 TextRuns QMMeter::headline() const
 {
     const AppTheme& t = activeTheme();
-    const TextStyle labelStyle = t.textTheme.labelSmall.withWeight(400).withColor(QMTagColorsOf::secondaryText(t));
-    const TextStyle percentStyle = t.textTheme.labelSmall.withColor(t.colorScheme.onSurface).withTabularFigures();
-    return TextRuns({{_label + QLatin1Char(' '), labelStyle}, {QString::number(_percent) + QLatin1Char('%'), percentStyle}});
+    const TextStyle labelStyle =
+        t.textTheme.labelSmall.withWeight(400).withColor(QMTagColorsOf::secondaryText(t));
+    const TextStyle percentStyle =
+        t.textTheme.labelSmall.withColor(t.colorScheme.onSurface).withTabularFigures();
+    return TextRuns({{_label + QLatin1Char(' '), labelStyle},
+                     {QString::number(_percent) + QLatin1Char('%'), percentStyle}});
 }
 
 QSize QMMeter::sizeHint() const
@@ -116,7 +120,8 @@ void QMMeter::paintEvent(QPaintEvent*)
     const double v = value();
     if (v > 0) {
         QPainterPath bar;
-        bar.addRoundedRect(QRectF(track.left(), track.top(), track.width() * v, track.height()), meterBarRadius, meterBarRadius);
+        bar.addRoundedRect(QRectF(track.left(), track.top(), track.width() * v, track.height()),
+                           meterBarRadius, meterBarRadius);
         p.fillPath(bar.intersected(trackPath), QMScoreToneColors::bar(tone()));
     }
 }

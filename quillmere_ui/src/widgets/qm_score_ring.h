@@ -34,7 +34,8 @@ class QMMeter : public QWidget
 {
     Q_OBJECT
 public:
-    QMMeter(const QString& label, int percent, std::optional<double> fraction = {}, QWidget* parent = nullptr);
+    QMMeter(const QString& label, int percent, std::optional<double> fraction = {},
+            QWidget* parent = nullptr);
     // The bar's value: the fraction, else percent / 100, clamped to 0..1.
     static double barValue(int percent, std::optional<double> fraction);
     static QMScoreTone toneFor(int percent, std::optional<double> fraction);

@@ -10,7 +10,11 @@ constexpr QRgb skeletonColor = 0xFFDDE3EE;
 } // namespace
 
 QMSkeleton::QMSkeleton(std::optional<int> width, int height, qreal radius, QWidget* parent)
-    : QWidget(parent), _width(width), _height(height), _radius(radius), _animation(new QVariantAnimation(this))
+    : QWidget(parent),
+      _width(width),
+      _height(height),
+      _radius(radius),
+      _animation(new QVariantAnimation(this))
 {
     setSizePolicy(width ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Loading"));
@@ -24,8 +28,9 @@ QMSkeleton::QMSkeleton(std::optional<int> width, int height, qreal radius, QWidg
     });
     // Forwards, then backwards, for as long as the block is shown.
     connect(_animation, &QVariantAnimation::finished, this, [this] {
-        _animation->setDirection(_animation->direction() == QAbstractAnimation::Forward ? QAbstractAnimation::Backward
-                                                                                         : QAbstractAnimation::Forward);
+        _animation->setDirection(_animation->direction() == QAbstractAnimation::Forward
+                                     ? QAbstractAnimation::Backward
+                                     : QAbstractAnimation::Forward);
         _animation->start();
     });
 }

@@ -87,9 +87,6 @@ void QMSpinner::showEvent(QShowEvent*)
     _animation->setCurrentTime(int(_phase * spinnerCycleMs)); // go on from the phase shown
 }
 
-void QMSpinner::hideEvent(QHideEvent*)
-{
-    _animation->stop();
-}
+void QMSpinner::hideEvent(QHideEvent*) { _animation->stop(); }
 
 } // namespace qm

@@ -18,7 +18,8 @@ public:
     void setPhase(qreal phase);
 
     // Paints one frame of the spinner in `rect` at `phase` (0..1 of one 1333 ms cycle).
-    static void paint(QPainter& painter, const QRectF& rect, qreal strokeWidth, const QColor& color, qreal phase);
+    static void paint(QPainter& painter, const QRectF& rect, qreal strokeWidth, const QColor& color,
+                      qreal phase);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -10,7 +10,7 @@
 namespace qm {
 
 QMStatusBanner::QMStatusBanner(const QString& title, QMStatusTone tone, std::optional<QString> detail,
-    QMIconKind icon, QWidget* action, QWidget* parent)
+                               QMIconKind icon, QWidget* action, QWidget* parent)
     : QWidget(parent), _tone(tone)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

@@ -16,7 +16,7 @@ class QMStatusBanner : public QWidget
     Q_OBJECT
 public:
     QMStatusBanner(const QString& title, QMStatusTone tone, std::optional<QString> detail = {},
-        QMIconKind icon = QMIconKind::none, QWidget* action = nullptr, QWidget* parent = nullptr);
+                   QMIconKind icon = QMIconKind::none, QWidget* action = nullptr, QWidget* parent = nullptr);
     QMStatusTone tone() const { return _tone; }
 
 protected:

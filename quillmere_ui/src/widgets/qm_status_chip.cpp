@@ -28,7 +28,8 @@ QSize QMPill::sizeHint() const
 {
     const Look l = look();
     const QFontMetricsF fm(l.font);
-    return {int(std::ceil(fm.horizontalAdvance(_label) + 2 * l.padH + 2)), int(std::ceil(fm.height() + 2 * l.padV + 2))};
+    return {int(std::ceil(fm.horizontalAdvance(_label) + 2 * l.padH + 2)),
+            int(std::ceil(fm.height() + 2 * l.padV + 2))};
 }
 
 QSize QMPill::minimumSizeHint() const
@@ -59,8 +60,7 @@ void QMPill::paintEvent(QPaintEvent*)
 
 QMStatusChip::QMStatusChip(const QString& label, QMStatusTone tone, bool dense, QWidget* parent)
     : QMPill(label, parent), _tone(tone), _dense(dense)
-{
-}
+{}
 
 QMPill::Look QMStatusChip::look() const
 {

@@ -21,13 +21,21 @@ constexpr qreal labelGapPadding = 4;
 constexpr int suffixSide = 40;
 constexpr qreal errorGap = 4;
 
-TextStyle floatedStyle(const AppTheme& t) { return t.textTheme.bodySmall.withSize(floatedLabelSize).withLineHeight(0); }
+TextStyle floatedStyle(const AppTheme& t)
+{
+    return t.textTheme.bodySmall.withSize(floatedLabelSize).withLineHeight(0);
+}
 TextStyle restingStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
 } // namespace
 
 QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool password, QWidget* parent)
-    : QWidget(parent), _label(label), _hint(std::move(hint)), _password(password), _obscured(password),
-      _edit(new QLineEdit(this)), _floatAnimation(new QVariantAnimation(this))
+    : QWidget(parent),
+      _label(label),
+      _hint(std::move(hint)),
+      _password(password),
+      _obscured(password),
+      _edit(new QLineEdit(this)),
+      _floatAnimation(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(_edit);
@@ -127,11 +135,12 @@ void QMTextField::applyTheme()
     const QColor hintColor = QMTagColorsOf::secondaryText(t);
     // The style sheet only strips the frame and background and sets the hidden-text character;
     // it carries no text of any kind.
-    _edit->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; color: %1;"
+    _edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0; color: %1;"
                                         " selection-background-color: %2; selection-color: #FFFFFF;"
                                         " lineedit-password-character: %3; }")
-                             .arg(text.name(QColor::HexArgb), QColor::fromRgba(colors::brandBlue).name())
-                             .arg(int(_obscuringChar.unicode())));
+                           .arg(text.name(QColor::HexArgb), QColor::fromRgba(colors::brandBlue).name())
+                           .arg(int(_obscuringChar.unicode())));
     QPalette p = _edit->palette();
     p.setColor(QPalette::PlaceholderText, hintColor);
     p.setColor(QPalette::Text, text);
@@ -177,8 +186,10 @@ void QMTextField::resizeEvent(QResizeEvent*)
     const int right = _toggle ? suffixSide + 4 : int(in.paddingH);
     const int editH = _edit->sizeHint().height();
     _edit->setGeometry(int(box.left() + in.paddingH), int(box.center().y() - editH / 2.0),
-        qMax(0, int(box.width() - in.paddingH - right)), editH);
-    if (_toggle) _toggle->setGeometry(int(box.right() - suffixSide - 4), int(box.center().y() - suffixSide / 2.0), suffixSide, suffixSide);
+                       qMax(0, int(box.width() - in.paddingH - right)), editH);
+    if (_toggle)
+        _toggle->setGeometry(int(box.right() - suffixSide - 4), int(box.center().y() - suffixSide / 2.0),
+                             suffixSide, suffixSide);
 }
 
 bool QMTextField::eventFilter(QObject* watched, QEvent* event)
@@ -200,8 +211,14 @@ void QMTextField::paintEvent(QPaintEvent*)
     const bool enabled = _edit->isEnabled();
     QColor border = in.border;
     qreal borderW = in.borderWidth;
-    if (_error) { border = in.errorBorder; borderW = in.errorBorderWidth; }
-    if (focused) { border = _error ? in.errorBorder : in.focusedBorder; borderW = in.focusedBorderWidth; }
+    if (_error) {
+        border = in.errorBorder;
+        borderW = in.errorBorderWidth;
+    }
+    if (focused) {
+        border = _error ? in.errorBorder : in.focusedBorder;
+        borderW = in.focusedBorderWidth;
+    }
     if (!enabled) border = withAlpha(t.colorScheme.onSurface, 0.12);
 
     QPainter p(this);
@@ -228,7 +245,8 @@ void QMTextField::paintEvent(QPaintEvent*)
     p.save();
     if (_float > 0.01) {
         QPainterPath gap;
-        gap.addRect(QRectF(labelX, box.top() - borderW - 1, (labelW + 2 * labelGapPadding) * _float, borderW + 2));
+        gap.addRect(
+            QRectF(labelX, box.top() - borderW - 1, (labelW + 2 * labelGapPadding) * _float, borderW + 2));
         QPainterPath clip;
         clip.addRect(QRectF(rect()).adjusted(-2, -2, 2, 2));
         p.setClipPath(clip.subtracted(gap));
@@ -239,14 +257,17 @@ void QMTextField::paintEvent(QPaintEvent*)
     p.restore();
 
     QColor labelColor = QMTagColorsOf::secondaryText(t);
-    if (focused) labelColor = _error ? in.errorBorder : in.focusedBorder;
-    else if (_error) labelColor = in.errorBorder;
+    if (focused)
+        labelColor = _error ? in.errorBorder : in.focusedBorder;
+    else if (_error)
+        labelColor = in.errorBorder;
     if (!enabled) labelColor = withAlpha(t.colorScheme.onSurface, 0.38);
     p.setFont(labelFont);
     p.setPen(labelColor);
     const qreal available = box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
     const QString shownLabel = lfm.elidedText(_label, Qt::ElideRight, qMax<qreal>(0, available));
-    p.drawText(QRectF(labelX + labelGapPadding * _float, labelCenterY - lfm.height() / 2, available, lfm.height()),
+    p.drawText(
+        QRectF(labelX + labelGapPadding * _float, labelCenterY - lfm.height() / 2, available, lfm.height()),
         Qt::AlignLeft | Qt::AlignVCenter, shownLabel);
 
     if (_error) {
@@ -254,8 +275,9 @@ void QMTextField::paintEvent(QPaintEvent*)
         p.setFont(ef);
         p.setPen(in.errorBorder);
         const qreal eh = QFontMetricsF(ef).height();
-        p.drawText(QRectF(in.paddingH, height() - eh, width() - 2 * in.paddingH, eh), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetricsF(ef).elidedText(*_error, Qt::ElideRight, width() - 2 * in.paddingH));
+        p.drawText(QRectF(in.paddingH, height() - eh, width() - 2 * in.paddingH, eh),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(ef).elidedText(*_error, Qt::ElideRight, width() - 2 * in.paddingH));
     }
 }
 

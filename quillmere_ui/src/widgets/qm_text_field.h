@@ -19,7 +19,8 @@ class QMTextField : public QWidget
 {
     Q_OBJECT
 public:
-    QMTextField(const QString& label, std::optional<QString> hint = {}, bool password = false, QWidget* parent = nullptr);
+    QMTextField(const QString& label, std::optional<QString> hint = {}, bool password = false,
+                QWidget* parent = nullptr);
 
     QLineEdit* lineEdit() const { return _edit; }
     QString text() const;

@@ -4,17 +4,24 @@ namespace qm {
 
 namespace {
 bool isDarkBrightness(Brightness b) { return b == Brightness::dark; }
-QColor pick(Brightness b, QRgb light, QRgb dark) { return QColor::fromRgba(isDarkBrightness(b) ? dark : light); }
+QColor pick(Brightness b, QRgb light, QRgb dark)
+{
+    return QColor::fromRgba(isDarkBrightness(b) ? dark : light);
+}
 constexpr double toneBorderAlpha = 0.35;
 } // namespace
 
 QColor QMStatusToneColors::foreground(QMStatusTone tone, Brightness b)
 {
     switch (tone) {
-    case QMStatusTone::positive: return pick(b, 0xFF12663C, 0xFF5FD49A);
-    case QMStatusTone::caution: return pick(b, 0xFF7A5600, 0xFFF2C14E);
-    case QMStatusTone::info: return pick(b, 0xFF1B4FBF, 0xFF8DB6FF);
-    case QMStatusTone::neutral: break;
+    case QMStatusTone::positive:
+        return pick(b, 0xFF12663C, 0xFF5FD49A);
+    case QMStatusTone::caution:
+        return pick(b, 0xFF7A5600, 0xFFF2C14E);
+    case QMStatusTone::info:
+        return pick(b, 0xFF1B4FBF, 0xFF8DB6FF);
+    case QMStatusTone::neutral:
+        break;
     }
     return pick(b, colors::secondaryTextLight, colors::secondaryTextDark);
 }
@@ -23,10 +30,14 @@ QColor QMStatusToneColors::background(QMStatusTone tone, Brightness b)
 {
     const bool dark = isDarkBrightness(b);
     switch (tone) {
-    case QMStatusTone::positive: return withAlpha(0xFF1E9E5A, dark ? 0.20 : 0.14);
-    case QMStatusTone::caution: return withAlpha(0xFFE0A100, dark ? 0.16 : 0.18);
-    case QMStatusTone::info: return withAlpha(0xFF2F6FED, dark ? 0.22 : 0.12);
-    case QMStatusTone::neutral: break;
+    case QMStatusTone::positive:
+        return withAlpha(0xFF1E9E5A, dark ? 0.20 : 0.14);
+    case QMStatusTone::caution:
+        return withAlpha(0xFFE0A100, dark ? 0.16 : 0.18);
+    case QMStatusTone::info:
+        return withAlpha(0xFF2F6FED, dark ? 0.22 : 0.12);
+    case QMStatusTone::neutral:
+        break;
     }
     return Qt::transparent;
 }
@@ -47,9 +58,12 @@ QMScoreTone QMScoreToneColors::of(int score)
 QColor QMScoreToneColors::text(QMScoreTone tone, Brightness b)
 {
     switch (tone) {
-    case QMScoreTone::good: return pick(b, 0xFF12663C, 0xFF5FD49A);
-    case QMScoreTone::fair: return pick(b, 0xFF7A5600, 0xFFF2C14E);
-    case QMScoreTone::poor: break;
+    case QMScoreTone::good:
+        return pick(b, 0xFF12663C, 0xFF5FD49A);
+    case QMScoreTone::fair:
+        return pick(b, 0xFF7A5600, 0xFFF2C14E);
+    case QMScoreTone::poor:
+        break;
     }
     return pick(b, 0xFFD64545, 0xFFEB6B6B);
 }
@@ -58,9 +72,12 @@ QColor QMScoreToneColors::background(QMScoreTone tone, Brightness b)
 {
     const bool dark = isDarkBrightness(b);
     switch (tone) {
-    case QMScoreTone::good: return withAlpha(0xFF1E9E5A, dark ? 0.20 : 0.14);
-    case QMScoreTone::fair: return withAlpha(0xFFE0A100, 0.18);
-    case QMScoreTone::poor: break;
+    case QMScoreTone::good:
+        return withAlpha(0xFF1E9E5A, dark ? 0.20 : 0.14);
+    case QMScoreTone::fair:
+        return withAlpha(0xFFE0A100, 0.18);
+    case QMScoreTone::poor:
+        break;
     }
     return withAlpha(0xFFD64545, dark ? 0.20 : 0.12);
 }
@@ -68,9 +85,12 @@ QColor QMScoreToneColors::background(QMScoreTone tone, Brightness b)
 QColor QMScoreToneColors::bar(QMScoreTone tone)
 {
     switch (tone) {
-    case QMScoreTone::good: return QColor::fromRgba(0xFF1E9E5A);
-    case QMScoreTone::fair: return QColor::fromRgba(0xFFE0A100);
-    case QMScoreTone::poor: break;
+    case QMScoreTone::good:
+        return QColor::fromRgba(0xFF1E9E5A);
+    case QMScoreTone::fair:
+        return QColor::fromRgba(0xFFE0A100);
+    case QMScoreTone::poor:
+        break;
     }
     return QColor::fromRgba(0xFFD64545);
 }

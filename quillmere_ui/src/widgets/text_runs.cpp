@@ -15,7 +15,8 @@ constexpr qreal unboundedLineWidth = 1e6;
 QString TextRuns::plainText() const
 {
     QString all;
-    for (const TextRun& r : _runs) all += r.text;
+    for (const TextRun& r : _runs)
+        all += r.text;
     return all;
 }
 
@@ -61,7 +62,8 @@ QSizeF TextRuns::size(qreal width, qreal scale, int maxLines) const
     layOut(layout, width, scale, maxLines);
     qreal w = 0, h = 0;
     qreal lineHeight = 0;
-    for (const TextRun& r : _runs) lineHeight = qMax(lineHeight, r.style.lineHeightPixels(scale));
+    for (const TextRun& r : _runs)
+        lineHeight = qMax(lineHeight, r.style.lineHeightPixels(scale));
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         w = qMax(w, line.naturalTextWidth());

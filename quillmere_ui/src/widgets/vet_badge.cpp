@@ -32,8 +32,10 @@ VetBadge::VetBadge(const QString& status, bool showAutoFlag, QWidget* parent)
     : QWidget(parent), _pill(pillFor(status, showAutoFlag))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (_pill) setAccessibleName(_pill->label);
-    else hide();
+    if (_pill)
+        setAccessibleName(_pill->label);
+    else
+        hide();
     watchTheme(this);
 }
 
@@ -67,7 +69,7 @@ void VetBadge::paintEvent(QPaintEvent*)
     p.setFont(labelFont());
     p.setPen(_pill->color);
     p.drawText(QRectF(vetPadH + vetIcon + vetGap, 0, width() - vetPadH * 2 - vetIcon - vetGap + 1, height()),
-        Qt::AlignLeft | Qt::AlignVCenter, _pill->label);
+               Qt::AlignLeft | Qt::AlignVCenter, _pill->label);
 }
 
 } // namespace qm

@@ -35,7 +35,8 @@ using qm::api::testing::readFailure;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class TestsGroupCalls : public ::testing::Test {
+class TestsGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -47,22 +48,33 @@ TEST_F(TestsGroupCalls, QueryParametersKeepTheirDeclaredOrderAndDefaults)
     const PathCase cases[] = {
         {[&] { runTask(tests.apiV1TestsGet(QStringLiteral("ACTIVE"), 0, 1)); },
          "/api/v1/tests?status=ACTIVE&page=0&size=1"},
-        {[&] { runTask(tests.apiV1TestsGet(QStringLiteral("ACTIVE"), 0, 1, QStringLiteral("s 1"), std::nullopt,
-                                           std::nullopt, false)); },
+        {[&] {
+             runTask(tests.apiV1TestsGet(
+                 QStringLiteral("ACTIVE"), 0, 1, QStringLiteral("s 1"), std::nullopt, std::nullopt, false));
+         },
          "/api/v1/tests?spaceId=s%201&attempted=false&status=ACTIVE&page=0&size=1"},
         // page is always sent (default 0); size only when given.
-        {[&] { runTask(attempts.apiV1AttemptsGet(QStringLiteral("t1"))); }, "/api/v1/attempts?testId=t1&page=0"},
-        {[&] { runTask(attempts.apiV1AttemptsGet(std::nullopt, QStringLiteral("SUBMITTED"), std::nullopt, 50)); },
+        {[&] { runTask(attempts.apiV1AttemptsGet(QStringLiteral("t1"))); },
+         "/api/v1/attempts?testId=t1&page=0"},
+        {[&] {
+             runTask(attempts.apiV1AttemptsGet(std::nullopt, QStringLiteral("SUBMITTED"), std::nullopt, 50));
+         },
          "/api/v1/attempts?status=SUBMITTED&page=0&size=50"},
         {[&] { runTask(tests.listReviewSessions(QStringLiteral("t/1"))); },
          "/api/v1/tests/t%2F1/review-sessions?page=0&size=20"},
         // The one list-valued query parameter repeats its key per item, in list order.
-        {[&] { runTask(tests.listTestCandidates(QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c"), true,
-                                                0, 50, std::vector<QString>{QStringLiteral("MCQ"), QStringLiteral("THEORY")})); },
-         "/api/v1/tests/candidates?spaceId=s&scopeType=COURSE&scopeId=c&questionTypes=MCQ&questionTypes=THEORY"
+        {[&] {
+             runTask(tests.listTestCandidates(QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c"), true, 0, 50,
+                                                                std::vector<QString>{QStringLiteral("MCQ"), QStringLiteral("THEORY")}));
+         },
+         "/api/v1/tests/"
+         "candidates?spaceId=s&scopeType=COURSE&scopeId=c&questionTypes=MCQ&questionTypes=THEORY"
          "&includeUnvetted=true&page=0&size=50"},
-        {[&] { runTask(tests.listTestCandidates(QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c"), false,
-                                                1, 50, std::nullopt, QStringLiteral("EXAM"), QStringLiteral("ONLY"))); },
+        {[&] {
+             runTask(tests.listTestCandidates(QStringLiteral("s"),
+                 QStringLiteral("COURSE"), QStringLiteral("c"), false, 1, 50, std::nullopt,
+                                                          QStringLiteral("EXAM"), QStringLiteral("ONLY")));
+         },
          "/api/v1/tests/candidates?spaceId=s&scopeType=COURSE&scopeId=c&includeUnvetted=false&kind=EXAM"
          "&examPool=ONLY&page=1&size=50"},
     };
@@ -114,8 +126,8 @@ TEST_F(TestsGroupCalls, UnreadableAnswersFailWithKindUnknownAndNoBodyIsNoValue)
 {
     AttemptsApi attempts(fake);
     const char* bad[] = {
-        R"({"status":"CANCELLED"})",               // the wire value has one L
-        R"({"questions":[{"questionType":"mcq"}]})",  // case matters
+        R"({"status":"CANCELLED"})",                 // the wire value has one L
+        R"({"questions":[{"questionType":"mcq"}]})", // case matters
         R"({"questions":[{"contentFormat":"HTML"}]})",
         R"({"timeLimitSeconds":30.5})",
         R"({"questions":[null]})",
@@ -143,16 +155,20 @@ TEST(TestsGroupModels, CreateTestRequestDefaultsAreWrittenAndRead)
     CreateTestRequest built;
     built.spaceId = QStringLiteral("s1");
     built.title = QStringLiteral("Quiz");
-    EXPECT_EQ(toJson(built),
-              QByteArray(R"({"spaceId":"s1","title":"Quiz","audience":"SELF","revealAnswers":true,)"
-                         R"("shuffleQuestions":false,"comprehension":"EXCLUDE","includeUnvetted":true,"fallback":"NONE",)"
-                         R"("excludeAttemptedByMembers":false,"requireFullCount":false,"daily":false})"));
+    EXPECT_EQ(
+        toJson(built),
+        QByteArray(
+            R"({"spaceId":"s1","title":"Quiz","audience":"SELF","revealAnswers":true,)"
+            R"("shuffleQuestions":false,"comprehension":"EXCLUDE","includeUnvetted":true,"fallback":"NONE",)"
+            R"("excludeAttemptedByMembers":false,"requireFullCount":false,"daily":false})"));
     EXPECT_EQ(fromJson<CreateTestRequest>(QByteArray(R"({"spaceId":"s1","title":"Quiz"})")), built);
     // A null reads like an absent key: the default stays.
-    const auto nulls = fromJson<CreateTestRequest>(QByteArray(R"({"spaceId":"s1","title":"Quiz","audience":null,"kind":null})"));
+    const auto nulls = fromJson<CreateTestRequest>(
+        QByteArray(R"({"spaceId":"s1","title":"Quiz","audience":null,"kind":null})"));
     EXPECT_EQ(nulls, built);
     EXPECT_EQ(fromJson<TestSummary>(QByteArray("{}")).audience, TestSummaryAudienceEnum::SELF);
-    EXPECT_EQ(fromJson<TestSummary>(QByteArray(R"({"audience":null})")).audience, TestSummaryAudienceEnum::SELF);
+    EXPECT_EQ(fromJson<TestSummary>(QByteArray(R"({"audience":null})")).audience,
+              TestSummaryAudienceEnum::SELF);
     SuggestQuestionsRequest suggest;
     suggest.spaceId = QStringLiteral("s");
     suggest.scopeType = QStringLiteral("COURSE");
@@ -172,21 +188,31 @@ TEST(TestsGroupModels, CreateTestRequestDefaultsAreWrittenAndRead)
 
 TEST(TestsGroupModels, ReadFailuresNameWhatWentWrong)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
-        const char* expect;  // "missing:Class.field", "enum:text" or "read"
+        const char* expect; // "missing:Class.field", "enum:text" or "read"
     };
     const Case cases[] = {
-        {[] { fromJson<CreateTestRequest>(QByteArray(R"({"title":"Quiz"})")); }, "missing:CreateTestRequest.spaceId"},
-        {[] { fromJson<CreateTestRequest>(QByteArray(R"({"spaceId":"s","title":"t","composition":[{"scopeType":"COURSE","scopeId":"c"}]})")); },
+        {[] { fromJson<CreateTestRequest>(QByteArray(R"({"title":"Quiz"})")); },
+         "missing:CreateTestRequest.spaceId"},
+        {[] {
+             fromJson<CreateTestRequest>(QByteArray(
+                 R"({"spaceId":"s","title":"t","composition":[{"scopeType":"COURSE","scopeId":"c"}]})"));
+         },
          "missing:TestCompositionEntry.count"},
-        {[] { fromJson<CreateTestRequest>(QByteArray(R"({"spaceId":"s","title":"t","fallback":"offrecord"})")); }, "enum:offrecord"},
-        {[] { fromJson<CreateTestRequest>(QByteArray(R"({"spaceId":"s","title":"t","audience":1})")); }, "enum:"},
+        {[] {
+             fromJson<CreateTestRequest>(QByteArray(R"({"spaceId":"s","title":"t","fallback":"offrecord"})"));
+         },
+         "enum:offrecord"},
+        {[] { fromJson<CreateTestRequest>(QByteArray(R"({"spaceId":"s","title":"t","audience":1})")); },
+         "enum:"},
         {[] { fromJson<SuggestedQuestionDto>(QByteArray(R"({"taughtOn":"not a date"})")); }, "read"},
         {[] { fromJson<ScoreDto>(QByteArray(R"({"answers":[{"scoreStatus":"GRADED"}]})")); }, "enum:GRADED"},
         {[] { fromJson<ScoreDto>(QByteArray(R"({"percentage":"50"})")); }, "read"},
     };
-    for (const auto& c : cases) EXPECT_EQ(readFailure(c.read), c.expect) << c.expect;
+    for (const auto& c : cases)
+        EXPECT_EQ(readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(TestsGroupModels, ValuesListsDatesAndTimes)
@@ -208,8 +234,9 @@ TEST(TestsGroupModels, ValuesListsDatesAndTimes)
     const auto suggested = fromJson<SuggestedQuestionDto>(QByteArray(R"({"taughtOn":"2024-03-05"})"));
     EXPECT_EQ(suggested.taughtOn, (Date{2024, 3, 5}));
     EXPECT_EQ(toJson(suggested), QByteArray(R"({"taughtOn":"2024-03-05"})"));
-    EXPECT_EQ(fromJson<SuggestedQuestionDto>(QByteArray(R"({"taughtOn":"2024-03-05T23:30:00-02:00"})")).taughtOn,
-              (Date{2024, 3, 6}));
+    EXPECT_EQ(
+        fromJson<SuggestedQuestionDto>(QByteArray(R"({"taughtOn":"2024-03-05T23:30:00-02:00"})")).taughtOn,
+        (Date{2024, 3, 6}));
 
     // Equal values hash equal; one differing question makes them unequal.
     const QByteArray a = R"({"id":"a","questions":[{"position":0,"stem":"x"},{"position":1}]})";
@@ -220,7 +247,8 @@ TEST(TestsGroupModels, ValuesListsDatesAndTimes)
 }
 
 // One real request through the network transport, the typed answer read back.
-class TestsGroupRoundTrip : public ApiRoundTripTest {};
+class TestsGroupRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(TestsGroupRoundTrip, SavesAnAnswerWithTheVerdictAsked)
 {

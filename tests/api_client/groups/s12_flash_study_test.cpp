@@ -37,7 +37,8 @@ using qm::api::testing::readFailure;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class FlashStudyCalls : public ::testing::Test {
+class FlashStudyCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -70,7 +71,8 @@ TEST_F(FlashStudyCalls, BodilessCallsAndSecurity)
     FlashApi flash(fake);
     GuidedStudyApi study(fake);
     fake->respondWith(200, R"({"taught":true})");
-    const auto mark = runTask(flash.tickFlashTaught(QStringLiteral("s1"), QStringLiteral("MODULE"), QStringLiteral("m7")));
+    const auto mark =
+        runTask(flash.tickFlashTaught(QStringLiteral("s1"), QStringLiteral("MODULE"), QStringLiteral("m7")));
     EXPECT_EQ(mark.value->taught, true);
     fake->respondWith(200, R"({"planId":"p1"})");
     runTask(study.apiV1StudyPlansPlanIdActivatePost(QStringLiteral("p1")));
@@ -128,10 +130,12 @@ TEST(FlashStudyModels, DefaultsAndRequiredFields)
     custom.spaceId = QStringLiteral("s");
     custom.courseId = QStringLiteral("c");
     EXPECT_EQ(toJson(custom), QByteArray(R"({"spaceId":"s","courseId":"c","difficulty":"ANY","count":10})"));
-    EXPECT_EQ(fromJson<StartCustomFlashRequest>(QByteArray(R"({"spaceId":"s","courseId":"c","count":null})")), custom);
+    EXPECT_EQ(fromJson<StartCustomFlashRequest>(QByteArray(R"({"spaceId":"s","courseId":"c","count":null})")),
+              custom);
     EXPECT_TRUE(fromJson<ReplaceGateQuestionsRequest>(QByteArray("{}")).questionIds.empty());
 
-    struct Case {
+    struct Case
+    {
         const char* json;
         std::function<void(const QByteArray&)> read;
         const char* className;
@@ -139,15 +143,18 @@ TEST(FlashStudyModels, DefaultsAndRequiredFields)
     };
     const Case cases[] = {
         {R"({"spaceId":"s","courseId":"c","endDate":"2024-06-01"})",
-         [](const QByteArray& j) { fromJson<CreateStudyPlanRequest>(j); }, "CreateStudyPlanRequest", "startDate"},
-        {R"({"itemId":"i","included":true})", [](const QByteArray& j) { fromJson<ItemEdit>(j); }, "ItemEdit", "position"},
-        {R"({"items":[{"itemId":"i","position":0}]})", [](const QByteArray& j) { fromJson<UpdateStudyPlanRequest>(j); },
-         "ItemEdit", "included"},
+         [](const QByteArray& j) { fromJson<CreateStudyPlanRequest>(j); }, "CreateStudyPlanRequest",
+         "startDate"},
+        {R"({"itemId":"i","included":true})", [](const QByteArray& j) { fromJson<ItemEdit>(j); }, "ItemEdit",
+         "position"},
+        {R"({"items":[{"itemId":"i","position":0}]})",
+         [](const QByteArray& j) { fromJson<UpdateStudyPlanRequest>(j); }, "ItemEdit", "included"},
         {R"({"courseId":"c"})", [](const QByteArray& j) { fromJson<StartCustomFlashRequest>(j); },
          "StartCustomFlashRequest", "spaceId"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(readFailure([&] { c.read(QByteArray(c.json)); }), std::string("missing:") + c.className + '.' + c.field)
+        EXPECT_EQ(readFailure([&] { c.read(QByteArray(c.json)); }),
+                  std::string("missing:") + c.className + '.' + c.field)
             << c.json;
     }
 }
@@ -168,8 +175,9 @@ TEST(FlashStudyModels, WritersKeepPresentValuesAndNumbersAsHeld)
     edit.windowEndDate = Date{2024, 6, 1};
     edits.items = std::vector<ItemEdit>{edit};
     edits.passMarkPct = Number(80.5);
-    EXPECT_EQ(toJson(edits), QByteArray(R"({"passMarkPct":80.5,"items":[{"itemId":"i1","position":2,"included":false,)"
-                                        R"("windowEndDate":"2024-06-01"}]})"));
+    EXPECT_EQ(toJson(edits),
+              QByteArray(R"({"passMarkPct":80.5,"items":[{"itemId":"i1","position":2,"included":false,)"
+                         R"("windowEndDate":"2024-06-01"}]})"));
     EXPECT_EQ(toJson(TopicDifficultyDto{}), QByteArray("{}"));
     // The wizard's whole-number pass mark travels as a floating-point number; dates as calendar days.
     CreateStudyPlanRequest create;
@@ -178,8 +186,9 @@ TEST(FlashStudyModels, WritersKeepPresentValuesAndNumbersAsHeld)
     create.startDate = Date{2024, 9, 1};
     create.endDate = Date{2025, 1, 31};
     create.passMarkPct = Number(80.0);
-    EXPECT_EQ(toJson(create), QByteArray(R"({"spaceId":"s","courseId":"c","startDate":"2024-09-01","endDate":"2025-01-31",)"
-                                         R"("passMarkPct":80.0})"));
+    EXPECT_EQ(toJson(create),
+              QByteArray(R"({"spaceId":"s","courseId":"c","startDate":"2024-09-01","endDate":"2025-01-31",)"
+                         R"("passMarkPct":80.0})"));
 
     // A number keeps its kind on the wire; 80 and 80.0 are equal values with equal hashes.
     const auto whole = fromJson<CohortCellDto>(QByteArray(R"({"bestScorePct":80})"));
@@ -195,14 +204,15 @@ TEST(FlashStudyModels, WritersKeepPresentValuesAndNumbersAsHeld)
     b.lastPercentage = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(a, b);
     EXPECT_EQ(toJson(a), QByteArray(R"({"lastPercentage":"NaN"})"));
-    EXPECT_TRUE(std::isnan(*fromJson<FlashTopicTestStateDto>(QByteArray(R"({"lastPercentage":"NaN"})")).lastPercentage));
+    EXPECT_TRUE(std::isnan(
+        *fromJson<FlashTopicTestStateDto>(QByteArray(R"({"lastPercentage":"NaN"})")).lastPercentage));
 }
 
 TEST(FlashStudyModels, DatesListsAndTextForm)
 {
-    const auto plan = fromJson<StudyPlanDto>(
-        QByteArray(R"({"planId":"p","startDate":"2024-03-05","createdAt":"2024-03-05T10:00:00+01:00","warnings":[],)"
-                   R"("items":[{"itemId":"i","windowStartDate":"2024-03-05","remarkChange":{"newPercent":50.5}}]})"));
+    const auto plan = fromJson<StudyPlanDto>(QByteArray(
+        R"({"planId":"p","startDate":"2024-03-05","createdAt":"2024-03-05T10:00:00+01:00","warnings":[],)"
+        R"("items":[{"itemId":"i","windowStartDate":"2024-03-05","remarkChange":{"newPercent":50.5}}]})"));
     EXPECT_EQ(plan.startDate, (Date{2024, 3, 5}));
     EXPECT_EQ(plan.createdAt, Instant::fromCivil(2024, 3, 5, 9, 0));
     ASSERT_TRUE(plan.warnings.has_value());
@@ -215,12 +225,14 @@ TEST(FlashStudyModels, DatesListsAndTextForm)
     FlashReminderRequest reminder;
     reminder.enabled = true;
     reminder.time = QStringLiteral("07:05");
-    EXPECT_EQ(toString(reminder), QStringLiteral("FlashReminderRequest {\n  enabled=true,\n  time=07:05,\n}"));
+    EXPECT_EQ(toString(reminder),
+              QStringLiteral("FlashReminderRequest {\n  enabled=true,\n  time=07:05,\n}"));
     EXPECT_EQ(toString(FlashReminderRequest{}), QStringLiteral("FlashReminderRequest {\n}"));
 }
 
 // One real request through the network transport, the typed answer read back.
-class FlashStudyRoundTrip : public ApiRoundTripTest {};
+class FlashStudyRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(FlashStudyRoundTrip, ListsTheSpacesPlans)
 {

@@ -35,7 +35,8 @@ using qm::api::testing::readFailure;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class ChatCalls : public ::testing::Test {
+class ChatCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
     ChatApi chat{fake};
@@ -117,28 +118,34 @@ TEST(ChatModels, RequestBodiesAndRequiredFields)
     poll.question = QStringLiteral("Lunch?");
     EXPECT_EQ(toJson(poll), QByteArray(R"({"question":"Lunch?","options":[]})"));
 
-    struct Case {
+    struct Case
+    {
         const char* json;
         std::function<void(const QByteArray&)> read;
         const char* className;
         const char* field;
     };
     const Case cases[] = {
-        {R"({"options":["a"]})", [](const QByteArray& j) { fromJson<CreatePollRequest>(j); }, "CreatePollRequest", "question"},
-        {R"({"sizeBytes":10})", [](const QByteArray& j) { fromJson<BeginUploadRequest>(j); }, "BeginUploadRequest", "mimeType"},
-        {R"({})", [](const QByteArray& j) { fromJson<ShareQuestionRequest>(j); }, "ShareQuestionRequest", "attemptId"},
+        {R"({"options":["a"]})", [](const QByteArray& j) { fromJson<CreatePollRequest>(j); },
+         "CreatePollRequest", "question"},
+        {R"({"sizeBytes":10})", [](const QByteArray& j) { fromJson<BeginUploadRequest>(j); },
+         "BeginUploadRequest", "mimeType"},
+        {R"({})", [](const QByteArray& j) { fromJson<ShareQuestionRequest>(j); }, "ShareQuestionRequest",
+         "attemptId"},
         {R"({"readReceipts":null})", [](const QByteArray& j) { fromJson<UpdateChatPreferencesRequest>(j); },
          "UpdateChatPreferencesRequest", "readReceipts"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(readFailure([&] { c.read(QByteArray(c.json)); }), std::string("missing:") + c.className + '.' + c.field)
+        EXPECT_EQ(readFailure([&] { c.read(QByteArray(c.json)); }),
+                  std::string("missing:") + c.className + '.' + c.field)
             << c.json;
     }
 }
 
 TEST(ChatModels, EnumsHaveNoFallback)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
         const char* text;
     };
@@ -159,7 +166,8 @@ TEST(ChatModels, EnumsHaveNoFallback)
         }
     }
     // Free-text fields keep whatever the service sends.
-    EXPECT_EQ(fromJson<MessageDto>(QByteArray(R"({"receipt":"SEEN_TWICE"})")).receipt, QStringLiteral("SEEN_TWICE"));
+    EXPECT_EQ(fromJson<MessageDto>(QByteArray(R"({"receipt":"SEEN_TWICE"})")).receipt,
+              QStringLiteral("SEEN_TWICE"));
 }
 
 TEST(ChatModels, StoredMessagesReadBackEqual)
@@ -187,11 +195,12 @@ TEST(ChatModels, StoredMessagesReadBackEqual)
     EXPECT_EQ(toJson(unset).indexOf("mentions"), -1);
 
     // The summary stored for the channel list nests the standing and the control.
-    const auto summary = fromJson<ChannelSummaryDto>(
-        QByteArray(R"({"channelId":"c1","standing":{"muted":true,"mutedUntil":"2024-03-05T09:00:00Z"},"control":{"posting":"STAFF"}})"));
+    const auto summary = fromJson<ChannelSummaryDto>(QByteArray(
+        R"({"channelId":"c1","standing":{"muted":true,"mutedUntil":"2024-03-05T09:00:00Z"},"control":{"posting":"STAFF"}})"));
     EXPECT_EQ(fromJson<ChannelSummaryDto>(toJson(summary)), summary);
-    EXPECT_EQ(fromJson<ChatStreamEvent>(QByteArray(R"({"type":"brand-new","receipts":[{"messageId":"m1"}]})")).type,
-              QStringLiteral("brand-new"));
+    EXPECT_EQ(
+        fromJson<ChatStreamEvent>(QByteArray(R"({"type":"brand-new","receipts":[{"messageId":"m1"}]})")).type,
+        QStringLiteral("brand-new"));
 
     MessageDto small;
     small.id = QStringLiteral("m1");
@@ -200,7 +209,8 @@ TEST(ChatModels, StoredMessagesReadBackEqual)
 }
 
 // One real request through the network transport, the typed answer read back.
-class ChatRoundTrip : public ApiRoundTripTest {};
+class ChatRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(ChatRoundTrip, SendsAMessageAndReadsItBack)
 {

@@ -38,7 +38,8 @@ using qm::api::testing::readFailure;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class NoticesInboxCalls : public ::testing::Test {
+class NoticesInboxCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -48,29 +49,38 @@ TEST_F(NoticesInboxCalls, FixedValuesAndQueryOrder)
     NoticesApi notices(fake);
     NavigationApi navigation(fake);
     NotificationsApi notifications(fake);
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* pathAndQuery;
         bool bearer;
     };
     const Case cases[] = {
         {[&] { runTask(navigation.myVasks(2)); }, "/api/v1/me/vasks?page=2&size=50&archived=false", true},
-        {[&] { runTask(navigation.myVasks(0, std::nullopt, true)); }, "/api/v1/me/vasks?page=0&size=50&archived=true", true},
+        {[&] { runTask(navigation.myVasks(0, std::nullopt, true)); },
+         "/api/v1/me/vasks?page=0&size=50&archived=true", true},
         {[&] { runTask(notifications.apiV1NotificationsGet(true)); },
          "/api/v1/notifications?unreadOnly=true&page=0&size=20", false},
-        {[&] { runTask(notifications.apiV1NotificationsReadAllPost()); }, "/api/v1/notifications/read-all", false},
-        {[&] { runTask(notices.searchNoticeTargets(10)); }, "/api/v1/admin/notices/targets?page=0&size=10", true},
-        {[&] { runTask(notices.searchNoticeTargets(10, QStringLiteral("maths 1"),
-                                                   std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")})); },
+        {[&] { runTask(notifications.apiV1NotificationsReadAllPost()); }, "/api/v1/notifications/read-all",
+         false},
+        {[&] { runTask(notices.searchNoticeTargets(10)); }, "/api/v1/admin/notices/targets?page=0&size=10",
+         true},
+        {[&] {
+             runTask(notices.searchNoticeTargets(
+                 10, QStringLiteral("maths 1"),
+                                    std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+         },
          "/api/v1/admin/notices/targets?q=maths%201&spaceIds=a&spaceIds=b&page=0&size=10", true},
-        {[&] { runTask(notices.listAdminAlerts(1)); }, "/api/v1/admin/alerts?status=ALL&page=1&size=20", true},
+        {[&] { runTask(notices.listAdminAlerts(1)); }, "/api/v1/admin/alerts?status=ALL&page=1&size=20",
+         true},
         {[&] { runTask(notices.listMyAdminAlerts(QStringLiteral("s1"))); },
          "/api/v1/me/admin-alerts?spaceId=s1&page=0&size=3", true},
         {[&] { runTask(notices.listRequestPeople(QStringLiteral("NODE_REQUEST"), QStringLiteral("r1"))); },
          "/api/v1/admin/inbox/request-people?targetType=NODE_REQUEST&targetId=r1&page=0&size=50", true},
         {[&] { runTask(notices.listNoticeThreads(QStringLiteral("n1"), 4)); },
          "/api/v1/admin/notices/n1/threads?page=4&size=20", true},
-        {[&] { runTask(notices.listNotices(QStringLiteral("s1"), 0, 10)); }, "/api/v1/notices?spaceId=s1&page=0&size=10", true},
+        {[&] { runTask(notices.listNotices(QStringLiteral("s1"), 0, 10)); },
+         "/api/v1/notices?spaceId=s1&page=0&size=10", true},
     };
     expectPathCases(*fake, cases, respondEachWith(204), [](const ApiRequest& request, const Case& c) {
         EXPECT_EQ(request.secure.size(), c.bearer ? 1u : 0u);
@@ -109,23 +119,33 @@ TEST(NoticesInboxModels, RequiredFieldsAndEnums)
     direct.body = QStringLiteral("Hello");
     direct.about = InboxAboutRequest{InboxAboutRequestTargetTypeEnum::NODE_REQUEST, QStringLiteral("r1")};
     EXPECT_EQ(toJson(direct),
-              QByteArray(R"({"userId":"u1","body":"Hello","about":{"targetType":"NODE_REQUEST","targetId":"r1"}})"));
+              QByteArray(
+                  R"({"userId":"u1","body":"Hello","about":{"targetType":"NODE_REQUEST","targetId":"r1"}})"));
 
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
-        const char* expect;  // "missing:Class.field" or "enum:text"
+        const char* expect; // "missing:Class.field" or "enum:text"
     };
     const Case cases[] = {
-        {[] { fromJson<SendNoticeRequest>(QByteArray(R"({"body":"b"})")); }, "missing:SendNoticeRequest.title"},
-        {[] { fromJson<InboxAboutDto>(QByteArray(R"({"label":"Maths","relation":null})")); }, "missing:InboxAboutDto.relation"},
-        {[] { fromJson<InboxMessagePageDto>(QByteArray(R"({"items":[{"about":{"relation":"ADDED_IT"}}]})")); },
+        {[] { fromJson<SendNoticeRequest>(QByteArray(R"({"body":"b"})")); },
+         "missing:SendNoticeRequest.title"},
+        {[] { fromJson<InboxAboutDto>(QByteArray(R"({"label":"Maths","relation":null})")); },
+         "missing:InboxAboutDto.relation"},
+        {[] {
+             fromJson<InboxMessagePageDto>(QByteArray(R"({"items":[{"about":{"relation":"ADDED_IT"}}]})"));
+         },
          "missing:InboxAboutDto.label"},
-        {[] { fromJson<RequestPersonPageDto>(QByteArray(R"({"items":[{"relation":"added_it"}]})")); }, "enum:added_it"},
+        {[] { fromJson<RequestPersonPageDto>(QByteArray(R"({"items":[{"relation":"added_it"}]})")); },
+         "enum:added_it"},
         {[] { fromJson<RequestPersonPageDto>(QByteArray(R"({"items":[{"relation":true}]})")); }, "enum:"},
-        {[] { fromJson<InboxMessagePageDto>(QByteArray(R"({"cannotWriteReason":"BANNED"})")); }, "enum:BANNED"},
+        {[] { fromJson<InboxMessagePageDto>(QByteArray(R"({"cannotWriteReason":"BANNED"})")); },
+         "enum:BANNED"},
     };
-    for (const auto& c : cases) EXPECT_EQ(readFailure(c.read), c.expect) << c.expect;
-    const auto page = fromJson<InboxMessagePageDto>(QByteArray(R"({"cannotWriteReason":"NOT_YET","canWrite":false})"));
+    for (const auto& c : cases)
+        EXPECT_EQ(readFailure(c.read), c.expect) << c.expect;
+    const auto page =
+        fromJson<InboxMessagePageDto>(QByteArray(R"({"cannotWriteReason":"NOT_YET","canWrite":false})"));
     EXPECT_EQ(page.cannotWriteReason, InboxMessagePageDtoCannotWriteReasonEnum::NOT_YET);
     EXPECT_EQ(page.canWrite, false);
 }
@@ -137,10 +157,13 @@ TEST(NoticesInboxModels, NullsNestedPeopleAndPages)
     EXPECT_FALSE(alert.handledAt.has_value());
     EXPECT_EQ(alert.raisedBy->displayName, QStringLiteral("Ada"));
     EXPECT_EQ(alert.place->kind, QStringLiteral("CLASS"));
-    EXPECT_EQ(toJson(alert), QByteArray(R"({"id":"a1","place":{"spaceId":"s1","kind":"CLASS"},"raisedBy":{"displayName":"Ada"}})"));
+    EXPECT_EQ(toJson(alert),
+              QByteArray(
+                  R"({"id":"a1","place":{"spaceId":"s1","kind":"CLASS"},"raisedBy":{"displayName":"Ada"}})"));
 
     // The coordinator's alert page holds the coordinator's own alert model.
-    const auto mine = fromJson<MyAdminAlertPageDto>(QByteArray(R"({"items":[{"id":"a2","hasUnreadAnswer":true}],"totalPages":1})"));
+    const auto mine = fromJson<MyAdminAlertPageDto>(
+        QByteArray(R"({"items":[{"id":"a2","hasUnreadAnswer":true}],"totalPages":1})"));
     EXPECT_EQ(mine.items->at(0).hasUnreadAnswer, true);
     EXPECT_THROW(fromJson<MyAdminAlertPageDto>(QByteArray(R"({"items":[null]})")), JsonReadError);
 
@@ -152,13 +175,15 @@ TEST(NoticesInboxModels, NullsNestedPeopleAndPages)
 }
 
 // One real request through the network transport, the typed answer read back.
-class NoticesInboxRoundTrip : public ApiRoundTripTest {};
+class NoticesInboxRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(NoticesInboxRoundTrip, AnswersAThread)
 {
-    service().json("POST", "/api/v1/admin/inbox/threads/:threadId/messages", 200,
-                   R"({"id":"im1","fromTeam":true,"mine":true,"body":"On it","sentAt":"2024-03-05T09:30:00Z",)"
-                   R"("about":{"label":"Maths","relation":"ASKED_FOR_IT","state":"WAITING"}})");
+    service().json(
+        "POST", "/api/v1/admin/inbox/threads/:threadId/messages", 200,
+        R"({"id":"im1","fromTeam":true,"mine":true,"body":"On it","sentAt":"2024-03-05T09:30:00Z",)"
+        R"("about":{"label":"Maths","relation":"ASKED_FOR_IT","state":"WAITING"}})");
     NoticesApi notices(transport);
     InboxMessageRequest body;
     body.body = QStringLiteral("On it");

@@ -19,9 +19,9 @@
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
 
-#include "qt_printers.h"
 #include "api_round_trip.h"
 #include "path_cases.h"
+#include "qt_printers.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ using qm::api::testing::PathCase;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class ClassOfferingsGroupCalls : public ::testing::Test {
+class ClassOfferingsGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -52,13 +53,16 @@ TEST_F(ClassOfferingsGroupCalls, QueryParametersKeepTheirOrderAndPageDefaults)
     const PathCase cases[] = {
         {[&] { runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(s1, 0, 20)); },
          "/api/v1/class-offerings/S1/members?page=0&size=20"},
-        {[&] { runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(s1, 0, 20, QStringLiteral("ab"),
-                                                                       QStringLiteral("STUDENT"))); },
+        {[&] {
+             runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(
+                 s1, 0, 20, QStringLiteral("ab"), QStringLiteral("STUDENT")));
+         },
          "/api/v1/class-offerings/S1/members?q=ab&role=STUDENT&page=0&size=20"},
         // An empty search text is a given value and is sent; only an absent one is left out.
         {[&] { runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(s1, 2, 50, QString())); },
          "/api/v1/class-offerings/S1/members?q=&page=2&size=50"},
-        {[&] { runTask(programmes.apiV1ClassOfferingsMineGet(10)); }, "/api/v1/class-offerings/mine?page=0&size=10"},
+        {[&] { runTask(programmes.apiV1ClassOfferingsMineGet(10)); },
+         "/api/v1/class-offerings/mine?page=0&size=10"},
         {[&] { runTask(programmes.apiV1DisciplinesGet()); }, "/api/v1/disciplines?page=0&size=20"},
         {[&] { runTask(programmes.apiV1DisciplinesGet(QStringLiteral("d 1"))); },
          "/api/v1/disciplines?parentId=d%201&page=0&size=20"},
@@ -70,7 +74,10 @@ TEST_F(ClassOfferingsGroupCalls, QueryParametersKeepTheirOrderAndPageDefaults)
         {[&] { runTask(divisions.apiV1DivisionsDivisionIdDepartmentsGet(QStringLiteral("v1"))); },
          "/api/v1/divisions/v1/departments?page=0&size=50"},
         {[&] { runTask(spaces.apiV1SpacesGet()); }, "/api/v1/spaces?page=0&size=20"},
-        {[&] { runTask(institutions.removeInstitutionAdministrator(QStringLiteral("i1"), QStringLiteral("u/2"))); },
+        {[&] {
+             runTask(
+                 institutions.removeInstitutionAdministrator(QStringLiteral("i1"), QStringLiteral("u/2")));
+         },
          "/api/v1/institutions/i1/administrators/u%2F2"},
     };
     expectPathCases(*fake, cases, respondEachWith(200, "{}"),
@@ -105,11 +112,12 @@ TEST_F(ClassOfferingsGroupCalls, OperationsWithoutAnswerModelKeepTheRawAnswer)
 {
     ProgrammesApi programmes(fake);
     fake->respondWith(200, "declined, thanks");
-    const RawResponse declined = runTask(
-        programmes.apiV1ClassOfferingsSpaceIdRequestsEnrolmentIdDeclinePost(QStringLiteral("s1"), QStringLiteral("e1")));
+    const RawResponse declined = runTask(programmes.apiV1ClassOfferingsSpaceIdRequestsEnrolmentIdDeclinePost(
+        QStringLiteral("s1"), QStringLiteral("e1")));
     EXPECT_EQ(declined.body, QByteArray("declined, thanks"));
     fake->respondWith(204);
-    const RawResponse rejoin = runTask(programmes.askToRejoinCourse(QStringLiteral("s1"), QStringLiteral("g1")));
+    const RawResponse rejoin =
+        runTask(programmes.askToRejoinCourse(QStringLiteral("s1"), QStringLiteral("g1")));
     EXPECT_EQ(rejoin.statusCode, 204);
     EXPECT_EQ(fake->requests()[1].path, QStringLiteral("/api/v1/class-offerings/s1/courses/g1/rejoin"));
 
@@ -123,12 +131,14 @@ TEST_F(ClassOfferingsGroupCalls, UnreadableAnswersFailWithKindUnknown)
 {
     ProgrammesApi programmes(fake);
     InstitutionsApi institutions(fake);
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* json;
     };
     const Case cases[] = {
-        {[&] { runTask(programmes.apiV1ClassOfferingsSpaceIdGet(QStringLiteral("s"))); }, R"({"canInvite":"true"})"},
+        {[&] { runTask(programmes.apiV1ClassOfferingsSpaceIdGet(QStringLiteral("s"))); },
+         R"({"canInvite":"true"})"},
         {[&] { runTask(programmes.previewClassMemberRemoval(QStringLiteral("s"), QStringLiteral("u"))); },
          R"({"rolesToGiveUp":[null]})"},
         {[&] { runTask(programmes.previewClassMemberRemoval(QStringLiteral("s"), QStringLiteral("u"))); },
@@ -160,7 +170,8 @@ TEST_F(ClassOfferingsGroupCalls, UnreadableAnswersFailWithKindUnknown)
 TEST(ClassOfferingsGroupModels, NullAbsentEmptyAndUnknownKeys)
 {
     // null and a missing key are the same; a key differing only in case is unknown and dropped.
-    const auto detail = fromJson<ClassSpaceDetailDto>(QByteArray(R"({"coordinator":null,"SpaceId":"x","canInvite":true})"));
+    const auto detail =
+        fromJson<ClassSpaceDetailDto>(QByteArray(R"({"coordinator":null,"SpaceId":"x","canInvite":true})"));
     EXPECT_FALSE(detail.coordinator.has_value());
     EXPECT_FALSE(detail.spaceId.has_value());
     EXPECT_EQ(detail.canInvite, true);
@@ -184,7 +195,8 @@ TEST(ClassOfferingsGroupModels, NullAbsentEmptyAndUnknownKeys)
 
 TEST(ClassOfferingsGroupModels, RequiredKeyTravelsUnderItsWireName)
 {
-    const auto subject = fromJson<ClassSubjectDto>(QByteArray(R"({"courseId":"c1","required":true,"active":false})"));
+    const auto subject =
+        fromJson<ClassSubjectDto>(QByteArray(R"({"courseId":"c1","required":true,"active":false})"));
     EXPECT_EQ(subject.required_, true);
     EXPECT_EQ(subject.active, false);
     EXPECT_EQ(toJson(subject), QByteArray(R"({"courseId":"c1","required":true,"active":false})"));
@@ -192,7 +204,8 @@ TEST(ClassOfferingsGroupModels, RequiredKeyTravelsUnderItsWireName)
     SetClassSubjectRequiredRequest body;
     body.required_ = false;
     EXPECT_EQ(toJson(body), QByteArray(R"({"required":false})"));
-    EXPECT_THROW(fromJson<SetClassSubjectRequiredRequest>(QByteArray(R"({"required":null})")), MissingFieldError);
+    EXPECT_THROW(fromJson<SetClassSubjectRequiredRequest>(QByteArray(R"({"required":null})")),
+                 MissingFieldError);
 }
 
 TEST(ClassOfferingsGroupModels, RequestBodiesWriteTheirKeysInOrder)
@@ -232,27 +245,32 @@ TEST(ClassOfferingsGroupModels, OutlineNodesNestToAnyDepth)
     const auto& deepest = outline.sections->at(0).topics->at(0).children->at(0).children->at(0);
     EXPECT_EQ(deepest.id, QStringLiteral("1.1.1"));
     EXPECT_FALSE(deepest.children.has_value());
-    EXPECT_EQ(toJson(outline),
-              QByteArray(R"({"courseId":"c","sections":[{"topics":[{"id":"1","children":[{"id":"1.1","children":[{"id":"1.1.1"}]}]}]}]})"));
+    EXPECT_EQ(
+        toJson(outline),
+        QByteArray(
+            R"({"courseId":"c","sections":[{"topics":[{"id":"1","children":[{"id":"1.1","children":[{"id":"1.1.1"}]}]}]}]})"));
 }
 
 TEST(ClassOfferingsGroupModels, NamePolicyAndAdministratorsReadTheirNestedValues)
 {
-    const auto policy = fromJson<NamePolicyDto>(
-        QByteArray(R"({"realNamesRequired":true,"inheritedFrom":{"spaceId":"v1","name":"Vask"},"canSet":false})"));
+    const auto policy = fromJson<NamePolicyDto>(QByteArray(
+        R"({"realNamesRequired":true,"inheritedFrom":{"spaceId":"v1","name":"Vask"},"canSet":false})"));
     ASSERT_TRUE(policy.inheritedFrom.has_value());
     EXPECT_EQ(policy.inheritedFrom->name, QStringLiteral("Vask"));
     EXPECT_FALSE(policy.allowed.has_value());
 
-    const auto admins = fromJson<InstitutionAdministratorsDto>(
-        QByteArray(R"({"canManage":true,"administrators":[{"userId":"u1","role":"OWNER","since":"2024-03-05T09:00:00+01:00"}]})"));
+    const auto admins = fromJson<InstitutionAdministratorsDto>(QByteArray(
+        R"({"canManage":true,"administrators":[{"userId":"u1","role":"OWNER","since":"2024-03-05T09:00:00+01:00"}]})"));
     const auto& first = admins.administrators->at(0);
     EXPECT_EQ(first.role, InstitutionAdministratorDtoRoleEnum::OWNER);
-    EXPECT_EQ(toJson(admins),
-              QByteArray(R"({"canManage":true,"administrators":[{"userId":"u1","role":"OWNER","since":"2024-03-05T08:00:00.000Z"}]})"));
+    EXPECT_EQ(
+        toJson(admins),
+        QByteArray(
+            R"({"canManage":true,"administrators":[{"userId":"u1","role":"OWNER","since":"2024-03-05T08:00:00.000Z"}]})"));
 }
 
-class ClassOfferingsRoundTrip : public ApiRoundTripTest {};
+class ClassOfferingsRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(ClassOfferingsRoundTrip, ReadsAPageOfMembers)
 {
@@ -260,8 +278,8 @@ TEST_F(ClassOfferingsRoundTrip, ReadsAPageOfMembers)
         "GET", "/api/v1/class-offerings/:spaceId/members", 200,
         R"({"items":[{"userId":"u1","displayName":"Ada","role":"TUTOR","coordinator":true,"unknown":1}],"page":0,"size":20,"totalElements":1,"totalPages":1})");
     ProgrammesApi programmes(transport);
-    const auto answer = runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(QStringLiteral("S 1"), 0, 20,
-                                                                                QStringLiteral("a&b"), QStringLiteral("TUTOR")));
+    const auto answer = runTask(programmes.apiV1ClassOfferingsSpaceIdMembersGet(
+        QStringLiteral("S 1"), 0, 20, QStringLiteral("a&b"), QStringLiteral("TUTOR")));
     ASSERT_TRUE(answer.value.has_value());
     ASSERT_EQ(answer.value->items->size(), 1u);
     const auto& member = answer.value->items->at(0);

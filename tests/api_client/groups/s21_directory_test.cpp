@@ -19,9 +19,9 @@
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
 
-#include "qt_printers.h"
 #include "api_round_trip.h"
 #include "path_cases.h"
+#include "qt_printers.h"
 #include "read_failure.h"
 #include "run_task.h"
 
@@ -39,7 +39,8 @@ using qm::api::testing::readFailure;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class DirectoryGroupCalls : public ::testing::Test {
+class DirectoryGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
     DirectoryApi directory{fake};
@@ -48,7 +49,8 @@ protected:
 TEST_F(DirectoryGroupCalls, OptionalQueryValuesAreSentOnlyWhenGiven)
 {
     const PathCase cases[] = {
-        {[&] { runTask(directory.apiV1BrowseInstitutionsGet()); }, "/api/v1/browse/institutions?page=0&size=30"},
+        {[&] { runTask(directory.apiV1BrowseInstitutionsGet()); },
+         "/api/v1/browse/institutions?page=0&size=30"},
         {[&] { runTask(directory.apiV1BrowseInstitutionsGet(QStringLiteral("lag os"))); },
          "/api/v1/browse/institutions?q=lag%20os&page=0&size=30"},
         {[&] { runTask(directory.apiV1DirectoryQueueGet()); }, "/api/v1/directory/queue?page=0&size=30"},
@@ -56,16 +58,28 @@ TEST_F(DirectoryGroupCalls, OptionalQueryValuesAreSentOnlyWhenGiven)
          "/api/v1/directory/queue?targetType=PROGRAMME&page=0&size=30"},
         {[&] { runTask(directory.apiV1BrowseInstitutionsInstitutionIdProgrammesGet(QStringLiteral("i1"))); },
          "/api/v1/browse/institutions/i1/programmes"},
-        {[&] { runTask(directory.apiV1BrowseInstitutionsInstitutionIdProgrammesGet(QStringLiteral("i1"), true)); },
+        {[&] {
+             runTask(directory.apiV1BrowseInstitutionsInstitutionIdProgrammesGet(QStringLiteral("i1"), true));
+         },
          "/api/v1/browse/institutions/i1/programmes?ownOnly=true"},
         {[&] { runTask(directory.classRequestQueue()); }, "/api/v1/class-requests/queue?page=0&size=50"},
-        {[&] { runTask(directory.apiV1NodeRequestsQueueGet()); }, "/api/v1/node-requests/queue?page=0&size=30"},
+        {[&] { runTask(directory.apiV1NodeRequestsQueueGet()); },
+         "/api/v1/node-requests/queue?page=0&size=30"},
         // The type is filled before the id; the claim's type segment is a literal.
-        {[&] { runTask(directory.apiV1DirectoryTargetTypeTargetIdGet(QStringLiteral("DIVISION"), QStringLiteral("d/1"))); },
+        {[&] {
+             runTask(directory.apiV1DirectoryTargetTypeTargetIdGet(QStringLiteral("DIVISION"),
+                                                                                  QStringLiteral("d/1")));
+         },
          "/api/v1/directory/DIVISION/d%2F1"},
-        {[&] { runTask(directory.apiV1DirectoryINSTITUTIONInstitutionIdClaimPost(QStringLiteral("i9"), ClaimInstitutionRequest{QStringLiteral("u1")})); },
+        {[&] {
+             runTask(directory.apiV1DirectoryINSTITUTIONInstitutionIdClaimPost(
+                 QStringLiteral("i9"), ClaimInstitutionRequest{QStringLiteral("u1")}));
+         },
          "/api/v1/directory/INSTITUTION/i9/claim"},
-        {[&] { runTask(directory.apiV1ProgrammeRequestsRequestIdFulfilPost(QStringLiteral("r1"), QStringLiteral("p 2"))); },
+        {[&] {
+             runTask(directory.apiV1ProgrammeRequestsRequestIdFulfilPost(
+                 QStringLiteral("r1"), QStringLiteral("p 2")));
+         },
          "/api/v1/programme-requests/r1/fulfil?programmeId=p%202"},
     };
     expectPathCases(*fake, cases, respondEachWith(204));
@@ -121,7 +135,8 @@ TEST_F(DirectoryGroupCalls, AnUnknownEnumTextFailsTheWholeAnswer)
         }
     }
     fake->respondWith(200, R"([{"nodeId":"n1","nodeType":"DEPARTMENT"}])");
-    const auto nodes = runTask(directory.apiV1BrowseInstitutionsInstitutionIdChildrenGet(QStringLiteral("i1")));
+    const auto nodes =
+        runTask(directory.apiV1BrowseInstitutionsInstitutionIdChildrenGet(QStringLiteral("i1")));
     ASSERT_EQ(nodes.value->size(), 1u);
     EXPECT_EQ(nodes.value->at(0).nodeType, BrowseNodeDtoNodeTypeEnum::DEPARTMENT);
 }
@@ -141,10 +156,13 @@ TEST(DirectoryGroupModels, RequestBodiesWriteRequiredKeysFirstInTableOrder)
     publish.title = QStringLiteral("d");
     publish.academicPeriod = QStringLiteral("e");
     publish.classStageId = QStringLiteral("f");
-    EXPECT_EQ(toJson(publish),
-              QByteArray(R"({"parentId":"a","programmeId":"b","programmeStageId":"c","title":"d","academicPeriod":"e","classStageId":"f"})"));
+    EXPECT_EQ(
+        toJson(publish),
+        QByteArray(
+            R"({"parentId":"a","programmeId":"b","programmeStageId":"c","title":"d","academicPeriod":"e","classStageId":"f"})"));
 
-    const auto node = fromJson<RequestNodeRequest>(QByteArray(R"({"name":"Law","nodeType":"DIVISION","parentId":"i1","x":1})"));
+    const auto node = fromJson<RequestNodeRequest>(
+        QByteArray(R"({"name":"Law","nodeType":"DIVISION","parentId":"i1","x":1})"));
     EXPECT_EQ(node.nodeType, RequestNodeRequestNodeTypeEnum::DIVISION);
     EXPECT_EQ(toJson(node), QByteArray(R"({"parentId":"i1","nodeType":"DIVISION","name":"Law"})"));
     try {
@@ -157,19 +175,31 @@ TEST(DirectoryGroupModels, RequestBodiesWriteRequiredKeysFirstInTableOrder)
 
 TEST(PublicSiteModels, MissingRequiredFieldsAreNamedInTableOrder)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
         const char* className;
         const char* field;
     };
     const Case cases[] = {
-        {[] { fromJson<SiteAskClassResultDto>(QByteArray(R"({"classSpaceId":"s"})")); }, "SiteAskClassResultDto", "result"},
-        {[] { fromJson<SiteSessionDto>(QByteArray(R"({"accessToken":"a","email":"e"})")); }, "SiteSessionDto", "expiresInSeconds"},
-        {[] { fromJson<SiteMeDto>(QByteArray(R"({"displayName":"d","email":"e","waitingTotal":0,"requestsTotal":0})")); },
+        {[] { fromJson<SiteAskClassResultDto>(QByteArray(R"({"classSpaceId":"s"})")); },
+         "SiteAskClassResultDto", "result"},
+        {[] { fromJson<SiteSessionDto>(QByteArray(R"({"accessToken":"a","email":"e"})")); }, "SiteSessionDto",
+         "expiresInSeconds"},
+        {[] {
+             fromJson<SiteMeDto>(
+                 QByteArray(R"({"displayName":"d","email":"e","waitingTotal":0,"requestsTotal":0})"));
+         },
          "SiteMeDto", "classesTotal"},
-        {[] { fromJson<SiteMeDto>(QByteArray(R"({"displayName":"d","email":"e","classesTotal":1,"waitingTotal":0,"requestsTotal":0,"classes":[{"spaceId":"s","title":"t"}]})")); },
+        {[] {
+             fromJson<SiteMeDto>(QByteArray(
+                 R"({"displayName":"d","email":"e","classesTotal":1,"waitingTotal":0,"requestsTotal":0,"classes":[{"spaceId":"s","title":"t"}]})"));
+         },
          "SiteMeClassDto", "since"},
-        {[] { fromJson<SiteChallengeDto>(QByteArray(R"({"challengeId":"c","salt":"s","bits":20,"minSeconds":null,"expiresAt":"2024-03-01T10:00:00Z"})")); },
+        {[] {
+             fromJson<SiteChallengeDto>(QByteArray(
+                 R"({"challengeId":"c","salt":"s","bits":20,"minSeconds":null,"expiresAt":"2024-03-01T10:00:00Z"})"));
+         },
          "SiteChallengeDto", "minSeconds"},
     };
     for (const auto& c : cases) {
@@ -177,21 +207,26 @@ TEST(PublicSiteModels, MissingRequiredFieldsAreNamedInTableOrder)
         EXPECT_EQ(readFailure(c.read), expect) << expect;
     }
     // A request whose check is missing cannot be read at all.
-    EXPECT_THROW(fromJson<SiteAskSchoolRequest>(QByteArray(R"({"name":"n","centreType":"SECONDARY"})")), JsonReadError);
+    EXPECT_THROW(fromJson<SiteAskSchoolRequest>(QByteArray(R"({"name":"n","centreType":"SECONDARY"})")),
+                 JsonReadError);
 }
 
 TEST(PublicSiteModels, ListsThatAreNeverUnsetAndOptionalKeys)
 {
-    const auto me = fromJson<SiteMeDto>(
-        QByteArray(R"({"displayName":"d","email":"e","classesTotal":0,"waitingTotal":0,"requestsTotal":12})"));
+    const auto me = fromJson<SiteMeDto>(QByteArray(
+        R"({"displayName":"d","email":"e","classesTotal":0,"waitingTotal":0,"requestsTotal":12})"));
     EXPECT_TRUE(me.classes.empty());
-    EXPECT_EQ(toJson(me), QByteArray(R"({"displayName":"d","email":"e","classes":[],"classesTotal":0,"waiting":[],"waitingTotal":0,"requests":[],"requestsTotal":12})"));
+    EXPECT_EQ(
+        toJson(me),
+        QByteArray(
+            R"({"displayName":"d","email":"e","classes":[],"classesTotal":0,"waiting":[],"waitingTotal":0,"requests":[],"requestsTotal":12})"));
 
     const auto school = fromJson<SiteSchoolDto>(QByteArray(R"({"kind":"EXAM","name":"WAEC","place":null})"));
     EXPECT_EQ(school.kind, SiteSchoolDtoKindEnum::EXAM);
     EXPECT_EQ(toJson(school), QByteArray(R"({"kind":"EXAM","name":"WAEC","classes":[]})"));
 
-    const auto programme = fromJson<SiteBrowseProgrammeDetailDto>(QByteArray(R"({"id":"p","title":"t","stages":[{"title":"100L"}]})"));
+    const auto programme = fromJson<SiteBrowseProgrammeDetailDto>(
+        QByteArray(R"({"id":"p","title":"t","stages":[{"title":"100L"}]})"));
     EXPECT_TRUE(programme.stages.at(0).classes.empty());
 
     SiteAskProgrammeRequest ask;
@@ -199,41 +234,51 @@ TEST(PublicSiteModels, ListsThatAreNeverUnsetAndOptionalKeys)
     ask.title = QStringLiteral("t");
     ask.check.challengeId = QStringLiteral("c");
     ask.check.nonce = QStringLiteral("1");
-    EXPECT_EQ(toJson(ask), QByteArray(R"({"nodeId":"n","title":"t","check":{"challengeId":"c","nonce":"1"}})"));
+    EXPECT_EQ(toJson(ask),
+              QByteArray(R"({"nodeId":"n","title":"t","check":{"challengeId":"c","nonce":"1"}})"));
     ask.nodeType = QStringLiteral("anything at all");
     ask.code = QStringLiteral("LAW");
     ask.check.website = QString();
-    EXPECT_EQ(toJson(ask),
-              QByteArray(R"({"nodeType":"anything at all","nodeId":"n","title":"t","code":"LAW","check":{"challengeId":"c","nonce":"1","website":""}})"));
+    EXPECT_EQ(
+        toJson(ask),
+        QByteArray(
+            R"({"nodeType":"anything at all","nodeId":"n","title":"t","code":"LAW","check":{"challengeId":"c","nonce":"1","website":""}})"));
 
-    const auto subject = fromJson<SiteClassSubjectDto>(QByteArray(R"({"courseId":"c","title":"t","required":false})"));
+    const auto subject =
+        fromJson<SiteClassSubjectDto>(QByteArray(R"({"courseId":"c","title":"t","required":false})"));
     EXPECT_EQ(subject.required_, false);
 }
 
 TEST(PublicSiteModels, EnumsAreStrictAndTimesComeBackInUtc)
 {
-    EXPECT_THROW(fromJson<SiteAskNodeRequest>(QByteArray(
-                     R"({"parentType":"DEPARTMENT","parentId":"p","nodeType":"DIVISION","name":"n","check":{"challengeId":"c","nonce":"1"}})")),
-                 EnumValueError);
+    EXPECT_THROW(
+        fromJson<SiteAskNodeRequest>(QByteArray(
+            R"({"parentType":"DEPARTMENT","parentId":"p","nodeType":"DIVISION","name":"n","check":{"challengeId":"c","nonce":"1"}})")),
+        EnumValueError);
     EXPECT_THROW(fromJson<SiteAskClassResultDto>(QByteArray(R"({"result":"formed"})")), EnumValueError);
-    const auto result = fromJson<SiteAskClassResultDto>(QByteArray(R"({"result":"FORMED","classSpaceId":null})"));
+    const auto result =
+        fromJson<SiteAskClassResultDto>(QByteArray(R"({"result":"FORMED","classSpaceId":null})"));
     EXPECT_EQ(toJson(result), QByteArray(R"({"result":"FORMED"})"));
 
-    const auto challenge = fromJson<SiteChallengeDto>(
-        QByteArray(R"({"challengeId":"c","salt":"s","bits":20,"minSeconds":3,"expiresAt":"2024-03-01T10:00:00+01:00"})"));
-    EXPECT_EQ(toJson(challenge),
-              QByteArray(R"({"challengeId":"c","salt":"s","bits":20,"minSeconds":3,"expiresAt":"2024-03-01T09:00:00.000Z"})"));
+    const auto challenge = fromJson<SiteChallengeDto>(QByteArray(
+        R"({"challengeId":"c","salt":"s","bits":20,"minSeconds":3,"expiresAt":"2024-03-01T10:00:00+01:00"})"));
+    EXPECT_EQ(
+        toJson(challenge),
+        QByteArray(
+            R"({"challengeId":"c","salt":"s","bits":20,"minSeconds":3,"expiresAt":"2024-03-01T09:00:00.000Z"})"));
 
     SiteExpertInterestRequest interest = fromJson<SiteExpertInterestRequest>(QByteArray(
         R"({"wantsTutor":true,"wantsSme":false,"fullName":"Ada","highestQualification":"PHD","qualifications":"x","consent":true,"courseIds":["c1"],"check":{"challengeId":"c","nonce":"n"}})"));
     EXPECT_EQ(interest.highestQualification, SiteExpertInterestRequestHighestQualificationEnum::PHD);
     EXPECT_FALSE(interest.disciplineIds.has_value());
-    EXPECT_THROW(fromJson<SiteExpertInterestRequest>(QByteArray(
-                     R"({"wantsTutor":true,"wantsSme":false,"fullName":"Ada","highestQualification":"PHD","qualifications":"x","consent":true,"courseIds":[null],"check":{"challengeId":"c","nonce":"n"}})")),
-                 JsonReadError);
+    EXPECT_THROW(
+        fromJson<SiteExpertInterestRequest>(QByteArray(
+            R"({"wantsTutor":true,"wantsSme":false,"fullName":"Ada","highestQualification":"PHD","qualifications":"x","consent":true,"courseIds":[null],"check":{"challengeId":"c","nonce":"n"}})")),
+        JsonReadError);
 }
 
-class DirectoryRoundTrip : public ApiRoundTripTest {};
+class DirectoryRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(DirectoryRoundTrip, SearchesInstitutions)
 {

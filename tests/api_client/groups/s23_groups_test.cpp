@@ -16,9 +16,9 @@
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
 
-#include "qt_printers.h"
 #include "api_round_trip.h"
 #include "path_cases.h"
+#include "qt_printers.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ using qm::api::testing::PathCase;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class GroupsGroupCalls : public ::testing::Test {
+class GroupsGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -49,18 +50,24 @@ TEST_F(GroupsGroupCalls, QueriesAndPathsAreFilledAsTheServiceExpects)
     const Instant to = Instant::fromCivil(2025, 3, 10);
     const PathCase cases[] = {
         {[&] { runTask(groups.apiV1GroupsGet()); }, "/api/v1/groups?page=0&size=50"},
-        {[&] { runTask(groups.apiV1GroupsGroupIdMembersGet(QStringLiteral("g1"), QStringLiteral("ACTIVE"), false, 20)); },
+        {[&] {
+             runTask(groups.apiV1GroupsGroupIdMembersGet(QStringLiteral("g1"), QStringLiteral("ACTIVE"),
+                                                                                              false, 20));
+         },
          "/api/v1/groups/g1/members?status=ACTIVE&staff=false&page=0&size=20"},
-        {[&] { runTask(groups.apiV1GroupsGroupIdInvitesGet(QStringLiteral("g1"))); }, "/api/v1/groups/g1/invites?page=0&size=20"},
+        {[&] { runTask(groups.apiV1GroupsGroupIdInvitesGet(QStringLiteral("g1"))); },
+         "/api/v1/groups/g1/invites?page=0&size=20"},
         {[&] { runTask(groups.apiV1GroupsInvitesTokenPreviewGet(QStringLiteral("a/b?c"))); },
          "/api/v1/groups/invites/a%2Fb%3Fc/preview"},
         {[&] { runTask(leaderboard.apiV1GroupsGroupIdLeaderboardGet(QStringLiteral("g1"))); },
          "/api/v1/groups/g1/leaderboard?page=0&size=20"},
-        {[&] { runTask(classes.apiV1ClassesClassIdGroupsGet(QStringLiteral("c1"))); }, "/api/v1/classes/c1/groups?page=0&size=50"},
+        {[&] { runTask(classes.apiV1ClassesClassIdGroupsGet(QStringLiteral("c1"))); },
+         "/api/v1/classes/c1/groups?page=0&size=50"},
         {[&] { runTask(timetable.listUpcomingTimetable()); }, "/api/v1/timetable/upcoming?limit=2"},
         {[&] { runTask(timetable.listTimetableOccurrences(from, to)); },
          "/api/v1/timetable/events?from=2025-03-03T00%3A00%3A00.000Z&to=2025-03-10T00%3A00%3A00.000Z"},
-        {[&] { runTask(timetable.getTimetableEvent(QStringLiteral("e/1"))); }, "/api/v1/timetable/events/e%2F1"},
+        {[&] { runTask(timetable.getTimetableEvent(QStringLiteral("e/1"))); },
+         "/api/v1/timetable/events/e%2F1"},
     };
     expectPathCases(*fake, cases, respondEachWith(204));
 }
@@ -91,7 +98,8 @@ TEST_F(GroupsGroupCalls, StatusCodesStayReadableBesideTheValue)
     fake->respondWith(200, R"({"students":4})");
     fake->respondWith(200, R"({})");
     EXPECT_EQ(runTask(groups.archivedCourseStudents(QStringLiteral("g1"))).value->students, 4);
-    EXPECT_FALSE(runTask(groups.takeArchivedCourseFromStudents(QStringLiteral("g1"))).value->students.has_value());
+    EXPECT_FALSE(
+        runTask(groups.takeArchivedCourseFromStudents(QStringLiteral("g1"))).value->students.has_value());
 }
 
 TEST_F(GroupsGroupCalls, UnknownWireEnumValuesFailTheAnswer)
@@ -113,7 +121,8 @@ TEST_F(GroupsGroupCalls, UnknownWireEnumValuesFailTheAnswer)
             EXPECT_EQ(e.response()->body, QByteArray(json));
         }
     }
-    const auto member = fromJson<GroupMemberDto>(QByteArray(R"({"spaceRole":"COORDINATOR","status":"INVITED","roles":["A","B"]})"));
+    const auto member = fromJson<GroupMemberDto>(
+        QByteArray(R"({"spaceRole":"COORDINATOR","status":"INVITED","roles":["A","B"]})"));
     EXPECT_EQ(member.spaceRole, GroupMemberDtoSpaceRoleEnum::COORDINATOR);
     EXPECT_EQ(member.status, GroupMemberDtoStatusEnum::INVITED);
     EXPECT_THROW(fromJson<GroupMemberDto>(QByteArray(R"({"status":"LEFT"})")), EnumValueError);
@@ -123,8 +132,10 @@ TEST(GroupsGroupModels, CreateGroupRequestStartsWithItsDefaults)
 {
     CreateGroupRequest fresh;
     fresh.name = QStringLiteral("Maths");
-    EXPECT_EQ(toJson(fresh),
-              QByteArray(R"({"name":"Maths","visibility":"PRIVATE","memberUploadAllowed":true,"memberTestCreateAllowed":false,"requireJoinApproval":false})"));
+    EXPECT_EQ(
+        toJson(fresh),
+        QByteArray(
+            R"({"name":"Maths","visibility":"PRIVATE","memberUploadAllowed":true,"memberTestCreateAllowed":false,"requireJoinApproval":false})"));
     // Read: defaults first, then the keys present; a caller may drop a default.
     const auto read = fromJson<CreateGroupRequest>(QByteArray(R"({"name":"Maths","visibility":"UNLISTED"})"));
     EXPECT_EQ(read.visibility, CreateGroupRequestVisibilityEnum::UNLISTED);
@@ -132,8 +143,10 @@ TEST(GroupsGroupModels, CreateGroupRequestStartsWithItsDefaults)
     CreateGroupRequest dropped = fresh;
     dropped.memberUploadAllowed.reset();
     dropped.leaderboardVisibility = CreateGroupRequestLeaderboardVisibilityEnum::MEMBERS;
-    EXPECT_EQ(toJson(dropped),
-              QByteArray(R"({"name":"Maths","visibility":"PRIVATE","memberTestCreateAllowed":false,"requireJoinApproval":false,"leaderboardVisibility":"MEMBERS"})"));
+    EXPECT_EQ(
+        toJson(dropped),
+        QByteArray(
+            R"({"name":"Maths","visibility":"PRIVATE","memberTestCreateAllowed":false,"requireJoinApproval":false,"leaderboardVisibility":"MEMBERS"})"));
     EXPECT_THROW(fromJson<CreateGroupRequest>(QByteArray(R"({"visibility":"PRIVATE"})")), MissingFieldError);
 }
 
@@ -144,22 +157,29 @@ TEST(GroupsGroupModels, TimetableRequestsWriteDefaultsAndDates)
     create.eventType = QStringLiteral("EXAM");
     create.startsAt = Instant::fromCivil(2025, 3, 3, 9);
     create.endsAt = Instant::fromCivil(2025, 3, 3, 11);
-    EXPECT_EQ(toJson(create),
-              QByteArray(R"({"title":"Exam","eventType":"EXAM","startsAt":"2025-03-03T09:00:00.000Z","endsAt":"2025-03-03T11:00:00.000Z","repeat":"NONE","scope":"PERSONAL"})"));
+    EXPECT_EQ(
+        toJson(create),
+        QByteArray(
+            R"({"title":"Exam","eventType":"EXAM","startsAt":"2025-03-03T09:00:00.000Z","endsAt":"2025-03-03T11:00:00.000Z","repeat":"NONE","scope":"PERSONAL"})"));
     create.repeat.reset();
     create.repeatUntil = Date{2025, 4, 1};
-    EXPECT_EQ(toJson(create),
-              QByteArray(R"({"title":"Exam","eventType":"EXAM","startsAt":"2025-03-03T09:00:00.000Z","endsAt":"2025-03-03T11:00:00.000Z","repeatUntil":"2025-04-01","scope":"PERSONAL"})"));
+    EXPECT_EQ(
+        toJson(create),
+        QByteArray(
+            R"({"title":"Exam","eventType":"EXAM","startsAt":"2025-03-03T09:00:00.000Z","endsAt":"2025-03-03T11:00:00.000Z","repeatUntil":"2025-04-01","scope":"PERSONAL"})"));
 
     UpdateTimetableEventRequest update;
     update.title = QStringLiteral("Exam");
     update.eventType = QStringLiteral("EXAM");
     update.startsAt = create.startsAt;
     update.endsAt = create.endsAt;
-    EXPECT_EQ(toJson(update),
-              QByteArray(R"({"title":"Exam","eventType":"EXAM","startsAt":"2025-03-03T09:00:00.000Z","endsAt":"2025-03-03T11:00:00.000Z","repeat":"NONE"})"));
+    EXPECT_EQ(
+        toJson(update),
+        QByteArray(
+            R"({"title":"Exam","eventType":"EXAM","startsAt":"2025-03-03T09:00:00.000Z","endsAt":"2025-03-03T11:00:00.000Z","repeat":"NONE"})"));
     try {
-        fromJson<UpdateTimetableEventRequest>(QByteArray(R"({"title":"t","eventType":"LAB","startsAt":"2025-03-03T09:00:00Z"})"));
+        fromJson<UpdateTimetableEventRequest>(
+            QByteArray(R"({"title":"t","eventType":"LAB","startsAt":"2025-03-03T09:00:00Z"})"));
         ADD_FAILURE();
     } catch (const MissingFieldError& e) {
         EXPECT_EQ(e.className(), QStringLiteral("UpdateTimetableEventRequest"));
@@ -167,8 +187,8 @@ TEST(GroupsGroupModels, TimetableRequestsWriteDefaultsAndDates)
     }
 
     // Event kinds, scopes and repeat rules are free text on the wire; a date is a calendar day.
-    const auto event = fromJson<TimetableEventDto>(
-        QByteArray(R"({"eventType":"FIELD_TRIP","scope":"SCHOOL","repeat":"MONTHLY","repeatUntil":"2025-04-01","startsAt":"2025-03-03T10:00:00+01:00"})"));
+    const auto event = fromJson<TimetableEventDto>(QByteArray(
+        R"({"eventType":"FIELD_TRIP","scope":"SCHOOL","repeat":"MONTHLY","repeatUntil":"2025-04-01","startsAt":"2025-03-03T10:00:00+01:00"})"));
     EXPECT_EQ(event.eventType, QStringLiteral("FIELD_TRIP"));
     EXPECT_EQ(event.repeatUntil, (Date{2025, 4, 1}));
     EXPECT_EQ(event.startsAt, Instant::fromCivil(2025, 3, 3, 9));
@@ -177,18 +197,21 @@ TEST(GroupsGroupModels, TimetableRequestsWriteDefaultsAndDates)
 
 TEST(GroupsGroupModels, LeaderboardEntriesCompareAllSevenValues)
 {
-    const auto entry = fromJson<LeaderboardEntryDto>(QByteArray(R"({"rank":1,"userId":null,"displayName":"Ada","averagePercentage":87.5,"x":1})"));
+    const auto entry = fromJson<LeaderboardEntryDto>(
+        QByteArray(R"({"rank":1,"userId":null,"displayName":"Ada","averagePercentage":87.5,"x":1})"));
     EXPECT_FALSE(entry.userId.has_value());
     EXPECT_EQ(entry.averagePercentage, 87.5);
     EXPECT_EQ(toJson(entry), QByteArray(R"({"rank":1,"displayName":"Ada","averagePercentage":87.5})"));
     auto other = entry;
     other.averagePercentage = 87.25;
     EXPECT_NE(entry, other);
-    EXPECT_EQ(qHash(entry), qHash(fromJson<LeaderboardEntryDto>(QByteArray(R"({"displayName":"Ada","averagePercentage":87.5,"rank":1})"))));
+    EXPECT_EQ(qHash(entry), qHash(fromJson<LeaderboardEntryDto>(
+                                QByteArray(R"({"displayName":"Ada","averagePercentage":87.5,"rank":1})"))));
     EXPECT_THROW(fromJson<LeaderboardEntryDto>(QByteArray(R"({"avatar":"a.png"})")), JsonReadError);
 }
 
-class GroupsRoundTrip : public ApiRoundTripTest {};
+class GroupsRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(GroupsRoundTrip, ReadsTheOccurrencesOfAWeek)
 {
@@ -196,7 +219,8 @@ TEST_F(GroupsRoundTrip, ReadsTheOccurrencesOfAWeek)
         "GET", "/api/v1/timetable/events", 200,
         R"([{"eventId":"e1","occurrenceStart":"2025-03-04T09:00:00Z","occurrenceEnd":"2025-03-04T10:00:00Z","eventType":"LECTURE","canEdit":false}])");
     TimetableApi timetable(transport);
-    const auto answer = runTask(timetable.listTimetableOccurrences(Instant::fromCivil(2025, 3, 3), Instant::fromCivil(2025, 3, 10)));
+    const auto answer = runTask(
+        timetable.listTimetableOccurrences(Instant::fromCivil(2025, 3, 3), Instant::fromCivil(2025, 3, 10)));
     ASSERT_TRUE(answer.value.has_value());
     ASSERT_EQ(answer.value->size(), 1u);
     const auto& occurrence = answer.value->front();

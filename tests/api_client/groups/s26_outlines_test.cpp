@@ -22,9 +22,9 @@
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
 
-#include "qt_printers.h"
 #include "api_round_trip.h"
 #include "path_cases.h"
+#include "qt_printers.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,8 @@ using qm::api::testing::PathCase;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class OutlinesGroupCalls : public ::testing::Test {
+class OutlinesGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -56,17 +57,28 @@ TEST_F(OutlinesGroupCalls, QueryConstantsAndOptionalValuesKeepTheirOrder)
     KnowledgePointsApi points(fake);
     const QString c1 = QStringLiteral("c1");
     const PathCase cases[] = {
-        {[&] { runTask(outlines.removeLibraryOutlineNode(c1, QStringLiteral("MODULE"), QStringLiteral("m1"))); },
+        {[&] {
+             runTask(outlines.removeLibraryOutlineNode(c1, QStringLiteral("MODULE"), QStringLiteral("m1")));
+         },
          "/api/v1/library-courses/c1/outline/nodes/MODULE/m1"},
-        {[&] { runTask(outlines.removeLibraryOutlineNode(c1, QStringLiteral("MODULE"), QStringLiteral("m1"), QStringLiteral("m2"))); },
+        {[&] {
+             runTask(outlines.removeLibraryOutlineNode(
+                 c1, QStringLiteral("MODULE"), QStringLiteral("m1"), QStringLiteral("m2")));
+         },
          "/api/v1/library-courses/c1/outline/nodes/MODULE/m1?into=m2"},
         {[&] { runTask(outlines.listOutlineSubmissions()); }, "/api/v1/outline-submissions?page=0&size=30"},
-        {[&] { runTask(outlines.listOutlineSubmissions(c1)); }, "/api/v1/outline-submissions?libraryCourseId=c1&page=0&size=30"},
-        {[&] { runTask(outlines.listOutlineTargets(c1)); }, "/api/v1/library-courses/c1/outline-targets?page=0&size=30"},
-        {[&] { runTask(outlines.listUncitedNodes(c1)); }, "/api/v1/library-courses/c1/uncited?page=0&size=100"},
-        {[&] { runTask(curations.apiV1CurationsGet(QStringLiteral("s1"))); }, "/api/v1/curations?ownerSpaceId=s1&page=0&size=100"},
-        {[&] { runTask(curations.apiV1CurationsListedGet(c1)); }, "/api/v1/curations/listed?libraryCourseId=c1&page=0&size=100"},
-        {[&] { runTask(courses.apiV1CoursesGet(QStringLiteral("s1"))); }, "/api/v1/courses?spaceId=s1&page=0&size=100"},
+        {[&] { runTask(outlines.listOutlineSubmissions(c1)); },
+         "/api/v1/outline-submissions?libraryCourseId=c1&page=0&size=30"},
+        {[&] { runTask(outlines.listOutlineTargets(c1)); },
+         "/api/v1/library-courses/c1/outline-targets?page=0&size=30"},
+        {[&] { runTask(outlines.listUncitedNodes(c1)); },
+         "/api/v1/library-courses/c1/uncited?page=0&size=100"},
+        {[&] { runTask(curations.apiV1CurationsGet(QStringLiteral("s1"))); },
+         "/api/v1/curations?ownerSpaceId=s1&page=0&size=100"},
+        {[&] { runTask(curations.apiV1CurationsListedGet(c1)); },
+         "/api/v1/curations/listed?libraryCourseId=c1&page=0&size=100"},
+        {[&] { runTask(courses.apiV1CoursesGet(QStringLiteral("s1"))); },
+         "/api/v1/courses?spaceId=s1&page=0&size=100"},
         {[&] { runTask(courses.apiV1CoursesCourseIdGet(c1)); }, "/api/v1/courses/c1"},
         {[&] { runTask(modules.apiV1ModulesGet(c1)); },
          "/api/v1/modules?courseId=c1&page=0&size=100&includeOutOfScope=false"},
@@ -91,7 +103,8 @@ TEST_F(OutlinesGroupCalls, BodiesOnlyWhereTheOperationHasOne)
 
     // Removing curation nodes is a DELETE that carries the same body as adding them.
     fake->respondWith(200, R"({"curationId":"k","nodes":[]})");
-    const auto removed = runTask(curations.apiV1CurationsCurationIdNodesDelete(QStringLiteral("k"), AddCurationNodesRequest{}));
+    const auto removed = runTask(
+        curations.apiV1CurationsCurationIdNodesDelete(QStringLiteral("k"), AddCurationNodesRequest{}));
     const ApiRequest& del = fake->requests()[1];
     EXPECT_EQ(del.method, QByteArray("DELETE"));
     EXPECT_EQ(del.body, QByteArray(R"({"nodes":[]})"));
@@ -103,10 +116,13 @@ TEST_F(OutlinesGroupCalls, BodiesOnlyWhereTheOperationHasOne)
     const RawResponse archived = runTask(subtopics.apiV1SubtopicsSubtopicIdDelete(QStringLiteral("t1")));
     EXPECT_EQ(archived.body, QByteArray("<html>"));
 
-    fake->respondWith(200, R"({"courseId":"c","topics":[{"type":"MODULE","id":"m","children":[{"type":"SUBTOPIC","id":"s"}]}]})");
+    fake->respondWith(
+        200,
+        R"({"courseId":"c","topics":[{"type":"MODULE","id":"m","children":[{"type":"SUBTOPIC","id":"s"}]}]})");
     RenameOutlineNodeRequest rename;
     rename.title = QString();
-    const auto renamed = runTask(outlines.renameLibraryOutlineNode(QStringLiteral("c"), QStringLiteral("MODULE"), QStringLiteral("m"), rename));
+    const auto renamed = runTask(outlines.renameLibraryOutlineNode(
+        QStringLiteral("c"), QStringLiteral("MODULE"), QStringLiteral("m"), rename));
     EXPECT_EQ(fake->requests()[3].body, QByteArray(R"({"title":""})"));
     EXPECT_EQ(renamed.value->topics->at(0).children->at(0).id, QStringLiteral("s"));
 }
@@ -115,16 +131,21 @@ TEST_F(OutlinesGroupCalls, EnumTextsOutsideTheirSetsFailTheAnswer)
 {
     OutlinesApi outlines(fake);
     CurationsApi curations(fake);
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* json;
     };
     const Case cases[] = {
-        {[&] { runTask(outlines.getOutlineProposal(QStringLiteral("p"))); }, R"({"ops":[{"source":"MANUAL"}]})"},
-        {[&] { runTask(outlines.getOutlineProposal(QStringLiteral("p"))); }, R"({"ops":[{"decision":"UNDECIDED"}]})"},
+        {[&] { runTask(outlines.getOutlineProposal(QStringLiteral("p"))); },
+         R"({"ops":[{"source":"MANUAL"}]})"},
+        {[&] { runTask(outlines.getOutlineProposal(QStringLiteral("p"))); },
+         R"({"ops":[{"decision":"UNDECIDED"}]})"},
         {[&] { runTask(outlines.getOutlineProposal(QStringLiteral("p"))); }, R"({"status":"CLOSED"})"},
-        {[&] { runTask(curations.apiV1CurationsCurationIdGet(QStringLiteral("k"))); }, R"({"nodes":[{"nodeType":"COURSE"}]})"},
-        {[&] { runTask(curations.apiV1CurationsCurationIdDriftGet(QStringLiteral("k"))); }, R"({"items":[{"kind":"REMOVED"}]})"},
+        {[&] { runTask(curations.apiV1CurationsCurationIdGet(QStringLiteral("k"))); },
+         R"({"nodes":[{"nodeType":"COURSE"}]})"},
+        {[&] { runTask(curations.apiV1CurationsCurationIdDriftGet(QStringLiteral("k"))); },
+         R"({"items":[{"kind":"REMOVED"}]})"},
     };
     for (const auto& c : cases) {
         fake->respondWith(200, c.json);
@@ -137,7 +158,8 @@ TEST_F(OutlinesGroupCalls, EnumTextsOutsideTheirSetsFailTheAnswer)
         }
     }
     // The preview's states, changes and decisions are plain texts: anything new reads.
-    fake->respondWith(200, R"({"status":"SOMETHING_NEW","topics":[{"change":"RESHAPED","decision":"MAYBE"}]})");
+    fake->respondWith(200,
+                      R"({"status":"SOMETHING_NEW","topics":[{"change":"RESHAPED","decision":"MAYBE"}]})");
     const auto preview = runTask(outlines.previewOutlineImport(QStringLiteral("x")));
     EXPECT_EQ(preview.value->topics->at(0).change, QStringLiteral("RESHAPED"));
 }
@@ -149,7 +171,8 @@ TEST(OutlinesGroupModels, RequestBodiesWriteTheirMembersInOrder)
     decide.nodeType = DecideOutlineOpRequestNodeTypeEnum::MODULE;
     decide.saveAlias = false;
     decide.childIds = std::vector<QString>{};
-    EXPECT_EQ(toJson(decide), QByteArray(R"({"decision":"ACCEPTED","nodeType":"MODULE","saveAlias":false,"childIds":[]})"));
+    EXPECT_EQ(toJson(decide),
+              QByteArray(R"({"decision":"ACCEPTED","nodeType":"MODULE","saveAlias":false,"childIds":[]})"));
 
     OrderOutlineNodesRequest order;
     order.parentType = QStringLiteral("COURSE");
@@ -177,7 +200,8 @@ TEST(OutlinesGroupModels, RequestBodiesWriteTheirMembersInOrder)
 
 TEST(OutlinesGroupModels, RenamedMembersKeepTheirWireKeys)
 {
-    const auto about = fromJson<CourseAboutDto>(QByteArray(R"({"courseId":"c","source":{"title":"T","library":"L"},"code":null})"));
+    const auto about = fromJson<CourseAboutDto>(
+        QByteArray(R"({"courseId":"c","source":{"title":"T","library":"L"},"code":null})"));
     ASSERT_TRUE(about.source_.has_value());
     EXPECT_EQ(about.source_->library_, QStringLiteral("L"));
     EXPECT_FALSE(about.code.has_value());
@@ -213,7 +237,8 @@ TEST(OutlinesGroupModels, NumbersAndEnumsOfTheAnswers)
     } catch (const EnumValueError& e) {
         EXPECT_TRUE(e.text().isEmpty());
     }
-    EXPECT_FALSE(fromJson<UncitedNodeDto>(QByteArray(R"({"nodeType":null,"NodeType":"MODULE"})")).nodeType.has_value());
+    EXPECT_FALSE(fromJson<UncitedNodeDto>(QByteArray(R"({"nodeType":null,"NodeType":"MODULE"})"))
+                     .nodeType.has_value());
 }
 
 TEST(OutlinesGroupModels, SubtopicValuesCompareHashAndPrint)
@@ -228,7 +253,8 @@ TEST(OutlinesGroupModels, SubtopicValuesCompareHashAndPrint)
     zero.questionCount = 0;
     EXPECT_NE(zero, SubtopicDetail{});
 
-    const auto page = fromJson<ApiV1SubtopicsGet200Response>(QByteArray(R"({"items":[{"id":"s1"},{"id":"s2"}],"page":0,"size":20})"));
+    const auto page = fromJson<ApiV1SubtopicsGet200Response>(
+        QByteArray(R"({"items":[{"id":"s1"},{"id":"s2"}],"page":0,"size":20})"));
     EXPECT_EQ(toString(page), QStringLiteral("ApiV1SubtopicsGet200Response {\n"
                                              "  items=[SubtopicDetail {\n"
                                              "    id=s1,\n"
@@ -242,7 +268,8 @@ TEST(OutlinesGroupModels, SubtopicValuesCompareHashAndPrint)
     EXPECT_NE(toString(created).indexOf(QStringLiteral("createdAt=2024-03-01 08:05:00.000Z")), -1);
 }
 
-class OutlinesRoundTrip : public ApiRoundTripTest {};
+class OutlinesRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(OutlinesRoundTrip, RemovesCurationNodesWithADeleteBody)
 {

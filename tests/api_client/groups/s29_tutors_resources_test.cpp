@@ -16,9 +16,9 @@
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
 
-#include "qt_printers.h"
 #include "api_round_trip.h"
 #include "path_cases.h"
+#include "qt_printers.h"
 #include "run_task.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ using qm::api::testing::PathCase;
 using qm::api::testing::respondEachWith;
 using qm::api::testing::runTask;
 
-class TutorsResourcesGroupCalls : public ::testing::Test {
+class TutorsResourcesGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -52,7 +53,8 @@ TEST_F(TutorsResourcesGroupCalls, EveryQueryValueIsSentInItsOrder)
         {[&] { runTask(resources.apiV1ResourcesGet(s, m, n)); },
          "/api/v1/resources?spaceId=s1&attachedNodeType=MODULE&attachedNodeId=n%201&page=0&size=100"},
         {[&] { runTask(resources.apiV1ResourcesCountGet(s, m, n)); },
-         "/api/v1/resources/count?spaceId=s1&attachedNodeType=MODULE&attachedNodeId=n%201&includeDescendants=true"},
+         "/api/v1/resources/"
+         "count?spaceId=s1&attachedNodeType=MODULE&attachedNodeId=n%201&includeDescendants=true"},
         {[&] { runTask(resources.apiV1ResourcesTreeGet(s, m, n)); },
          "/api/v1/resources/tree?spaceId=s1&attachedNodeType=MODULE&attachedNodeId=n%201"},
         {[&] { runTask(resources.listMultipartUploadParts(QStringLiteral("u1"), 3)); },
@@ -62,15 +64,20 @@ TEST_F(TutorsResourcesGroupCalls, EveryQueryValueIsSentInItsOrder)
         {[&] { runTask(tutors.apiV1AdminTutorsGapsGet(QStringLiteral("IN_USE"), 0, 1)); },
          "/api/v1/admin/tutors/gaps?scope=IN_USE&page=0&size=1"},
         {[&] { runTask(tutors.apiV1AdminTutorsGet()); }, "/api/v1/admin/tutors?page=0&size=50"},
-        {[&] { runTask(tutors.apiV1AdminTutorsGet(QStringLiteral("ada"))); }, "/api/v1/admin/tutors?q=ada&page=0&size=50"},
-        {[&] { runTask(providers.apiV1ProvidersMeClassesClassIdStatusPut(QStringLiteral("k1"), QStringLiteral("CLOSED"))); },
+        {[&] { runTask(tutors.apiV1AdminTutorsGet(QStringLiteral("ada"))); },
+         "/api/v1/admin/tutors?q=ada&page=0&size=50"},
+        {[&] {
+             runTask(providers.apiV1ProvidersMeClassesClassIdStatusPut(
+                 QStringLiteral("k1"), QStringLiteral("CLOSED")));
+         },
          "/api/v1/providers/me/classes/k1/status?status=CLOSED"},
         {[&] { runTask(providers.apiV1ProvidersMeClassesClassIdEnrolmentsGet(QStringLiteral("k1"))); },
          "/api/v1/providers/me/classes/k1/enrolments?page=0&size=50"},
         {[&] { runTask(tutoring.apiV1MeTutoringGet(20)); }, "/api/v1/me/tutoring?page=0&size=20"},
     };
-    expectPathCases(*fake, cases, respondEachWith(204),
-                    [](const ApiRequest& request, const PathCase&) { EXPECT_FALSE(request.body.has_value()); });
+    expectPathCases(*fake, cases, respondEachWith(204), [](const ApiRequest& request, const PathCase&) {
+        EXPECT_FALSE(request.body.has_value());
+    });
 }
 
 TEST_F(TutorsResourcesGroupCalls, UploadAnswersAndRawDeletes)
@@ -82,25 +89,26 @@ TEST_F(TutorsResourcesGroupCalls, UploadAnswersAndRawDeletes)
     start.title = QStringLiteral("Notes");
     start.contentHash = QString(64, QLatin1Char('a'));
     start.sizeBytes = 5'000'000'000LL;
-    fake->respondWith(200, R"({"existingResource":{"id":"r1","uploadStatus":"READY","readingCopy":"PREPARING"}})");
+    fake->respondWith(200,
+                      R"({"existingResource":{"id":"r1","uploadStatus":"READY","readingCopy":"PREPARING"}})");
     const auto started = runTask(resources.startMultipartUpload(start));
     EXPECT_FALSE(started.value->upload.has_value());
     EXPECT_EQ(started.value->existingResource->readingCopy, ResourceDetailReadingCopyEnum::PREPARING);
-    EXPECT_EQ(fake->requests()[0].body,
-              QByteArray(R"({"spaceId":"s1","title":"Notes","contentHash":")" + QByteArray(64, 'a') + R"(","sizeBytes":5000000000})"));
+    EXPECT_EQ(fake->requests()[0].body, QByteArray(R"({"spaceId":"s1","title":"Notes","contentHash":")" +
+                                                   QByteArray(64, 'a') + R"(","sizeBytes":5000000000})"));
 
     fake->respondWith(410, "gone");
     const RawResponse aborted = runTask(resources.abortMultipartUpload(QStringLiteral("u1")));
     EXPECT_EQ(aborted.body, QByteArray("gone"));
     fake->respondWith(200, "anything");
-    const RawResponse stoodDown =
-        runTask(tutors.apiV1AdminLibraryCoursesCourseIdTutorsIdDelete(QStringLiteral("c1"), QStringLiteral("t1")));
+    const RawResponse stoodDown = runTask(
+        tutors.apiV1AdminLibraryCoursesCourseIdTutorsIdDelete(QStringLiteral("c1"), QStringLiteral("t1")));
     EXPECT_EQ(stoodDown.statusCode, 200);
 
     // A lead-tutor request without a user sends the empty object.
     fake->respondWith(200, R"({"groupId":"g","tutors":[{"assignmentId":"a"}]})");
-    const auto lead = runTask(tutors.apiV1ClassOfferingsSpaceIdCoursesGroupIdLeadTutorPut(QStringLiteral("s"), QStringLiteral("g"),
-                                                                                         SetLeadTutorRequest{}));
+    const auto lead = runTask(tutors.apiV1ClassOfferingsSpaceIdCoursesGroupIdLeadTutorPut(
+        QStringLiteral("s"), QStringLiteral("g"), SetLeadTutorRequest{}));
     EXPECT_EQ(fake->requests().last().body, QByteArray("{}"));
     EXPECT_EQ(lead.value->tutors->size(), 1u);
 }
@@ -108,16 +116,26 @@ TEST_F(TutorsResourcesGroupCalls, UploadAnswersAndRawDeletes)
 TEST_F(TutorsResourcesGroupCalls, UnknownEnumValuesAndMissingRequiredFieldsFailTheAnswer)
 {
     ResourcesApi resources(fake);
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* json;
     };
     const Case cases[] = {
-        {[&] { runTask(resources.apiV1ResourcesResourceIdGet(QStringLiteral("r"))); }, R"({"uploadStatus":"QUARANTINED"})"},
+        {[&] { runTask(resources.apiV1ResourcesResourceIdGet(QStringLiteral("r"))); },
+         R"({"uploadStatus":"QUARANTINED"})"},
         {[&] { runTask(resources.getMultipartUpload(QStringLiteral("u"))); }, R"({"status":"PAUSED"})"},
-        {[&] { runTask(resources.viewResource(QStringLiteral("r"))); }, R"({"url":"https://x","contentType":"application/pdf"})"},
-        {[&] { runTask(resources.apiV1ResourcesCountGet(QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c"))); }, R"({"count":null})"},
-        {[&] { runTask(resources.apiV1ResourcesTreeGet(QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c"))); },
+        {[&] { runTask(resources.viewResource(QStringLiteral("r"))); },
+         R"({"url":"https://x","contentType":"application/pdf"})"},
+        {[&] {
+             runTask(resources.apiV1ResourcesCountGet(
+                 QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c")));
+         },
+         R"({"count":null})"},
+        {[&] {
+             runTask(resources.apiV1ResourcesTreeGet(
+                 QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c")));
+         },
          R"({"nodeType":"COURSE","nodeId":"c","nodeTitle":"t","children":[{"nodeType":"TOPIC","nodeId":"m","nodeTitle":"m"}]})"},
     };
     for (const auto& c : cases) {
@@ -136,15 +154,21 @@ TEST(TutorsResourcesGroupModels, ListsThatAreAlwaysPresentAndRequiredFields)
 {
     EXPECT_EQ(toJson(MultipartPartUrlsRequest{}), QByteArray(R"({"partNumbers":[]})"));
     EXPECT_EQ(toJson(CompleteMultipartUploadRequest{}), QByteArray(R"({"parts":[]})"));
-    const auto parts = fromJson<CompleteMultipartUploadRequest>(QByteArray(R"({"parts":[{"partNumber":2,"etag":"\"e2\""}]})"));
+    const auto parts = fromJson<CompleteMultipartUploadRequest>(
+        QByteArray(R"({"parts":[{"partNumber":2,"etag":"\"e2\""}]})"));
     EXPECT_EQ(parts.parts.at(0).etag, QStringLiteral("\"e2\""));
-    EXPECT_THROW(fromJson<CompleteMultipartUploadRequest>(QByteArray(R"({"parts":[{"partNumber":2}]})")), MissingFieldError);
+    EXPECT_THROW(fromJson<CompleteMultipartUploadRequest>(QByteArray(R"({"parts":[{"partNumber":2}]})")),
+                 MissingFieldError);
     EXPECT_THROW(fromJson<MultipartPartUrlsRequest>(QByteArray(R"({"partNumbers":[1.5]})")), JsonReadError);
 
-    const auto tree = fromJson<ResourceGroupNode>(QByteArray(R"({"nodeType":"KNOWLEDGE_POINT","nodeId":"k","nodeTitle":"t"})"));
+    const auto tree = fromJson<ResourceGroupNode>(
+        QByteArray(R"({"nodeType":"KNOWLEDGE_POINT","nodeId":"k","nodeTitle":"t"})"));
     EXPECT_TRUE(tree.resources.empty());
     EXPECT_TRUE(tree.children.empty());
-    EXPECT_EQ(toJson(tree), QByteArray(R"({"nodeType":"KNOWLEDGE_POINT","nodeId":"k","nodeTitle":"t","resources":[],"children":[]})"));
+    EXPECT_EQ(
+        toJson(tree),
+        QByteArray(
+            R"({"nodeType":"KNOWLEDGE_POINT","nodeId":"k","nodeTitle":"t","resources":[],"children":[]})"));
 
     try {
         fromJson<CreateResourceRequest>(QByteArray(R"({"title":"x"})"));
@@ -157,18 +181,21 @@ TEST(TutorsResourcesGroupModels, ListsThatAreAlwaysPresentAndRequiredFields)
 
 TEST(TutorsResourcesGroupModels, DatesAndDecimalNumbers)
 {
-    const auto summary = fromJson<TutorActivitySummaryDto>(
-        QByteArray(R"({"from":"2025-03-01","to":"2025-03-31T23:30:00-05:00","counts":[{"kind":"ANSWERED","count":4}]})"));
+    const auto summary = fromJson<TutorActivitySummaryDto>(QByteArray(
+        R"({"from":"2025-03-01","to":"2025-03-31T23:30:00-05:00","counts":[{"kind":"ANSWERED","count":4}]})"));
     EXPECT_EQ(summary.from, (Date{2025, 3, 1}));
     EXPECT_EQ(summary.to, (Date{2025, 4, 1}));
-    EXPECT_EQ(toJson(summary), QByteArray(R"({"from":"2025-03-01","to":"2025-04-01","counts":[{"kind":"ANSWERED","count":4}]})"));
+    EXPECT_EQ(
+        toJson(summary),
+        QByteArray(R"({"from":"2025-03-01","to":"2025-04-01","counts":[{"kind":"ANSWERED","count":4}]})"));
 
     const auto rating = fromJson<RatingSummaryDto>(QByteArray(R"({"average":4,"count":3})"));
     EXPECT_EQ(rating.average, 4.0);
     EXPECT_THROW(fromJson<RatingSummaryDto>(QByteArray(R"({"count":3.5})")), JsonReadError);
 }
 
-class TutorsResourcesRoundTrip : public ApiRoundTripTest {};
+class TutorsResourcesRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(TutorsResourcesRoundTrip, SignsPartUrls)
 {

@@ -1,5 +1,4 @@
 // The questions, passages and question-asset groups: their irregular wire rules and one real round trip.
-#include "read_failure.h"
 #include "quillmere_api_client/api/question_assets_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/stimuli_api.h"
@@ -20,6 +19,7 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
+#include "read_failure.h"
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
@@ -38,7 +38,8 @@ using qm::api::testing::expectPathCases;
 using qm::api::testing::PathCase;
 using qm::api::testing::runTask;
 
-class QuestionsGroupCalls : public ::testing::Test {
+class QuestionsGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -52,13 +53,19 @@ TEST_F(QuestionsGroupCalls, QueryKeysKeepTheirOrderAndFixedValues)
         {[&] { runTask(questions.apiV1QuestionsGet(s, 50)); },
          "/api/v1/questions?spaceId=s1&status=ACTIVE&page=0&size=50"},
         // A course goes before the fixed status, a subtopic after it.
-        {[&] { runTask(questions.apiV1QuestionsGet(s, 100, QStringLiteral("c1"), std::nullopt, std::nullopt,
-                                                   std::nullopt, std::nullopt, QStringLiteral("st1"))); },
+        {[&] {
+             runTask(questions.apiV1QuestionsGet(s, 100,
+                                                 QStringLiteral("c1"), std::nullopt, std::nullopt,
+                                                                std::nullopt, std::nullopt,
+                                                                QStringLiteral("st1")));
+         },
          "/api/v1/questions?spaceId=s1&courseId=c1&status=ACTIVE&subtopicId=st1&page=0&size=100"},
         {[&] { runTask(questions.apiV1QuestionsQuestionIdFlagsGet(QStringLiteral("q1"))); },
          "/api/v1/questions/q1/flags?page=0&size=20"},
-        {[&] { runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(QStringLiteral("abc"), QStringLiteral("xyz"),
-                                                                              FlagVoteRequest{false})); },
+        {[&] {
+             runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(
+                 QStringLiteral("abc"), QStringLiteral("xyz"), FlagVoteRequest{false}));
+         },
          "/api/v1/questions/abc/flags/xyz/votes"},
         {[&] { runTask(questions.vettingCourses(0)); }, "/api/v1/questions/vetting-courses?page=0&size=30"},
         {[&] { runTask(questions.vettingCourses(2, QStringLiteral("INCLUDE"), QStringLiteral("t & u"))); },
@@ -77,7 +84,9 @@ TEST_F(QuestionsGroupCalls, QueryKeysKeepTheirOrderAndFixedValues)
          "/api/v1/tutors/me/disputes?status=WAITING&page=1&size=20"},
         {[&] { runTask(questions.listQuestionPromotions(QStringLiteral("lc1"), QStringLiteral("PENDING"))); },
          "/api/v1/question-promotions?libraryCourseId=lc1&status=PENDING&page=0&size=20"},
-        {[&] { runTask(questions.apiV1QuestionsSimilarGet(s, QStringLiteral("c1"), QStringLiteral("Why+how?"))); },
+        {[&] {
+             runTask(questions.apiV1QuestionsSimilarGet(s, QStringLiteral("c1"), QStringLiteral("Why+how?")));
+         },
          "/api/v1/questions/similar?spaceId=s1&courseId=c1&stem=Why%2Bhow%3F"},
         {[&] { runTask(stimuli.listStimuli(s, QStringLiteral("c1"))); },
          "/api/v1/stimuli?spaceId=s1&courseId=c1&page=0&size=100"},
@@ -130,19 +139,28 @@ TEST_F(QuestionsGroupCalls, RawAnswersEmptyAnswersAndUnreadableAnswers)
     fake->respondWith(204);
     EXPECT_FALSE(runTask(questions.apiV1QuestionBanksBankIdDelete(QStringLiteral("b1"))).value.has_value());
     fake->respondWith(200, "{}");
-    EXPECT_FALSE(runTask(questions.apiV1QuestionBanksBankIdDelete(QStringLiteral("b1"))).value->deleted.has_value());
+    EXPECT_FALSE(
+        runTask(questions.apiV1QuestionBanksBankIdDelete(QStringLiteral("b1"))).value->deleted.has_value());
 
-    const struct {
+    const struct
+    {
         std::function<void()> call;
         const char* body;
     } bad[] = {
         // The detail status list has no ESCALATED, the summary list has.
-        {[&] { runTask(questions.apiV1QuestionsQuestionIdFlagsPost(QStringLiteral("q1"), CreateFlagRequest{})); },
+        {[&] {
+             runTask(questions.apiV1QuestionsQuestionIdFlagsPost(QStringLiteral("q1"), CreateFlagRequest{}));
+         },
          R"({"status":"ESCALATED"})"},
-        {[&] { runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(QStringLiteral("q"), QStringLiteral("f"),
-                                                                              FlagVoteRequest{true})); },
+        {[&] {
+             runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(
+                 QStringLiteral("q"), QStringLiteral("f"), FlagVoteRequest{true}));
+         },
          R"({"reasonCode":"typo"})"},
-        {[&] { runTask(questions.apiV1QuestionsSimilarGet(QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("x"))); },
+        {[&] {
+             runTask(questions.apiV1QuestionsSimilarGet(
+                 QStringLiteral("c"), QStringLiteral("s"), QStringLiteral("x")));
+         },
          R"({"id":"not an array"})"},
         {[&] { runTask(questions.apiV1ResourcesResourceIdBankGet(QStringLiteral("r1"))); },
          R"({"coverage":{"byType":{"MCQ":1.5}}})"},
@@ -159,8 +177,8 @@ TEST_F(QuestionsGroupCalls, RawAnswersEmptyAnswersAndUnreadableAnswers)
         }
     }
     fake->respondWith(200, R"({"status":"ESCALATED","myVote":false})");
-    const auto vote = runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(QStringLiteral("q"), QStringLiteral("f"),
-                                                                                     FlagVoteRequest{true}));
+    const auto vote = runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(
+        QStringLiteral("q"), QStringLiteral("f"), FlagVoteRequest{true}));
     EXPECT_EQ(vote.value->status, FlagSummaryStatusEnum::ESCALATED);
     EXPECT_EQ(vote.value->myVote, false);
     EXPECT_EQ(fake->requests().last().body, QByteArray(R"({"agree":true})"));
@@ -173,17 +191,19 @@ TEST(QuestionsGroupModels, CreateQuestionRequestDefaultIsWrittenAndRead)
     built.courseId = QStringLiteral("c1");
     built.stem = QStringLiteral("Why?");
     EXPECT_EQ(toJson(built),
-              QByteArray(R"({"spaceId":"s1","courseId":"c1","stem":"Why?","options":[],"proposeToLibrary":false})"));
+              QByteArray(
+                  R"({"spaceId":"s1","courseId":"c1","stem":"Why?","options":[],"proposeToLibrary":false})"));
     const QByteArray base = R"({"spaceId":"s1","courseId":"c1","stem":"Why?")";
     EXPECT_EQ(fromJson<CreateQuestionRequest>(base + "}"), built);
     EXPECT_EQ(fromJson<CreateQuestionRequest>(base + R"(,"proposeToLibrary":null})"), built);
     // A position of 0 is a value; an option without `correct` writes its body alone.
     built.stimulusPosition = 0;
     built.options = {CreateQuestionOptionRequest{QStringLiteral("a"), std::nullopt},
-                     CreateQuestionOptionRequest{QStringLiteral("b"), false}};
+                                                 CreateQuestionOptionRequest{QStringLiteral("b"), false}};
     built.proposeToLibrary.reset();
-    EXPECT_EQ(toJson(built), QByteArray(R"({"spaceId":"s1","courseId":"c1","stem":"Why?","stimulusPosition":0,)"
-                                        R"("options":[{"body":"a"},{"body":"b","correct":false}]})"));
+    EXPECT_EQ(toJson(built),
+              QByteArray(R"({"spaceId":"s1","courseId":"c1","stem":"Why?","stimulusPosition":0,)"
+                         R"("options":[{"body":"a"},{"body":"b","correct":false}]})"));
     SetQuestionPoolRequest pool;
     pool.pool = QStringLiteral("EXAM");
     EXPECT_EQ(toJson(pool), QByteArray(R"({"questionIds":[],"pool":"EXAM"})"));
@@ -191,27 +211,39 @@ TEST(QuestionsGroupModels, CreateQuestionRequestDefaultIsWrittenAndRead)
 
 TEST(QuestionsGroupModels, ReadFailuresNameWhatWentWrong)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
-        const char* expect;  // "missing:Class.field", "enum:text" or "read"
+        const char* expect; // "missing:Class.field", "enum:text" or "read"
     };
     const Case cases[] = {
         {[] { fromJson<CreateQuestionRequest>(QByteArray(R"({"spaceId":"s","courseId":"c"})")); },
          "missing:CreateQuestionRequest.stem"},
-        {[] { fromJson<CreateQuestionRequest>(QByteArray(R"({"spaceId":"s","courseId":"c","stem":"x","options":[{}]})")); },
+        {[] {
+             fromJson<CreateQuestionRequest>(
+                 QByteArray(R"({"spaceId":"s","courseId":"c","stem":"x","options":[{}]})"));
+         },
          "missing:CreateQuestionOptionRequest.body"},
         {[] { fromJson<CreateFlagRequest>(QByteArray("{}")); }, "missing:CreateFlagRequest.reasonCode"},
         {[] { fromJson<FlagVoteRequest>(QByteArray(R"({"agree":null})")); }, "missing:FlagVoteRequest.agree"},
-        {[] { fromJson<VetQuestionRequest>(QByteArray(R"({"decision":"APPROVE","explanationDecision":"MAYBE"})")); },
+        {[] {
+             fromJson<VetQuestionRequest>(
+                 QByteArray(R"({"decision":"APPROVE","explanationDecision":"MAYBE"})"));
+         },
          "enum:MAYBE"},
         {[] { fromJson<FlagDetail>(QByteArray(R"({"status":"ESCALATED"})")); }, "enum:ESCALATED"},
-        {[] { fromJson<QuestionSummary>(QByteArray(R"({"contentFormat":"markdown_v1"})")); }, "enum:markdown_v1"},
+        {[] { fromJson<QuestionSummary>(QByteArray(R"({"contentFormat":"markdown_v1"})")); },
+         "enum:markdown_v1"},
         {[] { fromJson<VettingQuestionDto>(QByteArray(R"({"questionType":7})")); }, "enum:"},
         {[] { fromJson<QuestionAttachment>(QByteArray(R"({"nodeId":5})")); }, "read"},
-        {[] { fromJson<ImportQuestionsRequest>(QByteArray(R"({"libraryCourseId":"l","sourceLabel":"s","questions":[{"externalRef":"e"}]})")); },
+        {[] {
+             fromJson<ImportQuestionsRequest>(QByteArray(
+                 R"({"libraryCourseId":"l","sourceLabel":"s","questions":[{"externalRef":"e"}]})"));
+         },
          "missing:ImportQuestionSpec.stem"},
     };
-    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(QuestionsGroupModels, UnsetEmptyAndFalseAreDistinctValues)
@@ -231,12 +263,15 @@ TEST(QuestionsGroupModels, UnsetEmptyAndFalseAreDistinctValues)
     EXPECT_EQ(toJson(CategoriseQuestionRequest{}), QByteArray("{}"));
 
     // Curation keeps type and difficulty as free text; the vetting record does not.
-    const auto curation = fromJson<CurationQuestionDto>(QByteArray(R"({"questionType":"ESSAY","difficulty":"hard"})"));
+    const auto curation =
+        fromJson<CurationQuestionDto>(QByteArray(R"({"questionType":"ESSAY","difficulty":"hard"})"));
     EXPECT_EQ(toJson(curation), QByteArray(R"({"questionType":"ESSAY","difficulty":"hard"})"));
 
     // Maps compare by content whatever the key order; the status-only answer writes back one key.
-    const auto a = fromJson<BankStatus>(QByteArray(R"({"status":"NONE","coverage":{"byType":{"MCQ":2,"THEORY":1}}})"));
-    const auto b = fromJson<BankStatus>(QByteArray(R"({"status":"NONE","coverage":{"byType":{"THEORY":1,"MCQ":2}}})"));
+    const auto a =
+        fromJson<BankStatus>(QByteArray(R"({"status":"NONE","coverage":{"byType":{"MCQ":2,"THEORY":1}}})"));
+    const auto b =
+        fromJson<BankStatus>(QByteArray(R"({"status":"NONE","coverage":{"byType":{"THEORY":1,"MCQ":2}}})"));
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashValue(a), hashValue(b));
     EXPECT_NE(fromJson<BankStatus>(QByteArray(R"({"coverage":{}})")), BankStatus{});
@@ -245,16 +280,17 @@ TEST(QuestionsGroupModels, UnsetEmptyAndFalseAreDistinctValues)
 }
 
 // One real request through the network transport, the typed answer read back.
-class QuestionsGroupRoundTrip : public ApiRoundTripTest {};
+class QuestionsGroupRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(QuestionsGroupRoundTrip, VotesOnAFlag)
 {
-    service().json("POST", "/api/v1/questions/:questionId/flags/:flagId/votes", 200,
-                   R"({"id":"f1","status":"OPEN","agrees":3,"disagrees":0,"myVote":true,"tutorStage":"NEW_STAGE"})");
+    service().json(
+        "POST", "/api/v1/questions/:questionId/flags/:flagId/votes", 200,
+        R"({"id":"f1","status":"OPEN","agrees":3,"disagrees":0,"myVote":true,"tutorStage":"NEW_STAGE"})");
     QuestionsApi questions(transport);
-    const auto answer = runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(QStringLiteral("q 1"),
-                                                                                       QStringLiteral("f#1"),
-                                                                                       FlagVoteRequest{true}));
+    const auto answer = runTask(questions.apiV1QuestionsQuestionIdFlagsFlagIdVotesPost(
+        QStringLiteral("q 1"), QStringLiteral("f#1"), FlagVoteRequest{true}));
     ASSERT_TRUE(answer.value.has_value());
     EXPECT_EQ(answer.value->agrees, 3);
     EXPECT_EQ(answer.value->disagrees, 0);

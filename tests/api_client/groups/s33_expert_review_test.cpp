@@ -1,5 +1,4 @@
 // The subject-expert, expert-dispute and own-dispute groups: their irregular wire rules and one real round trip each.
-#include "read_failure.h"
 #include "quillmere_api_client/api/disputes_api.h"
 #include "quillmere_api_client/api/sm_es_api.h"
 #include "quillmere_api_client/api/sme_disciplines_api.h"
@@ -16,6 +15,7 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
+#include "read_failure.h"
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
@@ -33,7 +33,8 @@ using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::expectPathCases;
 using qm::api::testing::runTask;
 
-class ExpertReviewGroupCalls : public ::testing::Test {
+class ExpertReviewGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -43,7 +44,8 @@ TEST_F(ExpertReviewGroupCalls, QueryKeysFixedValuesAndSecurity)
     SmeDisciplinesApi smes(fake);
     SMEsApi expert(fake);
     DisputesApi disputes(fake);
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* pathAndQuery;
         bool bearer;
@@ -55,7 +57,8 @@ TEST_F(ExpertReviewGroupCalls, QueryKeysFixedValuesAndSecurity)
         {[&] { runTask(smes.listSmeRequests(QStringLiteral("PENDING"), 2)); },
          "/api/v1/admin/sme-requests?status=PENDING&page=2&size=30", false, "{}"},
         // The unfiled courses: neither discipline nor search text.
-        {[&] { runTask(smes.libraryCourses(0, 100)); }, "/api/v1/library/courses?page=0&size=100", true, "{}"},
+        {[&] { runTask(smes.libraryCourses(0, 100)); }, "/api/v1/library/courses?page=0&size=100", true,
+         "{}"},
         {[&] { runTask(smes.libraryCourses(1, 30, QStringLiteral("d1"), QStringLiteral("bio"))); },
          "/api/v1/library/courses?disciplineId=d1&q=bio&page=1&size=30", true, "{}"},
         {[&] { runTask(smes.smeLibraryCourses(0, std::nullopt, QStringLiteral("x"))); },
@@ -71,7 +74,9 @@ TEST_F(ExpertReviewGroupCalls, QueryKeysFixedValuesAndSecurity)
     };
     expectPathCases(
         *fake, cases, [](FakeTransport& transport, const Case& c) { transport.respondWith(200, c.answer); },
-        [](const ApiRequest& request, const Case& c) { EXPECT_EQ(request.secure.size(), c.bearer ? 1u : 0u); });
+        [](const ApiRequest& request, const Case& c) {
+            EXPECT_EQ(request.secure.size(), c.bearer ? 1u : 0u);
+        });
 }
 
 TEST_F(ExpertReviewGroupCalls, TakeAndLetGoShareOnePathAndReadNothing)
@@ -106,26 +111,35 @@ TEST_F(ExpertReviewGroupCalls, TakeAndLetGoShareOnePathAndReadNothing)
 
 TEST(ExpertReviewGroupModels, ReadFailuresNameWhatWentWrong)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
-        const char* expect;  // "missing:Class.field", "enum:text" or "read"
+        const char* expect; // "missing:Class.field", "enum:text" or "read"
     };
     const Case cases[] = {
-        {[] { fromJson<CreateSmeEngagementRequest>(QByteArray("{}")); }, "missing:CreateSmeEngagementRequest.smeUserId"},
-        {[] { fromJson<CreateSmeEngagementRequest>(QByteArray(R"({"smeUserId":"u","subjectType":"COURSE","subjectPublicId":"c","mode":"PAID"})")); },
+        {[] { fromJson<CreateSmeEngagementRequest>(QByteArray("{}")); },
+         "missing:CreateSmeEngagementRequest.smeUserId"},
+        {[] {
+             fromJson<CreateSmeEngagementRequest>(QByteArray(
+                 R"({"smeUserId":"u","subjectType":"COURSE","subjectPublicId":"c","mode":"PAID"})"));
+         },
          "missing:CreateSmeEngagementRequest.rateMinor"},
-        {[] { fromJson<TutorRulingResultDto>(QByteArray(R"({"result":"UPHELD"})")); }, "missing:TutorRulingResultDto.disputes"},
+        {[] { fromJson<TutorRulingResultDto>(QByteArray(R"({"result":"UPHELD"})")); },
+         "missing:TutorRulingResultDto.disputes"},
         {[] { fromJson<DisputeSummary>(QByteArray(R"({"status":"ONGOING"})")); }, "enum:ONGOING"},
         {[] { fromJson<DisputeSummary>(QByteArray(R"({"reasonCode":"typo"})")); }, "enum:typo"},
-        {[] { fromJson<DisputeSummary>(QByteArray(R"({"tutorRuling":{"note":"n"}})")); }, "missing:TutorRulingDto.outcome"},
-        {[] { fromJson<UpdateQuestionRequest>(QByteArray(R"({"difficulty":"VERY_HARD"})")); }, "enum:VERY_HARD"},
+        {[] { fromJson<DisputeSummary>(QByteArray(R"({"tutorRuling":{"note":"n"}})")); },
+         "missing:TutorRulingDto.outcome"},
+        {[] { fromJson<UpdateQuestionRequest>(QByteArray(R"({"difficulty":"VERY_HARD"})")); },
+         "enum:VERY_HARD"},
         {[] { fromJson<UpdateQuestionRequest>(QByteArray(R"({"removeFromPassage":"yes"})")); }, "read"},
         {[] { fromJson<QuestionPromotionDto>(QByteArray(R"({"status":"pending"})")); }, "enum:pending"},
         {[] { fromJson<DecideQuestionFixRequest>(QByteArray(R"({"scope":"LIBRARY","approve":null})")); },
          "missing:DecideQuestionFixRequest.approve"},
         {[] { fromJson<QuestionFixDto>(QByteArray(R"({"timesAnswered":2.5})")); }, "read"},
     };
-    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(ExpertReviewGroupModels, WritesOnlyWhatIsSetAndKeepsFreeText)
@@ -136,7 +150,8 @@ TEST(ExpertReviewGroupModels, WritesOnlyWhatIsSetAndKeepsFreeText)
     edit.removeFromPassage = false;
     EXPECT_EQ(toJson(edit), QByteArray(R"({"stem":"","explanation":"because","removeFromPassage":false})"));
     EXPECT_EQ(toJson(UpdateQuestionRequest{}), QByteArray("{}"));
-    EXPECT_EQ(fromJson<UpdateQuestionRequest>(QByteArray(R"({"stem":null,"other":1})")), UpdateQuestionRequest{});
+    EXPECT_EQ(fromJson<UpdateQuestionRequest>(QByteArray(R"({"stem":null,"other":1})")),
+              UpdateQuestionRequest{});
 
     ProposeQuestionFixRequest fix;
     fix.questionId = QStringLiteral("q1");
@@ -149,25 +164,32 @@ TEST(ExpertReviewGroupModels, WritesOnlyWhatIsSetAndKeepsFreeText)
     EXPECT_EQ(toJson(ruling), QByteArray(R"({"outcome":"UPHELD"})"));
 
     // The queue item's status, route and reason are plain texts: unknown words read and write back.
-    const QByteArray item = R"({"reasonCode":"SOMETHING_NEW","status":"WITH_SME","route":"R9","raisedBy":{"userId":"u1"},)"
-                            R"("otherDisputes":[],"lastStatusAt":"2024-03-05T10:00:00+02:00"})";
+    const QByteArray item =
+        R"({"reasonCode":"SOMETHING_NEW","status":"WITH_SME","route":"R9","raisedBy":{"userId":"u1"},)"
+        R"("otherDisputes":[],"lastStatusAt":"2024-03-05T10:00:00+02:00"})";
     const auto read = fromJson<SmeQueueItem>(item);
     EXPECT_EQ(read.reasonCode, QStringLiteral("SOMETHING_NEW"));
     EXPECT_EQ(read.lastStatusAt, Instant::fromCivil(2024, 3, 5, 8, 0));
-    EXPECT_EQ(toJson(read), QByteArray(R"({"reasonCode":"SOMETHING_NEW","status":"WITH_SME","lastStatusAt":"2024-03-05T08:00:00.000Z",)"
-                                       R"("route":"R9","raisedBy":{"userId":"u1"},"otherDisputes":[]})"));
-    EXPECT_NE(read, fromJson<SmeQueueItem>(QByteArray(R"({"reasonCode":"SOMETHING_NEW","status":"WITH_SME","route":"R9",)"
-                                                      R"("raisedBy":{"userId":"u1"},"lastStatusAt":"2024-03-05T08:00:00Z"})")));
+    EXPECT_EQ(
+        toJson(read),
+        QByteArray(
+            R"({"reasonCode":"SOMETHING_NEW","status":"WITH_SME","lastStatusAt":"2024-03-05T08:00:00.000Z",)"
+            R"("route":"R9","raisedBy":{"userId":"u1"},"otherDisputes":[]})"));
+    EXPECT_NE(read, fromJson<SmeQueueItem>(
+                        QByteArray(R"({"reasonCode":"SOMETHING_NEW","status":"WITH_SME","route":"R9",)"
+                                   R"("raisedBy":{"userId":"u1"},"lastStatusAt":"2024-03-05T08:00:00Z"})")));
 }
 
 // One real request per group through the network transport, the typed answer read back.
-class ExpertReviewGroupRoundTrip : public ApiRoundTripTest {};
+class ExpertReviewGroupRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(ExpertReviewGroupRoundTrip, AsksToTutorListsTheQueueAndOwnDisputes)
 {
     service().json("POST", "/api/v1/smes/me/library/tutor-requests", 200,
                    R"({"id":"r1","kind":"TUTOR","courseHasPrimary":false,"requester":{"userId":"u1"}})");
-    service().json("GET", "/api/v1/smes/me/disputes", 200, R"({"items":[{"id":"d1","canTake":true}],"totalElements":1})");
+    service().json("GET", "/api/v1/smes/me/disputes", 200,
+                   R"({"items":[{"id":"d1","canTake":true}],"totalElements":1})");
     service().json("GET", "/api/v1/disputes", 200, R"({"items":[{"id":"d2","status":"OPEN"}],"page":0})");
     SmeDisciplinesApi smes(transport);
     AskToTutorRequest ask;

@@ -29,7 +29,8 @@ using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::expectPathCases;
 using qm::api::testing::runTask;
 
-class ExamAnalyticsGroupCalls : public ::testing::Test {
+class ExamAnalyticsGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -38,7 +39,8 @@ TEST_F(ExamAnalyticsGroupCalls, QueryKeysKeepTheirOrderAndFixedValues)
 {
     ExamFormatsApi formats(fake);
     AnalyticsApi analytics(fake);
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* pathAndQuery;
         const char* answer;
@@ -50,22 +52,37 @@ TEST_F(ExamAnalyticsGroupCalls, QueryKeysKeepTheirOrderAndFixedValues)
          "/api/v1/exam-formats?courseId=c1&programmeId=p1&page=0&size=100", "{}"},
         {[&] { runTask(formats.listExamFormatCopyTargets(QStringLiteral("f 1"))); },
          "/api/v1/exam-formats/f%201/copy-targets?page=0&size=50", "{}"},
-        {[&] { runTask(formats.examFormatFeasibility(QStringLiteral("f1"))); }, "/api/v1/exam-formats/f1/feasibility", "{}"},
+        {[&] { runTask(formats.examFormatFeasibility(QStringLiteral("f1"))); },
+         "/api/v1/exam-formats/f1/feasibility", "{}"},
         {[&] { runTask(analytics.apiV1AnalyticsClassTestsTestIdResultsGet(QStringLiteral("t1"))); },
          "/api/v1/analytics/class-tests/t1/results?basis=LATEST", "[]"},
-        {[&] { runTask(analytics.apiV1AnalyticsClassTestsTestIdResultsGet(QStringLiteral("t1"), QStringLiteral("FIRST"))); },
+        {[&] {
+             runTask(analytics.apiV1AnalyticsClassTestsTestIdResultsGet(
+                 QStringLiteral("t1"), QStringLiteral("FIRST")));
+         },
          "/api/v1/analytics/class-tests/t1/results?basis=FIRST", "[]"},
-        {[&] { runTask(analytics.listClassTestQuestionResults(QStringLiteral("t1"), QStringLiteral("LATEST"), 2)); },
+        {[&] {
+             runTask(
+                 analytics.listClassTestQuestionResults(QStringLiteral("t1"), QStringLiteral("LATEST"), 2));
+         },
          "/api/v1/analytics/class-tests/t1/questions?basis=LATEST&page=2&size=50", "{}"},
         // "Everyone" sends no choice; the test is filled before the question.
-        {[&] { runTask(analytics.listQuestionChoiceStudents(QStringLiteral("t1"), QStringLiteral("q1"), QStringLiteral("LATEST"), 0)); },
+        {[&] {
+             runTask(analytics.listQuestionChoiceStudents(
+                 QStringLiteral("t1"), QStringLiteral("q1"), QStringLiteral("LATEST"), 0));
+         },
          "/api/v1/analytics/class-tests/t1/questions/q1/students?basis=LATEST&page=0&size=50", "{}"},
-        {[&] { runTask(analytics.listQuestionChoiceStudents(QStringLiteral("t1"), QStringLiteral("q1"), QStringLiteral("LATEST"), 1,
-                                                            QStringLiteral("WRONG"))); },
-         "/api/v1/analytics/class-tests/t1/questions/q1/students?choice=WRONG&basis=LATEST&page=1&size=50", "{}"},
+        {[&] {
+             runTask(analytics.listQuestionChoiceStudents(QStringLiteral("t1"), QStringLiteral("q1"), QStringLiteral("LATEST"), 1, QStringLiteral("WRONG")));
+         },
+         "/api/v1/analytics/class-tests/t1/questions/q1/students?choice=WRONG&basis=LATEST&page=1&size=50",
+         "{}"},
         {[&] { runTask(analytics.apiV1AnalyticsPerformanceGet(QStringLiteral("s1"), false)); },
          "/api/v1/analytics/performance?spaceId=s1&aggregate=false", "{}"},
-        {[&] { runTask(analytics.apiV1AnalyticsPerformanceGet(QStringLiteral("s1"), true, QStringLiteral("MODULE"), QStringLiteral("m1"))); },
+        {[&] {
+             runTask(analytics.apiV1AnalyticsPerformanceGet(
+                 QStringLiteral("s1"), true, QStringLiteral("MODULE"), QStringLiteral("m1")));
+         },
          "/api/v1/analytics/performance?spaceId=s1&aggregate=true&nodeType=MODULE&nodeId=m1", "{}"},
         {[&] { runTask(analytics.classScoreChanges(QStringLiteral("s1"), 0, QStringLiteral("k1"))); },
          "/api/v1/spaces/s1/score-changes?keyChangeId=k1&page=0&size=20", "{}"},
@@ -86,7 +103,8 @@ TEST_F(ExamAnalyticsGroupCalls, BodiesRawAnswersAndUnreadableAnswers)
     fake->respondWith(200, "[]");
     const auto tests = runTask(formats.generateFromExamFormat(generate));
     EXPECT_TRUE(tests.value->empty());
-    EXPECT_EQ(fake->requests()[0].body, QByteArray(R"({"spaceId":"s1","formatId":"f1","papers":[],"mode":"BEST_EFFORT"})"));
+    EXPECT_EQ(fake->requests()[0].body,
+              QByteArray(R"({"spaceId":"s1","formatId":"f1","papers":[],"mode":"BEST_EFFORT"})"));
     EXPECT_EQ(fake->requests()[0].path, QStringLiteral("/api/v1/tests/from-format"));
 
     fake->respondWith(200, "{broken");
@@ -112,7 +130,8 @@ TEST_F(ExamAnalyticsGroupCalls, BodiesRawAnswersAndUnreadableAnswers)
 TEST(ExamAnalyticsGroupModels, NullablePercentagesAndNodeKinds)
 {
     // A whole number reads into a real-number field; null is unset.
-    const auto perf = fromJson<ClassTestPerformanceDto>(QByteArray(R"({"averagePercent":50,"highestPercent":null,"lowestPercent":12.5})"));
+    const auto perf = fromJson<ClassTestPerformanceDto>(
+        QByteArray(R"({"averagePercent":50,"highestPercent":null,"lowestPercent":12.5})"));
     EXPECT_EQ(perf.averagePercent, 50.0);
     EXPECT_FALSE(perf.highestPercent.has_value());
     EXPECT_EQ(toJson(perf), QByteArray(R"({"averagePercent":50.0,"lowestPercent":12.5})"));
@@ -124,16 +143,22 @@ TEST(ExamAnalyticsGroupModels, NullablePercentagesAndNodeKinds)
         R"({"aggregate":true,"nodes":[{"nodeType":"KNOWLEDGE_POINT","untouchedChildren":[{"nodeType":"RESOURCE"}]}]})"));
     ASSERT_EQ(summary.nodes->size(), 1u);
     EXPECT_EQ(summary.nodes->at(0).nodeType, NodeMasteryDtoNodeTypeEnum::KNOWLEDGE_POINT);
-    EXPECT_EQ(summary.nodes->at(0).untouchedChildren->at(0).nodeType, UntouchedChildDtoNodeTypeEnum::RESOURCE);
-    EXPECT_THROW(fromJson<PerformanceSummaryDto>(QByteArray(R"({"nodes":[{"nodeType":"TOPIC"}]})")), EnumValueError);
-    EXPECT_THROW(fromJson<PerformanceSummaryDto>(QByteArray(R"({"nodes":[{"nodeType":"course"}]})")), EnumValueError);
+    EXPECT_EQ(summary.nodes->at(0).untouchedChildren->at(0).nodeType,
+              UntouchedChildDtoNodeTypeEnum::RESOURCE);
+    EXPECT_THROW(fromJson<PerformanceSummaryDto>(QByteArray(R"({"nodes":[{"nodeType":"TOPIC"}]})")),
+                 EnumValueError);
+    EXPECT_THROW(fromJson<PerformanceSummaryDto>(QByteArray(R"({"nodes":[{"nodeType":"course"}]})")),
+                 EnumValueError);
 
     // The result status is free text; attempts keep their order.
-    const QByteArray taker = R"({"status":"SOMETHING_ELSE","attempts":[{"number":2},{"number":1}],"percentage":null})";
+    const QByteArray taker =
+        R"({"status":"SOMETHING_ELSE","attempts":[{"number":2},{"number":1}],"percentage":null})";
     const auto read = fromJson<TestTakerResultDto>(taker);
     EXPECT_EQ(read.status, QStringLiteral("SOMETHING_ELSE"));
-    EXPECT_EQ(toJson(read), QByteArray(R"({"status":"SOMETHING_ELSE","attempts":[{"number":2},{"number":1}]})"));
-    EXPECT_NE(read, fromJson<TestTakerResultDto>(QByteArray(R"({"status":"SOMETHING_ELSE","attempts":[{"number":1},{"number":2}]})")));
+    EXPECT_EQ(toJson(read),
+              QByteArray(R"({"status":"SOMETHING_ELSE","attempts":[{"number":2},{"number":1}]})"));
+    EXPECT_NE(read, fromJson<TestTakerResultDto>(
+                        QByteArray(R"({"status":"SOMETHING_ELSE","attempts":[{"number":1},{"number":2}]})")));
 
     // Formats: an empty specification is `{}`; a set empty paper list stays.
     EXPECT_EQ(toJson(ExamFormatSpec{}), QByteArray("{}"));
@@ -143,7 +168,8 @@ TEST(ExamAnalyticsGroupModels, NullablePercentagesAndNodeKinds)
 }
 
 // One real request per group through the network transport, the typed answer read back.
-class ExamAnalyticsGroupRoundTrip : public ApiRoundTripTest {};
+class ExamAnalyticsGroupRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(ExamAnalyticsGroupRoundTrip, UpdatesAFormatAndListsClassTests)
 {

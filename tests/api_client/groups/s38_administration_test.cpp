@@ -1,5 +1,4 @@
 // The administration group: its irregular wire rules and one real round trip.
-#include "read_failure.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/model/expert_interest_dto.h"
 #include "quillmere_api_client/model/expert_interest_page_dto.h"
@@ -12,6 +11,7 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
+#include "read_failure.h"
 
 #include "qt_printers.h"
 #include "tests/api_client/api_round_trip.h"
@@ -29,7 +29,8 @@ using qm::api::testing::ApiRoundTripTest;
 using qm::api::testing::expectPathCases;
 using qm::api::testing::runTask;
 
-class AdminGroupCalls : public ::testing::Test {
+class AdminGroupCalls : public ::testing::Test
+{
 protected:
     std::shared_ptr<FakeTransport> fake = std::make_shared<FakeTransport>();
 };
@@ -38,7 +39,8 @@ TEST_F(AdminGroupCalls, QueryKeysFixedValuesAndSecurity)
 {
     AdminApi admin(fake);
     const QString p = QStringLiteral("p1");
-    struct Case {
+    struct Case
+    {
         std::function<void()> call;
         const char* method;
         const char* pathAndQuery;
@@ -50,36 +52,57 @@ TEST_F(AdminGroupCalls, QueryKeysFixedValuesAndSecurity)
          "/api/v1/admin/programmes?page=0&size=50&platformOnly=false", true, "{}"},
         {[&] { runTask(admin.apiV1AdminProgrammesGet(3, true, std::nullopt, QStringLiteral("law"))); }, "GET",
          "/api/v1/admin/programmes?page=3&size=50&q=law&platformOnly=true", true, "{}"},
-        {[&] { runTask(admin.previewSubjectMainCourseChange(p, QStringLiteral("c1"), QStringLiteral("c2"), false)); }, "GET",
-         "/api/v1/admin/programmes/p1/subjects/c1/main-course-change?to=c2&keepOld=false", true, "{}"},
-        {[&] { runTask(admin.previewStageSubjectMainCourseChange(p, QStringLiteral("st1"), QStringLiteral("c1"), QStringLiteral("c2"), true)); },
-         "GET", "/api/v1/admin/programmes/p1/stages/st1/subjects/c1/main-course-change?to=c2&keepOld=true", true, "{}"},
-        {[&] { runTask(admin.apiV1AdminProgrammesProgrammeIdStagesStageIdSubjectsCourseIdDelete(p, QStringLiteral("st1"), QStringLiteral("c1"), QStringLiteral("KEEP"))); },
+        {[&] {
+             runTask(
+                 admin.previewSubjectMainCourseChange(p, QStringLiteral("c1"), QStringLiteral("c2"), false));
+         },
+         "GET", "/api/v1/admin/programmes/p1/subjects/c1/main-course-change?to=c2&keepOld=false", true, "{}"},
+        {[&] {
+             runTask(admin.previewStageSubjectMainCourseChange(
+                 p, QStringLiteral("st1"), QStringLiteral("c1"), QStringLiteral("c2"), true));
+         },
+         "GET", "/api/v1/admin/programmes/p1/stages/st1/subjects/c1/main-course-change?to=c2&keepOld=true",
+         true, "{}"},
+        {[&] {
+             runTask(admin.apiV1AdminProgrammesProgrammeIdStagesStageIdSubjectsCourseIdDelete(
+                 p, QStringLiteral("st1"), QStringLiteral("c1"), QStringLiteral("KEEP")));
+         },
          "DELETE", "/api/v1/admin/programmes/p1/stages/st1/subjects/c1?students=KEEP", true, "{}"},
-        {[&] { runTask(admin.apiV1AdminDisciplinesGet()); }, "GET", "/api/v1/admin/disciplines?page=0&size=100", true, "{}"},
+        {[&] { runTask(admin.apiV1AdminDisciplinesGet()); }, "GET",
+         "/api/v1/admin/disciplines?page=0&size=100", true, "{}"},
         {[&] { runTask(admin.apiV1AdminDisciplinesGet(QStringLiteral("d1"))); }, "GET",
          "/api/v1/admin/disciplines?parentId=d1&page=0&size=100", true, "{}"},
-        {[&] { runTask(admin.apiV1AdminLibraryCoursesGet(25)); }, "GET", "/api/v1/admin/library/courses?page=0&size=25", true, "{}"},
+        {[&] { runTask(admin.apiV1AdminLibraryCoursesGet(25)); }, "GET",
+         "/api/v1/admin/library/courses?page=0&size=25", true, "{}"},
         {[&] { runTask(admin.apiV1AdminEntitlementsGet(QStringLiteral("s1"))); }, "GET",
          "/api/v1/admin/entitlements?spaceId=s1&page=0&size=50", true, "{}"},
         {[&] { runTask(admin.adminExpertInterestList(QStringLiteral("NEW"), 1)); }, "GET",
          "/api/v1/admin/expert-interest?status=NEW&page=1&size=20", false, "{}"},
         {[&] { runTask(admin.appUsageReport()); }, "GET", "/api/v1/admin/usage", false, "{}"},
-        {[&] { runTask(admin.appUsageClasses(0)); }, "GET", "/api/v1/admin/usage/classes?page=0&size=20", false, "{}"},
-        {[&] { runTask(admin.apiV1AdminMoatMetricsTrendGet()); }, "GET", "/api/v1/admin/moat-metrics/trend?page=0&size=30", true, "{}"},
+        {[&] { runTask(admin.appUsageClasses(0)); }, "GET", "/api/v1/admin/usage/classes?page=0&size=20",
+         false, "{}"},
+        {[&] { runTask(admin.apiV1AdminMoatMetricsTrendGet()); }, "GET",
+         "/api/v1/admin/moat-metrics/trend?page=0&size=30", true, "{}"},
         {[&] { runTask(admin.sufficiencyCourses(QStringLiteral("SCORE_ASC"), 0)); }, "GET",
          "/api/v1/admin/sufficiency/courses?sort=SCORE_ASC&page=0&size=20", true, "{}"},
-        {[&] { runTask(admin.sufficiencyCourses(QStringLiteral("CODE"), 2, QStringLiteral("d1"), QStringLiteral("x"))); }, "GET",
-         "/api/v1/admin/sufficiency/courses?disciplineId=d1&q=x&sort=CODE&page=2&size=20", true, "{}"},
+        {[&] {
+             runTask(admin.sufficiencyCourses(QStringLiteral("CODE"), 2,
+                                                             QStringLiteral("d1"), QStringLiteral("x")));
+         },
+         "GET", "/api/v1/admin/sufficiency/courses?disciplineId=d1&q=x&sort=CODE&page=2&size=20", true, "{}"},
         {[&] { runTask(admin.listQuestionRemovalRequests()); }, "GET",
          "/api/v1/admin/question-removal-requests?status=PENDING&page=0&size=50", true, "{}"},
-        {[&] { runTask(admin.adminSearchUsers(QStringLiteral("ann"))); }, "GET", "/api/v1/admin/users?q=ann&page=0&size=20", false, "{}"},
-        {[&] { runTask(admin.apiV1AdminChatPolicyVersionGet(12)); }, "GET", "/api/v1/admin/chat-policy/12", true, "{}"},
-        {[&] { runTask(admin.subtopicPointsSufficiency(QStringLiteral("c1"), QStringLiteral("sub1"), 3)); }, "GET",
-         "/api/v1/admin/sufficiency/courses/c1/subtopics/sub1/points?page=3&size=20", true, "{}"},
-        {[&] { runTask(admin.adminSiteClass(QStringLiteral("s1"))); }, "GET", "/api/v1/admin/site/classes/s1", false,
+        {[&] { runTask(admin.adminSearchUsers(QStringLiteral("ann"))); }, "GET",
+         "/api/v1/admin/users?q=ann&page=0&size=20", false, "{}"},
+        {[&] { runTask(admin.apiV1AdminChatPolicyVersionGet(12)); }, "GET", "/api/v1/admin/chat-policy/12",
+         true, "{}"},
+        {[&] { runTask(admin.subtopicPointsSufficiency(QStringLiteral("c1"), QStringLiteral("sub1"), 3)); },
+         "GET", "/api/v1/admin/sufficiency/courses/c1/subtopics/sub1/points?page=3&size=20", true, "{}"},
+        {[&] { runTask(admin.adminSiteClass(QStringLiteral("s1"))); }, "GET", "/api/v1/admin/site/classes/s1",
+         false,
          R"({"spaceId":"s1","title":"t","schoolName":"n","shown":true,"switchedOn":true,"listable":true,"reason":"CAN_SHOW","schoolShownClasses":1,"schoolListableClasses":2})"},
-        {[&] { runTask(admin.apiV1AdminDisciplinesTreeGet()); }, "GET", "/api/v1/admin/disciplines/tree", true, "[]"},
+        {[&] { runTask(admin.apiV1AdminDisciplinesTreeGet()); }, "GET", "/api/v1/admin/disciplines/tree",
+         true, "[]"},
     };
     expectPathCases(
         *fake, cases, [](FakeTransport& transport, const Case& c) { transport.respondWith(200, c.answer); },
@@ -99,7 +122,8 @@ TEST_F(AdminGroupCalls, BodilessCallsRawAnswersAndUnreadableAnswers)
     EXPECT_TRUE(fake->requests()[0].contentType.isEmpty());
 
     fake->respondWith(200, "ignored <html>");
-    EXPECT_EQ(runTask(admin.apiV1AdminProgrammesProgrammeIdDelete(QStringLiteral("p/1"))).body, QByteArray("ignored <html>"));
+    EXPECT_EQ(runTask(admin.apiV1AdminProgrammesProgrammeIdDelete(QStringLiteral("p/1"))).body,
+                      QByteArray("ignored <html>"));
     EXPECT_EQ(fake->requests()[1].path, QStringLiteral("/api/v1/admin/programmes/p%2F1"));
 
     AttachProgrammeRequest attach;
@@ -110,7 +134,7 @@ TEST_F(AdminGroupCalls, BodilessCallsRawAnswersAndUnreadableAnswers)
     EXPECT_EQ(fake->requests()[2].contentType, QByteArray("application/json"));
 
     const char* bad[] = {
-        R"({"items":[{"id":"i1","status":"NEW"}]})",  // an offer without its required fields
+        R"({"items":[{"id":"i1","status":"NEW"}]})", // an offer without its required fields
         R"({"items":[{"id":"i1","status":"LATER","wantsTutor":true,"wantsSme":false,"fullName":"A","highestQualification":"PHD","qualifications":"q","createdAt":"2024-01-01T00:00:00Z"}]})",
     };
     for (const char* body : bad) {
@@ -133,38 +157,54 @@ TEST(AdminGroupModels, RequiredFieldsMangledMembersAndPartialUpdates)
         R"("qualifications":"q","createdAt":"2024-01-01T00:00:00Z"})"));
     EXPECT_TRUE(offer.courses.empty());
     EXPECT_EQ(offer.status, ExpertInterestDtoStatusEnum::SPAM);
-    EXPECT_EQ(toJson(offer), QByteArray(R"({"id":"i1","status":"SPAM","wantsTutor":false,"wantsSme":true,"fullName":"A",)"
-                                        R"("highestQualification":"OTHER","qualifications":"q","courses":[],"disciplines":[],)"
-                                        R"("createdAt":"2024-01-01T00:00:00.000Z"})"));
+    EXPECT_EQ(
+        toJson(offer),
+        QByteArray(R"({"id":"i1","status":"SPAM","wantsTutor":false,"wantsSme":true,"fullName":"A",)"
+                   R"("highestQualification":"OTHER","qualifications":"q","courses":[],"disciplines":[],)"
+                   R"("createdAt":"2024-01-01T00:00:00.000Z"})"));
 
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
         const char* expect;
     };
     const Case cases[] = {
-        {[] { fromJson<InterestOpeningDisciplineDto>(QByteArray(R"({"disciplineId":"d","name":"n","open":true,"smes":1,"interests":0})")); },
+        {[] {
+             fromJson<InterestOpeningDisciplineDto>(
+                 QByteArray(R"({"disciplineId":"d","name":"n","open":true,"smes":1,"interests":0})"));
+         },
          "missing:InterestOpeningDisciplineDto.smesViaAncestor"},
-        {[] { fromJson<SetSubjectCurationRequest>(QByteArray(R"({"curationId":null})")); }, "missing:SetSubjectCurationRequest.curationId"},
-        {[] { fromJson<GrantContentEntitlementRequest>(QByteArray(R"({"subjectSpaceId":"a","catalogSpaceId":"b"})")); },
+        {[] { fromJson<SetSubjectCurationRequest>(QByteArray(R"({"curationId":null})")); },
+         "missing:SetSubjectCurationRequest.curationId"},
+        {[] {
+             fromJson<GrantContentEntitlementRequest>(
+                 QByteArray(R"({"subjectSpaceId":"a","catalogSpaceId":"b"})"));
+         },
          "missing:GrantContentEntitlementRequest.source_"},
-        {[] { fromJson<GrantContentEntitlementRequest>(QByteArray(R"({"subjectSpaceId":"a","catalogSpaceId":"b","source":"PLATFORM_COHORT"})")); },
+        {[] {
+             fromJson<GrantContentEntitlementRequest>(
+                 QByteArray(R"({"subjectSpaceId":"a","catalogSpaceId":"b","source":"PLATFORM_COHORT"})"));
+         },
          "enum:PLATFORM_COHORT"},
         {[] { fromJson<UpdateExpertInterestRequest>(QByteArray(R"({"status":"new"})")); }, "enum:new"},
         {[] { fromJson<ExpertInterestPageDto>(QByteArray(R"({"counts":{"spam":"3"}})")); }, "read"},
     };
-    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 
     GrantContentEntitlementRequest grant;
     grant.subjectSpaceId = QStringLiteral("a");
     grant.catalogSpaceId = QStringLiteral("b");
     grant.source_ = GrantContentEntitlementRequestSource_Enum::COMPLIMENTARY;
-    EXPECT_EQ(toJson(grant), QByteArray(R"({"subjectSpaceId":"a","catalogSpaceId":"b","source":"COMPLIMENTARY"})"));
+    EXPECT_EQ(toJson(grant),
+              QByteArray(R"({"subjectSpaceId":"a","catalogSpaceId":"b","source":"COMPLIMENTARY"})"));
 
     // A partial update carries only what it sets; the main-course token travels with the new list.
     UpdateProgrammeSubjectRequest update;
     update.libraryCourseIds = std::vector<QString>{QStringLiteral("c2"), QStringLiteral("c1")};
     update.mainCourseChangeToken = QStringLiteral("tok");
-    EXPECT_EQ(toJson(update), QByteArray(R"({"libraryCourseIds":["c2","c1"],"mainCourseChangeToken":"tok"})"));
+    EXPECT_EQ(toJson(update),
+              QByteArray(R"({"libraryCourseIds":["c2","c1"],"mainCourseChangeToken":"tok"})"));
     EXPECT_EQ(toJson(UpdateExpertInterestRequest{}), QByteArray("{}"));
 
     const auto subject = fromJson<ProgrammeSubjectAdminDto>(QByteArray(
@@ -174,7 +214,8 @@ TEST(AdminGroupModels, RequiredFieldsMangledMembersAndPartialUpdates)
 }
 
 // One real request through the network transport, the typed answer read back.
-class AdminGroupRoundTrip : public ApiRoundTripTest {};
+class AdminGroupRoundTrip : public ApiRoundTripTest
+{};
 
 TEST_F(AdminGroupRoundTrip, ChangesAStageSubjectAndReadsTheWholeStage)
 {
@@ -188,7 +229,8 @@ TEST_F(AdminGroupRoundTrip, ChangesAStageSubjectAndReadsTheWholeStage)
     ASSERT_TRUE(stage.value.has_value());
     ASSERT_EQ(stage.value->subjects->size(), 1u);
     EXPECT_EQ(stage.value->subjects->at(0).compulsory, true);
-    const auto seen = onlyRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId");
+    const auto seen =
+        onlyRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId");
     EXPECT_EQ(seen.path, "/api/v1/admin/programmes/p1/stages/st 1/subjects/c2");
     EXPECT_EQ(seen.pathParam("stageId"), "st 1");
     EXPECT_EQ(seen.rawQuery, "");

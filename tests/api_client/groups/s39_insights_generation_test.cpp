@@ -1,6 +1,5 @@
 // The insight, generation, sufficiency and difficulty models (their operations belong to the
 // administration and questions groups): defaults, required fields, dates and look-alike enums.
-#include "read_failure.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/model/course_sufficiency_dto.h"
@@ -16,6 +15,7 @@
 #include "quillmere_api_client/src/fake_transport.h"
 #include "quillmere_api_client/src/json_codec.h"
 #include "quillmere_api_client/src/text_form.h"
+#include "read_failure.h"
 
 #include "qt_printers.h"
 #include "tests/api_client/run_task.h"
@@ -34,53 +34,76 @@ TEST(InsightsModels, GenerationRequestDefaultsAndKeyOrder)
     GenerateQuestionsRequest material;
     material.questionTypes = {GenerateQuestionsRequestQuestionTypesEnum::MCQ};
     material.count = 20;
-    EXPECT_EQ(toJson(material), QByteArray(R"({"questionTypes":["MCQ"],"count":20,"allowComprehension":false,)"
-                                           R"("generationMode":"STANDARD","novelty":false})"));
-    EXPECT_EQ(fromJson<GenerateQuestionsRequest>(QByteArray(R"({"questionTypes":["MCQ"],"count":20,"generationMode":null})")),
+    EXPECT_EQ(toJson(material),
+              QByteArray(R"({"questionTypes":["MCQ"],"count":20,"allowComprehension":false,)"
+                         R"("generationMode":"STANDARD","novelty":false})"));
+    EXPECT_EQ(fromJson<GenerateQuestionsRequest>(
+                  QByteArray(R"({"questionTypes":["MCQ"],"count":20,"generationMode":null})")),
               material);
     material.generationMode = GenerateQuestionsRequestGenerationModeEnum::PAST_PAPER_STYLE;
     material.calculationPercent = 0;
     material.difficulty = GenerateQuestionsRequestDifficultyEnum::HARD;
-    EXPECT_EQ(toJson(material), QByteArray(R"({"questionTypes":["MCQ"],"difficulty":"HARD","count":20,"allowComprehension":false,)"
-                                           R"("generationMode":"PAST_PAPER_STYLE","novelty":false,"calculationPercent":0})"));
+    EXPECT_EQ(
+        toJson(material),
+        QByteArray(R"({"questionTypes":["MCQ"],"difficulty":"HARD","count":20,"allowComprehension":false,)"
+                   R"("generationMode":"PAST_PAPER_STYLE","novelty":false,"calculationPercent":0})"));
 
     GenerateTopicQuestionsRequest topic;
     topic.count = 10;
     topic.subtopicShares = std::vector<SubtopicShare>{{QStringLiteral("s1"), 4}, {QStringLiteral("s2"), 6}};
-    EXPECT_EQ(toJson(topic), QByteArray(R"({"questionTypes":[],"count":10,"subtopicShares":[{"subtopicId":"s1","count":4},)"
-                                        R"({"subtopicId":"s2","count":6}],"diagramBased":false,"avoidExistingQuestions":false})"));
+    EXPECT_EQ(
+        toJson(topic),
+        QByteArray(R"({"questionTypes":[],"count":10,"subtopicShares":[{"subtopicId":"s1","count":4},)"
+                   R"({"subtopicId":"s2","count":6}],"diagramBased":false,"avoidExistingQuestions":false})"));
     // The two requests' enums are separate types with the same words.
-    EXPECT_THROW(fromJson<GenerateTopicQuestionsRequest>(QByteArray(R"({"count":1,"questionTypes":["ESSAY"]})")), EnumValueError);
+    EXPECT_THROW(
+        fromJson<GenerateTopicQuestionsRequest>(QByteArray(R"({"count":1,"questionTypes":["ESSAY"]})")),
+        EnumValueError);
 }
 
 TEST(InsightsModels, ReadFailuresNameWhatWentWrong)
 {
-    struct Case {
+    struct Case
+    {
         std::function<void()> read;
         const char* expect;
     };
     const Case cases[] = {
-        {[] { fromJson<GenerateQuestionsRequest>(QByteArray(R"({"questionTypes":["MCQ"]})")); }, "missing:GenerateQuestionsRequest.count"},
-        {[] { fromJson<GenerateTopicQuestionsRequest>(QByteArray(R"({"count":3,"subtopicShares":[{"subtopicId":"s"}]})")); },
+        {[] { fromJson<GenerateQuestionsRequest>(QByteArray(R"({"questionTypes":["MCQ"]})")); },
+         "missing:GenerateQuestionsRequest.count"},
+        {[] {
+             fromJson<GenerateTopicQuestionsRequest>(
+                 QByteArray(R"({"count":3,"subtopicShares":[{"subtopicId":"s"}]})"));
+         },
          "missing:SubtopicShare.count"},
-        {[] { fromJson<DifficultyDecisionRequest>(QByteArray(R"({"checkId":"c"})")); }, "missing:DifficultyDecisionRequest.decision"},
-        {[] { fromJson<InstitutionSiteDto>(QByteArray(R"({"institutionId":"i","name":"n","shown":true,"classes":[)"
-                                                      R"({"spaceId":"s","title":"t","shown":true,"switchedOn":true,"listable":true,"reason":"CAN_SHOW"}]})")); },
+        {[] { fromJson<DifficultyDecisionRequest>(QByteArray(R"({"checkId":"c"})")); },
+         "missing:DifficultyDecisionRequest.decision"},
+        {[] {
+             fromJson<InstitutionSiteDto>(QByteArray(
+                 R"({"institutionId":"i","name":"n","shown":true,"classes":[)"
+                 R"({"spaceId":"s","title":"t","shown":true,"switchedOn":true,"listable":true,"reason":"CAN_SHOW"}]})"));
+         },
          "enum:CAN_SHOW"},
-        {[] { fromJson<SiteClassSwitchDto>(QByteArray(R"({"spaceId":"s","title":"t","schoolName":"n","shown":true,"switchedOn":false,)"
-                                                      R"("listable":false,"reason":"SHOWN","schoolShownClasses":0,"schoolListableClasses":0})")); },
+        {[] {
+             fromJson<SiteClassSwitchDto>(QByteArray(
+                 R"({"spaceId":"s","title":"t","schoolName":"n","shown":true,"switchedOn":false,)"
+                 R"("listable":false,"reason":"SHOWN","schoolShownClasses":0,"schoolListableClasses":0})"));
+         },
          "enum:SHOWN"},
-        {[] { fromJson<InstitutionSiteDto>(QByteArray(R"({"institutionId":"i","name":"n"})")); }, "missing:InstitutionSiteDto.shown"},
+        {[] { fromJson<InstitutionSiteDto>(QByteArray(R"({"institutionId":"i","name":"n"})")); },
+         "missing:InstitutionSiteDto.shown"},
         {[] { fromJson<MoatMetricSnapshot>(QByteArray(R"({"scopeType":"SCHOOL"})")); }, "enum:SCHOOL"},
         {[] { fromJson<MoatMetricSnapshot>(QByteArray(R"({"asOfDate":"not a day"})")); }, "read"},
         {[] { fromJson<GenerationSessionLedgerDto>(QByteArray(R"({"inputTokens":1.5})")); }, "read"},
     };
-    for (const auto& c : cases) EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::api::testing::readFailure(c.read), c.expect) << c.expect;
 }
 
 TEST(InsightsModels, DatesRatesFreeTextAndTheRequiredKey)
 {
-    const auto snapshot = fromJson<MoatMetricSnapshot>(QByteArray(R"({"asOfDate":"2024-03-05","bankReuseRate":1,"vettingCoverage":null})"));
+    const auto snapshot = fromJson<MoatMetricSnapshot>(
+        QByteArray(R"({"asOfDate":"2024-03-05","bankReuseRate":1,"vettingCoverage":null})"));
     EXPECT_EQ(snapshot.asOfDate, (Date{2024, 3, 5}));
     EXPECT_EQ(snapshot.bankReuseRate, 1.0);
     EXPECT_FALSE(snapshot.vettingCoverage.has_value());
@@ -120,7 +143,8 @@ TEST(InsightsModels, CarriedByTheAdministrationAndQuestionsGroups)
 
     // An empty note leaves the decision body an empty object.
     fake->respondWith(200, R"({"requestId":"r1","status":"APPROVED"})");
-    const auto approved = runTask(admin.approveQuestionRemovalRequest(QStringLiteral("r1"), DecideQuestionRemovalRequest{}));
+    const auto approved =
+        runTask(admin.approveQuestionRemovalRequest(QStringLiteral("r1"), DecideQuestionRemovalRequest{}));
     EXPECT_EQ(approved.value->status, QStringLiteral("APPROVED"));
     EXPECT_EQ(fake->requests()[1].body, QByteArray("{}"));
 

@@ -10,10 +10,7 @@
 
 namespace qm::testing {
 
-inline QCoro::Task<> signOutStepDone()
-{
-    co_return;
-}
+[[nodiscard]] inline QCoro::Task<> signOutStepDone() { co_return; }
 
 // Registers a step in `slot` that appends `name` (and " <user id>" when given one) to `log`.
 inline void addLoggingStep(ServiceRegistry& registry, SignOutSlot slot, const QString& name,

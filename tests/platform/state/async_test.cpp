@@ -19,7 +19,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(asyncTestLog, "qm.test.async")
 
-
 struct AsyncTestResult
 {
     bool done = false;
@@ -27,7 +26,8 @@ struct AsyncTestResult
     std::string error;
 };
 
-QCoro::Task<int> asyncTestValueAfter(qm::Clock* clock, std::chrono::milliseconds delay, int value, int* starts)
+QCoro::Task<int> asyncTestValueAfter(qm::Clock* clock, std::chrono::milliseconds delay, int value,
+                                     int* starts)
 {
     if (starts) ++*starts;
     co_await clock->sleep(delay);
@@ -164,7 +164,9 @@ TEST_F(AsyncTest, SharedTaskWaiterMayStartTheNextRunWhenResumed)
 {
     qm::SharedTask<int> shared;
     int starts = 0;
-    std::function<QCoro::Task<int>()> start = [&] { return asyncTestValueAfter(&clock, 100ms, starts + 1, &starts); };
+    std::function<QCoro::Task<int>()> start = [&] {
+        return asyncTestValueAfter(&clock, 100ms, starts + 1, &starts);
+    };
     auto result = std::make_shared<AsyncTestResult>();
     auto waiter = asyncTestRunTwice(&shared, start, result);
     clock.advance(100ms);
@@ -308,12 +310,12 @@ TEST_F(AsyncTest, DetachLogsFailuresAndStaysQuietOtherwise)
     const std::vector<Case> cases{
         {"failure", [&] { return asyncTestFailAfter(&clock, 10ms, "disk full"); },
          QStringLiteral("save draft failed: disk full")},
-        {"failure before the first suspension", [] { return asyncTestFailAtOnce("no disk"); },
-         QStringLiteral("save draft failed: no disk")},
-        {"unknown failure", unknown, QStringLiteral("save draft failed with an unknown error")},
-        {"cancelled", cancelled, QString()},
-        {"success", [&] { return asyncTestValueAfter(&clock, 10ms, 1, nullptr); }, QString()},
-    };
+         {"failure before the first suspension", [] { return asyncTestFailAtOnce("no disk"); },
+          QStringLiteral("save draft failed: no disk")},
+          {"unknown failure", unknown, QStringLiteral("save draft failed with an unknown error")},
+           {"cancelled", cancelled, QString()},
+           {"success", [&] { return asyncTestValueAfter(&clock, 10ms, 1, nullptr); }, QString()},
+         };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _log.clear();

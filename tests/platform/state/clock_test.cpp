@@ -145,7 +145,7 @@ TEST(SystemClock, TimersFireOnTheEventLoopAndCancel)
     EXPECT_FALSE(cancelledFired);
     EXPECT_FALSE(handle.pending());
     EXPECT_GE(clock.elapsedMs() - started, 15); // not at once (timer rounding allowed)
-    handle.cancel(); // after firing: harmless
+    handle.cancel();                            // after firing: harmless
 
     std::vector<qint64> wokeAt;
     auto sleeper = clockTestSleeper(&clock, 5ms, &wokeAt);

@@ -17,7 +17,7 @@ TEST(Lifetime, TokensDieAndDisposersRunInReverseOnce)
         lifetime.end();
         EXPECT_FALSE(token.alive());
         lifetime.add([&] { order.push_back(3); }); // after the end: runs at once
-    } // destructor: nothing runs twice
+    }                                              // destructor: nothing runs twice
     EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
     EXPECT_FALSE(qm::Lifetime::Token().alive());
 }

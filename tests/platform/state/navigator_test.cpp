@@ -56,7 +56,8 @@ private:
     QString _to;
 };
 
-QCoro::Task<> navAwaitResult(Navigator* nav, QString path, QVariant args, std::optional<QVariant>* out, bool* done)
+QCoro::Task<> navAwaitResult(Navigator* nav, QString path, QVariant args, std::optional<QVariant>* out,
+                             bool* done)
 {
     *out = co_await nav->pushForResult(path, args);
     *done = true;
@@ -101,7 +102,8 @@ protected:
             label->setObjectName(QStringLiteral("unknown"));
             return label;
         };
-        nav = std::make_unique<Navigator>(std::make_shared<RouteTable>(std::move(entries), unknown), registry);
+        nav =
+            std::make_unique<Navigator>(std::make_shared<RouteTable>(std::move(entries), unknown), registry);
         nav->setRoutingCallback([this](const QString& pattern, const QString& path) {
             routed.push_back(pattern + QLatin1Char(' ') + path);
         });
@@ -109,19 +111,24 @@ protected:
     }
 
     // One controller per page kind and id: tagged by the id, or by the pattern without one.
-    static QString pageTag(const RouteContext& route) { return route.param(QStringLiteral("id"), route.pattern); }
+    static QString pageTag(const RouteContext& route)
+    {
+        return route.param(QStringLiteral("id"), route.pattern);
+    }
 
     void controllerBinding(const RouteContext& route)
     {
-        const std::string name = QString(route.pattern + QLatin1Char('#') + route.param(QStringLiteral("id"))).toStdString();
-        registry.lazyPut<PageController>([this, name] { return std::make_shared<PageController>(&log, name); },
-                                         pageTag(route));
+        const std::string name =
+            QString(route.pattern + QLatin1Char('#') + route.param(QStringLiteral("id"))).toStdString();
+        registry.lazyPut<PageController>(
+            [this, name] { return std::make_shared<PageController>(&log, name); }, pageTag(route));
     }
 
     std::vector<QString> paths() const
     {
         std::vector<QString> result;
-        for (const auto& page : nav->stack()) result.push_back(page.path);
+        for (const auto& page : nav->stack())
+            result.push_back(page.path);
         return result;
     }
 
@@ -152,8 +159,9 @@ TEST_F(NavigatorTest, PushShowsOnlyTheTopPageAndBackReturns)
     EXPECT_EQ(nav->currentPath(), QStringLiteral("/a"));
     EXPECT_TRUE(nav->currentPage()->isVisible());
     EXPECT_FALSE(nav->canGoBack());
-    EXPECT_FALSE(nav->back());   // the only page stays
-    EXPECT_EQ(routed, (std::vector<QString>{QStringLiteral("/a /a"), QStringLiteral("/b /b"), QStringLiteral("/a /a")}));
+    EXPECT_FALSE(nav->back()); // the only page stays
+    EXPECT_EQ(routed, (std::vector<QString>{
+                          QStringLiteral("/a /a"), QStringLiteral("/b /b"), QStringLiteral("/a /a")}));
 }
 
 TEST_F(NavigatorTest, PushForResultResumesWithTheResultOrNone)
@@ -218,23 +226,25 @@ TEST_F(NavigatorTest, ReplaceAllClosesEveryPageBeforeTheNewBindingRuns)
 TEST_F(NavigatorTest, BackOrToRootAndPopUntil)
 {
     nav->replaceAll(QStringLiteral("/a"));
-    nav->backOr(QStringLiteral("/b"));   // nothing below: replaced by the fallback
+    nav->backOr(QStringLiteral("/b")); // nothing below: replaced by the fallback
     EXPECT_EQ(paths(), (std::vector<QString>{QStringLiteral("/b")}));
     nav->push(QStringLiteral("/a"));
-    nav->backOr(QStringLiteral("/kept"));   // something below: plain back
+    nav->backOr(QStringLiteral("/kept")); // something below: plain back
     EXPECT_EQ(paths(), (std::vector<QString>{QStringLiteral("/b")}));
 
     nav->push(QStringLiteral("/item/1"));
     nav->push(QStringLiteral("/a"));
     nav->push(QStringLiteral("/item/2"));
-    nav->popUntil([](const Navigator::PageInfo& page) { return page.pattern == QStringLiteral("/item/:id") && page.path.endsWith(QLatin1Char('1')); });
+    nav->popUntil([](const Navigator::PageInfo& page) {
+        return page.pattern == QStringLiteral("/item/:id") && page.path.endsWith(QLatin1Char('1'));
+    });
     EXPECT_EQ(paths(), (std::vector<QString>{QStringLiteral("/b"), QStringLiteral("/item/1")}));
     routed.clear();
     nav->toRoot();
     EXPECT_EQ(paths(), (std::vector<QString>{QStringLiteral("/b")}));
     EXPECT_EQ(routed, (std::vector<QString>{QStringLiteral("/b /b")}));
     routed.clear();
-    nav->toRoot();   // already at the root: no change reported
+    nav->toRoot(); // already at the root: no change reported
     EXPECT_TRUE(routed.empty());
 }
 
@@ -266,7 +276,7 @@ TEST_F(NavigatorTest, ControllersGetOnReadyAfterTheFirstFrame)
     QObject::connect(nav.get(), &Navigator::pageReady,
                      [&ready](QWidget*, const QString& path) { ready.push_back(path); });
     nav->replaceAll(QStringLiteral("/a"));
-    EXPECT_EQ(log, (std::vector<std::string>{"/a#:init"}));   // not ready before a frame
+    EXPECT_EQ(log, (std::vector<std::string>{"/a#:init"})); // not ready before a frame
     nav->show();
     ASSERT_TRUE(navWaitFor([&] { return !ready.empty(); }));
     EXPECT_EQ(ready, (std::vector<QString>{QStringLiteral("/a")}));
@@ -287,14 +297,14 @@ TEST_F(NavigatorTest, ControllersGetOnReadyAfterTheFirstFrame)
 
 TEST_F(NavigatorTest, PagesThatCannotPaintAreReadyAfterTheFallback)
 {
-    nav->replaceAll(QStringLiteral("/a"));   // the navigator is never shown
+    nav->replaceAll(QStringLiteral("/a")); // the navigator is never shown
     nav->push(QStringLiteral("/b"));
     QTest::qWait(10);
     EXPECT_EQ(log, (std::vector<std::string>{"/a#:init", "/b#:init"}));
     ASSERT_TRUE(navWaitFor([&] { return log.size() == 4; }));
     EXPECT_EQ(log, (std::vector<std::string>{"/a#:init", "/b#:init", "/a#:ready", "/b#:ready"}));
     QTest::qWait(10);
-    EXPECT_EQ(log.size(), 4u);   // once only
+    EXPECT_EQ(log.size(), 4u); // once only
 }
 
 TEST_F(NavigatorTest, InstanceIsWhatTheRootInstalled)

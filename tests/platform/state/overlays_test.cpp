@@ -17,14 +17,14 @@
 namespace qm {
 namespace overlay_tests {
 
-template<class T>
+template <class T>
 struct OverlayOutcome
 {
     bool done = false;
     std::optional<T> value;
 };
 
-template<class T>
+template <class T>
 QCoro::Task<> overlayCollect(QCoro::Task<std::optional<T>> task, OverlayOutcome<T>* out)
 {
     out->value = co_await task;
@@ -34,8 +34,8 @@ QCoro::Task<> overlayCollect(QCoro::Task<std::optional<T>> task, OverlayOutcome<
 } // namespace overlay_tests
 
 namespace {
-using overlay_tests::OverlayOutcome;
 using overlay_tests::overlayCollect;
+using overlay_tests::OverlayOutcome;
 
 bool overlayWaitFor(const std::function<bool()>& done, int timeoutMs = 2000)
 {
@@ -62,8 +62,8 @@ protected:
             QObject::connect(pageButton, &QPushButton::clicked, [this] { ++pageClicks; });
             return page;
         };
-        nav = std::make_unique<Navigator>(std::make_shared<RouteTable>(std::vector<RouteEntry>{home}, RouteEntry{}),
-                                          registry);
+        nav = std::make_unique<Navigator>(
+            std::make_shared<RouteTable>(std::vector<RouteEntry>{home}, RouteEntry{}), registry);
         nav->resize(480, 360);
         nav->replaceAll(QStringLiteral("/home"));
         nav->show();
@@ -96,10 +96,11 @@ protected:
 TEST_F(OverlaysTest, NoticesQueueOneAfterAnotherAsPlainText)
 {
     std::vector<QString> shown;
-    QObject::connect(layer, &OverlayLayer::noticeShown, [&shown](const QString& text) { shown.push_back(text); });
+    QObject::connect(layer, &OverlayLayer::noticeShown,
+                     [&shown](const QString& text) { shown.push_back(text); });
     layer->showNotice(QStringLiteral("<b>first</b>"), NoticeKind::Info, std::chrono::milliseconds(30));
     layer->showNotice(QStringLiteral("second"), NoticeKind::Error, std::chrono::milliseconds(30));
-    layer->showNotice(QStringLiteral("third"), NoticeKind::Success, std::chrono::milliseconds(0));   // stays
+    layer->showNotice(QStringLiteral("third"), NoticeKind::Success, std::chrono::milliseconds(0)); // stays
 
     EXPECT_EQ(layer->currentNoticeText(), QStringLiteral("<b>first</b>"));
     EXPECT_EQ(layer->queuedNoticeCount(), 2);
@@ -114,13 +115,14 @@ TEST_F(OverlaysTest, NoticesQueueOneAfterAnotherAsPlainText)
     EXPECT_EQ(layer->noticeWidget()->property("kind").toString(), QStringLiteral("error"));
     ASSERT_TRUE(overlayWaitFor([&] { return layer->currentNoticeText() == QStringLiteral("third"); }));
     QTest::qWait(60);
-    EXPECT_EQ(layer->currentNoticeText(), QStringLiteral("third"));   // no duration: until dismissed
+    EXPECT_EQ(layer->currentNoticeText(), QStringLiteral("third")); // no duration: until dismissed
 
     auto* dismiss = layer->noticeWidget()->findChild<QToolButton*>(QStringLiteral("qmNoticeDismiss"));
     ASSERT_NE(dismiss, nullptr);
     dismiss->click();
     EXPECT_EQ(layer->noticeWidget(), nullptr);
-    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("<b>first</b>"), QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(shown, (std::vector<QString>{
+                         QStringLiteral("<b>first</b>"), QStringLiteral("second"), QStringLiteral("third")}));
 
     layer->showNotice(QStringLiteral("x"));
     layer->showNotice(QStringLiteral("y"));
@@ -140,7 +142,7 @@ TEST_F(OverlaysTest, DialogReturnsTheFinishedValueAndBlocksThePage)
     ASSERT_NE(scrim, nullptr);
     EXPECT_TRUE(scrim->isVisible());
     EXPECT_EQ(scrim->geometry(), nav->rect());
-    EXPECT_TRUE(nav->isAncestorOf(scrim));   // inside the navigator, under any gate above it
+    EXPECT_TRUE(nav->isAncestorOf(scrim)); // inside the navigator, under any gate above it
 
     // The page below takes no input while the dialog is open.
     EXPECT_FALSE(nav->pageLayer()->isEnabled());
@@ -174,7 +176,7 @@ TEST_F(OverlaysTest, EscapeAndScrimClickDismissWithNone)
             // Escape typed in the edit inside the dialog reaches the scrim.
             QTest::keyClick(scrim->findChild<QLineEdit*>(QStringLiteral("edit")), Qt::Key_Escape);
         } else {
-            QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(2, 2));   // outside the card
+            QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(2, 2)); // outside the card
         }
         ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
         EXPECT_FALSE(outcome.value.has_value());
@@ -193,12 +195,12 @@ TEST_F(OverlaysTest, BottomSheetSitsAtTheBottomAndStacksOverADialog)
     overlayCollect(layer->showBottomSheet<QString>(askText(&sheetOk)), &sheet);
     QWidget* sheetScrim = layer->topOverlay();
     ASSERT_NE(dialogScrim, sheetScrim);
-    EXPECT_FALSE(dialogScrim->isEnabled());   // the lower overlay is blocked too
+    EXPECT_FALSE(dialogScrim->isEnabled()); // the lower overlay is blocked too
     auto* card = sheetScrim->findChild<QFrame*>(QStringLiteral("qmBottomSheet"));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->geometry().bottom(), sheetScrim->rect().bottom());
     layer->showNotice(QStringLiteral("over the sheet"), NoticeKind::Info, std::chrono::milliseconds(0));
-    EXPECT_LT(layer->noticeWidget()->geometry().bottom(), card->geometry().top());   // never hides its actions
+    EXPECT_LT(layer->noticeWidget()->geometry().bottom(), card->geometry().top()); // never hides its actions
     layer->clearNotices();
 
     QTest::mouseClick(sheetOk, Qt::LeftButton);
@@ -219,7 +221,8 @@ TEST_F(OverlaysTest, NonDismissibleIgnoresEscapeAndScrimAndLayerGoingAwayAnswers
     OverlayOutcome<int> outcome;
     OverlayOptions options;
     options.dismissible = false;
-    overlayCollect(layer->showDialog<int>([](OverlayResult<int>) { return new QLabel(QStringLiteral("wait")); }, options),
+    overlayCollect(layer->showDialog<int>(
+                       [](OverlayResult<int>) { return new QLabel(QStringLiteral("wait")); }, options),
                    &outcome);
     QWidget* scrim = layer->topOverlay();
     QTest::keyClick(scrim, Qt::Key_Escape);
@@ -228,7 +231,7 @@ TEST_F(OverlaysTest, NonDismissibleIgnoresEscapeAndScrimAndLayerGoingAwayAnswers
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(layer->openOverlayCount(), 1);
 
-    nav.reset();   // the window closes: the waiting caller gets none
+    nav.reset(); // the window closes: the waiting caller gets none
     ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
     EXPECT_FALSE(outcome.value.has_value());
 }
@@ -244,7 +247,7 @@ TEST(OverlaysFreeTest, WithoutAnInstalledLayerDialogsAnswerNone)
                    &outcome);
     ASSERT_TRUE(overlayWaitFor([&] { return outcome.done; }));
     EXPECT_FALSE(outcome.value.has_value());
-    showNotice(QStringLiteral("dropped"));   // no crash, logged
+    showNotice(QStringLiteral("dropped")); // no crash, logged
 }
 
 } // namespace

@@ -64,9 +64,9 @@ TEST_F(RegistryTest, FindByTypeAndTagAndFakesUnderTheBaseType)
     EXPECT_EQ(registry.find<PlainValue>()->value, 1);
     EXPECT_EQ(registry.find<PlainValue>(QStringLiteral("t2"))->value, 2);
     EXPECT_EQ(registry.find<Greeter>()->greet(), QStringLiteral("fake"));
-    EXPECT_EQ(gRegistryEvents, (std::vector<std::string>{"fake:init"}));   // hooks found through the fake
+    EXPECT_EQ(gRegistryEvents, (std::vector<std::string>{"fake:init"})); // hooks found through the fake
     EXPECT_EQ(registry.findOrNull<PlainValue>(QStringLiteral("nope")), nullptr);
-    EXPECT_FALSE(registry.isRegistered<FakeGreeter>());                    // registered as Greeter only
+    EXPECT_FALSE(registry.isRegistered<FakeGreeter>()); // registered as Greeter only
 
     try {
         registry.find<PlainValue>(QStringLiteral("missing-tag"));
@@ -119,7 +119,7 @@ TEST_F(RegistryTest, LazyFactoryFailuresAreClear)
     EXPECT_THROW(registry.find<PlainValue>(), RegistryError);
 
     registry.lazyPut<NamedController>([this] {
-        registry.find<NamedController>();   // cycle
+        registry.find<NamedController>(); // cycle
         return std::make_shared<NamedController>("never");
     });
     EXPECT_THROW(registry.find<NamedController>(), RegistryError);
@@ -131,7 +131,7 @@ TEST_F(RegistryTest, LazyFactoryFailuresAreClear)
         return std::make_shared<OtherController>("retry");
     });
     EXPECT_THROW(registry.find<OtherController>(), std::runtime_error);
-    EXPECT_EQ(registry.find<OtherController>()->name, "retry");   // a failed build can be retried
+    EXPECT_EQ(registry.find<OtherController>()->name, "retry"); // a failed build can be retried
 }
 
 TEST_F(RegistryTest, RemovalRunsCloseHookAndPermanentNeedsForce)
@@ -167,7 +167,8 @@ TEST_F(RegistryTest, ScopeRemovalTakesItsNonPermanentRegistrationsNewestFirst)
     {
         ScopeGuard guard(registry, scope);
         registry.put(std::make_shared<NamedController>("a"), QStringLiteral("a"));
-        registry.lazyPut<NamedController>([] { return std::make_shared<NamedController>("b"); }, QStringLiteral("b"));
+        registry.lazyPut<NamedController>([] { return std::make_shared<NamedController>("b"); },
+                                          QStringLiteral("b"));
         registry.put(std::make_shared<NamedController>("kept"), QStringLiteral("kept"), true);
         registry.put(std::make_shared<NamedController>("c"), QStringLiteral("c"));
         {
@@ -177,7 +178,7 @@ TEST_F(RegistryTest, ScopeRemovalTakesItsNonPermanentRegistrationsNewestFirst)
         EXPECT_EQ(registry.currentScope(), scope);
     }
     EXPECT_EQ(registry.currentScope(), ServiceRegistry::kNoScope);
-    registry.find<NamedController>(QStringLiteral("b"));   // built later, still owned by the scope
+    registry.find<NamedController>(QStringLiteral("b")); // built later, still owned by the scope
     gRegistryEvents.clear();
 
     EXPECT_EQ(registry.constructedInScope(scope).size(), 4u);

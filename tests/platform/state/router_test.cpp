@@ -63,13 +63,18 @@ protected:
     RouterMatchTest()
     {
         std::vector<RouteEntry> entries{
-            routerEntry(QStringLiteral("/home")),
-            routerEntry(QStringLiteral("/home/test/create")),
-            routerEntry(QStringLiteral("/home/test/:testId")),
-            routerEntry(QStringLiteral("/home/test/:testId/attempt/:attemptId")),
-            routerEntry(QStringLiteral("/home/questions/:questionId")),
-            routerEntry(QStringLiteral("/home/:section")),   // only reached by paths not listed above
-        };
+            routerEntry(
+                QStringLiteral("/home")),
+                routerEntry(
+                    QStringLiteral("/home/test/create")),
+                    routerEntry(
+                        QStringLiteral("/home/test/:testId")),
+                        routerEntry(
+                            QStringLiteral("/home/test/:testId/attempt/:attemptId")),
+                            routerEntry(
+                                QStringLiteral("/home/questions/:questionId")),
+                                routerEntry(QStringLiteral("/home/:section")), // only reached by paths not listed above
+                            };
         RouteEntry unbuilt;
         unbuilt.pattern = QStringLiteral("/home/wallet-unbuilt");
         entries.insert(entries.begin() + 1, unbuilt);
@@ -84,26 +89,26 @@ TEST_F(RouterMatchTest, FirstMatchingEntryInTableOrderWins)
     struct Case
     {
         const char* path;
-        const char* pattern;   // nullptr: no match
+        const char* pattern; // nullptr: no match
     };
     const Case cases[] = {
         {"/home", "/home"},
-        {"/home/", "/home"},                              // one trailing slash allowed
-        {"/home/test/create", "/home/test/create"},       // literal listed before the parameter route
+        {"/home/", "/home"},                        // one trailing slash allowed
+        {"/home/test/create", "/home/test/create"}, // literal listed before the parameter route
         {"/home/test/t1", "/home/test/:testId"},
         {"/home/test/t1/", "/home/test/:testId"},
         {"/home/test/t1/attempt/a9", "/home/test/:testId/attempt/:attemptId"},
         {"/home/feed", "/home/:section"},
-        {"/home/wallet-unbuilt", "/home/:section"},       // unbuilt entry skipped, later one matches
+        {"/home/wallet-unbuilt", "/home/:section"}, // unbuilt entry skipped, later one matches
         {"/home/test/create?x=1", "/home/test/create"},
         {"/", "/"},
-        {"/home//feed", nullptr},                         // empty segment never fills a parameter
+        {"/home//feed", nullptr}, // empty segment never fills a parameter
         {"/home/test", "/home/:section"},
         {"/home/test/t1/attempt", nullptr},
         {"/nowhere", nullptr},
         {"home", nullptr},
         {"", nullptr},
-        {"/HOME", nullptr},                               // literal segments are case-sensitive
+        {"/HOME", nullptr}, // literal segments are case-sensitive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -119,9 +124,10 @@ TEST_F(RouterMatchTest, FirstMatchingEntryInTableOrderWins)
 
 TEST_F(RouterMatchTest, ParametersQueryThenPathOverThemDecoded)
 {
-    auto found = table.match(QStringLiteral("/home/test/t%201?testId=fromQuery&spaceId=s%2F1&q=a+b&empty=&flag"));
+    auto found =
+        table.match(QStringLiteral("/home/test/t%201?testId=fromQuery&spaceId=s%2F1&q=a+b&empty=&flag"));
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->params.value(QStringLiteral("testId")), QStringLiteral("t 1"));   // path wins
+    EXPECT_EQ(found->params.value(QStringLiteral("testId")), QStringLiteral("t 1")); // path wins
     EXPECT_EQ(found->params.value(QStringLiteral("spaceId")), QStringLiteral("s/1"));
     EXPECT_EQ(found->params.value(QStringLiteral("q")), QStringLiteral("a b"));
     EXPECT_TRUE(found->params.contains(QStringLiteral("empty")));
@@ -157,8 +163,9 @@ TEST(RouterGuardTest, RedirectChainRunsEveryTargetsGuardsAndDropsArguments)
     auto toC = std::make_shared<RedirectingGuard>(QStringLiteral("/c"));
     auto recordA = std::make_shared<RecordingGuard>(&log, QStringLiteral("A"));
     auto recordC = std::make_shared<RecordingGuard>(&log, QStringLiteral("C"));
-    RouteTable table({routerEntry(QStringLiteral("/a"), {recordA, toB}), routerEntry(QStringLiteral("/b"), {toC}),
-                      routerEntry(QStringLiteral("/c"), {recordC})},
+    RouteTable table(
+        {routerEntry(QStringLiteral("/a"), {recordA, toB}),
+                     routerEntry(QStringLiteral("/b"), {toC}), routerEntry(QStringLiteral("/c"), {recordC})},
                      routerUnknown());
 
     const ResolvedRoute resolved = table.resolve(QStringLiteral("/a"), QVariant(QStringLiteral("args")));
@@ -170,8 +177,9 @@ TEST(RouterGuardTest, RedirectChainRunsEveryTargetsGuardsAndDropsArguments)
     ASSERT_EQ(toC->seen.size(), 1u);
     EXPECT_EQ(toC->seen[0], QStringLiteral("/b?from=a"));
     // onPageCalled of every guard runs before any redirect is asked.
-    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("A:called:/a"), QStringLiteral("A:redirect"),
-                                         QStringLiteral("C:called:/c"), QStringLiteral("C:redirect")}));
+    EXPECT_EQ(
+        log, (std::vector<QString>{QStringLiteral("A:called:/a"),
+                 QStringLiteral("A:redirect"), QStringLiteral("C:called:/c"), QStringLiteral("C:redirect")}));
 }
 
 TEST(RouterGuardTest, FirstGuardThatAnswersDecidesAndLaterOnesAreNotAsked)
@@ -179,9 +187,9 @@ TEST(RouterGuardTest, FirstGuardThatAnswersDecidesAndLaterOnesAreNotAsked)
     auto quiet = std::make_shared<RedirectingGuard>(std::nullopt);
     auto first = std::make_shared<RedirectingGuard>(QStringLiteral("/b"));
     auto second = std::make_shared<RedirectingGuard>(QStringLiteral("/c"));
-    RouteTable table({routerEntry(QStringLiteral("/a"), {quiet, first, second}), routerEntry(QStringLiteral("/b")),
-                      routerEntry(QStringLiteral("/c"))},
-                     routerUnknown());
+    RouteTable table({routerEntry(QStringLiteral("/a"), {quiet, first, second}),
+                                  routerEntry(QStringLiteral("/b")), routerEntry(QStringLiteral("/c"))},
+                                  routerUnknown());
     EXPECT_EQ(table.resolve(QStringLiteral("/a")).entry->pattern, QStringLiteral("/b"));
     EXPECT_EQ(quiet->seen.size(), 1u);
     EXPECT_TRUE(second->seen.empty());
@@ -192,7 +200,7 @@ TEST(RouterGuardTest, RedirectLoopIsStoppedAndOpensUnknown)
     auto toB = std::make_shared<RedirectingGuard>(QStringLiteral("/b"));
     auto toA = std::make_shared<RedirectingGuard>(QStringLiteral("/a"));
     RouteTable table({routerEntry(QStringLiteral("/a"), {toB}), routerEntry(QStringLiteral("/b"), {toA})},
-                     routerUnknown());
+                      routerUnknown());
     const ResolvedRoute resolved = table.resolve(QStringLiteral("/a"));
     EXPECT_TRUE(resolved.unknown);
     EXPECT_EQ(resolved.entry, &table.unknown());
@@ -216,7 +224,8 @@ TEST(RouterGuardTest, OnPageCalledMayChooseAnotherEntryOrRefuse)
         const RouteEntry* onPageCalled(const RouteEntry*) override { return target; }
     };
     auto swap = std::make_shared<SwapGuard>();
-    RouteTable table({routerEntry(QStringLiteral("/a"), {swap}), routerEntry(QStringLiteral("/b"))}, routerUnknown());
+    RouteTable table({routerEntry(QStringLiteral("/a"), {swap}), routerEntry(QStringLiteral("/b"))},
+                      routerUnknown());
     swap->target = &table.entries()[1];
     EXPECT_EQ(table.resolve(QStringLiteral("/a")).entry->pattern, QStringLiteral("/b"));
     swap->target = nullptr;

@@ -15,7 +15,8 @@ namespace {
 // Lets the event loop deliver the posted re-runs.
 void rxTestTurn()
 {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace
@@ -185,8 +186,10 @@ TEST(Autorun, StoppedAutorunNeverRunsAgain)
             (void)value();
         });
         value.set(value.peek() + 1); // a re-run is now scheduled
-        if (c.stopByLifetime) lifetime.end();
-        else stop();
+        if (c.stopByLifetime)
+            lifetime.end();
+        else
+            stop();
         rxTestTurn();
         value.set(value.peek() + 1);
         rxTestTurn();

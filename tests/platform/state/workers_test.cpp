@@ -50,8 +50,8 @@ protected:
     std::vector<std::pair<qint64, int>> calls; // (elapsed ms, value)
     qm::Disposer start()
     {
-        return qm::debounce(value, [this](const int& v) { calls.emplace_back(clock.elapsedMs(), v); },
-                            300ms, clock);
+        return qm::debounce(
+            value, [this](const int& v) { calls.emplace_back(clock.elapsedMs(), v); }, 300ms, clock);
     }
 };
 
@@ -79,8 +79,8 @@ TEST_F(DebounceTest, CallsWithTheLastValueAfterTheQuietPeriod)
 TEST_F(DebounceTest, StoppingDropsThePendingCall)
 {
     qm::Lifetime lifetime;
-    qm::debounce(lifetime, value, [this](const int& v) { calls.emplace_back(clock.elapsedMs(), v); },
-                 300ms, clock);
+    qm::debounce(
+        lifetime, value, [this](const int& v) { calls.emplace_back(clock.elapsedMs(), v); }, 300ms, clock);
     value.set(1);
     lifetime.end();
     clock.advance(1s);
@@ -94,8 +94,8 @@ TEST(Workers, IntervalCallsAtMostOncePerPeriodWithTheLatestValue)
     qm::Rx<int> value{0};
     std::vector<std::pair<qint64, int>> calls;
     qm::Lifetime lifetime;
-    qm::interval(lifetime, value, [&](const int& v) { calls.emplace_back(clock.elapsedMs(), v); }, 1s,
-                 clock);
+    qm::interval(
+        lifetime, value, [&](const int& v) { calls.emplace_back(clock.elapsedMs(), v); }, 1s, clock);
     value.set(1);
     clock.advance(100ms);
     value.set(2);

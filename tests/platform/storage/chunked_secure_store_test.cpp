@@ -50,7 +50,8 @@ std::optional<qm::SecureStoreError> storeFailureOf(std::exception_ptr error)
     return std::nullopt;
 }
 
-class ChunkedSecureStoreTest : public ::testing::Test {
+class ChunkedSecureStoreTest : public ::testing::Test
+{
 protected:
     std::optional<qm::SecureStoreError> write(const QString& value)
     {
@@ -80,7 +81,8 @@ protected:
     static QStringList keysWithParts(int parts)
     {
         QStringList keys{kKey};
-        for (int i = 1; i <= parts; ++i) keys.append(qm::ChunkedSecureStore::partKey(kKey, i));
+        for (int i = 1; i <= parts; ++i)
+            keys.append(qm::ChunkedSecureStore::partKey(kKey, i));
         keys.sort();
         return keys;
     }
@@ -92,7 +94,8 @@ protected:
 TEST_F(ChunkedSecureStoreTest, ValuesRoundTripInAsFewEntriesAsFit)
 {
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // a surrogate pair
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString value;
         int parts; // 0: stored as it is
@@ -106,8 +109,8 @@ TEST_F(ChunkedSecureStoreTest, ValuesRoundTripInAsFewEntriesAsFit)
         {"three-byte letters (UTF-8 decides)", QString(10, QChar(0x6F22)), 0},
         {"three-byte letters over the limit", QString(11, QChar(0x6F22)), 2},
         {"surrogate pairs stay whole", QStringLiteral("a") + emoji.repeated(8), 2},
-        {"leading marker character", QString(QChar(0x0001)) + QStringLiteral("x"), 1},
-    };
+         {"leading marker character", QString(QChar(0x0001)) + QStringLiteral("x"), 1},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(write(c.value).has_value());
@@ -163,7 +166,8 @@ TEST_F(ChunkedSecureStoreTest, PartsLeftByAnInterruptedRemovalAreClearedByTheNex
 TEST_F(ChunkedSecureStoreTest, DamagedEntriesReadAsErrorsNotAsTruncatedSecrets)
 {
     const QString secret = QStringLiteral("SECRET-") + QString(50, QLatin1Char('s'));
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(qm::MemorySecureStore&)> damage;
         QString messagePart;
@@ -172,16 +176,18 @@ TEST_F(ChunkedSecureStoreTest, DamagedEntriesReadAsErrorsNotAsTruncatedSecrets)
         {"missing part",
          [](qm::MemorySecureStore& m) { m.eraseEntry(qm::ChunkedSecureStore::partKey(kKey, 2)); },
          QStringLiteral("Part 2 of 4")},
-        {"missing last part",
-         [](qm::MemorySecureStore& m) { m.eraseEntry(qm::ChunkedSecureStore::partKey(kKey, 4)); },
-         QStringLiteral("Part 4 of 4")},
-        {"part from another value",
-         [](qm::MemorySecureStore& m) { m.setEntry(qm::ChunkedSecureStore::partKey(kKey, 1), QStringLiteral("other")); },
-         QStringLiteral("do not match")},
-        {"damaged header",
-         [](qm::MemorySecureStore& m) { m.setEntry(kKey, QString(QChar(0x0001)) + QStringLiteral("C4")); },
-         QStringLiteral("header")},
-    };
+         {"missing last part",
+          [](qm::MemorySecureStore& m) { m.eraseEntry(qm::ChunkedSecureStore::partKey(kKey, 4)); },
+          QStringLiteral("Part 4 of 4")},
+          {"part from another value",
+           [](qm::MemorySecureStore& m) {
+               m.setEntry(qm::ChunkedSecureStore::partKey(kKey, 1), QStringLiteral("other"));
+           },
+           QStringLiteral("do not match")},
+           {"damaged header",
+            [](qm::MemorySecureStore& m) { m.setEntry(kKey, QString(QChar(0x0001)) + QStringLiteral("C4")); },
+            QStringLiteral("header")},
+          };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(write(secret).has_value());

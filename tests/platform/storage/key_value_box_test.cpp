@@ -46,8 +46,7 @@ QJsonObject boxFileEntries(const QString& path)
 QByteArray boxFileBytes(const QJsonObject& entries)
 {
     QJsonObject root{{QStringLiteral("format"), QStringLiteral("quillmere.box")},
-                     {QStringLiteral("version"), 1},
-                     {QStringLiteral("entries"), entries}};
+                      {QStringLiteral("version"), 1}, {QStringLiteral("entries"), entries}};
     return QJsonDocument(root).toJson();
 }
 
@@ -85,18 +84,18 @@ std::exception_ptr failureOf(QCoro::Task<> task)
 // Runs the task to its end; a failure fails the test.
 void finish(QCoro::Task<> task)
 {
-    if (const std::exception_ptr error = failureOf(std::move(task))) ADD_FAILURE() << qm::failureText(error).toStdString();
+    if (const std::exception_ptr error = failureOf(std::move(task)))
+        ADD_FAILURE() << qm::failureText(error).toStdString();
 }
 
-template<typename Error>
+template <typename Error>
 std::optional<Error> failureAs(std::exception_ptr error)
 {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const Error& e) {
         return e;
-    } catch (...) {
-    }
+    } catch (...) {}
     return std::nullopt;
 }
 
@@ -119,7 +118,8 @@ QCoro::Task<> failingStep()
 }
 
 // Collects warnings of the "qm.storage" category while alive.
-class StorageWarnings : public qm::testing::LogCapture {
+class StorageWarnings : public qm::testing::LogCapture
+{
 public:
     QStringList messages() const { return texts(QtWarningMsg, QStringLiteral("qm.storage")); }
     bool anyContains(const QString& text) const
@@ -131,12 +131,16 @@ public:
     }
 };
 
-class KeyValueBoxTest : public ::testing::Test {
+class KeyValueBoxTest : public ::testing::Test
+{
 protected:
     QString folder() const { return _dir.path() + QStringLiteral("/nested/boxes"); }
     QString mainPath() const { return folder() + QStringLiteral("/prefs.box"); }
     QString backupPath() const { return mainPath() + QStringLiteral(".bak"); }
-    std::unique_ptr<qm::KeyValueBox> openBox() { return qm::KeyValueBox::open(folder(), QStringLiteral("prefs")); }
+    std::unique_ptr<qm::KeyValueBox> openBox()
+    {
+        return qm::KeyValueBox::open(folder(), QStringLiteral("prefs"));
+    }
 
     // A folder path below a plain file: it can never be created.
     QString blockedFolder() const
@@ -174,12 +178,11 @@ TEST_F(KeyValueBoxTest, ValuesSurviveReopenAndTheBackupMatches)
     EXPECT_EQ(box->openReport().source, qm::BoxOpenReport::Source::Main);
     EXPECT_FALSE(box->recovered());
     const QJsonObject expected{{QStringLiteral("text"), QStringLiteral("Grüße 漢字")},
-                               {QStringLiteral("int"), 42},
-                               {QStringLiteral("fraction"), 1.25},
-                               {QStringLiteral("flag"), true},
-                               {QStringLiteral("nothing"), QJsonValue::Null},
-                               {QStringLiteral("ключ"), nested},
-                               {QStringLiteral("b"), 2}};
+                                {QStringLiteral("int"), 42}, {QStringLiteral("fraction"), 1.25},
+                                                              {QStringLiteral("flag"), true},
+                                                               {QStringLiteral("nothing"), QJsonValue::Null},
+                                                                {QStringLiteral("ключ"), nested},
+                                                                 {QStringLiteral("b"), 2}};
     EXPECT_EQ(box->toObject(), expected);
     EXPECT_EQ(boxFileEntries(box->backupPath()), expected);
     EXPECT_TRUE(box->get(QStringLiteral("missing")).isUndefined());
@@ -194,7 +197,8 @@ TEST_F(KeyValueBoxTest, ValuesSurviveReopenAndTheBackupMatches)
 TEST_F(KeyValueBoxTest, UndefinedValuesAreRejected)
 {
     auto box = openBox();
-    EXPECT_THROW((void)box->put(QStringLiteral("k"), QJsonValue(QJsonValue::Undefined)), std::invalid_argument);
+    EXPECT_THROW((void)box->put(QStringLiteral("k"), QJsonValue(QJsonValue::Undefined)),
+                                std::invalid_argument);
     EXPECT_TRUE(box->isEmpty());
 }
 
@@ -248,7 +252,8 @@ TEST_F(KeyValueBoxTest, PausesAndStepsRunInQueueOrder)
     std::vector<QCoro::Task<>> tasks;
     tasks.push_back(recordCompletion(box->put(QStringLiteral("a"), 1), &log, "write a"));
     tasks.push_back(recordCompletion(box->appendPause(50ms), &log, "pause"));
-    tasks.push_back(recordCompletion(box->enqueue([&log] { return logStep(&log, "step runs"); }), &log, "step"));
+    tasks.push_back(
+        recordCompletion(box->enqueue([&log] { return logStep(&log, "step runs"); }), &log, "step"));
     tasks.push_back(recordCompletion(box->put(QStringLiteral("b"), 2), &log, "write b"));
     EXPECT_TRUE(log.empty());
     finish(std::move(tasks.back()));
@@ -275,7 +280,8 @@ TEST_F(KeyValueBoxTest, OpeningRecoversFromBadOrMissingFiles)
     const QByteArray goodMain = boxFileBytes(mainEntries);
     const QByteArray goodBackup = boxFileBytes(backupEntries);
     const QByteArray badJson = "{\"format\": \"quillmere.box\", ";
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::optional<QByteArray> main;
         std::optional<QByteArray> backup;
@@ -286,19 +292,51 @@ TEST_F(KeyValueBoxTest, OpeningRecoversFromBadOrMissingFiles)
     };
     const std::vector<Case> cases = {
         {"no files", std::nullopt, std::nullopt, Source::Fresh, false, {}, {}},
-        {"main preferred over a differing backup", goodMain, goodBackup, Source::Main, false, mainEntries, {}},
+        {"main preferred over a differing backup",
+         goodMain,
+         goodBackup,
+         Source::Main,
+         false,
+         mainEntries,
+         {}},
         {"good main, bad backup", goodMain, badJson, Source::Main, false, mainEntries, {}},
         {"missing main", std::nullopt, goodBackup, Source::Backup, true, backupEntries, {}},
         {"main not JSON", badJson, goodBackup, Source::Backup, true, backupEntries, {"prefs.box.corrupt"}},
-        {"main an array", QByteArray("[1, 2]"), goodBackup, Source::Backup, true, backupEntries, {"prefs.box.corrupt"}},
+        {"main an array",
+         QByteArray("[1, 2]"),
+         goodBackup,
+         Source::Backup,
+         true,
+         backupEntries,
+         {"prefs.box.corrupt"}},
         {"main of another version",
-         QByteArray(R"({"format": "quillmere.box", "version": 2, "entries": {}})"), goodBackup, Source::Backup, true,
-         backupEntries, {"prefs.box.corrupt"}},
+         QByteArray(R"({"format": "quillmere.box", "version": 2, "entries": {}})"),
+         goodBackup,
+         Source::Backup,
+         true,
+         backupEntries,
+         {"prefs.box.corrupt"}},
         {"main entries not an object",
-         QByteArray(R"({"format": "quillmere.box", "version": 1, "entries": [1]})"), goodBackup, Source::Backup, true,
-         backupEntries, {"prefs.box.corrupt"}},
-        {"both bad", badJson, QByteArray("garbage"), Source::Empty, true, {}, {"prefs.box.corrupt", "prefs.box.bak.corrupt"}},
-        {"missing main, bad backup", std::nullopt, badJson, Source::Empty, true, {}, {"prefs.box.bak.corrupt"}},
+         QByteArray(R"({"format": "quillmere.box", "version": 1, "entries": [1]})"),
+         goodBackup,
+         Source::Backup,
+         true,
+         backupEntries,
+         {"prefs.box.corrupt"}},
+        {"both bad",
+         badJson,
+         QByteArray("garbage"),
+         Source::Empty,
+         true,
+         {},
+         {"prefs.box.corrupt", "prefs.box.bak.corrupt"}},
+        {"missing main, bad backup",
+         std::nullopt,
+         badJson,
+         Source::Empty,
+         true,
+         {},
+         {"prefs.box.bak.corrupt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,11 +351,13 @@ TEST_F(KeyValueBoxTest, OpeningRecoversFromBadOrMissingFiles)
         EXPECT_EQ(box->recovered(), c.recovered);
         EXPECT_EQ(box->toObject(), c.entries);
         QStringList keptAside;
-        for (const QString& path : box->openReport().keptAside) keptAside.append(QFileInfo(path).fileName());
+        for (const QString& path : box->openReport().keptAside)
+            keptAside.append(QFileInfo(path).fileName());
         EXPECT_EQ(keptAside, c.keptAside);
         // Nothing is lost: a file kept aside holds exactly the bytes that were there.
         for (const QString& name : c.keptAside) {
-            const QByteArray original = name.startsWith(QStringLiteral("prefs.box.bak")) ? *c.backup : *c.main;
+            const QByteArray original =
+                name.startsWith(QStringLiteral("prefs.box.bak")) ? *c.backup : *c.main;
             EXPECT_EQ(readRaw(folder() + QLatin1Char('/') + name), original) << name.toStdString();
         }
         if (c.recovered) {
@@ -349,12 +389,16 @@ TEST_F(KeyValueBoxTest, OpeningRemovesUnfinishedWritesOfThisBoxOnly)
 {
     QDir().mkpath(folder());
     const QStringList stale = {QStringLiteral("prefs.box.Ab12Cd"), QStringLiteral("prefs.box.bak.x9Y8z7")};
-    const QStringList kept = {QStringLiteral("prefs.box.corrupt"), QStringLiteral("prefs.box.corrupt.2"),
-                              QStringLiteral("prefs.box.Ab12Cde"), QStringLiteral("other.box.Ab12Cd")};
-    for (const QString& name : stale + kept) writeRaw(folder() + QLatin1Char('/') + name, "left over");
+    const QStringList kept = {QStringLiteral("prefs.box.corrupt"),
+        QStringLiteral("prefs.box.corrupt.2"), QStringLiteral("prefs.box.Ab12Cde"),
+                                                              QStringLiteral("other.box.Ab12Cd")};
+    for (const QString& name : stale + kept)
+        writeRaw(folder() + QLatin1Char('/') + name, "left over");
     auto box = openBox();
-    for (const QString& name : stale) EXPECT_FALSE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
-    for (const QString& name : kept) EXPECT_TRUE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(folder() + QLatin1Char('/') + name)) << name.toStdString();
 }
 
 TEST_F(KeyValueBoxTest, AnUnwritableFolderFailsTheWriteWithItsPath)
@@ -433,8 +477,11 @@ TEST_F(KeyValueBoxTest, TheStoreOpensEachBoxOnceAndChecksNames)
     EXPECT_EQ(defaults.filePath(), folder() + QStringLiteral("/default.box"));
     EXPECT_EQ(store.openNames(), (QStringList{"default", "prefs"}));
 
-    for (const QString& bad : {QString(), QStringLiteral("../prefs"), QStringLiteral("a/b"), QStringLiteral("a.b"),
-                               QStringLiteral("grüße"), QString(65, QLatin1Char('x'))}) {
+    for (const QString& bad :
+         {QString(),
+          QStringLiteral("../prefs"),
+              QStringLiteral("a/b"), QStringLiteral("a.b"), QStringLiteral("grüße"),
+                                                                           QString(65, QLatin1Char('x'))}) {
         EXPECT_THROW(store.open(bad), std::invalid_argument) << bad.toStdString();
     }
 

@@ -35,7 +35,8 @@ QCoro::Task<> captureKeyringRead(QCoro::Task<std::optional<QString>> task, std::
     }
 }
 
-class RealKeyringTest : public ::testing::Test {
+class RealKeyringTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -67,7 +68,8 @@ protected:
         return value;
     }
 
-    const QString _prefix = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.');
+    const QString _prefix =
+        QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.');
     qm::KeychainSecureStore _keychain{QStringLiteral("QuillmereTest")};
 };
 
@@ -89,7 +91,8 @@ TEST_F(RealKeyringTest, LongValuesGoThroughChunks)
     qm::ChunkedSecureStore chunked(_keychain);
     const QString key = _prefix + QStringLiteral("long");
     QString value;
-    for (int i = 0; value.size() < 3000; ++i) value += QString::number(i) + QStringLiteral("-ü-");
+    for (int i = 0; value.size() < 3000; ++i)
+        value += QString::number(i) + QStringLiteral("-ü-");
     write(chunked, key, value);
     EXPECT_EQ(read(chunked, key), std::optional<QString>(value));
     // Stored as a header plus parts, each within the limit.
@@ -115,19 +118,20 @@ TEST_F(RealKeyringTest, LongValuesGoThroughChunks)
 namespace {
 
 // Sets an environment variable for the life of the guard.
-class ScopedEnvironmentValue {
+class ScopedEnvironmentValue
+{
 public:
     ScopedEnvironmentValue(const char* name, const QByteArray& value)
-        : _name(name)
-        , _had(qEnvironmentVariableIsSet(name))
-        , _old(qgetenv(name))
+        : _name(name), _had(qEnvironmentVariableIsSet(name)), _old(qgetenv(name))
     {
         qputenv(name, value);
     }
     ~ScopedEnvironmentValue()
     {
-        if (_had) qputenv(_name, _old);
-        else qunsetenv(_name);
+        if (_had)
+            qputenv(_name, _old);
+        else
+            qunsetenv(_name);
     }
 
 private:
@@ -139,17 +143,21 @@ private:
 // Without a session bus the store fails; it never falls back to a plaintext file.
 TEST(KeychainWithoutSessionTest, FailsAndWritesNoFile)
 {
-    if (qEnvironmentVariable("QM_REAL_KEYRING") == QStringLiteral("1")) GTEST_SKIP() << "a keyring session is running";
+    if (qEnvironmentVariable("QM_REAL_KEYRING") == QStringLiteral("1"))
+        GTEST_SKIP() << "a keyring session is running";
     QTemporaryDir config;
-    const ScopedEnvironmentValue bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + config.path().toUtf8() + "/no-bus");
+    const ScopedEnvironmentValue bus("DBUS_SESSION_BUS_ADDRESS",
+                                     "unix:path=" + config.path().toUtf8() + "/no-bus");
     const ScopedEnvironmentValue configHome("XDG_CONFIG_HOME", config.path().toUtf8());
     const ScopedEnvironmentValue home("HOME", config.path().toUtf8());
     qm::KeychainSecureStore keychain(QStringLiteral("QuillmereTest"));
     QString failure;
-    QCoro::waitFor(captureKeyringFailure(keychain.write(QStringLiteral("k"), QStringLiteral("value-never-logged")), &failure));
+    QCoro::waitFor(captureKeyringFailure(
+        keychain.write(QStringLiteral("k"), QStringLiteral("value-never-logged")), &failure));
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_FALSE(failure.contains(QStringLiteral("value-never-logged")));
-    EXPECT_TRUE(QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 } // namespace

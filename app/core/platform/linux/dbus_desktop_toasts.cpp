@@ -48,17 +48,15 @@ DBusDesktopToasts::DBusDesktopToasts(QDBusConnection connection) : _connection(s
 DBusDesktopToasts::~DBusDesktopToasts()
 {
     if (_listening && _connection.isConnected()) {
-        _connection.disconnect(service, path, interfaceName, QStringLiteral("ActionInvoked"), this,
-                               SLOT(onActionInvoked(uint, QString)));
-        _connection.disconnect(service, path, interfaceName, QStringLiteral("NotificationClosed"), this,
-                               SLOT(onNotificationClosed(uint, uint)));
+        _connection.disconnect(service, path, interfaceName,
+                               QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
+        _connection.disconnect(service, path, interfaceName,
+                               QStringLiteral("NotificationClosed"), this,
+                                              SLOT(onNotificationClosed(uint, uint)));
     }
 }
 
-bool DBusDesktopToasts::available() const
-{
-    return _connection.isConnected();
-}
+bool DBusDesktopToasts::available() const { return _connection.isConnected(); }
 
 QCoro::Task<bool> DBusDesktopToasts::setUp(ToastSetup setup, ClickHandler onClick)
 {
@@ -117,10 +115,11 @@ QCoro::Task<bool> DBusDesktopToasts::show(Toast toast)
 void DBusDesktopToasts::listen()
 {
     if (_listening) return;
-    _listening = _connection.connect(service, path, interfaceName, QStringLiteral("ActionInvoked"), this,
-                                     SLOT(onActionInvoked(uint, QString)));
-    _connection.connect(service, path, interfaceName, QStringLiteral("NotificationClosed"), this,
-                        SLOT(onNotificationClosed(uint, uint)));
+    _listening =
+        _connection.connect(service, path, interfaceName,
+                            QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
+    _connection.connect(service, path, interfaceName,
+                        QStringLiteral("NotificationClosed"), this, SLOT(onNotificationClosed(uint, uint)));
 }
 
 void DBusDesktopToasts::onActionInvoked(uint notificationId, const QString& actionKey)

@@ -37,8 +37,8 @@ public:
     ~DBusDesktopToasts() override;
 
     bool available() const override;
-    QCoro::Task<bool> setUp(ToastSetup setup, ClickHandler onClick) override;
-    QCoro::Task<bool> show(Toast toast) override;
+    [[nodiscard]] QCoro::Task<bool> setUp(ToastSetup setup, ClickHandler onClick) override;
+    [[nodiscard]] QCoro::Task<bool> show(Toast toast) override;
 
 private Q_SLOTS:
     void onActionInvoked(uint notificationId, const QString& actionKey);

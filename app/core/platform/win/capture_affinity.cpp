@@ -35,10 +35,7 @@ bool setExcludedFromCapture(bool exclude, const CaptureFunctions& functions, Win
 }
 
 #ifndef _WIN32
-std::optional<CaptureFunctions> loadCaptureFunctions()
-{
-    return std::nullopt;
-}
+std::optional<CaptureFunctions> loadCaptureFunctions() { return std::nullopt; }
 #endif
 
 } // namespace qm::win

@@ -18,11 +18,11 @@
 
 namespace qm::win {
 
-using WindowHandle = std::uintptr_t;  // an HWND; 0 is none
+using WindowHandle = std::uintptr_t; // an HWND; 0 is none
 
-inline constexpr std::uint32_t kAffinityNone = 0x0;               // WDA_NONE
-inline constexpr std::uint32_t kAffinityMonitor = 0x1;            // WDA_MONITOR
-inline constexpr std::uint32_t kAffinityExcludeFromCapture = 0x11;  // WDA_EXCLUDEFROMCAPTURE
+inline constexpr std::uint32_t kAffinityNone = 0x0;                // WDA_NONE
+inline constexpr std::uint32_t kAffinityMonitor = 0x1;             // WDA_MONITOR
+inline constexpr std::uint32_t kAffinityExcludeFromCapture = 0x11; // WDA_EXCLUDEFROMCAPTURE
 inline constexpr char16_t kHostWindowClass[] = u"HOST_RUNNER_WIN32_WINDOW";
 
 struct CaptureFunctions

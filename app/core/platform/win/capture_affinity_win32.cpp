@@ -12,16 +12,13 @@ using GetWindowThreadProcessIdFn = DWORD(WINAPI*)(HWND, LPDWORD);
 using SetWindowDisplayAffinityFn = BOOL(WINAPI*)(HWND, DWORD);
 using GetCurrentProcessIdFn = DWORD(WINAPI*)();
 
-template<class Fn>
+template <class Fn>
 Fn lookUp(HMODULE library, const char* name)
 {
     return library ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
 }
 
-HWND toHwnd(WindowHandle handle)
-{
-    return reinterpret_cast<HWND>(handle);
-}
+HWND toHwnd(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
 
 } // namespace
 
@@ -37,8 +34,8 @@ std::optional<CaptureFunctions> loadCaptureFunctions()
     if (!findWindowEx || !threadProcessId || !displayAffinity || !currentProcessId) return std::nullopt;
 
     CaptureFunctions functions;
-    functions.findWindowEx = [findWindowEx](WindowHandle parent, WindowHandle after, const char16_t* className,
-                                            const char16_t* windowName) {
+    functions.findWindowEx = [findWindowEx](WindowHandle parent, WindowHandle after,
+                                            const char16_t* className, const char16_t* windowName) {
         return reinterpret_cast<WindowHandle>(findWindowEx(toHwnd(parent), toHwnd(after),
                                                            reinterpret_cast<LPCWSTR>(className),
                                                            reinterpret_cast<LPCWSTR>(windowName)));
@@ -52,7 +49,9 @@ std::optional<CaptureFunctions> loadCaptureFunctions()
     functions.setWindowDisplayAffinity = [displayAffinity](WindowHandle window, std::uint32_t affinity) {
         return static_cast<std::int32_t>(displayAffinity(toHwnd(window), static_cast<DWORD>(affinity)));
     };
-    functions.getCurrentProcessId = [currentProcessId] { return static_cast<std::uint32_t>(currentProcessId()); };
+    functions.getCurrentProcessId = [currentProcessId] {
+        return static_cast<std::uint32_t>(currentProcessId());
+    };
     return functions;
 }
 

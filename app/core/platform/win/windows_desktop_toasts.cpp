@@ -5,8 +5,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <windows.h>
 #include <shobjidl.h>
+#include <windows.h>
 #include <winrt/Windows.Data.Xml.Dom.h>
 #include <winrt/Windows.Foundation.h>
 #include <winrt/Windows.UI.Notifications.h>
@@ -32,7 +32,8 @@ struct WindowsToastState
 
 winrt::hstring toHString(const QString& text)
 {
-    return winrt::hstring(reinterpret_cast<const wchar_t*>(text.utf16()), winrt::hstring::size_type(text.size()));
+    return winrt::hstring(reinterpret_cast<const wchar_t*>(text.utf16()),
+                          winrt::hstring::size_type(text.size()));
 }
 
 QString fromHString(const winrt::hstring& text)
@@ -52,7 +53,8 @@ ToastFunctions windowsToastFunctions()
         } catch (...) {
             // The thread's apartment is already set up.
         }
-        if (FAILED(SetCurrentProcessExplicitAppUserModelID(reinterpret_cast<PCWSTR>(setup.appUserModelId.utf16()))))
+        if (FAILED(SetCurrentProcessExplicitAppUserModelID(
+                reinterpret_cast<PCWSTR>(setup.appUserModelId.utf16()))))
             return false;
         try {
             state->notifier = ToastNotificationManager::CreateToastNotifier(toHString(setup.appUserModelId));
@@ -70,14 +72,19 @@ ToastFunctions windowsToastFunctions()
             xml.LoadXml(toHString(document));
             ToastNotification toast(xml);
             toast.Tag(toHString(tag));
-            toast.Activated([state](const ToastNotification&, const winrt::Windows::Foundation::IInspectable& args) {
-                QString launch;
-                if (auto activated = args.try_as<ToastActivatedEventArgs>()) launch = fromHString(activated.Arguments());
-                // Activation arrives on a system thread: the click is handled on the UI thread.
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [state, launch] {
-                    if (state->onActivated) state->onActivated(launch);
-                }, Qt::QueuedConnection);
-            });
+            toast.Activated(
+                [state](const ToastNotification&, const winrt::Windows::Foundation::IInspectable& args) {
+                    QString launch;
+                    if (auto activated = args.try_as<ToastActivatedEventArgs>())
+                        launch = fromHString(activated.Arguments());
+                    // Activation arrives on a system thread: the click is handled on the UI thread.
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [state, launch] {
+                            if (state->onActivated) state->onActivated(launch);
+                        },
+                        Qt::QueuedConnection);
+                });
             state->notifier->Show(toast);
             return true;
         } catch (...) {

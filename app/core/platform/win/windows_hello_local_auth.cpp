@@ -28,10 +28,7 @@ private:
     HRESULT _hr;
 };
 
-int failureCode(HRESULT hr)
-{
-    return hr < 0 ? int(hr) : -1;
-}
+int failureCode(HRESULT hr) { return hr < 0 ? int(hr) : -1; }
 
 // The application's own top-level window the dialog belongs to, when one is in front.
 HWND ownWindow()

@@ -12,9 +12,12 @@ const QString kCachePolicyExtraKey = QStringLiteral("qmCachePolicy");
 QString cachePolicyName(CachePolicy policy)
 {
     switch (policy) {
-    case CachePolicy::standard: return QStringLiteral("standard");
-    case CachePolicy::savedOnly: return QStringLiteral("savedOnly");
-    case CachePolicy::refresh: return QStringLiteral("refresh");
+    case CachePolicy::standard:
+        return QStringLiteral("standard");
+    case CachePolicy::savedOnly:
+        return QStringLiteral("savedOnly");
+    case CachePolicy::refresh:
+        return QStringLiteral("refresh");
     }
     return QStringLiteral("standard");
 }
@@ -34,10 +37,7 @@ CachePolicy cachePolicyOf(const QVariantMap& extra)
     return cachePolicyFromName(found->toString()).value_or(CachePolicy::standard);
 }
 
-CachePolicy cachePolicyOf(const qm::api::CallOptions& options)
-{
-    return cachePolicyOf(options.extra);
-}
+CachePolicy cachePolicyOf(const qm::api::CallOptions& options) { return cachePolicyOf(options.extra); }
 
 qm::api::CallOptions withCachePolicy(CachePolicy policy, qm::api::CallOptions options)
 {

@@ -15,8 +15,7 @@ Q_LOGGING_CATEGORY(lcCacheService, "qm.core.cache_service", QtWarningMsg)
 
 CacheService::CacheService(std::shared_ptr<CacheStore> store, KeyValueBox& box, Clock* clock)
     : _store(std::move(store)), _box(box), _clock(clock)
-{
-}
+{}
 
 QString CacheService::userScope() const
 {
@@ -61,10 +60,7 @@ void CacheService::addDeviceClearer(DeviceClearer clearer)
     if (clearer) _deviceClearers.push_back(std::move(clearer));
 }
 
-QCoro::Task<> CacheService::clear()
-{
-    co_await _store->wipeUserData();
-}
+QCoro::Task<> CacheService::clear() { co_await _store->wipeUserData(); }
 
 QString CacheService::makeKey(const QString& scope, const QString& path, const Query& query)
 {
@@ -72,7 +68,8 @@ QString CacheService::makeKey(const QString& scope, const QString& path, const Q
     if (query.isEmpty()) return key;
     QStringList pairs;
     pairs.reserve(query.size());
-    for (const auto& [name, value] : query) pairs.append(name + QLatin1Char('=') + value);
+    for (const auto& [name, value] : query)
+        pairs.append(name + QLatin1Char('=') + value);
     std::sort(pairs.begin(), pairs.end());
     key += QLatin1Char('?') + pairs.join(QLatin1Char('&'));
     return key;
@@ -101,20 +98,14 @@ QCoro::Task<> CacheService::write(QString key, QByteArray json)
     }
 }
 
-QCoro::Task<> CacheService::remove(QString key)
-{
-    co_await _store->remove(std::move(key));
-}
+QCoro::Task<> CacheService::remove(QString key) { co_await _store->remove(std::move(key)); }
 
 QCoro::Task<> CacheService::invalidatePrefix(QString pathPrefix)
 {
     co_await _store->removeByKeyPrefix(userScope() + QLatin1Char('|') + pathPrefix);
 }
 
-QCoro::Task<> CacheService::prune()
-{
-    co_await _store->keepNewest(maxRows);
-}
+QCoro::Task<> CacheService::prune() { co_await _store->keepNewest(maxRows); }
 
 QCoro::Task<std::optional<int>> CacheService::otherAccountData(QString accountId)
 {

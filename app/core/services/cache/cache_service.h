@@ -75,30 +75,30 @@ public:
     // An absent or empty id counts as "-". Same as the current scope: nothing. Otherwise, in
     // order: clear(), each device clearer (failures ignored), then store the new scope. A failure
     // of clear() fails the call and leaves the scope unchanged.
-    QCoro::Task<> setUserScope(std::optional<QString> accountId);
+    [[nodiscard]] QCoro::Task<> setUserScope(std::optional<QString> accountId);
     // Appends a device clearer; the global registrations add the figure and avatar folders.
     void addDeviceClearer(DeviceClearer clearer);
 
     // Wipes the whole local database (every row of every table, not only the cache).
-    QCoro::Task<> clear();
+    [[nodiscard]] QCoro::Task<> clear();
 
     QString keyFor(const QString& path, const Query& query) const;
     static QString makeKey(const QString& scope, const QString& path, const Query& query);
 
     // The saved answer under `key`, or nothing.
-    QCoro::Task<std::optional<CachedPayload>> read(QString key);
+    [[nodiscard]] QCoro::Task<std::optional<CachedPayload>> read(QString key);
     // Saves (replacing) the answer under `key`, time-stamped now; every 25th write also prunes.
-    QCoro::Task<> write(QString key, QByteArray json);
+    [[nodiscard]] QCoro::Task<> write(QString key, QByteArray json);
     // Deletes the answer under `key`.
-    QCoro::Task<> remove(QString key);
+    [[nodiscard]] QCoro::Task<> remove(QString key);
     // Deletes this scope's answers whose path starts with `pathPrefix`.
-    QCoro::Task<> invalidatePrefix(QString pathPrefix);
+    [[nodiscard]] QCoro::Task<> invalidatePrefix(QString pathPrefix);
     // Keeps the 600 newest rows.
-    QCoro::Task<> prune();
+    [[nodiscard]] QCoro::Task<> prune();
 
     // When the stored scope is neither "-" nor `accountId` and the local database holds any
     // row: the number of unsent items (which may be 0). Otherwise nothing.
-    QCoro::Task<std::optional<int>> otherAccountData(QString accountId);
+    [[nodiscard]] QCoro::Task<std::optional<int>> otherAccountData(QString accountId);
 
     // Writes since the last prune of this run (0 to 24).
     int writeCounter() const { return _writeCounter; }

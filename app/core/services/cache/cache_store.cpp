@@ -52,7 +52,8 @@ QCoro::Task<> MemoryCacheStore::keepNewest(int count)
     // Newest first: later fetched_at, then higher row number.
     std::vector<std::tuple<qint64, std::uint64_t, QString>> order;
     order.reserve(_rows.size());
-    for (const auto& [key, row] : _rows) order.emplace_back(row.row.fetchedAt.toMSecsSinceEpoch(), row.number, key);
+    for (const auto& [key, row] : _rows)
+        order.emplace_back(row.row.fetchedAt.toMSecsSinceEpoch(), row.number, key);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         return std::tie(std::get<0>(a), std::get<1>(a)) > std::tie(std::get<0>(b), std::get<1>(b));
     });
@@ -70,20 +71,15 @@ QCoro::Task<> MemoryCacheStore::wipeUserData()
     co_return;
 }
 
-QCoro::Task<bool> MemoryCacheStore::holdsAnyUserData()
-{
-    co_return !_rows.empty() || otherRows > 0;
-}
+QCoro::Task<bool> MemoryCacheStore::holdsAnyUserData() { co_return !_rows.empty() || otherRows > 0; }
 
-QCoro::Task<int> MemoryCacheStore::unsentWorkCount()
-{
-    co_return unsentWork;
-}
+QCoro::Task<int> MemoryCacheStore::unsentWorkCount() { co_return unsentWork; }
 
 QStringList MemoryCacheStore::keys() const
 {
     QStringList out;
-    for (const auto& entry : _rows) out.append(entry.first);
+    for (const auto& entry : _rows)
+        out.append(entry.first);
     return out;
 }
 

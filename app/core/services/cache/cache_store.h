@@ -43,18 +43,18 @@ class CacheStore
 public:
     virtual ~CacheStore() = default;
 
-    virtual QCoro::Task<std::optional<CacheRow>> select(QString key) = 0;
-    virtual QCoro::Task<> upsert(QString key, QByteArray payload, QDateTime fetchedAt) = 0;
-    virtual QCoro::Task<> remove(QString key) = 0;
-    virtual QCoro::Task<> removeByKeyPrefix(QString keyPrefix) = 0;
-    virtual QCoro::Task<> keepNewest(int count) = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<CacheRow>> select(QString key) = 0;
+    [[nodiscard]] virtual QCoro::Task<> upsert(QString key, QByteArray payload, QDateTime fetchedAt) = 0;
+    [[nodiscard]] virtual QCoro::Task<> remove(QString key) = 0;
+    [[nodiscard]] virtual QCoro::Task<> removeByKeyPrefix(QString keyPrefix) = 0;
+    [[nodiscard]] virtual QCoro::Task<> keepNewest(int count) = 0;
 
     // Deletes every row of every table of the local database, in one transaction.
-    virtual QCoro::Task<> wipeUserData() = 0;
+    [[nodiscard]] virtual QCoro::Task<> wipeUserData() = 0;
     // Whether any table of the local database holds a row.
-    virtual QCoro::Task<bool> holdsAnyUserData() = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> holdsAnyUserData() = 0;
     // Outbox messages plus local test answers not yet synced.
-    virtual QCoro::Task<int> unsentWorkCount() = 0;
+    [[nodiscard]] virtual QCoro::Task<int> unsentWorkCount() = 0;
 };
 
 // The in-memory store. Besides the cache rows it models the rest of the local database by two
@@ -62,14 +62,14 @@ public:
 class MemoryCacheStore : public CacheStore
 {
 public:
-    QCoro::Task<std::optional<CacheRow>> select(QString key) override;
-    QCoro::Task<> upsert(QString key, QByteArray payload, QDateTime fetchedAt) override;
-    QCoro::Task<> remove(QString key) override;
-    QCoro::Task<> removeByKeyPrefix(QString keyPrefix) override;
-    QCoro::Task<> keepNewest(int count) override;
-    QCoro::Task<> wipeUserData() override;
-    QCoro::Task<bool> holdsAnyUserData() override;
-    QCoro::Task<int> unsentWorkCount() override;
+    [[nodiscard]] QCoro::Task<std::optional<CacheRow>> select(QString key) override;
+    [[nodiscard]] QCoro::Task<> upsert(QString key, QByteArray payload, QDateTime fetchedAt) override;
+    [[nodiscard]] QCoro::Task<> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<> removeByKeyPrefix(QString keyPrefix) override;
+    [[nodiscard]] QCoro::Task<> keepNewest(int count) override;
+    [[nodiscard]] QCoro::Task<> wipeUserData() override;
+    [[nodiscard]] QCoro::Task<bool> holdsAnyUserData() override;
+    [[nodiscard]] QCoro::Task<int> unsentWorkCount() override;
 
     // What the store holds, for inspection.
     int size() const { return static_cast<int>(_rows.size()); }

@@ -22,27 +22,22 @@ void warnHttpCache(const QString& message, std::exception_ptr error)
     qCWarning(lcHttpCache).noquote() << message + QStringLiteral(": ") + failureText(error);
 }
 
-void noteHttpCache(const QString& message)
-{
-    qCInfo(lcHttpCache).noquote() << message;
-}
+void noteHttpCache(const QString& message) { qCInfo(lcHttpCache).noquote() << message; }
 
-bool isHttpGet(const qm::api::ApiRequest& request)
-{
-    return request.method.toUpper() == "GET";
-}
+bool isHttpGet(const qm::api::ApiRequest& request) { return request.method.toUpper() == "GET"; }
 
 } // namespace
 
 qm::api::ApiException cacheMissFailure(qm::api::ApiRequest request)
 {
-    return qm::api::ApiException(qm::api::ApiExceptionKind::Unknown, std::move(request), kCacheMiss, std::nullopt,
-                                 kCacheMiss);
+    return qm::api::ApiException(qm::api::ApiExceptionKind::Unknown, std::move(request), kCacheMiss,
+                                 std::nullopt, kCacheMiss);
 }
 
 bool isCacheMiss(const qm::api::ApiException& error)
 {
-    return error.kind() == qm::api::ApiExceptionKind::Unknown && !error.response() && error.cause() == kCacheMiss;
+    return error.kind() == qm::api::ApiExceptionKind::Unknown && !error.response() &&
+           error.cause() == kCacheMiss;
 }
 
 HttpCacheOutcome HttpCacheOutcome::answerWith(qm::api::RawResponse response)
@@ -61,7 +56,8 @@ HttpCacheOutcome HttpCacheOutcome::failWith(qm::api::ApiException error)
     return outcome;
 }
 
-HttpCacheHandler::HttpCacheHandler(std::shared_ptr<CacheService> cache, std::shared_ptr<NetworkStatusService> status)
+HttpCacheHandler::HttpCacheHandler(std::shared_ptr<CacheService> cache,
+                                   std::shared_ptr<NetworkStatusService> status)
     : _cache(std::move(cache)), _status(std::move(status))
 {
     if (!_cache) throw std::invalid_argument("HttpCacheHandler needs a CacheService");
@@ -108,7 +104,7 @@ QCoro::Task<HttpCacheOutcome> HttpCacheHandler::onRequest(qm::api::ApiRequest re
 }
 
 QCoro::Task<HttpCacheOutcome> HttpCacheHandler::answerSavedOnly(qm::api::ApiRequest request,
-                                                               std::optional<std::chrono::seconds> keepTime)
+                                                                std::optional<std::chrono::seconds> keepTime)
 {
     std::optional<CachedPayload> saved;
     if (keepTime) {
@@ -135,7 +131,8 @@ QCoro::Task<> HttpCacheHandler::onResponse(qm::api::ApiRequest request, qm::api:
             }
         } else if (response.statusCode < 300) {
             const QStringList prefixes = HttpCachePolicy::invalidationPrefixesFor(request.path);
-            for (const QString& prefix : prefixes) co_await _cache->invalidatePrefix(prefix);
+            for (const QString& prefix : prefixes)
+                co_await _cache->invalidatePrefix(prefix);
         }
     } catch (...) {
         warnHttpCache(QString(u"Cache write/invalidate failed for " + request.path + u" (non-fatal)"),
@@ -155,7 +152,8 @@ QCoro::Task<HttpCacheOutcome> HttpCacheHandler::onError(qm::api::ApiException er
         try {
             co_await _cache->remove(_cache->keyFor(request.path, request.query));
         } catch (...) {
-            warnHttpCache(QString(u"Could not drop the saved copy of " + request.path), std::current_exception());
+            warnHttpCache(QString(u"Could not drop the saved copy of " + request.path),
+                          std::current_exception());
         }
         co_return HttpCacheOutcome::passOn();
     }
@@ -174,8 +172,8 @@ QCoro::Task<HttpCacheOutcome> HttpCacheHandler::onError(qm::api::ApiException er
         co_return HttpCacheOutcome::passOn();
     }
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(saved->age).count();
-    noteHttpCache(QString(u"Offline: serving " + request.path + u" from cache (age " + QString::number(minutes)
-                          + u"m)"));
+    noteHttpCache(QString(u"Offline: serving " + request.path + u" from cache (age " +
+                          QString::number(minutes) + u"m)"));
     if (_status) _status->markServedFromStaleCache(saved->age);
     co_return HttpCacheOutcome::answerWith(
         answerFromSaved(*saved, {{HttpCacheExtra::fromCache, true}, {HttpCacheExtra::stale, true}}));

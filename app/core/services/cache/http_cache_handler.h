@@ -81,9 +81,9 @@ public:
     // `status` may be null (nothing observes the offline state then).
     HttpCacheHandler(std::shared_ptr<CacheService> cache, std::shared_ptr<NetworkStatusService> status);
 
-    QCoro::Task<HttpCacheOutcome> onRequest(qm::api::ApiRequest request);
-    QCoro::Task<> onResponse(qm::api::ApiRequest request, qm::api::RawResponse response);
-    QCoro::Task<HttpCacheOutcome> onError(qm::api::ApiException error);
+    [[nodiscard]] QCoro::Task<HttpCacheOutcome> onRequest(qm::api::ApiRequest request);
+    [[nodiscard]] QCoro::Task<> onResponse(qm::api::ApiRequest request, qm::api::RawResponse response);
+    [[nodiscard]] QCoro::Task<HttpCacheOutcome> onError(qm::api::ApiException error);
 
     // The keep time that applies to `request`: HttpCachePolicy::ttlFor for a GET, else nothing.
     static std::optional<std::chrono::seconds> keepTimeFor(const qm::api::ApiRequest& request);
@@ -93,8 +93,8 @@ public:
     CacheService& cache() const { return *_cache; }
 
 private:
-    QCoro::Task<HttpCacheOutcome> answerSavedOnly(qm::api::ApiRequest request,
-                                                  std::optional<std::chrono::seconds> keepTime);
+    [[nodiscard]] QCoro::Task<HttpCacheOutcome> answerSavedOnly(qm::api::ApiRequest request,
+                                                                std::optional<std::chrono::seconds> keepTime);
 
     std::shared_ptr<CacheService> _cache;
     std::shared_ptr<NetworkStatusService> _status;

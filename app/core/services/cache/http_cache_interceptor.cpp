@@ -5,15 +5,17 @@ namespace qm {
 HttpCacheInterceptor::HttpCacheInterceptor(std::shared_ptr<CacheService> cache,
                                            std::shared_ptr<NetworkStatusService> status)
     : _handler(std::move(cache), std::move(status))
-{
-}
+{}
 
 HttpHookStep HttpCacheInterceptor::toStep(HttpCacheOutcome outcome)
 {
     switch (outcome.kind) {
-    case HttpCacheOutcome::Kind::answer: return HttpHookStep::resolve(std::move(*outcome.answer));
-    case HttpCacheOutcome::Kind::fail: return HttpHookStep::reject(std::move(*outcome.failure));
-    case HttpCacheOutcome::Kind::pass: break;
+    case HttpCacheOutcome::Kind::answer:
+        return HttpHookStep::resolve(std::move(*outcome.answer));
+    case HttpCacheOutcome::Kind::fail:
+        return HttpHookStep::reject(std::move(*outcome.failure));
+    case HttpCacheOutcome::Kind::pass:
+        break;
     }
     return HttpHookStep::next();
 }

@@ -29,10 +29,12 @@ public:
     // `status` may be null.
     HttpCacheInterceptor(std::shared_ptr<CacheService> cache, std::shared_ptr<NetworkStatusService> status);
 
-    QCoro::Task<HttpHookStep> onRequest(qm::api::ApiRequest request, HttpHookChain& chain) override;
-    QCoro::Task<HttpHookStep> onResponse(qm::api::RawResponse response, qm::api::ApiRequest request,
-                                         HttpHookChain& chain) override;
-    QCoro::Task<HttpHookStep> onError(qm::api::ApiException error, HttpHookChain& chain) override;
+    [[nodiscard]] QCoro::Task<HttpHookStep> onRequest(qm::api::ApiRequest request,
+                                                      HttpHookChain& chain) override;
+    [[nodiscard]] QCoro::Task<HttpHookStep>
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain) override;
+    [[nodiscard]] QCoro::Task<HttpHookStep> onError(qm::api::ApiException error,
+                                                    HttpHookChain& chain) override;
 
     HttpCacheHandler& handler() { return _handler; }
 

@@ -15,28 +15,24 @@ const QStringList& cacheNeverPrefixes()
 {
     static const QStringList prefixes{
         QStringLiteral("/api/v1/questions"),
-        QStringLiteral("/api/v1/admin"),
-        QStringLiteral("/api/v1/payments"),
-        QStringLiteral("/api/v1/me/ai-usage"),
-        QStringLiteral("/api/v1/tests/scope-preview"),
-        QStringLiteral("/api/v1/notices"),
-        QStringLiteral("/api/v1/me/admin-alerts"),
-    };
+            QStringLiteral("/api/v1/admin"),
+                QStringLiteral("/api/v1/payments"),
+                    QStringLiteral("/api/v1/me/ai-usage"),
+                                   QStringLiteral("/api/v1/tests/scope-preview"),
+                                                  QStringLiteral("/api/v1/notices"),
+                                                                 QStringLiteral("/api/v1/me/admin-alerts"),
+                                                  };
     return prefixes;
 }
 
 const QStringList& cacheNeverEndings()
 {
     static const QStringList endings{
-        QStringLiteral("/result"),
-        QStringLiteral("/gate"),
-        QStringLiteral("/invites"),
-        QStringLiteral("/invite-link"),
-        QStringLiteral("/review-sessions"),
-        QStringLiteral("/avatar-settings"),
-        QStringLiteral("/wallet"),
-        QStringLiteral("/view"),
-    };
+        QStringLiteral("/result"),          QStringLiteral("/gate"),
+                                                           QStringLiteral("/invites"),         QStringLiteral("/invite-link"),
+                                                                                                              QStringLiteral("/review-sessions"), QStringLiteral("/avatar-settings"),
+                                                                                                                                                                 QStringLiteral("/wallet"),          QStringLiteral("/view"),
+                                                                                                                                                                 };
     return endings;
 }
 
@@ -49,12 +45,10 @@ const QStringList& cacheNeverInside()
 const QStringList& cacheContentFamilies()
 {
     static const QStringList families{
-        QStringLiteral("/api/v1/courses"),
-        QStringLiteral("/api/v1/modules"),
-        QStringLiteral("/api/v1/subtopics"),
-        QStringLiteral("/api/v1/knowledge-points"),
-        QStringLiteral("/api/v1/resources"),
-    };
+        QStringLiteral("/api/v1/courses"),   QStringLiteral("/api/v1/modules"),
+                                                            QStringLiteral("/api/v1/subtopics"), QStringLiteral("/api/v1/knowledge-points"),
+                                                                                                                QStringLiteral("/api/v1/resources"),
+                                                                                                 };
     return families;
 }
 
@@ -64,26 +58,26 @@ const std::vector<HttpCacheRule>& HttpCachePolicy::rules()
 {
     static const std::vector<HttpCacheRule> table{
         {QStringLiteral("/api/v1/courses"), kCacheDay, std::nullopt},
-        {QStringLiteral("/api/v1/modules"), kCacheDay, std::nullopt},
-        {QStringLiteral("/api/v1/subtopics"), kCacheDay, std::nullopt},
-        {QStringLiteral("/api/v1/knowledge-points"), kCacheDay, std::nullopt},
-        {QStringLiteral("/api/v1/resources"), kCacheDay, std::nullopt},
-        {QStringLiteral("/api/v1/groups"), kCacheDay, std::nullopt},
-        {QStringLiteral("/api/v1/spaces"), kCacheDay, std::nullopt},
-        {QStringLiteral("/api/v1/tests"), kCacheShort, std::nullopt},
-        {QStringLiteral("/api/v1/analytics"), kCacheShort, std::nullopt},
-        {QStringLiteral("/api/v1/attempts"), kCacheShort, std::nullopt},
-        {QStringLiteral("/api/v1/groups/"), kCacheShort, QStringLiteral("/leaderboard")},
-        {QStringLiteral("/api/v1/me/home"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/me/vasks"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/me/navigation"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/disputes"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/study-plans"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/notifications"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/classes"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/enrolments"), kCacheZero, std::nullopt},
-        {QStringLiteral("/api/v1/class-offerings"), kCacheZero, std::nullopt},
-    };
+         {QStringLiteral("/api/v1/modules"), kCacheDay, std::nullopt},
+          {QStringLiteral("/api/v1/subtopics"), kCacheDay, std::nullopt},
+           {QStringLiteral("/api/v1/knowledge-points"), kCacheDay, std::nullopt},
+            {QStringLiteral("/api/v1/resources"), kCacheDay, std::nullopt},
+             {QStringLiteral("/api/v1/groups"), kCacheDay, std::nullopt},
+              {QStringLiteral("/api/v1/spaces"), kCacheDay, std::nullopt},
+               {QStringLiteral("/api/v1/tests"), kCacheShort, std::nullopt},
+                {QStringLiteral("/api/v1/analytics"), kCacheShort, std::nullopt},
+                 {QStringLiteral("/api/v1/attempts"), kCacheShort, std::nullopt},
+                  {QStringLiteral("/api/v1/groups/"), kCacheShort, QStringLiteral("/leaderboard")},
+                   {QStringLiteral("/api/v1/me/home"), kCacheZero, std::nullopt},
+                    {QStringLiteral("/api/v1/me/vasks"), kCacheZero, std::nullopt},
+                     {QStringLiteral("/api/v1/me/navigation"), kCacheZero, std::nullopt},
+                      {QStringLiteral("/api/v1/disputes"), kCacheZero, std::nullopt},
+                       {QStringLiteral("/api/v1/study-plans"), kCacheZero, std::nullopt},
+                        {QStringLiteral("/api/v1/notifications"), kCacheZero, std::nullopt},
+                         {QStringLiteral("/api/v1/classes"), kCacheZero, std::nullopt},
+                          {QStringLiteral("/api/v1/enrolments"), kCacheZero, std::nullopt},
+                           {QStringLiteral("/api/v1/class-offerings"), kCacheZero, std::nullopt},
+                          };
     return table;
 }
 
@@ -132,11 +126,12 @@ QStringList HttpCachePolicy::invalidationPrefixesFor(const QString& path)
 {
     const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (pieces.size() < 3) return {};
-    const QString family = QLatin1Char('/') + pieces[0] + QLatin1Char('/') + pieces[1] + QLatin1Char('/') + pieces[2];
+    const QString family =
+        QLatin1Char('/') + pieces[0] + QLatin1Char('/') + pieces[1] + QLatin1Char('/') + pieces[2];
     if (cacheContentFamilies().contains(family)) return cacheContentFamilies();
     if (family == QStringLiteral("/api/v1/attempts")) {
         return {family, QStringLiteral("/api/v1/analytics"), QStringLiteral("/api/v1/tests"),
-                QStringLiteral("/api/v1/groups")};
+                                                                            QStringLiteral("/api/v1/groups")};
     }
     if (family == QStringLiteral("/api/v1/questions")) return {family, QStringLiteral("/api/v1/resources")};
     return {family};

@@ -28,15 +28,9 @@ using qm::api::ApiRequest;
 using qm::api::RawResponse;
 
 // Log records, made outside coroutines (the logging macros' holder type has internal linkage).
-void clientLogInfo(const QString& text)
-{
-    qCInfo(lcApiHttpClient).noquote() << text;
-}
+void clientLogInfo(const QString& text) { qCInfo(lcApiHttpClient).noquote() << text; }
 
-void clientLogWarning(const QString& text)
-{
-    qCWarning(lcApiHttpClient).noquote() << text;
-}
+void clientLogWarning(const QString& text) { qCWarning(lcApiHttpClient).noquote() << text; }
 
 const QByteArray kAuthorizationHeader = QByteArrayLiteral("Authorization");
 
@@ -47,8 +41,10 @@ std::optional<qint64> clientStampedEpoch(const ApiRequest& request)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return value.toLongLong();
-    default: return std::nullopt;
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    default:
+        return std::nullopt;
     }
 }
 
@@ -58,10 +54,7 @@ bool clientFlag(const ApiRequest& request, const QString& key)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-QByteArray bearerValue(const QString& token)
-{
-    return "Bearer " + token.toUtf8();
-}
+QByteArray bearerValue(const QString& token) { return "Bearer " + token.toUtf8(); }
 
 // The Authorization header a request was sent with (empty when none).
 QByteArray clientBearer(const ApiRequest& request)
@@ -84,11 +77,9 @@ enum class RefreshOutcome { Refreshed, SessionOver, Superseded, Unknown };
 struct RefreshResult
 {
     RefreshOutcome outcome = RefreshOutcome::Unknown;
-    std::optional<ApiException> apiFailure;  // an HTTP failure
-    QString otherFailure;                    // the text of any other failure
+    std::optional<ApiException> apiFailure; // an HTTP failure
+    QString otherFailure;                   // the text of any other failure
 };
-
-
 
 class NoContentHook : public HttpHook
 {
@@ -121,7 +112,8 @@ struct ApiHttpClient::Core
     static QCoro::Task<std::optional<HttpHookStep>> agreedToChatPolicy(std::shared_ptr<Core> core,
                                                                        ApiException error);
     static QCoro::Task<HttpHookStep> onUnauthorized(std::shared_ptr<Core> core, ApiException error);
-    static QCoro::Task<std::optional<QString>> movedOnAccessToken(std::shared_ptr<Core> core, ApiRequest request);
+    static QCoro::Task<std::optional<QString>> movedOnAccessToken(std::shared_ptr<Core> core,
+                                                                  ApiRequest request);
     static QCoro::Task<HttpHookStep> repeatWithStoredToken(std::shared_ptr<Core> core, ApiRequest request,
                                                            std::optional<QString> token);
     static QCoro::Task<RefreshResult> refreshTokenSingleFlight(std::shared_ptr<Core> core);
@@ -145,7 +137,8 @@ public:
     {
         return ApiHttpClient::Core::onRequest(_core, std::move(request));
     }
-    QCoro::Task<HttpHookStep> onResponse(RawResponse response, ApiRequest request, HttpHookChain& chain) override
+    QCoro::Task<HttpHookStep> onResponse(RawResponse response, ApiRequest request,
+                                         HttpHookChain& chain) override
     {
         return _noContent.onResponse(std::move(response), std::move(request), chain);
     }
@@ -170,14 +163,13 @@ bool isMisconfiguredReleaseBaseUrl(const QString& baseUrl)
 {
     const QUrl url(baseUrl, QUrl::StrictMode);
     const QString host = url.isValid() ? url.host() : QString();
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1") ||
-           host == QLatin1String("0.0.0.0");
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+           host == QLatin1String("::1") || host == QLatin1String("0.0.0.0");
 }
 
 ApiHttpClient::ApiHttpClient(std::shared_ptr<TokenStorageService> tokens, bool background)
     : ApiHttpClient(std::move(tokens), Options{background, nullptr, nullptr, {}})
-{
-}
+{}
 
 ApiHttpClient::ApiHttpClient(std::shared_ptr<TokenStorageService> tokens, Options options)
     : _core(std::make_shared<Core>())
@@ -204,45 +196,36 @@ ApiHttpClient::ApiHttpClient(std::shared_ptr<TokenStorageService> tokens, Option
 
 ApiHttpClient::~ApiHttpClient() = default;
 
-bool ApiHttpClient::background() const
-{
-    return _core->background;
-}
+bool ApiHttpClient::background() const { return _core->background; }
 
-bool ApiHttpClient::refreshing() const
-{
-    return _core->refresh.running();
-}
+bool ApiHttpClient::refreshing() const { return _core->refresh.running(); }
 
 bool ApiHttpClient::isPublicAuthPath(const QString& path)
 {
     static const std::array<QString, 11> publicPaths{
         QStringLiteral("/api/v1/auth/register"),
-        QStringLiteral("/api/v1/auth/login"),
-        QStringLiteral("/api/v1/auth/refresh"),
-        QStringLiteral("/api/v1/auth/verify-email"),
-        QStringLiteral("/api/v1/auth/verify-email/resend"),
-        QStringLiteral("/api/v1/auth/password/forgot"),
-        QStringLiteral("/api/v1/auth/password/reset"),
-        QStringLiteral("/api/v1/auth/google"),
-        QStringLiteral("/api/v1/auth/email-codes/available"),
-        QStringLiteral("/api/v1/auth/verify-email/code"),
-        QStringLiteral("/api/v1/auth/password/reset/code"),
-    };
+            QStringLiteral("/api/v1/auth/login"),
+                QStringLiteral("/api/v1/auth/refresh"),
+                    QStringLiteral("/api/v1/auth/verify-email"),
+                        QStringLiteral("/api/v1/auth/verify-email/resend"),
+                            QStringLiteral("/api/v1/auth/password/forgot"),
+                                QStringLiteral("/api/v1/auth/password/reset"),
+                                    QStringLiteral("/api/v1/auth/google"),
+                                        QStringLiteral("/api/v1/auth/email-codes/available"),
+                                            QStringLiteral("/api/v1/auth/verify-email/code"),
+                                                           QStringLiteral("/api/v1/auth/password/reset/code"),
+                                            };
     if (path.contains(QLatin1String("/api/v1/review/"))) return true;
     for (const QString& ending : publicPaths)
         if (path.endsWith(ending)) return true;
     return false;
 }
 
-std::shared_ptr<HttpHook> ApiHttpClient::noContentAsNull()
-{
-    return std::make_shared<NoContentHook>();
-}
+std::shared_ptr<HttpHook> ApiHttpClient::noContentAsNull() { return std::make_shared<NoContentHook>(); }
 
 QCoro::Task<HttpHookStep> ApiHttpClient::Core::onRequest(std::shared_ptr<Core> core, ApiRequest request)
 {
-    const qint64 epoch = core->tokens->sessionEpoch();  // before anything is awaited
+    const qint64 epoch = core->tokens->sessionEpoch(); // before anything is awaited
     if (!isPublicAuthPath(request.path)) {
         std::optional<QString> token;
         std::optional<QString> storeFailure;
@@ -253,9 +236,9 @@ QCoro::Task<HttpHookStep> ApiHttpClient::Core::onRequest(std::shared_ptr<Core> c
         }
         if (storeFailure) {
             request.options.extra.insert(HttpExtra::sessionEpoch, epoch);
-            co_return HttpHookStep::reject(ApiException(ApiExceptionKind::Unknown, request,
-                                                        QStringLiteral("The saved sign-in could not be read."),
-                                                        std::nullopt, *storeFailure));
+            co_return HttpHookStep::reject(ApiException(
+                ApiExceptionKind::Unknown, request,
+                QStringLiteral("The saved sign-in could not be read."), std::nullopt, *storeFailure));
         }
         clientSetBearer(request, token);
     }
@@ -306,15 +289,17 @@ QCoro::Task<std::optional<HttpHookStep>> ApiHttpClient::Core::agreedToChatPolicy
 QCoro::Task<HttpHookStep> ApiHttpClient::Core::onUnauthorized(std::shared_ptr<Core> core, ApiException error)
 {
     const ApiRequest& request = error.request();
-    if (error.statusCode() != 401 || isPublicAuthPath(request.path) || clientFlag(request, HttpExtra::retried))
+    if (error.statusCode() != 401 || isPublicAuthPath(request.path) ||
+        clientFlag(request, HttpExtra::retried))
         co_return HttpHookStep::next();
 
     const auto stamped = clientStampedEpoch(request);
     if (stamped && *stamped != core->tokens->sessionEpoch()) {
-        clientLogInfo(QStringLiteral("Ignoring 401 from a superseded session for %1 (request epoch %2, current %3)")
-                          .arg(request.path)
-                          .arg(*stamped)
-                          .arg(core->tokens->sessionEpoch()));
+        clientLogInfo(
+            QStringLiteral("Ignoring 401 from a superseded session for %1 (request epoch %2, current %3)")
+                               .arg(request.path)
+                               .arg(*stamped)
+                               .arg(core->tokens->sessionEpoch()));
         co_return HttpHookStep::next();
     }
 
@@ -330,13 +315,15 @@ QCoro::Task<HttpHookStep> ApiHttpClient::Core::onUnauthorized(std::shared_ptr<Co
 
     const RefreshResult result = co_await refreshTokenSingleFlight(core);
 
-    if ((stamped && *stamped != core->tokens->sessionEpoch()) || result.outcome == RefreshOutcome::Superseded) {
+    if ((stamped && *stamped != core->tokens->sessionEpoch()) ||
+        result.outcome == RefreshOutcome::Superseded) {
         clientLogInfo(QStringLiteral("Dropping %1: its session ended during the refresh").arg(request.path));
         co_return HttpHookStep::next();
     }
 
     switch (result.outcome) {
-    case RefreshOutcome::Superseded: co_return HttpHookStep::next();
+    case RefreshOutcome::Superseded:
+        co_return HttpHookStep::next();
     case RefreshOutcome::SessionOver:
         if (!core->background) co_await forceLogout(core);
         co_return HttpHookStep::next();
@@ -348,15 +335,16 @@ QCoro::Task<HttpHookStep> ApiHttpClient::Core::onUnauthorized(std::shared_ptr<Co
         }
         co_return HttpHookStep::next(ApiException(ApiExceptionKind::Unknown, request,
                                                   QStringLiteral("The session could not be renewed."),
-                                                  std::nullopt, result.otherFailure));
-    case RefreshOutcome::Refreshed: break;
+                                                                 std::nullopt, result.otherFailure));
+    case RefreshOutcome::Refreshed:
+        break;
     }
 
     std::optional<QString> token;
     try {
         token = co_await core->tokens->readAccessToken();
     } catch (...) {
-        co_return HttpHookStep::next();  // the caller gets the first 401
+        co_return HttpHookStep::next(); // the caller gets the first 401
     }
     co_return co_await repeatWithStoredToken(core, request, token);
 }
@@ -378,7 +366,8 @@ QCoro::Task<std::optional<QString>> ApiHttpClient::Core::movedOnAccessToken(std:
 
 // Sends `request` once more through the whole chain with `token`, marked as repeated. A repeat
 // that fails gives the caller the first 401.
-QCoro::Task<HttpHookStep> ApiHttpClient::Core::repeatWithStoredToken(std::shared_ptr<Core> core, ApiRequest request,
+QCoro::Task<HttpHookStep> ApiHttpClient::Core::repeatWithStoredToken(std::shared_ptr<Core> core,
+                                                                     ApiRequest request,
                                                                      std::optional<QString> token)
 {
     std::optional<RawResponse> answer;
@@ -425,7 +414,8 @@ QCoro::Task<RefreshResult> ApiHttpClient::Core::refreshTokens(std::shared_ptr<Co
         qm::api::AuthApi auth(chain);
         qm::api::RefreshRequest body;
         body.refreshToken = *refreshToken;
-        const qm::api::ApiResponse<qm::api::TokenPair> answer = co_await auth.apiV1AuthRefreshPost(std::move(body));
+        const qm::api::ApiResponse<qm::api::TokenPair> answer =
+            co_await auth.apiV1AuthRefreshPost(std::move(body));
         if (core->tokens->sessionEpoch() != epoch) {
             result.outcome = RefreshOutcome::Superseded;
             co_return result;
@@ -448,7 +438,7 @@ QCoro::Task<RefreshResult> ApiHttpClient::Core::refreshTokens(std::shared_ptr<Co
     }
 
     clientLogWarning(QStringLiteral("Token refresh failed: ") +
-                     (apiFailure ? ApiErrorMapper::logSummary(*apiFailure) : *otherFailure));
+                                    (apiFailure ? ApiErrorMapper::logSummary(*apiFailure) : *otherFailure));
     if (core->tokens->sessionEpoch() != epoch) {
         result.outcome = RefreshOutcome::Superseded;
     } else if (apiFailure && apiFailure->statusCode() == 401) {
@@ -471,7 +461,8 @@ QCoro::Task<> ApiHttpClient::Core::forceLogout(std::shared_ptr<Core> core)
     } catch (const std::exception& error) {
         clearFailure = QString::fromUtf8(error.what());
     }
-    if (clearFailure) clientLogWarning(QStringLiteral("Could not clear the saved tokens yet: ") + *clearFailure);
+    if (clearFailure)
+        clientLogWarning(QStringLiteral("Could not clear the saved tokens yet: ") + *clearFailure);
 
     // The app lock of the user whose profile the authentication service still holds.
     std::optional<QString> lockUser;

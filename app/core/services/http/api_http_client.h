@@ -44,7 +44,8 @@ bool isMisconfiguredReleaseBaseUrl(const QString& baseUrl);
 class ApiHttpClient
 {
 public:
-    static inline const QString sessionExpiredNotice = QStringLiteral("Your session expired. Please sign in again.");
+    static inline const QString sessionExpiredNotice =
+        QStringLiteral("Your session expired. Please sign in again.");
 
     struct Options
     {

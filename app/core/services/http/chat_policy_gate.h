@@ -16,7 +16,7 @@ public:
     virtual ~ChatPolicyGate() = default;
     // Asks the user to agree to the chat policy of `version` (absent: the current one). True
     // when the user agreed, so the refused request may be sent once more.
-    virtual QCoro::Task<bool> policyRequired(std::optional<int> version) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> policyRequired(std::optional<int> version) = 0;
 };
 
 } // namespace qm

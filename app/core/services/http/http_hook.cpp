@@ -2,10 +2,7 @@
 
 namespace qm {
 
-HttpHookStep HttpHookStep::next()
-{
-    return HttpHookStep();
-}
+HttpHookStep HttpHookStep::next() { return HttpHookStep(); }
 
 HttpHookStep HttpHookStep::next(qm::api::ApiRequest changed)
 {

@@ -108,13 +108,15 @@ public:
     virtual ~HttpHook() = default;
 
     // Before sending. Default: next().
-    virtual QCoro::Task<HttpHookStep> onRequest(qm::api::ApiRequest request, HttpHookChain& chain);
+    [[nodiscard]] virtual QCoro::Task<HttpHookStep> onRequest(qm::api::ApiRequest request,
+                                                              HttpHookChain& chain);
     // A 2xx answer to `request`. Default: next().
-    virtual QCoro::Task<HttpHookStep> onResponse(qm::api::RawResponse response, qm::api::ApiRequest request,
-                                                 HttpHookChain& chain);
+    [[nodiscard]] virtual QCoro::Task<HttpHookStep>
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain);
     // A failure (transport failure, time-out, cancel, or a status outside 200-299 as
     // BadResponse with the answer in error.response()). Default: next().
-    virtual QCoro::Task<HttpHookStep> onError(qm::api::ApiException error, HttpHookChain& chain);
+    [[nodiscard]] virtual QCoro::Task<HttpHookStep> onError(qm::api::ApiException error,
+                                                            HttpHookChain& chain);
 };
 
 } // namespace qm

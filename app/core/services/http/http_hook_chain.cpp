@@ -15,8 +15,8 @@ using qm::api::RawResponse;
 
 ApiException hookChainWrapped(const ApiRequest& request, const char* what)
 {
-    return ApiException(ApiExceptionKind::Unknown, request, QStringLiteral("A request hook failed."), std::nullopt,
-                        QString::fromUtf8(what));
+    return ApiException(ApiExceptionKind::Unknown, request,
+                        QStringLiteral("A request hook failed."), std::nullopt, QString::fromUtf8(what));
 }
 
 // The failure in flight as the chain's exception: API failures as they are, anything else wrapped.
@@ -34,10 +34,7 @@ ApiException hookChainFailure(const ApiRequest& request)
     }
 }
 
-bool hookChainStatusOk(int status)
-{
-    return status >= 200 && status <= 299;
-}
+bool hookChainStatusOk(int status) { return status >= 200 && status <= 299; }
 
 } // namespace
 
@@ -84,7 +81,8 @@ QCoro::Task<RawResponse> HttpHookChain::send(ApiRequest request)
         }
         if (answer && !hookChainStatusOk(answer->statusCode)) {
             const QString message = QStringLiteral("The service answered status %1.").arg(answer->statusCode);
-            failure.emplace(ApiException(ApiExceptionKind::BadResponse, request, message, std::move(*answer)));
+            failure.emplace(
+                ApiException(ApiExceptionKind::BadResponse, request, message, std::move(*answer)));
             answer.reset();
         }
     }

@@ -32,10 +32,10 @@ public:
 
     // Sends through every hook and the adapter; answers or throws ApiException (qm::Cancelled
     // passes through).
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override;
+    [[nodiscard]] QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override;
 
 private:
-    QCoro::Task<qm::api::RawResponse> errorPhase(qm::api::ApiException error, std::size_t from);
+    [[nodiscard]] QCoro::Task<qm::api::RawResponse> errorPhase(qm::api::ApiException error, std::size_t from);
 
     std::shared_ptr<qm::api::Transport> _adapter;
     std::vector<std::shared_ptr<HttpHook>> _hooks;

@@ -32,16 +32,17 @@ struct SendWatch
     SendPhase phase = SendPhase::Connecting;
     SendStop stop = SendStop::None;
     bool hasBody = false;
-    bool uploaded = false;         // the whole body went out
-    QTimer* phaseTimer = nullptr;  // a child of the reply
-    std::function<void()> cancel;  // stops the call as cancelled
+    bool uploaded = false;        // the whole body went out
+    QTimer* phaseTimer = nullptr; // a child of the reply
+    std::function<void()> cancel; // stops the call as cancelled
 };
 
 // Follows the reply's progress through its phases; a phase that outlasts its limit aborts the
 // reply and records which one it was.
 std::shared_ptr<SendWatch> watchReply(QNetworkReply* reply, const SendTimeouts& limits,
                                       std::optional<std::chrono::milliseconds> wholeLimit,
-                                      const NetworkSendAdapter::ProgressObserver& progress, const ApiRequest& request)
+                                      const NetworkSendAdapter::ProgressObserver& progress,
+                                      const ApiRequest& request)
 {
     auto watch = std::make_shared<SendWatch>();
     watch->hasBody = request.body && !request.body->isEmpty();
@@ -61,18 +62,30 @@ std::shared_ptr<SendWatch> watchReply(QNetworkReply* reply, const SendTimeouts& 
         if (!held || held->stop != SendStop::None) return;
         held->phase = phase;
         switch (phase) {
-        case SendPhase::Connecting: timer->start(limits.connect); break;
-        case SendPhase::Sending: timer->start(limits.send); break;
-        case SendPhase::Receiving: timer->start(limits.receive); break;
+        case SendPhase::Connecting:
+            timer->start(limits.connect);
+            break;
+        case SendPhase::Sending:
+            timer->start(limits.send);
+            break;
+        case SendPhase::Receiving:
+            timer->start(limits.receive);
+            break;
         }
     };
     QObject::connect(timer, &QTimer::timeout, reply, [weak, stopWith] {
         auto held = weak.lock();
         if (!held) return;
         switch (held->phase) {
-        case SendPhase::Connecting: stopWith(SendStop::ConnectTimeout); break;
-        case SendPhase::Sending: stopWith(SendStop::SendTimeout); break;
-        case SendPhase::Receiving: stopWith(SendStop::ReceiveTimeout); break;
+        case SendPhase::Connecting:
+            stopWith(SendStop::ConnectTimeout);
+            break;
+        case SendPhase::Sending:
+            stopWith(SendStop::SendTimeout);
+            break;
+        case SendPhase::Receiving:
+            stopWith(SendStop::ReceiveTimeout);
+            break;
         }
     });
     // requestSent comes once the headers are out (the body may still be going).
@@ -133,22 +146,31 @@ QUrl NetworkSendAdapter::urlFor(const ApiRequest& request) const
 QCoro::Task<RawResponse> NetworkSendAdapter::send(ApiRequest request)
 {
     if (!_manager)
-        throw ApiException(ApiExceptionKind::Unknown, std::move(request), QStringLiteral("No network manager."));
+        throw ApiException(ApiExceptionKind::Unknown, std::move(request),
+                           QStringLiteral("No network manager."));
     if (request.options.cancel && request.options.cancel->isCancelled())
-        throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
+        throw ApiException(ApiExceptionKind::Cancel, std::move(request),
+                           QStringLiteral("The request was cancelled."));
 
     QNetworkRequest nr = qm::api::networkRequestFor(_baseUrl, request);
 
     // The standard operations: a custom verb without a body never reports requestSent.
     const QByteArray body = request.body.value_or(QByteArray());
     QNetworkReply* reply = nullptr;
-    if (request.method == "GET" && body.isEmpty()) reply = _manager->get(nr);
-    else if (request.method == "HEAD" && body.isEmpty()) reply = _manager->head(nr);
-    else if (request.method == "DELETE" && body.isEmpty()) reply = _manager->deleteResource(nr);
-    else if (request.method == "POST") reply = _manager->post(nr, body);
-    else if (request.method == "PUT") reply = _manager->put(nr, body);
-    else reply = _manager->sendCustomRequest(nr, request.method, body);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    if (request.method == "GET" && body.isEmpty())
+        reply = _manager->get(nr);
+    else if (request.method == "HEAD" && body.isEmpty())
+        reply = _manager->head(nr);
+    else if (request.method == "DELETE" && body.isEmpty())
+        reply = _manager->deleteResource(nr);
+    else if (request.method == "POST")
+        reply = _manager->post(nr, body);
+    else if (request.method == "PUT")
+        reply = _manager->put(nr, body);
+    else
+        reply = _manager->sendCustomRequest(nr, request.method, body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
+        reply, [](QNetworkReply* r) { r->deleteLater(); });
 
     const std::shared_ptr<SendWatch> watch =
         watchReply(reply, _timeouts, request.options.timeout, _progress, request);
@@ -163,9 +185,11 @@ QCoro::Task<RawResponse> NetworkSendAdapter::send(ApiRequest request)
     watch->phaseTimer->stop();
 
     switch (watch->stop) {
-    case SendStop::None: break;
+    case SendStop::None:
+        break;
     case SendStop::Cancelled:
-        throw ApiException(ApiExceptionKind::Cancel, std::move(request), QStringLiteral("The request was cancelled."));
+        throw ApiException(ApiExceptionKind::Cancel, std::move(request),
+                           QStringLiteral("The request was cancelled."));
     case SendStop::ConnectTimeout:
         throw ApiException(ApiExceptionKind::ConnectionTimeout, std::move(request),
                            QStringLiteral("Could not connect to the service in time."));

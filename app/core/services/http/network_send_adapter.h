@@ -43,10 +43,11 @@ public:
     using ProgressObserver = std::function<void(const qm::api::ApiRequest&, qint64 received, qint64 total)>;
 
     // `manager` must outlive the adapter's calls; nullptr makes one owned by the adapter.
-    explicit NetworkSendAdapter(QUrl baseUrl, SendTimeouts timeouts = {}, QNetworkAccessManager* manager = nullptr);
+    explicit NetworkSendAdapter(QUrl baseUrl, SendTimeouts timeouts = {},
+                                QNetworkAccessManager* manager = nullptr);
     ~NetworkSendAdapter() override;
 
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override;
+    [[nodiscard]] QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override;
 
     QUrl urlFor(const qm::api::ApiRequest& request) const;
     const QUrl& baseUrl() const { return _baseUrl; }

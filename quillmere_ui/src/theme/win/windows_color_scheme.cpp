@@ -15,16 +15,17 @@ Brightness readAppsUseLightTheme()
 {
     DWORD value = 1;
     DWORD size = sizeof(value);
-    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER,
-        L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", L"AppsUseLightTheme",
-        RRF_RT_REG_DWORD, nullptr, &value, &size);
+    const LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
     return brightnessFromAppsUseLightTheme(status == ERROR_SUCCESS, quint32(value));
 }
 
 class WindowsColorScheme final : public SystemColorScheme, public QAbstractNativeEventFilter
 {
 public:
-    explicit WindowsColorScheme(QObject* parent) : SystemColorScheme(parent), _brightness(readAppsUseLightTheme())
+    explicit WindowsColorScheme(QObject* parent)
+        : SystemColorScheme(parent), _brightness(readAppsUseLightTheme())
     {
         if (QCoreApplication::instance()) QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -37,8 +38,8 @@ public:
     bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
     {
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg && msg->message == WM_SETTINGCHANGE && msg->lParam
-            && lstrcmpW(reinterpret_cast<LPCWSTR>(msg->lParam), L"ImmersiveColorSet") == 0) {
+        if (msg && msg->message == WM_SETTINGCHANGE && msg->lParam &&
+            lstrcmpW(reinterpret_cast<LPCWSTR>(msg->lParam), L"ImmersiveColorSet") == 0) {
             const Brightness now = readAppsUseLightTheme();
             if (now != _brightness) {
                 _brightness = now;

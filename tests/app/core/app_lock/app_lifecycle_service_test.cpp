@@ -42,9 +42,9 @@ TEST_F(LifecycleFixture, ResumesCountAndForegroundFollows)
         AppLifecycleEvent event;
         bool foreground;
     } steps[] = {
-        {AppLifecycleEvent::hide, false},   {AppLifecycleEvent::show, true},
+        {AppLifecycleEvent::hide, false},     {AppLifecycleEvent::show, true},
         {AppLifecycleEvent::inactive, false}, {AppLifecycleEvent::resume, true},
-        {AppLifecycleEvent::pause, false},  {AppLifecycleEvent::show, true},
+        {AppLifecycleEvent::pause, false},    {AppLifecycleEvent::show, true},
     };
     for (const auto& step : steps) {
         source->post(step.event);
@@ -103,7 +103,8 @@ TEST(QtAppLifecycleSource, FollowsTheWatchedWindow)
     EXPECT_FALSE(service.inForeground.peek());
     window.show();
     EXPECT_TRUE(service.inForeground.peek());
-    EXPECT_EQ(heard, (std::vector{AppLifecycleEvent::show, AppLifecycleEvent::hide, AppLifecycleEvent::show}));
+    EXPECT_EQ(heard,
+              (std::vector{AppLifecycleEvent::show, AppLifecycleEvent::hide, AppLifecycleEvent::show}));
     EXPECT_EQ(service.resumes.peek(), 0); // showing a window is no resume
     stop();
 }

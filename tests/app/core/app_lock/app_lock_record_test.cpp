@@ -10,10 +10,7 @@ namespace {
 using qm::AppLockRecord;
 using qm::PinHash;
 
-PinHash samplePin()
-{
-    return PinHash{QByteArray("0123456789abcdef"), 100'000, QByteArray(32, '\x5a')};
-}
+PinHash samplePin() { return PinHash{QByteArray("0123456789abcdef"), 100'000, QByteArray(32, '\x5a')}; }
 
 // The base64 forms of samplePin()'s salt and hash.
 const QString kSalt = QStringLiteral("MDEyMzQ1Njc4OWFiY2RlZg==");
@@ -24,22 +21,26 @@ QString pinJson(const QString& salt, const QString& rounds, const QString& hash)
     return QStringLiteral(R"({"salt":%1,"rounds":%2,"hash":%3})").arg(salt, rounds, hash);
 }
 
-QString quoted(const QString& s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
+QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
 TEST(AppLockRecord, WritesKeysInOrderAndOmitsAMissingPin)
 {
     AppLockRecord off = AppLockRecord::offDefaults();
-    EXPECT_EQ(off.encode(), QStringLiteral(R"({"v":1,"enabled":false,"waitMinutes":10,"failedTries":0,)"
+    EXPECT_EQ(off.encode(),
+              QStringLiteral(R"({"v":1,"enabled":false,"waitMinutes":10,"failedTries":0,)"
                                            R"("biometrics":false,"windowsHelloOnce":false,"backupPinAsked":false})"));
 
-    AppLockRecord on = off.copyWith({.enabled = true, .waitMinutes = 30, .pin = samplePin(), .failedTries = 2,
-                                     .biometrics = true, .windowsHelloOnce = true, .backupPinAsked = true});
-    EXPECT_EQ(on.encode(), QStringLiteral(R"({"v":1,"enabled":true,"waitMinutes":30,"pin":%1,"failedTries":2,)"
+    AppLockRecord on = off.copyWith({.enabled = true,
+                                     .waitMinutes = 30,
+                                     .pin = samplePin(),
+                                     .failedTries = 2,
+                                     .biometrics = true,
+                                     .windowsHelloOnce = true,
+                                     .backupPinAsked = true});
+    EXPECT_EQ(on.encode(),
+              QStringLiteral(R"({"v":1,"enabled":true,"waitMinutes":30,"pin":%1,"failedTries":2,)"
                                           R"("biometrics":true,"windowsHelloOnce":true,"backupPinAsked":true})")
-                               .arg(pinJson(quoted(kSalt), "100000", quoted(kHash))));
+                                 .arg(pinJson(quoted(kSalt), "100000", quoted(kHash))));
 }
 
 TEST(AppLockRecord, ReadsBackWhatItWrites)
@@ -48,7 +49,8 @@ TEST(AppLockRecord, ReadsBackWhatItWrites)
         AppLockRecord::offDefaults(),
         AppLockRecord::onDefaults(),
         AppLockRecord::onDefaults().copyWith({.waitMinutes = 1, .pin = samplePin(), .failedTries = 4}),
-        AppLockRecord::offDefaults().copyWith({.waitMinutes = 60, .biometrics = true, .backupPinAsked = true}),
+        AppLockRecord::offDefaults().copyWith(
+            {.waitMinutes = 60, .biometrics = true, .backupPinAsked = true}),
     };
     for (const auto& r : records) {
         SCOPED_TRACE(r.encode().toStdString());
@@ -72,10 +74,15 @@ TEST(AppLockRecord, CopyWithKeepsWhatIsNotGivenAndClearPinWins)
 TEST(AppLockRecord, TextsThatAreNoRecord)
 {
     const std::optional<QString> texts[] = {
-        std::nullopt, QString(), QStringLiteral("not json"), QStringLiteral("[1,2]"), QStringLiteral("\"text\""),
-        QStringLiteral("42"), QStringLiteral("null"), QStringLiteral(R"({"enabled":true)"),
-        QStringLiteral(R"({"enabled":true} trailing)"),
-    };
+        std::nullopt,
+        QString(),
+        QStringLiteral("not json"),
+            QStringLiteral("[1,2]"),
+                QStringLiteral("\"text\""),
+                    QStringLiteral("42"), QStringLiteral("null"),
+                                              QStringLiteral(R"({"enabled":true)"),
+                                                             QStringLiteral(R"({"enabled":true} trailing)"),
+                                              };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.value_or("<none>").toStdString());
         EXPECT_EQ(AppLockRecord::decode(text), std::nullopt);
@@ -95,8 +102,10 @@ TEST(AppLockRecord, ReadsFieldsLeniently)
         {"v is not read", R"({"v":99,"enabled":true})", AppLockRecord::onDefaults()},
         {"enabled as text", R"({"enabled":"true"})", defaults},
         {"enabled as number", R"({"enabled":1})", defaults},
-        {"every flag true", R"({"enabled":true,"biometrics":true,"windowsHelloOnce":true,"backupPinAsked":true})",
-         defaults.copyWith({.enabled = true, .biometrics = true, .windowsHelloOnce = true, .backupPinAsked = true})},
+        {"every flag true",
+         R"({"enabled":true,"biometrics":true,"windowsHelloOnce":true,"backupPinAsked":true})",
+         defaults.copyWith(
+             {.enabled = true, .biometrics = true, .windowsHelloOnce = true, .backupPinAsked = true})},
         {"wait 15", R"({"waitMinutes":15})", defaults},
         {"wait 30", R"({"waitMinutes":30})", defaults.copyWith({.waitMinutes = 30})},
         {"wait 1", R"({"waitMinutes":1})", defaults.copyWith({.waitMinutes = 1})},
@@ -107,9 +116,10 @@ TEST(AppLockRecord, ReadsFieldsLeniently)
         {"tries 3", R"({"failedTries":3})", defaults.copyWith({.failedTries = 3})},
         {"tries huge", R"({"failedTries":99999999999})",
          defaults.copyWith({.failedTries = std::numeric_limits<int>::max()})},
-        {"pin read", QStringLiteral(R"({"enabled":true,"pin":%1})").arg(pinJson(quoted(kSalt), "100000", quoted(kHash))),
-         AppLockRecord::onDefaults().copyWith({.pin = samplePin()})},
-    };
+        {"pin read",
+         QStringLiteral(R"({"enabled":true,"pin":%1})").arg(pinJson(quoted(kSalt), "100000", quoted(kHash))),
+                        AppLockRecord::onDefaults().copyWith({.pin = samplePin()})},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AppLockRecord::decode(c.text), c.expected);
@@ -137,15 +147,15 @@ TEST(AppLockRecord, AnUnreadablePinLeavesTheRestOfTheRecord)
         {"salt not base64", pinJson(R"("not base64!")", "100000", hash)},
         {"hash not base64", pinJson(salt, "100000", R"("%%%")")},
         {"salt missing", QStringLiteral(R"({"rounds":100000,"hash":%1})").arg(hash)},
-        {"hash a number", pinJson(salt, "100000", "12")},
-    };
+         {"hash a number", pinJson(salt, "100000", "12")},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString text =
-            QStringLiteral(R"({"enabled":true,"waitMinutes":5,"pin":%1,"failedTries":2,"backupPinAsked":true})").arg(c.pin);
+        const QString text = QStringLiteral(R"({"enabled":true,"waitMinutes":5,"pin":%1,"failedTries":2,"backupPinAsked":true})").arg(c.pin);
         const auto read = AppLockRecord::decode(text);
         ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(*read, AppLockRecord::onDefaults().copyWith({.waitMinutes = 5, .failedTries = 2, .backupPinAsked = true}));
+        EXPECT_EQ(*read, AppLockRecord::onDefaults().copyWith(
+                             {.waitMinutes = 5, .failedTries = 2, .backupPinAsked = true}));
     }
     // The largest accepted count still reads.
     const auto atCap = AppLockRecord::decode(

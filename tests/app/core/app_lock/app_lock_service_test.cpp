@@ -16,11 +16,11 @@
 #include "qt_printers.h"
 #include "run_task.h"
 
+#include "box_settle.h"
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include "box_settle.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,9 +105,11 @@ struct AppLockFixture : ::testing::Test
     QTemporaryDir dir;
     std::unique_ptr<qm::KeyValueBox> box = qm::KeyValueBox::open(dir.path(), QStringLiteral("default"));
     std::shared_ptr<qm::MemorySecureStore> store = std::make_shared<qm::MemorySecureStore>();
-    std::shared_ptr<qm::TokenStorageService> tokens = std::make_shared<qm::TokenStorageService>(store, &clock);
+    std::shared_ptr<qm::TokenStorageService> tokens =
+        std::make_shared<qm::TokenStorageService>(store, &clock);
     std::shared_ptr<HelloAuthenticator> authenticator = std::make_shared<HelloAuthenticator>();
-    std::shared_ptr<qm::BiometricPreferenceService> prefs = std::make_shared<qm::BiometricPreferenceService>(*box);
+    std::shared_ptr<qm::BiometricPreferenceService> prefs =
+        std::make_shared<qm::BiometricPreferenceService>(*box);
     std::shared_ptr<qm::ManualAppLifecycleSource> source = std::make_shared<qm::ManualAppLifecycleSource>();
     std::shared_ptr<qm::AppLifecycleService> life = std::make_shared<qm::AppLifecycleService>(source);
     std::shared_ptr<TestHasher> hasher = std::make_shared<TestHasher>(clock);
@@ -155,16 +157,16 @@ struct AppLockFixture : ::testing::Test
     }
     void failWrites()
     {
-        store->setFailurePredicate([](qm::MemorySecureStore::Operation op, const QString&)
-                                       -> std::optional<qm::SecureStoreError::Kind> {
+        store->setFailurePredicate([](qm::MemorySecureStore::Operation op,
+                                      const QString&) -> std::optional<qm::SecureStoreError::Kind> {
             if (op == qm::MemorySecureStore::Operation::Write) return qm::SecureStoreError::Kind::Failed;
             return std::nullopt;
         });
     }
     void failReads()
     {
-        store->setFailurePredicate([](qm::MemorySecureStore::Operation op, const QString&)
-                                       -> std::optional<qm::SecureStoreError::Kind> {
+        store->setFailurePredicate([](qm::MemorySecureStore::Operation op,
+                                      const QString&) -> std::optional<qm::SecureStoreError::Kind> {
             if (op == qm::MemorySecureStore::Operation::Read) return qm::SecureStoreError::Kind::Failed;
             return std::nullopt;
         });
@@ -177,7 +179,10 @@ struct AppLockFixture : ::testing::Test
         lock->lockForOpening();
         ASSERT_TRUE(lock->locked.peek());
     }
-    PinCheckResult check(const QString& pin, bool unlock = true) { return finishTask(lock->checkPin(pin, unlock)); }
+    PinCheckResult check(const QString& pin, bool unlock = true)
+    {
+        return finishTask(lock->checkPin(pin, unlock));
+    }
 };
 
 // ---- switching on and off -------------------------------------------------------------------
@@ -235,8 +240,8 @@ TEST_F(AppLockFixture, PinsOutsideThePatternAreRefusedBeforeAnythingIsSaved)
     ASSERT_TRUE(finishTask(lock->turnOn(kGoodPin)));
     const int writes = store->writeCount();
     const int hashed = hasher->checks;
-    for (const QString& pin : {QStringLiteral("123"), QStringLiteral("1234567"), QStringLiteral("12a4"),
-                              QStringLiteral(""), QStringLiteral("١٢٣٤")}) {
+    for (const QString& pin : {QStringLiteral("123"),
+             QStringLiteral("1234567"), QStringLiteral("12a4"), QStringLiteral(""), QStringLiteral("١٢٣٤")}) {
         SCOPED_TRACE(pin.toStdString());
         try {
             finishTask(lock->turnOn(pin));
@@ -290,7 +295,7 @@ TEST_F(AppLockFixture, FiveWrongPinsEndInTooManyTries)
 {
     startLocked();
     const PinCheckResult expected[] = {
-        {PinCheck::wrong, 4}, {PinCheck::wrong, 3}, {PinCheck::wrong, 2},
+        {PinCheck::wrong, 4}, {PinCheck::wrong, 3},        {PinCheck::wrong, 2},
         {PinCheck::wrong, 1}, {PinCheck::tooManyTries, 0}, {PinCheck::tooManyTries, 0},
     };
     int tries = 0;
@@ -337,7 +342,8 @@ TEST_F(AppLockFixture, AnUncountedTryIsNotChecked)
     const QStringList warnings = log.texts(QtWarningMsg, QStringLiteral("AppLockService"));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Could not save the app lock record")));
-    for (const auto& record : log.records()) EXPECT_FALSE(record.text.contains(kGoodPin)) << record.text.toStdString();
+    for (const auto& record : log.records())
+        EXPECT_FALSE(record.text.contains(kGoodPin)) << record.text.toStdString();
 }
 
 TEST_F(AppLockFixture, AnUnreadableStoreAnswersCouldNotCheck)
@@ -474,13 +480,14 @@ TEST_F(AppLockFixture, AnUnreadableRecordAtStartFallsBackToTheHint)
     } cases[] = {
         {"hint on", QJsonValue(true), true},
         {"hint off", QJsonValue(false), false},
-        {"hint a text", QJsonValue(QStringLiteral("true")), false},
-        {"no hint", std::nullopt, false},
-    };
+        {"hint a text", QJsonValue(QStringLiteral("true")), false}, {"no hint", std::nullopt, false},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.hint) finishTask(box->put(AppLockService::onHintKey, *c.hint));
-        else finishTask(box->remove(AppLockService::onHintKey));
+        if (c.hint)
+            finishTask(box->put(AppLockService::onHintKey, *c.hint));
+        else
+            finishTask(box->remove(AppLockService::onHintKey));
         failReads();
         LogCapture log;
         start();
@@ -527,7 +534,8 @@ TEST_F(AppLockFixture, TheWaitFollowsSetWait)
     start();
     ASSERT_TRUE(finishTask(lock->turnOn(kGoodPin)));
     const int writes = store->writeCount();
-    for (int refused : {15, 0, -5, 120}) EXPECT_FALSE(finishTask(lock->setWait(refused))) << refused;
+    for (int refused : {15, 0, -5, 120})
+        EXPECT_FALSE(finishTask(lock->setWait(refused))) << refused;
     EXPECT_EQ(store->writeCount(), writes);
     EXPECT_EQ(lock->wait(), 10min);
 
@@ -588,7 +596,8 @@ TEST_F(AppLockFixture, ComingBackInTimeClearsTheAwayTime)
     ASSERT_TRUE(finishTask(lock->turnOn(kGoodPin)));
     int test = 0;
     lock->holdIdleLock(&test);
-    for (AppLifecycleEvent away : {AppLifecycleEvent::hide, AppLifecycleEvent::inactive, AppLifecycleEvent::pause}) {
+    for (AppLifecycleEvent away :
+         {AppLifecycleEvent::hide, AppLifecycleEvent::inactive, AppLifecycleEvent::pause}) {
         source->post(away);
         clock.advance(4min);
         source->post(AppLifecycleEvent::resume);
@@ -653,8 +662,10 @@ TEST_F(AppLockFixture, TheFingerprintPreferenceMovesIntoTheLock)
         SCOPED_TRACE(c.name);
         store->eraseEntry(qm::TokenStorageService::appLockKey);
         finishTask(prefs->setEnabled(c.preference));
-        if (c.movedBefore) finishTask(box->put(AppLockService::movedKey, *c.movedBefore));
-        else finishTask(box->remove(AppLockService::movedKey));
+        if (c.movedBefore)
+            finishTask(box->put(AppLockService::movedKey, *c.movedBefore));
+        else
+            finishTask(box->remove(AppLockService::movedKey));
         flag = c.flagOn;
         start(c.platform);
 

@@ -9,8 +9,8 @@
 #include "qt_printers.h"
 #include "run_task.h"
 
-#include <QTemporaryDir>
 #include "box_settle.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -55,9 +55,9 @@ TEST(ConstantTimeEquals, ComparesLengthAndEveryByte)
     } cases[] = {
         {"", "", true},
         {"abcd", "abcd", true},
-        {"abcd", "abce", false},   // last byte
-        {"xbcd", "abcd", false},   // first byte
-        {"abc", "abcd", false},    // a prefix is no match
+        {"abcd", "abce", false}, // last byte
+        {"xbcd", "abcd", false}, // first byte
+        {"abc", "abcd", false},  // a prefix is no match
         {QByteArray("\x00\x01", 2), QByteArray("\x00\x01", 2), true},
         {QByteArray("\x00", 1), QByteArray(), false},
     };
@@ -79,27 +79,19 @@ TEST(PinProblem, RefusesMalformedAndEasyPins)
     } cases[] = {
         {"", digits},
         {"123", digits},
-        {"1357924", digits},       // seven digits
+        {"1357924", digits}, // seven digits
         {"13a7", digits},
         {" 1357", digits},
         {"1357\n", digits},
         {QStringLiteral("١٣٥٧"), digits}, // Arabic-Indic digits are not 0-9
-        {"0000", repeated},
-        {"77777", repeated},
-        {"999999", repeated},
-        {"1234", row},
-        {"0123", row},             // a run starting at 0
-        {"456789", row},
-        {"4321", row},
-        {"3210", row},             // counting down to 0
-        {"987654", row},
-        {"1357", std::nullopt},
-        {"2580", std::nullopt},
-        {"8901", std::nullopt},    // wraps from 9 to 0: no row
-        {"0987", std::nullopt},    // 0 before 9 is no row either way
-        {"112233", std::nullopt},
-        {"1233", std::nullopt},
-    };
+         {"0000", repeated}, {"77777", repeated}, {"999999", repeated}, {"1234", row},
+         {"0123", row},                                 // a run starting at 0
+         {"456789", row}, {"4321", row}, {"3210", row}, // counting down to 0
+         {"987654", row}, {"1357", std::nullopt}, {"2580", std::nullopt},
+         {"8901", std::nullopt}, // wraps from 9 to 0: no row
+         {"0987", std::nullopt}, // 0 before 9 is no row either way
+         {"112233", std::nullopt}, {"1233", std::nullopt},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pin.toStdString());
         EXPECT_EQ(qm::pinProblem(c.pin), c.problem);

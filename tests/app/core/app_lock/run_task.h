@@ -9,7 +9,7 @@
 
 namespace qm::testing {
 
-template<class T>
+template <class T>
 T finishTask(QCoro::Task<T> task, int limitMs = 10'000)
 {
     auto probe = watch(std::move(task));

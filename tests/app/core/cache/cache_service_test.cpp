@@ -16,8 +16,7 @@ using namespace qm::cachetest;
 namespace {
 
 class CacheServiceTest : public CacheFixture
-{
-};
+{};
 
 // A device clearer's work: notes its name, then fails when asked to.
 QCoro::Task<> noteDeviceClear(std::vector<QString>* calls, QString name, bool fail)
@@ -29,7 +28,8 @@ QCoro::Task<> noteDeviceClear(std::vector<QString>* calls, QString name, bool fa
 
 TEST_F(CacheServiceTest, KeysCarryTheScopeAndTheSortedQuery)
 {
-    EXPECT_EQ(cache->keyFor("/api/v1/tests", {{"size", "20"}, {"page", "0"}}), "u1|/api/v1/tests?page=0&size=20");
+    EXPECT_EQ(cache->keyFor("/api/v1/tests", {{"size", "20"}, {"page", "0"}}),
+              "u1|/api/v1/tests?page=0&size=20");
     EXPECT_EQ(cache->keyFor("/api/v1/courses", {}), "u1|/api/v1/courses");
     // Sorted as whole "key=value" texts; repeated keys stay; values are not encoded.
     EXPECT_EQ(qm::CacheService::makeKey("-", "/p", {{"ab", "1"}, {"a", "10"}, {"a", "2"}, {"q", "x y&z"}}),
@@ -51,7 +51,7 @@ TEST_F(CacheServiceTest, ReadGivesTheAgeAndFreshness)
     EXPECT_EQ(saved->json, R"({"items":[1]})");
     EXPECT_EQ(saved->age, 10min);
     EXPECT_EQ(saved->savedAt, savedAt);
-    EXPECT_TRUE(saved->isFreshFor(10min));  // at most the keep time
+    EXPECT_TRUE(saved->isFreshFor(10min)); // at most the keep time
     EXPECT_FALSE(saved->isFreshFor(9min));
     // Reading leaves the row as it was.
     EXPECT_EQ(finish(cache->read(key))->json, R"({"items":[1]})");
@@ -64,8 +64,8 @@ TEST_F(CacheServiceTest, ReadGivesTheAgeAndFreshness)
 
 TEST_F(CacheServiceTest, InvalidatePrefixDropsOnlyThisScopesRowsUnderThePrefix)
 {
-    for (const char* key : {"u1|/api/v1/tests", "u1|/api/v1/tests/t1?x=1", "u1|/api/v1/groups/g1", "u2|/api/v1/tests",
-                            "u10|/api/v1/tests"}) {
+    for (const char* key : {"u1|/api/v1/tests", "u1|/api/v1/tests/t1?x=1", "u1|/api/v1/groups/g1",
+                            "u2|/api/v1/tests", "u10|/api/v1/tests"}) {
         finish(store->upsert(QString::fromLatin1(key), "{}", clock.now()));
     }
     finish(cache->invalidatePrefix("/api/v1/tests"));
@@ -88,7 +88,7 @@ TEST_F(CacheServiceTest, EveryTwentyFifthWritePrunesToTheSixHundredNewest)
     // 700 older rows of two scopes, all at one moment: the later row numbers count as newer.
     for (int i = 0; i < 700; ++i) {
         finish(store->upsert(QStringLiteral("%1|/api/v1/courses/%2").arg(i % 2 ? "u2" : "u1").arg(i), "{}",
-                             clock.now()));
+                                            clock.now()));
     }
     clock.advance(1s);
     for (int i = 0; i < 24; ++i) {
@@ -102,13 +102,15 @@ TEST_F(CacheServiceTest, EveryTwentyFifthWritePrunesToTheSixHundredNewest)
     EXPECT_EQ(store->size(), qm::CacheService::maxRows);
     EXPECT_EQ(cache->writeCounter(), 0);
     // The 25 new rows and the 575 newest of the old ones stay.
-    for (int i = 0; i < 25; ++i) EXPECT_TRUE(hasSaved(QStringLiteral("/api/v1/tests/%1").arg(i))) << i;
+    for (int i = 0; i < 25; ++i)
+        EXPECT_TRUE(hasSaved(QStringLiteral("/api/v1/tests/%1").arg(i))) << i;
     EXPECT_FALSE(store->contains("u1|/api/v1/courses/124"));
     EXPECT_TRUE(store->contains("u2|/api/v1/courses/125"));
     EXPECT_TRUE(store->contains("u1|/api/v1/courses/698"));
 
     // The next 24 writes do not prune again.
-    for (int i = 0; i < 24; ++i) finish(cache->write(cache->keyFor(QStringLiteral("/api/v1/x/%1").arg(i), {}), "{}"));
+    for (int i = 0; i < 24; ++i)
+        finish(cache->write(cache->keyFor(QStringLiteral("/api/v1/x/%1").arg(i), {}), "{}"));
     EXPECT_EQ(store->size(), 624);
 }
 
@@ -119,7 +121,7 @@ TEST_F(CacheServiceTest, KeepNewestCountsAReplacedRowAsNewest)
     finish(rows.upsert("a", "{}", at));
     finish(rows.upsert("b", "{}", at));
     finish(rows.upsert("c", "{}", at.addSecs(-60)));
-    finish(rows.upsert("a", "{}", at));  // replaced: now the newest of the equal times
+    finish(rows.upsert("a", "{}", at)); // replaced: now the newest of the equal times
     finish(rows.keepNewest(1));
     EXPECT_EQ(rows.keys(), QStringList({"a"}));
 }
@@ -138,7 +140,7 @@ TEST_F(CacheServiceTest, SwitchingToAnotherAccountWipesFirstThenStoresTheScope)
     EXPECT_EQ(store->size(), 1);
 
     finish(cache->setUserScope("u2"));
-    EXPECT_EQ(calls, (std::vector<QString>{"figures", "avatars"}));  // the first failure is ignored
+    EXPECT_EQ(calls, (std::vector<QString>{"figures", "avatars"})); // the first failure is ignored
     EXPECT_EQ(store->size(), 0);
     EXPECT_EQ(store->otherRows, 0);
     EXPECT_EQ(cache->userScope(), "u2");
@@ -176,7 +178,7 @@ TEST_F(CacheServiceTest, OtherAccountDataTable)
 {
     struct Case
     {
-        const char* stored;  // nullptr: "-"
+        const char* stored; // nullptr: "-"
         const char* asked;
         int otherRows;
         int unsent;
@@ -184,11 +186,11 @@ TEST_F(CacheServiceTest, OtherAccountDataTable)
         std::optional<int> expected;
     };
     const std::vector<Case> cases{
-        {nullptr, "u2", 5, 2, true, std::nullopt},  // no account on the device
-        {"u1", "u1", 5, 2, true, std::nullopt},     // the same account
-        {"u1", "u2", 0, 0, false, std::nullopt},    // another account, but nothing held
-        {"u1", "u2", 4, 3, false, 3},               // unsent work of the other account
-        {"u1", "u2", 0, 0, true, 0},                // only saved answers: data, nothing unsent
+        {nullptr, "u2", 5, 2, true, std::nullopt}, // no account on the device
+        {"u1", "u1", 5, 2, true, std::nullopt},    // the same account
+        {"u1", "u2", 0, 0, false, std::nullopt},   // another account, but nothing held
+        {"u1", "u2", 4, 3, false, 3},              // unsent work of the other account
+        {"u1", "u2", 0, 0, true, 0},               // only saved answers: data, nothing unsent
     };
     for (const Case& c : cases) {
         finish(store->wipeUserData());

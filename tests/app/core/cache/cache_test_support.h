@@ -2,11 +2,11 @@
 // Shared pieces of the response cache tests: a cache over the in-memory store with a scope set,
 // a fake clock for ages, request builders and a capture of the cache's log records.
 #include "app/core/services/cache/cache_policy.h"
-#include "box_settle.h"
 #include "app/core/services/cache/cache_service.h"
 #include "app/core/services/cache/cache_store.h"
 #include "app/core/services/cache/http_cache_handler.h"
 #include "app/core/services/cache/network_status_service.h"
+#include "box_settle.h"
 
 #include "platform/state/clock.h"
 #include "platform/storage/key_value_box.h"
@@ -39,11 +39,12 @@ using Query = QList<QPair<QString, QString>>;
 
 // Runs a task to its end (turning the event loop while it waits, at most 5 s of real time) and
 // gives its value or throws its failure.
-template<class T>
+template <class T>
 T finish(QCoro::Task<T> task)
 {
     const auto probe = qm::testing::watch(std::move(task));
-    if (!qm::testing::spinUntil([&] { return probe->done; })) throw std::runtime_error("the task did not finish");
+    if (!qm::testing::spinUntil([&] { return probe->done; }))
+        throw std::runtime_error("the task did not finish");
     if (probe->error) std::rethrow_exception(probe->error);
     if constexpr (!std::is_void_v<T>) return std::move(*probe->value);
 }
@@ -59,7 +60,8 @@ inline qm::api::ApiRequest makeRequest(QByteArray method, QString path, Query qu
     return request;
 }
 
-inline qm::api::ApiRequest getRequest(QString path, Query query = {}, std::optional<CachePolicy> policy = std::nullopt)
+inline qm::api::ApiRequest getRequest(QString path, Query query = {},
+                                      std::optional<CachePolicy> policy = std::nullopt)
 {
     return makeRequest("GET", std::move(path), std::move(query), policy);
 }
@@ -73,8 +75,9 @@ inline qm::api::RawResponse okAnswer(QByteArray body, int status = 200)
 }
 
 // A failure without any answer (no connection, time-out, cancellation).
-inline qm::api::ApiException offline(qm::api::ApiRequest request,
-                                     qm::api::ApiExceptionKind kind = qm::api::ApiExceptionKind::ConnectionError)
+inline qm::api::ApiException
+offline(qm::api::ApiRequest request,
+        qm::api::ApiExceptionKind kind = qm::api::ApiExceptionKind::ConnectionError)
 {
     return qm::api::ApiException(kind, std::move(request), QStringLiteral("no connection"));
 }

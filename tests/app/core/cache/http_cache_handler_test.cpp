@@ -22,7 +22,10 @@ protected:
     {
         finish(handler->onResponse(std::move(r), std::move(answer)));
     }
-    qm::HttpCacheOutcome fail(qm::api::ApiException error) { return finish(handler->onError(std::move(error))); }
+    qm::HttpCacheOutcome fail(qm::api::ApiException error)
+    {
+        return finish(handler->onError(std::move(error)));
+    }
 };
 
 TEST_F(HttpCacheHandlerTest, AFreshCopyAnswersWithoutARequestUntilItsKeepTimeEnds)
@@ -42,10 +45,10 @@ TEST_F(HttpCacheHandlerTest, AFreshCopyAnswersWithoutARequestUntilItsKeepTimeEnd
 
 TEST_F(HttpCacheHandlerTest, OnlyAFreshCopyOfASavedGetAnswersAStandardRequest)
 {
-    save("/api/v1/me/home", "{}");  // keep time zero
+    save("/api/v1/me/home", "{}"); // keep time zero
     save("/api/v1/tests", "{}", {{"attempted", "false"}});
     save("/api/v1/tests", "{}", {{"attempted", "true"}});
-    finish(store->upsert(cache->keyFor("/api/v1/payments/p1", {}), "{}", clock.now()));  // never saved
+    finish(store->upsert(cache->keyFor("/api/v1/payments/p1", {}), "{}", clock.now())); // never saved
     // Keep time zero never answers while the network works, not even a copy of this instant.
     EXPECT_EQ(request(getRequest("/api/v1/me/home")).kind, Kind::pass);
     EXPECT_EQ(request(getRequest("/api/v1/tests", {{"attempted", "false"}})).kind, Kind::pass);
@@ -90,7 +93,7 @@ TEST_F(HttpCacheHandlerTest, SavedOnlyAnswersACopyOfAnyAgeWithItsSavingTime)
 TEST_F(HttpCacheHandlerTest, SavedOnlyWithoutACopyFailsWithCacheMiss)
 {
     CacheLog log;
-    save("/api/v1/payments/p1", "{}");  // a path that is never saved has no copy, whatever is stored
+    save("/api/v1/payments/p1", "{}"); // a path that is never saved has no copy, whatever is stored
     const std::vector<qm::api::ApiRequest> misses{
         getRequest("/api/v1/payments/p1", {}, qm::CachePolicy::savedOnly),
         getRequest("/api/v1/courses", {}, qm::CachePolicy::savedOnly),
@@ -106,7 +109,8 @@ TEST_F(HttpCacheHandlerTest, SavedOnlyWithoutACopyFailsWithCacheMiss)
     // A read failure counts as no copy.
     save("/api/v1/courses", "{}");
     store->failReads = true;
-    const qm::HttpCacheOutcome broken = request(getRequest("/api/v1/courses", {}, qm::CachePolicy::savedOnly));
+    const qm::HttpCacheOutcome broken =
+        request(getRequest("/api/v1/courses", {}, qm::CachePolicy::savedOnly));
     ASSERT_EQ(broken.kind, Kind::fail);
     EXPECT_TRUE(qm::isCacheMiss(*broken.failure));
     ASSERT_EQ(log.warnings().size(), 1);
@@ -150,8 +154,10 @@ TEST_F(HttpCacheHandlerTest, EveryKindOfMissingAnswerFallsBackToTheCopy)
 {
     save("/api/v1/courses", "{}");
     using K = qm::api::ApiExceptionKind;
-    for (K kind : {K::ConnectionTimeout, K::SendTimeout, K::ReceiveTimeout, K::Cancel, K::ConnectionError, K::Unknown}) {
-        EXPECT_EQ(fail(offline(getRequest("/api/v1/courses"), kind)).kind, Kind::answer) << qm::api::toString(kind);
+    for (K kind : {K::ConnectionTimeout, K::SendTimeout, K::ReceiveTimeout, K::Cancel, K::ConnectionError,
+                   K::Unknown}) {
+        EXPECT_EQ(fail(offline(getRequest("/api/v1/courses"), kind)).kind, Kind::answer)
+            << qm::api::toString(kind);
     }
 }
 
@@ -203,8 +209,8 @@ TEST_F(HttpCacheHandlerTest, SuccessfulGetAnswersAreSavedUnderTheirKey)
 
 TEST_F(HttpCacheHandlerTest, ASuccessfulChangeDropsTheTouchedFamiliesOfThisScope)
 {
-    for (const char* path : {"/api/v1/attempts/a1", "/api/v1/analytics/me", "/api/v1/tests", "/api/v1/groups/g1",
-                             "/api/v1/courses/c1"}) {
+    for (const char* path : {"/api/v1/attempts/a1", "/api/v1/analytics/me", "/api/v1/tests",
+                             "/api/v1/groups/g1", "/api/v1/courses/c1"}) {
         save(QString::fromLatin1(path), "{}");
     }
     save("/api/v1/tests", "{}", {{"attempted", "false"}});
@@ -230,10 +236,11 @@ TEST_F(HttpCacheHandlerTest, CacheFailuresAreLoggedAndTheNetworkPathGoesOn)
     respond(getRequest("/api/v1/courses"), okAnswer("{}"));
     respond(makeRequest("PATCH", "/api/v1/courses/c1"), okAnswer("{}"));
     EXPECT_EQ(log.warnings(),
-              QStringList({"Cache read failed for /api/v1/courses (falling through to network): cache store failure",
-                           "Stale cache read failed for /api/v1/courses: cache store failure",
-                           "Cache write/invalidate failed for /api/v1/courses (non-fatal): cache store failure",
-                           "Cache write/invalidate failed for /api/v1/courses/c1 (non-fatal): cache store failure"}));
+              QStringList(
+                  {"Cache read failed for /api/v1/courses (falling through to network): cache store failure",
+                   "Stale cache read failed for /api/v1/courses: cache store failure",
+                   "Cache write/invalidate failed for /api/v1/courses (non-fatal): cache store failure",
+                   "Cache write/invalidate failed for /api/v1/courses/c1 (non-fatal): cache store failure"}));
 }
 
 TEST_F(HttpCacheHandlerTest, AccountsNeverSeeEachOthersAnswers)

@@ -79,14 +79,15 @@ TEST_F(HttpCacheInterceptorTest, OfflineTheCallerGetsTheSavedCopyMarkedStale)
 {
     save("/api/v1/me/home", R"({"feed":[1]})");
     adapter->setHandler([](const qm::api::ApiRequest& request) -> qm::api::RawResponse {
-        throw qm::api::ApiException(qm::api::ApiExceptionKind::ConnectionTimeout, request, QStringLiteral("late"));
+        throw qm::api::ApiException(qm::api::ApiExceptionKind::ConnectionTimeout, request,
+                                    QStringLiteral("late"));
     });
     const qm::api::RawResponse answer = send(getRequest("/api/v1/me/home"));
     EXPECT_EQ(answer.statusCode, 200);
     EXPECT_EQ(answer.body, R"({"feed":[1]})");
     EXPECT_EQ(answer.extra, (QVariantMap{{"fromCache", true}, {"stale", true}}));
     EXPECT_TRUE(status->servingSavedCopy().peek());
-    EXPECT_EQ(later->seen, QStringList({"request /api/v1/me/home"}));  // no error reached it
+    EXPECT_EQ(later->seen, QStringList({"request /api/v1/me/home"})); // no error reached it
 
     // The connection is back: the next answer turns the offline state off.
     adapter->setHandler([](const qm::api::ApiRequest&) {

@@ -89,10 +89,11 @@ TEST(HttpCachePolicyTest, KeepTimeTable)
 
 TEST(HttpCachePolicyTest, InvalidationPrefixTable)
 {
-    const QStringList content{"/api/v1/courses", "/api/v1/modules", "/api/v1/subtopics", "/api/v1/knowledge-points",
-                              "/api/v1/resources"};
+    const QStringList content{"/api/v1/courses", "/api/v1/modules", "/api/v1/subtopics",
+                              "/api/v1/knowledge-points", "/api/v1/resources"};
     const std::vector<std::pair<const char*, QStringList>> cases{
-        {"/api/v1/attempts/a1/answers", {"/api/v1/attempts", "/api/v1/analytics", "/api/v1/tests", "/api/v1/groups"}},
+        {"/api/v1/attempts/a1/answers",
+         {"/api/v1/attempts", "/api/v1/analytics", "/api/v1/tests", "/api/v1/groups"}},
         {"/api/v1/attempts", {"/api/v1/attempts", "/api/v1/analytics", "/api/v1/tests", "/api/v1/groups"}},
         {"/api/v1/courses/c1", content},
         {"/api/v1/knowledge-points/k1/order", content},
@@ -112,14 +113,16 @@ TEST(HttpCachePolicyTest, InvalidationPrefixTable)
 TEST(CachePolicyTest, PolicyTravelsByNameInTheExtraValues)
 {
     EXPECT_EQ(qm::cachePolicyOf(qm::api::CallOptions{}), qm::CachePolicy::standard);
-    for (qm::CachePolicy policy : {qm::CachePolicy::standard, qm::CachePolicy::savedOnly, qm::CachePolicy::refresh}) {
+    for (qm::CachePolicy policy :
+         {qm::CachePolicy::standard, qm::CachePolicy::savedOnly, qm::CachePolicy::refresh}) {
         const qm::api::CallOptions options = qm::withCachePolicy(policy);
-        EXPECT_EQ(options.extra.value(QStringLiteral("qmCachePolicy")).toString(), qm::cachePolicyName(policy));
+        EXPECT_EQ(options.extra.value(QStringLiteral("qmCachePolicy")).toString(),
+                                      qm::cachePolicyName(policy));
         EXPECT_EQ(qm::cachePolicyOf(options), policy);
     }
     // Unknown names, other spellings and non-text values read as standard.
-    for (const QVariant& odd : {QVariant(QStringLiteral("SAVEDONLY")), QVariant(QStringLiteral("")), QVariant(2),
-                                QVariant(true)}) {
+    for (const QVariant& odd :
+         {QVariant(QStringLiteral("SAVEDONLY")), QVariant(QStringLiteral("")), QVariant(2), QVariant(true)}) {
         qm::api::CallOptions options;
         options.extra.insert(QStringLiteral("qmCachePolicy"), odd);
         EXPECT_EQ(qm::cachePolicyOf(options), qm::CachePolicy::standard) << odd.toString().toStdString();

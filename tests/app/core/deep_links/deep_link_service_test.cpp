@@ -42,48 +42,55 @@ TEST(DeepLinkRoutes, PageLinksOpenTheirRoutes)
 {
     const RouteCase cases[] = {
         {"quillmere://open", QStringLiteral("/home/feed")},
-        {"quillmere://open/", QStringLiteral("/home/feed")},
-        {"quillmere://open/home", QStringLiteral("/home/feed")},
-        {"quillmere://open/pending-tests", QStringLiteral("/home/feed")},
-        {"quillmere://open/manage", QStringLiteral("/home/manage")},
-        {"quillmere://open/notifications", QStringLiteral("/home/notifications")},
-        {"quillmere://open/timetable", QStringLiteral("/home/timetable")},
-        {"quillmere://open/timetable?date=2025-03-07", QStringLiteral("/home/timetable?date=2025-03-07")},
-        {"quillmere://open/timetable?date=7-3-2025", QStringLiteral("/home/timetable")},
-        // Only plain ASCII digits, and nothing after the day (no new line, no extra query).
-        {"quillmere://open/timetable?date=2025-03-07%0A", QStringLiteral("/home/timetable")},
-        {"quillmere://open/timetable?date=2025-03-07%26x%3D1", QStringLiteral("/home/timetable")},
-        {"quillmere://open/timetable?date=%D9%A2%D9%A0%D9%A2%D9%A5-03-07", QStringLiteral("/home/timetable")},
-        {"quillmere://open/somethingElse", std::nullopt},
-        {"quillmere://open/Manage", std::nullopt},
-        {"quillmere://other/manage", std::nullopt},
-        {"https://quillmere.app/open/manage", std::nullopt},
-        {"quillmere://invite/abcdefgh", std::nullopt},
-    };
-    for (const RouteCase& c : cases) EXPECT_EQ(routeOf(c.link), c.route) << c.link;
+         {"quillmere://open/", QStringLiteral("/home/feed")},
+          {"quillmere://open/home", QStringLiteral("/home/feed")},
+           {"quillmere://open/pending-tests", QStringLiteral("/home/feed")},
+            {"quillmere://open/manage", QStringLiteral("/home/manage")},
+             {"quillmere://open/notifications", QStringLiteral("/home/notifications")},
+              {"quillmere://open/timetable", QStringLiteral("/home/timetable")},
+               {"quillmere://open/timetable?date=2025-03-07",
+                QStringLiteral("/home/timetable?date=2025-03-07")},
+                {"quillmere://open/timetable?date=7-3-2025", QStringLiteral("/home/timetable")},
+                 // Only plain ASCII digits, and nothing after the day (no new line, no extra query).
+                 {"quillmere://open/timetable?date=2025-03-07%0A", QStringLiteral("/home/timetable")},
+                  {"quillmere://open/timetable?date=2025-03-07%26x%3D1", QStringLiteral("/home/timetable")},
+                   {"quillmere://open/timetable?date=%D9%A2%D9%A0%D9%A2%D9%A5-03-07",
+                    QStringLiteral("/home/timetable")},
+                    {"quillmere://open/somethingElse", std::nullopt},
+                    {"quillmere://open/Manage", std::nullopt}, {"quillmere://other/manage", std::nullopt},
+                    {"https://quillmere.app/open/manage", std::nullopt},
+                    {"quillmere://invite/abcdefgh", std::nullopt},
+                  };
+    for (const RouteCase& c : cases)
+        EXPECT_EQ(routeOf(c.link), c.route) << c.link;
 }
 
 TEST(DeepLinkRoutes, AttentionKindsOpenTheirQueues)
 {
     const RouteCase cases[] = {
         {"quillmere://open/attention/disputes", QStringLiteral("/home/sme/queue")},
-        {"quillmere://open/attention/tutorDisputes", QStringLiteral("/home/tutor/disputes")},
-        {"quillmere://open/attention/questionFixes", QStringLiteral("/home/question-fixes")},
-        {"quillmere://open/attention/chatReports", QStringLiteral("/home/chat/moderation")},
-        {"quillmere://open/attention/profileReports", QStringLiteral("/home/chat/moderation")},
-        {"quillmere://open/attention/verification", QStringLiteral("/home/admin/verification-queue")},
-        {"quillmere://open/attention/programmeRequests", QStringLiteral("/home/admin/programme-requests")},
-        {"quillmere://open/attention/classRequests", QStringLiteral("/home/admin/class-requests")},
-        {"quillmere://open/attention/smeRequests", QStringLiteral("/home/admin/sme-requests")},
-        {"quillmere://open/attention/expertInterests", QStringLiteral("/home/admin/expert-interest")},
-        {"quillmere://open/attention/questionRemovals", QStringLiteral("/home/admin/question-removals")},
-        {"quillmere://open/attention/generationApprovals", QStringLiteral("/home/admin/generation-approvals")},
-        {"quillmere://open/attention/tutorGaps", QStringLiteral("/home/admin/tutor-gaps")},
-        {"quillmere://open/attention/unknown", QStringLiteral("/home/feed")},
-        {"quillmere://open/attention/disputes2", QStringLiteral("/home/feed")},
-        {"quillmere://open/attention", QStringLiteral("/home/feed")},
-    };
-    for (const RouteCase& c : cases) EXPECT_EQ(routeOf(c.link), c.route) << c.link;
+         {"quillmere://open/attention/tutorDisputes", QStringLiteral("/home/tutor/disputes")},
+          {"quillmere://open/attention/questionFixes", QStringLiteral("/home/question-fixes")},
+           {"quillmere://open/attention/chatReports", QStringLiteral("/home/chat/moderation")},
+            {"quillmere://open/attention/profileReports", QStringLiteral("/home/chat/moderation")},
+             {"quillmere://open/attention/verification", QStringLiteral("/home/admin/verification-queue")},
+              {"quillmere://open/attention/programmeRequests",
+               QStringLiteral("/home/admin/programme-requests")},
+               {"quillmere://open/attention/classRequests", QStringLiteral("/home/admin/class-requests")},
+                {"quillmere://open/attention/smeRequests", QStringLiteral("/home/admin/sme-requests")},
+                 {"quillmere://open/attention/expertInterests",
+                  QStringLiteral("/home/admin/expert-interest")},
+                  {"quillmere://open/attention/questionRemovals",
+                   QStringLiteral("/home/admin/question-removals")},
+                   {"quillmere://open/attention/generationApprovals",
+                    QStringLiteral("/home/admin/generation-approvals")},
+                    {"quillmere://open/attention/tutorGaps", QStringLiteral("/home/admin/tutor-gaps")},
+                     {"quillmere://open/attention/unknown", QStringLiteral("/home/feed")},
+                      {"quillmere://open/attention/disputes2", QStringLiteral("/home/feed")},
+                       {"quillmere://open/attention", QStringLiteral("/home/feed")},
+                      };
+    for (const RouteCase& c : cases)
+        EXPECT_EQ(routeOf(c.link), c.route) << c.link;
 }
 
 struct TokenCase
@@ -109,24 +116,25 @@ TEST(DeepLinkInvites, TokensComeFromTheInviteHostOrTheSegmentAfterInvite)
         {"https://quillmere.app/invites/Ab3_x-9Zq", std::nullopt},
         {"https://quillmere.app/Ab3_x-9Zq", std::nullopt},
     };
-    for (const TokenCase& c : cases) EXPECT_EQ(tokenOf(c.link), c.token) << c.link;
+    for (const TokenCase& c : cases)
+        EXPECT_EQ(tokenOf(c.link), c.token) << c.link;
 }
 
 TEST(DeepLinkInvites, OnlyPlainTokensOfEightOrMoreCharactersAreAccepted)
 {
     const TokenCase cases[] = {
         {"quillmere://invite/abcdefgh", QStringLiteral("abcdefgh")},
-        {"quillmere://invite/abcdefg", std::nullopt},
-        {"quillmere://invite/abcd.efgh", std::nullopt},
-        // Encoded characters that would change the group-join path are refused, not passed on.
-        {"quillmere://invite/abcdefgh%2F..%2Fhome", std::nullopt},
-        {"quillmere://invite/abcdefgh%3Fx%3D1", std::nullopt},
-        {"quillmere://invite/abcdefgh%23top", std::nullopt},
-        {"quillmere://invite/abcd%20efgh", std::nullopt},
-        {"quillmere://invite/%C3%A9abcdefgh", std::nullopt},
-        {"https://quillmere.app/invite/..", std::nullopt},
+         {"quillmere://invite/abcdefg", std::nullopt}, {"quillmere://invite/abcd.efgh", std::nullopt},
+         // Encoded characters that would change the group-join path are refused, not passed on.
+         {"quillmere://invite/abcdefgh%2F..%2Fhome", std::nullopt},
+         {"quillmere://invite/abcdefgh%3Fx%3D1", std::nullopt},
+         {"quillmere://invite/abcdefgh%23top", std::nullopt},
+         {"quillmere://invite/abcd%20efgh", std::nullopt},
+         {"quillmere://invite/%C3%A9abcdefgh", std::nullopt},
+         {"https://quillmere.app/invite/..", std::nullopt},
     };
-    for (const TokenCase& c : cases) EXPECT_EQ(tokenOf(c.link), c.token) << c.link;
+    for (const TokenCase& c : cases)
+        EXPECT_EQ(tokenOf(c.link), c.token) << c.link;
 }
 
 TEST(DeepLinkInvites, LoggedLinksNeverShowTheTokenOrQueryValues)
@@ -137,13 +145,14 @@ TEST(DeepLinkInvites, LoggedLinksNeverShowTheTokenOrQueryValues)
         QString logged;
     } cases[] = {
         {"quillmere://invite/SecretToken123", QStringLiteral("quillmere://invite/<redacted>")},
-        {"https://user:pw@quillmere.app/g/invite/SecretToken123?ref=SecretToken123#frag",
-         QStringLiteral("https://quillmere.app/g/invite/<redacted>?ref=<redacted>")},
-        {"quillmere://open/timetable?date=2025-03-07", QStringLiteral("quillmere://open/timetable?date=2025-03-07")},
-        {"quillmere://open/timetable?date=bad&key=secret",
-         QStringLiteral("quillmere://open/timetable?date=<redacted>&key=<redacted>")},
-        {"quillmere://open/manage", QStringLiteral("quillmere://open/manage")},
-    };
+         {"https://user:pw@quillmere.app/g/invite/SecretToken123?ref=SecretToken123#frag",
+          QStringLiteral("https://quillmere.app/g/invite/<redacted>?ref=<redacted>")},
+          {"quillmere://open/timetable?date=2025-03-07",
+           QStringLiteral("quillmere://open/timetable?date=2025-03-07")},
+           {"quillmere://open/timetable?date=bad&key=secret",
+            QStringLiteral("quillmere://open/timetable?date=<redacted>&key=<redacted>")},
+            {"quillmere://open/manage", QStringLiteral("quillmere://open/manage")},
+           };
     for (const auto& c : cases) {
         const QString logged = DeepLinkService::redacted(QUrl(QString::fromUtf8(c.link)));
         EXPECT_EQ(logged, c.logged) << c.link;
@@ -181,8 +190,9 @@ TEST_F(DeepLinkServiceTest, StreamLinksOpenPagesAndGroupJoinRoutes)
     deliver("https://quillmere.app/g/invite");
     deliver("quillmere://open/somethingElse");
     deliver("quillmere://invite/bad.token");
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("/home/manage"), QStringLiteral("/invite/Ab3_x-9Zq"),
-                                   QStringLiteral("/invite/Ab3_x-9Zq")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("/home/manage"),
+                                                  QStringLiteral("/invite/Ab3_x-9Zq"),
+                                                                 QStringLiteral("/invite/Ab3_x-9Zq")}));
 }
 
 TEST_F(DeepLinkServiceTest, ReceivedLinksAreLoggedRedactedAndStreamErrorsDoNotEndTheStream)
@@ -193,9 +203,10 @@ TEST_F(DeepLinkServiceTest, ReceivedLinksAreLoggedRedactedAndStreamErrorsDoNotEn
     source->deliverError(std::make_exception_ptr(std::runtime_error("pipe broke")));
     deliver("quillmere://open/manage");
 
-    EXPECT_EQ(log.texts(QtInfoMsg, QStringLiteral("DeepLinkService")),
-              (QStringList{QStringLiteral("Received deep link: quillmere://invite/<redacted>"),
-                           QStringLiteral("Received deep link: quillmere://open/manage")}));
+    EXPECT_EQ(log.texts(
+        QtInfoMsg, QStringLiteral("DeepLinkService")),
+        (QStringList{QStringLiteral("Received deep link: quillmere://invite/<redacted>"),
+                                    QStringLiteral("Received deep link: quillmere://open/manage")}));
     const QStringList warnings = log.texts(QtWarningMsg, QStringLiteral("DeepLinkService"));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("Deep link stream error")));
@@ -287,7 +298,8 @@ TEST_F(DeepLinkServiceTest, TheColdStartLinkGivesItsTokenOnceAndItsRepeatOnTheSt
     auto second = watch(service->takeInitialInviteToken());
     EXPECT_EQ(*first->value, std::optional<QString>(QStringLiteral("Ab3_x-9Zq")));
     EXPECT_EQ(*second->value, std::nullopt);
-    EXPECT_TRUE(log.texts(QtInfoMsg).contains(QStringLiteral("Cold-start deep link: quillmere://invite/<redacted>")));
+    EXPECT_TRUE(
+        log.texts(QtInfoMsg).contains(QStringLiteral("Cold-start deep link: quillmere://invite/<redacted>")));
 
     top = QStringLiteral("/home/feed");
     deliver("quillmere://invite/Ab3_x-9Zq"); // the platform's second delivery
@@ -315,7 +327,10 @@ public:
         co_await wait;
         co_return QUrl(QStringLiteral("quillmere://open/notifications"));
     }
-    qm::Disposer listen(LinkListener, ErrorListener) override { return [] {}; }
+    qm::Disposer listen(LinkListener, ErrorListener) override
+    {
+        return [] {};
+    }
     void arrive()
     {
         _ready = true;

@@ -58,7 +58,7 @@ protected:
                                  [this](const QString& message) { notices.append(message); });
     }
 
-    template<class T>
+    template <class T>
     void run(QCoro::Task<T> task)
     {
         auto probe = watch(std::move(task));
@@ -76,8 +76,9 @@ TEST(InviteShareMessage, NamesTheSpaceWhenThereIsOne)
 {
     const QString link = QStringLiteral("https://quillmere.app/invite/Ab3_x-9Zq");
     EXPECT_EQ(qm::inviteShareMessage(QStringLiteral("  Chemistry 101 "), link),
-              QStringLiteral("Join Chemistry 101 on Quillmere: ") + link);
-    EXPECT_EQ(qm::inviteShareMessage(QStringLiteral("   "), link), QStringLiteral("Join me on Quillmere: ") + link);
+                                     QStringLiteral("Join Chemistry 101 on Quillmere: ") + link);
+    EXPECT_EQ(qm::inviteShareMessage(QStringLiteral("   "), link),
+                                     QStringLiteral("Join me on Quillmere: ") + link);
     EXPECT_EQ(qm::inviteShareMessage(std::nullopt, link), QStringLiteral("Join me on Quillmere: ") + link);
 }
 

@@ -34,25 +34,26 @@ TEST(PendingInviteParse, RecognisesBareTokensAndInviteLinks)
         std::optional<QString> token;
     } cases[] = {
         {QStringLiteral("Ab3_x-9Zq"), token},
-        {QStringLiteral("  Ab3_x-9Zq \n"), token},
-        {QStringLiteral("abcdefg"), std::nullopt},
-        {QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh")},
-        {QStringLiteral("abcd.efgh"), std::nullopt},
-        {QStringLiteral("abcd efgh"), std::nullopt},
-        {QStringLiteral(""), std::nullopt},
-        {QStringLiteral("   "), std::nullopt},
-        {QStringLiteral("quillmere.app/invite/Ab3_x-9Zq"), token},
-        {QStringLiteral("https://quillmere.app/invite/Ab3_x-9Zq"), token},
-        {QStringLiteral("https://quillmere.app/g/invite/Ab3_x-9Zq?utm=x"), token},
-        {QStringLiteral("quillmere://invite/Ab3_x-9Zq"), token},
-        {QStringLiteral("https://quillmere.app/invite"), std::nullopt},
-        {QStringLiteral("quillmere.app/invite/"), std::nullopt},
-        {QStringLiteral("https://quillmere.app/invite/short"), std::nullopt},
-        {QStringLiteral("https://quillmere.app/invite/Ab3%2Fx-9Zq"), std::nullopt},
-        {QStringLiteral("https://quillmere.app/join/Ab3_x-9Zq"), std::nullopt},
-        {QStringLiteral("https://[bad/invite/Ab3_x-9Zq"), std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PendingInviteService::parse(c.text), c.token) << c.text.toStdString();
+         {QStringLiteral("  Ab3_x-9Zq \n"), token},
+          {QStringLiteral("abcdefg"), std::nullopt},
+           {QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh")},
+            {QStringLiteral("abcd.efgh"), std::nullopt},
+             {QStringLiteral("abcd efgh"), std::nullopt},
+              {QStringLiteral(""), std::nullopt},
+               {QStringLiteral("   "), std::nullopt},
+                {QStringLiteral("quillmere.app/invite/Ab3_x-9Zq"), token},
+                 {QStringLiteral("https://quillmere.app/invite/Ab3_x-9Zq"), token},
+                  {QStringLiteral("https://quillmere.app/g/invite/Ab3_x-9Zq?utm=x"), token},
+                   {QStringLiteral("quillmere://invite/Ab3_x-9Zq"), token},
+                    {QStringLiteral("https://quillmere.app/invite"), std::nullopt},
+                     {QStringLiteral("quillmere.app/invite/"), std::nullopt},
+                      {QStringLiteral("https://quillmere.app/invite/short"), std::nullopt},
+                       {QStringLiteral("https://quillmere.app/invite/Ab3%2Fx-9Zq"), std::nullopt},
+                        {QStringLiteral("https://quillmere.app/join/Ab3_x-9Zq"), std::nullopt},
+                         {QStringLiteral("https://[bad/invite/Ab3_x-9Zq"), std::nullopt},
+                        };
+    for (const auto& c : cases)
+        EXPECT_EQ(PendingInviteService::parse(c.text), c.token) << c.text.toStdString();
 }
 
 class PendingInviteServiceTest : public ::testing::Test
@@ -81,7 +82,7 @@ protected:
     }
 
     // Runs the event loop, letting the clock pass the pauses that writes leave behind them.
-    template<class P>
+    template <class P>
     bool settle(const P& probe)
     {
         return spinUntil([&] {
@@ -136,24 +137,35 @@ TEST_F(PendingInviteServiceTest, UnreadableValuesGiveNothingAndAreRemoved)
 {
     const QString now = clock.now().toLocalTime().toString(Qt::ISODate);
     const QJsonValue values[] = {
-        QJsonValue(QStringLiteral("Ab3_x-9Zq")),
-        QJsonArray{QStringLiteral("Ab3_x-9Zq")},
-        QJsonObject{{QStringLiteral("token"), 12345678}, {QStringLiteral("savedAt"), now}},
-        QJsonObject{{QStringLiteral("token"), QString()}, {QStringLiteral("savedAt"), now}},
-        QJsonObject{{QStringLiteral("token"), QStringLiteral("abc/def/ghi")}, {QStringLiteral("savedAt"), now}},
-        QJsonObject{{QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")}},
-        QJsonObject{{QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")}, {QStringLiteral("savedAt"), 1700000000}},
-        QJsonObject{{QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")},
-                    {QStringLiteral("savedAt"), QStringLiteral("yesterday")}},
-    };
+        QJsonValue(
+            QStringLiteral("Ab3_x-9Zq")),
+            QJsonArray{
+                QStringLiteral("Ab3_x-9Zq")},
+                QJsonObject{
+                    {QStringLiteral("token"), 12345678}, {QStringLiteral("savedAt"), now}},
+                    QJsonObject{
+                        {QStringLiteral("token"), QString()}, {QStringLiteral("savedAt"), now}},
+                        QJsonObject{
+                            {QStringLiteral("token"), QStringLiteral("abc/def/ghi")},
+                             {QStringLiteral("savedAt"), now}},
+                            QJsonObject{
+                                {QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")}},
+                                QJsonObject{
+                                    {QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")},
+                                     {QStringLiteral("savedAt"), 1700000000}},
+                                    QJsonObject{{QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")},
+                                                 {QStringLiteral("savedAt"), QStringLiteral("yesterday")}},
+                                    };
     for (const QJsonValue& value : values) {
         store(value);
-        const QString shown = QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+        const QString shown =
+            QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
         EXPECT_EQ(invites->take(), std::nullopt) << shown.toStdString();
         EXPECT_FALSE(box->contains(PendingInviteService::storageKey)) << shown.toStdString();
     }
     // A value in the stored form, written by another run, is read.
-    store(QJsonObject{{QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")}, {QStringLiteral("savedAt"), now}});
+    store(QJsonObject{{QStringLiteral("token"), QStringLiteral("Ab3_x-9Zq")},
+                       {QStringLiteral("savedAt"), now}});
     EXPECT_EQ(invites->take(), std::optional<QString>(QStringLiteral("Ab3_x-9Zq")));
 }
 

@@ -55,7 +55,8 @@ using Journal = std::shared_ptr<QStringList>;
 class FakePendingTests : public qm::PendingTestsService
 {
 public:
-    explicit FakePendingTests(Journal journal, qm::Clock& clock) : _journal(std::move(journal)), _clock(clock) {}
+    explicit FakePendingTests(Journal journal, qm::Clock& clock) : _journal(std::move(journal)), _clock(clock)
+    {}
     QCoro::Task<> refresh(CachePolicy policy) override
     {
         _journal->append(QStringLiteral("pending tests ") + qm::cachePolicyName(policy));
@@ -109,7 +110,10 @@ public:
     bool held = false;
 
     QCoro::Task<std::optional<QString>> myUserId() override { co_return std::nullopt; }
-    qm::Disposer events(EventListener) override { return [] {}; }
+    qm::Disposer events(EventListener) override
+    {
+        return [] {};
+    }
     qm::Rx<std::vector<qm::api::ChannelSummaryDto>>& channels() override { return _channels; }
     QCoro::Task<> restore() override
     {
@@ -143,27 +147,32 @@ protected:
 
         qm::AuthService::Options authOptions;
         authOptions.registry = &registry;
-        auth = registry.put(std::make_shared<qm::AuthService>(std::make_shared<qm::api::AuthApi>(transport),
-                                                              std::make_shared<qm::api::UsersApi>(transport), tokens,
-                                                              std::make_unique<qm::SignOutMarker>(*box), authOptions));
-        wayfinding = registry.put(std::make_shared<qm::WayfindingService>(std::make_shared<qm::api::NavigationApi>(transport)));
-        registry.put(std::make_shared<qm::FeatureFlagService>(std::make_shared<qm::api::FeatureFlagsApi>(transport), *box));
+        auth = registry.put(std::make_shared<qm::AuthService>(
+            std::make_shared<qm::api::AuthApi>(transport), std::make_shared<qm::api::UsersApi>(transport),
+            tokens, std::make_unique<qm::SignOutMarker>(*box), authOptions));
+        wayfinding = registry.put(
+            std::make_shared<qm::WayfindingService>(std::make_shared<qm::api::NavigationApi>(transport)));
+        registry.put(std::make_shared<qm::FeatureFlagService>(
+            std::make_shared<qm::api::FeatureFlagsApi>(transport), *box));
         registry.put<qm::PendingTestsService>(std::make_shared<FakePendingTests>(journal, clock));
         registry.put<qm::FlashService>(std::make_shared<FakeFlash>(journal));
         registry.put<qm::ChatPolicyService>(std::make_shared<FakeChatPolicy>(journal));
         chat = std::make_shared<FakeChat>(journal);
         registry.put<qm::ChatService>(chat);
         lifecycle = registry.put(std::make_shared<qm::AppLifecycleService>(source));
-        warmup = registry.put(std::make_shared<SessionWarmupService>(SessionWarmupService::Options{&registry, &clock}));
+        warmup = registry.put(
+            std::make_shared<SessionWarmupService>(SessionWarmupService::Options{&registry, &clock}));
 
         adapter->setHandler([this](const ApiRequest& r) {
             const bool saved = qm::cachePolicyOf(r.options) == CachePolicy::savedOnly;
             journal->append(r.path + QLatin1Char(' ') + qm::cachePolicyName(qm::cachePolicyOf(r.options)));
             if (networkDown && !saved) return FakeSendAdapter::answer(503);
             if (r.path == kMe && profileFails) return FakeSendAdapter::answer(500);
-            if (r.path == kMe) return FakeSendAdapter::answer(200, R"({"id":"u1","email":"u1@example.org","roles":[]})");
+            if (r.path == kMe)
+                return FakeSendAdapter::answer(200, R"({"id":"u1","email":"u1@example.org","roles":[]})");
             if (r.path == kNavigation)
-                return FakeSendAdapter::answer(200, R"({"tabs":[{"key":"manage","label":"Manage","destinations":[]}]})");
+                return FakeSendAdapter::answer(
+                    200, R"({"tabs":[{"key":"manage","label":"Manage","destinations":[]}]})");
             if (r.path == kFlags) return FakeSendAdapter::answer(200, flags);
             return FakeSendAdapter::answer(404);
         });
@@ -202,8 +211,9 @@ protected:
     std::shared_ptr<FakeChat> chat;
     std::shared_ptr<SessionWarmupService> warmup;
     Journal journal = std::make_shared<QStringList>();
-    QByteArray flags = R"({"flags":[{"key":"flash_questions","enabled":true},{"key":"daily_flash","enabled":true},)"
-                       R"({"key":"chat","enabled":true},{"key":"chat_policy","enabled":true}]})";
+    QByteArray flags =
+        R"({"flags":[{"key":"flash_questions","enabled":true},{"key":"daily_flash","enabled":true},)"
+        R"({"key":"chat","enabled":true},{"key":"chat_policy","enabled":true}]})";
     bool networkDown = false;
     bool profileFails = false;
 };
@@ -213,12 +223,17 @@ TEST_F(SessionWarmupTest, SavedCopiesFirstThenTheServerThenFlashAndChatInTurn)
     LogCapture log;
     warmUpFully();
     const QStringList expectedOrder = {
-        kNavigation + QStringLiteral(" savedOnly"), QStringLiteral("pending tests savedOnly"),
-        kMe + QStringLiteral(" standard"),          QStringLiteral("flash summary"),
-        QStringLiteral("flash today"),              QStringLiteral("chat policy refresh"),
-        QStringLiteral("chat restore"),             QStringLiteral("chat keep fresh"),
-        QStringLiteral("chat refresh"),
-    };
+        kNavigation +
+        QStringLiteral(" savedOnly"),
+            QStringLiteral("pending tests savedOnly"),
+                kMe + QStringLiteral(" standard"),
+                          QStringLiteral("flash summary"),
+                              QStringLiteral("flash today"),
+                                  QStringLiteral("chat policy refresh"),
+                                                 QStringLiteral("chat restore"),
+                                                                QStringLiteral("chat keep fresh"),
+                                                                               QStringLiteral("chat refresh"),
+                                                                };
     qsizetype at = -1;
     for (const QString& entry : expectedOrder) {
         const qsizetype found = journal->indexOf(entry, at + 1);
@@ -231,9 +246,10 @@ TEST_F(SessionWarmupTest, SavedCopiesFirstThenTheServerThenFlashAndChatInTurn)
     EXPECT_TRUE(auth->cachedProfile().peek().has_value());
     // The failing chat-policy status is logged and the chat task still ran.
     EXPECT_EQ(log.texts(QtWarningMsg, QStringLiteral("SessionWarmupService")).size(), 1);
-    EXPECT_TRUE(log.texts(QtWarningMsg, QStringLiteral("SessionWarmupService"))
-                    .first()
-                    .startsWith(QStringLiteral("Session warm-up: chat policy failed (non-fatal)")));
+    EXPECT_TRUE(log.texts(QtWarningMsg,
+                          QStringLiteral("SessionWarmupService"))
+                              .first()
+                              .startsWith(QStringLiteral("Session warm-up: chat policy failed (non-fatal)")));
     EXPECT_FALSE(warmup->running());
     EXPECT_TRUE(warmup->finishedAtMs().has_value());
 }
@@ -265,8 +281,11 @@ TEST_F(SessionWarmupTest, WithTheNetworkDownTheSavedCopiesStillFillTheStateAndEa
     EXPECT_TRUE(wayfinding->hasManage().peek());
     const QStringList warnings = log.texts(QtWarningMsg, QStringLiteral("SessionWarmupService"));
     for (const char* name : {"profile", "navigation manifest", "feature flags"}) {
-        const QString prefix = QStringLiteral("Session warm-up: ") + QString::fromUtf8(name) + QStringLiteral(" failed (non-fatal)");
-        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(), [&](const QString& w) { return w.startsWith(prefix); }), 1)
+        const QString prefix = QStringLiteral("Session warm-up: ") + QString::fromUtf8(name) +
+                                              QStringLiteral(" failed (non-fatal)");
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [&](const QString& w) { return w.startsWith(prefix); }),
+                  1)
             << name;
     }
     // The switches were not fetched, so the flash and chat-policy tasks have nothing to do; the
@@ -283,9 +302,10 @@ TEST_F(SessionWarmupTest, AFailingProfileFetchStopsNothingElse)
     EXPECT_EQ(count(kFlags + QStringLiteral(" standard")), 1);
     EXPECT_EQ(count(QStringLiteral("flash summary")), 1);
     EXPECT_EQ(count(QStringLiteral("chat refresh")), 1);
-    EXPECT_TRUE(log.texts(QtWarningMsg, QStringLiteral("SessionWarmupService"))
-                    .first()
-                    .startsWith(QStringLiteral("Session warm-up: profile failed (non-fatal)")));
+    EXPECT_TRUE(log.texts(QtWarningMsg,
+                          QStringLiteral("SessionWarmupService"))
+                              .first()
+                              .startsWith(QStringLiteral("Session warm-up: profile failed (non-fatal)")));
 }
 
 TEST_F(SessionWarmupTest, SwitchesOffAndAHeldChatNarrowTheLaterTasks)
@@ -343,7 +363,7 @@ TEST_F(SessionWarmupTest, ASignOutDoesNotHoldBackTheNextWarmUp)
     clock.advance(200s);
     resume();
     EXPECT_FALSE(warmup->running()); // nobody signed in
-    warmUpFully();                    // the sign-in flow's call runs fully, within 120 s or not
+    warmUpFully();                   // the sign-in flow's call runs fully, within 120 s or not
     EXPECT_EQ(count(QStringLiteral("pending tests standard")), 2);
 }
 
@@ -372,7 +392,8 @@ TEST_F(VerifyReminderStoreTest, HidesForOneWeekPerUser)
     clock.setNowMs(hiddenAt + (7 * 24 * 3600 + 1) * 1000LL);
     EXPECT_FALSE(reminders.isHidden(QStringLiteral("u1")));
 
-    auto bad = watch(box->put(qm::VerifyReminderStore::keyPrefix + QStringLiteral("u3"), QStringLiteral("soon")));
+    auto bad =
+        watch(box->put(qm::VerifyReminderStore::keyPrefix + QStringLiteral("u3"), QStringLiteral("soon")));
     ASSERT_TRUE(spinUntil([&] {
         if (!bad->done) clock.advance(200ms);
         return bad->done;

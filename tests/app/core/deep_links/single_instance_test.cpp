@@ -18,37 +18,36 @@ using qm::SingleInstance;
 using qm::testing::spinUntil;
 using qm::testing::watch;
 
-QString uniqueName()
-{
-    return QStringLiteral("qm-test-links-") + QUuid::createUuid().toString(QUuid::Id128);
-}
+QString uniqueName() { return QStringLiteral("qm-test-links-") + QUuid::createUuid().toString(QUuid::Id128); }
 
-QStringList argsWith(const QString& link)
-{
-    return {QStringLiteral("quillmere"), link};
-}
+QStringList argsWith(const QString& link) { return {QStringLiteral("quillmere"), link}; }
 
 TEST(SingleInstanceArguments, TheFirstLinkTheApplicationOpensIsTheStartLink)
 {
-    const QString longLink = QStringLiteral("quillmere://open/") + QString(SingleInstance::maxLinkBytes, QLatin1Char('a'));
+    const QString longLink =
+        QStringLiteral("quillmere://open/") + QString(SingleInstance::maxLinkBytes, QLatin1Char('a'));
     const struct
     {
         QStringList arguments;
         std::optional<QUrl> link;
     } cases[] = {
         {{QStringLiteral("quillmere://open/manage")}, std::nullopt}, // the program itself
-        {{QStringLiteral("app"), QStringLiteral("quillmere://open/manage")}, QUrl(QStringLiteral("quillmere://open/manage"))},
-        {{QStringLiteral("app"), QStringLiteral("--minimised"), QStringLiteral("https://quillmere.app/invite/Ab3_x-9Zq")},
-         QUrl(QStringLiteral("https://quillmere.app/invite/Ab3_x-9Zq"))},
-        {{QStringLiteral("app"), QStringLiteral("file:///etc/passwd"), QStringLiteral("quillmere://invite/Ab3_x-9Zq")},
-         QUrl(QStringLiteral("quillmere://invite/Ab3_x-9Zq"))},
-        {{QStringLiteral("app"), QStringLiteral("javascript:alert(1)")}, std::nullopt},
-        {{QStringLiteral("app"), QStringLiteral("/home/feed")}, std::nullopt},
-        {{QStringLiteral("app"), longLink}, std::nullopt},
-        {{QStringLiteral("app")}, std::nullopt},
-    };
+         {{QStringLiteral("app"), QStringLiteral("quillmere://open/manage")},
+           QUrl(QStringLiteral("quillmere://open/manage"))},
+          {{QStringLiteral("app"), QStringLiteral("--minimised"),
+                                                  QStringLiteral("https://quillmere.app/invite/Ab3_x-9Zq")},
+                           QUrl(QStringLiteral("https://quillmere.app/invite/Ab3_x-9Zq"))},
+            {{QStringLiteral("app"), QStringLiteral("file:///etc/passwd"),
+                                                    QStringLiteral("quillmere://invite/Ab3_x-9Zq")},
+                             QUrl(QStringLiteral("quillmere://invite/Ab3_x-9Zq"))},
+              {{QStringLiteral("app"), QStringLiteral("javascript:alert(1)")}, std::nullopt},
+               {{QStringLiteral("app"), QStringLiteral("/home/feed")}, std::nullopt},
+                {{QStringLiteral("app"), longLink}, std::nullopt},
+                 {{QStringLiteral("app")}, std::nullopt},
+                };
     for (const auto& c : cases)
-        EXPECT_EQ(SingleInstance::linkFromArguments(c.arguments), c.link) << c.arguments.join(u' ').left(80).toStdString();
+        EXPECT_EQ(SingleInstance::linkFromArguments(c.arguments), c.link)
+            << c.arguments.join(u' ').left(80).toStdString();
 }
 
 TEST(SingleInstanceArguments, TheSocketLivesInTheUsersOwnRuntimeFolder)
@@ -60,8 +59,10 @@ TEST(SingleInstanceArguments, TheSocketLivesInTheUsersOwnRuntimeFolder)
     qunsetenv("XDG_RUNTIME_DIR");
     const QString hashed = SingleInstance::defaultServerName();
     const QString again = SingleInstance::defaultServerName();
-    if (previous.isNull()) qunsetenv("XDG_RUNTIME_DIR");
-    else qputenv("XDG_RUNTIME_DIR", previous);
+    if (previous.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", previous);
 
     EXPECT_TRUE(inRuntime.startsWith(runtime.path() + QLatin1Char('/'))) << inRuntime.toStdString();
     EXPECT_FALSE(hashed.contains(QLatin1Char('/')));

@@ -31,7 +31,7 @@ using namespace Qt::Literals::StringLiterals;
 class FakePendingTests : public PendingTestsService, public PendingTestsCount
 {
 public:
-    QCoro::Task<> refresh(CachePolicy) override { co_return; }
+    [[nodiscard]] QCoro::Task<> refresh(CachePolicy) override { co_return; }
     Rx<qint64>& pendingCount() override { return count; }
     Rx<qint64> count{0};
 };

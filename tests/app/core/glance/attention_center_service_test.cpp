@@ -52,7 +52,8 @@ protected:
         });
         const auto b = badges;
         centre = std::make_shared<AttentionCenterService>(
-            std::make_shared<qm::AttentionService>(std::make_shared<qm::api::AttentionApi>(client->transport())),
+            std::make_shared<qm::AttentionService>(
+                std::make_shared<qm::api::AttentionApi>(client->transport())),
             [b](qint64 count) { return recordBadge(b, count); });
     }
 
@@ -97,7 +98,7 @@ TEST_F(AttentionCentreTest, AFailureKeepsTheLastAnswerAndNothingClearsIt)
     const QStringList lines = log.texts(QtDebugMsg, QStringLiteral("AttentionCenterService"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Attention refresh failed; keeping the last answer: ")))
-        << lines[0].toStdString();
+                << lines[0].toStdString();
 
     // The server having nothing for the user is an answer: no snapshot, badge 0.
     for (const int nothing : {404, 204}) {

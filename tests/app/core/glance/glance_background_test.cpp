@@ -158,8 +158,8 @@ protected:
 
     void signIn()
     {
-        ASSERT_TRUE(finish(tokens->saveTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), true))
-                        ->succeeded());
+        ASSERT_TRUE(finish(
+            tokens->saveTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), true))->succeeded());
     }
 
     qm::GlanceBackgroundRefresh parts()
@@ -194,9 +194,10 @@ protected:
     qm::ServiceRegistry registry;
     std::shared_ptr<Trail> trail = std::make_shared<Trail>();
     int status = 200;
-    QByteArray body = R"({"generatedAt":"2026-03-01T07:00:00Z","exams":[)"
-                      R"({"eventId":"x1","occurrenceStart":"2026-03-09T09:00:00Z"}],)"
-                      R"("attention":{"total":5,"items":[{"kind":"disputes","count":5,"label":"5 disputes"}]}})";
+    QByteArray body =
+        R"({"generatedAt":"2026-03-01T07:00:00Z","exams":[)"
+        R"({"eventId":"x1","occurrenceStart":"2026-03-09T09:00:00Z"}],)"
+        R"("attention":{"total":5,"items":[{"kind":"disputes","count":5,"label":"5 disputes"}]}})";
 };
 
 TEST_F(GlanceBackgroundRefreshTest, WithoutASessionClearsTheTileZeroesTheBadgeAndCancels)
@@ -216,7 +217,8 @@ TEST_F(GlanceBackgroundRefreshTest, WithASessionFetchesAndTellsTheAlertsThenTheB
     EXPECT_EQ(FakeSendAdapter::bearerOf(adapter->requests().front()), QByteArray("Bearer access-1"));
     EXPECT_EQ(trail->calls, QStringList({"tile:on", "publish", "alerts:1 exams", "badge:5"}));
     ASSERT_EQ(trail->documents.size(), 1);
-    EXPECT_TRUE(trail->documents[0].contains(R"("staffOpen":"attention/disputes")")) << trail->documents[0].toStdString();
+    EXPECT_TRUE(trail->documents[0].contains(R"("staffOpen":"attention/disputes")"))
+        << trail->documents[0].toStdString();
 }
 
 TEST_F(GlanceBackgroundRefreshTest, TheBadgeStaysWhenTheGlanceHasNoAttentionPart)

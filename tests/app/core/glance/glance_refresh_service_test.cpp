@@ -16,8 +16,8 @@
 #include "log_capture.h"
 #include "qt_printers.h"
 
-#include <QStringList>
 #include "test_client.h"
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,8 +43,8 @@ QByteArray glanceJson(int unread)
 {
     return QStringLiteral(R"({"generatedAt":"2026-03-01T07:00:00Z","events":[],"exams":[],)"
                           R"("pendingTestCount":0,"unreadCount":%1})")
-        .arg(unread)
-        .toUtf8();
+                              .arg(unread)
+                              .toUtf8();
 }
 
 // Everything the bridge, the feature routines and the listeners saw, in order.
@@ -75,19 +75,16 @@ QCoro::Task<> recordCall(std::shared_ptr<Journal> journal, QString what)
     co_return;
 }
 
-QCoro::Task<> recordSnapshot(std::shared_ptr<Journal> journal, QString name, std::optional<GlanceSnapshot> snapshot,
-                             bool fail)
+QCoro::Task<> recordSnapshot(std::shared_ptr<Journal> journal, QString name,
+                             std::optional<GlanceSnapshot> snapshot, bool fail)
 {
-    journal->calls.append(name + QLatin1Char(':')
-                          + (snapshot ? QString::number(snapshot->unreadCount()) : QStringLiteral("none")));
+    journal->calls.append(name + QLatin1Char(':') +
+                          (snapshot ? QString::number(snapshot->unreadCount()) : QStringLiteral("none")));
     if (fail) throw std::runtime_error("listener broke");
     co_return;
 }
 
-QCoro::Task<bool> answerSignedIn(std::shared_ptr<bool> signedIn)
-{
-    co_return *signedIn;
-}
+QCoro::Task<bool> answerSignedIn(std::shared_ptr<bool> signedIn) { co_return *signedIn; }
 
 class GlanceRefreshTest : public ::testing::Test
 {
@@ -95,8 +92,8 @@ protected:
     void SetUp() override
     {
         client = qm::testing::makeTestClient(tokens, adapter, &registry);
-        glance = std::make_shared<qm::GlanceService>(std::make_shared<qm::api::GlanceApi>(client->transport()),
-                                                     &clock);
+        glance = std::make_shared<qm::GlanceService>(
+            std::make_shared<qm::api::GlanceApi>(client->transport()), &clock);
         adapter->setHandler([this](const ApiRequest& r) {
             if (r.path == kGlance) return FakeSendAdapter::answer(status, body);
             return FakeSendAdapter::answer(404);
@@ -231,7 +228,8 @@ TEST_F(GlanceRefreshTest, NoGlanceForTheUserTurnsTheTileOffAndKeepsTheLastSnapsh
         int status;
         QByteArray body;
     };
-    for (const Case& c : {Case{"not found", 404, {}}, Case{"no body", 200, {}}, Case{"no content", 204, {}}}) {
+    for (const Case& c :
+         {Case{"not found", 404, {}}, Case{"no body", 200, {}}, Case{"no content", 204, {}}}) {
         SCOPED_TRACE(c.name);
         journal->calls.clear();
         answer(200, glanceJson(5));
@@ -268,7 +266,8 @@ TEST_F(GlanceRefreshTest, AFailedRefreshIsLoggedAndChangesNothing)
     EXPECT_EQ(service->snapshot().peek()->unreadCount(), 3);
     const QStringList lines = log.texts(QtDebugMsg, kCategory);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Glance refresh failed; widget keeps its last snapshot: ")))
+    EXPECT_TRUE(
+        lines[0].startsWith(QStringLiteral("Glance refresh failed; widget keeps its last snapshot: ")))
         << lines[0].toStdString();
 
     // A failure does not restart the throttle: 300 s after the last answer the next refresh asks.
@@ -328,7 +327,8 @@ TEST_F(GlanceRefreshTest, ClearPublishesTheSignedOutDocumentAndForgetsTheThrottl
     ASSERT_TRUE(finish(service->clear())->succeeded());
     EXPECT_EQ(service->snapshot().peek(), std::nullopt);
     EXPECT_EQ(journal->calls, QStringList({"publish", "first:none", "second:none"}));
-    EXPECT_EQ(journal->published.back(), qMakePair(QStringLiteral("glance_snapshot"), GlanceSnapshot::signedOutWidgetJson()));
+    EXPECT_EQ(journal->published.back(),
+              qMakePair(QStringLiteral("glance_snapshot"), GlanceSnapshot::signedOutWidgetJson()));
 
     refresh(*service);
     EXPECT_EQ(requests(), 2);
@@ -341,7 +341,8 @@ TEST_F(GlanceRefreshTest, ClearPublishesTheSignedOutDocumentAndForgetsTheThrottl
     EXPECT_EQ(journal->calls, QStringList({"first:none", "second:none"}));
     const QStringList lines = log.texts(QtDebugMsg, kCategory);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("Could not clear the widget: "))) << lines.back().toStdString();
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("Could not clear the widget: ")))
+                << lines.back().toStdString();
 }
 
 TEST_F(GlanceRefreshTest, NothingIsPublishedWhenTheSessionIsGone)

@@ -85,10 +85,9 @@ AttentionDto attentionDto(std::vector<AttentionItemDto> items, std::optional<qin
 
 TEST(AttentionSnapshotTest, KeepsOnlyCountedItemsAndTheServersTotal)
 {
-    const auto snapshot = AttentionSnapshot::fromDto(attentionDto(
-        {itemDto(QStringLiteral("disputes"), 0), itemDto(QStringLiteral("vetting"), 2),
-         itemDto(QStringLiteral("chatReports"), std::nullopt)},
-        40));
+    const auto snapshot = AttentionSnapshot::fromDto(attentionDto({itemDto(
+        QStringLiteral("disputes"), 0),
+        itemDto(QStringLiteral("vetting"), 2), itemDto(QStringLiteral("chatReports"), std::nullopt)}, 40));
     EXPECT_EQ(snapshot.total(), 40);
     ASSERT_EQ(snapshot.items().size(), 1u);
     EXPECT_EQ(snapshot.items()[0].kind(), QStringLiteral("vetting"));
@@ -136,29 +135,30 @@ TEST(AttentionSnapshotTest, QueuesBiggestAndWidgetLine)
          {itemDto("unreadChats", 9, "9 unread chats"), itemDto("disputes", 2, "2 disputes")},
          {"disputes"},
          QStringLiteral("disputes"),
-         QStringLiteral("Needs your attention: 9 unread chats") + kDot + QStringLiteral("2 disputes")},
-        {"only unread chats: the biggest is still them",
-         {itemDto("unreadChats", 4, "4 unread chats")},
-         {},
-         QStringLiteral("unreadChats"),
-         QStringLiteral("Needs your attention: 4 unread chats")},
-        {"equal counts: the earlier wins",
-         {itemDto("vetting", 3, "a"), itemDto("disputes", 3, "b")},
-         {"vetting", "disputes"},
-         QStringLiteral("vetting"),
-         QStringLiteral("Needs your attention: a") + kDot + QStringLiteral("b")},
-        {"a strictly greater later count wins",
-         {itemDto("vetting", 3, "a"), itemDto("unreadChats", 50, "c"), itemDto("tutorGaps", 4, "b")},
-         {"vetting", "tutorGaps"},
-         QStringLiteral("tutorGaps"),
-         QStringLiteral("Needs your attention: a") + kDot + QStringLiteral("c") + kDot + QStringLiteral("b")},
-        {"no items", {}, {}, std::nullopt, std::nullopt},
-    };
+             QStringLiteral("Needs your attention: 9 unread chats") + kDot + QStringLiteral("2 disputes")},
+             {"only unread chats: the biggest is still them",
+              {itemDto("unreadChats", 4, "4 unread chats")},
+              {},
+              QStringLiteral("unreadChats"), QStringLiteral("Needs your attention: 4 unread chats")},
+              {"equal counts: the earlier wins",
+               {itemDto("vetting", 3, "a"), itemDto("disputes", 3, "b")},
+               {"vetting", "disputes"},
+               QStringLiteral("vetting"), QStringLiteral("Needs your attention: a") + kDot + QStringLiteral("b")},
+                   {"a strictly greater later count wins",
+                    {itemDto("vetting", 3, "a"), itemDto("unreadChats", 50, "c"),
+                     itemDto("tutorGaps", 4, "b")},
+                    {"vetting", "tutorGaps"},
+                    QStringLiteral("tutorGaps"),
+                                   QStringLiteral("Needs your attention: a") + kDot +
+                                                  QStringLiteral("c") + kDot + QStringLiteral("b")},
+                                                  {"no items", {}, {}, std::nullopt, std::nullopt},
+                    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto snapshot = AttentionSnapshot::fromDto(attentionDto(c.items));
         QStringList queues;
-        for (const auto& q : snapshot.queues()) queues.append(q.kind());
+        for (const auto& q : snapshot.queues())
+            queues.append(q.kind());
         EXPECT_EQ(queues, c.queues);
         const auto top = snapshot.biggest();
         EXPECT_EQ(top ? std::optional<QString>(top->kind()) : std::nullopt, c.biggest);
@@ -173,9 +173,11 @@ TEST(GlanceSnapshotTest, KeepsTheFirstEventsAndTestsAndEveryExam)
     GlanceDto dto;
     dto.generatedAt = at(1, 7);
     dto.events.emplace();
-    for (int i = 0; i < 7; ++i) dto.events->push_back(occurrence(QString::number(i), at(2 + i, 9)));
+    for (int i = 0; i < 7; ++i)
+        dto.events->push_back(occurrence(QString::number(i), at(2 + i, 9)));
     dto.exams.emplace();
-    for (int i = 0; i < 4; ++i) dto.exams->push_back(occurrence(QStringLiteral("x%1").arg(i), at(20 + i, 9)));
+    for (int i = 0; i < 4; ++i)
+        dto.exams->push_back(occurrence(QStringLiteral("x%1").arg(i), at(20 + i, 9)));
     dto.pendingTests = std::vector{pendingTest("t1"), pendingTest("t2"), pendingTest("t3")};
     dto.pendingTestCount = 3;
     dto.unreadCount = 12;
@@ -245,14 +247,16 @@ TEST(GlanceSnapshotTest, StaffLineFromTheQueues)
          {queue("verificationQueue", 2), queue("classRequests", 1), queue("programmeRequests", 0),
           queue("somethingElse", 5)},
          QStringLiteral("To attend: 2 to verify") + kDot + QStringLiteral("1 class request")},
-        {"plurals",
-         {queue("programmeRequests", 1), queue("programmeRequests", 4), queue("classRequests", 2)},
-         QStringLiteral("To attend: 1 programme request") + kDot + QStringLiteral("4 programme requests") + kDot
-             + QStringLiteral("2 class requests")},
-        {"a queue without a count has no work", {queue("verificationQueue", std::nullopt)}, std::nullopt},
-        {"only unknown keys", {queue("other", 3)}, std::nullopt},
-        {"no queues", {}, std::nullopt},
-    };
+         {"plurals",
+          {queue("programmeRequests", 1), queue("programmeRequests", 4), queue("classRequests", 2)},
+          QStringLiteral("To attend: 1 programme request") + kDot +
+                         QStringLiteral("4 programme requests") + kDot + QStringLiteral("2 class requests")},
+                         {"a queue without a count has no work",
+                          {queue("verificationQueue", std::nullopt)},
+                          std::nullopt},
+                         {"only unknown keys", {queue("other", 3)}, std::nullopt},
+                         {"no queues", {}, std::nullopt},
+         };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GlanceSnapshot::staffLineFor(c.queues), c.line);
@@ -298,16 +302,18 @@ TEST(GlanceSnapshotTest, StaffMembersFollowTheAttendLineAndTarget)
         const char* name;
         bool withQueues;
         std::optional<AttentionDto> attention;
-        QByteArray tail;  // what follows "unreadCount":0
+        QByteArray tail; // what follows "unreadCount":0
     };
     const std::vector<Case> cases = {
         {"staff line without attention opens manage", true, std::nullopt,
          (R"(,"staff":")" + staffLine + R"(","staffOpen":"manage"})").toUtf8()},
         {"attention with items wins over the staff line", true,
          attentionDto({itemDto("unreadChats", 9, "9 chats"), itemDto("disputes", 2, "2 disputes")}, 11),
-         (R"(,"staff":"Needs your attention: 9 chats)" + kDot + R"(2 disputes","staffOpen":"attention/disputes"})")
+         (R"(,"staff":"Needs your attention: 9 chats)" + kDot +
+          R"(2 disputes","staffOpen":"attention/disputes"})")
              .toUtf8()},
-        {"attention without items hides even the staff line", true, attentionDto({itemDto("vetting", 0)}), "}"},
+        {"attention without items hides even the staff line", true, attentionDto({itemDto("vetting", 0)}),
+         "}"},
         {"neither", false, std::nullopt, "}"},
     };
     for (const Case& c : cases) {

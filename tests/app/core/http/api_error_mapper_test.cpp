@@ -40,14 +40,11 @@ QDateTime mapperLocal(int y, int m, int d, int h, int min)
     return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone::systemTimeZone());
 }
 
-QByteArray mapperIso(const QDateTime& t)
-{
-    return '"' + t.toUTC().toString(Qt::ISODate).toLatin1() + '"';
-}
+QByteArray mapperIso(const QDateTime& t) { return '"' + t.toUTC().toString(Qt::ISODate).toLatin1() + '"'; }
 
 TEST(ApiErrorMapperTest, WordsTheCodesItKnows)
 {
-    const QDateTime now = mapperLocal(2026, 6, 1, 10, 0);  // a Monday
+    const QDateTime now = mapperLocal(2026, 6, 1, 10, 0); // a Monday
     const QByteArray laterToday = "{\"until\":" + mapperIso(mapperLocal(2026, 6, 1, 15, 5)) + "}";
     const QByteArray tomorrow = "{\"until\":" + mapperIso(mapperLocal(2026, 6, 2, 9, 0)) + "}";
     const QByteArray inThreeDays = "{\"until\":" + mapperIso(mapperLocal(2026, 6, 4, 12, 30)) + "}";
@@ -60,30 +57,35 @@ TEST(ApiErrorMapperTest, WordsTheCodesItKnows)
         QString sentence;
     };
     const std::vector<Case> cases = {
-        {"AVATAR_DESCRIBE_RATE_LIMITED", {},
+        {"AVATAR_DESCRIBE_RATE_LIMITED",
+         {},
          "You've described yourself a few times already. Try again a little later."},
         {"AVATAR_DESCRIBE_RATE_LIMITED", retryTomorrow,
          "You've described yourself a few times already. Try again tomorrow at 3:05 pm."},
-        {"AVATAR_DESCRIBE_DAILY_LIMIT", {},
+        {"AVATAR_DESCRIBE_DAILY_LIMIT",
+         {},
          "Describe is resting until tomorrow. You can still build your avatar by hand."},
         {"AVATAR_UNKNOWN", {}, "That part isn't available."},
         {"CHAT_PAUSED", {}, "Paused by staff. You can read, but no one can post right now."},
-        {"CHAT_ANNOUNCEMENTS_ONLY", {}, QStringLiteral("Announcements only \u2014 only staff and the coordinator can post.")},
-        {"CHAT_QUIET_HOURS", {}, "Chat is closed for quiet hours."},
-        {"CHAT_QUIET_HOURS", laterToday, "Chat is closed until 3:05 pm."},
-        {"CHAT_MUTED", {}, "You are muted here until a moderator lifts it."},
-        {"CHAT_MUTED", tomorrow, "You are muted here until tomorrow 9:00 am."},
-        {"CHAT_SUSPENDED", {}, "You are suspended from chat until it is lifted."},
-        {"CHAT_SUSPENDED", inThreeDays, "You are suspended from chat until Thursday 12:30 pm."},
-        {"CHAT_SLOW_MODE", {}, "Slow mode is on here. Wait a moment before sending again."},
-        {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":0.2})", "Slow mode: try again in 1 s."},
-        {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":"42"})", "Slow mode: try again in 42 s."},
-        {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":61})", "Slow mode: try again in 2 min."},
-        {"CHAT_SLOW_MODE", retryIn90s, "Slow mode: try again in 2 min."},
-        {"SOMETHING_ELSE", {}, "server says no"},
-    };
+        {"CHAT_ANNOUNCEMENTS_ONLY",
+         {},
+         QStringLiteral("Announcements only \u2014 only staff and the coordinator can post.")},
+         {"CHAT_QUIET_HOURS", {}, "Chat is closed for quiet hours."},
+         {"CHAT_QUIET_HOURS", laterToday, "Chat is closed until 3:05 pm."},
+         {"CHAT_MUTED", {}, "You are muted here until a moderator lifts it."},
+         {"CHAT_MUTED", tomorrow, "You are muted here until tomorrow 9:00 am."},
+         {"CHAT_SUSPENDED", {}, "You are suspended from chat until it is lifted."},
+         {"CHAT_SUSPENDED", inThreeDays, "You are suspended from chat until Thursday 12:30 pm."},
+         {"CHAT_SLOW_MODE", {}, "Slow mode is on here. Wait a moment before sending again."},
+         {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":0.2})", "Slow mode: try again in 1 s."},
+         {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":"42"})", "Slow mode: try again in 42 s."},
+         {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":61})", "Slow mode: try again in 2 min."},
+         {"CHAT_SLOW_MODE", retryIn90s, "Slow mode: try again in 2 min."},
+         {"SOMETHING_ELSE", {}, "server says no"},
+        };
     for (const Case& c : cases) {
-        const ApiError error = ApiErrorMapper::map(mapperCoded(c.code, c.details.isEmpty() ? nullptr : c.details.constData()), now);
+        const ApiError error = ApiErrorMapper::map(
+            mapperCoded(c.code, c.details.isEmpty() ? nullptr : c.details.constData()), now);
         EXPECT_EQ(error.message, c.sentence) << c.code << " " << c.details.constData();
         EXPECT_EQ(error.code, QString::fromLatin1(c.code));
         EXPECT_EQ(error.status, 400);
@@ -94,7 +96,7 @@ TEST(ApiErrorMapperTest, WordsItsTimeSentencesInEnglishUnderAnotherLocale)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QDateTime now = mapperLocal(2026, 6, 1, 10, 0);  // a Monday
+    const QDateTime now = mapperLocal(2026, 6, 1, 10, 0); // a Monday
     const QByteArray inThreeDays = "{\"until\":" + mapperIso(mapperLocal(2026, 6, 4, 15, 5)) + "}";
     const QByteArray nextMonth = "{\"until\":" + mapperIso(mapperLocal(2026, 7, 2, 15, 5)) + "}";
     const QByteArray retryInFourDays = "{\"retryAt\":" + mapperIso(mapperLocal(2026, 6, 5, 0, 5)) + "}";
@@ -113,7 +115,8 @@ TEST(ApiErrorMapperTest, WordsItsTimeSentencesInEnglishUnderAnotherLocale)
          "You've described yourself a few times already. Try again on Fri 5 Jun at 12:05 am."},
         {"AVATAR_DESCRIBE_RATE_LIMITED", retryToday,
          "You've described yourself a few times already. Try again at 12:00 pm."},
-        {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":"1,5"})", "Slow mode is on here. Wait a moment before sending again."},
+        {"CHAT_SLOW_MODE", R"({"retryAfterSeconds":"1,5"})",
+         "Slow mode is on here. Wait a moment before sending again."},
     };
     for (const Case& c : cases) {
         const ApiError error = ApiErrorMapper::map(mapperCoded(c.code, c.details.constData()), now);
@@ -131,12 +134,14 @@ TEST(ApiErrorMapperTest, FallsBackToTheServerMessageThenToTheGenericOrNetworkSen
 
     // Unknown code, server message, field errors (the later one for a field wins), trace id.
     const ApiError invalid = ApiErrorMapper::map(mapperFailure(
-        422, R"({"code":"VALIDATION","message":"Check the form","traceId":"t-1","fieldErrors":[)"
-             R"({"field":"email","message":"first"},{"field":"email","message":"second"},{"message":"no field"}]})"));
+        422,
+        R"({"code":"VALIDATION","message":"Check the form","traceId":"t-1","fieldErrors":[)"
+        R"({"field":"email","message":"first"},{"field":"email","message":"second"},{"message":"no field"}]})"));
     EXPECT_EQ(invalid.message, QStringLiteral("Check the form"));
     EXPECT_EQ(invalid.status, 422);
     EXPECT_EQ(invalid.requestId, QStringLiteral("t-1"));
-    EXPECT_EQ(invalid.fieldErrors, (QMap<QString, QString>{{QStringLiteral("email"), QStringLiteral("second")}}));
+    EXPECT_EQ(invalid.fieldErrors,
+              (QMap<QString, QString>{{QStringLiteral("email"), QStringLiteral("second")}}));
 
     // An error body without code or message: generic text, status kept.
     EXPECT_EQ(ApiErrorMapper::map(mapperFailure(500, "{}")).message, ApiError::genericMessage);
@@ -166,7 +171,8 @@ TEST(ApiErrorMapperTest, ReadsTheChatPolicyDemandOnlyFromA409WithItsCode)
     auto version = [](const ApiException& e) { return ApiErrorMapper::chatPolicyRequired(e); };
     EXPECT_EQ(version(mapperCoded("CHAT_POLICY_REQUIRED", R"({"policyVersion":"7"})", 409))->version, 7);
     EXPECT_EQ(version(mapperCoded("CHAT_POLICY_REQUIRED", R"({"policyVersion":3.9})", 409))->version, 3);
-    EXPECT_EQ(version(mapperCoded("CHAT_POLICY_REQUIRED", R"({"policyVersion":"v2"})", 409))->version, std::nullopt);
+    EXPECT_EQ(version(mapperCoded("CHAT_POLICY_REQUIRED", R"({"policyVersion":"v2"})", 409))->version,
+              std::nullopt);
     ASSERT_TRUE(version(mapperCoded("CHAT_POLICY_REQUIRED", nullptr, 409)));
     EXPECT_EQ(version(mapperCoded("CHAT_POLICY_REQUIRED", nullptr, 409))->version, std::nullopt);
     EXPECT_FALSE(version(mapperCoded("CHAT_POLICY_REQUIRED", nullptr, 400)));
@@ -220,9 +226,9 @@ TEST(KeptAliveTest, ReusesTheControllerUntilReleaseAll)
     const auto again = qm::KeptAlive::put<KeptCounter>(create, registry);
     EXPECT_EQ(first, again);
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(first->shown, 1);  // reused: shown again
+    EXPECT_EQ(first->shown, 1); // reused: shown again
 
-    registry.removeScope(registry.newScopeId());  // a route leaving does not take it
+    registry.removeScope(registry.newScopeId()); // a route leaving does not take it
     EXPECT_TRUE(registry.isRegistered<KeptCounter>());
 
     qm::KeptAlive::releaseAll();

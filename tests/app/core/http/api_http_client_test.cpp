@@ -4,8 +4,8 @@
 #include "app/core/services/http/api_http_client.h"
 
 #include "app/core/controllers/kept_alive.h"
-#include "app/core/services/http/chat_policy_gate.h"
 #include "app/core/services/auth_service.h"
+#include "app/core/services/http/chat_policy_gate.h"
 #include "app/core/services/sign_out_marker.h"
 #include "app/core/services/sign_out_steps.h"
 #include "app/core/services/token_storage_service.h"
@@ -15,9 +15,9 @@
 #include "platform/storage/memory_secure_store.h"
 
 #include "fake_send_adapter.h"
-#include "sign_out_probe.h"
 #include "http_test_support.h"
 #include "qt_printers.h"
+#include "sign_out_probe.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,14 +29,14 @@
 namespace {
 
 using qm::ApiHttpClient;
-using qm::HttpExtra::chatPolicyRetried;
-using qm::HttpExtra::retried;
-using qm::HttpExtra::sessionEpoch;
 using qm::TokenStorageService;
 using qm::api::ApiException;
 using qm::api::ApiExceptionKind;
 using qm::api::ApiRequest;
 using qm::api::RawResponse;
+using qm::HttpExtra::chatPolicyRetried;
+using qm::HttpExtra::retried;
+using qm::HttpExtra::sessionEpoch;
 using qm::testing::FakeSendAdapter;
 constexpr auto bearerOf = &FakeSendAdapter::bearerOf;
 using qm::testing::finish;
@@ -98,7 +98,7 @@ protected:
     }
 
     void signIn(const QString& access = QStringLiteral("old-access"),
-                const QString& refresh = QStringLiteral("refresh-1"))
+                                                       const QString& refresh = QStringLiteral("refresh-1"))
     {
         ASSERT_TRUE(finish(tokens->saveTokens(access, refresh, true))->done);
     }
@@ -109,7 +109,8 @@ protected:
         adapter->setHandler([this, refreshStatus](const ApiRequest& r) {
             if (r.path == kRefresh) {
                 if (refreshStatus != 200) return FakeSendAdapter::answer(refreshStatus, R"({"code":"NO"})");
-                return FakeSendAdapter::answer(200, R"({"accessToken":"new-access","refreshToken":"refresh-2"})");
+                return FakeSendAdapter::answer(200,
+                                               R"({"accessToken":"new-access","refreshToken":"refresh-2"})");
             }
             if (bearerOf(r) == "Bearer new-access") return FakeSendAdapter::answer(200, R"({"id":"u1"})");
             return FakeSendAdapter::answer(401, QByteArray(R"({"code":"UNAUTHORIZED","message":"pass )") +
@@ -117,7 +118,10 @@ protected:
         });
     }
 
-    void addStep(qm::SignOutSlot slot, const QString& name) { qm::testing::addLoggingStep(registry, slot, name, log); }
+    void addStep(qm::SignOutSlot slot, const QString& name)
+    {
+        qm::testing::addLoggingStep(registry, slot, name, log);
+    }
 
     std::shared_ptr<qm::MemorySecureStore> store = std::make_shared<qm::MemorySecureStore>();
     std::shared_ptr<TokenStorageService> tokens = std::make_shared<TokenStorageService>(store);
@@ -202,7 +206,8 @@ TEST_F(ApiHttpClientTest, A401RefreshesOnceAndRepeatsOnceWithTheNewTokenAndTheRe
     EXPECT_EQ(bearerOf(repeat), QByteArray("Bearer new-access"));
     EXPECT_TRUE(repeat.options.extra.value(retried).toBool());
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("refresh-2"));
-    EXPECT_TRUE(bearerOf(adapter->requests()[adapter->requests().size() - 2]).isEmpty()) << "refresh is public";
+    EXPECT_TRUE(bearerOf(adapter->requests()[adapter->requests().size() - 2]).isEmpty())
+        << "refresh is public";
     EXPECT_FALSE(client->refreshing());
 }
 
@@ -230,16 +235,18 @@ TEST_F(ApiHttpClientTest, TwentyConcurrent401sShareOneRefresh)
     serveRefresh();
     adapter->holdWhen([](const ApiRequest& r) { return r.path == kRefresh; });
     std::vector<std::shared_ptr<qm::testing::HttpProbe<RawResponse>>> probes;
-    for (int i = 0; i < 20; ++i) probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
+    for (int i = 0; i < 20; ++i)
+        probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
     ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kMe) == 20 && adapter->countTo(kRefresh) == 1; }));
-    spinUntil([] { return false; }, 30);  // let every 401 reach the refresh in flight
+    spinUntil([] { return false; }, 30); // let every 401 reach the refresh in flight
     adapter->release();
     ASSERT_TRUE(spinUntil([&probes] {
         for (const auto& p : probes)
             if (!p->done) return false;
         return true;
     }));
-    for (const auto& p : probes) EXPECT_TRUE(p->value);
+    for (const auto& p : probes)
+        EXPECT_TRUE(p->value);
     EXPECT_EQ(adapter->countTo(kRefresh), 1);
     EXPECT_EQ(adapter->countTo(kMe), 40);
 }
@@ -260,13 +267,15 @@ TEST_F(ApiHttpClientTest, Late401sAfterAFinishedRefreshAreRepeatedWithoutASecond
         sentWithOldToken = 0;
         const int refreshesBefore = adapter->countTo(kRefresh);
         std::vector<std::shared_ptr<qm::testing::HttpProbe<RawResponse>>> probes;
-        for (int i = 0; i < 20; ++i) probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
+        for (int i = 0; i < 20; ++i)
+            probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
         ASSERT_TRUE(spinUntil([&probes] {
             for (const auto& p : probes)
                 if (!p->done) return false;
             return true;
         }));
-        for (const auto& p : probes) EXPECT_TRUE(p->value);
+        for (const auto& p : probes)
+            EXPECT_TRUE(p->value);
         EXPECT_EQ(adapter->countTo(kRefresh) - refreshesBefore, 1);
     }
 }
@@ -279,7 +288,7 @@ TEST_F(ApiHttpClientTest, A401FromAnEndedSessionIsPassedOnWithoutRefreshOrSignOu
     adapter->setHandler([](const ApiRequest&) { return FakeSendAdapter::answer(401); });
     auto probe = startTask(client->transport()->send(clientGet(kMe)));
     ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kMe) == 1; }));
-    signIn(QStringLiteral("other-access"), QStringLiteral("other-refresh"));  // a new session meanwhile
+    signIn(QStringLiteral("other-access"), QStringLiteral("other-refresh")); // a new session meanwhile
     adapter->release();
     ASSERT_TRUE(spinUntil([probe] { return probe->done; }));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
@@ -307,7 +316,7 @@ TEST_F(ApiHttpClientTest, ARefusedRefreshEndsTheSessionInItsOrder)
 {
     signIn();
     serveRefresh(401);
-    addStep(qm::SignOutSlot::AttentionCentre, QStringLiteral("attention"));  // registered out of order
+    addStep(qm::SignOutSlot::AttentionCentre, QStringLiteral("attention")); // registered out of order
     addStep(qm::SignOutSlot::AppLockForget, QStringLiteral("appLock"));
     addStep(qm::SignOutSlot::SpaceCache, QStringLiteral("space"));
     addStep(qm::SignOutSlot::ChatSession, QStringLiteral("chatSession"));
@@ -321,10 +330,12 @@ TEST_F(ApiHttpClientTest, ARefusedRefreshEndsTheSessionInItsOrder)
     addStep(qm::SignOutSlot::PushStop, QStringLiteral("push"));
     // The authentication service keeps its profile and is told why the session ended.
     QTemporaryDir folder;
-    const std::unique_ptr<qm::KeyValueBox> box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
-    auto auth = registry.put(std::make_shared<qm::AuthService>(
-        std::make_shared<qm::api::AuthApi>(client->transport()), std::make_shared<qm::api::UsersApi>(client->transport()),
-        tokens, std::make_unique<qm::SignOutMarker>(*box)));
+    const std::unique_ptr<qm::KeyValueBox> box =
+        qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
+    auto auth = registry.put(
+        std::make_shared<qm::AuthService>(std::make_shared<qm::api::AuthApi>(client->transport()),
+                                          std::make_shared<qm::api::UsersApi>(client->transport()), tokens,
+                                          std::make_unique<qm::SignOutMarker>(*box)));
     qm::api::UserProfile profile;
     profile.id = QStringLiteral("u7");
     auth->cachedProfile().set(profile);
@@ -332,13 +343,14 @@ TEST_F(ApiHttpClientTest, ARefusedRefreshEndsTheSessionInItsOrder)
     auto noticeWatch = auth->sessionEndedNotice().subscribe([stepLog](const std::optional<QString>& text) {
         stepLog->append(QStringLiteral("notice ") + text.value_or(QStringLiteral("-")));
     });
-    qm::KeptAlive::put<KeptForSignOut>([stepLog] { return std::make_shared<KeptForSignOut>(stepLog); }, registry);
+    qm::KeptAlive::put<KeptForSignOut>([stepLog] { return std::make_shared<KeptForSignOut>(stepLog); },
+                                       registry);
     const qint64 epochBefore = tokens->sessionEpoch();
 
     auto probe = finish(client->transport()->send(clientGet(kMe)));
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
-    EXPECT_EQ(*log, (QStringList{"appLock u7", "space", "keptAlive", "chatSession", "chatPolicy", "reviewCodes",
-                                 "figures", "avatars", "glance", "attention",
+    EXPECT_EQ(*log, (QStringList{"appLock u7", "space", "keptAlive", "chatSession", "chatPolicy",
+                                 "reviewCodes", "figures", "avatars", "glance", "attention",
                                  "notice Your session expired. Please sign in again.", "navigate /login"}));
     EXPECT_EQ(auth->cachedUserId(), QStringLiteral("u7"));
     EXPECT_GT(tokens->sessionEpoch(), epochBefore);
@@ -379,15 +391,16 @@ TEST_F(ApiHttpClientTest, AnotherRefreshFailureKeepsTheSessionAndFailsTheRequest
     const auto error = probe->errorAs<ApiException>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->statusCode(), 500);
-    EXPECT_EQ(error->request().path, kMe);  // aimed at the waiting request
+    EXPECT_EQ(error->request().path, kMe); // aimed at the waiting request
     EXPECT_TRUE(navigations.isEmpty());
     EXPECT_EQ(store->entries().value(TokenStorageService::refreshTokenKey), QStringLiteral("refresh-1"));
 }
 
-RawResponse clientPolicy409(const char* code = "CHAT_POLICY_REQUIRED", const char* details = R"({"policyVersion":"7"})")
+RawResponse clientPolicy409(const char* code = "CHAT_POLICY_REQUIRED",
+                            const char* details = R"({"policyVersion":"7"})")
 {
-    return FakeSendAdapter::answer(
-        409, QByteArray(R"({"code":")") + code + R"(","message":"agree first","details":)" + details + "}");
+    return FakeSendAdapter::answer(409, QByteArray(R"({"code":")") + code +
+                                            R"(","message":"agree first","details":)" + details + "}");
 }
 
 TEST_F(ApiHttpClientTest, AChatPolicy409AsksTheGateOnceAndRepeatsOnAgreement)
@@ -457,9 +470,14 @@ TEST(ApiHttpClientBaseUrl, TellsALocalMachineAddress)
         bool local;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:18480", true}, {"https://localhost/api", true},  {"http://[::1]:8080", true},
-        {"http://0.0.0.0", true},         {"https://api.quillmere.example", false},
-        {"http://127.0.0.2", false},      {"not a url at all", false},      {"", false},
+        {"http://127.0.0.1:18480", true},
+        {"https://localhost/api", true},
+        {"http://[::1]:8080", true},
+        {"http://0.0.0.0", true},
+        {"https://api.quillmere.example", false},
+        {"http://127.0.0.2", false},
+        {"not a url at all", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(qm::isMisconfiguredReleaseBaseUrl(QString::fromLatin1(c.url)), c.local) << c.url;

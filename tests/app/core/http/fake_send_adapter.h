@@ -35,12 +35,13 @@ public:
         _delay = std::move(delay);
     }
 
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
+    [[nodiscard]] QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
     {
         _requests.append(request);
         if (_hold && _hold(request)) {
             const auto released = _released;
-            while (!*released) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            while (!*released)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         }
         if (_delay) {
             const std::chrono::milliseconds wait = _delay(request);
@@ -56,7 +57,8 @@ public:
     int countTo(const QString& path) const
     {
         int n = 0;
-        for (const auto& r : _requests) n += r.path == path ? 1 : 0;
+        for (const auto& r : _requests)
+            n += r.path == path ? 1 : 0;
         return n;
     }
 

@@ -26,7 +26,9 @@ using qm::testing::finish;
 class ScriptedHook : public qm::HttpHook
 {
 public:
-    ScriptedHook(QString name, std::shared_ptr<QStringList> log) : _name(std::move(name)), _log(std::move(log)) {}
+    ScriptedHook(QString name, std::shared_ptr<QStringList> log)
+        : _name(std::move(name)), _log(std::move(log))
+    {}
 
     std::function<HttpHookStep(ApiRequest&)> request;
     std::function<HttpHookStep(RawResponse&)> response;
@@ -129,7 +131,9 @@ TEST_F(HookChainTest, ErrorHooksMayAnswerReplaceOrEndTheFailure)
     adapter->setHandler([](const ApiRequest&) { return FakeSendAdapter::answer(500); });
 
     // Answering ends the chain: b never sees the failure.
-    a->error = [](ApiException&) { return HttpHookStep::resolve(FakeSendAdapter::answer(200, "offline copy")); };
+    a->error = [](ApiException&) {
+        return HttpHookStep::resolve(FakeSendAdapter::answer(200, "offline copy"));
+    };
     auto answered = finish(chain->send(chainGet(QStringLiteral("/api/v1/x"))));
     ASSERT_TRUE(answered->value);
     EXPECT_EQ(answered->value->body, QByteArray("offline copy"));
@@ -138,7 +142,8 @@ TEST_F(HookChainTest, ErrorHooksMayAnswerReplaceOrEndTheFailure)
     // Passing on another failure: the next hook and the caller get it.
     log->clear();
     a->error = [](ApiException& e) {
-        return HttpHookStep::next(ApiException(ApiExceptionKind::Unknown, e.request(), QStringLiteral("other")));
+        return HttpHookStep::next(
+            ApiException(ApiExceptionKind::Unknown, e.request(), QStringLiteral("other")));
     };
     std::optional<QString> seenByB;
     b->error = [&seenByB](ApiException& e) {
@@ -152,7 +157,8 @@ TEST_F(HookChainTest, ErrorHooksMayAnswerReplaceOrEndTheFailure)
     // Rejecting from the error phase skips the later error hooks.
     log->clear();
     a->error = [](ApiException& e) {
-        return HttpHookStep::reject(ApiException(ApiExceptionKind::Cancel, e.request(), QStringLiteral("stop")));
+        return HttpHookStep::reject(
+            ApiException(ApiExceptionKind::Cancel, e.request(), QStringLiteral("stop")));
     };
     auto rejected = finish(chain->send(chainGet(QStringLiteral("/api/v1/x"))));
     EXPECT_EQ(rejected->errorAs<ApiException>()->kind(), ApiExceptionKind::Cancel);
@@ -178,11 +184,13 @@ TEST_F(HookChainTest, ARejectOrThrowBeforeTheErrorPhaseEntersItAtTheFirstHook)
     b->request = nullptr;
     b->response = [](RawResponse& r) {
         ApiRequest request;
-        return HttpHookStep::reject(ApiException(ApiExceptionKind::BadResponse, request, QStringLiteral("bad"), r));
+        return HttpHookStep::reject(
+            ApiException(ApiExceptionKind::BadResponse, request, QStringLiteral("bad"), r));
     };
     auto rejected = finish(chain->send(chainGet(QStringLiteral("/api/v1/x"))));
     EXPECT_EQ(rejected->errorAs<ApiException>()->message(), QStringLiteral("bad"));
-    EXPECT_EQ(*log, (QStringList{"a.request", "b.request", "a.response", "b.response", "a.error", "b.error"}));
+    EXPECT_EQ(*log,
+              (QStringList{"a.request", "b.request", "a.response", "b.response", "a.error", "b.error"}));
 }
 
 // Sends the failed request once more through the whole chain, marked so it does not loop.
@@ -191,7 +199,8 @@ class RetryOnceHook : public qm::HttpHook
 public:
     QCoro::Task<HttpHookStep> onError(ApiException error, HttpHookChain& chain) override
     {
-        if (error.request().options.extra.value(QStringLiteral("again")).toBool()) co_return HttpHookStep::next();
+        if (error.request().options.extra.value(QStringLiteral("again")).toBool())
+            co_return HttpHookStep::next();
         ApiRequest again = error.request();
         again.options.extra.insert(QStringLiteral("again"), true);
         co_return HttpHookStep::resolve(co_await chain.send(std::move(again)));
@@ -203,7 +212,8 @@ TEST_F(HookChainTest, AHookSendsAgainThroughTheWholeChain)
     add(QStringLiteral("a"));
     chain->addHook(std::make_shared<RetryOnceHook>());
     int calls = 0;
-    adapter->setHandler([&calls](const ApiRequest&) { return FakeSendAdapter::answer(++calls == 1 ? 502 : 200, "ok"); });
+    adapter->setHandler(
+        [&calls](const ApiRequest&) { return FakeSendAdapter::answer(++calls == 1 ? 502 : 200, "ok"); });
 
     auto probe = finish(chain->send(chainGet(QStringLiteral("/api/v1/x"))));
     ASSERT_TRUE(probe->value);

@@ -7,18 +7,18 @@
 
 namespace qm::testing {
 
-template<class T>
+template <class T>
 using HttpProbe = TaskProbe<T>;
 
 // Starts watching a task (it runs at once up to its first suspension).
-template<class T>
+template <class T>
 std::shared_ptr<HttpProbe<T>> startTask(QCoro::Task<T> task)
 {
     return watch(std::move(task));
 }
 
 // Runs the task to its end.
-template<class T>
+template <class T>
 std::shared_ptr<HttpProbe<T>> finish(QCoro::Task<T> task, int limitMs = 5000)
 {
     auto probe = watch(std::move(task));

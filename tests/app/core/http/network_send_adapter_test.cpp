@@ -39,7 +39,8 @@ using qm::testing::finish;
 
 constexpr SendTimeouts kQuick{300ms, 300ms, 300ms};
 
-ApiRequest adapterRequest(const char* method, const QString& path, std::optional<QByteArray> body = std::nullopt)
+ApiRequest adapterRequest(const char* method, const QString& path,
+                          std::optional<QByteArray> body = std::nullopt)
 {
     ApiRequest r;
     r.method = method;
@@ -74,11 +75,12 @@ public:
             ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
             _fillers.push_back(filler);
         }
-        ::usleep(50'000);  // let the handshakes that fit complete
+        ::usleep(50'000); // let the handshakes that fit complete
     }
     ~SilentListener()
     {
-        for (int filler : _fillers) ::close(filler);
+        for (int filler : _fillers)
+            ::close(filler);
         ::close(_fd);
     }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_port)); }
@@ -90,8 +92,7 @@ private:
 };
 
 class NetworkSendAdapterTest : public qm::test::FakeServiceTest
-{
-};
+{};
 
 TEST_F(NetworkSendAdapterTest, TimeOutsHaveTheirOwnKindsAndMapToTheNetworkSentence)
 {
@@ -197,12 +198,15 @@ namespace {
 TEST_F(NetworkSendAdapterTest, TheClientRefreshesAndRepeatsAgainstARealPeer)
 {
     service().route("GET", "/api/v1/users/me", [](const qm::test::FakeRequest& r) {
-        if (r.header("Authorization") == "Bearer new-access") return qm::test::FakeResponse::json(200, R"({"id":"u1"})");
+        if (r.header("Authorization") == "Bearer new-access")
+            return qm::test::FakeResponse::json(200, R"({"id":"u1"})");
         return qm::test::FakeResponse::error(401, "UNAUTHORIZED", "expired");
     });
-    service().json("POST", "/api/v1/auth/refresh", 200, R"({"accessToken":"new-access","refreshToken":"refresh-2"})");
+    service().json("POST", "/api/v1/auth/refresh", 200,
+                   R"({"accessToken":"new-access","refreshToken":"refresh-2"})");
     auto tokens = std::make_shared<qm::TokenStorageService>(std::make_shared<qm::MemorySecureStore>());
-    ASSERT_TRUE(finish(tokens->saveTokens(QStringLiteral("old-access"), QStringLiteral("refresh-1"), true))->done);
+    ASSERT_TRUE(
+        finish(tokens->saveTokens(QStringLiteral("old-access"), QStringLiteral("refresh-1"), true))->done);
     qm::ServiceRegistry registry;
     qm::ApiHttpClient::Options options;
     options.adapter = std::make_shared<NetworkSendAdapter>(QUrl(baseUrl()), kQuick);

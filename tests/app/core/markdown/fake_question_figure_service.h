@@ -48,7 +48,7 @@ public:
     std::vector<QString> asked, discarded;
     Rx<int> revisionValue{0};
 
-    QCoro::Task<std::optional<HeldFigure>> figure(QString assetId) override
+    [[nodiscard]] QCoro::Task<std::optional<HeldFigure>> figure(QString assetId) override
     {
         asked.push_back(assetId);
         auto it = figures.find(assetId);
@@ -63,7 +63,7 @@ public:
         if (it == credits.end()) return std::nullopt;
         return it->second;
     }
-    QCoro::Task<bool> discard(QString assetId) override
+    [[nodiscard]] QCoro::Task<bool> discard(QString assetId) override
     {
         discarded.push_back(assetId);
         figures.erase(assetId);

@@ -25,7 +25,8 @@ std::shared_ptr<const qm::RouteTable> navTable()
     const auto view = [](const qm::RouteContext&) -> QWidget* { return new QWidget; };
     for (const QString& pattern : Routes::patterns())
         table->add(qm::RouteEntry{.pattern = pattern, .binding = nullptr, .view = view, .guards = {}});
-    table->setUnknown(qm::RouteEntry{.pattern = Routes::unknownLink, .binding = nullptr, .view = view, .guards = {}});
+    table->setUnknown(
+        qm::RouteEntry{.pattern = Routes::unknownLink, .binding = nullptr, .view = view, .guards = {}});
     return table;
 }
 
@@ -36,15 +37,18 @@ protected:
     void stackOf(const QStringList& paths)
     {
         for (qsizetype i = 0; i < paths.size(); ++i) {
-            if (i == 0) navigator.replaceAll(paths[i]);
-            else navigator.push(paths[i]);
+            if (i == 0)
+                navigator.replaceAll(paths[i]);
+            else
+                navigator.push(paths[i]);
         }
     }
 
     QStringList paths() const
     {
         QStringList out;
-        for (const auto& page : navigator.stack()) out << page.path;
+        for (const auto& page : navigator.stack())
+            out << page.path;
         return out;
     }
 
@@ -63,7 +67,7 @@ TEST_F(NavigationServiceTest, ToNamedAndOffNamedDoNothingWhenTheRouteIsAlreadyOn
     nav.toNamed(Routes::testDetailPath("t1"));
     nav.offNamed(Routes::testDetailPath("t1"));
     EXPECT_EQ(paths(), (QStringList{"/home/feed", "/home/test/t1"}));
-    EXPECT_EQ(top(), testPage);  // the very same page, not a fresh one
+    EXPECT_EQ(top(), testPage); // the very same page, not a fresh one
 
     nav.toNamed(Routes::testDetailPath("t2"), QVariant(7));
     EXPECT_EQ(paths(), (QStringList{"/home/feed", "/home/test/t1", "/home/test/t2"}));
@@ -104,7 +108,8 @@ TEST_F(NavigationServiceTest, ToRootReturnsToTheHomeFeedAndOpensTheRouteOnTop)
         {{"/home/feed", "/home/tests", "/home/test/t1"}, "/home/feed", {"/home/feed"}},
         {{"/login"}, "/home/manage", {"/home/feed", "/home/manage"}},
         {{"/home/feed", "/home/groups"}, "/home/manage", {"/home/feed", "/home/manage"}},
-        {{"/home", "/home/feed", "/home/groups", "/home/test/t1"}, "/home/analytics",
+        {{"/home", "/home/feed", "/home/groups", "/home/test/t1"},
+         "/home/analytics",
          {"/home", "/home/feed", "/home/analytics"}},
         {{"/home", "/home/groups"}, "/home/groups", {"/home/feed", "/home/groups"}},
         {{"/home/test/t1", "/home/test/t1/attempt/a1/result"}, "/home/feed", {"/home/feed"}},
@@ -115,13 +120,15 @@ TEST_F(NavigationServiceTest, ToRootReturnsToTheHomeFeedAndOpensTheRouteOnTop)
             qm::Navigator empty(navTable(), registry);
             NavigationService(&empty).toRoot(c.route);
             QStringList out;
-            for (const auto& page : empty.stack()) out << page.path;
+            for (const auto& page : empty.stack())
+                out << page.path;
             EXPECT_EQ(out, c.expected) << qPrintable(c.route);
             continue;
         }
         stackOf(c.stack);
         nav.toRoot(c.route);
-        EXPECT_EQ(paths(), c.expected) << qPrintable(c.stack.join(QLatin1Char(' ')) + QStringLiteral(" -> ") + c.route);
+        EXPECT_EQ(paths(), c.expected)
+            << qPrintable(c.stack.join(QLatin1Char(' ')) + QStringLiteral(" -> ") + c.route);
     }
 }
 
@@ -148,19 +155,21 @@ TEST_F(NavigationServiceTest, BackOrGoesBackOrFallsBackThroughToRoot)
         {{"/home/feed", "/home/tests"}, "/login", {"/home/feed"}},
         {{"/home/test/t1"}, "/home/feed", {"/home/feed"}},
         {{"/home/feed"}, "/home/feed", {"/home/feed"}},
-        {{"/login"}, "/home/flash", {"/home/feed", "/home/flash"}},  // the fallback lands on the home feed
+        {{"/login"}, "/home/flash", {"/home/feed", "/home/flash"}}, // the fallback lands on the home feed
     };
     for (const Case& c : cases) {
         stackOf(c.stack);
         nav.backOr(c.fallback);
-        EXPECT_EQ(paths(), c.expected) << qPrintable(c.stack.join(QLatin1Char(' ')) + QStringLiteral(" -> ") + c.fallback);
+        EXPECT_EQ(paths(), c.expected)
+            << qPrintable(c.stack.join(QLatin1Char(' ')) + QStringLiteral(" -> ") + c.fallback);
     }
 }
 
 TEST_F(NavigationServiceTest, HandsTheResultOfAPageToWhoeverWaitsForIt)
 {
     stackOf({Routes::homeFeed});
-    auto picked = qm::testing::startTask(nav.toNamedForResult(Routes::flash, QVariant(QStringLiteral("args"))));
+    auto picked =
+        qm::testing::startTask(nav.toNamedForResult(Routes::flash, QVariant(QStringLiteral("args"))));
     EXPECT_EQ(paths(), (QStringList{"/home/feed", "/home/flash"}));
     EXPECT_EQ(navigator.currentRoute()->arguments, QVariant(QStringLiteral("args")));
     EXPECT_FALSE(picked->done);

@@ -36,8 +36,9 @@ TEST(TimeLabelsTest, WordsWholeSecondsAsSecondsOrRoundedUpMinutes)
         qint64 seconds;
         const char* label;
     };
-    for (const Case& c : {Case{-5, "1 s"}, Case{0, "1 s"}, Case{1, "1 s"}, Case{59, "59 s"}, Case{60, "1 min"},
-                          Case{61, "2 min"}, Case{119, "2 min"}, Case{3600, "60 min"}, Case{3601, "61 min"}})
+    for (const Case& c :
+         {Case{-5, "1 s"}, Case{0, "1 s"}, Case{1, "1 s"}, Case{59, "59 s"}, Case{60, "1 min"},
+          Case{61, "2 min"}, Case{119, "2 min"}, Case{3600, "60 min"}, Case{3601, "61 min"}})
         EXPECT_EQ(TimeLabels::waitSeconds(c.seconds), QString::fromLatin1(c.label)) << c.seconds;
 }
 
@@ -49,8 +50,9 @@ TEST(TimeLabelsTest, WordsTheWaitUntilAMomentRoundingMillisecondsUp)
         qint64 ms;
         const char* label;
     };
-    for (const Case& c : {Case{-90'000, "1 s"}, Case{0, "1 s"}, Case{1000, "1 s"}, Case{1001, "2 s"},
-                          Case{59'000, "59 s"}, Case{59'500, "1 min"}, Case{60'000, "1 min"}, Case{60'001, "2 min"}})
+    for (const Case& c :
+         {Case{-90'000, "1 s"}, Case{0, "1 s"}, Case{1000, "1 s"}, Case{1001, "2 s"}, Case{59'000, "59 s"},
+          Case{59'500, "1 min"}, Case{60'000, "1 min"}, Case{60'001, "2 min"}})
         EXPECT_EQ(TimeLabels::wait(now.addMSecs(c.ms), now), QString::fromLatin1(c.label)) << c.ms;
 }
 
@@ -61,9 +63,9 @@ TEST(TimeLabelsTest, WordsTheTimeOfDayOnATwelveHourClock)
         int hour, minute;
         const char* label;
     };
-    for (const Case& c : {Case{0, 7, "12:07 am"}, Case{0, 30, "12:30 am"}, Case{9, 5, "9:05 am"},
-                          Case{11, 59, "11:59 am"}, Case{12, 0, "12:00 pm"}, Case{12, 7, "12:07 pm"},
-                          Case{15, 5, "3:05 pm"}, Case{23, 59, "11:59 pm"}})
+    for (const Case& c :
+         {Case{0, 7, "12:07 am"}, Case{0, 30, "12:30 am"}, Case{9, 5, "9:05 am"}, Case{11, 59, "11:59 am"},
+          Case{12, 0, "12:00 pm"}, Case{12, 7, "12:07 pm"}, Case{15, 5, "3:05 pm"}, Case{23, 59, "11:59 pm"}})
         EXPECT_EQ(TimeLabels::clock(labelsLocal(2026, 3, 5, c.hour, c.minute)), QString::fromLatin1(c.label))
             << c.hour << ":" << c.minute;
 }
@@ -79,27 +81,29 @@ TEST(TimeLabelsTest, WordsDatesWithTheYearOnlyWhenItDiffersFromNow)
 {
     const QDateTime now = labelsLocal(2026, 12, 31, 23, 0);
     EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2026, 3, 5, 9, 5), now), QStringLiteral("5 Mar, 9:05 am"));
-    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2024, 3, 5, 9, 5), now), QStringLiteral("5 Mar 2024, 9:05 am"));
+    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2024, 3, 5, 9, 5), now),
+              QStringLiteral("5 Mar 2024, 9:05 am"));
     // Across New Year.
-    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2027, 1, 1, 0, 30), now), QStringLiteral("1 Jan 2027, 12:30 am"));
+    EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2027, 1, 1, 0, 30), now),
+              QStringLiteral("1 Jan 2027, 12:30 am"));
 }
 
 TEST(TimeLabelsTest, WordsAMomentRelativeToTodayByCalendarDays)
 {
-    const QDateTime now = labelsLocal(2026, 12, 15, 23, 30);  // a Tuesday, late evening
+    const QDateTime now = labelsLocal(2026, 12, 15, 23, 30); // a Tuesday, late evening
     struct Case
     {
         QDateTime time;
         const char* label;
     };
     const std::vector<Case> cases = {
-        {labelsLocal(2026, 12, 15, 0, 5), "12:05 am"},                 // earlier today
+        {labelsLocal(2026, 12, 15, 0, 5), "12:05 am"}, // earlier today
         {labelsLocal(2026, 12, 15, 23, 45), "11:45 pm"},
-        {labelsLocal(2026, 12, 16, 0, 10), "tomorrow 12:10 am"},       // minutes away, but tomorrow
+        {labelsLocal(2026, 12, 16, 0, 10), "tomorrow 12:10 am"}, // minutes away, but tomorrow
         {labelsLocal(2026, 12, 17, 9, 0), "Thursday 9:00 am"},
-        {labelsLocal(2026, 12, 21, 18, 0), "Monday 6:00 pm"},          // 6 days ahead
-        {labelsLocal(2026, 12, 22, 18, 0), "22 Dec, 6:00 pm"},         // 7 days ahead
-        {labelsLocal(2026, 12, 14, 10, 0), "14 Dec, 10:00 am"},        // yesterday has no word
+        {labelsLocal(2026, 12, 21, 18, 0), "Monday 6:00 pm"},   // 6 days ahead
+        {labelsLocal(2026, 12, 22, 18, 0), "22 Dec, 6:00 pm"},  // 7 days ahead
+        {labelsLocal(2026, 12, 14, 10, 0), "14 Dec, 10:00 am"}, // yesterday has no word
         {labelsLocal(2027, 1, 2, 10, 0), "2 Jan 2027, 10:00 am"},
     };
     for (const Case& c : cases)
@@ -109,7 +113,7 @@ TEST(TimeLabelsTest, WordsAMomentRelativeToTodayByCalendarDays)
 TEST(TimeLabelsTest, StaysEnglishUnderAnotherDefaultLocale)
 {
     const LabelsLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    const QDateTime now = labelsLocal(2026, 6, 1, 10, 0);  // a Monday
+    const QDateTime now = labelsLocal(2026, 6, 1, 10, 0); // a Monday
     EXPECT_EQ(TimeLabels::when(labelsLocal(2026, 6, 4, 15, 5), now), QStringLiteral("Thursday 3:05 pm"));
     EXPECT_EQ(TimeLabels::dateTime(labelsLocal(2026, 10, 3, 15, 5), now), QStringLiteral("3 Oct, 3:05 pm"));
     EXPECT_EQ(TimeLabels::clock(labelsLocal(2026, 6, 1, 0, 5)), QStringLiteral("12:05 am"));

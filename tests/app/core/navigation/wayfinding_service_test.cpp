@@ -16,8 +16,8 @@
 #include "http_test_support.h"
 #include "qt_printers.h"
 
-#include <QUrlQuery>
 #include "test_client.h"
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,7 +56,8 @@ public:
         RawResponse raw;
         raw.statusCode = answer.status;
         raw.body = answer.body;
-        if (answer.status >= 400) throw ApiException(ApiExceptionKind::BadResponse, request, QStringLiteral("failed"), raw);
+        if (answer.status >= 400)
+            throw ApiException(ApiExceptionKind::BadResponse, request, QStringLiteral("failed"), raw);
         co_return raw;
     }
 };
@@ -106,7 +107,7 @@ TEST_F(WayfindingServiceTest, CountsWhatWaitsUnderTheFirstManageTab)
     const std::vector<Case> cases = {
         {R"({"tabs":[{"key":"home"},{"key":"manage","destinations":[{"key":"a","pending":3},{"key":"b"},{"key":"c","pending":2}]}]})",
          true, 5},
-        {R"({"tabs":[{"key":"home"}]})", false, 0},  // also after it was true
+        {R"({"tabs":[{"key":"home"}]})", false, 0}, // also after it was true
         {R"({"tabs":[{"key":"manage","destinations":[{"pending":1}]},{"key":"manage","destinations":[{"pending":9}]}]})",
          true, 1},
         {R"({"tabs":[{"key":"manage"}]})", true, 0},
@@ -133,8 +134,8 @@ TEST_F(WayfindingServiceTest, AFailedRefreshKeepsWhatWasThere)
     const auto kept = wayfinding.manifest();
 
     for (const WayTransport::Answer& failure :
-         {WayTransport::Answer{500, R"({"code":"BOOM"})"}, WayTransport::Answer{200, {}}, WayTransport::Answer{200, "null"},
-          WayTransport::Answer{200, R"({"tabs":"not a list"})"}}) {
+         {WayTransport::Answer{500, R"({"code":"BOOM"})"}, WayTransport::Answer{200, {}},
+          WayTransport::Answer{200, "null"}, WayTransport::Answer{200, R"({"tabs":"not a list"})"}}) {
         transport->handler = [failure](const ApiRequest&) { return failure; };
         auto probe = finish(wayfinding.refresh());
         EXPECT_TRUE(probe->failed()) << failure.body.constData();
@@ -235,7 +236,8 @@ TEST_F(WayfindingServiceTest, ReadsOnePageOfCurrentVasks)
     ASSERT_EQ(transport->requests.size(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(transport->requests[i].path, QStringLiteral("/api/v1/me/vasks"));
-        EXPECT_EQ(wayQuery(transport->requests[i], "page"), i == 0 ? QStringLiteral("0") : QStringLiteral("2"));
+        EXPECT_EQ(wayQuery(transport->requests[i], "page"),
+                  i == 0 ? QStringLiteral("0") : QStringLiteral("2"));
         EXPECT_EQ(wayQuery(transport->requests[i], "size"), QStringLiteral("50"));
         EXPECT_EQ(wayQuery(transport->requests[i], "archived"), QStringLiteral("false"));
     }
@@ -257,8 +259,8 @@ TEST_F(WayfindingServiceTest, WalksTheArchivedVasksPageByPage)
         {"total 5000, always full", [](int page) { return wayVaskPage(page * 50, 50, 5000); }, 40, 2000},
         {"no total", [](int page) { return wayVaskPage(page * 50, 50, std::nullopt); }, 1, 50},
         {"an empty page first", [](int) { return wayVaskPage(0, 0, 10); }, 1, 0},
-        {"an empty page before the total", [](int page) { return wayVaskPage(page * 50, page == 0 ? 50 : 0, 500); }, 2,
-         50},
+        {"an empty page before the total",
+         [](int page) { return wayVaskPage(page * 50, page == 0 ? 50 : 0, 500); }, 2, 50},
         {"items absent", [](int) { return QByteArray(R"({"total":3})"); }, 1, 0},
     };
     for (const Case& c : cases) {
@@ -284,7 +286,8 @@ TEST_F(WayfindingServiceTest, WalksTheArchivedVasksPageByPage)
 
 TEST_F(WayfindingServiceTest, FailsTheWholeArchivedWalkWhenAPageFails)
 {
-    for (const WayTransport::Answer& failure : {WayTransport::Answer{503, {}}, WayTransport::Answer{200, {}}}) {
+    for (const WayTransport::Answer& failure :
+         {WayTransport::Answer{503, {}}, WayTransport::Answer{200, {}}}) {
         transport->requests.clear();
         transport->handler = [failure](const ApiRequest& request) {
             if (wayQuery(request, "page") == QLatin1String("1")) return failure;
@@ -305,13 +308,15 @@ TEST_F(WayfindingServiceTest, JoinsTheSignOutThroughItsStep)
     qm::ServiceRegistry registry;
     registry.put<qm::SignOutStep>(std::make_shared<qm::WayfindingSignOutStep>(shared),
                                   qm::signOutTag(qm::SignOutSlot::Wayfinding), /*permanent=*/true);
-    ASSERT_TRUE(finish(qm::runSignOutStep(&registry, qm::SignOutSlot::Wayfinding, std::nullopt, nullptr))->succeeded());
+    ASSERT_TRUE(finish(qm::runSignOutStep(&registry, qm::SignOutSlot::Wayfinding, std::nullopt, nullptr))
+                    ->succeeded());
     EXPECT_FALSE(wayfinding.manifest());
     EXPECT_FALSE(wayfinding.hasManage().peek());
 
     // A step that outlives its service does nothing.
     shared.reset();
-    EXPECT_TRUE(finish(qm::runSignOutStep(&registry, qm::SignOutSlot::Wayfinding, std::nullopt, nullptr))->succeeded());
+    EXPECT_TRUE(finish(qm::runSignOutStep(&registry, qm::SignOutSlot::Wayfinding, std::nullopt, nullptr))
+                    ->succeeded());
 }
 
 // Through the shared client and the network adapter against the fake service.
@@ -321,8 +326,10 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        client = qm::testing::makeTestClient(tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
-        wayfinding = std::make_unique<WayfindingService>(std::make_shared<qm::api::NavigationApi>(client->transport()));
+        client = qm::testing::makeTestClient(
+            tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
+        wayfinding = std::make_unique<WayfindingService>(
+            std::make_shared<qm::api::NavigationApi>(client->transport()));
     }
 
     std::shared_ptr<qm::MemorySecureStore> store = std::make_shared<qm::MemorySecureStore>();
@@ -334,14 +341,16 @@ protected:
 
 TEST_F(WayfindingNetworkTest, RefreshesAndPagesOverTheWire)
 {
-    ASSERT_TRUE(finish(tokens->saveTokens(QStringLiteral("acc-1"), QStringLiteral("ref-1"), true))->succeeded());
-    service().json("GET", "/api/v1/me/navigation", 200,
-                   R"({"tabs":[{"key":"home","label":"Home","destinations":[]},)"
-                   R"({"key":"manage","label":"Manage","destinations":[{"key":"vetting","label":"Vetting","because":["SME"],"pending":6}]}]})");
+    ASSERT_TRUE(
+        finish(tokens->saveTokens(QStringLiteral("acc-1"), QStringLiteral("ref-1"), true))->succeeded());
+    service().json(
+        "GET", "/api/v1/me/navigation", 200,
+        R"({"tabs":[{"key":"home","label":"Home","destinations":[]},)"
+        R"({"key":"manage","label":"Manage","destinations":[{"key":"vetting","label":"Vetting","because":["SME"],"pending":6}]}]})");
     service().route("GET", "/api/v1/me/vasks", [](const qm::test::FakeRequest& request) {
-        return qm::test::FakeResponse::json(
-            200, wayVaskPage(std::stoi(request.queryValue("page")) * 50, request.queryValue("page") == "0" ? 50 : 10, 60)
-                     .toStdString());
+        return qm::test::FakeResponse::json(200, wayVaskPage(std::stoi(request.queryValue("page")) * 50,
+                                                             request.queryValue("page") == "0" ? 50 : 10, 60)
+                                                     .toStdString());
     });
 
     auto manifest = finish(wayfinding->refresh());

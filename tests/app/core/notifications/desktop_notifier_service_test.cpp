@@ -79,8 +79,8 @@ protected:
         options.openRoute = [this](const QString& route) { opened.append(route); };
         notifier = std::make_shared<DesktopNotifierService>(chat, life, options);
         chat->conversations.set({conversation(QStringLiteral("c1"), QStringLiteral("Physics 101")),
-                                 conversation(QStringLiteral("c2"), QStringLiteral("")),
-                                 conversation(QStringLiteral("c3"), std::nullopt)});
+                                              conversation(QStringLiteral("c2"), QStringLiteral("")),
+                                                           conversation(QStringLiteral("c3"), std::nullopt)});
     }
 
     void TearDown() override { life->onClose(); }
@@ -103,7 +103,8 @@ protected:
     QStringList shownTitles() const
     {
         QStringList titles;
-        for (const auto& t : toasts->shown) titles.append(t.title);
+        for (const auto& t : toasts->shown)
+            titles.append(t.title);
         return titles;
     }
 
@@ -127,7 +128,8 @@ TEST_F(DesktopNotifierTest, ToastsOnlyWhileTheApplicationIsNotInTheForeground)
     chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"))));
     EXPECT_TRUE(toasts->shown.isEmpty());
 
-    for (const AppLifecycleEvent away : {AppLifecycleEvent::hide, AppLifecycleEvent::inactive, AppLifecycleEvent::pause}) {
+    for (const AppLifecycleEvent away :
+         {AppLifecycleEvent::hide, AppLifecycleEvent::inactive, AppLifecycleEvent::pause}) {
         source->post(AppLifecycleEvent::show);
         source->post(away);
         chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m2"), QStringLiteral("ada"), QStringLiteral("c1"))));
@@ -182,9 +184,11 @@ TEST_F(DesktopNotifierTest, OnlyNewMessagesRaiseToasts)
     goToBackground();
 
     const auto m = message(QStringLiteral("m1"), QStringLiteral("ada"), QStringLiteral("c1"));
-    const QStringList others = {QStringLiteral("edited"), QStringLiteral("removed"), QStringLiteral("receipts"),
-                                QStringLiteral("poll"), QStringLiteral("read"), QStringLiteral("open")};
-    for (const QString& type : others) chat->emit(event(type, m));
+    const QStringList others = {
+        QStringLiteral("edited"), QStringLiteral("removed"), QStringLiteral("receipts"),
+                                                                            QStringLiteral("poll"),   QStringLiteral("read"),    QStringLiteral("open")};
+    for (const QString& type : others)
+        chat->emit(event(type, m));
     chat->emit(event(QStringLiteral("message"), std::nullopt));
     EXPECT_TRUE(toasts->shown.isEmpty());
 
@@ -206,15 +210,18 @@ TEST_F(DesktopNotifierTest, AToastCarriesTheConversationTitleButNeverTheMessageT
     };
     const Case cases[] = {
         {QStringLiteral("c1"), QStringLiteral("New message in Physics 101"), QStringLiteral("/home/chat/c/c1")},
-        {QStringLiteral("c2"), QStringLiteral("New message"), QStringLiteral("/home/chat/c/c2")},      // empty title
-        {QStringLiteral("c3"), QStringLiteral("New message"), QStringLiteral("/home/chat/c/c3")},      // no title
-        {QStringLiteral("c-new"), QStringLiteral("New message"), QStringLiteral("/home/chat/c/c-new")}, // not listed yet
-        {std::nullopt, QStringLiteral("New message"), std::nullopt},
-        {QStringLiteral("a/b"), QStringLiteral("New message"), std::nullopt},  // no usable route
-    };
+            {QStringLiteral("c2"), QStringLiteral("New message"), QStringLiteral("/home/chat/c/c2")},     // empty title
+                {QStringLiteral("c3"), QStringLiteral("New message"), QStringLiteral("/home/chat/c/c3")}, // no title
+                    {QStringLiteral("c-new"), QStringLiteral("New message"),
+                                                 QStringLiteral("/home/chat/c/c-new")}, // not listed yet
+                        {std::nullopt, QStringLiteral("New message"), std::nullopt},
+                         {QStringLiteral("a/b"),
+                                         QStringLiteral("New message"), std::nullopt}, // no usable route
+                        };
     for (const Case& c : cases) {
         toasts->shown.clear();
-        chat->emit(event(QStringLiteral("message"), message(QStringLiteral("m"), QStringLiteral("ada"), c.channel)));
+        chat->emit(
+            event(QStringLiteral("message"), message(QStringLiteral("m"), QStringLiteral("ada"), c.channel)));
         ASSERT_EQ(toasts->shown.size(), 1) << c.title.toStdString();
         const qm::Toast& toast = toasts->shown[0];
         EXPECT_EQ(toast.title, c.title);
@@ -226,8 +233,10 @@ TEST_F(DesktopNotifierTest, AToastCarriesTheConversationTitleButNeverTheMessageT
 
 TEST_F(DesktopNotifierTest, ToastIdsFollowTheMessageId)
 {
-    EXPECT_EQ(DesktopNotifierService::toastId(QStringLiteral("m-1")), DesktopNotifierService::toastId(QStringLiteral("m-1")));
-    EXPECT_NE(DesktopNotifierService::toastId(QStringLiteral("m-1")), DesktopNotifierService::toastId(QStringLiteral("m-2")));
+    EXPECT_EQ(DesktopNotifierService::toastId(QStringLiteral("m-1")),
+                                              DesktopNotifierService::toastId(QStringLiteral("m-1")));
+    EXPECT_NE(DesktopNotifierService::toastId(QStringLiteral("m-1")),
+                                              DesktopNotifierService::toastId(QStringLiteral("m-2")));
     // The number does not depend on the run (no per-process hash seed).
     EXPECT_EQ(DesktopNotifierService::toastId(QString()), 2166136261u);
     EXPECT_EQ(DesktopNotifierService::toastId(QStringLiteral("a")), 0x2B24D044u);
@@ -243,23 +252,25 @@ TEST_F(DesktopNotifierTest, AClickOpensOnlyAConversationRoute)
     const QStringList refused = {
         QString(),
         QStringLiteral("/home/feed"),
-        QStringLiteral("/home/chat/c/"),
-        QStringLiteral("/home/chat/c/a/b"),
-        QStringLiteral("/home/chat/c/a?x=1"),
-        QStringLiteral("/home/chat/c/a#top"),
-        QStringLiteral("/home/chat/c/a b"),
-        QStringLiteral("/home/chat/c/a\nb"),
-        QStringLiteral("/home/chat/c/..\\x"),
-        QStringLiteral("https://example.org/home/chat/c/a"),
-        QStringLiteral("/home/chat/cx/a"),
-        QStringLiteral("/home/admin/chat-policy"),
-    };
-    for (const QString& payload : refused) toasts->click(payload);
+            QStringLiteral("/home/chat/c/"),
+                QStringLiteral("/home/chat/c/a/b"),
+                    QStringLiteral("/home/chat/c/a?x=1"),
+                        QStringLiteral("/home/chat/c/a#top"),
+                            QStringLiteral("/home/chat/c/a b"),
+                                QStringLiteral("/home/chat/c/a\nb"),
+                                    QStringLiteral("/home/chat/c/..\\x"),
+                                        QStringLiteral("https://example.org/home/chat/c/a"),
+                                            QStringLiteral("/home/chat/cx/a"),
+                                                           QStringLiteral("/home/admin/chat-policy"),
+                                            };
+    for (const QString& payload : refused)
+        toasts->click(payload);
     EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
 
     toasts->click(QStringLiteral("/home/chat/c/c1"));
     toasts->click(QStringLiteral("/home/chat/c/5f0c-9a:b_c.d"));
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("/home/chat/c/c1"), QStringLiteral("/home/chat/c/5f0c-9a:b_c.d")}));
+    EXPECT_EQ(opened,
+              (QStringList{QStringLiteral("/home/chat/c/c1"), QStringLiteral("/home/chat/c/5f0c-9a:b_c.d")}));
 }
 
 TEST_F(DesktopNotifierTest, StartsOnceAndRetriesAfterAFailedSetUp)

@@ -41,7 +41,8 @@ TEST(DBusDesktopToastsTest, WithoutASessionBusTheToastsAreUnavailable)
 {
     const QString name = QStringLiteral("qm-toasts-nobus");
     {
-        DBusDesktopToasts toasts(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/qm-no-bus"), name));
+        DBusDesktopToasts toasts(
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/qm-no-bus"), name));
         EXPECT_FALSE(toasts.available());
         EXPECT_EQ(finish(toasts.setUp(ToastSetup::quillmere(), [](const QString&) {}))->value, false);
         EXPECT_EQ(finish(toasts.show(toast(1, QStringLiteral("New message"), std::nullopt)))->value, false);
@@ -57,10 +58,12 @@ protected:
     {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                                       QStringLiteral("--print-address=1")});
         ASSERT_TRUE(bus.waitForStarted(5000));
         QByteArray line;
-        while (!line.contains('\n') && bus.waitForReadyRead(5000)) line += bus.readAllStandardOutput();
+        while (!line.contains('\n') && bus.waitForReadyRead(5000))
+            line += bus.readAllStandardOutput();
         address = QString::fromUtf8(line).trimmed();
         ASSERT_FALSE(address.isEmpty());
         server = std::make_unique<FakeNotificationServer>(QDBusConnection::connectToBus(address, serverName));
@@ -82,7 +85,8 @@ protected:
 
     bool setUp()
     {
-        const auto ready = finish(client->setUp(ToastSetup::quillmere(), [this](const QString& p) { clicked.append(p); }));
+        const auto ready =
+            finish(client->setUp(ToastSetup::quillmere(), [this](const QString& p) { clicked.append(p); }));
         return ready->succeeded() && ready->value == true;
     }
 
@@ -112,16 +116,17 @@ TEST_F(PrivateBusTest, ShowsToastsAndHandsBackThePayloadOfAClick)
     ASSERT_TRUE(server->publish());
     ASSERT_TRUE(setUp());
 
-    ASSERT_TRUE(shown(toast(7, QStringLiteral("New message in <b>Physics</b>"), QStringLiteral("/home/chat/c/c1"))));
+    ASSERT_TRUE(
+        shown(toast(7, QStringLiteral("New message in <b>Physics</b>"), QStringLiteral("/home/chat/c/c1"))));
     ASSERT_TRUE(shown(toast(8, QStringLiteral("New message"), std::nullopt)));
     ASSERT_EQ(server->calls.size(), 2);
     const auto& first = server->calls[0];
     EXPECT_EQ(first.appName, QStringLiteral("Quillmere"));
     EXPECT_EQ(first.replacesId, 0u);
-    EXPECT_EQ(first.summary, QStringLiteral("New message in <b>Physics</b>"));  // the summary is plain text
+    EXPECT_EQ(first.summary, QStringLiteral("New message in <b>Physics</b>")); // the summary is plain text
     EXPECT_EQ(first.body, QStringLiteral("Open Quillmere to read it."));
     EXPECT_EQ(first.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open")}));
-    EXPECT_TRUE(server->calls[1].actions.isEmpty());  // nothing to open
+    EXPECT_TRUE(server->calls[1].actions.isEmpty()); // nothing to open
 
     // Clicks on the body of our toast only; another action or another id is ignored.
     server->emitSignal(QStringLiteral("ActionInvoked"), {uint(100), QStringLiteral("other")});
@@ -138,7 +143,7 @@ TEST_F(PrivateBusTest, ShowsToastsAndHandsBackThePayloadOfAClick)
     // Once closed, a late click finds nothing.
     server->emitSignal(QStringLiteral("NotificationClosed"), {uint(100), uint(2)});
     server->emitSignal(QStringLiteral("ActionInvoked"), {uint(100), QStringLiteral("default")});
-    ASSERT_TRUE(shown(toast(9, QStringLiteral("New message"), std::nullopt)));  // a round trip after both
+    ASSERT_TRUE(shown(toast(9, QStringLiteral("New message"), std::nullopt))); // a round trip after both
     EXPECT_EQ(clicked.size(), 1);
     ASSERT_TRUE(shown(toast(7, QStringLiteral("New message"), QStringLiteral("/home/chat/c/c1"))));
     EXPECT_EQ(server->calls.last().replacesId, 0u);
@@ -160,8 +165,9 @@ TEST_F(PrivateBusTest, BodiesAreEscapedForServicesThatReadMarkup)
 TEST(TableDesktopToastsTest, TheDocumentEscapesEveryValue)
 {
     Toast t = toast(3, QStringLiteral("New message in <Tom & \"Jo's\">"), QStringLiteral("/home/chat/c/a&b"));
-    EXPECT_EQ(TableDesktopToasts::document(t),
-              QStringLiteral("<toast launch=\"/home/chat/c/a&amp;b\"><visual><binding template=\"ToastGeneric\">"
+    EXPECT_EQ(
+        TableDesktopToasts::document(t),
+        QStringLiteral("<toast launch=\"/home/chat/c/a&amp;b\"><visual><binding template=\"ToastGeneric\">"
                              "<text>New message in &lt;Tom &amp; &quot;Jo&apos;s&quot;&gt;</text>"
                              "<text>Open Quillmere to read it.</text></binding></visual></toast>"));
     t.payload.reset();
@@ -191,15 +197,17 @@ TEST(TableDesktopToastsTest, SetUpShowAndActivationGoThroughTheTable)
     };
 
     TableDesktopToasts toasts(table);
-    EXPECT_EQ(finish(toasts.show(toast(1, QStringLiteral("x"), std::nullopt)))->value, false);  // not set up
+    EXPECT_EQ(finish(toasts.show(toast(1, QStringLiteral("x"), std::nullopt)))->value, false); // not set up
 
     QStringList clicked;
-    ASSERT_EQ(finish(toasts.setUp(ToastSetup::quillmere(), [&](const QString& p) { clicked.append(p); }))->value, true);
+    ASSERT_EQ(
+        finish(toasts.setUp(ToastSetup::quillmere(), [&](const QString& p) { clicked.append(p); }))->value,
+        true);
     EXPECT_EQ(registeredId, QStringLiteral("Quillmere.Desktop"));
     EXPECT_EQ(finish(toasts.show(toast(12, QStringLiteral("x"), std::nullopt)))->value, true);
     EXPECT_EQ(tags, QStringList{QStringLiteral("12")});
 
-    activate(QString());  // a toast without a launch text
+    activate(QString()); // a toast without a launch text
     activate(QStringLiteral("/home/chat/c/c1"));
     EXPECT_EQ(clicked, QStringList{QStringLiteral("/home/chat/c/c1")});
 

@@ -9,9 +9,9 @@
 #include "http_test_support.h"
 #include "qt_printers.h"
 
+#include "box_settle.h"
 #include <QJsonValue>
 #include <QTemporaryDir>
-#include "box_settle.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,7 +39,10 @@ public:
         plans.push_back(std::move(plan));
         co_return;
     }
-    QCoro::Task<std::optional<QString>> takeLaunchRoute() override { co_return QStringLiteral("/home/timetable"); }
+    QCoro::Task<std::optional<QString>> takeLaunchRoute() override
+    {
+        co_return QStringLiteral("/home/timetable");
+    }
 
     bool grant = true;
     int asked = 0;
@@ -174,8 +177,9 @@ TEST_F(ExamAlertTest, SnapshotsHandInTheExamsAndNoSnapshotEmptiesThem)
     auto scheduler = std::make_shared<GrantingScheduler>();
     auto service = make(scheduler);
 
-    ASSERT_TRUE(finish(service->onSnapshot(snapshotWith({exam(QStringLiteral("e1")), exam(QStringLiteral("e2"))})))
-                    ->succeeded());
+    ASSERT_TRUE(
+        finish(service->onSnapshot(snapshotWith({exam(QStringLiteral("e1")), exam(QStringLiteral("e2"))})))
+                   ->succeeded());
     ASSERT_EQ(service->exams().size(), 2u);
     EXPECT_EQ(service->exams()[1].id(), QStringLiteral("e2"));
     ASSERT_EQ(scheduler->plans.size(), 1u);

@@ -31,15 +31,16 @@ public:
 
     bool publish()
     {
-        return _connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                                          QDBusConnection::ExportAllSlots)
-            && _connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
+        return _connection.registerObject(
+            QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots) &&
+            _connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
     }
 
     void emitSignal(const QString& name, const QVariantList& arguments)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                         QStringLiteral("org.freedesktop.Notifications"), name);
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                      QStringLiteral("org.freedesktop.Notifications"), name);
         signal.setArguments(arguments);
         _connection.send(signal);
     }
@@ -52,7 +53,8 @@ public Q_SLOTS:
     QStringList GetCapabilities() { return capabilities; }
 
     uint Notify(const QString& appName, uint replacesId, const QString& /*appIcon*/, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& /*hints*/, int expireTimeout)
+                const QString& body, const QStringList& actions, const QVariantMap& /*hints*/,
+                int expireTimeout)
     {
         calls.append(Call{appName, replacesId, summary, body, actions, expireTimeout});
         return replacesId != 0 ? replacesId : nextId++;

@@ -15,11 +15,11 @@
 #include "notification_fakes.h"
 #include "qt_printers.h"
 
+#include "test_client.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include "test_client.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,15 +42,12 @@ const QString kList = QStringLiteral("/api/v1/notifications");
 const QString kCount = QStringLiteral("/api/v1/notifications/unread-count");
 const QString kReadAll = QStringLiteral("/api/v1/notifications/read-all");
 
-QByteArray countJson(qint64 count)
-{
-    return QStringLiteral(R"({"count":%1})").arg(count).toUtf8();
-}
+QByteArray countJson(qint64 count) { return QStringLiteral(R"({"count":%1})").arg(count).toUtf8(); }
 
 QJsonObject notification(const QString& id, const QString& type)
 {
     QJsonObject item{{QStringLiteral("type"), type}, {QStringLiteral("title"), QStringLiteral("Scores")},
-                     {QStringLiteral("read"), false}};
+                                                      {QStringLiteral("read"), false}};
     if (!id.isEmpty()) item.insert(QStringLiteral("id"), id);
     return item;
 }
@@ -58,10 +55,9 @@ QJsonObject notification(const QString& id, const QString& type)
 QByteArray pageJson(const QJsonArray& items)
 {
     const QJsonObject page{{QStringLiteral("items"), items},
-                           {QStringLiteral("page"), 0},
-                           {QStringLiteral("size"), 20},
-                           {QStringLiteral("totalElements"), items.size()},
-                           {QStringLiteral("totalPages"), 1}};
+                            {QStringLiteral("page"), 0}, {QStringLiteral("size"), 20},
+                                                          {QStringLiteral("totalElements"), items.size()},
+                                                           {QStringLiteral("totalPages"), 1}};
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 
@@ -124,7 +120,7 @@ protected:
 TEST_F(NotificationTest, ListAsksForTheFirstPageOfTwentyAndDecodesIt)
 {
     unreadItems = {notification(QStringLiteral("n1"), QStringLiteral("SCORE_CHANGED")),
-                   notification(QStringLiteral("n2"), QStringLiteral("NOTICE"))};
+                                notification(QStringLiteral("n2"), QStringLiteral("NOTICE"))};
 
     const auto page = finish(notifications->list(/*unreadOnly=*/true));
     ASSERT_TRUE(page->succeeded());
@@ -196,8 +192,8 @@ TEST_F(NotificationTest, ARefreshCarriesItsCachePolicyOnEveryRequest)
     for (const ApiRequest& r : adapter->requests().mid(before)) {
         if (r.path != kCount && r.path != kList) continue;
         ++seen;
-        EXPECT_EQ(r.options.extra.value(QStringLiteral("qmCachePolicy")).toString(), QStringLiteral("savedOnly"))
-            << r.path.toStdString();
+        EXPECT_EQ(r.options.extra.value(QStringLiteral("qmCachePolicy")).toString(),
+                                        QStringLiteral("savedOnly")) << r.path.toStdString();
     }
     EXPECT_EQ(seen, 2);
 }
@@ -206,9 +202,10 @@ TEST_F(NotificationTest, ARiseWithANewScoreChangeForgetsSavedScoresOnce)
 {
     startAt(3);
     serverCount = 5;
-    unreadItems = {notification(QStringLiteral("n1"), QStringLiteral("SCORE_CHANGED")),
-                   notification(QStringLiteral("n2"), QStringLiteral("NOTICE")),
-                   notification(QString(), QStringLiteral("CLASS_SCORES_CHANGED"))};  // no id: not counted
+    unreadItems = {notification(
+        QStringLiteral("n1"), QStringLiteral("SCORE_CHANGED")),
+        notification(QStringLiteral("n2"), QStringLiteral("NOTICE")),
+                     notification(QString(), QStringLiteral("CLASS_SCORES_CHANGED"))}; // no id: not counted
 
     ASSERT_TRUE(finish(centre->refresh())->succeeded());
     EXPECT_EQ(centre->unread.peek(), 5);

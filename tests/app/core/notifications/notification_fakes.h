@@ -19,14 +19,14 @@ namespace qm::testing {
 class FakeChatService : public ChatService
 {
 public:
-    QCoro::Task<std::optional<QString>> myUserId() override
+    [[nodiscard]] QCoro::Task<std::optional<QString>> myUserId() override
     {
         ++userIdAsked;
         if (userIdFails) throw std::runtime_error("profile unavailable");
         co_return userId;
     }
 
-    Disposer events(EventListener listener) override
+    [[nodiscard]] Disposer events(EventListener listener) override
     {
         const int key = _nextKey++;
         _listeners[key] = std::move(listener);
@@ -39,7 +39,8 @@ public:
     void emit(const qm::api::ChatStreamEvent& event)
     {
         const auto listeners = _listeners;
-        for (const auto& [key, listener] : listeners) listener(event);
+        for (const auto& [key, listener] : listeners)
+            listener(event);
     }
     std::size_t listenerCount() const { return _listeners.size(); }
 
@@ -58,7 +59,7 @@ class FakeDesktopToasts : public DesktopToasts
 public:
     bool available() const override { return true; }
 
-    QCoro::Task<bool> setUp(ToastSetup given, ClickHandler handler) override
+    [[nodiscard]] QCoro::Task<bool> setUp(ToastSetup given, ClickHandler handler) override
     {
         ++setUps;
         if (setUpThrows) throw std::runtime_error("no toast service");
@@ -67,7 +68,7 @@ public:
         co_return true;
     }
 
-    QCoro::Task<bool> show(Toast toast) override
+    [[nodiscard]] QCoro::Task<bool> show(Toast toast) override
     {
         if (showThrows) throw std::runtime_error("toast refused");
         shown.append(toast);
@@ -91,7 +92,7 @@ public:
 class CountingScoreChangeService : public ScoreChangeService
 {
 public:
-    QCoro::Task<> forgetRemarkedScores() override
+    [[nodiscard]] QCoro::Task<> forgetRemarkedScores() override
     {
         ++forgotten;
         if (fails) throw std::runtime_error("cache unavailable");

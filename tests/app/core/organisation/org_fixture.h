@@ -113,7 +113,7 @@ protected:
 
 // Wraps a task of any value as a task of nothing, for the table rows.
 template <class T>
-QCoro::Task<> dropValue(QCoro::Task<T> task)
+[[nodiscard]] QCoro::Task<> dropValue(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }

@@ -102,7 +102,8 @@ TEST_F(AnalyticsInterceptorTest, AnswersOutsideTwoHundredsGiveNoEvent)
         EXPECT_EQ(lastAnswer->errorAs<qm::api::ApiException>()->statusCode(), failing);
     }
     status = 201;
-    EXPECT_EQ(eventsOf("POST", QStringLiteral("/api/v1/groups")), QStringList{QStringLiteral("group_created")});
+    EXPECT_EQ(eventsOf("POST", QStringLiteral("/api/v1/groups")),
+                       QStringList{QStringLiteral("group_created")});
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 #include "http_test_support.h"
 #include "qt_printers.h"
 
+#include "box_settle.h"
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include "box_settle.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,20 +44,19 @@ TEST(PlayerLayoutTest, ReadsByNameAndFallsBackToContinuous)
     };
     const Case cases[] = {
         {QJsonValue(QStringLiteral("oneAtATime")), PlayerLayout::oneAtATime},
-        {QJsonValue(QStringLiteral("continuous")), PlayerLayout::continuous},
-        {QJsonValue(QStringLiteral("OneAtATime")), PlayerLayout::continuous},
-        {QJsonValue(QStringLiteral("grid")), PlayerLayout::continuous},
-        {QJsonValue(QString()), PlayerLayout::continuous},
-        {QJsonValue(), PlayerLayout::continuous},
-        {QJsonValue(QJsonValue::Undefined), PlayerLayout::continuous},
-        {QJsonValue(1), PlayerLayout::continuous},
-        {QJsonValue(true), PlayerLayout::continuous},
-    };
+         {QJsonValue(QStringLiteral("continuous")), PlayerLayout::continuous},
+          {QJsonValue(QStringLiteral("OneAtATime")), PlayerLayout::continuous},
+           {QJsonValue(QStringLiteral("grid")), PlayerLayout::continuous},
+            {QJsonValue(QString()), PlayerLayout::continuous}, {QJsonValue(), PlayerLayout::continuous},
+            {QJsonValue(QJsonValue::Undefined), PlayerLayout::continuous},
+            {QJsonValue(1), PlayerLayout::continuous}, {QJsonValue(true), PlayerLayout::continuous},
+          };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toVariant().toString().toStdString());
         EXPECT_EQ(PlayerLayout::fromStored(c.stored), c.expected);
     }
-    for (PlayerLayout layout : {PlayerLayout(PlayerLayout::continuous), PlayerLayout(PlayerLayout::oneAtATime)})
+    for (PlayerLayout layout :
+         {PlayerLayout(PlayerLayout::continuous), PlayerLayout(PlayerLayout::oneAtATime)})
         EXPECT_EQ(PlayerLayout::fromWire(layout.wireName()), layout);
     EXPECT_EQ(PlayerLayout(PlayerLayout::oneAtATime).wireName(), QStringLiteral("oneAtATime"));
     EXPECT_EQ(PlayerLayout(PlayerLayout::oneAtATime).toString(), QStringLiteral("PlayerLayout.oneAtATime"));
@@ -92,11 +91,12 @@ TEST_F(DevicePreferencesTest, FlagsArePerAttemptAndHandingInRemovesOnlyThatAttem
     qm::TestPlayerPreferenceService player(*box);
     EXPECT_TRUE(player.flaggedFor(QStringLiteral("a1")).isEmpty());
 
-    ASSERT_TRUE(finish(player.setFlaggedFor(QStringLiteral("a1"), {QStringLiteral("q2"), QStringLiteral("q1")}))
-                    ->succeeded());
+    ASSERT_TRUE(finish(player.setFlaggedFor(
+                           QStringLiteral("a1"), {QStringLiteral("q2"), QStringLiteral("q1")}))->succeeded());
     ASSERT_TRUE(finish(player.setFlaggedFor(QStringLiteral("a2"), {QStringLiteral("q9")}))->succeeded());
     EXPECT_EQ(box->get(QStringLiteral("test_player_flags_a1")).toArray(), (QJsonArray{"q1", "q2"}));
-    EXPECT_EQ(player.flaggedFor(QStringLiteral("a1")), (QSet<QString>{QStringLiteral("q1"), QStringLiteral("q2")}));
+    EXPECT_EQ(player.flaggedFor(QStringLiteral("a1")),
+                                (QSet<QString>{QStringLiteral("q1"), QStringLiteral("q2")}));
     EXPECT_EQ(player.flaggedFor(QStringLiteral("a2")), (QSet<QString>{QStringLiteral("q9")}));
 
     // The whole set replaces the stored one (an unflag shrinks it).
@@ -115,7 +115,8 @@ TEST_F(DevicePreferencesTest, FlagsOfTheWrongShapeReadAsNoneOrAreSkipped)
     box->put(QStringLiteral("test_player_flags_a1"), QStringLiteral("q1"));
     EXPECT_TRUE(player.flaggedFor(QStringLiteral("a1")).isEmpty());
     box->put(QStringLiteral("test_player_flags_a1"), QJsonArray{"q1", 7, QJsonValue(), "q3"});
-    EXPECT_EQ(player.flaggedFor(QStringLiteral("a1")), (QSet<QString>{QStringLiteral("q1"), QStringLiteral("q3")}));
+    EXPECT_EQ(player.flaggedFor(QStringLiteral("a1")),
+                                (QSet<QString>{QStringLiteral("q1"), QStringLiteral("q3")}));
 }
 
 TEST_F(DevicePreferencesTest, MascotSwitchesLoadAtConstructionAndChangeBeforeTheWrite)

@@ -13,12 +13,12 @@
 #include "http_test_support.h"
 #include "qt_printers.h"
 
+#include "box_settle.h"
+#include "test_client.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include "box_settle.h"
-#include "test_client.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +39,8 @@ protected:
         FakeServiceTest::SetUp();
         qm::FeatureFlagService::resetRunAnswerForTests();
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
-        client = qm::testing::makeTestClient(tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
+        client = qm::testing::makeTestClient(
+            tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
         flags = std::make_shared<qm::FeatureFlagService>(
             std::make_shared<qm::api::FeatureFlagsApi>(client->transport()), *box);
     }
@@ -86,8 +87,10 @@ TEST_F(FeatureFlagServiceTest, StoredValueAnswersOnlyBooleanTrueAsOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored ? c.stored : "(nothing)") + " / " + c.name);
-        if (c.stored) box->put(qm::FeatureFlagService::storageKey, parse(c.stored));
-        else box->remove(qm::FeatureFlagService::storageKey);
+        if (c.stored)
+            box->put(qm::FeatureFlagService::storageKey, parse(c.stored));
+        else
+            box->remove(qm::FeatureFlagService::storageKey);
         EXPECT_EQ(flags->isEnabled(QString::fromLatin1(c.name)), c.expected);
     }
 }
@@ -113,9 +116,9 @@ TEST_F(FeatureFlagServiceTest, FetchStoresTheServerListAsOneObject)
     auto fetched = finish(flags->fetchAndCache());
     ASSERT_TRUE(fetched->succeeded());
     const qm::FeatureFlagMap expected{{QStringLiteral("chat"), false},
-                                      {QStringLiteral("avatars"), true},
-                                      {QStringLiteral("daily_tests"), false},
-                                      {QStringLiteral("app_lock"), true}};
+                                       {QStringLiteral("avatars"), true},
+                                        {QStringLiteral("daily_tests"), false},
+                                         {QStringLiteral("app_lock"), true}};
     EXPECT_EQ(*fetched->value, expected);
     EXPECT_EQ(box->get(qm::FeatureFlagService::storageKey).toObject(),
               (QJsonObject{{"chat", false}, {"avatars", true}, {"daily_tests", false}, {"app_lock", true}}));
@@ -125,7 +128,8 @@ TEST_F(FeatureFlagServiceTest, FetchStoresTheServerListAsOneObject)
 
     // The write was awaited: the switches are in the file, for the next start.
     auto reopened = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
-    EXPECT_EQ(reopened->get(qm::FeatureFlagService::storageKey).toObject().value("avatars"), QJsonValue(true));
+    EXPECT_EQ(reopened->get(qm::FeatureFlagService::storageKey).toObject().value("avatars"),
+              QJsonValue(true));
 }
 
 TEST_F(FeatureFlagServiceTest, AFetchReplacesTheStoredSwitchesWhole)
@@ -210,8 +214,9 @@ TEST_F(FeatureFlagServiceTest, AdminFlagsKeepTheServerOrderAndReadNoListAsEmpty)
     ASSERT_TRUE(empty->succeeded());
     EXPECT_TRUE(empty->value->empty());
 
-    service().json("GET", "/api/v1/admin/feature-flags", 200,
-                   R"({"flags":[{"key":"zeta","description":"Last by name","enabled":true,"rolloutStrategy":"ALL",
+    service().json(
+        "GET", "/api/v1/admin/feature-flags", 200,
+        R"({"flags":[{"key":"zeta","description":"Last by name","enabled":true,"rolloutStrategy":"ALL",
                                  "updatedAt":"2026-01-05T09:00:00Z"},
                                 {"key":"alpha","enabled":false}]})");
     auto listed = finish(flags->adminFlags());

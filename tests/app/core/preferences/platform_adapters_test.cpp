@@ -147,8 +147,8 @@ TEST(ClipboardAdapterTest, PictureAndFileReadings)
 
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/one.png")),
-                   QUrl(QStringLiteral("https://quillmere.test/two.png")),
-                   QUrl::fromLocalFile(QStringLiteral("/tmp/three.jpg"))});
+                                       QUrl(QStringLiteral("https://quillmere.test/two.png")),
+                                            QUrl::fromLocalFile(QStringLiteral("/tmp/three.jpg"))});
     EXPECT_EQ(qm::ClipboardAdapter::filesOf(&files),
               (QStringList{QStringLiteral("/tmp/one.png"), QStringLiteral("/tmp/three.jpg")}));
 }
@@ -194,8 +194,10 @@ TEST(FilePickerAdapterTest, TypeComesFromTheLowerCasedEnding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto type = qm::FilePickerAdapter::mimeTypeFor(QString::fromLatin1(c.name));
-        if (c.type) EXPECT_EQ(type, QString::fromLatin1(c.type));
-        else EXPECT_EQ(type, std::nullopt);
+        if (c.type)
+            EXPECT_EQ(type, QString::fromLatin1(c.type));
+        else
+            EXPECT_EQ(type, std::nullopt);
     }
 }
 
@@ -310,7 +312,8 @@ TEST(ShareServiceTest, SharesAShownWidgetAsAPngAtThreeTimesItsSize)
     EXPECT_FALSE(*finish(share.shareBoundaryAsImage(&card, QStringLiteral("caption")))->value);
     const QStringList warnings = log.texts(QtWarningMsg, QStringLiteral("ShareService"));
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("Image share unavailable; caller should fall back to text")));
+    EXPECT_TRUE(warnings.front().startsWith(
+        QStringLiteral("Image share unavailable; caller should fall back to text")));
 }
 
 } // namespace

@@ -39,8 +39,18 @@ TEST(TextScaleStepsTest, NearestStepKeepsTheSmallerStepOnATie)
         double expected;
     };
     const Case cases[] = {
-        {1.0, 1.0},   {1.15, 1.15}, {1.3, 1.3},  {1.5, 1.5},  {1.22, 1.15}, {1.39, 1.3},
-        {1.41, 1.5},  {1.075, 1.0}, {0.5, 1.0},  {3.0, 1.5},  {-2.0, 1.0},  {1.4, 1.3},
+        {1.0, 1.0},
+        {1.15, 1.15},
+        {1.3, 1.3},
+        {1.5, 1.5},
+        {1.22, 1.15},
+        {1.39, 1.3},
+        {1.41, 1.5},
+        {1.075, 1.0},
+        {0.5, 1.0},
+        {3.0, 1.5},
+        {-2.0, 1.0},
+        {1.4, 1.3},
         {std::numeric_limits<double>::quiet_NaN(), 1.0},
     };
     for (const Case& c : cases) {
@@ -62,12 +72,14 @@ TEST_F(TextScaleServiceTest, LoadsStoredNumbersSnappedAndIgnoresOtherValues)
         {QJsonValue(1.39), QJsonValue(1.41), 1.3, 1.5},
         {QJsonValue(1.075), QJsonValue(1.22), 1.0, 1.15},
         {QJsonValue(QStringLiteral("1.3")), QJsonValue(true), 1.0, 1.0},
-        {QJsonValue(QJsonValue::Undefined), QJsonValue(2), 1.0, 1.5},
-    };
+         {QJsonValue(QJsonValue::Undefined), QJsonValue(2), 1.0, 1.5},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedQuestion);
-        if (c.question.isUndefined()) box->remove(TextScaleService::questionKey);
-        else box->put(TextScaleService::questionKey, c.question);
+        if (c.question.isUndefined())
+            box->remove(TextScaleService::questionKey);
+        else
+            box->put(TextScaleService::questionKey, c.question);
         box->put(TextScaleService::appKey, c.app);
         qm::ServiceRegistry registry;
         auto scales = registry.put(std::make_shared<TextScaleService>(*box), {}, true); // loads on init
@@ -143,15 +155,18 @@ TEST(TextScalerTest, ScalerOnPassesTheBaseThroughAtOneAndChainsOtherwise)
     EXPECT_NEAR(chained->scale(10.0), 15.6, 1e-12);
 
     // Equal when both are chained over equal scalers with equal factors.
-    EXPECT_TRUE(*chained == *TextScaleService::scalerOn(std::make_shared<const qm::LinearTextScaler>(1.2), 1.3));
+    EXPECT_TRUE(*chained ==
+                *TextScaleService::scalerOn(std::make_shared<const qm::LinearTextScaler>(1.2), 1.3));
     EXPECT_FALSE(*chained == *TextScaleService::scalerOn(device, 1.15));
-    EXPECT_FALSE(*chained == *TextScaleService::scalerOn(std::make_shared<const qm::LinearTextScaler>(1.0), 1.3));
+    EXPECT_FALSE(*chained ==
+                 *TextScaleService::scalerOn(std::make_shared<const qm::LinearTextScaler>(1.0), 1.3));
     EXPECT_FALSE(*chained == qm::LinearTextScaler(1.56));
 
     // Clamping bounds the inner scaler and keeps the extra factor.
     auto clamped = chained->clamp(1.0, 1.1);
     EXPECT_NEAR(clamped->textScaleFactor(), 1.1 * 1.3, 1e-12);
-    EXPECT_TRUE(*clamped == *TextScaleService::scalerOn(std::make_shared<const qm::LinearTextScaler>(1.1), 1.3));
+    EXPECT_TRUE(*clamped ==
+                *TextScaleService::scalerOn(std::make_shared<const qm::LinearTextScaler>(1.1), 1.3));
     EXPECT_EQ(qm::LinearTextScaler::noScaling()->textScaleFactor(), 1.0);
 }
 

@@ -15,8 +15,8 @@
 #include "http_test_support.h"
 #include "qt_printers.h"
 
-#include <QTemporaryDir>
 #include "test_client.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +31,8 @@ protected:
         FakeServiceTest::SetUp();
         qm::test::installDemoData(service());
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
-        client = qm::testing::makeTestClient(tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
+        client = qm::testing::makeTestClient(
+            tokens, std::make_shared<qm::NetworkSendAdapter>(QUrl(baseUrl())), &registry);
         qm::AuthService::Options authOptions;
         authOptions.registry = &registry;
         auth = registry.put(std::make_shared<qm::AuthService>(

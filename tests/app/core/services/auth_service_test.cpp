@@ -19,11 +19,11 @@
 #include "qt_printers.h"
 #include "sign_out_probe.h"
 
+#include "box_settle.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
-#include "box_settle.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,8 +60,8 @@ QJsonObject bodyOf(const ApiRequest& request)
 QByteArray profileJson(const QString& id, const QString& roles = QStringLiteral("[]"))
 {
     return QStringLiteral(R"({"id":"%1","email":"%1@example.org","displayName":"User %1","roles":%2})")
-        .arg(id, roles)
-        .toUtf8();
+                              .arg(id, roles)
+                              .toUtf8();
 }
 
 // What the device hand-over question answers, and how often it was asked.
@@ -75,7 +75,8 @@ struct Handover
 QCoro::Task<bool> answerHandover(std::shared_ptr<Handover> handover, int unsent)
 {
     handover->asked.push_back(unsent);
-    if (handover->answer == Handover::Answer::Fails) throw std::runtime_error("the question could not be shown");
+    if (handover->answer == Handover::Answer::Fails)
+        throw std::runtime_error("the question could not be shown");
     co_return handover->answer == Handover::Answer::Yes;
 }
 
@@ -92,7 +93,10 @@ private:
 class RecordingUserListener : public qm::SignedInUserListener
 {
 public:
-    void setUser(std::optional<QString> userId) override { users.append(userId.value_or(QStringLiteral("-"))); }
+    void setUser(std::optional<QString> userId) override
+    {
+        users.append(userId.value_or(QStringLiteral("-")));
+    }
     QStringList users;
 };
 
@@ -115,10 +119,10 @@ protected:
         authOptions.registry = &registry;
         const auto question = handover;
         authOptions.askHandover = [question](int unsent) { return answerHandover(question, unsent); };
-        auth = registry.put(std::make_shared<AuthService>(std::make_shared<qm::api::AuthApi>(client->transport()),
-                                                          std::make_shared<qm::api::UsersApi>(client->transport()),
-                                                          tokens, std::make_unique<qm::SignOutMarker>(*box),
-                                                          authOptions));
+        auth = registry.put(
+            std::make_shared<AuthService>(std::make_shared<qm::api::AuthApi>(client->transport()),
+                                          std::make_shared<qm::api::UsersApi>(client->transport()), tokens,
+                                          std::make_unique<qm::SignOutMarker>(*box), authOptions));
         serve();
     }
 
@@ -145,21 +149,21 @@ protected:
         ASSERT_TRUE(probe->succeeded());
     }
 
-    void fetchProfile()
-    {
-        ASSERT_TRUE(finish(auth->fetchMe(false))->succeeded());
-    }
+    void fetchProfile() { ASSERT_TRUE(finish(auth->fetchMe(false))->succeeded()); }
 
     std::shared_ptr<qm::CacheService> addCache(const QString& scope, int unsentWork)
     {
         auto cache = registry.put(std::make_shared<qm::CacheService>(cacheStore, *box));
         EXPECT_TRUE(finish(cache->setUserScope(scope))->succeeded());
-        cacheStore->otherRows = 5;  // after the scope change, which wipes
+        cacheStore->otherRows = 5; // after the scope change, which wipes
         cacheStore->unsentWork = unsentWork;
         return cache;
     }
 
-    void addStep(SignOutSlot slot, const QString& name) { qm::testing::addLoggingStep(registry, slot, name, log); }
+    void addStep(SignOutSlot slot, const QString& name)
+    {
+        qm::testing::addLoggingStep(registry, slot, name, log);
+    }
 
     bool markerPending() const { return box->get(qm::SignOutMarker::key).toBool(false); }
 
@@ -223,7 +227,7 @@ TEST_F(AuthServiceTest, ARefusedSignInPassesTheServersFailureOn)
     auto probe = finish(auth->login(QStringLiteral("a@example.org"), QStringLiteral("wrong")));
     ASSERT_TRUE(probe->failed());
     EXPECT_EQ(probe->errorAs<ApiException>()->statusCode(), 401);
-    EXPECT_EQ(adapter->countTo(kRefresh), 0);  // a public path is never refreshed
+    EXPECT_EQ(adapter->countTo(kRefresh), 0); // a public path is never refreshed
     EXPECT_TRUE(store->entries().isEmpty());
 }
 
@@ -249,7 +253,7 @@ TEST_F(AuthServiceTest, TokensThatCannotBeSavedFailTheSignInAndTheNextCheckFinis
 TEST_F(AuthServiceTest, AnInterruptedSignOutIsFinishedByTheNextSessionCheck)
 {
     signIn();
-    box->put(qm::SignOutMarker::key, true);  // the note was written, then the application stopped
+    box->put(qm::SignOutMarker::key, true); // the note was written, then the application stopped
     auto check = finish(auth->hasSession());
     EXPECT_EQ(check->value, false);
     EXPECT_TRUE(store->entries().isEmpty());
@@ -292,7 +296,8 @@ TEST_F(AuthServiceTest, ASignOutTellsTheServerThenClearsEveryServiceInItsOrder)
          })
         addStep(slot, name);
     const auto kept = log;
-    qm::KeptAlive::put<KeptUntilSignOut>([kept] { return std::make_shared<KeptUntilSignOut>(kept); }, registry);
+    qm::KeptAlive::put<KeptUntilSignOut>([kept] { return std::make_shared<KeptUntilSignOut>(kept); },
+                                         registry);
 
     auto probe = finish(auth->logout());
     EXPECT_EQ(probe->value, true);
@@ -303,8 +308,8 @@ TEST_F(AuthServiceTest, ASignOutTellsTheServerThenClearsEveryServiceInItsOrder)
     EXPECT_EQ(bodyOf(revocation).value("refreshToken").toString(), QStringLiteral("refresh-1"));
     EXPECT_EQ(bearerOf(revocation), QByteArray("Bearer access-1"));
     EXPECT_EQ(*log, (QStringList{"push", "appLock u1", "keptAlive", "space", "pendingTests", "notifications",
-                                 "attention", "wayfinding", "nameVisibility", "glance", "chatSession", "chatPolicy",
-                                 "figures", "avatars", "reviewCodes"}));
+                                 "attention", "wayfinding", "nameVisibility", "glance", "chatSession",
+                                 "chatPolicy", "figures", "avatars", "reviewCodes"}));
     EXPECT_TRUE(store->entries().isEmpty());
     EXPECT_FALSE(markerPending());
     EXPECT_FALSE(auth->cachedProfile().value());
@@ -366,7 +371,7 @@ TEST_F(AuthServiceTest, ARevocationRefusedAfterARefreshIsSentAgainWithTheNewToke
     // carries the old refresh token, which the refresh replaced.
     answers[kLogout] = [](const ApiRequest& r) {
         if (bodyOf(r).value("refreshToken").toString() == QStringLiteral("refresh-2") &&
-            bearerOf(r) == "Bearer access-2")
+                                                                         bearerOf(r) == "Bearer access-2")
             return FakeSendAdapter::answer(200);
         return FakeSendAdapter::answer(401, R"({"code":"UNAUTHORIZED"})");
     };
@@ -385,11 +390,11 @@ TEST_F(AuthServiceTest, ARevocationRefusedAfterARefreshIsSentAgainWithTheNewToke
 TEST_F(AuthServiceTest, TokensThatCannotBeDeletedLeaveTheNoteForTheNextCheck)
 {
     signIn();
-    store->setFailurePredicate([](qm::MemorySecureStore::Operation op, const QString&)
-                                   -> std::optional<qm::SecureStoreError::Kind> {
-        if (op == qm::MemorySecureStore::Operation::Remove) return qm::SecureStoreError::Kind::Failed;
-        return std::nullopt;
-    });
+    store->setFailurePredicate(
+        [](qm::MemorySecureStore::Operation op, const QString&) -> std::optional<qm::SecureStoreError::Kind> {
+            if (op == qm::MemorySecureStore::Operation::Remove) return qm::SecureStoreError::Kind::Failed;
+            return std::nullopt;
+        });
     EXPECT_EQ(finish(auth->logout())->value, true);
     EXPECT_TRUE(markerPending());
 
@@ -549,7 +554,7 @@ TEST_F(AuthServiceTest, OnlyTheSameUsersProfileReplacesTheCachedOne)
     qm::api::UserProfile other;
     other.id = QStringLiteral("u2");
     auth->replaceCachedProfile(other);
-    EXPECT_FALSE(auth->cachedProfile().value());  // nothing cached: nothing replaced
+    EXPECT_FALSE(auth->cachedProfile().value()); // nothing cached: nothing replaced
 
     signIn();
     fetchProfile();
@@ -615,7 +620,7 @@ TEST_F(AuthServiceTest, EachNoticeIsTakenOnce)
 
 TEST_F(AuthServiceTest, AccountCallsSendTheirBodiesWithoutABearerToken)
 {
-    signIn();  // a stored session must not leak into the open calls
+    signIn(); // a stored session must not leak into the open calls
     struct Call
     {
         std::function<QCoro::Task<>()> run;
@@ -623,7 +628,9 @@ TEST_F(AuthServiceTest, AccountCallsSendTheirBodiesWithoutABearerToken)
         QJsonObject body;
     };
     const std::vector<Call> calls{
-        {[this] { return auth->verifyEmail(QStringLiteral("tok")); }, "/api/v1/auth/verify-email", {{"token", "tok"}}},
+        {[this] { return auth->verifyEmail(QStringLiteral("tok")); },
+         "/api/v1/auth/verify-email",
+         {{"token", "tok"}}},
         {[this] { return auth->verifyEmailWithCode(QStringLiteral("a@x.org"), QStringLiteral("123456")); },
          "/api/v1/auth/verify-email/code",
          {{"email", "a@x.org"}, {"code", "123456"}}},
@@ -634,8 +641,8 @@ TEST_F(AuthServiceTest, AccountCallsSendTheirBodiesWithoutABearerToken)
          "/api/v1/auth/password/forgot",
          {{"email", "a@x.org"}}},
         {[this] {
-             return auth->resetPasswordWithCode(QStringLiteral("a@x.org"), QStringLiteral("654321"),
-                                                QStringLiteral("n3w-pass"));
+             return auth->resetPasswordWithCode(
+                 QStringLiteral("a@x.org"), QStringLiteral("654321"), QStringLiteral("n3w-pass"));
          },
          "/api/v1/auth/password/reset/code",
          {{"email", "a@x.org"}, {"code", "654321"}, {"newPassword", "n3w-pass"}}},
@@ -658,7 +665,8 @@ TEST_F(AuthServiceTest, AccountCallsSendTheirBodiesWithoutABearerToken)
 TEST_F(AuthServiceTest, RegistrationGivesTheNewProfileAndMakesNoSession)
 {
     answer(QStringLiteral("/api/v1/auth/register"), 201, profileJson(QStringLiteral("n1")));
-    auto probe = finish(auth->register_(QStringLiteral("Ada"), QStringLiteral("ada@x.org"), QStringLiteral("pw")));
+    auto probe =
+        finish(auth->register_(QStringLiteral("Ada"), QStringLiteral("ada@x.org"), QStringLiteral("pw")));
     ASSERT_TRUE(probe->succeeded());
     EXPECT_EQ(probe->value->id, QStringLiteral("n1"));
     EXPECT_EQ(bodyOf(adapter->requests().last()),
@@ -667,10 +675,11 @@ TEST_F(AuthServiceTest, RegistrationGivesTheNewProfileAndMakesNoSession)
     EXPECT_FALSE(auth->cachedProfile().value());
 
     answer(QStringLiteral("/api/v1/auth/register"), 201, "");
-    EXPECT_EQ(finish(auth->register_(QStringLiteral("Ada"), QStringLiteral("ada@x.org"), QStringLiteral("pw")))
-                  ->errorAs<ApiException>()
-                  ->kind(),
-              ApiExceptionKind::Unknown);
+    EXPECT_EQ(
+        finish(auth->register_(QStringLiteral("Ada"), QStringLiteral("ada@x.org"), QStringLiteral("pw")))
+                                   ->errorAs<ApiException>()
+                                   ->kind(),
+               ApiExceptionKind::Unknown);
 }
 
 TEST_F(AuthServiceTest, EmailCodesAreAvailableOnlyWhenTheServerAnswers204)

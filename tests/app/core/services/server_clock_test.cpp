@@ -37,9 +37,9 @@ TEST(ParseHttpDate, ReadsTheFixedDateFormOnly)
         {"Tue, 3 Jun 2025 10:00:00 GMT", utc(2025, 6, 3, 10, 0, 0)},
         {"  Tue, 03 Jun 2025 10:00:00 GMT\r\n", utc(2025, 6, 3, 10, 0, 0)},
         {"Thu, 29 Feb 2024 23:59:59 GMT", utc(2024, 2, 29, 23, 59, 59)},
-        {"Tue, 03 jun 2025 10:00:00 GMT", std::nullopt},   // month case
+        {"Tue, 03 jun 2025 10:00:00 GMT", std::nullopt}, // month case
         {"Tue, 03 JUN 2025 10:00:00 GMT", std::nullopt},
-        {"Tue, 03 Jum 2025 10:00:00 GMT", std::nullopt},   // no such month
+        {"Tue, 03 Jum 2025 10:00:00 GMT", std::nullopt}, // no such month
         {"2025-06-03T10:00:00Z", std::nullopt},
         {"Tuesday, 03-Jun-25 10:00:00 GMT", std::nullopt}, // the obsolete RFC 850 form
         {"Tue Jun  3 10:00:00 2025", std::nullopt},        // the asctime form
@@ -51,9 +51,9 @@ TEST(ParseHttpDate, ReadsTheFixedDateFormOnly)
         {"Tue, 03 Jun 2025 1:00:00 GMT", std::nullopt},
         {"Tue,  03 Jun 2025 10:00:00 GMT", std::nullopt},
         {"Tue, 03 Jun 2025 10:00:00 GMT trailing", std::nullopt},
-        {"Fri, 30 Feb 2024 10:00:00 GMT", std::nullopt},   // impossible date
-        {"Tue, 03 Jun 2025 24:00:00 GMT", std::nullopt},   // impossible time
-        {"Tue, 03 Jun 2025 23:59:60 GMT", std::nullopt},   // leap second
+        {"Fri, 30 Feb 2024 10:00:00 GMT", std::nullopt}, // impossible date
+        {"Tue, 03 Jun 2025 24:00:00 GMT", std::nullopt}, // impossible time
+        {"Tue, 03 Jun 2025 23:59:60 GMT", std::nullopt}, // leap second
         {"Tue, 00 Jun 2025 10:00:00 GMT", std::nullopt},
         {"", std::nullopt},
     };
@@ -64,7 +64,7 @@ TEST(ParseHttpDate, ReadsTheFixedDateFormOnly)
     EXPECT_EQ(qm::parseHttpDate(QStringLiteral(u"Tue, \u0660\u0663 Jun 2025 10:00:00 GMT")), std::nullopt);
     EXPECT_EQ(qm::parseHttpDate(std::optional<QString>()), std::nullopt);
     EXPECT_EQ(qm::parseHttpDate(std::optional<QString>(QStringLiteral("Sun, 06 Nov 1994 08:49:37 GMT"))),
-              utc(1994, 11, 6, 8, 49, 37));
+                                utc(1994, 11, 6, 8, 49, 37));
     const auto parsed = qm::parseHttpDate(QStringLiteral("Sun, 06 Nov 1994 08:49:37 GMT"));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->timeSpec(), Qt::UTC);
@@ -97,9 +97,9 @@ TEST(ServerClock, LearnsFromDateHeadersAndIgnoresOtherForms)
     EXPECT_EQ(*learned, -(5min + 400ms));
     EXPECT_EQ(clock.offset(), -(5min + 400ms));
 
-    for (const QByteArray& header : {QByteArray(), QByteArray("2025-06-03T10:00:00Z"),
-                                    QByteArray("Tue, 03 jun 2025 10:00:00 GMT"),
-                                    QByteArray("Tue, 03 Jun 2025 10:00:00 G\xc3\x89T")}) {
+    for (const QByteArray& header :
+         {QByteArray(), QByteArray("2025-06-03T10:00:00Z"), QByteArray("Tue, 03 jun 2025 10:00:00 GMT"),
+          QByteArray("Tue, 03 Jun 2025 10:00:00 G\xc3\x89T")}) {
         EXPECT_EQ(clock.learnFromDateHeader(header), std::nullopt) << header.toStdString();
         EXPECT_EQ(clock.offset(), -(5min + 400ms)) << "left unchanged";
     }
@@ -117,7 +117,7 @@ TEST(ServerClockInterceptor, TeachesFromTheAnswersDateHeaderAndPassesTheAnswerOn
     QByteArray date = "Tue, 03 Jun 2025 10:02:00 GMT";
     adapter->setHandler([&](const qm::api::ApiRequest&) {
         auto answer = qm::testing::FakeSendAdapter::answer(status, R"({"ok":true})");
-        answer.headers.append({"date", date});  // header names in any case
+        answer.headers.append({"date", date}); // header names in any case
         return answer;
     });
     qm::api::ApiRequest request;

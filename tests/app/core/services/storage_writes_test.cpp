@@ -69,7 +69,8 @@ protected:
     {
         QFile blocker(dir.path() + QStringLiteral("/blocker"));
         EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
-        boxes.push_back(qm::KeyValueBox::open(blocker.fileName() + QStringLiteral("/boxes"), QStringLiteral("default")));
+        boxes.push_back(
+            qm::KeyValueBox::open(blocker.fileName() + QStringLiteral("/boxes"), QStringLiteral("default")));
         return boxes.back().get();
     }
     static QJsonObject fileEntries(const QString& path)
@@ -79,7 +80,7 @@ protected:
         return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("entries")).toObject();
     }
     // Runs the event loop until the task is done, letting every pause run out on the fake clock.
-    template<class T>
+    template <class T>
     bool finish(const std::shared_ptr<qm::testing::TaskProbe<T>>& probe)
     {
         return spinUntil([&] {
@@ -103,12 +104,12 @@ TEST_F(StorageWritesTest, WritesAndRemovalsCompleteOnceTheFileHoldsThem)
 {
     auto box = openBox();
     auto first = watch(qm::StorageWrites::write(*box, QStringLiteral("textScale"), 1.25));
-    auto second = watch(qm::StorageWrites::write(*box, QStringLiteral("vetting_layout"), QStringLiteral("grid")));
+    auto second =
+        watch(qm::StorageWrites::write(*box, QStringLiteral("vetting_layout"), QStringLiteral("grid")));
     ASSERT_TRUE(finish(second));
     EXPECT_TRUE(first->succeeded());
     EXPECT_TRUE(second->succeeded());
-    EXPECT_EQ(fileEntries(box->filePath()),
-              (QJsonObject{{"textScale", 1.25}, {"vetting_layout", "grid"}}));
+    EXPECT_EQ(fileEntries(box->filePath()), (QJsonObject{{"textScale", 1.25}, {"vetting_layout", "grid"}}));
 
     auto removed = watch(qm::StorageWrites::remove(*box, QStringLiteral("textScale")));
     ASSERT_TRUE(finish(removed));
@@ -121,9 +122,11 @@ TEST_F(StorageWritesTest, OnePausePerBoxPerTurnBehindTheFlush)
 {
     auto box = openBox();
     std::vector<std::shared_ptr<qm::testing::TaskProbe<void>>> burst;
-    for (int i = 0; i < 3; ++i) burst.push_back(watch(qm::StorageWrites::write(*box, QStringLiteral("k"), i)));
+    for (int i = 0; i < 3; ++i)
+        burst.push_back(watch(qm::StorageWrites::write(*box, QStringLiteral("k"), i)));
     ASSERT_TRUE(spinUntil([&] { return burst.back()->done; }));
-    for (const auto& write : burst) EXPECT_TRUE(write->succeeded()) << "writes do not wait for their pause";
+    for (const auto& write : burst)
+        EXPECT_TRUE(write->succeeded()) << "writes do not wait for their pause";
     EXPECT_EQ(clock.pendingTimers(), 1) << "three writes in one turn, one pause";
     EXPECT_TRUE(box->isBusy());
     clock.advance(qm::StorageWrites::settle - 1ms);
@@ -160,7 +163,7 @@ TEST_F(StorageWritesTest, ABoxDestroyedInTheTurnOfItsWriteGetsNoPause)
 {
     auto doomed = qm::KeyValueBox::open(dir.path() + QStringLiteral("/boxes"), QStringLiteral("doomed"));
     (void)qm::StorageWrites::write(*doomed, QStringLiteral("k"), 1);
-    doomed.reset();  // before the end of the turn that owes it a pause
+    doomed.reset(); // before the end of the turn that owes it a pause
     QCoreApplication::processEvents();
     EXPECT_EQ(clock.pendingTimers(), 0);
 
@@ -242,7 +245,8 @@ TEST_F(StorageWritesTest, TheDefaultHandlerLogsAWarning)
 {
     qm::StorageWrites::setFailureHandler({});
     StorageWritesMessages messages;
-    qm::StorageWrites::uncaught(std::make_exception_ptr(qm::StorageError(QStringLiteral("/x/default.box"), "full")));
+    qm::StorageWrites::uncaught(
+        std::make_exception_ptr(qm::StorageError(QStringLiteral("/x/default.box"), "full")));
     ASSERT_EQ(messages.warnings().size(), 1);
     EXPECT_TRUE(messages.warnings().first().contains(QStringLiteral("/x/default.box")));
 }
@@ -256,15 +260,14 @@ TEST(StorageWritesBackupRule, TellsBackupCopyFailuresByTheirPath)
     };
     const Case cases[] = {
         {std::make_exception_ptr(qm::BackupWriteError(QStringLiteral("/d/default.box.bak"), "x")), true},
-        {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/default.box.bak"), "x")), true},
-        {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/DEFAULT.BOX.Bak"), "x")), true},
-        {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/default.box"), "x")), false},
-        {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/default.bak.tmp"), "x")), false},
-        {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d"), "x")), false},
-        {std::make_exception_ptr(std::runtime_error("/d/default.box.bak")), false},
-        {std::make_exception_ptr(42), false},
-        {nullptr, false},
-    };
+         {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/default.box.bak"), "x")), true},
+          {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/DEFAULT.BOX.Bak"), "x")), true},
+           {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/default.box"), "x")), false},
+            {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d/default.bak.tmp"), "x")), false},
+             {std::make_exception_ptr(qm::StorageError(QStringLiteral("/d"), "x")), false},
+              {std::make_exception_ptr(std::runtime_error("/d/default.box.bak")), false},
+              {std::make_exception_ptr(42), false}, {nullptr, false},
+            };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(qm::StorageWrites::isBackupCopyFailure(cases[i].error), cases[i].backup) << "case " << i;
     }
@@ -281,7 +284,8 @@ TEST_F(StorageWritesTest, TheSignOutMarkerIsStoredInTheBox)
     EXPECT_TRUE(set->succeeded());
     EXPECT_TRUE(marker.isPending());
     EXPECT_EQ(fileEntries(box->filePath()).value(qm::SignOutMarker::key), QJsonValue(true));
-    EXPECT_TRUE(qm::SignOutMarker(*openBox(QStringLiteral("default"))).isPending()) << "it survives a restart";
+    EXPECT_TRUE(qm::SignOutMarker(*openBox(QStringLiteral("default"))).isPending())
+                << "it survives a restart";
 
     auto cleared = watch(marker.clear());
     ASSERT_TRUE(finish(cleared));

@@ -103,7 +103,8 @@ TEST_F(TokenStorageServiceTest, ASignInMovesTheEpochAtTheCallAndStoresThePairRef
 
     clock.advance(1s);
     ASSERT_TRUE(saved->succeeded());
-    EXPECT_EQ(store->log, (QStringList{"write auth.refreshToken", "write auth.accessToken", "remove auth.appLock"}));
+    EXPECT_EQ(store->log,
+              (QStringList{"write auth.refreshToken", "write auth.accessToken", "remove auth.appLock"}));
     EXPECT_EQ(entries(), (QMap<QString, QString>{{access, "A1"}, {refresh, "R1"}}));
 
     auto accessToken = watch(tokens.readAccessToken());
@@ -141,7 +142,8 @@ TEST_F(TokenStorageServiceTest, ClearMovesTheEpochAndDeletesEverythingRefreshTok
     EXPECT_EQ(tokens.sessionEpoch(), 2);
     clock.advance(1s);
     ASSERT_TRUE(cleared->succeeded());
-    EXPECT_EQ(store->log, (QStringList{"remove auth.refreshToken", "remove auth.accessToken", "remove auth.appLock"}));
+    EXPECT_EQ(store->log,
+              (QStringList{"remove auth.refreshToken", "remove auth.accessToken", "remove auth.appLock"}));
     EXPECT_TRUE(entries().isEmpty());
 
     auto session = watch(tokens.hasSession());
@@ -183,14 +185,15 @@ TEST_F(TokenStorageServiceTest, TurnsRunOneAtATimeInCallOrder)
     EXPECT_EQ(*refreshToken->value, std::optional<QString>("R1"));
     EXPECT_EQ(*accessToken->value, std::optional<QString>("A1")) << "the read saw the write queued before it";
     EXPECT_EQ(store->mostAtOnce, 1);
-    EXPECT_EQ(store->log, (QStringList{"write auth.refreshToken", "write auth.accessToken", "read auth.refreshToken",
-                                       "read auth.accessToken"}));
+    EXPECT_EQ(store->log, (QStringList{"write auth.refreshToken", "write auth.accessToken",
+                                       "read auth.refreshToken", "read auth.accessToken"}));
 }
 
 TEST_F(TokenStorageServiceTest, AStoreFailureFailsOnlyItsOperation)
 {
     store->memory.setFailurePredicate(
-        [this](qm::MemorySecureStore::Operation operation, const QString& key) -> std::optional<qm::SecureStoreError::Kind> {
+        [this](qm::MemorySecureStore::Operation operation,
+               const QString& key) -> std::optional<qm::SecureStoreError::Kind> {
             if (operation == qm::MemorySecureStore::Operation::Write && key == access)
                 return qm::SecureStoreError::Kind::AccessDenied;
             return std::nullopt;
@@ -235,8 +238,8 @@ TEST_F(TokenStorageServiceTest, AReadQueuedBehindASlowWriteTimesOutAndIsSkippedW
     EXPECT_TRUE(cleared->errorAs<qm::TokenStoreTimeout>());
 
     clock.advance(20s);
-    EXPECT_EQ(store->log, (QStringList{"write auth.appLock", "remove auth.refreshToken", "remove auth.accessToken",
-                                       "remove auth.appLock"}))
+    EXPECT_EQ(store->log, (QStringList{"write auth.appLock", "remove auth.refreshToken",
+                                       "remove auth.accessToken", "remove auth.appLock"}))
         << "the abandoned read never ran; the write and the deletes did, in order";
     EXPECT_TRUE(entries().isEmpty());
 }
@@ -275,9 +278,9 @@ TEST_F(TokenStorageServiceTest, ConfirmRefreshTokenReadsASecondTime250msLater)
     };
     const Case cases[] = {
         {"stored at once", std::nullopt, true, QStringLiteral("R1"), 1},
-        {"written 100 ms after the first read", 100ms, false, QStringLiteral("R1"), 2},
-        {"never stored", std::nullopt, false, std::nullopt, 2},
-    };
+         {"written 100 ms after the first read", 100ms, false, QStringLiteral("R1"), 2},
+          {"never stored", std::nullopt, false, std::nullopt, 2},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         qm::FakeClock caseClock;
@@ -286,7 +289,8 @@ TEST_F(TokenStorageServiceTest, ConfirmRefreshTokenReadsASecondTime250msLater)
         if (c.storedAtStart) memory->setEntry(refresh, QStringLiteral("R1"));
         qm::TimerHandle appear;
         if (c.appearsAfter) {
-            appear = caseClock.start(*c.appearsAfter, [memory, this] { memory->setEntry(refresh, QStringLiteral("R1")); });
+            appear = caseClock.start(*c.appearsAfter,
+                                     [memory, this] { memory->setEntry(refresh, QStringLiteral("R1")); });
         }
         auto confirmed = watch(service.confirmRefreshToken());
         if (c.reads == 2) {
@@ -312,7 +316,6 @@ TEST_F(TokenStorageServiceTest, PendingTurnsFinishAfterTheServiceIsGone)
     ASSERT_TRUE(read->succeeded());
     EXPECT_EQ(*read->value, std::optional<QString>("A1"));
 }
-
 
 TEST_F(TokenStorageServiceTest, TheAccessTokenIsReadFromTheStoreOnceUntilTheNextSaveOrClear)
 {

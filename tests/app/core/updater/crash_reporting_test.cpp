@@ -82,12 +82,12 @@ protected:
     QTemporaryDir pending;
 };
 
-
 TEST_F(CrashReportingTest, AFailedStartUpIsReportedWithTheBuildsOptionsAndPassedOn)
 {
     auto client = makeClient(QStringLiteral("beta-2"));
     CrashReportingService crash(dsn(), *client);
-    auto run = finish(crash.runWithReporting(QStringLiteral("quillmere@1.4.0+57"), [] { return failingStart(); }));
+    auto run =
+        finish(crash.runWithReporting(QStringLiteral("quillmere@1.4.0+57"), [] { return failingStart(); }));
     ASSERT_TRUE(run->failed());
     EXPECT_TRUE(run->errorAs<std::runtime_error>());
     EXPECT_TRUE(crash.reportingOn());
@@ -105,7 +105,8 @@ TEST_F(CrashReportingTest, AFailedStartUpIsReportedWithTheBuildsOptionsAndPassed
     EXPECT_EQ(event.value("dist").toString(), "beta-2");
     EXPECT_EQ(event.value("level").toString(), "fatal");
     EXPECT_EQ(event.value("event_id").toString().size(), 32);
-    const QJsonObject exception = event.value("exception").toObject().value("values").toArray().at(0).toObject();
+    const QJsonObject exception =
+        event.value("exception").toObject().value("values").toArray().at(0).toObject();
     EXPECT_EQ(exception.value("type").toString(), "std::runtime_error");
     EXPECT_EQ(exception.value("value").toString(), "store could not open");
     EXPECT_FALSE(exception.value("mechanism").toObject().value("handled").toBool(true));
@@ -133,9 +134,9 @@ TEST_F(CrashReportingTest, ReportsCarryTheUsersIdAloneAndNeverATokenInTheirText)
     EXPECT_FALSE(text.contains("secret-token"));
     EXPECT_TRUE(text.contains("Bearer [masked]"));
     EXPECT_EQ(signedIn.value("level").toString(), "error");
-    EXPECT_FALSE(signedIn.contains("dist"));  // SENTRY_DIST unset
+    EXPECT_FALSE(signedIn.contains("dist")); // SENTRY_DIST unset
 
-    crash.setUser(std::nullopt);  // sign-out
+    crash.setUser(std::nullopt); // sign-out
     client->captureException(std::make_exception_ptr(std::logic_error("later")), true);
     EXPECT_FALSE(nthEvent(2).contains("user"));
     ASSERT_TRUE(qm::testing::spinUntil([&] { return client->pendingCount() == 0; }));
@@ -145,8 +146,8 @@ TEST_F(CrashReportingTest, WithoutADsnStartUpRunsDirectlyAndNothingIsSent)
 {
     auto client = makeClient();
     CrashReportingService crash(QString(), *client);
-    EXPECT_THROW(crash.runWithReportingNow(QStringLiteral("quillmere@unknown"), [] { throw std::runtime_error("boom"); }),
-                 std::runtime_error);
+    EXPECT_THROW(crash.runWithReportingNow(
+        QStringLiteral("quillmere@unknown"), [] { throw std::runtime_error("boom"); }), std::runtime_error);
     bool ran = false;
     auto run = finish(crash.runWithReporting(QStringLiteral("quillmere@unknown"), [&ran]() -> QCoro::Task<> {
         ran = true;
@@ -164,14 +165,14 @@ TEST_F(CrashReportingTest, WithoutADsnStartUpRunsDirectlyAndNothingIsSent)
 
 TEST_F(CrashReportingTest, AnInvalidOrPlainHttpDsnLeavesReportingOff)
 {
-    for (const QString& bad : {QStringLiteral("http://%1@dl.example/42").arg(QLatin1String(kKey)),
-                               QStringLiteral("not a dsn")}) {
-        CrashReportClient::Settings settings;  // no test override: the real rules
+    for (const QString& bad :
+         {QStringLiteral("http://%1@dl.example/42").arg(QLatin1String(kKey)), QStringLiteral("not a dsn")}) {
+        CrashReportClient::Settings settings; // no test override: the real rules
         settings.pendingFolder = pending.path();
         CrashReportClient client(settings);
         CrashReportingService crash(bad, client);
         EXPECT_THROW(crash.runWithReportingNow(QStringLiteral("r"), [] { throw std::runtime_error("boom"); }),
-                     std::runtime_error);
+                                               std::runtime_error);
         EXPECT_FALSE(crash.reportingOn()) << bad.toStdString();
         EXPECT_EQ(client.pendingCount(), 0);
     }
@@ -179,7 +180,8 @@ TEST_F(CrashReportingTest, AnInvalidOrPlainHttpDsnLeavesReportingOff)
 
 TEST(CrashReportDsnTest, ParsesOnlySecureProjectAddresses)
 {
-    const auto ok = qm::CrashReportDsn::parse(QStringLiteral("https://%1@o1.ingest.example.io/4501").arg(QLatin1String(kKey)));
+    const auto ok = qm::CrashReportDsn::parse(
+        QStringLiteral("https://%1@o1.ingest.example.io/4501").arg(QLatin1String(kKey)));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->publicKey, QLatin1String(kKey));
     EXPECT_EQ(ok->projectId, "4501");
@@ -190,12 +192,14 @@ TEST(CrashReportDsnTest, ParsesOnlySecureProjectAddresses)
         bool withTestOverride;
     };
     for (const Case& c : {Case{"", false}, Case{"https://o1.ingest.example.io/4501", false},
-                          Case{"https://key@o1.ingest.example.io/", false}, Case{"https://key@o1.ingest.example.io/a/4501", false},
+                          Case{"https://key@o1.ingest.example.io/", false},
+                          Case{"https://key@o1.ingest.example.io/a/4501", false},
                           Case{"https://key:secret@o1.ingest.example.io/4501", false},
-                          Case{"http://key@o1.ingest.example.io/4501", false}, Case{"ftp://key@127.0.0.1/1", false},
-                          Case{"http://key@127.0.0.1:9/1", true}}) {
+                          Case{"http://key@o1.ingest.example.io/4501", false},
+                          Case{"ftp://key@127.0.0.1/1", false}, Case{"http://key@127.0.0.1:9/1", true}}) {
         EXPECT_FALSE(qm::CrashReportDsn::parse(QString::fromLatin1(c.dsn))) << c.dsn;
-        EXPECT_EQ(qm::CrashReportDsn::parse(QString::fromLatin1(c.dsn), true).has_value(), c.withTestOverride) << c.dsn;
+        EXPECT_EQ(qm::CrashReportDsn::parse(QString::fromLatin1(c.dsn), true).has_value(), c.withTestOverride)
+            << c.dsn;
     }
 }
 

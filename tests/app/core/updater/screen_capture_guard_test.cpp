@@ -21,8 +21,8 @@ using qm::win::WindowHandle;
 // Top-level windows of the host's class, each with its process, and the affinity calls made.
 struct FakeDesktop
 {
-    std::vector<std::pair<WindowHandle, std::uint32_t>> hostWindows;  // in z-order
-    std::map<WindowHandle, std::uint32_t> otherWindows;               // not of the host's class
+    std::vector<std::pair<WindowHandle, std::uint32_t>> hostWindows; // in z-order
+    std::map<WindowHandle, std::uint32_t> otherWindows;              // not of the host's class
     std::uint32_t currentProcess = 42;
     std::set<std::uint32_t> refusedAffinities;
     std::map<WindowHandle, std::uint32_t> affinity;
@@ -33,7 +33,8 @@ struct FakeDesktop
     qm::win::CaptureFunctions functions()
     {
         qm::win::CaptureFunctions f;
-        f.findWindowEx = [this](WindowHandle parent, WindowHandle after, const char16_t* cls, const char16_t* name) {
+        f.findWindowEx = [this](WindowHandle parent, WindowHandle after, const char16_t* cls,
+                                const char16_t* name) {
             EXPECT_EQ(parent, 0u);
             EXPECT_EQ(name, nullptr);
             classesAsked.emplace_back(cls);
@@ -47,7 +48,8 @@ struct FakeDesktop
         f.getWindowThreadProcessId = [this](WindowHandle window, std::uint32_t* process) {
             for (const auto& [w, p] : hostWindows)
                 if (w == window) *process = p;
-            if (const auto other = otherWindows.find(window); other != otherWindows.end()) *process = other->second;
+            if (const auto other = otherWindows.find(window); other != otherWindows.end())
+                *process = other->second;
             return std::uint32_t{7};
         };
         f.setWindowDisplayAffinity = [this](WindowHandle window, std::uint32_t value) {
@@ -93,25 +95,27 @@ TEST(CaptureAffinityTest, AffinityValuesAndFallBacks)
         std::vector<std::uint32_t> asked;
         std::optional<std::uint32_t> finalAffinity;
     };
-    for (const Case& c : std::vector<Case>{
-             {"excluded", true, {}, true, {0x11}, 0x11},
-             {"monitor when exclusion is refused", true, {0x11}, true, {0x11, 0x1}, 0x1},
-             {"both refused", true, {0x11, 0x1}, false, {0x11, 0x1}, std::nullopt},
-             {"released", false, {}, true, {0x0}, 0x0},
-             {"release refused", false, {0x0}, false, {0x0}, std::nullopt}}) {
+    for (const Case& c :
+         std::vector<Case>{{"excluded", true, {}, true, {0x11}, 0x11},
+                           {"monitor when exclusion is refused", true, {0x11}, true, {0x11, 0x1}, 0x1},
+                           {"both refused", true, {0x11, 0x1}, false, {0x11, 0x1}, std::nullopt},
+                           {"released", false, {}, true, {0x0}, 0x0},
+                           {"release refused", false, {0x0}, false, {0x0}, std::nullopt}}) {
         FakeDesktop desk;
         desk.hostWindows = {{0x200, 42}};
         desk.refusedAffinities = c.refused;
         EXPECT_EQ(qm::win::setExcludedFromCapture(c.exclude, desk.functions()), c.accepted) << c.name;
         std::vector<std::uint32_t> asked;
-        for (const auto& call : desk.calls) asked.push_back(call.second);
+        for (const auto& call : desk.calls)
+            asked.push_back(call.second);
         EXPECT_EQ(asked, c.asked) << c.name;
         const auto found = desk.affinity.find(0x200);
-        EXPECT_EQ(found == desk.affinity.end() ? std::nullopt : std::optional<std::uint32_t>(found->second), c.finalAffinity)
+        EXPECT_EQ(found == desk.affinity.end() ? std::nullopt : std::optional<std::uint32_t>(found->second),
+                  c.finalAffinity)
             << c.name;
     }
 
-    FakeDesktop none;  // no window of this process
+    FakeDesktop none; // no window of this process
     none.hostWindows = {{0x100, 99}};
     EXPECT_FALSE(qm::win::setExcludedFromCapture(true, none.functions()));
     EXPECT_TRUE(none.calls.empty());
@@ -123,7 +127,7 @@ TEST(WindowsScreenCaptureGuardTest, SecureThenReleaseLeavesTheWindowCapturable)
     desk.hostWindows = {{0x200, 42}};
     qm::WindowsScreenCaptureGuard guard({}, [&desk] { return std::optional(desk.functions()); });
     qm::testing::LogCapture log;
-    EXPECT_TRUE(qm::testing::finish(guard.release())->succeeded());  // without secure(): fine
+    EXPECT_TRUE(qm::testing::finish(guard.release())->succeeded()); // without secure(): fine
     EXPECT_TRUE(qm::testing::finish(guard.secure())->succeeded());
     EXPECT_EQ(desk.affinity[0x200], 0x11u);
     EXPECT_TRUE(qm::testing::finish(guard.release())->succeeded());
@@ -140,15 +144,27 @@ TEST(WindowsScreenCaptureGuardTest, NeverFailsAndWarnsWhenTheWindowStaysCapturab
     };
     for (const Case& c : std::vector<Case>{
              {"missing function", [](FakeDesktop&) { return std::optional<qm::win::CaptureFunctions>(); }},
-             {"refused", [](FakeDesktop& d) { d.refusedAffinities = {0x11, 0x1}; return std::optional(d.functions()); }},
-             {"no window", [](FakeDesktop& d) { d.hostWindows.clear(); return std::optional(d.functions()); }},
-             {"call fails", [](FakeDesktop& d) { d.throwOnAffinity = true; return std::optional(d.functions()); }}}) {
+             {"refused",
+              [](FakeDesktop& d) {
+                  d.refusedAffinities = {0x11, 0x1};
+                  return std::optional(d.functions());
+              }},
+             {"no window",
+              [](FakeDesktop& d) {
+                  d.hostWindows.clear();
+                  return std::optional(d.functions());
+              }},
+             {"call fails", [](FakeDesktop& d) {
+                  d.throwOnAffinity = true;
+                  return std::optional(d.functions());
+              }}}) {
         FakeDesktop desk;
         desk.hostWindows = {{0x200, 42}};
         qm::WindowsScreenCaptureGuard guard({}, [&desk, &c] { return c.load(desk); });
         qm::testing::LogCapture log;
         EXPECT_TRUE(qm::testing::finish(guard.secure())->succeeded()) << c.name;
-        EXPECT_EQ(log.texts(QtWarningMsg, "ScreenCaptureGuard"), QStringList{qm::screenCaptureRefusedWarning}) << c.name;
+        EXPECT_EQ(log.texts(QtWarningMsg, "ScreenCaptureGuard"), QStringList{qm::screenCaptureRefusedWarning})
+            << c.name;
         EXPECT_TRUE(qm::testing::finish(guard.release())->succeeded()) << c.name;
     }
 }

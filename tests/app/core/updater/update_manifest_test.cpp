@@ -12,13 +12,12 @@ using qm::AppUpdateManifest;
 
 struct VersionCodeCase
 {
-    const char* json;  // the "versionCode" value as JSON text, or nullptr for a missing key
+    const char* json; // the "versionCode" value as JSON text, or nullptr for a missing key
     qint64 expected;
 };
 
 class ManifestVersionCodeTest : public ::testing::TestWithParam<VersionCodeCase>
-{
-};
+{};
 
 TEST_P(ManifestVersionCodeTest, ReadsTheIntegerRule)
 {
@@ -39,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ManifestVersionCodeTest,
                                            VersionCodeCase{R"("42.0")", 7}, VersionCodeCase{"true", 7},
                                            VersionCodeCase{"null", 7}, VersionCodeCase{"[42]", 7},
                                            VersionCodeCase{"0", 7}, VersionCodeCase{nullptr, 7},
-                                           VersionCodeCase{"-3", -3}, VersionCodeCase{"1e30", 9223372036854775807LL}));
+                                           VersionCodeCase{"-3", -3},
+                                           VersionCodeCase{"1e30", 9223372036854775807LL}));
 
 TEST(UpdateManifestTest, ReadsEveryFieldWithTheTextRule)
 {
@@ -54,7 +54,8 @@ TEST(UpdateManifestTest, ReadsEveryFieldWithTheTextRule)
     EXPECT_TRUE(manifest.isMandatory);
     EXPECT_EQ(manifest.releaseNotes, "Faster sync.");
     ASSERT_TRUE(manifest.windows);
-    EXPECT_EQ(*manifest.windows, (qm::PlatformRelease{"2.1.0-win", 211, "https://dl.example/q.exe", "ABCDEF"}));
+    EXPECT_EQ(*manifest.windows,
+              (qm::PlatformRelease{"2.1.0-win", 211, "https://dl.example/q.exe", "ABCDEF"}));
     // Missing name and code come from the manifest's target values.
     ASSERT_TRUE(manifest.android);
     EXPECT_EQ(*manifest.android, (qm::PlatformRelease{"2.1.0", 210, "https://dl.example/q.apk", ""}));

@@ -88,7 +88,8 @@ protected:
     }
 
     // A manifest whose Windows release is the installer served by the fake service.
-    void serveRelease(const QByteArray& bytes, const QString& sha256, const std::string& versionName = "2.0.0")
+    void serveRelease(const QByteArray& bytes, const QString& sha256,
+                      const std::string& versionName = "2.0.0")
     {
         service().route("GET", "/files/setup.exe", [bytes](const qm::test::FakeRequest&) {
             return qm::test::FakeResponse::text(200, bytes.toStdString(), "application/octet-stream");
@@ -96,8 +97,9 @@ protected:
         const std::string url = baseUrl().toStdString() + "/files/setup.exe";
         service().json("GET", kManifest, 200,
                        R"({"targetVersionName":"2.0.0","minSupportedVersionCode":1,"releaseNotes":"Notes",)"
-                       R"("windows":{"downloadUrl":")" + url + R"(","versionName":")" + versionName +
-                           R"(","versionCode":42,"sha256":")" + sha256.toStdString() + R"("}})");
+                       R"("windows":{"downloadUrl":")" +
+                           url + R"(","versionName":")" + versionName + R"(","versionCode":42,"sha256":")" +
+                           sha256.toStdString() + R"("}})");
     }
 
     static QString sha256Of(const QByteArray& bytes)
@@ -124,14 +126,17 @@ struct DecisionCase
 };
 
 class UpdateDecisionTest : public UpdateServiceTest, public ::testing::WithParamInterface<DecisionCase>
-{
-};
+{};
 
 TEST_P(UpdateDecisionTest, ComparesTheWindowsReleaseWithTheInstalledBuild)
 {
     const DecisionCase& c = GetParam();
-    if (c.status == 204) service().route("GET", kManifest, [](const auto&) { return qm::test::FakeResponse::noContent(); });
-    else service().route("GET", kManifest, [c](const auto&) { return qm::test::FakeResponse::text(c.status, c.body, "application/json"); });
+    if (c.status == 204)
+        service().route("GET", kManifest, [](const auto&) { return qm::test::FakeResponse::noContent(); });
+    else
+        service().route("GET", kManifest, [c](const auto&) {
+            return qm::test::FakeResponse::text(c.status, c.body, "application/json");
+        });
     auto updates = makeService(QString::fromLatin1(c.installedBuild));
     EXPECT_EQ(checkWith(updates), c.expected) << c.name;
     EXPECT_EQ(updates->status().peek(), c.expected) << c.name;
@@ -145,38 +150,49 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"no content", 204, "", "41", UpdateStatus::upToDate},
         DecisionCase{"empty body", 200, "", "41", UpdateStatus::upToDate},
         DecisionCase{"blank body", 200, "  \n\t ", "41", UpdateStatus::upToDate},
-        DecisionCase{"no windows", 200, R"({"minSupportedVersionCode":99,"isMandatory":true})", "41", UpdateStatus::upToDate},
-        DecisionCase{"empty download url", 200, R"({"isMandatory":true,"windows":{"downloadUrl":"","versionCode":42}})", "41",
+        DecisionCase{"no windows", 200, R"({"minSupportedVersionCode":99,"isMandatory":true})", "41",
                      UpdateStatus::upToDate},
-        DecisionCase{"newer, allowed", 200, "{\"minSupportedVersionCode\":40," + kWin + ",\"versionCode\":42}}", "41",
+        DecisionCase{"empty download url", 200,
+                     R"({"isMandatory":true,"windows":{"downloadUrl":"","versionCode":42}})", "41",
+                     UpdateStatus::upToDate},
+        DecisionCase{"newer, allowed", 200,
+                     "{\"minSupportedVersionCode\":40," + kWin + ",\"versionCode\":42}}", "41",
                      UpdateStatus::available},
-        DecisionCase{"below the minimum", 200, "{\"minSupportedVersionCode\":42," + kWin + ",\"versionCode\":42}}", "41",
+        DecisionCase{"below the minimum", 200,
+                     "{\"minSupportedVersionCode\":42," + kWin + ",\"versionCode\":42}}", "41",
                      UpdateStatus::mandatory},
         DecisionCase{"marked mandatory", 200, "{\"isMandatory\":true," + kWin + ",\"versionCode\":42}}", "41",
                      UpdateStatus::mandatory},
-        DecisionCase{"mandatory as text is not", 200, "{\"isMandatory\":\"true\"," + kWin + ",\"versionCode\":42}}", "41",
+        DecisionCase{"mandatory as text is not", 200,
+                     "{\"isMandatory\":\"true\"," + kWin + ",\"versionCode\":42}}", "41",
                      UpdateStatus::available},
-        DecisionCase{"same build", 200, "{\"isMandatory\":true,\"minSupportedVersionCode\":42," + kWin + ",\"versionCode\":42}}",
+        DecisionCase{"same build", 200,
+                     "{\"isMandatory\":true,\"minSupportedVersionCode\":42," + kWin + ",\"versionCode\":42}}",
                      "42", UpdateStatus::upToDate},
-        DecisionCase{"code as text", 200, "{" + kWin + ",\"versionCode\":\"42\"}}", "41", UpdateStatus::available},
-        DecisionCase{"code as fraction", 200, "{" + kWin + ",\"versionCode\":42.0}}", "41", UpdateStatus::available},
-        DecisionCase{"code from the target", 200, "{\"targetVersionCode\":42," + kWin + "}}", "41", UpdateStatus::available},
-        DecisionCase{"unreadable installed build counts as 0", 200, "{" + kWin + ",\"versionCode\":1}}", "beta",
+        DecisionCase{"code as text", 200, "{" + kWin + ",\"versionCode\":\"42\"}}", "41",
                      UpdateStatus::available},
-        DecisionCase{"server error", 500, R"({"windows":{"downloadUrl":"https://x/q.exe","versionCode":99}})", "41",
-                     UpdateStatus::upToDate},
-        DecisionCase{"not found still counts as an answer", 404, R"({"code":"NOT_FOUND","message":"no"})", "41",
-                     UpdateStatus::upToDate},
+        DecisionCase{"code as fraction", 200, "{" + kWin + ",\"versionCode\":42.0}}", "41",
+                     UpdateStatus::available},
+        DecisionCase{"code from the target", 200, "{\"targetVersionCode\":42," + kWin + "}}", "41",
+                     UpdateStatus::available},
+        DecisionCase{"unreadable installed build counts as 0", 200, "{" + kWin + ",\"versionCode\":1}}",
+                     "beta", UpdateStatus::available},
+        DecisionCase{"server error", 500, R"({"windows":{"downloadUrl":"https://x/q.exe","versionCode":99}})",
+                     "41", UpdateStatus::upToDate},
+        DecisionCase{"not found still counts as an answer", 404, R"({"code":"NOT_FOUND","message":"no"})",
+                     "41", UpdateStatus::upToDate},
         DecisionCase{"not a JSON object", 200, "[1,2]", "41", UpdateStatus::upToDate}),
     [](const auto& info) {
         std::string name = info.param.name;
-        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
 
 TEST_F(UpdateServiceTest, AsksWithoutABearerTokenAndKeepsTheManifest)
 {
-    service().json("GET", kManifest, 200, "{\"targetVersionName\":\"2.0.0\"," + kWin + ",\"versionCode\":42}}");
+    service().json("GET", kManifest, 200,
+                   "{\"targetVersionName\":\"2.0.0\"," + kWin + ",\"versionCode\":42}}");
     auto updates = makeService();
     EXPECT_EQ(updates->targetVersionName(), "");
     EXPECT_EQ(checkWith(updates), UpdateStatus::available);
@@ -184,7 +200,7 @@ TEST_F(UpdateServiceTest, AsksWithoutABearerTokenAndKeepsTheManifest)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked.front().hasHeader("Authorization"));
     ASSERT_TRUE(updates->manifest());
-    EXPECT_EQ(updates->targetVersionName(), "2.0.0");  // the release takes the target's name
+    EXPECT_EQ(updates->targetVersionName(), "2.0.0"); // the release takes the target's name
 }
 
 TEST_F(UpdateServiceTest, FailuresAnswerUpToDateWithAWarningAndKeepTheEarlierManifest)
@@ -193,7 +209,8 @@ TEST_F(UpdateServiceTest, FailuresAnswerUpToDateWithAWarningAndKeepTheEarlierMan
     auto updates = makeService();
     ASSERT_EQ(checkWith(updates), UpdateStatus::available);
 
-    for (const auto& failure : {qm::test::Failure::status(503), qm::test::Failure::answer(qm::test::FakeResponse::text(200, "<html>"))}) {
+    for (const auto& failure : {qm::test::Failure::status(503),
+                                qm::test::Failure::answer(qm::test::FakeResponse::text(200, "<html>"))}) {
         qm::testing::LogCapture log;
         service().failNext("GET", kManifest, failure);
         EXPECT_EQ(checkWith(updates), UpdateStatus::upToDate);
@@ -203,7 +220,7 @@ TEST_F(UpdateServiceTest, FailuresAnswerUpToDateWithAWarningAndKeepTheEarlierMan
     }
 
     qm::testing::LogCapture log;
-    service().stop();  // no network
+    service().stop(); // no network
     EXPECT_EQ(checkWith(updates), UpdateStatus::upToDate);
     EXPECT_TRUE(warned(log, kCheckFailed));
 }
@@ -229,7 +246,8 @@ TEST_F(UpdateServiceTest, UnreadablePackageInformationIsANonFatalCheckFailure)
 TEST_F(UpdateServiceTest, InstalledVersionNamesVersionAndBuild)
 {
     auto updates = makeService(QStringLiteral("57"));
-    EXPECT_EQ(*finish(updates->installedVersion())->value, std::optional<QString>(QStringLiteral("1.0.0 (57)")));
+    EXPECT_EQ(*finish(updates->installedVersion())->value,
+              std::optional<QString>(QStringLiteral("1.0.0 (57)")));
 }
 
 TEST_F(UpdateServiceTest, OffWindowsTheCheckAnswersAtOnceWithoutAsking)
@@ -237,7 +255,7 @@ TEST_F(UpdateServiceTest, OffWindowsTheCheckAnswersAtOnceWithoutAsking)
     service().json("GET", kManifest, 200, "{\"isMandatory\":true," + kWin + ",\"versionCode\":42}}");
     auto updates = makeService(QStringLiteral("41"), /*windows=*/false);
     auto probe = qm::testing::watch(updates->check());
-    ASSERT_TRUE(probe->done);  // nothing awaited
+    ASSERT_TRUE(probe->done); // nothing awaited
     EXPECT_EQ(probe->value, UpdateStatus::upToDate);
     EXPECT_EQ(service().requestCount(), 0u);
 }
@@ -263,7 +281,8 @@ TEST_F(UpdateServiceTest, StartsTheVerifiedInstallerWithItsSwitchesAndExitsTwoSe
     stop();
     stopStatus();
 
-    EXPECT_EQ(seen, (std::vector<UpdateStatus>{UpdateStatus::downloading, UpdateStatus::verifying, UpdateStatus::installing}));
+    EXPECT_EQ(seen, (std::vector<UpdateStatus>{UpdateStatus::downloading, UpdateStatus::verifying,
+                                               UpdateStatus::installing}));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].arguments,
               (QStringList{"/SILENT", "/CLOSEAPPLICATIONS", "/RESTARTAPPLICATIONS", "/NORESTART"}));
@@ -274,7 +293,9 @@ TEST_F(UpdateServiceTest, StartsTheVerifiedInstallerWithItsSwitchesAndExitsTwoSe
     EXPECT_FALSE(launches[0].program.contains("evil"));
     EXPECT_EQ(launches[0].contentAtStart, installer);
 #ifdef Q_OS_UNIX
-    EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+              0);
 #endif
     ASSERT_FALSE(progress.empty());
     EXPECT_DOUBLE_EQ(progress.back(), 1.0);
@@ -311,11 +332,12 @@ TEST_F(UpdateServiceTest, ADigestMismatchNeverStartsTheInstallerAndMayBeRetried)
     serveRelease(installer, sha256Of(installer));
     auto updates = makeService();
     ASSERT_EQ(checkWith(updates), UpdateStatus::available);
-    service().failNext("GET", "/files/setup.exe", qm::test::Failure::answer(qm::test::FakeResponse::text(200, "tampered")));
+    service().failNext("GET", "/files/setup.exe",
+                       qm::test::Failure::answer(qm::test::FakeResponse::text(200, "tampered")));
     finish(updates->downloadAndInstall());
     EXPECT_EQ(updates->status().peek(), UpdateStatus::failed);
     EXPECT_TRUE(launches.empty());
-    auto retry = qm::testing::startTask(updates->downloadAndInstall());  // then waits 2 s on the fake clock
+    auto retry = qm::testing::startTask(updates->downloadAndInstall()); // then waits 2 s on the fake clock
     ASSERT_TRUE(qm::testing::spinUntil([&] { return !launches.empty(); }));
     EXPECT_EQ(updates->status().peek(), UpdateStatus::installing);
     EXPECT_EQ(updates->error().peek(), std::nullopt);
@@ -337,11 +359,16 @@ TEST_F(UpdateServiceTest, DownloadFailuresEndInUpdateFailed)
     const QByteArray installer("MZ");
     const std::vector<Case> cases = {
         {"not found",
-         [](qm::test::FakeService& s) { s.failNext("GET", "/files/setup.exe", qm::test::Failure::status(404)); },
+         [](qm::test::FakeService& s) {
+             s.failNext("GET", "/files/setup.exe", qm::test::Failure::status(404));
+         },
          QStringLiteral("Update failed: The download failed with status 404.")},
-        {"dropped", [](qm::test::FakeService& s) { s.failNext("GET", "/files/setup.exe", qm::test::Failure::drop(), 2); },
-         QStringLiteral("Update failed: The download failed: ")},
-    };
+         {"dropped",
+          [](qm::test::FakeService& s) {
+              s.failNext("GET", "/files/setup.exe", qm::test::Failure::drop(), 2);
+          },
+          QStringLiteral("Update failed: The download failed: ")},
+        };
     for (const Case& c : cases) {
         serveRelease(installer, sha256Of(installer));
         auto updates = makeService();
@@ -350,7 +377,8 @@ TEST_F(UpdateServiceTest, DownloadFailuresEndInUpdateFailed)
         qm::testing::LogCapture log;
         finish(updates->downloadAndInstall());
         EXPECT_EQ(updates->status().peek(), UpdateStatus::failed) << c.name;
-        EXPECT_TRUE(updates->error().peek().value_or(QString()).startsWith(c.error)) << c.name << " " << updates->error().peek().value_or("-").toStdString();
+        EXPECT_TRUE(updates->error().peek().value_or(QString()).startsWith(c.error))
+            << c.name << " " << updates->error().peek().value_or("-").toStdString();
         EXPECT_TRUE(warned(log, QStringLiteral("Update download/install failed"))) << c.name;
         EXPECT_TRUE(launches.empty()) << c.name;
     }
@@ -358,14 +386,15 @@ TEST_F(UpdateServiceTest, DownloadFailuresEndInUpdateFailed)
 
 TEST_F(UpdateServiceTest, APlainHttpInstallerAddressIsNeverFetched)
 {
-    allowLoopbackHttp = false;  // the real rule: https only
+    allowLoopbackHttp = false; // the real rule: https only
     const QByteArray installer("MZ");
     serveRelease(installer, sha256Of(installer));
     auto updates = makeService();
     ASSERT_EQ(checkWith(updates), UpdateStatus::available);
     finish(updates->downloadAndInstall());
     EXPECT_EQ(updates->status().peek(), UpdateStatus::failed);
-    EXPECT_EQ(updates->error().peek(), QStringLiteral("Update failed: The installer address is not a secure (https) address."));
+    EXPECT_EQ(updates->error().peek(),
+              QStringLiteral("Update failed: The installer address is not a secure (https) address."));
     EXPECT_TRUE(service().requestsTo("GET", "/files/setup.exe").empty());
     EXPECT_TRUE(launches.empty());
 }
@@ -390,7 +419,7 @@ TEST_F(UpdateServiceTest, AnInstallerThatCannotStartFailsWithoutExiting)
 TEST_F(UpdateServiceTest, WithoutAWindowsReleaseOrWhileBusyNothingHappens)
 {
     auto updates = makeService();
-    finish(updates->downloadAndInstall());  // no manifest yet
+    finish(updates->downloadAndInstall()); // no manifest yet
     EXPECT_EQ(updates->status().peek(), UpdateStatus::idle);
 
     service().json("GET", kManifest, 200, R"({"targetVersionName":"2.0.0","releaseNotes":"x"})");
@@ -404,7 +433,7 @@ TEST_F(UpdateServiceTest, WithoutAWindowsReleaseOrWhileBusyNothingHappens)
     service().failAlways("GET", "/files/setup.exe", qm::test::Failure::delayed(300ms));
     ASSERT_EQ(checkWith(updates), UpdateStatus::available);
     auto first = qm::testing::startTask(updates->downloadAndInstall());
-    auto second = finish(updates->downloadAndInstall());  // ignored: a download runs
+    auto second = finish(updates->downloadAndInstall()); // ignored: a download runs
     EXPECT_TRUE(second->succeeded());
     ASSERT_TRUE(qm::testing::spinUntil([&] { return first->done; }));
     EXPECT_EQ(launches.size(), 1u);
@@ -424,8 +453,10 @@ public:
         QFile file(targetPath);
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
-        for (const auto& [received, total] : reports) progress(received, total);
-        co_return qm::DownloadedFile{targetPath, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), bytes.size()};
+        for (const auto& [received, total] : reports)
+            progress(received, total);
+        co_return qm::DownloadedFile{
+            targetPath, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), bytes.size()};
     }
 };
 
@@ -470,7 +501,8 @@ TEST(InstallerDownloadTest, OnlySecureAddressesCarryAnInstaller)
                                            {"https:///q.exe", false, false},
                                            {"/q.exe", false, false}}) {
         EXPECT_EQ(qm::isAllowedDownloadUrl(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
-        EXPECT_EQ(qm::isAllowedDownloadUrl(QUrl(QString::fromLatin1(c.url)), true), c.allowedWithTestOverride) << c.url;
+        EXPECT_EQ(qm::isAllowedDownloadUrl(QUrl(QString::fromLatin1(c.url)), true), c.allowedWithTestOverride)
+            << c.url;
     }
 }
 
