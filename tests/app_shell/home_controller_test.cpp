@@ -73,6 +73,15 @@ struct Rig
         home = std::make_shared<qm::HomeController>(std::move(deps));
     }
 
+    // Shows a feed as if it had loaded.
+    void show(std::vector<HomeItem> items, std::optional<qm::api::VettingSummary> vetting = std::nullopt)
+    {
+        qm::HomeController::HomeData data;
+        data.feed.items = std::move(items);
+        data.feed.vettingSummary = std::move(vetting);
+        home->feed.setValue(std::move(data));
+    }
+
     void queues(std::vector<qm::AttentionItem> items)
     {
         attention->snapshot().set(qm::AttentionSnapshot(0, std::move(items)));
@@ -155,8 +164,7 @@ TEST(HomeController, VettingValues)
              };
     for (const auto& c : cases) {
         Rig rig(false, c.checksOn);
-        rig.home->items.set(c.items);
-        rig.home->vettingSummary.set(c.summary);
+        rig.show(c.items, c.summary);
         EXPECT_EQ(rig.home->pendingVettingQuestions(), c.pendingQuestions) << c.name;
         EXPECT_EQ(rig.home->showVettingCard(), c.showCard) << c.name;
         EXPECT_EQ(rig.home->vettingByCourse(), c.summary.has_value()) << c.name;
@@ -196,13 +204,13 @@ TEST(HomeController, DecisionsAndAttentionQueues)
           };
     for (const auto& c : cases) {
         Rig rig;
-        rig.home->items.set(c.items);
+        rig.show(c.items);
         rig.queues(c.queues);
         EXPECT_EQ(kinds(rig.home->decisions()), c.decisions) << c.name;
         EXPECT_EQ(kinds(rig.home->attentionSectionQueues()), c.sectionQueues) << c.name;
     }
     Rig without(false);
-    without.home->items.set({item("DISPUTE_RULING")});
+    without.show({item("DISPUTE_RULING")});
     EXPECT_TRUE(without.home->attentionQueues().empty());
     EXPECT_EQ(kinds(without.home->decisions()), QStringList{QStringLiteral("DISPUTE_RULING")});
 }
@@ -323,4 +331,77 @@ TEST(HomeController, SectionsExpandAndInviteLinksAreChecked)
     EXPECT_TRUE(rig.home->openInviteLink(QStringLiteral("abcd1234")));
     EXPECT_EQ(rig.home->inviteLinkError.peek(), std::nullopt);
     EXPECT_EQ(rig.last.route, QStringLiteral("/invite/abcd1234"));
+}
+
+namespace {
+
+QCoro::Task<qm::api::HomeFeed> feedWith(QString kind)
+{
+    qm::api::HomeFeed feed;
+    feed.items = std::vector<HomeItem>{item(kind)};
+    co_return feed;
+}
+
+QCoro::Task<qm::DecodedPage<qm::api::TestSummary>> pendingTestsDown()
+{
+    throw qm::api::ApiException(qm::api::ApiExceptionKind::ConnectionError, {}, QStringLiteral("offline"));
+    co_return {};
+}
+
+// Counts the home feed's fetches by cache policy; the pending tests always fail.
+struct LoadRig
+{
+    qm::FakeClock clock;
+    int saved = 0;
+    int refreshed = 0;
+    std::shared_ptr<qm::HomeController> home;
+
+    LoadRig()
+    {
+        qm::HomeController::Deps deps;
+        deps.home = [this](qm::CachePolicy policy) {
+            if (policy == qm::CachePolicy::refresh) {
+                ++refreshed;
+                return feedWith(QStringLiteral("DISPUTE_RULING"));
+            }
+            ++saved;
+            return feedWith(QStringLiteral("QUESTION_FIX"));
+        };
+        deps.pendingTests = [](qm::CachePolicy) { return pendingTestsDown(); };
+        deps.clock = &clock;
+        home = std::make_shared<qm::HomeController>(std::move(deps));
+    }
+
+    void settle()
+    {
+        qm::testing::spinUntil([this] { return !home->feed.running(); });
+    }
+};
+
+} // namespace
+
+TEST(HomeController, LoadsTheFeedOnceAndAgainOnlyWhenStale)
+{
+    LoadRig rig;
+    rig.home->onInit();
+    rig.settle();
+    EXPECT_EQ(rig.saved, 1);
+    EXPECT_EQ(rig.refreshed, 1);
+    EXPECT_EQ(kinds(rig.home->items()), QStringList{QStringLiteral("DISPUTE_RULING")}); // the server's
+    // Failing pending tests empty their section without failing the feed.
+    EXPECT_TRUE(rig.home->pendingTests().empty());
+    EXPECT_EQ(rig.home->pendingTestCount(), 0);
+    EXPECT_FALSE(rig.home->feed().error.has_value());
+    EXPECT_EQ(kinds(rig.home->decisions()), QStringList{QStringLiteral("DISPUTE_RULING")});
+
+    rig.clock.advance(qm::savedDataFreshFor);
+    rig.home->onShown();
+    rig.settle();
+    EXPECT_EQ(rig.refreshed, 1); // exactly 30 s is fresh
+    rig.clock.advance(std::chrono::seconds(1));
+    rig.home->onShown();
+    rig.home->onShown(); // while the reload runs: nothing more
+    rig.settle();
+    EXPECT_EQ(rig.refreshed, 2);
+    EXPECT_EQ(rig.saved, 1); // data was shown: no saved-copy step
 }

@@ -1,6 +1,7 @@
 // Show-saved-first loading: the saved copy first, then the server; when a screen counts as
 // stale; how refresh failures show; and that overlapping loads never let an older answer win.
 #include "app/features/shell/controllers/saved_first.h"
+
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "platform/state/overlays.h"
@@ -44,32 +45,31 @@ QCoro::Task<int> awaitCall(std::shared_ptr<Call> call)
     co_return value.value_or(-1);
 }
 
-class ListController : public qm::Controller, public qm::SavedFirst
+class ListController : public qm::Controller
 {
 public:
-    explicit ListController(qm::Clock& clock) : SavedFirst(lifetime(), &clock) {}
+    explicit ListController(qm::Clock& clock)
+        : list(
+              *this,
+              [this](CachePolicy policy) {
+                  if (policy == CachePolicy::refresh) ++refreshes;
+                  auto call = std::make_shared<Call>(Call{policy, {}, {}});
+                  calls.push_back(call);
+                  return awaitCall(call);
+              },
+              &clock)
+    {}
 
-    qm::Rx<bool> loading{true};
-    qm::Rx<std::optional<QString>> error{std::nullopt};
-    qm::Rx<std::optional<int>> shown{std::nullopt};
     std::deque<std::shared_ptr<Call>> calls;
-    int loads = 0;
+    int refreshes = 0; // fetches from the server
     int refusals = 0;
+    qm::SavedFirst<int> list;
 
-    QCoro::Task<> load() override
+    void startLoad()
     {
-        ++loads;
-        return loadSavedFirst<int>(
-            [this](CachePolicy policy) {
-                auto call = std::make_shared<Call>(Call{policy, {}, {}});
-                calls.push_back(call);
-                return awaitCall(call);
-            },
-            [this](int value) { shown.set(value); }, &error, &loading, {.onRefused = [this] {
-                ++refusals;
-                shown.set(std::nullopt);
-            }});
+        list.start({.onRefused = [this] { ++refusals; }});
     }
+    std::optional<int> shown() const { return list.peek().value; }
 
     // Answers the oldest waiting call.
     void answer(int value)
@@ -103,16 +103,16 @@ TEST(SavedFirst, ShowsTheSavedCopyThenTheServersAnswer)
     EXPECT_EQ(list.calls.front()->policy, CachePolicy::savedOnly);
     list.answer(1);
     settle();
-    EXPECT_EQ(list.shown.peek(), 1);
-    EXPECT_FALSE(list.loading.peek()); // no spinner over the saved copy
-    EXPECT_TRUE(list.refreshing.peek());
+    EXPECT_EQ(list.shown(), 1);
+    EXPECT_FALSE(list.list.loading.peek()); // no spinner over the saved copy
+    EXPECT_TRUE(list.list.refreshing.peek());
     ASSERT_EQ(list.calls.size(), size_t(1));
     EXPECT_EQ(list.calls.front()->policy, CachePolicy::refresh);
     list.answer(2);
     settle();
-    EXPECT_EQ(list.shown.peek(), 2);
-    EXPECT_FALSE(list.refreshing.peek());
-    EXPECT_EQ(list.loadedAtMs(), clock.nowMs());
+    EXPECT_EQ(list.shown(), 2);
+    EXPECT_FALSE(list.list.refreshing.peek());
+    EXPECT_EQ(list.list.loadedAtMs(), clock.nowMs());
 }
 
 TEST(SavedFirst, FailuresShowAsTheirCaseWants)
@@ -143,20 +143,84 @@ TEST(SavedFirst, FailuresShowAsTheirCaseWants)
         else
             list.fail(offline());
         settle();
-        EXPECT_EQ(list.loading.peek(), !c.savedCopy) << c.name; // the spinner only without data
+        EXPECT_EQ(list.list.loading.peek(), !c.savedCopy) << c.name; // the spinner only without data
         list.fail(*c.refreshFailure);
         settle();
-        EXPECT_EQ(list.error.peek().has_value(), c.errorShown) << c.name;
-        EXPECT_EQ(list.refreshError.peek().has_value(), c.refreshErrorShown) << c.name;
-        EXPECT_EQ(list.shown.peek().has_value(), c.dataStays) << c.name;
+        EXPECT_EQ(list.list.peek().error.has_value(), c.errorShown) << c.name;
+        EXPECT_EQ(list.list.peek().refreshError.has_value(), c.refreshErrorShown) << c.name;
+        EXPECT_EQ(list.shown().has_value(), c.dataStays) << c.name;
         EXPECT_EQ(list.refusals, c.refusals) << c.name;
-        EXPECT_FALSE(list.loading.peek()) << c.name;
-        EXPECT_FALSE(list.refreshing.peek()) << c.name;
-        EXPECT_FALSE(list.loadedAtMs().has_value()) << c.name; // stays stale: the next showing tries again
+        EXPECT_FALSE(list.list.loading.peek()) << c.name;
+        EXPECT_FALSE(list.list.refreshing.peek()) << c.name;
+        EXPECT_FALSE(list.list.loadedAtMs().has_value())
+            << c.name; // stays stale: the next showing tries again
     }
 }
 
 TEST(SavedFirst, ExactlyThirtySecondsIsFreshAndLaterShowingsReloadOnce)
+{
+    qm::FakeClock clock;
+    ListController list(clock);
+    EXPECT_TRUE(list.list.isStale()); // never loaded
+    list.startLoad();
+    list.answer(1);
+    settle();
+    list.answer(2);
+    settle();
+    ASSERT_EQ(list.refreshes, 1);
+
+    clock.advance(std::chrono::seconds(30));
+    list.list.onShown();
+    EXPECT_EQ(list.refreshes, 1);
+    clock.advance(std::chrono::seconds(1));
+    list.list.onShown();
+    list.list.onShown(); // a second resume while the reload runs starts nothing
+    EXPECT_EQ(list.refreshes, 2);
+    ASSERT_EQ(list.calls.size(), size_t(1));
+    EXPECT_EQ(list.calls.front()->policy, CachePolicy::refresh); // data shown: no saved-copy step
+    list.answer(3);
+    settle();
+    EXPECT_EQ(list.shown(), 3);
+    list.list.onShown();
+    EXPECT_EQ(list.refreshes, 2);
+}
+
+TEST(SavedFirst, AnOlderAnswerNeverOverwritesANewerOne)
+{
+    const struct
+    {
+        const char* name;
+        bool olderFails;
+    } cases[] = {
+        {"an older success", false},
+        {"an older failure", true},
+    };
+    for (const auto& c : cases) {
+        qm::FakeClock clock;
+        ListController list(clock);
+        list.startLoad();
+        list.answer(1); // saved copy
+        settle();
+        list.startLoad(); // pull to refresh while the first refresh waits
+        ASSERT_EQ(list.calls.size(), size_t(2)) << c.name;
+        auto older = list.calls.front();
+        auto newer = list.calls.back();
+        list.calls.clear();
+        newer->shot.complete(20);
+        settle();
+        EXPECT_EQ(list.shown(), 20) << c.name;
+        EXPECT_FALSE(list.list.refreshing.peek()) << c.name;
+        if (c.olderFails) older->failure = statusFailure(404);
+        older->shot.complete(10);
+        settle();
+        EXPECT_EQ(list.shown(), 20) << c.name;
+        EXPECT_FALSE(list.list.peek().error.has_value()) << c.name;
+        EXPECT_EQ(list.refusals, 0) << c.name;
+        EXPECT_FALSE(list.list.refreshing.peek()) << c.name;
+    }
+}
+
+TEST(SavedFirst, AfreshForgetsTheShownDataAndAsksTheSavedCopyAgain)
 {
     qm::FakeClock clock;
     ListController list(clock);
@@ -165,44 +229,17 @@ TEST(SavedFirst, ExactlyThirtySecondsIsFreshAndLaterShowingsReloadOnce)
     settle();
     list.answer(2);
     settle();
-    ASSERT_EQ(list.loads, 1);
-
-    clock.advance(std::chrono::seconds(30));
-    list.onShown();
-    EXPECT_EQ(list.loads, 1);
-    clock.advance(std::chrono::seconds(1));
-    list.onShown();
-    list.onShown(); // a second resume while the reload runs starts nothing
-    EXPECT_EQ(list.loads, 2);
+    list.list.startAfresh();
+    EXPECT_FALSE(list.shown().has_value());
+    EXPECT_TRUE(list.list.loading.peek());
     ASSERT_EQ(list.calls.size(), size_t(1));
-    EXPECT_EQ(list.calls.front()->policy, CachePolicy::refresh); // data shown: no saved-copy step
-    list.answer(3);
+    EXPECT_EQ(list.calls.front()->policy, CachePolicy::savedOnly);
+    list.answer(5);
     settle();
-    EXPECT_EQ(list.shown.peek(), 3);
-    list.onShown();
-    EXPECT_EQ(list.loads, 2);
-}
-
-TEST(SavedFirst, AnOlderAnswerNeverOverwritesANewerOne)
-{
-    qm::FakeClock clock;
-    ListController list(clock);
-    list.startLoad();
-    list.answer(1); // saved copy
+    EXPECT_EQ(list.shown(), 5);
+    list.answer(6);
     settle();
-    list.startLoad(); // pull to refresh while the first refresh waits
-    ASSERT_EQ(list.calls.size(), size_t(2));
-    auto older = list.calls.front();
-    auto newer = list.calls.back();
-    list.calls.clear();
-    newer->shot.complete(20);
-    settle();
-    EXPECT_EQ(list.shown.peek(), 20);
-    EXPECT_FALSE(list.refreshing.peek());
-    older->shot.complete(10);
-    settle();
-    EXPECT_EQ(list.shown.peek(), 20);
-    EXPECT_FALSE(list.refreshing.peek());
+    EXPECT_EQ(list.shown(), 6);
 }
 
 TEST(SavedFirst, NothingOfARunHappensAfterItsControllerCloses)
@@ -211,7 +248,7 @@ TEST(SavedFirst, NothingOfARunHappensAfterItsControllerCloses)
     auto list = std::make_unique<ListController>(clock);
     list->startLoad();
     auto pending = list->calls.front();
-    list->lifetime().end();
+    list->jobs().close();
     list.reset();
     pending->shot.complete(5); // would write into a destroyed controller
     settle();

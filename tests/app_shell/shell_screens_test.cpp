@@ -179,10 +179,10 @@ TEST_F(ShellScreens, HomeFeedOfflineShowsWhatWasSavedWithoutAnError)
         screen.registry().put<qm::HomeController>(std::make_shared<qm::HomeController>(std::move(deps)));
     ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
     ASSERT_TRUE(screen.waitFor("home-section-decisions"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !home->refreshing.peek(); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !home->feed.running(); }));
     EXPECT_FALSE(screen.find("home-error"));
-    EXPECT_EQ(home->refreshError.peek(), std::nullopt);
-    EXPECT_FALSE(home->loadedAtMs().has_value());
+    EXPECT_FALSE(home->feed.peek().refreshError.has_value());
+    EXPECT_FALSE(home->feed.loadedAtMs().has_value());
 }
 
 TEST_F(ShellScreens, ManageHubOfAStaffMember)

@@ -79,20 +79,6 @@ QCoro::Task<DecodedPage<qm::api::TestSummary>> homecFetchPendingTests(std::share
     co_return PageResponseDecoder::decode<qm::api::TestSummary>(*answer.value);
 }
 
-QCoro::Task<> homecRefreshFlash(std::shared_ptr<FlashService> flash, bool today,
-                                std::function<void(std::optional<qm::api::FlashSummaryDto>)> keepSummary,
-                                std::function<void(std::optional<qm::api::FlashTodayDto>)> keepToday)
-{
-    try {
-        if (today)
-            keepToday(co_await flash->refreshToday());
-        else
-            keepSummary(co_await flash->refreshSummary());
-    } catch (...) {
-        // The flash card keeps its last state.
-    }
-}
-
 QCoro::Task<> homecRefreshChat(std::shared_ptr<ChatService> chat)
 {
     try {
@@ -119,13 +105,6 @@ QCoro::Task<> homecPassChatPolicyThenOpen(HomeController::ToNamed toNamed)
         if (!co_await gate->ensureAccepted()) co_return;
     }
     toNamed(Routes::chat, {});
-}
-
-QCoro::Task<> homecAwaitVettingCourses(HomeController::ToNamedForResult toNamedForResult,
-                                       Lifetime::Token alive, std::function<void()> reload)
-{
-    co_await toNamedForResult(Routes::vettingCourses, {});
-    if (alive) reload();
 }
 
 } // namespace
@@ -155,100 +134,145 @@ HomeController::Deps HomeController::Deps::fromRegistry(ServiceRegistry* registr
     return deps;
 }
 
-HomeController::HomeController(Deps deps) : SavedFirst(lifetime(), deps.clock), _deps(std::move(deps))
+namespace {
+
+HomeController::Deps homecWithDefaults(HomeController::Deps deps)
 {
     const auto off = [] { return false; };
-    if (!_deps.dailyTests) _deps.dailyTests = off;
-    if (!_deps.flashQuestions) _deps.flashQuestions = off;
-    if (!_deps.dailyFlash) _deps.dailyFlash = off;
-    if (!_deps.difficultyChecks) _deps.difficultyChecks = off;
-    if (!_deps.chatSwitch) _deps.chatSwitch = off;
-    if (!_deps.toNamed) _deps.toNamed = [](const QString&, const QVariant&) {};
+    if (!deps.dailyTests) deps.dailyTests = off;
+    if (!deps.flashQuestions) deps.flashQuestions = off;
+    if (!deps.dailyFlash) deps.dailyFlash = off;
+    if (!deps.difficultyChecks) deps.difficultyChecks = off;
+    if (!deps.chatSwitch) deps.chatSwitch = off;
+    if (!deps.toNamed) deps.toNamed = [](const QString&, const QVariant&) {};
+    return deps;
 }
+
+SavedFirst<HomeController::HomeData>::Fetch homecFeedFetch(const HomeController::Deps& deps)
+{
+    HomeController::HomeFetch home = deps.home;
+    HomeController::PendingTestsFetch pending = deps.pendingTests;
+    return [home, pending](CachePolicy policy) { return homecFetchHome(home, pending, policy); };
+}
+
+} // namespace
+
+HomeController::HomeController(Deps deps)
+    : _deps(homecWithDefaults(std::move(deps))),
+      feed(*this, homecFeedFetch(_deps), _deps.clock),
+      items([this] {
+          const HomeData* data = feed().get();
+          return data ? data->feed.items.value_or(std::vector<qm::api::HomeItem>{})
+                      : std::vector<qm::api::HomeItem>{};
+      }),
+      vettingSummary([this]() -> std::optional<qm::api::VettingSummary> {
+          const HomeData* data = feed().get();
+          return data ? data->feed.vettingSummary : std::nullopt;
+      }),
+      pendingTests([this] {
+          const HomeData* data = feed().get();
+          return data ? data->pending.items : std::vector<qm::api::TestSummary>{};
+      }),
+      pendingTestCount([this] {
+          const HomeData* data = feed().get();
+          return data ? data->pending.total : qint64(0);
+      }),
+      pendingVetting([this] {
+          std::vector<qm::api::HomeItem> result;
+          for (const auto& item : items()) {
+              if (item.kind.value_or(QString()) == kHomeCVetting && item.inVettingCard != true)
+                  result.push_back(item);
+          }
+          return result;
+      }),
+      pendingVettingQuestions([this] {
+          qint64 sum = 0;
+          for (const auto& item : pendingVetting())
+              sum += item.count.value_or(1);
+          return sum;
+      }),
+      vettingByCourse([this] { return vettingSummary().has_value(); }),
+      attentionQueues([this]() -> std::vector<AttentionItem> {
+          if (!_deps.attention) return {};
+          const auto& snapshot = _deps.attention->snapshot().value();
+          if (!snapshot) return {};
+          return snapshot->queues();
+      }),
+      decisions([this] {
+          QSet<QString> queued;
+          for (const auto& queue : attentionQueues())
+              queued.insert(queue.kind());
+          std::vector<qm::api::HomeItem> result;
+          for (const auto& item : items()) {
+              const auto match = homecDecisionQueues().constFind(item.kind.value_or(QString()));
+              if (match == homecDecisionQueues().constEnd()) continue;
+              if (queued.contains(*match)) continue;
+              result.push_back(item);
+          }
+          return result;
+      }),
+      flashReadyLine([this]() -> std::optional<QString> {
+          const auto& today = flashToday();
+          if (!today || !today->items) return std::nullopt;
+          qint64 ready = 0;
+          for (const auto& subject : *today->items)
+              ready += subject.ready.value_or(0);
+          if (ready <= 0) return std::nullopt;
+          if (ready == 1) return QStringLiteral("1 topic ready for its test");
+          return QStringLiteral("%1 topics ready for their tests").arg(ready);
+      })
+{}
 
 HomeController::~HomeController() = default;
 
 void HomeController::onInit()
 {
-    watchResumes();
-    startLoad();
+    feed.watchResumes();
+    reload();
 }
 
 void HomeController::onReady() { detach(homecCheckForUpdate(), lcHome(), QStringLiteral("update check")); }
+
+void HomeController::reload()
+{
+    startSideRefreshes();
+    feed.start();
+}
+
+void HomeController::onShown()
+{
+    if (feed.isStale() && !feed.running()) reload();
+}
 
 void HomeController::startSideRefreshes()
 {
     if (_deps.chat) detach(homecRefreshChat(_deps.chat), lcHome(), QStringLiteral("chat refresh"));
     if (_deps.flash && _deps.flashQuestions()) {
-        const Lifetime::Token alive = token();
-        auto keepSummary = [this, alive](std::optional<qm::api::FlashSummaryDto> summary) {
-            if (alive) flashSummary.set(std::move(summary));
-        };
-        auto keepToday = [this, alive](std::optional<qm::api::FlashTodayDto> today) {
-            if (alive) flashToday.set(std::move(today));
-        };
-        detach(homecRefreshFlash(_deps.flash, false, keepSummary, keepToday), lcHome(),
-               QStringLiteral("flash summary"));
-        if (_deps.dailyFlash())
-            detach(homecRefreshFlash(_deps.flash, true, keepSummary, keepToday), lcHome(),
-                   QStringLiteral("flash today"));
+        launch(refreshFlash(false), lcHome(), QStringLiteral("flash summary"));
+        if (_deps.dailyFlash()) launch(refreshFlash(true), lcHome(), QStringLiteral("flash today"));
     }
     if (_deps.attention) detach(_deps.attention->refresh(), lcHome(), QStringLiteral("attention refresh"));
 }
 
-QCoro::Task<> HomeController::load()
+Job<> HomeController::refreshFlash(bool today)
 {
-    startSideRefreshes();
-    HomeFetch home = _deps.home;
-    PendingTestsFetch pending = _deps.pendingTests;
-    return loadSavedFirst<HomeData>(
-        [home, pending](CachePolicy policy) { return homecFetchHome(home, pending, policy); },
-        [this](HomeData data) { apply(std::move(data)); }, &error, &loading);
-}
-
-void HomeController::apply(HomeData data)
-{
-    items.set(data.feed.items.value_or(std::vector<qm::api::HomeItem>{}));
-    vettingSummary.set(data.feed.vettingSummary);
-    pendingTests.set(std::move(data.pending.items));
-    pendingTestCount.set(data.pending.total);
+    std::shared_ptr<FlashService> flash = _deps.flash;
+    try {
+        if (today) {
+            auto summary = flash->refreshToday();
+            flashToday.set(co_await std::move(summary));
+        } else {
+            auto summary = flash->refreshSummary();
+            flashSummary.set(co_await std::move(summary));
+        }
+    } catch (...) {
+        // The flash card keeps its last state.
+    }
 }
 
 bool HomeController::showFlash() const { return _deps.flash && _deps.flashQuestions(); }
 
 bool HomeController::showDailyFlash() const { return showFlash() && _deps.dailyFlash(); }
-
-std::optional<QString> HomeController::flashReadyLine() const
-{
-    const auto& today = flashToday.value();
-    if (!today || !today->items) return std::nullopt;
-    qint64 ready = 0;
-    for (const auto& subject : *today->items)
-        ready += subject.ready.value_or(0);
-    if (ready <= 0) return std::nullopt;
-    if (ready == 1) return QStringLiteral("1 topic ready for its test");
-    return QStringLiteral("%1 topics ready for their tests").arg(ready);
-}
-
-std::vector<qm::api::HomeItem> HomeController::pendingVetting() const
-{
-    std::vector<qm::api::HomeItem> result;
-    for (const auto& item : items.value()) {
-        if (item.kind.value_or(QString()) == kHomeCVetting && item.inVettingCard != true)
-            result.push_back(item);
-    }
-    return result;
-}
-
-qint64 HomeController::pendingVettingQuestions() const
-{
-    qint64 sum = 0;
-    for (const auto& item : pendingVetting())
-        sum += item.count.value_or(1);
-    return sum;
-}
-
-bool HomeController::vettingByCourse() const { return vettingSummary.value().has_value(); }
 
 qint64 HomeController::vettingChecks() const
 {
@@ -284,14 +308,6 @@ std::optional<QString> HomeController::vettingChecksLine() const
         homecPlural(checks, QStringLiteral("check"), QStringLiteral("checks")));
 }
 
-std::vector<AttentionItem> HomeController::attentionQueues() const
-{
-    if (!_deps.attention) return {};
-    const auto& snapshot = _deps.attention->snapshot().value();
-    if (!snapshot) return {};
-    return snapshot->queues();
-}
-
 std::vector<AttentionItem> HomeController::attentionSectionQueues() const
 {
     std::vector<AttentionItem> queues = attentionQueues();
@@ -299,21 +315,6 @@ std::vector<AttentionItem> HomeController::attentionSectionQueues() const
     std::erase_if(queues,
                   [](const AttentionItem& queue) { return queue.kind() == HomeController::vettingKey; });
     return queues;
-}
-
-std::vector<qm::api::HomeItem> HomeController::decisions() const
-{
-    QSet<QString> queued;
-    for (const auto& queue : attentionQueues())
-        queued.insert(queue.kind());
-    std::vector<qm::api::HomeItem> result;
-    for (const auto& item : items.value()) {
-        const auto match = homecDecisionQueues().constFind(item.kind.value_or(QString()));
-        if (match == homecDecisionQueues().constEnd()) continue;
-        if (queued.contains(*match)) continue;
-        result.push_back(item);
-    }
-    return result;
 }
 
 std::optional<qint64> HomeController::unreadMessages() const
@@ -402,8 +403,14 @@ void HomeController::openAttention(const AttentionItem& queue)
 void HomeController::openVettingCourses()
 {
     if (!_deps.toNamedForResult) return;
-    detach(homecAwaitVettingCourses(_deps.toNamedForResult, token(), [this] { startLoad(); }), lcHome(),
-           QStringLiteral("vetting courses"));
+    launch(reloadAfterVettingCourses(), lcHome(), QStringLiteral("vetting courses"));
+}
+
+Job<> HomeController::reloadAfterVettingCourses()
+{
+    auto shown = _deps.toNamedForResult(Routes::vettingCourses, QVariant());
+    co_await std::move(shown);
+    reload();
 }
 
 void HomeController::openTest(const qm::api::TestSummary& test)

@@ -4,20 +4,24 @@
 // attention queues; which sections show, what they count and where each entry leads.
 //
 //   auto home = std::make_shared<qm::HomeController>(qm::HomeController::Deps::fromRegistry());
-//   home->items.value();             // observable state
-//   home->decisions();               // derived values, recomputed at every read
+//   home->feed();                    // the load: loading, value, error, refreshing
+//   home->decisions();               // derived values (Computed), following the feed
 //   home->open(item);                // pushes the item's page
 //
-// Shows the saved feed first, then the server's (SavedFirst): load runs at creation, on resume
-// after 30 s, on pull to refresh and "Retry", and after the vetting courses page closes. Each
-// load also starts (without waiting, failures dropped) the chat, flash and attention refreshes.
-// The pending tests are the first page of 3 unattempted active tests; their failure empties the
-// list and the count without failing the load. After the page's first frame the update check
-// runs once and shows the update prompt for an available or mandatory update.
+// The feed is a SavedFirst load (the saved feed first, then the server's): it runs at creation,
+// when shown or resumed after 30 s, on pull to refresh and "Retry", and after the vetting
+// courses page closes. Each reload also starts (without waiting, failures dropped) the chat,
+// flash and attention refreshes. The pending tests are the first page of 3 unattempted active
+// tests; their failure empties the list and the count without failing the load. After the
+// page's first frame the update check runs once and shows the update prompt for an available or
+// mandatory update. Values derived from the feed and the attention queues are Computed; the ones
+// that also depend on feature switches are functions (read inside a binding, they still follow
+// the observables they read).
 #include "app/core/services/attention_snapshot.h"
 #include "app/core/services/page_decoding.h"
 #include "app/features/shell/controllers/saved_first.h"
 #include "platform/state/controller.h"
+#include "platform/state/job.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/flash_summary_dto.h"
 #include "quillmere_api_client/model/flash_today_dto.h"
@@ -44,7 +48,7 @@ class FlashService;
 class ServiceRegistry;
 class WayfindingService;
 
-class HomeController : public Controller, public SavedFirst
+class HomeController : public Controller
 {
     Q_OBJECT
 public:
@@ -78,39 +82,55 @@ public:
         static Deps fromRegistry(ServiceRegistry* registry = nullptr);
     };
 
+    struct HomeData
+    {
+        qm::api::HomeFeed feed;
+        DecodedPage<qm::api::TestSummary> pending;
+    };
+
     explicit HomeController(Deps deps);
     ~HomeController() override;
 
-    // Observable state.
-    Rx<bool> loading{true};
-    Rx<std::optional<QString>> error{std::nullopt};
-    Rx<std::vector<qm::api::HomeItem>> items;
-    Rx<std::optional<qm::api::VettingSummary>> vettingSummary{std::nullopt};
-    Rx<std::vector<qm::api::TestSummary>> pendingTests;
-    Rx<qint64> pendingTestCount{0};
+private:
+    Deps _deps; // first: the values below read it as they are built
+
+public:
+    // The feed and the pending tests, as one load.
+    SavedFirst<HomeData> feed;
+
+    // Observable state of the page itself.
     Rx<QSet<QString>> expandedSections;
     Rx<std::optional<QString>> inviteLinkError{std::nullopt};
     Rx<std::optional<qm::api::FlashSummaryDto>> flashSummary{std::nullopt};
     Rx<std::optional<qm::api::FlashTodayDto>> flashToday{std::nullopt};
 
+    // Derived from the feed (empty while nothing is shown) and the attention queues.
+    Computed<std::vector<qm::api::HomeItem>> items;
+    Computed<std::optional<qm::api::VettingSummary>> vettingSummary;
+    Computed<std::vector<qm::api::TestSummary>> pendingTests;
+    Computed<qint64> pendingTestCount;
+    Computed<std::vector<qm::api::HomeItem>> pendingVetting; // vetting items the card does not count
+    Computed<qint64> pendingVettingQuestions;
+    Computed<bool> vettingByCourse;
+    Computed<std::vector<AttentionItem>> attentionQueues;
+    Computed<std::vector<qm::api::HomeItem>> decisions; // decision items no attention queue counts
+    Computed<std::optional<QString>> flashReadyLine;
+
     void onInit() override;
     void onReady() override;
-    [[nodiscard]] QCoro::Task<> load() override;
+    // Reloads the feed and starts the side refreshes.
+    void reload();
+    // Reloads when the feed is stale and no load is under way.
+    void onShown();
 
-    // Derived values.
+    // Derived values that also depend on feature switches.
     bool showFlash() const;
     bool showDailyFlash() const;
-    std::optional<QString> flashReadyLine() const;
-    std::vector<qm::api::HomeItem> pendingVetting() const;
-    qint64 pendingVettingQuestions() const;
-    bool vettingByCourse() const;
     qint64 vettingChecks() const;
     bool showVettingCard() const;
     QString vettingSummaryLine() const;
     std::optional<QString> vettingChecksLine() const;
-    std::vector<AttentionItem> attentionQueues() const;
     std::vector<AttentionItem> attentionSectionQueues() const;
-    std::vector<qm::api::HomeItem> decisions() const;
     bool dailyOn() const;
     bool hasAttentionCentre() const { return bool(_deps.attention); }
     // The unread chat messages for the unread row: none unless the "chat" switch is on and the
@@ -131,17 +151,10 @@ public:
     void openMessages();
     bool openInviteLink(const QString& text);
 
-    struct HomeData
-    {
-        qm::api::HomeFeed feed;
-        DecodedPage<qm::api::TestSummary> pending;
-    };
-
 private:
-    void apply(HomeData data);
     void startSideRefreshes();
-
-    Deps _deps;
+    [[nodiscard]] Job<> refreshFlash(bool today);
+    [[nodiscard]] Job<> reloadAfterVettingCourses();
 };
 
 } // namespace qm

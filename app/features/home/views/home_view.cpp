@@ -1,5 +1,7 @@
 #include "app/features/home/views/home_view.h"
 
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
 #include "app/core/services/pending_invite_service.h"
 #include "app/core/widgets/app_bottom_nav.h"
 #include "app/core/widgets/refreshing_strip.h"
@@ -23,7 +25,6 @@
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -32,22 +33,29 @@ namespace qm {
 
 namespace {
 
-// Spacing of the page, in logical pixels.
-constexpr int kHomePageMargin = 16;
-constexpr int kHomeCardGap = 8;
-constexpr int kHomeSectionGap = 12;
-constexpr int kHomeCardAfterGap = 16;
-constexpr int kHomeEmptyNoteGap = 24;
+// Spacing of the page: steps of the spacing scale.
+constexpr Space kHomePageMargin = Space::l;
+constexpr Space kHomeCardGap = Space::s;        // between the cards of a section, under its header
+constexpr Space kHomeSectionGap = Space::m;     // after a section
+constexpr Space kHomeCardAfterGap = Space::l;   // after a lone card (flash, vetting)
+constexpr Space kHomeEmptyNoteGap = Space::xl;  // above and below the empty note
+constexpr Space kHomeHeaderCountGap = Space::s; // between a header's title and its count
+constexpr Space kHomeRowGap = Space::m;         // between a card's icon, lines and chevron
+constexpr Space kHomeLineGap = Space::xxs;      // between a card's lines
+constexpr Space kHomeDialogPadding = Space::xl;
+
+// Sizes, in logical pixels.
 constexpr int kHomeEmptyNoteHeight = 132;
-constexpr int kHomeHeaderCountGap = 8;
-constexpr int kHomeRowGap = 12;
 constexpr int kHomeAccentIconSize = 20;
 constexpr int kHomeChevronSize = 20;
 constexpr int kHomeCardPadding = 14;
 constexpr int kHomeSpinnerSize = 32;
-constexpr int kHomeDialogPadding = 24;
+constexpr int kHomeSpinnerStroke = 3;
 constexpr int kHomeDialogWidth = 420;
 constexpr int kHomeCollapsedShown = 3;
+
+// The pages of the body.
+enum class HomeBodyPage : int { spinner = 0, error = 1, list = 2 };
 
 const QColor kHomeAccentBlue(0x1E, 0x6F, 0xD9);
 
@@ -82,20 +90,17 @@ QWidget* homeChevron(QWidget* parent) { return new ChevronView({}, kHomeChevronS
 QMCard* homeRowCard(QMIconKind icon, const QString& title, const QString& subtitle,
                     std::function<void()> onTap, QWidget* extra = nullptr, QColor iconColor = kHomeAccentBlue)
 {
+    using namespace layout;
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kHomeRowGap);
     auto* glyph = new QMIconView(icon, kHomeAccentIconSize, iconColor, row);
-    layout->addWidget(glyph, 0, Qt::AlignTop);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    lines->addWidget(homePlainLabel(title, homeCardTitleStyle(), row));
+    QBoxLayout* lines =
+        Column{homePlainLabel(title, homeCardTitleStyle(), row)}.spacing(kHomeLineGap).build();
     if (!subtitle.isEmpty()) lines->addWidget(homePlainLabel(subtitle, homeSecondaryStyle(), row));
     if (extra) {
         extra->setParent(row);
         lines->addWidget(extra, 0, Qt::AlignLeft);
     }
+    QBoxLayout* layout = Row{Align{glyph, Qt::AlignTop}}.spacing(kHomeRowGap).attachTo(row);
     layout->addLayout(lines, 1);
     auto* card = new QMCard(row, kHomeCardPadding);
     if (onTap) {
@@ -111,18 +116,17 @@ QMCard* homeRowCard(QMIconKind icon, const QString& title, const QString& subtit
 QWidget* homeSectionHeader(const QString& title, qint64 count, const std::optional<QString>& unit,
                            QWidget* action)
 {
+    using namespace layout;
     auto* header = new QWidget;
-    auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, kHomeCardGap);
-    layout->setSpacing(kHomeHeaderCountGap);
-    layout->addWidget(homePlainLabel(title, homeTitleStyle(), header));
     QString countText = QString::number(count);
     if (unit) countText += QLatin1Char(' ') + *unit + (count == 1 ? QString() : QStringLiteral("s"));
     auto* counter = homePlainLabel(countText, homeSecondaryStyle(), header);
     counter->setObjectName(QStringLiteral("section-count"));
     counter->setWordWrap(false);
-    layout->addWidget(counter);
-    layout->addStretch(1);
+    QBoxLayout* layout = Row{homePlainLabel(title, homeTitleStyle(), header), counter, Stretch{}}
+                             .spacing(kHomeHeaderCountGap)
+                             .margins(Space::none, Space::none, Space::none, kHomeCardGap)
+                             .attachTo(header);
     if (action) {
         action->setParent(header);
         layout->addWidget(action);
@@ -130,18 +134,13 @@ QWidget* homeSectionHeader(const QString& title, qint64 count, const std::option
     return header;
 }
 
-QWidget* homeColumn(QWidget* parent = nullptr, int spacing = kHomeCardGap)
+// A section: its widgets `kHomeCardGap` apart, and `after` below the last one.
+QWidget* homeColumn(Space after = kHomeSectionGap)
 {
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return box;
-}
-
-void homeAddGap(QWidget* box, int height)
-{
-    static_cast<QVBoxLayout*>(box->layout())->addSpacing(height - box->layout()->spacing());
+    return layout::Column{}
+        .spacing(kHomeCardGap)
+        .margins(Space::none, Space::none, Space::none, after)
+        .widget();
 }
 
 QMIconKind homeFeedIcon(const QString& kind)
@@ -196,19 +195,11 @@ QWidget* homeInviteDialog(OverlayResult<QString> done)
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("invite-dialog"));
     box->setMinimumWidth(kHomeDialogWidth);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(kHomeDialogPadding, kHomeDialogPadding, kHomeDialogPadding,
-                               kHomeDialogPadding);
-    layout->setSpacing(kHomeRowGap);
-    layout->addWidget(homePlainLabel(QStringLiteral("Have an invite link?"), homeTitleStyle(), box));
     auto* field = new QMTextField(QStringLiteral("Invite link"), QStringLiteral("Paste the link or its code"),
                                                                                 false, box);
     field->setObjectName(QStringLiteral("invite-field"));
-    layout->addWidget(field);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    actions->addWidget(new QMButton(
-        QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text, box));
+    auto* cancel = new QMButton(
+        QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text, box);
     auto* join = new QMButton(
         QStringLiteral("Open"),
                        [done, field] {
@@ -222,8 +213,14 @@ QWidget* homeInviteDialog(OverlayResult<QString> done)
                        },
                        QMButtonVariant::primary, box);
     join->setObjectName(QStringLiteral("invite-open"));
-    actions->addWidget(join);
-    layout->addLayout(actions);
+    using namespace layout;
+    // clang-format off
+    Column{
+        homePlainLabel(QStringLiteral("Have an invite link?"), homeTitleStyle(), box),
+        field,
+        Row{Stretch{}, cancel, join},
+    }.spacing(kHomeRowGap).margins(kHomeDialogPadding).attachTo(box);
+    // clang-format on
     return box;
 }
 
@@ -267,26 +264,20 @@ void HomeView::addSection(QVBoxLayout* list, std::function<QWidget*()> make)
 void HomeView::build()
 {
     HomeController& home = *_controller;
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-
     QMAppBarOptions bar;
-    bar.bottom = new RefreshingStrip(home.refreshing, home.loading);
-    page->addWidget(new QMAppBar(QStringLiteral("Home"), bar, this));
+    bar.bottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading);
+    auto* appBar = new QMAppBar(QStringLiteral("Home"), bar, this);
 
     _body = new QStackedWidget(this);
-    page->addWidget(_body, 1);
-
-    auto* spinnerPage = new QWidget(_body);
+    auto* spinnerPage =
+        layout::Column{layout::Align{new QMSpinner(kHomeSpinnerSize, kHomeSpinnerStroke), Qt::AlignCenter}}
+            .widget(_body);
     spinnerPage->setObjectName(QStringLiteral("home-spinner"));
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new QMSpinner(kHomeSpinnerSize, 3, spinnerPage), 0, Qt::AlignCenter);
     _body->addWidget(spinnerPage);
 
     std::weak_ptr<HomeController> weak = _controller;
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto c = weak.lock()) c->startLoad();
+                                            if (auto c = weak.lock()) c->reload();
                                         });
     errorState->setObjectName(QStringLiteral("home-error"));
     _body->addWidget(errorState);
@@ -296,24 +287,22 @@ void HomeView::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
-    auto* list = new QVBoxLayout(content);
-    list->setContentsMargins(kHomePageMargin, kHomePageMargin, kHomePageMargin,
-                             kHomePageMargin + QMBottomBar::inset(this));
-    list->setSpacing(0);
+    auto* list = static_cast<QVBoxLayout*>(
+        layout::Column{}.spacing(Space::none).margins(kHomePageMargin).attachTo(content));
+    QMargins margins = list->contentsMargins();
+    margins.setBottom(margins.bottom() + QMBottomBar::inset(this)); // clear of the floating bar
+    list->setContentsMargins(margins);
     scroll->setWidget(content);
     _body->addWidget(scroll);
 
-    autorun(this, std::function<void()>([this, errorState, scroll, spinnerPage] {
-                HomeController& c = *_controller;
-                if (c.loading.value()) {
-                    _body->setCurrentWidget(spinnerPage);
-                } else if (c.error.value() && c.items.value().empty()) {
-                    errorState->messageLabel()->setText(*c.error.value());
-                    _body->setCurrentWidget(errorState);
-                } else {
-                    _body->setCurrentWidget(scroll);
-                }
-            }));
+    HomeController* c = _controller.get();
+    bindText(errorState->messageLabel(), [c] { return c->feed().errorMessage(); });
+    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
+        const auto& state = c->feed();
+        if (state.loading) return int(HomeBodyPage::spinner);
+        if (state.error && c->items().empty()) return int(HomeBodyPage::error);
+        return int(HomeBodyPage::list);
+    });
 
     // 2: unread messages.
     addSection(list, [weak]() -> QWidget* {
@@ -329,7 +318,6 @@ void HomeView::build()
         });
         card->setObjectName(QStringLiteral("home-unread"));
         box->layout()->addWidget(card);
-        homeAddGap(box, kHomeSectionGap);
         return box;
     });
 
@@ -354,7 +342,6 @@ void HomeView::build()
             card->setObjectName(QStringLiteral("attention-") + queue.kind());
             box->layout()->addWidget(card);
         }
-        homeAddGap(box, kHomeSectionGap);
         return box;
     });
 
@@ -365,13 +352,11 @@ void HomeView::build()
         if (!c->items.value().empty() || !c->pendingTests.value().empty() || !c->attentionQueues().empty() ||
             c->showVettingCard())
             return nullptr;
-        auto* box = homeColumn();
-        homeAddGap(box, kHomeEmptyNoteGap);
+        auto* box = layout::Column{}.margins(Space::none, kHomeEmptyNoteGap).widget();
         auto* note = new QMEmptyState(QStringLiteral("Nothing is waiting on you. Open a Vask when you are ready to study."), QMIconKind::checkCircle);
         note->setObjectName(QStringLiteral("home-empty"));
         note->setMinimumHeight(kHomeEmptyNoteHeight); // room for the wrapped message
         box->layout()->addWidget(note);
-        homeAddGap(box, kHomeEmptyNoteGap);
         return box;
     });
 
@@ -413,7 +398,6 @@ void HomeView::build()
                                                  item.title.value_or(QString()),
                                                  item.subtitle.value_or(QString()), tap));
         }
-        homeAddGap(box, kHomeSectionGap);
         return box;
     };
 
@@ -453,7 +437,6 @@ void HomeView::build()
                 icon->setObjectName(QStringLiteral("home-test-icon-") + id);
             box->layout()->addWidget(card);
         }
-        homeAddGap(box, kHomeSectionGap);
         return box;
     });
 
@@ -461,7 +444,7 @@ void HomeView::build()
     addSection(list, [weak]() -> QWidget* {
         auto c = weak.lock();
         if (!c || !c->showFlash()) return nullptr;
-        auto* box = homeColumn();
+        auto* box = homeColumn(kHomeCardAfterGap);
         QString line = homeFlashLine(c->flashSummary.value());
         if (c->showDailyFlash()) {
             if (auto ready = c->flashReadyLine()) line = *ready;
@@ -471,7 +454,6 @@ void HomeView::build()
                                  });
         card->setObjectName(QStringLiteral("home-flash"));
         box->layout()->addWidget(card);
-        homeAddGap(box, kHomeCardAfterGap);
         return box;
     });
 
@@ -479,7 +461,7 @@ void HomeView::build()
     addSection(list, [weak]() -> QWidget* {
         auto c = weak.lock();
         if (!c || !c->vettingByCourse() || !c->showVettingCard()) return nullptr;
-        auto* box = homeColumn();
+        auto* box = homeColumn(kHomeCardAfterGap);
         QWidget* chip = nullptr;
         if (auto checks = c->vettingChecksLine()) {
             chip = new QMStatusChip(*checks, QMStatusTone::caution);
@@ -493,7 +475,6 @@ void HomeView::build()
                                                  chip);
         card->setObjectName(QStringLiteral("home-vetting"));
         box->layout()->addWidget(card);
-        homeAddGap(box, kHomeCardAfterGap);
         return box;
     });
 
@@ -511,17 +492,13 @@ void HomeView::build()
     addSection(list, []() -> QWidget* {
         auto* box = homeColumn();
         box->setObjectName(QStringLiteral("home-timetable"));
-        auto* header = new QWidget;
-        auto* headerLayout = new QHBoxLayout(header);
-        headerLayout->setContentsMargins(0, 0, 0, 0);
-        headerLayout->addWidget(homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), header));
-        headerLayout->addStretch(1);
-        box->layout()->addWidget(header);
+        box->layout()->addWidget(layout::Row{
+            homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), nullptr), layout::Stretch{}}
+                .widget());
         box->layout()->addWidget(
             homeRowCard(QMIconKind::info,
                         QStringLiteral("Your class timetable and what is coming up will appear here."),
                                        QString(), {}, nullptr, activeTheme().colorScheme.onSurfaceVariant));
-        homeAddGap(box, kHomeSectionGap);
         return box;
     });
 
@@ -535,7 +512,14 @@ void HomeView::build()
     list->addWidget(invite, 0, Qt::AlignLeft);
     list->addStretch(1);
 
-    page->addWidget(new AppBottomNav(0, {}, nullptr, this));
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{_body, 1},
+        new AppBottomNav(0, {}, nullptr, this),
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
 }
 
 } // namespace qm

@@ -25,11 +25,7 @@ const QStringList kManageCDifficultyRoles{
     QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR"), QStringLiteral("CURATOR"), QStringLiteral("SME")};
 const QStringList kManageCKeyChangeRoles{QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR")};
 
-struct ManifestAndRoles
-{
-    qm::api::NavigationManifest manifest;
-    std::optional<QStringList> roles;
-};
+using ManifestAndRoles = ManageController::ManageData;
 
 bool managecHasKey(const std::vector<qm::api::NavDestination>& list, const QString& key)
 {
@@ -99,23 +95,22 @@ ManageController::Deps ManageController::Deps::fromRegistry(ServiceRegistry* reg
     return deps;
 }
 
-ManageController::ManageController(Deps deps) : SavedFirst(lifetime(), deps.clock), _deps(std::move(deps)) {}
+ManageController::ManageController(Deps deps)
+    : _deps(std::move(deps)),
+      manifest(
+          *this, [deps = _deps](CachePolicy policy) { return managecFetchManage(deps, policy); },
+          _deps.clock),
+      destinations([this] {
+          const ManageData* shown = manifest().get();
+          return shown ? arrange(shown->manifest, shown->roles, _deps)
+                       : std::vector<qm::api::NavDestination>{};
+      })
+{}
 
 void ManageController::onInit()
 {
-    watchResumes();
-    startLoad();
-}
-
-QCoro::Task<> ManageController::load()
-{
-    Deps deps = _deps;
-    return loadSavedFirst<ManifestAndRoles>(
-        [deps](CachePolicy policy) { return managecFetchManage(deps, policy); },
-        [this](ManifestAndRoles fetched) {
-            destinations.set(arrange(fetched.manifest, fetched.roles, _deps));
-        },
-        &error, &loading);
+    manifest.watchResumes();
+    manifest.start();
 }
 
 std::vector<qm::api::NavDestination> ManageController::arrange(const qm::api::NavigationManifest& manifest,

@@ -6,7 +6,7 @@
 // end), each for the global roles and switches that allow it.
 //
 // Kept alive across routes (KeptAlive, through ManageBinding) and shows the saved manifest
-// first, then the server's (SavedFirst). A failed refresh keeps the destinations shown.
+// first, then the server's (SavedFirst `manifest`). A failed refresh keeps the destinations shown.
 #include "app/features/manage/controllers/manage_sections.h"
 #include "app/features/shell/controllers/saved_first.h"
 #include "platform/state/controller.h"
@@ -24,7 +24,7 @@ namespace qm {
 
 class ServiceRegistry;
 
-class ManageController : public Controller, public SavedFirst
+class ManageController : public Controller
 {
     Q_OBJECT
 public:
@@ -44,14 +44,26 @@ public:
         static Deps fromRegistry(ServiceRegistry* registry = nullptr);
     };
 
+    // What one load fetches: the manifest, and the roles when a switch wants them.
+    struct ManageData
+    {
+        qm::api::NavigationManifest manifest;
+        std::optional<QStringList> roles;
+    };
+
     explicit ManageController(Deps deps);
 
-    Rx<bool> loading{true};
-    Rx<std::optional<QString>> error{std::nullopt};
-    Rx<std::vector<qm::api::NavDestination>> destinations;
+private:
+    Deps _deps; // first: the values below read it as they are built
+
+public:
+    SavedFirst<ManageData> manifest;
+    // The hub's list, arranged from the shown manifest (empty while nothing is shown).
+    Computed<std::vector<qm::api::NavDestination>> destinations;
 
     void onInit() override;
-    [[nodiscard]] QCoro::Task<> load() override;
+    // Reloads when the manifest is stale and no load is under way (the hub is shown again).
+    void onShown() { manifest.onShown(); }
 
     std::vector<ManageSection> sections() const;
     void openCard(const ManageCard& card);
@@ -61,9 +73,6 @@ public:
     static std::vector<qm::api::NavDestination> arrange(const qm::api::NavigationManifest& manifest,
                                                         const std::optional<QStringList>& roles,
                                                         const Deps& deps);
-
-private:
-    Deps _deps;
 };
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "app/features/manage/views/manage_view.h"
 
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
 #include "app/core/widgets/app_bottom_nav.h"
 #include "app/core/widgets/refreshing_strip.h"
 #include "app/features/manage/controllers/manage_controller.h"
@@ -17,7 +19,6 @@
 #include "widgets/qm_spinner.h"
 
 #include <QAccessible>
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -26,16 +27,21 @@ namespace qm {
 
 namespace {
 
-constexpr int kManagePageMargin = 16;
-constexpr int kManageCardGap = 8;
-constexpr int kManageSectionGap = 20;
-constexpr int kManageHeadingGap = 8;
+constexpr Space kManagePageMargin = Space::l;
+constexpr Space kManageCardGap = Space::s;
+constexpr Space kManageSectionExtraGap = Space::m; // over the card gap, between two sections
+constexpr Space kManageHeadingGap = Space::s;      // under a section's heading
+constexpr Space kManageLineGap = Space::xxs;       // between a card's lines
+constexpr Space kManageRowGap = Space::s;          // between a card's lines and its badge
 constexpr int kManageCardPadding = 14;
 constexpr int kManageChevronSize = 20;
 constexpr int kManageSpinnerSize = 32;
 constexpr qreal kManageSpinnerStroke = 3;
 constexpr int kManageMaxListWidth = 760;
 constexpr int kManageListStretch = 100;
+
+// The pages of the body, in the order they are added.
+enum class ManageBodyPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 QMLabel* managePlain(const QString& text, StyleOf style, QWidget* parent)
 {
@@ -54,13 +60,14 @@ QWidget* manageDestinationCard(const ManageCard& card, std::weak_ptr<ManageContr
 {
     const QString key = card.destinations.front().key.value_or(QString());
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    lines->addWidget(managePlain(
-        cardLabel(card), [](const AppTheme& t) { return t.textTheme.bodyLarge.withWeight(QFont::Medium); },
-        row));
+    QBoxLayout* layout = layout::Row{}.spacing(kManageRowGap).attachTo(row);
+    QBoxLayout* lines =
+        layout::Column{managePlain(
+                           cardLabel(card),
+                           [](const AppTheme& t) { return t.textTheme.bodyLarge.withWeight(QFont::Medium); },
+                           row)}
+            .spacing(kManageLineGap)
+            .build();
     if (auto tabs = cardTabs(card)) lines->addWidget(managePlain(*tabs, manageSmallMuted(), row));
     if (auto reason = cardReason(card)) lines->addWidget(managePlain(*reason, manageSmallMuted(), row));
     const bool openable = canOpenCard(card);
@@ -104,22 +111,18 @@ ManageView::ManageView(std::shared_ptr<ManageController> controller, QWidget* pa
     setObjectName(QStringLiteral("manageView"));
     ManageController& hub = *_controller;
     std::weak_ptr<ManageController> weak = _controller;
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
     QMAppBarOptions bar;
-    bar.bottom = new RefreshingStrip(hub.refreshing, hub.loading);
-    page->addWidget(new QMAppBar(QStringLiteral("Manage"), bar, this));
+    bar.bottom = new RefreshingStrip(hub.manifest.refreshing, hub.manifest.loading);
+    auto* appBar = new QMAppBar(QStringLiteral("Manage"), bar, this);
 
     _body = new QStackedWidget(this);
-    page->addWidget(_body, 1);
-    auto* spinnerPage = new QWidget(_body);
+    auto* spinnerPage = layout::Column{layout::Align{new QMSpinner(kManageSpinnerSize, kManageSpinnerStroke),
+                                                     Qt::AlignCenter}}
+                            .widget(_body);
     spinnerPage->setObjectName(QStringLiteral("manage-spinner"));
-    (new QVBoxLayout(spinnerPage))
-        ->addWidget(new QMSpinner(kManageSpinnerSize, kManageSpinnerStroke, spinnerPage), 0, Qt::AlignCenter);
     _body->addWidget(spinnerPage);
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto c = weak.lock()) c->startLoad();
+                                            if (auto c = weak.lock()) c->manifest.start();
                                         });
     errorState->setObjectName(QStringLiteral("manage-error"));
     _body->addWidget(errorState);
@@ -132,37 +135,35 @@ ManageView::ManageView(std::shared_ptr<ManageController> controller, QWidget* pa
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
-    auto* outer = new QHBoxLayout(content);
-    outer->setContentsMargins(kManagePageMargin, kManagePageMargin, kManagePageMargin, kManagePageMargin);
     auto* listHolder = new QWidget(content);
     listHolder->setMaximumWidth(kManageMaxListWidth);
-    _list = new QVBoxLayout(listHolder);
-    _list->setContentsMargins(0, 0, 0, 0);
-    _list->setSpacing(kManageCardGap);
-    outer->addStretch(1);
-    outer->addWidget(listHolder, kManageListStretch);
-    outer->addStretch(1);
+    _list = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kManageCardGap).attachTo(listHolder));
+    layout::Row{layout::Stretch{1}, layout::Grow{listHolder, kManageListStretch}, layout::Stretch{1}}
+        .spacing(Space::none)
+        .margins(kManagePageMargin)
+        .attachTo(content);
     scroll->setWidget(content);
     _body->addWidget(scroll);
 
-    ManageController* raw = &hub;
-    autorun(this, std::function<void()>([this, raw, spinnerPage, errorState, empty, scroll] {
-                const bool loading = raw->loading.value();
-                const auto& error = raw->error.value();
-                const bool none = raw->destinations.value().empty();
-                if (loading)
-                    _body->setCurrentWidget(spinnerPage);
-                else if (error && none) {
-                    errorState->messageLabel()->setText(*error);
-                    _body->setCurrentWidget(errorState);
-                } else if (none)
-                    _body->setCurrentWidget(empty);
-                else
-                    _body->setCurrentWidget(scroll);
-            }));
+    ManageController* c = &hub;
+    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
+        const auto& state = c->manifest();
+        const bool none = c->destinations().empty();
+        if (state.loading) return int(ManageBodyPage::spinner);
+        if (state.error && none) return int(ManageBodyPage::error);
+        return int(none ? ManageBodyPage::empty : ManageBodyPage::list);
+    });
+    bindText(errorState->messageLabel(), [c] { return c->manifest().errorMessage(); });
     autorun(this, std::function<void()>([this] { rebuildList(); }));
 
-    page->addWidget(new AppBottomNav(3, {}, nullptr, this));
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{_body, 1},
+        new AppBottomNav(3, {}, nullptr, this),
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
 }
 
 void ManageView::rebuildList()
@@ -175,7 +176,7 @@ void ManageView::rebuildList()
     std::weak_ptr<ManageController> weak = _controller;
     int index = 0;
     for (const ManageSection& section : sections) {
-        if (index > 0) _list->addSpacing(kManageSectionGap - kManageCardGap);
+        if (index > 0) _list->addSpacing(px(kManageSectionExtraGap));
         if (section.title) {
             auto* heading = managePlain(
                 section.title->toUpper(),
@@ -186,7 +187,7 @@ void ManageView::rebuildList()
                 nullptr);
             heading->setObjectName(QStringLiteral("manage-section-%1").arg(index));
             heading->setAccessibleDescription(QStringLiteral("heading"));
-            heading->setContentsMargins(0, 0, 0, kManageHeadingGap - kManageCardGap);
+            heading->setContentsMargins(0, 0, 0, px(kManageHeadingGap) - px(kManageCardGap));
             _list->addWidget(heading);
         }
         for (const ManageCard& card : section.cards)

@@ -1,162 +1,119 @@
 #pragma once
-// SavedFirst: what list and detail controllers mix in so that a screen shows what was saved on
-// the device at once, then refreshes it from the server; reloads when it is shown (or the
-// application resumes) after its data has aged past 30 s; reports a failed refresh without
-// hiding data still shown (silently while offline); and turns 403 and 404 into the screen's
-// error state.
+// SavedFirst<T>: the load of a list or detail screen that shows what was saved on the device at
+// once, then refreshes it from the server. It is a Loadable<T> (app/core/screen/load_state.h)
+// with the screen's fetch and three rules on top:
+// - a run asks the fetch under CachePolicy::savedOnly while nothing is shown (its failures are
+//   ignored), then under CachePolicy::refresh;
+// - a failed refresh that never reached the server (offline) leaves the shown data without a
+//   refresh error; 403 and 404 drop the data and show the page's error (Loadable's rules);
+// - the data counts as stale when no refresh succeeded yet or the last one is older than 30 s
+//   (exactly 30 s is fresh); onShown (and every resume, with watchResumes) starts a run only
+//   then, and only when none is under way.
 //
-//   class HomeController : public qm::Controller, public qm::SavedFirst {
+//   class HomeController : public qm::Controller {
 //   public:
-//       HomeController() : SavedFirst(lifetime()) {}
-//       void onInit() override { watchResumes(); startLoad(); }
-//       QCoro::Task<> load() override {
-//           return loadSavedFirst<qm::api::HomeFeed>(
-//               [this](qm::CachePolicy p) { return fetch(p); },      // GETs under the policy
-//               [this](qm::api::HomeFeed feed) { apply(std::move(feed)); },
-//               &error, &loading);
-//       }
+//       qm::SavedFirst<HomeData> feed;                      // an Rx<LoadState<HomeData>>
+//       HomeController() : feed(*this, [this](qm::CachePolicy p) { return fetch(p); }) {}
+//       void onInit() override { feed.watchResumes(); feed.start(); }
 //   };
 //
-// The fetch answers a value; `apply` puts it on screen. Runs overlap freely (pull to refresh
-// during a refresh): each run is numbered as it starts, and an answer of a run that a newer
-// one has superseded is dropped, so an older answer never overwrites a newer one; only the
-// newest run touches the flags. Nothing of a run happens once the owner's lifetime has ended.
-//
-// loadSavedFirst, in order: (restart: forget the shown data) clear the error and the refresh
-// error, refreshing on; without data shown, the fetch under CachePolicy::savedOnly (its answer
-// shows, any failure is ignored); the spinner shows only while nothing is shown; the fetch under
-// CachePolicy::refresh: shown, loadedAt is now. A failure: 403/404 forget the data, run
-// onRefused and set the error; with nothing shown set the error; with data shown, a failure
-// without a response says nothing and any other sets refreshError. Last, spinner and
-// refreshing off. UI thread only.
-#include "app/core/services/api_error_mapper.h"
+// Runs are jobs launched through the owner, so nothing of a run happens after the owner closed;
+// a newer run supersedes an older one, whose answer is then dropped. UI thread only.
+#include "app/core/screen/load_state.h"
 #include "app/core/services/cache/cache_policy.h"
 #include "platform/state/clock.h"
+#include "platform/state/controller.h"
 #include "platform/state/lifetime.h"
 #include "platform/state/rx.h"
-#include "quillmere_api_client/src/api_exceptions.h"
 
 #include <QCoro/QCoroTask>
-#include <QString>
-#include <QtGlobal>
+#include <QLoggingCategory>
 
 #include <chrono>
-#include <exception>
 #include <functional>
-#include <optional>
+#include <utility>
 
 namespace qm {
 
 class ServiceRegistry;
 
-class SavedFirst
-{
-public:
-    static constexpr std::chrono::milliseconds freshFor{30'000};
+namespace detail {
+const QLoggingCategory& savedFirstLog();
+// Calls `onResume` at every resume of the application lifecycle service of `registry` (the
+// process registry when null), while the returned disposer is kept; nothing without the service.
+[[nodiscard]] Disposer watchAppResumes(ServiceRegistry* registry, std::function<void()> onResume);
+} // namespace detail
 
-    struct LoadOptions
-    {
-        std::function<void()> onRefused;
-        bool restart = false;
-    };
-
-    // `owner`: the controller's lifetime; runs stop with it. `clock`: none, the process clock.
-    explicit SavedFirst(Lifetime& owner, Clock* clock = nullptr);
-    virtual ~SavedFirst();
-
-    Rx<bool> refreshing{false};
-    Rx<std::optional<QString>> refreshError{std::nullopt};
-
-    // The controller's whole load; ends with loadSavedFirst.
-    [[nodiscard]] virtual QCoro::Task<> load() = 0;
-    // When the application lifecycle service is registered, calls onShown at every resume.
-    void watchResumes(ServiceRegistry* registry = nullptr);
-    // Starts load when the data is stale and no run is under way.
-    virtual void onShown();
-    // No successful refresh yet, or the last one more than 30 s ago (exactly 30 s is fresh).
-    bool isStale() const;
-    // Forgets the shown data and loads (the saved copy of a new filter shows first).
-    [[nodiscard]] QCoro::Task<> loadAfresh();
-    // Starts load without waiting.
-    void startLoad();
-
-    bool hasData() const { return _hasData; }
-    std::optional<qint64> loadedAtMs() const { return _loadedAtMs; }
-
-protected:
-    template <class T>
-    [[nodiscard]] QCoro::Task<>
-    loadSavedFirst(std::function<QCoro::Task<T>(CachePolicy)> fetch, std::function<void(T)> apply,
-                   Rx<std::optional<QString>>* error, Rx<bool>* spinner, LoadOptions options = {});
-
-private:
-    struct Failure
-    {
-        QString message;
-        std::optional<int> status;
-        bool withoutResponse = false;
-    };
-    static Failure describe(std::exception_ptr failure);
-    void settleFailure(const Failure& failure, Rx<std::optional<QString>>& error, const LoadOptions& options);
-
-    Lifetime& _owner;
-    Clock* _clock;
-    bool _hasData = false;
-    std::optional<qint64> _loadedAtMs;
-    quint64 _runs = 0;
-};
+inline constexpr std::chrono::milliseconds savedDataFreshFor{30'000};
 
 template <class T>
-QCoro::Task<> SavedFirst::loadSavedFirst(std::function<QCoro::Task<T>(CachePolicy)> fetch,
-                                         std::function<void(T)> apply, Rx<std::optional<QString>>* error,
-                                         Rx<bool>* spinner, LoadOptions options)
+class SavedFirst : public Loadable<T>
 {
-    const Lifetime::Token alive = _owner.token();
-    const quint64 run = ++_runs;
-    const auto current = [this, alive, run] { return alive.alive() && run == _runs; };
-    if (options.restart) _hasData = false;
-    error->set(std::nullopt);
-    refreshError.set(std::nullopt);
-    refreshing.set(true);
+public:
+    using Fetch = std::function<QCoro::Task<T>(CachePolicy)>;
 
-    if (!_hasData) {
-        std::optional<T> saved;
-        try {
-            saved = co_await fetch(CachePolicy::savedOnly);
-        } catch (...) {
-            // Nothing saved, or the saved copy is unusable: never shown.
-        }
-        if (!alive.alive()) co_return;
-        if (saved && run == _runs) {
-            apply(std::move(*saved));
-            _hasData = true;
-        }
+    // `owner` launches the runs and must outlive nothing of them (its jobs stop at its close);
+    // `clock`: none, the process clock.
+    SavedFirst(Controller& owner, Fetch fetch, Clock* clock = nullptr)
+        : Loadable<T>(clock ? *clock : Clock::instance()), _owner(owner), _fetch(std::move(fetch))
+    {
+        _mirror = this->subscribe([this](const LoadState<T>& state) {
+            loading.set(state.loading);
+            refreshing.set(state.refreshing);
+        });
     }
-    if (current()) spinner->set(!_hasData);
+    ~SavedFirst()
+    {
+        if (_resumes) _resumes();
+        _mirror();
+    }
+    SavedFirst(const SavedFirst&) = delete;
+    SavedFirst& operator=(const SavedFirst&) = delete;
 
-    std::optional<T> fresh;
-    std::exception_ptr failure;
-    try {
-        fresh = co_await fetch(CachePolicy::refresh);
-    } catch (...) {
-        failure = std::current_exception();
+    // The two flags as plain observables, for widgets that follow an Rx<bool> (the refreshing
+    // strip under the app bar).
+    Rx<bool> loading{false};
+    Rx<bool> refreshing{false};
+
+    // One run (see the top of this file). `options.quietWhenOffline` is always on.
+    [[nodiscard]] Job<LoadOutcome> load(LoadOptions options = {})
+    {
+        Fetch fetch = _fetch;
+        options.quietWhenOffline = true;
+        return this->runSavedFirst([fetch] { return fetch(CachePolicy::savedOnly); },
+                                   [fetch] { return fetch(CachePolicy::refresh); }, std::move(options));
     }
-    if (!current()) co_return;
-    try {
-        if (fresh) {
-            apply(std::move(*fresh));
-            _hasData = true;
-            _loadedAtMs = _clock->nowMs();
-        } else {
-            settleFailure(describe(failure), *error, options);
-        }
-    } catch (...) {
-        spinner->set(false);
-        refreshing.set(false);
-        throw;
+    // Launches a run through the owner.
+    void start(LoadOptions options = {})
+    {
+        _owner.launch(load(std::move(options)), detail::savedFirstLog(), QStringLiteral("load"));
     }
-    spinner->set(false);
-    refreshing.set(false);
-}
+    // Forgets the shown data and runs (the saved copy of a new filter shows first).
+    void startAfresh()
+    {
+        LoadOptions options;
+        options.restart = true;
+        start(std::move(options));
+    }
+    // Starts a run when the data is stale and no run is under way.
+    void onShown()
+    {
+        if (isStale() && !this->running()) start();
+    }
+    bool isStale() const { return Loadable<T>::isStale(savedDataFreshFor); }
+    // Calls onShown at every resume of the application (after the owner closed, the run it
+    // would start is dropped).
+    void watchResumes(ServiceRegistry* registry = nullptr)
+    {
+        if (_resumes) _resumes();
+        _resumes = detail::watchAppResumes(registry, [this] { onShown(); });
+    }
+
+private:
+    Controller& _owner;
+    Fetch _fetch;
+    Disposer _mirror;
+    Disposer _resumes;
+};
 
 } // namespace qm
