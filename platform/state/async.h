@@ -163,7 +163,7 @@ template <class T, bool Shared>
 // already decided (then the result, or the failure, is dropped on purpose).
 template <class T>
 QCoro::Task<> settleInto(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome,
-                                       std::function<void()> onSettled)
+                         std::function<void()> onSettled)
 {
     std::optional<Stored<T>> value;
     std::exception_ptr error;
@@ -225,8 +225,7 @@ struct JoinState
 };
 
 template <class T>
-QCoro::Task<> joinOne(QCoro::Task<T> task, std::shared_ptr<JoinState<T>> state,
-                                    std::size_t index)
+QCoro::Task<> joinOne(QCoro::Task<T> task, std::shared_ptr<JoinState<T>> state, std::size_t index)
 {
     try {
         if constexpr (std::is_void_v<T>) {

@@ -151,15 +151,15 @@ Disposer once(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn)
 }
 
 template <class T>
-Disposer debounce(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn,
-                                std::chrono::milliseconds quiet, Clock& clock = Clock::instance())
+Disposer debounce(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds quiet,
+                  Clock& clock = Clock::instance())
 {
     return detail::bindWorker(lifetime, debounce(rx, std::move(fn), quiet, clock));
 }
 
 template <class T>
-Disposer interval(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn,
-                                std::chrono::milliseconds period, Clock& clock = Clock::instance())
+Disposer interval(Lifetime& lifetime, Rx<T>& rx, detail::WorkerFn<T> fn, std::chrono::milliseconds period,
+                  Clock& clock = Clock::instance())
 {
     return detail::bindWorker(lifetime, interval(rx, std::move(fn), period, clock));
 }

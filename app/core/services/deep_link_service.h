@@ -168,8 +168,8 @@ private:
     struct ReadState;
 
     static QCoro::Task<> readInitialToken(std::shared_ptr<DeepLinkSource> source,
-                                                        std::shared_ptr<ReadState> state,
-                                                        std::weak_ptr<bool> alive, DeepLinkService* self);
+                                          std::shared_ptr<ReadState> state, std::weak_ptr<bool> alive,
+                                          DeepLinkService* self);
     void handle(const QUrl& link);
     QString currentRoute() const;
 

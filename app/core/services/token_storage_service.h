@@ -122,12 +122,10 @@ private:
     [[nodiscard]] static QCoro::Task<std::optional<QString>> readKey(std::shared_ptr<Chain> chain,
                                                                      QString key);
     static QCoro::Task<> runTurn(std::shared_ptr<Chain> chain, std::shared_ptr<Gate> previous,
-                                               std::shared_ptr<Gate> finished, std::shared_ptr<Turn> turn,
-                                               Work work, std::shared_ptr<Answer> answer,
-                                               bool skipOnceUnwanted);
-    static QCoro::Task<> forwardWork(QCoro::Task<std::optional<QString>> work,
-                                                   std::shared_ptr<Answer> answer,
-                                                   std::shared_ptr<Gate> workDone);
+                                 std::shared_ptr<Gate> finished, std::shared_ptr<Turn> turn, Work work,
+                                 std::shared_ptr<Answer> answer, bool skipOnceUnwanted);
+    static QCoro::Task<> forwardWork(QCoro::Task<std::optional<QString>> work, std::shared_ptr<Answer> answer,
+                                     std::shared_ptr<Gate> workDone);
     [[nodiscard]] static QCoro::Task<std::optional<QString>>
     awaitAnswer(std::shared_ptr<Chain> chain, std::shared_ptr<Turn> turn, std::shared_ptr<Answer> answer);
     [[nodiscard]] static QCoro::Task<std::optional<QString>> readWork(std::shared_ptr<SecureStore> store,
