@@ -17,12 +17,6 @@ namespace {
 
 constexpr qreal iconGrid = 24.0;
 constexpr qreal iconStroke = 1.8;
-constexpr int iconButtonSide = 40;
-constexpr qreal iconButtonGlyph = 24;
-constexpr qreal focusRingWidth = 2;
-constexpr qreal hoverAlpha = 0.08;
-constexpr qreal pressedAlpha = 0.12;
-constexpr qreal disabledAlpha = 0.38;
 
 void dot(QPainter& p, QPointF c, qreal r)
 {
@@ -214,42 +208,14 @@ void FrameIconView::paintEvent(QPaintEvent*)
 }
 
 FrameIconButton::FrameIconButton(FrameIcon icon, const QString& tooltip, QWidget* parent)
-    : QAbstractButton(parent), _icon(icon)
+    : QMIconButton(QMIconKind::none, tooltip, parent), _icon(icon)
 {
-    setToolTip(tooltip);
-    setAccessibleName(tooltip);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    watchTheme(this);
 }
 
-QSize FrameIconButton::sizeHint() const { return {iconButtonSide, iconButtonSide}; }
-
-void FrameIconButton::paintEvent(QPaintEvent*)
+void FrameIconButton::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
 {
-    const AppTheme& t = activeTheme();
-    QColor c = t.colorScheme.onSurfaceVariant;
-    if (!isEnabled()) c = withAlpha(t.colorScheme.onSurface, disabledAlpha);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = qMin(width(), height());
-    const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
-    if (isEnabled() && (underMouse() || isDown())) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(c, isDown() ? pressedAlpha : hoverAlpha));
-        p.drawEllipse(circle);
-    }
-    if (_keyboardFocus && hasFocus()) {
-        p.setPen(QPen(QColor::fromRgba(colors::brandBlue), focusRingWidth));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(circle.adjusted(1, 1, -1, -1));
-    }
-    paintFrameIcon(p, _icon,
-                   QRectF(circle.center().x() - iconButtonGlyph / 2,
-                          circle.center().y() - iconButtonGlyph / 2, iconButtonGlyph, iconButtonGlyph),
-                   c);
+    paintFrameIcon(painter, _icon, box, colour);
 }
 
 void FrameIconButton::keyPressEvent(QKeyEvent* e)
@@ -259,20 +225,6 @@ void FrameIconButton::keyPressEvent(QKeyEvent* e)
         return;
     }
     QAbstractButton::keyPressEvent(e);
-}
-
-void FrameIconButton::focusInEvent(QFocusEvent* e)
-{
-    _keyboardFocus = isKeyboardFocus(e);
-    QAbstractButton::focusInEvent(e);
-    update();
-}
-
-void FrameIconButton::focusOutEvent(QFocusEvent* e)
-{
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(e);
-    update();
 }
 
 } // namespace qm

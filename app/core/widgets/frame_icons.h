@@ -6,7 +6,8 @@
 //   qm::paintFrameIcon(painter, qm::FrameIcon::home, QRectF(0, 0, 24, 24), colour);
 //   auto* bell = new qm::FrameIconButton(qm::FrameIcon::notifications, u"Notifications"_s);
 //   auto* view = new qm::FrameIconView(qm::FrameIcon::cloudOff, 18, Qt::white);
-#include <QAbstractButton>
+#include "widgets/qm_icon_button.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QWidget>
@@ -57,23 +58,19 @@ private:
 
 // A round 40-pixel icon button with a tooltip (also its accessible name), reachable by Tab,
 // with a focus ring for keyboard focus; Enter and Return press it like Space.
-class FrameIconButton : public QAbstractButton
+class FrameIconButton : public QMIconButton
 {
     Q_OBJECT
 public:
     FrameIconButton(FrameIcon icon, const QString& tooltip, QWidget* parent = nullptr);
     FrameIcon icon() const { return _icon; }
-    QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const override;
     void keyPressEvent(QKeyEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
 
 private:
     FrameIcon _icon;
-    bool _keyboardFocus = false;
 };
 
 } // namespace qm

@@ -57,10 +57,15 @@ void QMIconButton::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
     }
-    paintIcon(p, _icon,
-              QRectF(circle.center().x() - iconButtonGlyph / 2, circle.center().y() - iconButtonGlyph / 2,
-                     iconButtonGlyph, iconButtonGlyph),
-              c);
+    paintGlyph(p,
+               QRectF(circle.center().x() - iconButtonGlyph / 2, circle.center().y() - iconButtonGlyph / 2,
+                      iconButtonGlyph, iconButtonGlyph),
+               c);
+}
+
+void QMIconButton::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
+{
+    paintIcon(painter, _icon, box, colour);
 }
 
 void QMIconButton::focusInEvent(QFocusEvent* e)

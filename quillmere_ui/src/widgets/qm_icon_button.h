@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace qm {
 
 class QMIconButton : public QAbstractButton
@@ -18,6 +20,9 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Draws the glyph in `box` (24 px, centred) in `colour`; a subclass with glyphs of its own
+    // overrides it and keeps the round hover, press and focus drawing.
+    virtual void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const;
     void paintEvent(QPaintEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
