@@ -86,19 +86,6 @@ QCoro::Task<> homecRefreshChat(std::shared_ptr<ChatService> chat)
     } catch (...) {}
 }
 
-QCoro::Task<> homecCheckForUpdate()
-{
-    auto updates = ServiceRegistry::instance().findOrNull<UpdateService>();
-    if (!updates) co_return;
-    try {
-        const UpdateStatus status = co_await updates->check();
-        if (status == UpdateStatus::available || status == UpdateStatus::mandatory)
-            co_await showUpdateDialog(updates, status == UpdateStatus::mandatory);
-    } catch (const std::exception& failure) {
-        qCWarning(lcHome) << "Update check failed (non-fatal)" << failure.what();
-    }
-}
-
 QCoro::Task<> homecPassChatPolicyThenOpen(HomeController::ToNamed toNamed)
 {
     if (auto gate = ServiceRegistry::instance().findOrNull<ChatPolicyService>()) {
@@ -231,7 +218,10 @@ void HomeController::onInit()
     reload();
 }
 
-void HomeController::onReady() { detach(homecCheckForUpdate(), lcHome(), QStringLiteral("update check")); }
+void HomeController::onReady()
+{
+    detach(checkForUpdateAndPrompt(&lcHome()), lcHome(), QStringLiteral("update check"));
+}
 
 void HomeController::reload()
 {

@@ -32,19 +32,6 @@ shellcFetchProfile(std::function<QCoro::Task<qm::api::UserProfile>()> fetchMe)
     }
 }
 
-QCoro::Task<> shellcRunUpdateCheck()
-{
-    auto updates = ServiceRegistry::instance().findOrNull<UpdateService>();
-    if (!updates) co_return;
-    try {
-        const UpdateStatus status = co_await updates->check();
-        if (status == UpdateStatus::available || status == UpdateStatus::mandatory)
-            co_await showUpdateDialog(updates, status == UpdateStatus::mandatory);
-    } catch (const std::exception& failure) {
-        qCWarning(lcShell) << "Update check failed (non-fatal)" << failure.what();
-    }
-}
-
 QCoro::Task<> shellcLoadAndSettle(std::function<QCoro::Task<qm::api::UserProfile>()> fetchMe,
                                   std::function<void(std::optional<qm::api::UserProfile>)> settle)
 {
@@ -82,7 +69,7 @@ ShellController::Deps ShellController::Deps::fromRegistry(ServiceRegistry* regis
         if (auto centre = reg->findOrNull<NotificationCenterService>()) centre->clear();
         if (auto wayfinding = reg->findOrNull<WayfindingService>()) wayfinding->clearCache();
     };
-    deps.checkForUpdate = shellcRunUpdateCheck;
+    deps.checkForUpdate = [] { return checkForUpdateAndPrompt(&lcShell()); };
     deps.warmUp = [reg] {
         if (auto warmup = reg->findOrNull<SessionWarmupService>())
             detach(warmup->warmUp(), lcShell(), QStringLiteral("session warm-up"));

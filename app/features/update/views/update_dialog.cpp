@@ -2,6 +2,7 @@
 
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
+#include "platform/state/registry.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -59,6 +60,19 @@ QCoro::Task<> showUpdateDialog(std::shared_ptr<UpdateService> service, bool mand
         },
         options);
     co_await std::move(shown);
+}
+
+QCoro::Task<> checkForUpdateAndPrompt(const QLoggingCategory* log)
+{
+    auto updates = ServiceRegistry::instance().findOrNull<UpdateService>();
+    if (!updates) co_return;
+    try {
+        const UpdateStatus status = co_await updates->check();
+        if (status == UpdateStatus::available || status == UpdateStatus::mandatory)
+            co_await showUpdateDialog(updates, status == UpdateStatus::mandatory);
+    } catch (const std::exception& failure) {
+        qCWarning(*log) << "Update check failed (non-fatal)" << failure.what();
+    }
 }
 
 bool UpdateDialogView::isBusy(UpdateStatus status)

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QLoggingCategory;
 class QVBoxLayout;
 
 namespace qm {
@@ -24,6 +25,10 @@ class QMProgressBar;
 
 // Completes when the dialog closes.
 [[nodiscard]] QCoro::Task<> showUpdateDialog(std::shared_ptr<UpdateService> service, bool mandatory);
+
+// Asks the registered update service for news and shows the prompt when an update is available
+// or mandatory; a failed check is logged in `log` and goes no further. Nothing without a service.
+[[nodiscard]] QCoro::Task<> checkForUpdateAndPrompt(const QLoggingCategory* log);
 
 // The dialog's content.
 class UpdateDialogView : public QWidget
