@@ -160,7 +160,7 @@ TEST(ExamAnalyticsGroupModels, NullablePercentagesAndNodeKinds)
     EXPECT_NE(read, fromJson<TestTakerResultDto>(
                         QByteArray(R"({"status":"SOMETHING_ELSE","attempts":[{"number":1},{"number":2}]})")));
 
-    // Formats: an empty specification is `{}`; a set empty paper list stays.
+    // Formats: an empty format description is `{}`; a set empty paper list stays.
     EXPECT_EQ(toJson(ExamFormatSpec{}), QByteArray("{}"));
     const auto spec = fromJson<ExamFormatSpec>(QByteArray(R"({"papers":[]})"));
     EXPECT_NE(spec, ExamFormatSpec{});

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Installs the CommonMark specification's examples (the npm package commonmark-spec, pinned in
+# Installs the CommonMark reference examples (the npm package commonmark-spec, pinned in
 # package.json) into node_modules beside this script when they are not there yet, and writes
 # them as node_modules/commonmark-spec/spec.json with the package's own extractor (the arrows
-# that stand for tabs in the specification become tabs). The markdown tests read that file and
+# that stand for tabs in the examples' text become tabs). The markdown tests read that file and
 # skip themselves without it.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,4 +1,4 @@
-// The CommonMark specification's examples: our pre-pass leaves every example without math,
+// The CommonMark reference examples: our pre-pass leaves every example without math,
 // underline or cloze syntax exactly as it is, md4c sees the same blocks with and without the
 // pre-pass, and the document builds for every example.
 #include "app/core/widgets/markdown_document.h"
