@@ -6,7 +6,9 @@
 
 namespace qm {
 
-RefreshingStrip::RefreshingStrip(Rx<bool>& refreshing, Rx<bool>& loading, QWidget* parent) : QWidget(parent)
+RefreshingStrip::RefreshingStrip(const Observable<bool>& refreshing, const Observable<bool>& loading,
+                                 QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("refreshing-strip"));
     setFixedHeight(stripHeight);

@@ -21,7 +21,8 @@ class RefreshingStrip : public QWidget
 public:
     static constexpr int stripHeight = 2;
 
-    RefreshingStrip(Rx<bool>& refreshing, Rx<bool>& loading, QWidget* parent = nullptr);
+    RefreshingStrip(const Observable<bool>& refreshing, const Observable<bool>& loading,
+                    QWidget* parent = nullptr);
 
     bool showsLine() const { return _showsLine; }
     QSize sizeHint() const override;

@@ -56,24 +56,18 @@ public:
     // `clock`: none, the process clock.
     SavedFirst(Controller& owner, Fetch fetch, Clock* clock = nullptr)
         : Loadable<T>(clock ? *clock : Clock::instance()), _owner(owner), _fetch(std::move(fetch))
-    {
-        _mirror = this->subscribe([this](const LoadState<T>& state) {
-            loading.set(state.loading);
-            refreshing.set(state.refreshing);
-        });
-    }
+    {}
     ~SavedFirst()
     {
         if (_resumes) _resumes();
-        _mirror();
     }
     SavedFirst(const SavedFirst&) = delete;
     SavedFirst& operator=(const SavedFirst&) = delete;
 
-    // The two flags as plain observables, for widgets that follow an Rx<bool> (the refreshing
-    // strip under the app bar).
-    Rx<bool> loading{false};
-    Rx<bool> refreshing{false};
+    // The two flags of the load state on their own, for widgets that follow one flag (the
+    // refreshing strip under the app bar).
+    Computed<bool> loading{[this] { return this->value().loading; }};
+    Computed<bool> refreshing{[this] { return this->value().refreshing; }};
 
     // One run (see the top of this file). `options.quietWhenOffline` is always on.
     [[nodiscard]] Job<LoadOutcome> load(LoadOptions options = {})
@@ -112,7 +106,6 @@ public:
 private:
     Controller& _owner;
     Fetch _fetch;
-    Disposer _mirror;
     Disposer _resumes;
 };
 
