@@ -4,8 +4,8 @@
 # to app/. The TeX layout comes from platform_math.
 find_package(md4c REQUIRED CONFIG GLOBAL)
 add_library(qm_core_markdown OBJECT
-  core/seams/question_figure_service.h
-  core/seams/question_bank_service.h
+  core/seams/question_figure_store.h
+  core/seams/question_asset_resolver.h
   core/widgets/markdown_inline_syntaxes.h
   core/widgets/markdown_inline_syntaxes.cpp
   core/widgets/markdown_document.h

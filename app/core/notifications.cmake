@@ -4,7 +4,7 @@
 # Included from app/CMakeLists.txt, so paths are relative to app/.
 add_library(qm_core_notifications OBJECT
   core/seams/chat_service.h
-  core/seams/score_change_service.h
+  core/seams/score_change_hook.h
   core/platform/desktop_toasts.h
   core/platform/desktop_toasts.cpp
   core/platform/desktop_toast_table.h

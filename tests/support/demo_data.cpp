@@ -24,6 +24,13 @@ void installDemoData(FakeService& service)
     installGlanceDemo(service);
     installChatDemo(service);
     installOrganisationDemo(service);
+    installAccountDemo(service);
+    installProfileDemo(service);
+    installAvatarsDemo(service);
+    installAttemptsDemo(service);
+    installTestsDemo(service);
+    installFlashDemo(service);
+    installStudyBankDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

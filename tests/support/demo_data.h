@@ -50,5 +50,19 @@ void installChatDemo(FakeService& service);
 // Spaces, programmes, institutions, people, notices, timetables, groups and money
 // (demo_organisation.cpp).
 void installOrganisationDemo(FakeService& service);
+// Sign-in extras, registration, e-mail codes, password reset, the lock's PIN checks (demo_account.cpp).
+void installAccountDemo(FakeService& service);
+// The account hub, privacy requests, profile and name visibility (demo_profile.cpp).
+void installProfileDemo(FakeService& service);
+// Avatars, avatar pictures and their moderation queue (demo_avatars.cpp).
+void installAvatarsDemo(FakeService& service);
+// Attempts and their answers, disputes, score changes and analytics (demo_attempts.cpp).
+void installAttemptsDemo(FakeService& service);
+// Tests, pending tests and review sessions (demo_tests.cpp).
+void installTestsDemo(FakeService& service);
+// Flash practice, today's card and question figures (demo_flash.cpp).
+void installFlashDemo(FakeService& service);
+// Guided study and the question bank (demo_study_bank.cpp).
+void installStudyBankDemo(FakeService& service);
 
 } // namespace qm::test

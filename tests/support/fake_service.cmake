@@ -8,7 +8,14 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_notifications.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_glance.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/demo_organisation.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/demo_organisation.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_account.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_profile.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_avatars.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_attempts.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_tests.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_flash.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_study_bank.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 # The demo areas keep their helpers in anonymous namespaces of their own.
 set_target_properties(qm_fake_service PROPERTIES UNITY_BUILD OFF)

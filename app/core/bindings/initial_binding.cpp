@@ -5,7 +5,7 @@
 #include "app/core/local_db/chat_store.h"
 #include "app/core/platform/local_auth.h"
 #include "app/core/seams/chat_service.h"
-#include "app/core/seams/score_change_service.h"
+#include "app/core/seams/score_change_hook.h"
 #include "app/core/services/admin_insights_service.h"
 #include "app/core/services/analytics_interceptor.h"
 #include "app/core/services/app_lifecycle_service.h"
@@ -393,7 +393,7 @@ void InitialBinding::dependencies(Inputs inputs)
         registry, std::make_shared<NotificationService>(registry.find<qm::api::NotificationsApi>()));
     const auto centre = registerPermanent(
         registry, std::make_shared<NotificationCenterService>(
-                      notifications, registry.findOrNull<ScoreChangeService>(), inputs.registry));
+                      notifications, registry.findOrNull<ScoreChangeHook>(), inputs.registry));
     registry.put<SignOutStep>(NotificationCenterService::signOutStep(centre),
                               signOutTag(SignOutSlot::NotificationCentre), /*permanent=*/true);
 

@@ -1,10 +1,10 @@
 #pragma once
 // PendingTestsCount: the observable count of tests still to sit, as the page frame's Home badge
 // reads it. The study services' PendingTestsService implements this interface beside
-// PendingTestsService (pending_tests_service.h) and is registered under PendingTestsService
-// only; the frame finds the count on the registered instance:
+// PendingTestsRefresher (pending_tests_refresher.h); the frame looks it up under
+// PendingTestsRefresher; the frame finds the count on the registered instance:
 //
-//   auto pending = registry.findOrNull<qm::PendingTestsService>();
+//   auto pending = registry.findOrNull<qm::PendingTestsRefresher>();
 //   if (auto* counted = dynamic_cast<qm::PendingTestsCount*>(pending.get()))
 //       qm::autorun(badge, [counted, badge] { badge->setCount(int(counted->pendingCount().value())); });
 //

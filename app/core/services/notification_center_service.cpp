@@ -1,6 +1,6 @@
 #include "app/core/services/notification_center_service.h"
 
-#include "app/core/seams/score_change_service.h"
+#include "app/core/seams/score_change_hook.h"
 #include "app/core/services/api_error_mapper.h"
 #include "app/core/services/notification_service.h"
 
@@ -31,7 +31,7 @@ QCoro::Task<> clearCentre(std::weak_ptr<NotificationCenterService> centre)
 using namespace notification_center_internal;
 
 NotificationCenterService::NotificationCenterService(std::shared_ptr<NotificationService> notifications,
-                                                     std::shared_ptr<ScoreChangeService> scores,
+                                                     std::shared_ptr<ScoreChangeHook> scores,
                                                      ServiceRegistry* registry)
     : _notifications(std::move(notifications)), _scores(std::move(scores)), _registry(registry)
 {}
@@ -84,16 +84,16 @@ QCoro::Task<> NotificationCenterService::actOnScoreChanges(qint64 generation, Li
     if (fresh.isEmpty()) co_return;
     _handledScoreNotices.unite(fresh);
 
-    const std::shared_ptr<ScoreChangeService> scores = scoreChanges();
+    const std::shared_ptr<ScoreChangeHook> scores = scoreChanges();
     if (!scores) co_return;
     co_await scores->forgetRemarkedScores();
 }
 
-std::shared_ptr<ScoreChangeService> NotificationCenterService::scoreChanges() const
+std::shared_ptr<ScoreChangeHook> NotificationCenterService::scoreChanges() const
 {
     if (_scores) return _scores;
     ServiceRegistry& registry = _registry ? *_registry : ServiceRegistry::instance();
-    return registry.findOrNull<ScoreChangeService>();
+    return registry.findOrNull<ScoreChangeHook>();
 }
 
 void NotificationCenterService::markOneRead()

@@ -10,7 +10,7 @@
 //
 // refresh() reloads the count from the server; when it rose, it lists the unread notifications
 // and, for score-change notifications ("SCORE_CHANGED", "CLASS_SCORES_CHANGED") not acted on
-// before in this process, asks ScoreChangeService.forgetRemarkedScores once.
+// before in this process, asks ScoreChangeHook.forgetRemarkedScores once.
 //
 // Stale answers: clear() advances a generation counter; a refresh that began under an older
 // generation (an answer arriving after a sign-out) changes nothing. The set of handled
@@ -34,16 +34,16 @@
 namespace qm {
 
 class NotificationService;
-class ScoreChangeService;
+class ScoreChangeHook;
 
 class NotificationCenterService : public Lifecycle
 {
 public:
-    // `scores` may be null: ScoreChangeService is then looked up in `registry` (the process
+    // `scores` may be null: ScoreChangeHook is then looked up in `registry` (the process
     // registry when null) each time it is needed, and nothing is forgotten while none is
     // registered.
     NotificationCenterService(std::shared_ptr<NotificationService> notifications,
-                              std::shared_ptr<ScoreChangeService> scores,
+                              std::shared_ptr<ScoreChangeHook> scores,
                               ServiceRegistry* registry = nullptr);
     ~NotificationCenterService() override;
     NotificationCenterService(const NotificationCenterService&) = delete;
@@ -74,10 +74,10 @@ public:
 private:
     [[nodiscard]] QCoro::Task<> actOnScoreChanges(qint64 generation, Lifetime::Token alive,
                                                   CachePolicy policy);
-    std::shared_ptr<ScoreChangeService> scoreChanges() const;
+    std::shared_ptr<ScoreChangeHook> scoreChanges() const;
 
     std::shared_ptr<NotificationService> _notifications;
-    std::shared_ptr<ScoreChangeService> _scores;
+    std::shared_ptr<ScoreChangeHook> _scores;
     ServiceRegistry* _registry;
     QSet<QString> _handledScoreNotices;
     qint64 _generation = 0;

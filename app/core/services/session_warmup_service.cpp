@@ -2,8 +2,8 @@
 
 #include "app/core/seams/chat_policy_service.h"
 #include "app/core/seams/chat_service.h"
-#include "app/core/seams/flash_service.h"
-#include "app/core/seams/pending_tests_service.h"
+#include "app/core/seams/flash_summary_source.h"
+#include "app/core/seams/pending_tests_refresher.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/attention_center_service.h"
 #include "app/core/services/auth_service.h"
@@ -101,17 +101,17 @@ QCoro::Task<> fetchFlags(std::shared_ptr<FeatureFlagService> flags) { co_await f
 
 bool switchOn(ServiceRegistry* registry, const QString& name) { return featureEnabled(name, registry); }
 
-// flashQuestionsEnabled: the switch service and FlashService registered and "flash_questions" on.
+// flashQuestionsEnabled: the switch service and FlashSummarySource registered and "flash_questions" on.
 bool flashQuestionsOn(ServiceRegistry* registry)
 {
-    return registry->isRegistered<FeatureFlagService>() && registry->isRegistered<FlashService>() &&
+    return registry->isRegistered<FeatureFlagService>() && registry->isRegistered<FlashSummarySource>() &&
            switchOn(registry, kFlashQuestions);
 }
 
 QCoro::Task<> flashTask(ServiceRegistry* registry)
 {
     if (!flashQuestionsOn(registry)) co_return;
-    const auto flash = registry->findOrNull<FlashService>();
+    const auto flash = registry->findOrNull<FlashSummarySource>();
     if (!flash) co_return;
     co_await flash->refreshSummary();
     if (flashQuestionsOn(registry) && switchOn(registry, kDailyFlash)) co_await flash->refreshToday();
@@ -140,7 +140,7 @@ QCoro::Task<> restoreSaved(ServiceRegistry* registry)
     if (auto wayfinding = registry->findOrNull<WayfindingService>())
         tasks.push_back(
             quietly([wayfinding] { return refreshManifest(wayfinding, CachePolicy::savedOnly); }));
-    if (auto pending = registry->findOrNull<PendingTestsService>())
+    if (auto pending = registry->findOrNull<PendingTestsRefresher>())
         tasks.push_back(quietly([pending] { return pending->refresh(CachePolicy::savedOnly); }));
     if (auto centre = registry->findOrNull<NotificationCenterService>())
         tasks.push_back(quietly(savedNotifications(centre)));
@@ -164,7 +164,7 @@ QCoro::Task<> serverPass(ServiceRegistry* registry)
     if (auto auth = registry->findOrNull<AuthService>()) profile = [auth] { return fetchProfile(auth); };
     if (auto wayfinding = registry->findOrNull<WayfindingService>())
         manifest = [wayfinding] { return refreshManifest(wayfinding, CachePolicy::standard); };
-    if (auto pending = registry->findOrNull<PendingTestsService>())
+    if (auto pending = registry->findOrNull<PendingTestsRefresher>())
         pendingTests = [pending] { return pending->refresh(CachePolicy::standard); };
     if (auto centre = registry->findOrNull<NotificationCenterService>())
         notifications = serverNotifications(centre);

@@ -1,7 +1,7 @@
 #include "app/core/widgets/app_bottom_nav.h"
 
 #include "app/core/seams/pending_tests_count.h"
-#include "app/core/seams/pending_tests_service.h"
+#include "app/core/seams/pending_tests_refresher.h"
 #include "app/core/services/navigation_service.h"
 #include "app/core/services/wayfinding_service.h"
 #include "app/core/widgets/app_nav_destinations.h"
@@ -70,7 +70,7 @@ QWidget* AppBottomNav::navIcon(int index, QWidget* parent, ServiceRegistry* regi
     const auto& destination = all[std::size_t(std::clamp(index, 0, int(all.size()) - 1))];
     auto* glyph = new FrameIconView(destination.icon, navGlyph, {}, parent);
     if (index == AppNavDestinations::homeIndex) {
-        auto pending = reg.findOrNull<PendingTestsService>();
+        auto pending = reg.findOrNull<PendingTestsRefresher>();
         if (auto* counted = dynamic_cast<PendingTestsCount*>(pending.get()))
             return badgedIcon(glyph, pending, &counted->pendingCount(),
                               &AppNavDestinations::pendingTestsLabel, parent);

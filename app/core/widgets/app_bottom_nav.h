@@ -19,7 +19,7 @@
 // NavigationService::toRoot(route of i); an index outside 0..3 opens nothing.
 //
 // Badges: index 0 wraps the icon in a QMCountBadge with the count of tests to sit when
-// PendingTestsService is registered (the count through PendingTestsCount on that instance);
+// PendingTestsRefresher is registered (the count through PendingTestsCount on that instance);
 // index 3 does the same with WayfindingService's manageWaiting. The largest number shown is 99.
 // Both follow their counts. Services are looked up in `registry` (the process registry when
 // null) when the widget is built.

@@ -1,6 +1,6 @@
 #include "app/core/widgets/markdown_asset_image.h"
 
-#include "app/core/seams/question_bank_service.h"
+#include "app/core/seams/question_asset_resolver.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "theme/theme_host.h"
@@ -105,7 +105,7 @@ void MarkdownAssetImage::showEvent(QShowEvent* e)
 
 QCoro::Task<> MarkdownAssetImage::resolve(Lifetime::Token alive, QString assetId)
 {
-    auto bank = _registry.findOrNull<QuestionBankService>();
+    auto bank = _registry.findOrNull<QuestionAssetResolver>();
     if (!bank) {
         setState(State::failed);
         co_return;

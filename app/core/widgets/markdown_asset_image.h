@@ -4,7 +4,7 @@
 // - No asset id (a web address or anything else): an icon of a picture that is not shown,
 //   keyed "markdown-web-image-not-shown". Web images are never fetched.
 // - An asset id without a figure store: its download address from
-//   QuestionBankService.resolveAssetUrl (a placeholder meanwhile); the picture from that
+//   QuestionAssetResolver.resolveAssetUrl (a placeholder meanwhile); the picture from that
 //   address (http or https only), centred within the given width and height (320 high when
 //   none); an icon of a broken picture when anything fails.
 #include "platform/state/lifetime.h"

@@ -1,6 +1,6 @@
 #include "app/core/widgets/markdown_body.h"
 
-#include "app/core/seams/question_figure_service.h"
+#include "app/core/seams/question_figure_store.h"
 #include "app/core/widgets/markdown_asset_image.h"
 #include "app/core/widgets/markdown_document.h"
 #include "app/core/widgets/markdown_v1_view.h"
@@ -47,7 +47,7 @@ void MarkdownBody::rebuild()
     _scale = currentScale();
     _doc = MarkdownDocument::build(_text, _gap, MarkdownStyle::fromTheme(activeTheme(), _scale));
     _builtWithSource = QuestionFigureSource::maybeOf(this) != nullptr;
-    const bool figures = _registry.isRegistered<QuestionFigureService>() || _builtWithSource;
+    const bool figures = _registry.isRegistered<QuestionFigureStore>() || _builtWithSource;
     const auto& slots = _doc->slots();
     _widgets.assign(slots.size(), nullptr);
     for (std::size_t i = 0; i < slots.size(); ++i) {

@@ -284,7 +284,7 @@ void QuestionFigure::start()
         ask(0);
         return;
     }
-    if (auto service = _registry.findOrNull<QuestionFigureService>()) {
+    if (auto service = _registry.findOrNull<QuestionFigureStore>()) {
         service->revision().subscribe(_follow, [this](const int& revision) { ask(revision); });
         ask(service->revision().peek());
         return;
@@ -308,7 +308,7 @@ void QuestionFigure::ask(int revision)
         return;
     }
     if (!_source) {
-        if (auto service = _registry.findOrNull<QuestionFigureService>()) {
+        if (auto service = _registry.findOrNull<QuestionFigureStore>()) {
             setState(State::loading);
             detach(load(_lifetime.token(), generation, service->figure(_assetId)), lcFigure(),
                    QStringLiteral("figure"));
@@ -351,7 +351,7 @@ void QuestionFigure::finish(std::optional<HeldFigure> figure)
     _image = std::move(image);
     _credit = figure->credit;
     if (!_credit && !_source) {
-        if (auto service = _registry.findOrNull<QuestionFigureService>())
+        if (auto service = _registry.findOrNull<QuestionFigureStore>())
             _credit = service->creditFor(_assetId);
     }
     _picture->setImage(_image);
@@ -363,7 +363,7 @@ void QuestionFigure::onBroken()
 {
     _mayReload = true;
     if (_source) return;
-    if (auto service = _registry.findOrNull<QuestionFigureService>()) {
+    if (auto service = _registry.findOrNull<QuestionFigureStore>()) {
         detach(service->discard(_assetId), lcFigure(), QStringLiteral("discard figure"));
     }
 }

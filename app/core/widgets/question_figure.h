@@ -13,7 +13,7 @@
 // Loading starts once the figure is shown. A missing figure tries again each time the store's
 // revision rises (data fresh again, a discarded copy); one that loaded stays. A stored picture
 // that cannot be decoded is discarded so that it is fetched afresh (not with a source).
-#include "app/core/seams/question_figure_service.h"
+#include "app/core/seams/question_figure_store.h"
 #include "platform/state/lifetime.h"
 
 #include <QImage>

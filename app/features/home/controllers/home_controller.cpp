@@ -2,7 +2,7 @@
 
 #include "app/core/seams/chat_policy_service.h"
 #include "app/core/seams/chat_service.h"
-#include "app/core/seams/flash_service.h"
+#include "app/core/seams/flash_summary_source.h"
 #include "app/core/services/attention_center_service.h"
 #include "app/core/services/cache/cache_policy.h"
 #include "app/core/services/feature_flag_service.h"
@@ -104,7 +104,7 @@ HomeController::Deps HomeController::Deps::fromRegistry(ServiceRegistry* registr
     deps.home = [wayfinding](CachePolicy policy) { return wayfinding->home(policy); };
     auto tests = where.find<qm::api::TestsApi>();
     deps.pendingTests = [tests](CachePolicy policy) { return homecFetchPendingTests(tests, policy); };
-    deps.flash = where.findOrNull<FlashService>();
+    deps.flash = where.findOrNull<FlashSummarySource>();
     deps.attention = where.findOrNull<AttentionCenterService>();
     deps.chat = where.findOrNull<ChatService>();
     deps.dailyTests = [] { return dailyTestsEnabled(); };
@@ -246,7 +246,7 @@ void HomeController::startSideRefreshes()
 
 Job<> HomeController::refreshFlash(bool today)
 {
-    std::shared_ptr<FlashService> flash = _deps.flash;
+    std::shared_ptr<FlashSummarySource> flash = _deps.flash;
     try {
         if (today) {
             auto summary = flash->refreshToday();

@@ -6,8 +6,8 @@
 
 #include "app/core/seams/chat_policy_service.h"
 #include "app/core/seams/chat_service.h"
-#include "app/core/seams/flash_service.h"
-#include "app/core/seams/pending_tests_service.h"
+#include "app/core/seams/flash_summary_source.h"
+#include "app/core/seams/pending_tests_refresher.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/auth_service.h"
 #include "app/core/services/cache/cache_policy.h"
@@ -52,7 +52,7 @@ const QString kFlags = QStringLiteral("/api/v1/feature-flags");
 // Every call the fakes see, in order.
 using Journal = std::shared_ptr<QStringList>;
 
-class FakePendingTests : public qm::PendingTestsService
+class FakePendingTests : public qm::PendingTestsRefresher
 {
 public:
     explicit FakePendingTests(Journal journal, qm::Clock& clock) : _journal(std::move(journal)), _clock(clock)
@@ -69,7 +69,7 @@ private:
     qm::Clock& _clock;
 };
 
-class FakeFlash : public qm::FlashService
+class FakeFlash : public qm::FlashSummarySource
 {
 public:
     explicit FakeFlash(Journal journal) : _journal(std::move(journal)) {}
@@ -154,8 +154,8 @@ protected:
             std::make_shared<qm::WayfindingService>(std::make_shared<qm::api::NavigationApi>(transport)));
         registry.put(std::make_shared<qm::FeatureFlagService>(
             std::make_shared<qm::api::FeatureFlagsApi>(transport), *box));
-        registry.put<qm::PendingTestsService>(std::make_shared<FakePendingTests>(journal, clock));
-        registry.put<qm::FlashService>(std::make_shared<FakeFlash>(journal));
+        registry.put<qm::PendingTestsRefresher>(std::make_shared<FakePendingTests>(journal, clock));
+        registry.put<qm::FlashSummarySource>(std::make_shared<FakeFlash>(journal));
         registry.put<qm::ChatPolicyService>(std::make_shared<FakeChatPolicy>(journal));
         chat = std::make_shared<FakeChat>(journal);
         registry.put<qm::ChatService>(chat);

@@ -4,7 +4,7 @@
 // application, and small fakes for the seams of services that are built elsewhere.
 #include "app/core/seams/generation_tracker_service.h"
 #include "app/core/seams/pending_tests_count.h"
-#include "app/core/seams/pending_tests_service.h"
+#include "app/core/seams/pending_tests_refresher.h"
 #include "app/core/services/cache/network_status_service.h"
 #include "app/core/services/navigation_service.h"
 #include "app/core/services/notification_center_service.h"
@@ -28,7 +28,7 @@
 namespace qm::frametest {
 using namespace Qt::Literals::StringLiterals;
 
-class FakePendingTests : public PendingTestsService, public PendingTestsCount
+class FakePendingTests : public PendingTestsRefresher, public PendingTestsCount
 {
 public:
     [[nodiscard]] QCoro::Task<> refresh(CachePolicy) override { co_return; }
@@ -83,7 +83,7 @@ protected:
     {
         auto pending = std::make_shared<FakePendingTests>();
         pending->count.set(count);
-        registry.put<PendingTestsService>(pending);
+        registry.put<PendingTestsRefresher>(pending);
         return pending;
     }
     std::shared_ptr<NotificationCenterService> withNotificationCentre(qint64 unread = 0)

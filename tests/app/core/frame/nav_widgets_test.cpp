@@ -172,12 +172,12 @@ TEST_F(NavWidgetsTest, BadgesFollowTheirCountsWithCapAndSpokenLabel)
 
 TEST_F(NavWidgetsTest, PendingTestsWithoutACountGiveNoBadge)
 {
-    class CountlessPendingTests : public PendingTestsService
+    class CountlessPendingTests : public PendingTestsRefresher
     {
     public:
         QCoro::Task<> refresh(CachePolicy) override { co_return; }
     };
-    registry.put<PendingTestsService>(std::make_shared<CountlessPendingTests>());
+    registry.put<PendingTestsRefresher>(std::make_shared<CountlessPendingTests>());
     AppNavigationRail rail(0, {}, &registry);
     EXPECT_EQ(badgeOf(rail.items()[0]), nullptr);
 }

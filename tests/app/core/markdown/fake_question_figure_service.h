@@ -1,6 +1,6 @@
 #pragma once
 // A figure store in memory: figures by asset id, answered at once or held until released.
-#include "app/core/seams/question_figure_service.h"
+#include "app/core/seams/question_figure_store.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -40,7 +40,7 @@ inline QByteArray trianglePng(int width = 360, int height = 220)
     return bytes;
 }
 
-class FakeQuestionFigureService : public QuestionFigureService
+class FakeQuestionFigureService : public QuestionFigureStore
 {
 public:
     std::map<QString, HeldFigure> figures;

@@ -99,7 +99,7 @@ TEST(MarkdownShots, QuestionWithPassageFigureGapAndMath)
     auto figures = std::make_shared<testing::FakeQuestionFigureService>();
     figures->figures[kFigureId] = HeldFigure{std::nullopt, testing::trianglePng(), std::nullopt};
     figures->credits[kFigureId] = QStringLiteral("Drawing: Quillmere science team");
-    registry.put<QuestionFigureService>(figures);
+    registry.put<QuestionFigureStore>(figures);
 
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         ThemeHost::instance().setBrightness(brightness);

@@ -129,7 +129,7 @@ TEST(MarkdownViewImages, FiguresComeFromTheStoreAndWebImagesAreNeverFetched)
     ServiceRegistry registry;
     auto store = std::make_shared<testing::FakeQuestionFigureService>();
     store->figures[kViewUuid] = HeldFigure{std::nullopt, testing::trianglePng(), std::nullopt};
-    registry.put<QuestionFigureService>(store);
+    registry.put<QuestionFigureStore>(store);
     MarkdownV1View view(
         QStringLiteral("![f](asset:%1)\n\n![web](https://example.com/x.png)\n\n![other](asset://%1)").arg(
                            kViewUuid.toUpper()),

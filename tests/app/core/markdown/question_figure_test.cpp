@@ -26,7 +26,7 @@ void settleFigure()
 class QuestionFigureTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { registry.put<QuestionFigureService>(service); }
+    void SetUp() override { registry.put<QuestionFigureStore>(service); }
 
     std::unique_ptr<QuestionFigure> shown(std::optional<int> maxHeight = std::nullopt)
     {

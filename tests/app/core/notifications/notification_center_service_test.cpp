@@ -275,7 +275,7 @@ TEST_F(NotificationTest, ScoreChangeServiceIsFoundWhenRegisteredLater)
     EXPECT_EQ(lookedUp->unread.peek(), 1);
 
     auto later = std::make_shared<CountingScoreChangeService>();
-    registry.put<qm::ScoreChangeService>(later);
+    registry.put<qm::ScoreChangeHook>(later);
     serverCount = 2;
     unreadItems.append(notification(QStringLiteral("n2"), QStringLiteral("SCORE_CHANGED")));
     ASSERT_TRUE(finish(lookedUp->refresh())->succeeded());

@@ -3,7 +3,7 @@
 // that record what they show and can be clicked, and a score-change service that counts.
 #include "app/core/platform/desktop_toasts.h"
 #include "app/core/seams/chat_service.h"
-#include "app/core/seams/score_change_service.h"
+#include "app/core/seams/score_change_hook.h"
 
 #include <QList>
 #include <QString>
@@ -89,7 +89,7 @@ public:
     QList<Toast> shown;
 };
 
-class CountingScoreChangeService : public ScoreChangeService
+class CountingScoreChangeService : public ScoreChangeHook
 {
 public:
     [[nodiscard]] QCoro::Task<> forgetRemarkedScores() override

@@ -1,14 +1,14 @@
 #pragma once
-// ScoreChangeService: what the core services use of the score-change handling of the study
-// services. The real ScoreChangeService implements this interface and is registered under it.
+// ScoreChangeHook: what the core services use of the score-change handling of the study
+// services. The study services' ScoreChangeService implements it and is registered under it too.
 #include <QCoro/QCoroTask>
 
 namespace qm {
 
-class ScoreChangeService
+class ScoreChangeHook
 {
 public:
-    virtual ~ScoreChangeService() = default;
+    virtual ~ScoreChangeHook() = default;
 
     // Drops the response cache's saved answers under "/api/v1/attempts", "/api/v1/analytics",
     // "/api/v1/groups", "/api/v1/study-plans" and "/api/v1/me/home", in this order, ignoring a

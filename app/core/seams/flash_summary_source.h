@@ -1,8 +1,8 @@
 #pragma once
-// FlashService: what the core services use of flash practice. The study services' own
-// FlashService implements this interface and is registered under it.
+// FlashSummarySource: what the core services use of flash practice. The study services'
+// FlashService implements this interface and is registered under it as well as its own type.
 //
-//   if (auto flash = registry.findOrNull<qm::FlashService>()) co_await flash->refreshSummary();
+//   if (auto flash = registry.findOrNull<qm::FlashSummarySource>()) co_await flash->refreshSummary();
 #include "quillmere_api_client/model/flash_summary_dto.h"
 #include "quillmere_api_client/model/flash_today_dto.h"
 
@@ -12,10 +12,10 @@
 
 namespace qm {
 
-class FlashService
+class FlashSummarySource
 {
 public:
-    virtual ~FlashService() = default;
+    virtual ~FlashSummarySource() = default;
 
     // GET "/api/v1/flash/summary": keeps the answer in the service's summary and gives it; HTTP
     // 404 keeps none; every other failure passes to the caller.

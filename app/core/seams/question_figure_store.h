@@ -1,8 +1,8 @@
 #pragma once
-// QuestionFigureService: what the question text uses of the device's figure store. The study
-// services' own QuestionFigureService implements this interface and is registered under it.
+// QuestionFigureStore: what the question text uses of the device's figure store. The study
+// services' QuestionFigureService implements it and is registered under it as well as its own type.
 //
-//   if (auto figures = registry.findOrNull<qm::QuestionFigureService>()) {
+//   if (auto figures = registry.findOrNull<qm::QuestionFigureStore>()) {
 //       auto held = co_await figures->figure(assetId);    // none when it cannot be had
 //       qm::autorun(widget, [&] { figures->revision().value(); reloadIfMissing(); });
 //   }
@@ -25,10 +25,10 @@ struct HeldFigure
     std::optional<QString> credit;
 };
 
-class QuestionFigureService
+class QuestionFigureStore
 {
 public:
-    virtual ~QuestionFigureService() = default;
+    virtual ~QuestionFigureStore() = default;
 
     // The figure held for a UUID-shaped asset id, loaded once at a time per id (from the figure
     // folder, else downloaded); none for any other id or when it cannot be had. Never fails.

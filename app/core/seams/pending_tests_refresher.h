@@ -1,8 +1,8 @@
 #pragma once
-// PendingTestsService: what the core services use of the count of tests still to sit. The study
-// services' own PendingTestsService implements this interface and is registered under it.
+// PendingTestsRefresher: what the core services use of the count of tests still to sit. The study
+// services' PendingTestsService implements it and is registered under it as well as its own type.
 //
-//   if (auto pending = registry.findOrNull<qm::PendingTestsService>())
+//   if (auto pending = registry.findOrNull<qm::PendingTestsRefresher>())
 //       co_await pending->refresh(qm::CachePolicy::savedOnly);   // the warm-up's saved look
 #include "app/core/services/cache/cache_policy.h"
 
@@ -10,10 +10,10 @@
 
 namespace qm {
 
-class PendingTestsService
+class PendingTestsRefresher
 {
 public:
-    virtual ~PendingTestsService() = default;
+    virtual ~PendingTestsRefresher() = default;
 
     // Sets the pending-tests count to the test service's count of tests not yet attempted, its
     // requests under `policy`; every failure is dropped; completes when done.

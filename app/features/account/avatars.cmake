@@ -1,0 +1,3 @@
+# The account/avatars screens. Included from app/CMakeLists.txt, so paths are relative to app/.
+target_sources(qm_app PRIVATE
+)

@@ -1,0 +1,3 @@
+# The app_lock/app_lock screens. Included from app/CMakeLists.txt, so paths are relative to app/.
+target_sources(qm_app PRIVATE
+)

@@ -1,0 +1,3 @@
+# The lock/lock screens. Included from app/CMakeLists.txt, so paths are relative to app/.
+target_sources(qm_app PRIVATE
+)

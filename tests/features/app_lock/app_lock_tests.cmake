@@ -1,0 +1,1 @@
+# Tests of the app_lock/app_lock screens.

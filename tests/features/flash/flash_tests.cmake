@@ -1,0 +1,1 @@
+# Tests of the flash practice widgets and screens.
