@@ -4,9 +4,6 @@
 
 namespace qm::test {
 
-void installAccountDemo(FakeService& service)
-{
-    (void)service;
-}
+void installAccountDemo(FakeService& service) { (void)service; }
 
 } // namespace qm::test

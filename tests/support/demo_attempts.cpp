@@ -4,9 +4,6 @@
 
 namespace qm::test {
 
-void installAttemptsDemo(FakeService& service)
-{
-    (void)service;
-}
+void installAttemptsDemo(FakeService& service) { (void)service; }
 
 } // namespace qm::test

@@ -4,9 +4,6 @@
 
 namespace qm::test {
 
-void installAvatarsDemo(FakeService& service)
-{
-    (void)service;
-}
+void installAvatarsDemo(FakeService& service) { (void)service; }
 
 } // namespace qm::test

@@ -4,9 +4,6 @@
 
 namespace qm::test {
 
-void installFlashDemo(FakeService& service)
-{
-    (void)service;
-}
+void installFlashDemo(FakeService& service) { (void)service; }
 
 } // namespace qm::test

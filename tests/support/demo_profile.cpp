@@ -4,9 +4,6 @@
 
 namespace qm::test {
 
-void installProfileDemo(FakeService& service)
-{
-    (void)service;
-}
+void installProfileDemo(FakeService& service) { (void)service; }
 
 } // namespace qm::test

@@ -4,9 +4,6 @@
 
 namespace qm::test {
 
-void installStudyBankDemo(FakeService& service)
-{
-    (void)service;
-}
+void installStudyBankDemo(FakeService& service) { (void)service; }
 
 } // namespace qm::test

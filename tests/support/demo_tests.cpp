@@ -4,9 +4,6 @@
 
 namespace qm::test {
 
-void installTestsDemo(FakeService& service)
-{
-    (void)service;
-}
+void installTestsDemo(FakeService& service) { (void)service; }
 
 } // namespace qm::test

@@ -43,8 +43,7 @@ public:
     // registry when null) each time it is needed, and nothing is forgotten while none is
     // registered.
     NotificationCenterService(std::shared_ptr<NotificationService> notifications,
-                              std::shared_ptr<ScoreChangeHook> scores,
-                              ServiceRegistry* registry = nullptr);
+                              std::shared_ptr<ScoreChangeHook> scores, ServiceRegistry* registry = nullptr);
     ~NotificationCenterService() override;
     NotificationCenterService(const NotificationCenterService&) = delete;
     NotificationCenterService& operator=(const NotificationCenterService&) = delete;

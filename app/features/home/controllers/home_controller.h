@@ -69,7 +69,7 @@ public:
     {
         HomeFetch home;                                    // WayfindingService::home
         PendingTestsFetch pendingTests;                    // GET /api/v1/tests, unattempted, active, 3
-        std::shared_ptr<FlashSummarySource> flash;               // optional
+        std::shared_ptr<FlashSummarySource> flash;         // optional
         std::shared_ptr<AttentionCenterService> attention; // optional
         std::shared_ptr<ChatService> chat;                 // optional: refreshed at every load
         Switch dailyTests, flashQuestions, dailyFlash, difficultyChecks, chatSwitch;
