@@ -1,6 +1,11 @@
-# Study services: study_bank. Included from app/CMakeLists.txt, so paths are relative to app/.
+# Study services: guided study plans and the question bank (questions, passages, fixes,
+# promotions, signed figure addresses). Included from app/CMakeLists.txt, so paths are relative
+# to app/.
 add_library(qm_core_study_bank OBJECT
+  core/services/guided_study_service.h
+  core/services/guided_study_service.cpp
   core/services/question_bank_service.h
+  core/services/question_bank_service.cpp
 )
 target_include_directories(qm_core_study_bank PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(qm_core_study_bank PUBLIC qm_core_services platform quillmere_api_client Qt6::Core QCoro6::Core)

@@ -1,1 +1,11 @@
-# Tests of the study_bank services.
+# Guided study and the question bank: request shapes against the fake service, the answers read
+# as none or failing, and the signed figure addresses' reuse on the fake clock.
+qm_add_test(study_bank_tests
+  SOURCES
+    core/study_bank/guided_study_service_test.cpp
+    core/study_bank/question_bank_service_test.cpp
+    core/study_bank/study_bank_demo_test.cpp
+  LIBS qm_core_study_bank qm_core_services platform quillmere_api_client qm_fake_service Qt6::Network
+       QCoro6::Network)
+target_include_directories(study_bank_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/core/http"
+                           "${CMAKE_CURRENT_LIST_DIR}/core/organisation")

@@ -38,6 +38,7 @@
 #include "app/core/services/glance_refresh_service.h"
 #include "app/core/services/glance_service.h"
 #include "app/core/services/groups_service.h"
+#include "app/core/services/guided_study_service.h"
 #include "app/core/services/http/api_http_client.h"
 #include "app/core/services/http/network_send_adapter.h"
 #include "app/core/services/institutions_service.h"
@@ -53,6 +54,7 @@
 #include "app/core/services/programmes_admin_service.h"
 #include "app/core/services/programmes_service.h"
 #include "app/core/services/push_service.h"
+#include "app/core/services/question_bank_service.h"
 #include "app/core/services/server_clock.h"
 #include "app/core/services/server_clock_interceptor.h"
 #include "app/core/services/session_warmup_service.h"
@@ -339,10 +341,18 @@ void InitialBinding::dependencies(Inputs inputs)
     // Rows still to come, in this order: 69 ContentHierarchyService (CoursesApi, ModulesApi,
     // SubtopicsApi, KnowledgePointsApi, transport); 70 ResourceService (ResourcesApi, transport);
     // 71 MaterialViewerService (ResourcesApi); 72 ResumableUploadService (ResourcesApi, a new
-    // UploadResumeStore); 73 QuestionBankService (QuestionsApi, StimuliApi, QuestionAssetsApi,
-    // transport; JobsApi is looked up and not used); 74 QuestionFigureService (QuestionAssetsApi);
-    // 75 GenerationTrackerService (QuestionBankService); 76 DisputeService (DisputesApi,
-    // QuestionsApi, SMEsApi).
+    // UploadResumeStore).
+    // 73: the question bank, also the question text's resolver of figure addresses.
+    QuestionBankService::Collaborators bankParts;
+    bankParts.questions = registry.find<qm::api::QuestionsApi>();
+    bankParts.stimuli = registry.find<qm::api::StimuliApi>();
+    bankParts.assets = registry.find<qm::api::QuestionAssetsApi>();
+    bankParts.transport = transport;
+    const auto bank =
+        registerPermanent(registry, std::make_shared<QuestionBankService>(std::move(bankParts)));
+    registry.put<QuestionAssetResolver>(bank, {}, /*permanent=*/true);
+    // Still to come: 74 QuestionFigureService (QuestionAssetsApi); 75 GenerationTrackerService
+    // (QuestionBankService); 76 DisputeService (DisputesApi, QuestionsApi, SMEsApi).
     // 77: class notices.
     registerPermanent(registry, std::make_shared<ClassNoticesService>(registry.find<qm::api::NoticesApi>()));
     // Still to come: 78 ScoreChangeService (QuestionsApi, AnalyticsApi, AdminApi, CacheService).
@@ -438,8 +448,10 @@ void InitialBinding::dependencies(Inputs inputs)
     CostText::rateSourceLookup = [fx] { return fx->rateSource(); };
     registerPermanent(registry,
                       std::make_shared<AdminInsightsService>(registry.find<qm::api::AdminApi>(), transport));
-    // Still to come: 105 GuidedStudyService (GuidedStudyApi); 106 FlashService (FlashApi, the
-    // default box).
+    // 105: guided study plans.
+    registerPermanent(registry,
+                      std::make_shared<GuidedStudyService>(registry.find<qm::api::GuidedStudyApi>()));
+    // Still to come: 106 FlashService (FlashApi, the default box).
     // 107, 108: elections and programmes.
     registerPermanent(registry, std::make_shared<ElectionsService>(registry.find<qm::api::ElectionsApi>()));
     registerPermanent(registry, std::make_shared<ProgrammesService>(registry.find<qm::api::ProgrammesApi>()));

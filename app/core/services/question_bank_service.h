@@ -1,1 +1,168 @@
 #pragma once
+// QuestionBankService: the question bank's content — questions (list, read, write, archive,
+// near-duplicates, the reserved pool, flags, removal requests), passages (the server's
+// "stimuli"), question fixes, question promotions — and the short-lived signed download
+// addresses of question figures. Registered under its own type and as the
+// QuestionAssetResolver the question text uses.
+//
+//   auto bank = registry.find<qm::QuestionBankService>();
+//   qm::DecodedPage<qm::api::QuestionSummary> page = co_await bank->listQuestions(20, spaceId);
+//   co_await bank->flagQuestion(questionId, comment, u"TYPO"_s);
+//   QString address = co_await bank->resolveAssetUrl(assetId);   // cached until near its expiry
+//
+// No operation catches or maps a failure: the HTTP client's exception reaches the caller, and
+// an answer without the body an operation needs fails with the standard missing-body error. A
+// flag reason outside the five codes fails with a ServiceArgumentError before anything is sent.
+// Signed addresses are remembered for the process and reused until kAssetUrlMargin before they
+// expire (an address handed out at the instant of its expiry would fail on its way to the
+// download). UI thread only.
+#include "app/core/seams/question_asset_resolver.h"
+#include "app/core/services/page_decoding.h"
+#include "platform/state/clock.h"
+
+#include "quillmere_api_client/api/question_assets_api.h"
+#include "quillmere_api_client/api/questions_api.h"
+#include "quillmere_api_client/api/stimuli_api.h"
+#include "quillmere_api_client/model/question_summary.h"
+#include "quillmere_api_client/src/transport.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class QuestionBankService : public QuestionAssetResolver
+{
+public:
+    // An address is not handed out in its last seconds.
+    static constexpr std::chrono::milliseconds kAssetUrlMargin{5000};
+    // How long an address without an expiry is used.
+    static constexpr std::chrono::milliseconds kAssetUrlDefaultLife{60000};
+    static constexpr qint64 kPassagesPageSize = 100;
+    static constexpr qint64 kFixesPageSize = 50;
+    static constexpr qint64 kPromotionsPageSize = 20;
+
+    struct Collaborators
+    {
+        std::shared_ptr<qm::api::QuestionsApi> questions;
+        std::shared_ptr<qm::api::StimuliApi> stimuli;
+        std::shared_ptr<qm::api::QuestionAssetsApi> assets;
+        // The shared client's raw channel, for requests the service builds itself.
+        std::shared_ptr<qm::api::Transport> transport;
+        const Clock* clock = nullptr; // null: Clock::instance()
+    };
+
+    // The filters of listQuestions; each is sent only when given.
+    struct QuestionFilter
+    {
+        std::optional<QString> courseId;
+        std::optional<QString> knowledgePointId;
+        std::optional<QString> moduleId;
+        std::optional<QString> resourceId;
+        std::optional<QString> subtopicId;
+    };
+
+    struct NewQuestion
+    {
+        QString spaceId;
+        QString courseId;
+        QString stem;
+        std::optional<QString> explanation;
+        std::optional<QString> moduleId;
+        std::optional<QString> subtopicId;
+        std::optional<QString> stimulusId;
+        std::optional<qint64> stimulusPosition;
+        std::vector<qm::api::CreateQuestionOptionRequest> options;
+        std::optional<bool> proposeToLibrary;
+    };
+
+    struct NewPassage
+    {
+        QString spaceId;
+        QString courseId;
+        std::optional<QString> title;
+        QString content;
+    };
+
+    struct FixDecision
+    {
+        QString scope;
+        bool approve = false;
+        std::optional<bool> returnToVetting;
+        std::optional<QString> note;
+    };
+
+    struct FixPage
+    {
+        std::vector<qm::api::QuestionFixDto> items;
+        qint64 total = 0;
+    };
+
+    explicit QuestionBankService(Collaborators collaborators);
+
+    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::QuestionSummary>>
+    listQuestions(qint64 size, QString spaceId, QuestionFilter filter = {});
+    [[nodiscard]] QCoro::Task<qm::api::QuestionDetail>
+    getQuestion(QString questionId, std::optional<QString> spaceId = std::nullopt);
+    [[nodiscard]] QCoro::Task<qm::api::QuestionDetail> createQuestion(NewQuestion question);
+    [[nodiscard]] QCoro::Task<qm::api::QuestionDetail> updateQuestion(QString questionId,
+                                                                      qm::api::UpdateQuestionRequest change);
+    [[nodiscard]] QCoro::Task<> archiveQuestion(QString questionId);
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::SimilarQuestionDto>>
+    findSimilar(QString courseId, QString spaceId, QString stem);
+    [[nodiscard]] QCoro::Task<qm::api::QuestionPoolResultDto> setPool(std::vector<QString> questionIds,
+                                                                      QString pool);
+    // reasonCode: "INCORRECT_ANSWER", "UNCLEAR", "OFF_TOPIC", "TYPO" or "OTHER".
+    [[nodiscard]] QCoro::Task<qm::api::FlagDetail>
+    flagQuestion(QString questionId, std::optional<QString> comment, QString reasonCode,
+                 bool proposedNone = false, std::optional<QString> proposedOptionId = std::nullopt);
+    [[nodiscard]] QCoro::Task<> requestRemoval(QString questionId, QString reason);
+
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::StimulusSummaryDto>> listPassages(QString courseId,
+                                                                                     QString spaceId);
+    [[nodiscard]] QCoro::Task<qm::api::StimulusDetail> getStimulus(QString stimulusId);
+    [[nodiscard]] QCoro::Task<qm::api::StimulusDto> createStimulus(NewPassage passage);
+    [[nodiscard]] QCoro::Task<qm::api::StimulusDetail>
+    updatePassage(QString stimulusId, std::optional<QString> title, std::optional<QString> content);
+
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::QuestionFixDto>> questionFixes();
+    [[nodiscard]] QCoro::Task<FixPage> questionFixPage(qint64 page, qint64 size);
+    [[nodiscard]] QCoro::Task<qm::api::QuestionFixDto> proposeFix(QString questionId, QString spaceId,
+                                                                  qm::api::UpdateQuestionRequest change);
+    [[nodiscard]] QCoro::Task<qm::api::QuestionFixDto>
+    reviseFix(QString fixId, qm::api::UpdateQuestionRequest change, QString note);
+    [[nodiscard]] QCoro::Task<qm::api::QuestionFixDto> decideFix(QString fixId, FixDecision decision);
+
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::QuestionPromotionDto>>
+    questionPromotions(QString libraryCourseId, QString status);
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::QuestionPromotionDto>>
+    decidePromotion(QString promotionId, bool accept, std::optional<QString> declineReason = std::nullopt);
+
+    [[nodiscard]] QCoro::Task<QString> resolveAssetUrl(QString assetId) override;
+
+    const std::shared_ptr<qm::api::Transport>& transport() const { return _transport; }
+
+private:
+    struct CachedAssetUrl
+    {
+        QString url;
+        qint64 expiresAtMs = 0;
+    };
+
+    qint64 nowMs() const;
+
+    std::shared_ptr<qm::api::QuestionsApi> _questions;
+    std::shared_ptr<qm::api::StimuliApi> _stimuli;
+    std::shared_ptr<qm::api::QuestionAssetsApi> _assets;
+    std::shared_ptr<qm::api::Transport> _transport;
+    const Clock* _clock;
+    QHash<QString, CachedAssetUrl> _assetUrls;
+};
+
+} // namespace qm

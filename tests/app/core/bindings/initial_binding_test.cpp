@@ -3,6 +3,8 @@
 // reach each other through the registry (the forced sign-out tells the authentication service).
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/local_db/app_database.h"
+#include "app/core/services/guided_study_service.h"
+#include "app/core/services/question_bank_service.h"
 
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/app_lock_service.h"
@@ -158,6 +160,10 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
     EXPECT_TRUE(registry.isConstructed<qm::DeepLinkService>());
     EXPECT_TRUE(registry.isConstructed<qm::PendingInviteService>());
     EXPECT_TRUE(registry.isConstructed<qm::UpdateService>());
+    EXPECT_TRUE(registry.isConstructed<qm::GuidedStudyService>());
+    // The study services answer the core code's slices of them with the same instance.
+    EXPECT_EQ(std::dynamic_pointer_cast<qm::QuestionAssetResolver>(registry.find<qm::QuestionBankService>()),
+              registry.find<qm::QuestionAssetResolver>());
     // Crash reporting also hears who signs in.
     EXPECT_NE(registry.findOrNull<qm::SignedInUserListener>(qm::SignedInUserListener::crashReportingTag),
               nullptr);
