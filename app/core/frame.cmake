@@ -2,7 +2,7 @@
 # the banners and indicators over every page. Included from app/CMakeLists.txt, so paths are
 # relative to app/.
 add_library(qm_core_frame OBJECT
-  core/seams/generation_tracker_service.h
+  core/seams/generation_jobs_source.h
   core/seams/pending_tests_count.h
   core/widgets/frame_icons.h
   core/widgets/frame_icons.cpp

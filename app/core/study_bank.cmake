@@ -1,11 +1,15 @@
 # Study services: guided study plans and the question bank (questions, passages, fixes,
-# promotions, signed figure addresses). Included from app/CMakeLists.txt, so paths are relative
+# promotions, signed figure addresses, generation and its app-wide tracker). Included from app/CMakeLists.txt, so paths are relative
 # to app/.
 add_library(qm_core_study_bank OBJECT
   core/services/guided_study_service.h
   core/services/guided_study_service.cpp
   core/services/question_bank_service.h
   core/services/question_bank_service.cpp
+  core/services/bank_status_poll.h
+  core/services/bank_status_poll.cpp
+  core/services/generation_tracker_service.h
+  core/services/generation_tracker_service.cpp
 )
 target_include_directories(qm_core_study_bank PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(qm_core_study_bank PUBLIC qm_core_services platform quillmere_api_client Qt6::Core QCoro6::Core)

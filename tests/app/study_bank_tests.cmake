@@ -5,6 +5,7 @@ qm_add_test(study_bank_tests
     core/study_bank/guided_study_service_test.cpp
     core/study_bank/question_bank_service_test.cpp
     core/study_bank/study_bank_demo_test.cpp
+    core/study_bank/generation_test.cpp
   LIBS qm_core_study_bank qm_core_services platform quillmere_api_client qm_fake_service Qt6::Network
        QCoro6::Network)
 target_include_directories(study_bank_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/core/http"

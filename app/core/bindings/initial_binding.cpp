@@ -35,6 +35,7 @@
 #include "app/core/services/exam_alert_service.h"
 #include "app/core/services/feature_flag_service.h"
 #include "app/core/services/fx_service.h"
+#include "app/core/services/generation_tracker_service.h"
 #include "app/core/services/glance_refresh_service.h"
 #include "app/core/services/glance_service.h"
 #include "app/core/services/groups_service.h"
@@ -351,8 +352,11 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto bank =
         registerPermanent(registry, std::make_shared<QuestionBankService>(std::move(bankParts)));
     registry.put<QuestionAssetResolver>(bank, {}, /*permanent=*/true);
-    // Still to come: 74 QuestionFigureService (QuestionAssetsApi); 75 GenerationTrackerService
-    // (QuestionBankService); 76 DisputeService (DisputesApi, QuestionsApi, SMEsApi).
+    // Still to come: 74 QuestionFigureService (QuestionAssetsApi).
+    // 75: the generations the user follows, also what the page frame's indicator reads.
+    const auto tracker = registerPermanent(registry, std::make_shared<GenerationTrackerService>(bank));
+    registry.put<GenerationJobsSource>(tracker, {}, /*permanent=*/true);
+    // Still to come: 76 DisputeService (DisputesApi, QuestionsApi, SMEsApi).
     // 77: class notices.
     registerPermanent(registry, std::make_shared<ClassNoticesService>(registry.find<qm::api::NoticesApi>()));
     // Still to come: 78 ScoreChangeService (QuestionsApi, AnalyticsApi, AdminApi, CacheService).

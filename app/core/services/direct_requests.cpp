@@ -29,6 +29,16 @@ std::optional<double> DirectObject::number(const char* key) const
     return member->value.GetDouble();
 }
 
+std::optional<QString> DirectObject::text(const char* key) const
+{
+    const rapidjson::Value& root = _value.value();
+    const auto member = root.FindMember(key);
+    if (member == root.MemberEnd() || member->value.IsNull()) return std::nullopt;
+    if (!member->value.IsString())
+        directWrongShape(*this, QStringLiteral("The answer's \"%1\" is not a text.").arg(QLatin1String(key)));
+    return QString::fromUtf8(member->value.GetString(), int(member->value.GetStringLength()));
+}
+
 std::vector<qm::api::JsonValue> DirectObject::objects(const char* key) const
 {
     std::vector<qm::api::JsonValue> items;
@@ -56,23 +66,28 @@ QString directPath(const QStringList& segments)
 }
 
 QCoro::Task<DirectObject> sendDirect(std::shared_ptr<qm::api::Transport> transport, QByteArray method,
-                                     QString path, QList<QPair<QString, QString>> query)
+                                     QString path, QList<QPair<QString, QString>> query,
+                                     std::optional<QByteArray> body)
 {
     qm::api::ApiRequest request;
     request.method = std::move(method);
     request.path = std::move(path);
     request.query = std::move(query);
+    if (body) {
+        request.contentType = QByteArrayLiteral("application/json");
+        request.body = std::move(body);
+    }
     request.secure = {qm::api::SecurityScheme{}};
     DirectObject object;
     object._request = request;
     object._raw = co_await transport->send(std::move(request));
-    const QByteArray body = object._raw.body.trimmed();
-    if (body.isEmpty()) {
+    const QByteArray answer = object._raw.body.trimmed();
+    if (answer.isEmpty()) {
         object._value = qm::api::JsonValue::parse("{}");
         co_return object;
     }
     try {
-        object._value = qm::api::JsonValue::parse(body);
+        object._value = qm::api::JsonValue::parse(answer);
     } catch (const std::exception& error) {
         directWrongShape(object,
                          QStringLiteral("The answer is not JSON: %1").arg(QString::fromUtf8(error.what())));

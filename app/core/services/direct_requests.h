@@ -33,6 +33,8 @@ class DirectObject
 public:
     // The member as a number; nothing when absent; a failure when of another kind.
     std::optional<double> number(const char* key) const;
+    // The member as a text; nothing when absent or null; a failure when of another kind.
+    std::optional<QString> text(const char* key) const;
     // The member "items" as a list of objects; none when absent; a failure when not a list of
     // objects.
     std::vector<qm::api::JsonValue> objects(const char* key) const;
@@ -47,8 +49,10 @@ public:
 // "/api/v1/" + each segment percent-encoded as one path segment, joined with "/".
 QString directPath(const QStringList& segments);
 
+// `body`, when given, is sent as JSON.
 [[nodiscard]] QCoro::Task<DirectObject> sendDirect(std::shared_ptr<qm::api::Transport> transport,
                                                    QByteArray method, QString path,
-                                                   QList<QPair<QString, QString>> query = {});
+                                                   QList<QPair<QString, QString>> query = {},
+                                                   std::optional<QByteArray> body = std::nullopt);
 
 } // namespace qm

@@ -1,8 +1,12 @@
 #include "app/core/services/question_bank_service.h"
 
+#include "app/core/services/direct_requests.h"
 #include "app/core/services/service_answers.h"
 
 #include "quillmere_api_client/model/create_flag_request_reason_code_enum.h"
+#include "quillmere_api_client/model/generate_questions_request.h"
+#include "quillmere_api_client/model/generate_topic_questions_request.h"
+#include "quillmere_api_client/src/json_codec.h"
 
 #include <utility>
 
@@ -11,6 +15,27 @@ namespace qm {
 namespace {
 
 constexpr auto kActiveStatus = "ACTIVE";
+
+template <class Enum>
+std::vector<Enum> wireValues(const std::vector<QString>& texts, const char* what)
+{
+    std::vector<Enum> values;
+    values.reserve(texts.size());
+    for (const QString& text : texts)
+        values.push_back(wireValue<Enum>(text, what));
+    return values;
+}
+
+QCoro::Task<QuestionBankService::EnsureBankResult>
+startGeneration(std::shared_ptr<qm::api::Transport> transport, QString path, QByteArray body)
+{
+    const DirectObject answer = co_await sendDirect(
+        std::move(transport), QByteArrayLiteral("POST"), std::move(path), {}, std::move(body));
+    QuestionBankService::EnsureBankResult result;
+    result.status = answer.text("status");
+    (void)answer.text("jobId"); // must be a text when present; not kept
+    co_return result;
+}
 
 } // namespace
 
@@ -210,6 +235,85 @@ QuestionBankService::decidePromotion(QString promotionId, bool accept, std::opti
     body.accept = accept;
     body.declineReason = trimmedOrNothing(declineReason);
     const auto answer = co_await _questions->decideQuestionPromotion(std::move(promotionId), std::move(body));
+    co_return answer.value;
+}
+
+QCoro::Task<QuestionBankService::EnsureBankResult> QuestionBankService::ensureBank(QString resourceId,
+                                                                                   BankRequest request)
+{
+    qm::api::GenerateQuestionsRequest body;
+    body.questionTypes = wireValues<qm::api::GenerateQuestionsRequestQuestionTypesEnum>(request.questionTypes,
+                                                                                        "question type");
+    body.generationMode = wireValue<qm::api::GenerateQuestionsRequestGenerationModeEnum>(
+        request.generationMode, "generation mode");
+    body.count = request.count;
+    body.knowledgePointIds = std::vector<QString>{};
+    body.allowComprehension = request.allowComprehension;
+    body.comprehensionSets = request.comprehensionSets;
+    body.comprehensionPerSet = request.comprehensionPerSet;
+    body.contentLanguage = std::move(request.contentLanguage);
+    body.explanationLanguage = std::move(request.explanationLanguage);
+    body.novelty = request.novelty;
+    body.calculationPercent = request.calculationPercent;
+    const QString path =
+        directPath({QStringLiteral("resources"), resourceId, QStringLiteral("question-generations")});
+    auto started = startGeneration(_transport, path, qm::api::toJson(body));
+    co_return co_await std::move(started);
+}
+
+QCoro::Task<QuestionBankService::EnsureBankResult>
+QuestionBankService::generateTopicQuestions(QString moduleId, TopicRequest request)
+{
+    qm::api::GenerateTopicQuestionsRequest body;
+    body.questionTypes = wireValues<qm::api::GenerateTopicQuestionsRequestQuestionTypesEnum>(
+        request.questionTypes, "question type");
+    body.count = request.count;
+    if (request.difficulty)
+        body.difficulty =
+            wireValue<qm::api::GenerateTopicQuestionsRequestDifficultyEnum>(request.difficulty, "difficulty");
+    std::vector<qm::api::SubtopicShare> shares;
+    shares.reserve(request.subtopicShares.size());
+    for (auto& [subtopicId, count] : request.subtopicShares)
+        shares.push_back(qm::api::SubtopicShare{std::move(subtopicId), count});
+    body.subtopicShares = std::move(shares);
+    body.diagramBased = request.diagramBased;
+    body.avoidExistingQuestions = request.avoidExistingQuestions;
+    const QString path =
+        directPath({QStringLiteral("modules"), moduleId, QStringLiteral("question-generations")});
+    auto started = startGeneration(_transport, path, qm::api::toJson(body));
+    co_return co_await std::move(started);
+}
+
+QCoro::Task<qm::api::BankStatus> QuestionBankService::bankStatus(QString resourceId)
+{
+    const auto answer = co_await _questions->apiV1ResourcesResourceIdBankGet(std::move(resourceId));
+    co_return requiredBody(answer, "bank status");
+}
+
+std::shared_ptr<BankStatusPoll> QuestionBankService::pollBankStatus(const QString& resourceId)
+{
+    // The poll may outlive a caller's wait, never the service: the service is registered for the
+    // life of the process.
+    return std::make_shared<BankStatusPoll>([this, resourceId] { return bankStatus(resourceId); }, _clock);
+}
+
+QCoro::Task<qint64> QuestionBankService::deleteBank(QString bankId)
+{
+    const auto answer = co_await _questions->apiV1QuestionBanksBankIdDelete(std::move(bankId));
+    co_return answer.value&& answer.value->deleted ? *answer.value->deleted : 0;
+}
+
+QCoro::Task<std::optional<qm::api::ExplanationProgressDto>>
+QuestionBankService::explanationProgress(QString courseId)
+{
+    const auto answer = co_await _questions->explanationProgress(std::move(courseId));
+    co_return answer.value;
+}
+
+QCoro::Task<std::optional<qm::api::BackfillStartedDto>>
+QuestionBankService::startExplanationBackfill(QString courseId)
+{
+    const auto answer = co_await _questions->startExplanationBackfill(std::move(courseId));
     co_return answer.value;
 }
 

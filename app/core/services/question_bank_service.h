@@ -10,6 +10,9 @@
 //   co_await bank->flagQuestion(questionId, comment, u"TYPO"_s);
 //   QString address = co_await bank->resolveAssetUrl(assetId);   // cached until near its expiry
 //
+//   EnsureBankResult started = co_await bank->ensureBank(resourceId, request);
+//   auto poll = bank->pollBankStatus(resourceId);            // see BankStatusPoll
+//
 // No operation catches or maps a failure: the HTTP client's exception reaches the caller, and
 // an answer without the body an operation needs fails with the standard missing-body error. A
 // flag reason outside the five codes fails with a ServiceArgumentError before anything is sent.
@@ -17,12 +20,15 @@
 // expire (an address handed out at the instant of its expiry would fail on its way to the
 // download). UI thread only.
 #include "app/core/seams/question_asset_resolver.h"
+#include "app/core/services/bank_status_poll.h"
 #include "app/core/services/page_decoding.h"
 #include "platform/state/clock.h"
 
 #include "quillmere_api_client/api/question_assets_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/stimuli_api.h"
+#include "quillmere_api_client/model/backfill_started_dto.h"
+#include "quillmere_api_client/model/explanation_progress_dto.h"
 #include "quillmere_api_client/model/question_summary.h"
 #include "quillmere_api_client/src/transport.h"
 
@@ -55,7 +61,7 @@ public:
         std::shared_ptr<qm::api::QuestionAssetsApi> assets;
         // The shared client's raw channel, for requests the service builds itself.
         std::shared_ptr<qm::api::Transport> transport;
-        const Clock* clock = nullptr; // null: Clock::instance()
+        Clock* clock = nullptr; // null: Clock::instance()
     };
 
     // The filters of listQuestions; each is sent only when given.
@@ -104,7 +110,58 @@ public:
         qint64 total = 0;
     };
 
+    // What a material's generation asks for; every field is sent as given (absent ones are
+    // left out). Question types: "MCQ", "SHORT_ANSWER", "THEORY"; generation mode: "STANDARD"
+    // or "PAST_PAPER_STYLE".
+    struct BankRequest
+    {
+        std::vector<QString> questionTypes;
+        qint64 count = 0;
+        std::optional<bool> allowComprehension;
+        std::optional<qint64> calculationPercent;
+        std::optional<qint64> comprehensionPerSet;
+        std::optional<qint64> comprehensionSets;
+        std::optional<QString> contentLanguage;
+        std::optional<QString> explanationLanguage;
+        QString generationMode = QStringLiteral("STANDARD");
+        std::optional<bool> novelty;
+    };
+
+    // What a topic's generation asks for. Difficulty: "EASY", "MEDIUM" or "HARD" (absent: left
+    // out); shares: the questions per subtopic, in order.
+    struct TopicRequest
+    {
+        std::vector<QString> questionTypes;
+        qint64 count = 0;
+        std::optional<QString> difficulty;
+        std::vector<std::pair<QString, qint64>> subtopicShares;
+        bool diagramBased = false;
+        bool avoidExistingQuestions = false;
+    };
+
+    // The server's answer to a generation request.
+    struct EnsureBankResult
+    {
+        std::optional<QString> status;
+        // The request waits for an administrator's approval; no build has started.
+        bool awaitingApproval() const { return status == QLatin1String("PENDING_APPROVAL"); }
+    };
+
     explicit QuestionBankService(Collaborators collaborators);
+
+    // Generation (over the shared client's raw channel) and the material's bank.
+    [[nodiscard]] QCoro::Task<EnsureBankResult> ensureBank(QString resourceId, BankRequest request);
+    [[nodiscard]] QCoro::Task<EnsureBankResult> generateTopicQuestions(QString moduleId,
+                                                                       TopicRequest request);
+    [[nodiscard]] QCoro::Task<qm::api::BankStatus> bankStatus(QString resourceId);
+    // A new, independent poll of the material's bank; nothing is sent until it is listened to.
+    std::shared_ptr<BankStatusPoll> pollBankStatus(const QString& resourceId);
+    // The number of questions deleted with the bank; 0 when the answer does not say.
+    [[nodiscard]] QCoro::Task<qint64> deleteBank(QString bankId);
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::ExplanationProgressDto>>
+    explanationProgress(QString courseId);
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::BackfillStartedDto>>
+    startExplanationBackfill(QString courseId);
 
     [[nodiscard]] QCoro::Task<DecodedPage<qm::api::QuestionSummary>>
     listQuestions(qint64 size, QString spaceId, QuestionFilter filter = {});
@@ -161,7 +218,7 @@ private:
     std::shared_ptr<qm::api::StimuliApi> _stimuli;
     std::shared_ptr<qm::api::QuestionAssetsApi> _assets;
     std::shared_ptr<qm::api::Transport> _transport;
-    const Clock* _clock;
+    Clock* _clock;
     QHash<QString, CachedAssetUrl> _assetUrls;
 };
 

@@ -1,6 +1,6 @@
 #include "app/core/widgets/generation_indicator.h"
 
-#include "app/core/seams/generation_tracker_service.h"
+#include "app/core/seams/generation_jobs_source.h"
 #include "app/core/widgets/app_nav_destinations.h"
 #include "app/core/widgets/generation_summary_dialog.h"
 #include "platform/state/async.h"
@@ -177,7 +177,7 @@ GenerationIndicator::GenerationIndicator(QWidget* parent, ServiceRegistry* regis
     _pill = new IndicatorPill(false, 0, false, this);
     connect(_pill, &QAbstractButton::clicked, this, [this] { openSummary(); });
     hide();
-    auto tracker = _registry->findOrNull<GenerationTrackerService>();
+    auto tracker = _registry->findOrNull<GenerationJobsSource>();
     if (!tracker) return; // nothing to follow: never shown
     autorun(this, [this, tracker] {
         tracker->jobs().value();
@@ -187,7 +187,7 @@ GenerationIndicator::GenerationIndicator(QWidget* parent, ServiceRegistry* regis
 
 void GenerationIndicator::refresh()
 {
-    auto tracker = _registry->findOrNull<GenerationTrackerService>();
+    auto tracker = _registry->findOrNull<GenerationJobsSource>();
     const std::vector<GenerationJob> jobs = tracker ? tracker->jobs().peek() : std::vector<GenerationJob>{};
     _showing = !jobs.empty();
     if (_showing) {
@@ -220,7 +220,7 @@ QSize GenerationIndicator::sizeHint() const { return _pill->sizeHint(); }
 
 void GenerationIndicator::openSummary()
 {
-    auto tracker = _registry->findOrNull<GenerationTrackerService>();
+    auto tracker = _registry->findOrNull<GenerationJobsSource>();
     if (!tracker) return;
     detach(GenerationSummaryDialog::open(tracker), lcIndicator(), QStringLiteral("generation summary"));
 }

@@ -6,7 +6,7 @@
 //   QString spoken = qm::IndicatorPill::spokenLabel(false, 1);
 //   // "Queued — 1 generation in progress. Tap for details."
 //
-// Without a registered GenerationTrackerService nothing shows. Otherwise it follows the job
+// Without a registered GenerationJobsSource nothing shows. Otherwise it follows the job
 // list: no jobs, hidden; else an IndicatorPill anchored 16 from the right and 88 from the bottom
 // of the window, wide while the window is at least 800 wide, with the number of jobs and
 // whether any is building.

@@ -62,7 +62,7 @@ QString GenerationSummaryDialog::stateLine(bool building, std::chrono::seconds a
             QStringLiteral(" · started ") + ageLabel(age);
 }
 
-GenerationSummaryDialog::GenerationSummaryDialog(std::shared_ptr<GenerationTrackerService> tracker,
+GenerationSummaryDialog::GenerationSummaryDialog(std::shared_ptr<GenerationJobsSource> tracker,
                                                  Clock* clock, QWidget* parent)
     : QWidget(parent), _tracker(std::move(tracker)), _clock(clock ? clock : &Clock::instance())
 {
@@ -180,7 +180,7 @@ QSize GenerationSummaryDialog::sizeHint() const
     return {qMin(maxWidth, qMax(s.width(), maxWidth)), s.height()};
 }
 
-QCoro::Task<> GenerationSummaryDialog::open(std::shared_ptr<GenerationTrackerService> tracker)
+QCoro::Task<> GenerationSummaryDialog::open(std::shared_ptr<GenerationJobsSource> tracker)
 {
     // The task is made before it is awaited: g++ 12 destroys a capturing lambda made inside a
     // co_await expression twice.

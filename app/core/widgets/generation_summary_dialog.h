@@ -13,7 +13,7 @@
 // (Clock::instance() unless given) while it lives; the timer ends with the dialog.
 //
 // ageLabel(whole seconds, rounded down): up to 4 "just now"; up to 59 "Ns ago"; else "N min ago".
-#include "app/core/seams/generation_tracker_service.h"
+#include "app/core/seams/generation_jobs_source.h"
 #include "platform/state/clock.h"
 
 #include <QCoro/QCoroTask>
@@ -38,12 +38,12 @@ public:
     static constexpr int maxWidth = 420;
     static constexpr std::chrono::seconds tick{1};
 
-    explicit GenerationSummaryDialog(std::shared_ptr<GenerationTrackerService> tracker,
+    explicit GenerationSummaryDialog(std::shared_ptr<GenerationJobsSource> tracker,
                                      Clock* clock = nullptr, QWidget* parent = nullptr);
     ~GenerationSummaryDialog() override;
 
     // Shows the dialog on the overlay layer; completes when it closes.
-    [[nodiscard]] static QCoro::Task<> open(std::shared_ptr<GenerationTrackerService> tracker);
+    [[nodiscard]] static QCoro::Task<> open(std::shared_ptr<GenerationJobsSource> tracker);
 
     static QString ageLabel(std::chrono::seconds age);
     static QString stateLine(bool building, std::chrono::seconds age);
@@ -60,7 +60,7 @@ private:
     void refreshAges();
     void scheduleTick();
 
-    std::shared_ptr<GenerationTrackerService> _tracker;
+    std::shared_ptr<GenerationJobsSource> _tracker;
     Clock* _clock;
     TimerHandle _timer;
     QWidget* _rows = nullptr;

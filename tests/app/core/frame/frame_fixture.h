@@ -2,7 +2,7 @@
 // What the frame tests share: a registry of their own with the services the frame reads
 // (each registered only when a test asks for it), a navigator over every route of the
 // application, and small fakes for the seams of services that are built elsewhere.
-#include "app/core/seams/generation_tracker_service.h"
+#include "app/core/seams/generation_jobs_source.h"
 #include "app/core/seams/pending_tests_count.h"
 #include "app/core/seams/pending_tests_refresher.h"
 #include "app/core/services/cache/network_status_service.h"
@@ -36,7 +36,7 @@ public:
     Rx<qint64> count{0};
 };
 
-class FakeGenerationTracker : public GenerationTrackerService
+class FakeGenerationTracker : public GenerationJobsSource
 {
 public:
     Rx<std::vector<GenerationJob>>& jobs() override { return list; }
@@ -99,7 +99,7 @@ protected:
     std::shared_ptr<FakeGenerationTracker> withGenerationTracker()
     {
         auto tracker = std::make_shared<FakeGenerationTracker>();
-        registry.put<GenerationTrackerService>(tracker);
+        registry.put<GenerationJobsSource>(tracker);
         return tracker;
     }
     std::shared_ptr<TextScaleService> withTextScale()

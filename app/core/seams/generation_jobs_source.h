@@ -1,9 +1,9 @@
 #pragma once
-// GenerationTrackerService: what the page frame uses of the question-generation jobs the user
-// follows. The study services' own GenerationTrackerService implements this interface and is
-// registered under it; the generation indicator shows nothing while none is registered.
+// GenerationJobsSource: what the page frame uses of the question-generation jobs the user
+// follows. The study services' GenerationTrackerService implements it and is registered under
+// it as well as its own type; the generation indicator shows nothing while none is registered.
 //
-//   if (auto tracker = registry.findOrNull<qm::GenerationTrackerService>())
+//   if (auto tracker = registry.findOrNull<qm::GenerationJobsSource>())
 //       qm::autorun(widget, [tracker] { show(tracker->jobs().value()); });
 //
 // A job stays in the list while it is followed; it leaves when the server reports it ready or
@@ -25,13 +25,21 @@ struct GenerationJob
     QDateTime startedAt;   // when the job was added to the list (local time)
     bool building = false; // the server reports the job building (else it is still queued)
 
+    // The same job, now building.
+    GenerationJob copyWith() const
+    {
+        GenerationJob copy = *this;
+        copy.building = true;
+        return copy;
+    }
+
     friend bool operator==(const GenerationJob&, const GenerationJob&) = default;
 };
 
-class GenerationTrackerService
+class GenerationJobsSource
 {
 public:
-    virtual ~GenerationTrackerService() = default;
+    virtual ~GenerationJobsSource() = default;
 
     // The jobs being followed, oldest first.
     virtual Rx<std::vector<GenerationJob>>& jobs() = 0;
