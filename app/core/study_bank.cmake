@@ -12,4 +12,6 @@ add_library(qm_core_study_bank OBJECT
   core/services/generation_tracker_service.cpp
 )
 target_include_directories(qm_core_study_bank PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(qm_core_study_bank PUBLIC qm_core_services platform quillmere_api_client Qt6::Core QCoro6::Core)
+# The raw requests of the generation calls are the organisation area's direct requests.
+target_link_libraries(qm_core_study_bank PUBLIC qm_core_organisation qm_core_services platform quillmere_api_client
+  Qt6::Core QCoro6::Core)

@@ -6,7 +6,8 @@ qm_add_test(study_bank_tests
     core/study_bank/question_bank_service_test.cpp
     core/study_bank/study_bank_demo_test.cpp
     core/study_bank/generation_test.cpp
-  LIBS qm_core_study_bank qm_core_services platform quillmere_api_client qm_fake_service Qt6::Network
+  LIBS qm_core_study_bank qm_core_organisation qm_core_services platform quillmere_api_client quillmere_ui
+       qm_fake_service Qt6::Network Qt6::Concurrent
        QCoro6::Network)
 target_include_directories(study_bank_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/core/http"
                            "${CMAKE_CURRENT_LIST_DIR}/core/organisation")

@@ -283,13 +283,15 @@ protected:
         return n;
     }
 
-    // Moves the clock on and waits for the poll's next request to be answered.
+    // Moves the clock on and waits until the poll's next request was answered and handled (its
+    // next wait started, or the material is no longer followed).
     void advanceTo(const std::string& resourceId, size_t requests, std::chrono::milliseconds by)
     {
         clock.advance(by);
         ASSERT_TRUE(spinUntil([&] { return asked(resourceId) >= requests; }));
-        QCoreApplication::processEvents();
-        spinUntil([] { return false; }, 30);
+        ASSERT_TRUE(spinUntil([&] {
+            return clock.pendingTimers() > 0 || !tracker->isTracking(QString::fromStdString(resourceId));
+        }));
     }
 
     std::mutex mutex;
