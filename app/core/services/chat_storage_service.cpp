@@ -34,16 +34,30 @@ ChatStorageService::~ChatStorageService()
 
 void ChatStorageService::onInit()
 {
-    detach(sweep(), lcStorage(), QStringLiteral("sweep the chat storage"));
-    if (_lifecycle)
-        _resumes = _lifecycle->resumes.subscribe(
-            [this](const int&) { detach(sweep(), lcStorage(), QStringLiteral("sweep the chat storage")); });
+    startSweep();
+    if (_lifecycle) _resumes = _lifecycle->resumes.subscribe([this](const int&) { startSweep(); });
 }
 
 void ChatStorageService::onClose()
 {
+    _closed = true;
     if (_resumes) _resumes();
     _resumes = {};
+}
+
+void ChatStorageService::startSweep()
+{
+    // Registered services are owned by the registry; a bare instance (a test's) sweeps unguarded.
+    const std::shared_ptr<ChatStorageService> self = weak_from_this().lock();
+    if (self)
+        detach(backgroundSweep(self), lcStorage(), QStringLiteral("sweep the chat storage"));
+    else
+        detach(sweep(), lcStorage(), QStringLiteral("sweep the chat storage"));
+}
+
+QCoro::Task<> ChatStorageService::backgroundSweep(std::shared_ptr<ChatStorageService> self)
+{
+    co_await self->sweep();
 }
 
 std::optional<qint64> ChatStorageService::ceilingBytes() const
@@ -145,6 +159,8 @@ QCoro::Task<qint64> ChatStorageService::sweep()
     qint64 freed = 0;
     for (const auto& row : rows)
         if (row.held > kMaxPerChannel) freed += co_await _store->evictOldest(row.channelId, kMaxPerChannel);
+    // After close the settings box may be gone with the registry's owner.
+    if (_closed) co_return freedArchived + freed;
     if (const auto ceiling = ceilingBytes()) {
         qint64 total = -freed;
         for (const auto& row : rows)

@@ -25,7 +25,7 @@ class AppLifecycleService;
 class ChatAttachmentService;
 class KeyValueBox;
 
-class ChatStorageService : public Lifecycle
+class ChatStorageService : public Lifecycle, public std::enable_shared_from_this<ChatStorageService>
 {
 public:
     static constexpr qint64 kDefaultCeiling = 1'073'741'824;
@@ -49,6 +49,11 @@ public:
     [[nodiscard]] QCoro::Task<> clearAll();
 
 private:
+    // A sweep of its own (start-up, resume): keeps the service alive until it ends and stops
+    // before the next step once the service closed.
+    [[nodiscard]] static QCoro::Task<> backgroundSweep(std::shared_ptr<ChatStorageService> self);
+    void startSweep();
+
     [[nodiscard]] QCoro::Task<qint64> dropArchived();
     [[nodiscard]] QCoro::Task<qint64> dropPictures(QString channelId);
     [[nodiscard]] QCoro::Task<std::map<QString, qint64>> pictureBytesByChannel();
@@ -58,6 +63,7 @@ private:
     std::shared_ptr<ChatStore> _store;
     KeyValueBox& _box;
     Disposer _resumes;
+    bool _closed = false;
 };
 
 } // namespace qm
