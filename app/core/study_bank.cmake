@@ -1,5 +1,5 @@
 # Study services: guided study plans and the question bank (questions, passages, fixes,
-# promotions, signed figure addresses, generation and its app-wide tracker). Included from app/CMakeLists.txt, so paths are relative
+# promotions, signed figure addresses, generation and its app-wide tracker) and exam formats. Included from app/CMakeLists.txt, so paths are relative
 # to app/.
 add_library(qm_core_study_bank OBJECT
   core/services/guided_study_service.h
@@ -10,6 +10,8 @@ add_library(qm_core_study_bank OBJECT
   core/services/bank_status_poll.cpp
   core/services/generation_tracker_service.h
   core/services/generation_tracker_service.cpp
+  core/services/exam_format_service.h
+  core/services/exam_format_service.cpp
 )
 target_include_directories(qm_core_study_bank PUBLIC ${CMAKE_SOURCE_DIR})
 # The raw requests of the generation calls are the organisation area's direct requests.

@@ -6,6 +6,7 @@ qm_add_test(study_bank_tests
     core/study_bank/question_bank_service_test.cpp
     core/study_bank/study_bank_demo_test.cpp
     core/study_bank/generation_test.cpp
+    core/study_bank/exam_format_service_test.cpp
   LIBS qm_core_study_bank qm_core_organisation qm_core_services platform quillmere_api_client quillmere_ui
        qm_fake_service Qt6::Network Qt6::Concurrent
        QCoro6::Network)

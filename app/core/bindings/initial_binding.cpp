@@ -33,6 +33,7 @@
 #include "app/core/services/elections_service.h"
 #include "app/core/services/entitlements_admin_service.h"
 #include "app/core/services/exam_alert_service.h"
+#include "app/core/services/exam_format_service.h"
 #include "app/core/services/feature_flag_service.h"
 #include "app/core/services/fx_service.h"
 #include "app/core/services/generation_tracker_service.h"
@@ -394,7 +395,11 @@ void InitialBinding::dependencies(Inputs inputs)
                               signOutTag(SignOutSlot::ChatPolicy), /*permanent=*/true);
 
     // Rows still to come, in this order: 83 TestService (TestsApi, transport); 84 ReviewService
-    // (ReviewApi); 85 ExamFormatService (ExamFormatsApi); 86 PendingTestsService (TestService).
+    // (ReviewApi).
+    // 85: exam formats.
+    registerPermanent(registry,
+                      std::make_shared<ExamFormatService>(registry.find<qm::api::ExamFormatsApi>()));
+    // Still to come: 86 PendingTestsService (TestService).
 
     // 87: the navigation manifest and the home feed data.
     const auto wayfinding = registerPermanent(

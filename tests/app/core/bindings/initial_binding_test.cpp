@@ -3,6 +3,7 @@
 // reach each other through the registry (the forced sign-out tells the authentication service).
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/local_db/app_database.h"
+#include "app/core/services/exam_format_service.h"
 #include "app/core/services/generation_tracker_service.h"
 #include "app/core/services/guided_study_service.h"
 #include "app/core/services/question_bank_service.h"
@@ -162,6 +163,7 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
     EXPECT_TRUE(registry.isConstructed<qm::PendingInviteService>());
     EXPECT_TRUE(registry.isConstructed<qm::UpdateService>());
     EXPECT_TRUE(registry.isConstructed<qm::GuidedStudyService>());
+    EXPECT_TRUE(registry.isConstructed<qm::ExamFormatService>());
     // The study services answer the core code's slices of them with the same instance.
     EXPECT_EQ(std::dynamic_pointer_cast<qm::QuestionAssetResolver>(registry.find<qm::QuestionBankService>()),
               registry.find<qm::QuestionAssetResolver>());
