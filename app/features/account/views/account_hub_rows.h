@@ -1,0 +1,108 @@
+#pragma once
+// The small pieces the account pages share: section headings, list rows with a leading icon,
+// a title, an optional subtitle and a trailing widget, the painted on/off switch, dividers and
+// the error colour of these pages.
+//
+//   auto* row = new qm::AccountRow(qm::accountIcon(qm::QMIconKind::lock), u"Change PIN"_s, {},
+//                                  qm::accountChevron(), [c] { c->changeAppLockPin(); });
+//   auto* toggle = new qm::AccountSwitch;          // checkable; the row's tap clicks it
+//
+// A row with an action takes keyboard focus and runs it on a click, Return, Enter or Space;
+// a row without one is plain text. Labels of these rows are plain text.
+#include "theme/app_theme.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_pressable.h"
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace qm {
+
+// Error texts and destructive entries on the account pages.
+QColor accountErrorColour(const AppTheme& theme);
+// Secondary text on the account pages.
+QColor accountSecondaryColour(const AppTheme& theme);
+
+// A word-wrapped plain-text label.
+QMLabel* accountPlain(const QString& text, StyleOf style, QWidget* parent = nullptr);
+StyleOf accountSmallSecondary();
+StyleOf accountSmallError();
+// The heading above a card ("Signed in as", "Reading", ...).
+QMLabel* accountHeading(const QString& text, QWidget* parent = nullptr);
+// An icon in the primary colour, for the start of a row.
+QMIconView* accountIcon(QMIconKind kind, qreal size = 24);
+// The chevron at the end of a row that opens a page.
+QWidget* accountChevron();
+// A hairline between the rows of a card.
+QWidget* accountDivider();
+
+class AccountRow : public QMPressable
+{
+    Q_OBJECT
+public:
+    AccountRow(QWidget* leading, const QString& title, std::optional<QString> subtitle, QWidget* trailing,
+               std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+    QMLabel* titleLabel() const { return _title; }
+    QMLabel* subtitleLabel() const { return _subtitle; }
+    void setSubtitle(const QString& text);
+    void setOnTap(std::function<void()> onTap);
+
+protected:
+    void activate() override;
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    QMLabel* _title;
+    QMLabel* _subtitle;
+    std::function<void()> _onTap;
+    bool _hovered = false;
+};
+
+// An on/off switch drawn as a track with a knob. Checkable; Space toggles it.
+class AccountSwitch : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit AccountSwitch(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+
+private:
+    bool _keyboardFocus = false;
+};
+
+// A text button in the error colour, for destructive actions ("Erase my account", "Remove").
+class AccountDangerButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit AccountDangerButton(const QString& label, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+
+private:
+    QFont labelFont() const;
+    bool _hovered = false;
+    bool _keyboardFocus = false;
+};
+
+} // namespace qm
