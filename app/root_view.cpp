@@ -3,6 +3,7 @@
 #include "app/core/widgets/global_nav_shell.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "app/core/widgets/page_frame.h"
+#include "app/features/app_lock/views/app_lock_gate.h"
 #include "app/routes/app_pages.h"
 #include "platform/state/navigator.h"
 #include "theme/system_color_scheme.h"
@@ -22,10 +23,13 @@ RootView::RootView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _navigator = new Navigator(AppPages::table(), ServiceRegistry::instance());
-    // From the outside in: the text scale, the page frame (rail, banners, indicators) and the
-    // navigator, wrapped once so they stay while pages come and go below them.
+    // From the outside in: the text scale, the app-lock gate, the page frame (rail, banners,
+    // indicators) and the navigator with its overlays, wrapped once so they stay while pages come
+    // and go below them. Everything the navigator shows, dialogs and notices included, lies
+    // under the gate.
     auto* frame = new PageFrame(_navigator);
-    layout->addWidget(new AppTextScale(frame, nullptr, nullptr, this));
+    _gate = new AppLockGate(frame);
+    layout->addWidget(new AppTextScale(_gate, nullptr, nullptr, this));
     Navigator::setInstance(_navigator);
     followThemeForOverlays(_navigator->overlays());
     // The page frame follows the route on top: whether the rail shows, which destination is current.

@@ -1,6 +1,6 @@
 # The app lock: PIN hashing and the lock record, the lock service, biometric unlock, the
-# platform's local check and the application life cycle. Included from app/CMakeLists.txt, so
-# paths are relative to app/.
+# platform's local check, the application life cycle and the lock screen's controller.
+# Included from app/CMakeLists.txt, so paths are relative to app/.
 add_library(qm_core_app_lock OBJECT
   core/services/app_lifecycle_service.h
   core/services/app_lifecycle_service.cpp
@@ -19,6 +19,10 @@ add_library(qm_core_app_lock OBJECT
   core/platform/local_auth_functions.h
   core/platform/local_auth_table.h
   core/platform/local_auth_table.cpp
+  # The lock screen's controller: a permanent service that start-up registers, so it is built
+  # with the lock rather than with the screens.
+  features/app_lock/controllers/app_lock_controller.h
+  features/app_lock/controllers/app_lock_controller.cpp
 )
 # Windows Hello: thin C++/WinRT calls behind the function table (Windows builds only).
 if(WIN32)

@@ -1,8 +1,19 @@
+#include "app/core/services/app_lock_service.h"
+#include "app/core/services/biometric_preference_service.h"
 #include "app/core/services/notice_service.h"
+#include "app/core/services/token_storage_service.h"
+#include "app/core/widgets/app_text_scale.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/widgets/page_frame.h"
+#include "app/features/app_lock/controllers/app_lock_controller.h"
+#include "app/features/app_lock/views/app_lock_gate.h"
+#include "app/features/app_lock/views/app_lock_screen.h"
 #include "app/root_view.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
+#include "platform/state/registry.h"
+#include "platform/storage/key_value_box.h"
+#include "platform/storage/memory_secure_store.h"
 #include "theme/theme_host.h"
 
 #include <QCoro/QCoroTask>
@@ -10,7 +21,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "box_settle.h"
+#include "task_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +192,76 @@ TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
     QTest::qWait(10);
     EXPECT_EQ(layer->noticeWidget(), nullptr);
     delete root;
+}
+
+// From the outside in: the text scale, the app-lock gate, the page frame with the navigator.
+TEST(RootView, PutsTheLockGateBetweenTheTextScaleAndTheFrame)
+{
+    QWidget window;
+    window.resize(900, 600);
+    auto* root = new qm::RootView(&window);
+    window.show();
+    qm::AppLockGate* gate = root->lockGate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(qobject_cast<qm::AppTextScale*>(gate->parentWidget()), nullptr);
+    EXPECT_NE(qobject_cast<qm::PageFrame*>(gate->child()), nullptr);
+    EXPECT_TRUE(gate->isAncestorOf(root->navigator()));
+    // Without a lock service the gate never locks.
+    EXPECT_EQ(gate->lockScreen(), nullptr);
+    EXPECT_FALSE(gate->covering());
+    delete root;
+}
+
+// With the lock engaged, a dialog opened over the page lies under the lock screen.
+TEST(RootView, TheLockCoversTheOverlaysOfTheNavigator)
+{
+    QTemporaryDir dir;
+    auto box = qm::KeyValueBox::open(dir.path(), QStringLiteral("default"));
+    auto tokens = std::make_shared<qm::TokenStorageService>(std::make_shared<qm::MemorySecureStore>());
+    qm::AppLockService::Options options;
+    options.hasher = std::make_shared<qm::PinHasher>(50, &qm::PinHasher::systemRandomBytes);
+    options.platform = qm::AppLockPlatform{.supportsLock = true, .isWindows = false};
+    options.flagOn = [] { return true; };
+    options.installKeyHandler = [](std::function<void()>) -> qm::Disposer { return [] {}; };
+    auto lock = std::make_shared<qm::AppLockService>(
+        tokens, nullptr, std::make_shared<qm::BiometricPreferenceService>(*box), *box, options);
+    qm::ServiceRegistry& registry = qm::ServiceRegistry::instance();
+    registry.put(lock);
+    qm::AppLockController::Deps deps;
+    deps.lock = lock;
+    registry.put(std::make_shared<qm::AppLockController>(deps));
+    auto turnOn = qm::testing::watch(lock->turnOn(QStringLiteral("2580")));
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return turnOn->done; }, 10'000));
+
+    {
+        QWidget window;
+        window.resize(900, 600);
+        auto* root = new qm::RootView(&window);
+        root->resize(window.size());
+        window.show();
+        std::optional<std::optional<bool>> answer;
+        auto task = askAndStore(&answer);
+        QTest::qWait(20);
+        QWidget* top = root->navigator()->overlays()->topOverlay();
+        ASSERT_NE(top, nullptr);
+        ASSERT_TRUE(top->isVisible());
+
+        lock->lockForOpening();
+        QTest::qWait(20);
+        EXPECT_TRUE(root->lockGate()->covering());
+        EXPECT_FALSE(top->isVisible());
+        EXPECT_TRUE(root->lockGate()->lockScreen()->isVisible());
+        const bool dark = qm::ThemeHost::instance().brightness() == qm::Brightness::dark;
+        window.grab().save(
+            shotPath(dark ? QStringLiteral("app_locked-dark.png") : QStringLiteral("app_locked-light.png")));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+        QTest::qWait(20);
+        EXPECT_FALSE(answer.has_value()); // the dialog beneath took no key
+        delete root;
+    }
+    registry.remove<qm::AppLockController>({}, true);
+    registry.remove<qm::AppLockService>({}, true);
+    qm::testing::settleBox(*box);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RootViewTest, ::testing::Values(qm::Brightness::light, qm::Brightness::dark),

@@ -487,6 +487,8 @@ QCoro::Task<bool> AppLockService::turnOff()
     const bool saved = co_await save(next, ticket);
     // Nothing opens after a failed save: the lock stays as it was.
     if (!saved) co_return false;
+    // The confirmation that may have led here is spent.
+    _confirmedGeneration.reset();
     locked.set(false);
     syncTicker();
     co_return true;
@@ -540,6 +542,11 @@ void AppLockService::openAfterConfirmation()
     const std::optional<quint64> confirmed = _confirmedGeneration;
     _confirmedGeneration.reset();
     if (confirmed && *confirmed == _generation) unlock();
+}
+
+bool AppLockService::confirmationArmed() const
+{
+    return _confirmedGeneration && *_confirmedGeneration == _generation;
 }
 
 QCoro::Task<bool> AppLockService::biometricsReady()

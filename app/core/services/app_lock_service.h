@@ -133,6 +133,9 @@ public:
     [[nodiscard]] QCoro::Task<bool> skipBackupPin();
     [[nodiscard]] QCoro::Task<bool> confirmWithBiometrics();
     void openAfterConfirmation();
+    // A Windows Hello confirmation of the present lock generation waits to be used (by
+    // openAfterConfirmation, or a turnOff that saved).
+    bool confirmationArmed() const;
     [[nodiscard]] QCoro::Task<bool> biometricsReady();
     void forget(std::optional<QString> userId = std::nullopt);
     [[nodiscard]] QCoro::Task<bool> takeOfferFor(std::optional<QString> userId);

@@ -756,6 +756,32 @@ TEST_F(AppLockFixture, AConfirmationDoesNotOutliveALoadOrASignOut)
     }
 }
 
+// The lock screen turns the lock off (or saves a new PIN) only on a confirmation that is still
+// armed: of this generation, not yet used.
+TEST_F(AppLockFixture, AConfirmationStaysArmedUntilUsedOrOutlived)
+{
+    finishTask(prefs->setEnabled(true));
+    start(kWindows);
+    lock->lockForOpening();
+    EXPECT_FALSE(lock->confirmationArmed());
+    ASSERT_TRUE(finishTask(lock->confirmWithBiometrics()));
+    EXPECT_TRUE(lock->confirmationArmed());
+    ASSERT_TRUE(finishTask(lock->turnOff()));
+    EXPECT_FALSE(lock->confirmationArmed()); // spent by the turn-off
+    EXPECT_FALSE(lock->locked.peek());
+
+    storeRecord(AppLockRecord::offDefaults().copyWith(
+        {.enabled = true, .biometrics = true, .windowsHelloOnce = true}));
+    finishTask(lock->load());
+    lock->lockForOpening();
+    ASSERT_TRUE(finishTask(lock->confirmWithBiometrics()));
+    finishTask(lock->load());
+    EXPECT_FALSE(lock->confirmationArmed()); // a reload ends it
+    ASSERT_TRUE(finishTask(lock->confirmWithBiometrics()));
+    lock->openAfterConfirmation();
+    EXPECT_FALSE(lock->confirmationArmed()); // used to open
+}
+
 TEST_F(AppLockFixture, BiometricsReadyAsksThePlatform)
 {
     start(kWindows);
