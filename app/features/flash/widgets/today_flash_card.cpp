@@ -1,0 +1,135 @@
+#include "app/features/flash/widgets/today_flash_card.h"
+
+#include "app/core/screen/layout.h"
+#include "app/features/flash/today_flash.h"
+#include "app/features/home/controllers/home_controller.h"
+#include "app/features/shell/views/chevron_view.h"
+#include "platform/state/rx.h"
+#include "theme/app_theme.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_label.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kFlashCardBoltSize = 20;
+constexpr int kFlashCardChevronSize = 20;
+constexpr int kFlashCardPadding = 14;
+constexpr Space kFlashCardRowGap = Space::m;
+constexpr Space kFlashCardLineGap = Space::xxs;
+const QColor kFlashCardAccentBlue(0x1E, 0x6F, 0xD9);
+const QColor kFlashCardReadyLight(0x1E, 0x9E, 0x5A);
+const QColor kFlashCardReadyDark(0x5F, 0xD4, 0x9A);
+
+// A lightning bolt in the accent blue.
+class FlashCardBolt : public QWidget
+{
+public:
+    explicit FlashCardBolt(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(kFlashCardBoltSize, kFlashCardBoltSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(width() / 24.0, height() / 24.0);
+        QPainterPath bolt;
+        bolt.moveTo(13.5, 2);
+        bolt.lineTo(4.5, 13.5);
+        bolt.lineTo(11, 13.5);
+        bolt.lineTo(9.5, 22);
+        bolt.lineTo(19.5, 9.5);
+        bolt.lineTo(12.8, 9.5);
+        bolt.closeSubpath();
+        p.fillPath(bolt, kFlashCardAccentBlue);
+    }
+};
+
+StyleOf flashCardHeadingStyle()
+{
+    return [](const AppTheme& theme) { return theme.textTheme.bodyLarge.withWeight(QFont::Medium); };
+}
+
+StyleOf flashCardReadyStyle()
+{
+    return [](const AppTheme& theme) {
+        return theme.textTheme.bodyMedium.withColor(theme.isDark() ? kFlashCardReadyDark
+                                                                   : kFlashCardReadyLight);
+    };
+}
+
+QMLabel* flashCardLabel(const QString& text, StyleOf style, const QString& key, QWidget* parent)
+{
+    auto* label = new QMLabel(text, std::move(style), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setObjectName(key);
+    return label;
+}
+
+} // namespace
+
+TodayFlashCard::TodayFlashCard(std::shared_ptr<HomeController> controller, QWidget* parent)
+    : QWidget(parent), _controller(controller), _layout(new QVBoxLayout(this))
+{
+    _layout->setContentsMargins(0, 0, 0, 0);
+    autorun(this, [this] { rebuild(); });
+}
+
+void TodayFlashCard::rebuild()
+{
+    const auto c = _controller.lock();
+    // Read first, so that every change of the flash state builds the card anew.
+    const std::optional<qm::api::FlashTodayDto> today = c ? c->flashToday.value() : std::nullopt;
+    const std::optional<qm::api::FlashSummaryDto> summary = c ? c->flashSummary.value() : std::nullopt;
+    const std::optional<QString> ready = c ? c->flashReadyLine.value() : std::nullopt;
+    if (_card) {
+        _card->hide();
+        _card->deleteLater();
+        _card = nullptr;
+    }
+    if (!c || !c->showDailyFlash()) {
+        setVisible(false);
+        return;
+    }
+    const bool started = today && today->subjects.value_or(0) > 0;
+    auto* row = new QWidget;
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(px(kFlashCardLineGap));
+    lines->addWidget(flashCardLabel(started ? flash::todayFlashHeading(today) : idleHeading,
+                                    flashCardHeadingStyle(), headingKey, row));
+    lines->addWidget(flashCardLabel(
+        started ? flash::todayFlashLine(today, summary ? summary->streakDays : std::nullopt) : idleLine,
+        secondaryTextStyle(bodyMediumStyle()), lineKey, row));
+    if (ready) lines->addWidget(flashCardLabel(*ready, flashCardReadyStyle(), readyKey, row));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(px(kFlashCardRowGap));
+    rowLayout->addWidget(new FlashCardBolt(row), 0, Qt::AlignTop);
+    rowLayout->addLayout(lines, 1);
+    rowLayout->addWidget(new ChevronView({}, kFlashCardChevronSize, row), 0, Qt::AlignVCenter);
+
+    auto* card = new QMCard(row, kFlashCardPadding);
+    card->setObjectName(cardKey);
+    card->setAccessibleName(started ? flash::todayFlashHeading(today) : idleHeading);
+    std::weak_ptr<HomeController> weak = _controller;
+    card->setOnTap([weak] {
+        if (auto held = weak.lock()) held->openFlash();
+    });
+    _card = card;
+    _layout->addWidget(card);
+    setVisible(true);
+}
+
+} // namespace qm
