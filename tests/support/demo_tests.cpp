@@ -1,9 +1,743 @@
 // Demo data: tests, pending tests and review sessions.
+//
+// The Biology 101 class (Vask "demo-vask-1") has four tests, the same ones the attempts demo
+// plays: "demo-test-1" (in progress, still to sit), "demo-test-2" and "demo-test-3" (handed in)
+// and "demo-test-4" (a daily test, still to sit). Their questions cover every kind: a choice
+// question, a short answer, a theory question, a cloze question on a passage and a choice
+// question with a figure. The staff account runs the class: it manages the tests and has a
+// live review session on "demo-test-2" with the code "K7QM-4TXP" (about 95 minutes left). On the
+// sign-in page "Review a test" joins it with that code; the projector then walks through the
+// test's questions and reveals who got each right. Opening, ending and re-coding sessions
+// change the demo state (guarded by a mutex).
 #include "demo_data.h"
 #include "fake_service.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace qm::test {
 
-void installTestsDemo(FakeService& service) { (void)service; }
+namespace {
+
+const QString kDemoClass = QStringLiteral("demo-vask-1");
+const QString kDemoClassName = QStringLiteral("Biology 101");
+const QString kDemoFigureAsset = QStringLiteral("5b0c8a7e-2f1d-4c39-9a55-7e2d1f6c3a10");
+const QString kDemoReviewedTest = QStringLiteral("demo-test-2");
+constexpr int kDemoReviewMinutesLeft = 95;
+constexpr int kDemoReviewHours = 2;
+constexpr int kDemoPlantPngWidth = 320;
+constexpr int kDemoPlantPngHeight = 160;
+
+struct DemoTest
+{
+    const char* id;
+    const char* title;
+    const char* scopeType;
+    const char* scopeTitle;
+    bool attempted;
+    int timeLimitMinutes;
+    const char* lifecycle; // nullptr: not a daily test
+};
+
+const std::vector<DemoTest>& demoTests()
+{
+    static const std::vector<DemoTest> tests{
+        {"demo-test-1", "Cells and energy", "MODULE", "Cell biology", false, 45, nullptr},
+        {"demo-test-2", "Photosynthesis check", "SUBTOPIC", "Photosynthesis", true, 30, nullptr},
+        {"demo-test-3", "Cell structure quiz", "SUBTOPIC", "Cell structure", true, 20, nullptr},
+        {"demo-test-4", "Genetics warm-up", "COURSE", "Biology 101", false, 15, "ENABLED"},
+    };
+    return tests;
+}
+
+const DemoTest* demoTestById(const std::string& id)
+{
+    for (const DemoTest& test : demoTests()) {
+        if (id == test.id) return &test;
+    }
+    return nullptr;
+}
+
+QString demoAt(qint64 secondsFromNow)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(Qt::ISODate);
+}
+
+QJsonObject demoTestSummary(const DemoTest& test)
+{
+    QJsonObject summary{{"id", test.id},
+                        {"spaceId", kDemoClass},
+                        {"spaceLabel", kDemoClassName},
+                        {"spaceType", "CLASS"},
+                        {"attempted", test.attempted},
+                        {"title", test.title},
+                        {"questionCount", 5},
+                        {"timeLimitSeconds", test.timeLimitMinutes * 60},
+                        {"audience", "SPACE"},
+                        {"status", "ACTIVE"},
+                        {"scopeNodeType", test.scopeType},
+                        {"scopeNodeId", QString(QString::fromLatin1(test.id) + "-scope")},
+                        {"scopeNodeTitle", test.scopeTitle},
+                        {"availability", "OPEN"},
+                        {"createdAt", demoAt(-14 * 24 * 3600)}};
+    if (test.lifecycle) {
+        summary.insert("lifecycle", test.lifecycle);
+        summary.insert("endsAt", demoAt(2 * 24 * 3600));
+        summary.insert("sittingsLeft", 1);
+    }
+    return summary;
+}
+
+QJsonObject demoOption(const QString& id, const char* label, const char* body, int position, bool correct)
+{
+    return QJsonObject{
+        {"id", id}, {"label", label}, {"body", body}, {"position", position}, {"isCorrect", correct}};
+}
+
+// The five questions of a test, with the ids the attempts demo uses for the first four.
+QJsonArray demoQuestions(const QString& testId)
+{
+    const QString p = testId + QStringLiteral("-q");
+    const auto question = [&](int n, const char* type, const char* difficulty, const QString& stem,
+                              const QJsonArray& options, const char* answer) {
+        QJsonObject detail{{"id", QString(p + QString::number(n))},
+                           {"spaceId", kDemoClass},
+                           {"questionType", type},
+                           {"difficulty", difficulty},
+                           {"stem", stem},
+                           {"correctAnswer", answer},
+                           {"contentFormat", "MARKDOWN_V1"},
+                           {"vettingStatus", "SME_APPROVED"},
+                           {"status", "ACTIVE"},
+                           {"pool", "CLASS"}};
+        if (!options.isEmpty()) detail.insert("options", options);
+        return detail;
+    };
+    const QString o = p;
+    QJsonObject cloze = question(4, "MCQ", "EASY", "Choose the word for the gap **(1)** ____.",
+                                 QJsonArray{demoOption(o + "4-a", "A", "oxygen", 0, true),
+                                            demoOption(o + "4-b", "B", "nitrogen", 1, false),
+                                            demoOption(o + "4-c", "C", "hydrogen", 2, false)},
+                                 "oxygen");
+    cloze.insert("stimulusId", QString(testId + "-passage"));
+    cloze.insert("stimulusPosition", 0);
+    const QJsonArray details{
+        question(1, "MCQ", "MEDIUM", "Which organelle carries out aerobic respiration?",
+                 QJsonArray{demoOption(o + "1-a", "A", "Nucleus", 0, false),
+                            demoOption(o + "1-b", "B", "Mitochondrion", 1, true),
+                            demoOption(o + "1-c", "C", "Ribosome", 2, false),
+                            demoOption(o + "1-d", "D", "Golgi body", 3, false)},
+                 "Mitochondrion"),
+        question(2, "SHORT_ANSWER", "EASY", "Name the pigment that gives leaves their green colour.", {},
+                 "Chlorophyll"),
+        question(3, "THEORY", "HARD",
+                 "Explain why the rate of photosynthesis levels off at high light intensity. Mention one "
+                 "limiting factor.",
+                 {}, "Another factor, such as carbon dioxide or temperature, limits it."),
+        cloze,
+        question(5, "MCQ", "MEDIUM",
+                 QStringLiteral("![Light falling on a leaf](asset:%1)\n\nThe figure shows light falling on a leaf. "
+                                "Where does the light reaction take place?")
+                         .arg(kDemoFigureAsset),
+                     QJsonArray{demoOption(o + "5-a", "A", "Thylakoid membranes", 0, true),
+                                demoOption(o + "5-b", "B", "Cell wall", 1, false),
+                                demoOption(o + "5-c", "C", "Vacuole", 2, false)},
+                     "Thylakoid membranes"),
+        };
+    QJsonArray questions;
+    int position = 0;
+    for (const QJsonValue& detail : details) {
+        questions.append(QJsonObject{{"position", position++}, {"points", 1}, {"question", detail}});
+    }
+    return questions;
+}
+
+QJsonObject demoTestDetail(const DemoTest& test, bool staff)
+{
+    QJsonObject detail{{"kind", "TEST"},
+                       {"id", test.id},
+                       {"spaceId", kDemoClass},
+                       {"title", test.title},
+                       {"description", "Answer every question. Your tutor reviews the answers in class."},
+                       {"questionCount", 5},
+                       {"timeLimitSeconds", test.timeLimitMinutes * 60},
+                       {"revealAnswers", false},
+                       {"shuffleQuestions", false},
+                       {"audience", "SPACE"},
+                       {"status", "ACTIVE"},
+                       {"scopeNodeType", test.scopeType},
+                       {"scopeNodeId", QString(QString::fromLatin1(test.id) + "-scope")},
+                       {"scopeNodeTitle", test.scopeTitle},
+                       {"questions", demoQuestions(QString::fromLatin1(test.id))},
+                       {"createdAt", demoAt(-14 * 24 * 3600)},
+                       {"updatedAt", demoAt(-2 * 24 * 3600)},
+                       {"availability", "OPEN"},
+                       {"canManage", staff},
+                       {"canArchive", staff},
+                       {"paperMode", "SHARED"},
+                       {"shuffleOptions", true},
+                       {"difficultyMix", QJsonObject{{"easy", 2}, {"medium", 2}, {"hard", 1}}},
+                       {"sourceMode", "BLEND"},
+                       {"poolBands", QJsonObject{{"easy", 14}, {"medium", 19}, {"hard", 7}}},
+                       {"attemptLimit", 1},
+                       {"canRunDaily", staff},
+                       {"canReadPapers", staff}};
+    if (test.lifecycle) {
+        detail.insert("lifecycle", test.lifecycle);
+        detail.insert("endsAt", demoAt(2 * 24 * 3600));
+        detail.insert("enabledAt", demoAt(-3600));
+        detail.insert("sittingsLeft", staff ? 0 : 1);
+    }
+    return detail;
+}
+
+// ---- A small PNG drawn here: a leaf in the light, for the figure question.
+
+quint32 demoCrc(const QByteArray& bytes)
+{
+    static quint32 table[256];
+    static bool ready = false;
+    if (!ready) {
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        ready = true;
+    }
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void demoPngChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian(quint32(data.size()), length.data());
+    png.append(length);
+    const QByteArray body = QByteArray(type, 4) + data;
+    png.append(body);
+    QByteArray crc(4, '\0');
+    qToBigEndian(demoCrc(body), crc.data());
+    png.append(crc);
+}
+
+QByteArray demoLeafPng()
+{
+    const int w = kDemoPlantPngWidth;
+    const int h = kDemoPlantPngHeight;
+    QByteArray raw;
+    raw.reserve((w * 3 + 1) * h);
+    for (int y = 0; y < h; ++y) {
+        raw.append('\0'); // no filter
+        for (int x = 0; x < w; ++x) {
+            // Sky, a sun in the corner with rays, and a leaf as an ellipse with a midrib.
+            int r = 226, g = 240, b = 250;
+            const double sunX = x - 40.0, sunY = y - 36.0;
+            const double sun = std::sqrt(sunX * sunX + sunY * sunY);
+            if (sun < 22) {
+                r = 250, g = 204, b = 64;
+            } else if (sun < 70 && std::fmod(std::atan2(sunY, sunX) + 7.0, 0.5) < 0.08) {
+                r = 245, g = 214, b = 110;
+            }
+            const double lx = (x - 205.0) / 95.0, ly = (y - 95.0 - 0.25 * (x - 205.0)) / 42.0;
+            if (lx * lx + ly * ly < 1.0) {
+                r = 46, g = 139, b = 87;
+                if (std::abs(ly) < 0.05) r = 200, g = 230, b = 160;
+            }
+            raw.append(char(r));
+            raw.append(char(g));
+            raw.append(char(b));
+        }
+    }
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(w), header.data());
+    qToBigEndian(quint32(h), header.data() + 4);
+    header[8] = 8; // bit depth
+    header[9] = 2; // truecolour
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    demoPngChunk(png, "IHDR", header);
+    // qCompress gives a zlib stream behind a four-byte length.
+    demoPngChunk(png, "IDAT", qCompress(raw, 9).mid(4));
+    demoPngChunk(png, "IEND", {});
+    return png;
+}
+
+// ---- Review sessions
+
+struct DemoSession
+{
+    QString id;
+    QString testId;
+    QString code;
+    QString basis;
+    QDateTime createdAt;
+    QDateTime expiresAt;
+    std::optional<QDateTime> endedAt;
+    std::vector<QDateTime> joined;
+
+    bool live() const { return !endedAt && QDateTime::currentDateTimeUtc() < expiresAt; }
+};
+
+struct DemoReviews
+{
+    std::mutex mutex;
+    std::vector<DemoSession> sessions;
+    int opened = 0;
+
+    DemoSession* byCode(const QString& code)
+    {
+        for (DemoSession& session : sessions) {
+            if (session.code == code && session.live()) return &session;
+        }
+        return nullptr;
+    }
+    DemoSession* byToken(const std::string& token)
+    {
+        for (DemoSession& session : sessions) {
+            if (QString("demo-review-token-" + session.id).toStdString() == token && session.live())
+                return &session;
+        }
+        return nullptr;
+    }
+};
+
+const char* const kDemoCodes[] = {"R2VW8HQ3", "M4TN7PXK", "B9QF2LZD", "H6JC3WRY"};
+
+QJsonObject demoSessionJson(const DemoSession& session)
+{
+    QJsonArray devices;
+    for (const QDateTime& at : session.joined)
+        devices.append(
+            QJsonObject{{"joinedAt", at.toString(Qt::ISODate)},
+                        {"lastSeenAt", QDateTime::currentDateTimeUtc().addSecs(-40).toString(Qt::ISODate)}});
+    QJsonObject json{{"sessionId", session.id},
+                     {"basis", session.basis},
+                     {"createdAt", session.createdAt.toString(Qt::ISODate)},
+                     {"expiresAt", session.expiresAt.toString(Qt::ISODate)},
+                     {"live", session.live()},
+                     {"openedBy", "demo-staff"},
+                     {"devices", devices}};
+    if (session.endedAt) json.insert("endedAt", session.endedAt->toString(Qt::ISODate));
+    return json;
+}
+
+QJsonObject demoReviewStudent(const char* ref, const char* label, const char* chose = nullptr)
+{
+    QJsonObject student{{"ref", ref}, {"label", label}};
+    if (chose) student.insert("chose", chose);
+    return student;
+}
+
+// The projector's view of question `position` (1-based) of the reviewed test.
+std::optional<QJsonObject> demoReviewQuestion(qint64 position, const std::string& baseUrl)
+{
+    const QJsonArray questions = demoQuestions(kDemoReviewedTest);
+    if (position < 1 || position > questions.size()) return std::nullopt;
+    const QJsonObject detail = questions.at(int(position - 1)).toObject().value("question").toObject();
+    QJsonArray options;
+    for (const QJsonValue& option : detail.value("options").toArray()) {
+        const QJsonObject o = option.toObject();
+        options.append(QJsonObject{
+            {"optionId", o.value("id")}, {"letter", o.value("label")}, {"text", o.value("body")}});
+    }
+    QJsonObject question{{"position", position},
+                         {"questionCount", questions.size()},
+                         {"questionType", detail.value("questionType")},
+                         {"stem", detail.value("stem")},
+                         {"contentFormat", "MARKDOWN_V1"},
+                         {"options", options},
+                         {"answeredCount", 22},
+                         {"skippedCount", 2}};
+    if (position == 4) {
+        question.insert("stimulusTitle", "Photosynthesis");
+        question.insert(
+            "stimulusContent",
+            "Plants make their own food by **photosynthesis**. In the leaves, chlorophyll absorbs light "
+            "and the plant turns carbon dioxide and water into glucose, giving off **(1)** ____ as a "
+            "by-product.");
+        question.insert("clozeGap", 1);
+    }
+    if (position == 5) {
+        question.insert("figures", QJsonArray{QJsonObject{
+                                       {"assetId", kDemoFigureAsset},
+                                       {"credit", "Drawing: Quillmere demo"},
+                                       {"url", QString::fromStdString(baseUrl + "/demo-files/leaf.png")},
+                                       {"urlExpiresAt", demoAt(15 * 60)}}});
+    }
+    return question;
+}
+
+QJsonObject demoReveal(qint64 position, const QString& picked)
+{
+    const QJsonArray questions = demoQuestions(kDemoReviewedTest);
+    const QJsonObject detail = questions.at(int(position - 1)).toObject().value("question").toObject();
+    QString correctId;
+    for (const QJsonValue& option : detail.value("options").toArray()) {
+        if (option.toObject().value("isCorrect").toBool())
+            correctId = option.toObject().value("id").toString();
+    }
+    QJsonObject reveal{{"remarkPending", false}};
+    if (!picked.isEmpty()) reveal.insert("correct", picked == correctId);
+    if (correctId.isEmpty()) {
+        reveal.insert("modelAnswer", detail.value("correctAnswer"));
+        reveal.insert("answered",
+                      QJsonArray{demoReviewStudent("s1", "A. O."), demoReviewStudent("s2", "B. N."),
+                                 demoReviewStudent("s3", "C. E."), demoReviewStudent("s4", "D. K.")});
+        reveal.insert("noAnswer", QJsonArray{demoReviewStudent("s5", "E. M.")});
+        return reveal;
+    }
+    reveal.insert("correctOptionId", correctId);
+    reveal.insert("explanation", "The right option is the one the class notes give; ask who chose another.");
+    reveal.insert("right", QJsonArray{demoReviewStudent("s1", "A. O."), demoReviewStudent("s3", "C. E."),
+                                      demoReviewStudent("s4", "D. K.")});
+    reveal.insert("wrong",
+                  QJsonArray{demoReviewStudent("s2", "B. N.", "A"), demoReviewStudent("s6", "F. T.", "C")});
+    reveal.insert("noAnswer", QJsonArray{demoReviewStudent("s5", "E. M.")});
+    return reveal;
+}
+
+// The question bank's view of the class questions, for hand-picking and suggestions.
+QJsonArray demoCandidates()
+{
+    QJsonArray candidates;
+    int n = 0;
+    for (const char* testId : {"demo-test-1", "demo-test-3"}) {
+        for (const QJsonValue& entry : demoQuestions(QString::fromLatin1(testId))) {
+            const QJsonObject q = entry.toObject().value("question").toObject();
+            ++n;
+            QJsonObject candidate{
+                {"pool", "CLASS"},
+                {"id", q.value("id")},
+                {"questionType", q.value("questionType")},
+                {"difficulty", q.value("difficulty")},
+                {"stem", q.value("stem")},
+                {"contentFormat", "MARKDOWN_V1"},
+                {"vettingStatus", "SME_APPROVED"},
+                {"taughtOn", QDateTime::currentDateTimeUtc().date().addDays(-7 * n).toString(Qt::ISODate)},
+                {"usedInTests", n % 3},
+                {"firstAttemptCount", 24},
+                {"firstAttemptRight", 9 + 2 * n}};
+            if (q.contains("stimulusId")) {
+                candidate.insert("stimulusId", q.value("stimulusId"));
+                candidate.insert("stimulusPosition", q.value("stimulusPosition"));
+            }
+            candidates.append(candidate);
+        }
+    }
+    return candidates;
+}
+
+FakeResponse demoTestsPage(const FakeService& service, const FakeRequest& request)
+{
+    const bool archived = request.queryValue("status") == "ARCHIVED";
+    const bool toDoOnly = request.queryValue("attempted") == "false";
+    const bool doneOnly = request.queryValue("attempted") == "true";
+    const std::string space = request.queryValue("spaceId");
+    int size = 20;
+    try {
+        if (request.hasQuery("size")) size = std::max(1, std::stoi(request.queryValue("size")));
+    } catch (...) {
+        return FakeResponse::error(400, "BAD_REQUEST", "size must be a number");
+    }
+    const bool staff = demoAccountOf(service, request) == demoStaffEmail;
+    QJsonArray matching;
+    for (const DemoTest& test : demoTests()) {
+        if (archived) break;
+        if (!space.empty() && QString::fromStdString(space) != kDemoClass) continue;
+        // Staff set the class's tests: none of them is theirs to sit, none is done by them.
+        const bool attempted = staff ? false : test.attempted;
+        if (staff && (toDoOnly || doneOnly)) continue;
+        if ((toDoOnly && attempted) || (doneOnly && !attempted)) continue;
+        QJsonObject summary = demoTestSummary(test);
+        summary.insert("attempted", attempted);
+        matching.append(summary);
+    }
+    QJsonArray items;
+    for (qsizetype i = 0; i < matching.size() && i < size; ++i)
+        items.append(matching.at(i));
+    const int total = int(matching.size());
+    return FakeResponse::json(200, QJsonObject{{"items", items},
+                                               {"page", 0},
+                                               {"size", size},
+                                               {"totalElements", total},
+                                               {"totalPages", total == 0 ? 0 : (total + size - 1) / size}});
+}
+
+} // namespace
+
+void installTestsDemo(FakeService& service)
+{
+    FakeService* where = &service;
+    auto reviews = std::make_shared<DemoReviews>();
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        DemoSession live;
+        live.id = QStringLiteral("demo-review-1");
+        live.testId = kDemoReviewedTest;
+        live.code = QStringLiteral("K7QM4TXP");
+        live.basis = QStringLiteral("FIRST");
+        live.expiresAt = now.addSecs(kDemoReviewMinutesLeft * 60);
+        live.createdAt = live.expiresAt.addSecs(-kDemoReviewHours * 3600);
+        live.joined.push_back(now.addSecs(-12 * 60));
+        reviews->sessions.push_back(live);
+    }
+
+    // ---- Tests
+    service.route("GET", "/api/v1/tests",
+                  [where](const FakeRequest& request) { return demoTestsPage(*where, request); });
+    service.route("GET", "/api/v1/tests/:testId", [where](const FakeRequest& request) {
+        const DemoTest* test = demoTestById(request.pathParam("testId"));
+        if (!test) return FakeResponse::error(404, "TEST_NOT_FOUND", "This test does not exist.");
+        return FakeResponse::json(200,
+                                  demoTestDetail(*test, demoAccountOf(*where, request) == demoStaffEmail));
+    });
+    const auto changed = [where](const FakeRequest& request, const char* availability,
+                                 const char* lifecycle) {
+        const DemoTest* test = demoTestById(request.pathParam("testId"));
+        if (!test) return FakeResponse::error(404, "TEST_NOT_FOUND", "This test does not exist.");
+        if (demoAccountOf(*where, request) != demoStaffEmail)
+            return FakeResponse::error(403, "FORBIDDEN", "Only the class's tutors can change this test.");
+        QJsonObject detail = demoTestDetail(*test, true);
+        if (availability) detail.insert("availability", availability);
+        if (lifecycle) detail.insert("lifecycle", lifecycle);
+        return FakeResponse::json(200, detail);
+    };
+    service.route("PUT", "/api/v1/tests/:testId/availability", [changed](const FakeRequest& request) {
+        const QString wanted = request.json.object().value("availability").toString();
+        if (wanted != "OPEN" && wanted != "CLOSED")
+            return FakeResponse::error(400, "VALIDATION_FAILED", "Availability is OPEN or CLOSED.");
+        return changed(request, wanted == "OPEN" ? "OPEN" : "CLOSED", nullptr);
+    });
+    service.route("POST", "/api/v1/tests/:testId/enable",
+                  [changed](const FakeRequest& request) { return changed(request, nullptr, "ENABLED"); });
+    service.route("POST", "/api/v1/tests/:testId/complete",
+                  [changed](const FakeRequest& request) { return changed(request, nullptr, "COMPLETED"); });
+    service.route("POST", "/api/v1/tests/:testId/close-early",
+                  [changed](const FakeRequest& request) { return changed(request, nullptr, "CLOSED"); });
+    service.route("PUT", "/api/v1/tests/:testId/settings", [changed](const FakeRequest& request) {
+        if (request.json.object().value("title").toString().trimmed().isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A daily test needs a title.");
+        return changed(request, nullptr, nullptr);
+    });
+    service.route("PUT", "/api/v1/tests/:testId/questions",
+                  [changed](const FakeRequest& request) { return changed(request, nullptr, nullptr); });
+    service.route("DELETE", "/api/v1/tests/:testId", [](const FakeRequest& request) {
+        if (!demoTestById(request.pathParam("testId")))
+            return FakeResponse::error(404, "TEST_NOT_FOUND", "This test does not exist.");
+        return FakeResponse::noContent();
+    });
+    service.route("POST", "/api/v1/tests", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        if (body.value("title").toString().trimmed().isEmpty() || body.value("spaceId").toString().isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A test needs a space and a title.");
+        return FakeResponse::json(201, QJsonObject{{"id", "demo-test-new"}, {"title", body.value("title")}});
+    });
+    service.route("GET", "/api/v1/tests/candidates", [](const FakeRequest& request) {
+        QJsonArray items;
+        for (const QJsonValue& candidate : demoCandidates()) {
+            bool wanted = !request.hasQuery("questionTypes");
+            for (auto [it, end] = request.query.equal_range("questionTypes"); it != end; ++it)
+                wanted = wanted ||
+                         candidate.toObject().value("questionType").toString().toStdString() == it->second;
+            if (wanted) items.append(candidate);
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 50},
+                                                   {"totalElements", int(items.size())},
+                                                   {"totalPages", items.isEmpty() ? 0 : 1}});
+    });
+    service.route("POST", "/api/v1/tests/suggestions", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        const int count = std::max(0, body.value("count").toInt(5));
+        QStringList leaveOut;
+        for (const QJsonValue& id : body.value("leaveOut").toArray())
+            leaveOut.append(id.toString());
+        QJsonArray questions;
+        const QJsonArray candidates = demoCandidates();
+        for (const QJsonValue& candidate : candidates) {
+            if (questions.size() >= count) break;
+            if (!leaveOut.contains(candidate.toObject().value("id").toString())) questions.append(candidate);
+        }
+        return FakeResponse::json(200, QJsonObject{{"questions", questions},
+                                                   {"available", int(candidates.size())},
+                                                   {"taughtOnly", false}});
+    });
+    service.route("GET", "/api/v1/tests/scope-preview", [](const FakeRequest& request) {
+        const int requested = request.hasQuery("count") ? std::atoi(request.queryValue("count").c_str()) : 10;
+        const int available = 40;
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"availableQuestions", available},
+                        {"newForYou", 31},
+                        {"seenByYou", 9},
+                        {"mix", QJsonObject{{"easy", 4}, {"medium", 4}, {"hard", 2}}},
+                        {"byBand", QJsonObject{{"easy", 14}, {"medium", 19}, {"hard", 7}}},
+                        {"sources",
+                         QJsonArray{QJsonObject{{"mode", "TAUGHT"}, {"questions", 18}, {"offered", true}},
+                                    QJsonObject{{"mode", "PAST_PAPER"},
+                                                {"questions", 3},
+                                                {"needed", requested},
+                                                {"offered", false},
+                                                {"reason", "Only 3 past questions on this topic."}},
+                                    QJsonObject{{"mode", "SYLLABUS"}, {"questions", 40}, {"offered", true}}}},
+                        {"enough", requested <= available}});
+    });
+
+    // ---- Re-tests
+    service.route("GET", "/api/v1/tests/:testId/retakes", [](const FakeRequest&) {
+        const QJsonArray items{QJsonObject{{"id", "demo-grant-1"},
+                                           {"batchId", "demo-batch-1"},
+                                           {"userId", "demo-student"},
+                                           {"name", "Ada Student"},
+                                           {"scope", "STUDENT"},
+                                           {"grantedBy", "demo-staff"},
+                                           {"grantedAt", demoAt(-2 * 24 * 3600)},
+                                           {"expiresAt", demoAt(3 * 24 * 3600)}}};
+        return FakeResponse::json(
+            200, QJsonObject{
+                     {"items", items}, {"page", 0}, {"size", 20}, {"totalElements", 1}, {"totalPages", 1}});
+    });
+    service.route("POST", "/api/v1/tests/:testId/retakes", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        const int granted =
+            body.value("wholeClass").toBool() ? 24 : int(body.value("userIds").toArray().size());
+        return FakeResponse::json(201, QJsonObject{{"batchId", "demo-batch-2"},
+                                                   {"granted", granted},
+                                                   {"expiresAt", body.value("expiresAt")}});
+    });
+    service.route("DELETE", "/api/v1/tests/:testId/retakes/:grantId",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
+
+    // ---- Review sessions: the tutor's side
+    service.route("GET", "/api/v1/tests/:testId/review-sessions", [reviews](const FakeRequest& request) {
+        std::lock_guard lock(reviews->mutex);
+        QJsonArray items;
+        for (auto it = reviews->sessions.rbegin(); it != reviews->sessions.rend(); ++it) {
+            if (it->testId.toStdString() == request.pathParam("testId")) items.append(demoSessionJson(*it));
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 20},
+                                                   {"totalElements", int(items.size())},
+                                                   {"totalPages", items.isEmpty() ? 0 : 1}});
+    });
+    service.route("POST", "/api/v1/tests/:testId/review-sessions", [reviews](const FakeRequest& request) {
+        if (!demoTestById(request.pathParam("testId")))
+            return FakeResponse::error(404, "TEST_NOT_FOUND", "This test does not exist.");
+        const QString basis = request.json.object().value("basis").toString(QStringLiteral("FIRST"));
+        std::lock_guard lock(reviews->mutex);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        // A new code ends the live session of the same test.
+        for (DemoSession& session : reviews->sessions) {
+            if (session.testId.toStdString() == request.pathParam("testId") && session.live())
+                session.endedAt = now;
+        }
+        DemoSession session;
+        session.id = QStringLiteral("demo-review-%1").arg(reviews->sessions.size() + 1);
+        session.testId = QString::fromStdString(request.pathParam("testId"));
+        session.code = QString::fromLatin1(kDemoCodes[reviews->opened++ % 4]);
+        session.basis = basis;
+        session.createdAt = now;
+        session.expiresAt = now.addSecs(kDemoReviewHours * 3600);
+        reviews->sessions.push_back(session);
+        QJsonObject created{{"sessionId", session.id}, {"code", session.code},
+                            {"basis", basis},          {"expiresAt", session.expiresAt.toString(Qt::ISODate)},
+                            {"satCount", 24},          {"absentCount", 3}};
+        if (basis == "LATEST")
+            created.insert("warning", "Two students are re-sitting this test; their latest try may change.");
+        return FakeResponse::json(201, created);
+    });
+    service.route("DELETE", "/api/v1/review-sessions/:sessionId", [reviews](const FakeRequest& request) {
+        std::lock_guard lock(reviews->mutex);
+        for (DemoSession& session : reviews->sessions) {
+            if (session.id.toStdString() == request.pathParam("sessionId")) {
+                if (!session.endedAt) session.endedAt = QDateTime::currentDateTimeUtc();
+                return FakeResponse::noContent();
+            }
+        }
+        return FakeResponse::error(404, "REVIEW_NOT_FOUND", "This review session does not exist.");
+    });
+
+    // ---- Review sessions: the shared screen's side (no account; the review token)
+    service.route("GET", "/api/v1/review/available",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
+    service.route("POST", "/api/v1/review/join", [reviews](const FakeRequest& request) {
+        const QString code = request.json.object().value("code").toString();
+        std::lock_guard lock(reviews->mutex);
+        DemoSession* session = reviews->byCode(code);
+        if (!session)
+            return FakeResponse::error(404, "REVIEW_CODE_UNKNOWN", "That code does not match a live review.");
+        if (session->joined.size() >= 3)
+            return FakeResponse::error(409, "REVIEW_FULL",
+                                       "Three screens have joined with this code already.");
+        session->joined.push_back(QDateTime::currentDateTimeUtc());
+        const DemoTest* test = demoTestById(session->testId.toStdString());
+        return FakeResponse::json(200, QJsonObject{{"token", QString("demo-review-token-" + session->id)},
+                                                   {"testTitle", test ? test->title : "Test"},
+                                                   {"courseTitle", kDemoClassName},
+                                                   {"questionCount", 5},
+                                                   {"satCount", 24},
+                                                   {"absentCount", 3},
+                                                   {"expiresAt", session->expiresAt.toString(Qt::ISODate)}});
+    });
+    service.route("GET", "/api/v1/review/questions/:position", [reviews, where](const FakeRequest& request) {
+        {
+            std::lock_guard lock(reviews->mutex);
+            if (!reviews->byToken(request.header("X-Review-Token")))
+                return FakeResponse::error(404, "REVIEW_ENDED", "This review has ended.");
+        }
+        const auto question = demoReviewQuestion(std::atoll(request.pathParam("position").c_str()),
+                                                 where->baseUrl().toStdString());
+        if (!question) return FakeResponse::error(404, "NO_SUCH_QUESTION", "The test has no question there.");
+        return FakeResponse::json(200, *question);
+    });
+    service.route("POST", "/api/v1/review/questions/:position/reveal", [reviews](const FakeRequest& request) {
+        {
+            std::lock_guard lock(reviews->mutex);
+            if (!reviews->byToken(request.header("X-Review-Token")))
+                return FakeResponse::error(404, "REVIEW_ENDED", "This review has ended.");
+        }
+        const qint64 position = std::atoll(request.pathParam("position").c_str());
+        if (position < 1 || position > 5)
+            return FakeResponse::error(404, "NO_SUCH_QUESTION", "The test has no question there.");
+        return FakeResponse::json(200,
+                                  demoReveal(position, request.json.object().value("optionId").toString()));
+    });
+    service.route("GET", "/api/v1/review/assets/:assetId", [reviews, where](const FakeRequest& request) {
+        {
+            std::lock_guard lock(reviews->mutex);
+            if (!reviews->byToken(request.header("X-Review-Token")))
+                return FakeResponse::error(404, "REVIEW_ENDED", "This review has ended.");
+        }
+        if (QString::fromStdString(request.pathParam("assetId")) != kDemoFigureAsset)
+            return FakeResponse::error(404, "ASSET_NOT_FOUND", "No such figure.");
+        return FakeResponse::json(
+            200, QJsonObject{
+                     {"url", QString::fromStdString(where->baseUrl().toStdString() + "/demo-files/leaf.png")},
+                     {"expiresAt", demoAt(15 * 60)},
+                     {"credit", "Drawing: Quillmere demo"}});
+    });
+    const auto leaf = std::make_shared<const QByteArray>(demoLeafPng());
+    service.route("GET", "/demo-files/leaf.png", [leaf](const FakeRequest&) {
+        return FakeResponse::text(200, leaf->toStdString(), "image/png");
+    });
+}
 
 } // namespace qm::test
