@@ -1,9 +1,11 @@
 #include "demo_data.h"
 
+#include "demo_accounts.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QString>
 
 #include <map>
 #include <memory>
@@ -40,147 +42,208 @@ void installHealthDemo(FakeService& service)
 
 namespace {
 
-struct DemoAccount
-{
-    std::string id;
-    std::string displayName;
-    QJsonArray roles;
-};
-
-// The demo sessions: which access and refresh tokens are live, and whose they are.
-struct DemoSessions
-{
-    std::mutex mutex;
-    int issued = 0;
-    std::map<std::string, std::string> accessOwner;  // access token -> account email
-    std::map<std::string, std::string> refreshOwner; // refresh token -> account email
-
-    QJsonObject issue(const std::string& email)
-    {
-        const std::string n = std::to_string(++issued);
-        const std::string access = "demo-access-" + n;
-        const std::string refresh = "demo-refresh-" + n;
-        accessOwner[access] = email;
-        refreshOwner[refresh] = email;
-        return QJsonObject{{"accessToken", QString::fromStdString(access)},
-                           {"refreshToken", QString::fromStdString(refresh)},
-                           {"expiresIn", 900},
-                           {"tokenType", "Bearer"}};
-    }
-};
-
-const std::map<std::string, DemoAccount>& demoAccounts()
-{
-    static const std::map<std::string, DemoAccount> accounts{
-        {demoStudentEmail, {"demo-student", "Ada Student", QJsonArray{"STUDENT"}}},
-        {demoStaffEmail, {"demo-staff", "Sam Staff", QJsonArray{"ADMIN", "SME"}}},
-    };
-    return accounts;
-}
+// The demo tutor's address (beside demoStudentEmail and demoStaffEmail).
+constexpr const char* kDemoTutorEmail = "tutor@quillmere.test";
 
 std::string demoField(const FakeRequest& request, const char* name)
 {
     return request.json.object().value(QLatin1String(name)).toString().toStdString();
 }
 
+std::string demoBearer(const FakeRequest& request)
+{
+    const std::string bearer = request.header("Authorization");
+    return bearer.rfind("Bearer ", 0) == 0 ? bearer.substr(7) : std::string();
+}
+
+// The books of the live services. A book lives as long as the routes of its service hold it, so
+// an entry whose service went away has expired before another service can take its address.
+struct DemoBooks
+{
+    std::mutex mutex;
+    std::map<const FakeService*, std::weak_ptr<DemoAccountBook>> byService;
+};
+
+DemoBooks& demoBooks()
+{
+    static DemoBooks books;
+    return books;
+}
+
 } // namespace
+
+std::string DemoAccountBook::normalised(const std::string& email)
+{
+    QString text = QString::fromStdString(email).trimmed().toLower();
+    return text.toStdString();
+}
+
+std::optional<DemoAccountRecord> DemoAccountBook::find(const std::string& email) const
+{
+    std::lock_guard lock(_mutex);
+    const auto found = _accounts.find(normalised(email));
+    if (found == _accounts.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<DemoAccountRecord> DemoAccountBook::findByLinkToken(const std::string& token) const
+{
+    std::lock_guard lock(_mutex);
+    if (token.empty()) return std::nullopt;
+    for (const auto& [email, account] : _accounts)
+        if (account.linkToken == token) return account;
+    return std::nullopt;
+}
+
+bool DemoAccountBook::add(DemoAccountRecord record)
+{
+    std::lock_guard lock(_mutex);
+    record.email = normalised(record.email);
+    if (_accounts.count(record.email)) return false;
+    const std::string email = record.email;
+    _accounts.emplace(email, std::move(record));
+    return true;
+}
+
+bool DemoAccountBook::passwordMatches(const std::string& email, const std::string& password) const
+{
+    std::lock_guard lock(_mutex);
+    const auto found = _accounts.find(normalised(email));
+    return found != _accounts.end() && found->second.password == password;
+}
+
+bool DemoAccountBook::changePassword(const std::string& email, const std::string& password)
+{
+    std::lock_guard lock(_mutex);
+    const auto found = _accounts.find(normalised(email));
+    if (found == _accounts.end()) return false;
+    found->second.password = password;
+    const auto endSessions = [&found](std::map<std::string, std::string>& owners) {
+        for (auto it = owners.begin(); it != owners.end();)
+            it = it->second == found->first ? owners.erase(it) : std::next(it);
+    };
+    endSessions(_accessOwner);
+    endSessions(_refreshOwner);
+    return true;
+}
+
+bool DemoAccountBook::markVerified(const std::string& email)
+{
+    std::lock_guard lock(_mutex);
+    const auto found = _accounts.find(normalised(email));
+    if (found == _accounts.end()) return false;
+    found->second.status = "ACTIVE";
+    return true;
+}
+
+std::pair<std::string, std::string> DemoAccountBook::nextIds()
+{
+    std::lock_guard lock(_mutex);
+    const std::string n = std::to_string(++_registered);
+    return {"demo-user-" + n, "demo-verify-" + n};
+}
+
+QJsonObject DemoAccountBook::issue(const std::string& email)
+{
+    std::lock_guard lock(_mutex);
+    const std::string n = std::to_string(++_issued);
+    const std::string access = "demo-access-" + n;
+    const std::string refresh = "demo-refresh-" + n;
+    _accessOwner[access] = normalised(email);
+    _refreshOwner[refresh] = normalised(email);
+    return QJsonObject{{"accessToken", QString::fromStdString(access)},
+                       {"refreshToken", QString::fromStdString(refresh)},
+                       {"expiresIn", 900},
+                       {"tokenType", "Bearer"}};
+}
+
+std::optional<QJsonObject> DemoAccountBook::rotate(const std::string& refreshToken)
+{
+    std::string email;
+    {
+        std::lock_guard lock(_mutex);
+        const auto owner = _refreshOwner.find(refreshToken);
+        if (owner == _refreshOwner.end()) return std::nullopt;
+        email = owner->second;
+        _refreshOwner.erase(owner);
+    }
+    return issue(email);
+}
+
+bool DemoAccountBook::revoke(const std::string& accessToken, const std::string& refreshToken)
+{
+    std::lock_guard lock(_mutex);
+    if (!_accessOwner.count(accessToken)) return false;
+    _refreshOwner.erase(refreshToken);
+    _accessOwner.erase(accessToken);
+    return true;
+}
+
+std::string DemoAccountBook::ownerOfAccess(const std::string& accessToken) const
+{
+    std::lock_guard lock(_mutex);
+    const auto owner = _accessOwner.find(accessToken);
+    return owner == _accessOwner.end() ? std::string() : owner->second;
+}
+
+std::shared_ptr<DemoAccountBook> demoAccountBook(const FakeService& service)
+{
+    DemoBooks& books = demoBooks();
+    std::lock_guard lock(books.mutex);
+    const auto found = books.byService.find(&service);
+    return found == books.byService.end() ? nullptr : found->second.lock();
+}
 
 void installAuthDemo(FakeService& service)
 {
-    auto sessions = std::make_shared<DemoSessions>();
+    auto book = std::make_shared<DemoAccountBook>();
+    book->add(
+        {"demo-student", demoStudentEmail, "Ada Student", demoPassword, "ACTIVE", QJsonArray{"STUDENT"}, {}});
+    book->add(
+        {"demo-tutor", kDemoTutorEmail, "Tunde Tutor", demoPassword, "ACTIVE", QJsonArray{"TUTOR"}, {}});
+    book->add(
+        {"demo-staff", demoStaffEmail, "Sam Staff", demoPassword, "ACTIVE", QJsonArray{"ADMIN", "SME"}, {}});
+    {
+        DemoBooks& books = demoBooks();
+        std::lock_guard lock(books.mutex);
+        for (auto it = books.byService.begin(); it != books.byService.end();)
+            it = it->second.expired() ? books.byService.erase(it) : std::next(it);
+        books.byService[&service] = book;
+    }
 
-    service.route("POST", "/api/v1/auth/login", [sessions](const FakeRequest& request) {
+    service.route("POST", "/api/v1/auth/login", [book](const FakeRequest& request) {
         const std::string email = demoField(request, "email");
-        if (!demoAccounts().count(email) || demoField(request, "password") != demoPassword)
+        if (!book->passwordMatches(email, demoField(request, "password")))
             return FakeResponse::error(401, "BAD_CREDENTIALS", "Wrong email or password.");
-        std::lock_guard lock(sessions->mutex);
-        return FakeResponse::json(200, sessions->issue(email));
+        return FakeResponse::json(200, book->issue(email));
     });
-    service.route("POST", "/api/v1/auth/refresh", [sessions](const FakeRequest& request) {
-        std::lock_guard lock(sessions->mutex);
-        const auto owner = sessions->refreshOwner.find(demoField(request, "refreshToken"));
-        if (owner == sessions->refreshOwner.end())
-            return FakeResponse::error(401, "INVALID_REFRESH_TOKEN", "Please sign in again.");
-        const std::string email = owner->second;
-        sessions->refreshOwner.erase(owner);
-        return FakeResponse::json(200, sessions->issue(email));
+    service.route("POST", "/api/v1/auth/refresh", [book](const FakeRequest& request) {
+        const auto tokens = book->rotate(demoField(request, "refreshToken"));
+        if (!tokens) return FakeResponse::error(401, "INVALID_REFRESH_TOKEN", "Please sign in again.");
+        return FakeResponse::json(200, *tokens);
     });
-    service.route("POST", "/api/v1/auth/logout", [sessions](const FakeRequest& request) {
-        std::lock_guard lock(sessions->mutex);
-        const std::string bearer = request.header("Authorization");
-        if (bearer.rfind("Bearer ", 0) != 0 || !sessions->accessOwner.count(bearer.substr(7)))
+    service.route("POST", "/api/v1/auth/logout", [book](const FakeRequest& request) {
+        if (!book->revoke(demoBearer(request), demoField(request, "refreshToken")))
             return FakeResponse::error(401, "UNAUTHORIZED", "Sign in first.");
-        sessions->refreshOwner.erase(demoField(request, "refreshToken"));
-        sessions->accessOwner.erase(bearer.substr(7));
         return FakeResponse::noContent();
     });
-    service.route("GET", "/api/v1/users/me", [sessions](const FakeRequest& request) {
-        std::lock_guard lock(sessions->mutex);
-        const std::string bearer = request.header("Authorization");
-        const auto owner = bearer.rfind("Bearer ", 0) == 0 ? sessions->accessOwner.find(bearer.substr(7))
-                                                           : sessions->accessOwner.end();
-        if (owner == sessions->accessOwner.end())
-            return FakeResponse::error(401, "UNAUTHORIZED", "Sign in first.");
-        const DemoAccount& account = demoAccounts().at(owner->second);
+    service.route("GET", "/api/v1/users/me", [book](const FakeRequest& request) {
+        const auto account = book->find(book->ownerOfAccess(demoBearer(request)));
+        if (!account) return FakeResponse::error(401, "UNAUTHORIZED", "Sign in first.");
         return FakeResponse::json(200,
-                                  QJsonObject{{"id", QString::fromStdString(account.id)},
-                                              {"email", QString::fromStdString(owner->second)},
-                                              {"displayName", QString::fromStdString(account.displayName)},
-                                              {"status", "ACTIVE"},
+                                  QJsonObject{{"id", QString::fromStdString(account->id)},
+                                              {"email", QString::fromStdString(account->email)},
+                                              {"displayName", QString::fromStdString(account->displayName)},
+                                              {"status", QString::fromStdString(account->status)},
                                               {"identityProvider", "LOCAL"},
-                                              {"roles", account.roles}});
+                                              {"roles", account->roles}});
     });
-    service.route("POST", "/api/v1/auth/register", [](const FakeRequest& request) {
-        const std::string email = demoField(request, "email");
-        if (email.empty() || demoField(request, "password").empty())
-            return FakeResponse::error(400, "VALIDATION_FAILED", "Email and password are required.");
-        if (demoAccounts().count(email))
-            return FakeResponse::error(409, "EMAIL_TAKEN", "That email is in use.");
-        return FakeResponse::json(
-            201, QJsonObject{{"id", "demo-new"},
-                             {"email", QString::fromStdString(email)},
-                             {"displayName", QString::fromStdString(demoField(request, "displayName"))},
-                             {"status", "PENDING_VERIFICATION"},
-                             {"roles", QJsonArray{"STUDENT"}}});
-    });
-    service.route("GET", "/api/v1/auth/email-codes/available",
-                  [](const FakeRequest&) { return FakeResponse::noContent(); });
-    for (const char* path :
-         {"/api/v1/auth/verify-email", "/api/v1/auth/verify-email/code", "/api/v1/auth/verify-email/resend",
-          "/api/v1/auth/password/forgot", "/api/v1/auth/password/reset/code"})
-        service.route("POST", path, [](const FakeRequest&) { return FakeResponse::noContent(); });
 }
 
 std::string demoAccountOf(const FakeService& service, const FakeRequest& request)
 {
-    const std::string bearer = request.header("Authorization");
-    if (bearer.rfind("Bearer ", 0) != 0) return {};
-    const std::string access = bearer.substr(7);
-    std::map<std::string, std::string> accessOwner;
-    std::map<std::string, std::string> refreshOwner;
-    int issued = 0;
-    const auto issue = [&](const std::string& email) {
-        const std::string n = std::to_string(++issued);
-        accessOwner["demo-access-" + n] = email;
-        refreshOwner["demo-refresh-" + n] = email;
-    };
-    for (const FakeRequest& seen : service.requests()) {
-        if (seen.method != "POST") continue;
-        const QJsonObject body = seen.json.object();
-        if (seen.path == "/api/v1/auth/login") {
-            const std::string email = body.value("email").toString().toStdString();
-            const bool known = email == demoStudentEmail || email == demoStaffEmail;
-            if (known && body.value("password").toString() == QLatin1String(demoPassword)) issue(email);
-        } else if (seen.path == "/api/v1/auth/refresh") {
-            const auto owner = refreshOwner.find(body.value("refreshToken").toString().toStdString());
-            if (owner == refreshOwner.end()) continue;
-            const std::string email = owner->second;
-            refreshOwner.erase(owner);
-            issue(email);
-        }
-    }
-    const auto owner = accessOwner.find(access);
-    return owner == accessOwner.end() ? std::string() : owner->second;
+    const std::shared_ptr<DemoAccountBook> book = demoAccountBook(service);
+    return book ? book->ownerOfAccess(demoBearer(request)) : std::string();
 }
 
 } // namespace qm::test

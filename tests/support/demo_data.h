@@ -22,12 +22,15 @@ void installDemoData(FakeService& service);
 // Health and service information: GET /api/v1/health -> {"status":"UP"}.
 void installHealthDemo(FakeService& service);
 
-// Sign-in and the session for the demo accounts (demoStudentEmail, demoStaffEmail; password
-// demoPassword): login, refresh (rotates both tokens), logout (revokes the refresh token),
-// register, the e-mail code calls, and GET /api/v1/users/me for a live access token (401
-// otherwise). Tokens are "demo-access-N" / "demo-refresh-N".
+// Sign-in and the session for the demo accounts (demoStudentEmail, demoTutorEmail,
+// demoStaffEmail and the accounts registered since; password demoPassword): login, refresh
+// (rotates both tokens), logout (revokes the refresh token) and GET /api/v1/users/me for a live
+// access token (401 otherwise). Registration and the e-mail code calls are installAccountDemo's
+// (code "123456" verifies any account and resets its password). Tokens are "demo-access-N" /
+// "demo-refresh-N".
 inline constexpr const char* demoStudentEmail = "student@quillmere.test";
 inline constexpr const char* demoStaffEmail = "staff@quillmere.test";
+inline constexpr const char* demoTutorEmail = "tutor@quillmere.test";
 inline constexpr const char* demoPassword = "demo-pass";
 void installAuthDemo(FakeService& service);
 // The demo account (its e-mail) whose access token `request` carries, replayed from the

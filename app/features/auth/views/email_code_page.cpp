@@ -1,0 +1,47 @@
+#include "app/features/auth/views/email_code_page.h"
+
+#include "theme/app_theme.h"
+#include "widgets/qm_app_bar.h"
+
+namespace qm {
+
+namespace {
+
+QMLabel* emailCodeLabel(const QString& text, StyleOf style, QWidget* parent, bool centred)
+{
+    auto* label = new QMLabel(text, std::move(style), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (centred) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+QMAppBar* emailCodeAppBar(const QString& title, bool backArrow, QWidget* parent)
+{
+    QMAppBarOptions options;
+    options.showGlobalActions = false;
+    options.automaticallyImplyLeading = backArrow;
+    return new QMAppBar(title, options, parent);
+}
+
+QMLabel* emailCodeHeading(const QString& text, QWidget* parent, bool centred)
+{
+    return emailCodeLabel(
+        text, [](const AppTheme& theme) { return theme.textTheme.headlineSmall; }, parent, centred);
+}
+
+QMLabel* emailCodeBodyText(const QString& text, QWidget* parent, bool centred)
+{
+    return emailCodeLabel(text, bodyMediumStyle(), parent, centred);
+}
+
+QMLabel* emailCodeSmallText(const QString& text, QWidget* parent, bool centred)
+{
+    return emailCodeLabel(text,
+                          secondaryTextStyle([](const AppTheme& theme) { return theme.textTheme.bodySmall; }),
+                          parent, centred);
+}
+
+} // namespace qm
