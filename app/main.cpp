@@ -4,6 +4,8 @@
 #include "app/app_entry.h"
 #include "app/core/background/glance_background.h"
 #include "app/core/bindings/initial_binding.h"
+#include "app/features/app_lock/controllers/app_lock_offer.h"
+#include "app/features/auth/controllers/sign_in_app_lock_offer.h"
 #include "app/core/platform/single_instance.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/chat_engine.h"
@@ -81,6 +83,10 @@ void startServices()
     qm::detach(registry.find<qm::DeepLinkService>()->start(), lcStartup(), QStringLiteral("deep links"));
     // No periodic glance task exists on the desktop; the step completes at once.
     qm::detach(qm::GlanceBackground::cancel(), lcStartup(), QStringLiteral("glance background cancel"));
+    // After a password sign-in the app lock is offered again (when it is available).
+    registry.put(std::make_shared<qm::SignInAppLockOffer>(
+                     qm::SignInAppLockOffer{[] { return qm::maybeOfferAppLockAgain(); }}),
+                 {}, /*permanent=*/true);
     // Every app bar that shows the global actions appends them after its own.
     qm::GlobalAppBarActions::install();
     // Choosing a destination leaves a group space and asks the chat for news, not waiting.

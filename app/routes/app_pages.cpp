@@ -1,10 +1,33 @@
 #include "app/routes/app_pages.h"
 
 #include "app/core/services/feature_flag_service.h"
+#include "app/features/account/bindings/account_hub_binding.h"
+#include "app/features/account/bindings/name_visibility_binding.h"
+#include "app/features/account/bindings/profile_binding.h"
+#include "app/features/account/views/account_hub_view.h"
+#include "app/features/account/views/name_visibility_view.h"
+#include "app/features/account/views/profile_view.h"
+#include "app/features/app_lock/bindings/app_lock_pin_binding.h"
+#include "app/features/app_lock/views/app_lock_pin_view.h"
+#include "app/features/auth/bindings/auth_binding.h"
+#include "app/features/auth/bindings/forgot_password_binding.h"
+#include "app/features/auth/bindings/reset_password_binding.h"
+#include "app/features/auth/bindings/verify_code_binding.h"
+#include "app/features/auth/views/forgot_password_view.h"
+#include "app/features/auth/views/login_view.h"
+#include "app/features/auth/views/register_view.h"
+#include "app/features/auth/views/reset_password_view.h"
+#include "app/features/auth/views/verify_code_view.h"
+#include "app/features/auth/views/verify_email_landing_view.h"
+#include "app/features/auth/views/verify_email_nudge_view.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/views/home_view.h"
+#include "app/features/lock/bindings/lock_binding.h"
+#include "app/features/lock/views/lock_view.h"
 #include "app/features/manage/bindings/manage_binding.h"
 #include "app/features/manage/views/manage_view.h"
+#include "app/features/privacy/bindings/privacy_binding.h"
+#include "app/features/privacy/views/privacy_view.h"
 #include "app/features/shell/bindings/shell_binding.h"
 #include "app/features/shell/views/shell_view.h"
 #include "app/features/splash/bindings/splash_binding.h"
@@ -106,6 +129,19 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::home, screen<ShellBinding, ShellView>()},
         {Routes::homeFeed, screen<HomeBinding, HomeView>()},
         {Routes::manage, screen<ManageBinding, ManageView>()},
+        {Routes::lock, screen<LockBinding, LockView>()},
+        {Routes::login, screen<AuthBinding, LoginView>()},
+        {Routes::register_, screen<AuthBinding, RegisterView>()},
+        {Routes::verifyEmailNudge, screen<AuthBinding, VerifyEmailNudgeView>()},
+        {Routes::verifyEmail, screen<AuthBinding, VerifyEmailLandingView>()},
+        {Routes::verifyEmailCode, screen<VerifyCodeBinding, VerifyCodeView>()},
+        {Routes::forgotPassword, screen<ForgotPasswordBinding, ForgotPasswordView>()},
+        {Routes::resetPassword, screen<ResetPasswordBinding, ResetPasswordView>()},
+        {Routes::account, screen<AccountSecurityBinding, AccountSecurityView>()},
+        {Routes::accountAppLockPin, screen<AppLockPinBinding, AppLockPinView>()},
+        {Routes::accountProfile, screen<ProfileBinding, ProfileView>()},
+        {Routes::accountName, screen<NameVisibilityBinding, NameVisibilityView>()},
+        {Routes::settingsPrivacy, screen<PrivacyBinding, PrivacyView>()},
     };
     return screens;
 }

@@ -5,6 +5,9 @@
 #include "app/core/local_db/chat_store.h"
 #include "app/core/platform/local_auth.h"
 #include "app/core/seams/chat_service.h"
+#include "app/core/seams/flash_summary_source.h"
+#include "app/core/seams/pending_tests_refresher.h"
+#include "app/core/seams/question_figure_store.h"
 #include "app/core/seams/score_change_hook.h"
 #include "app/core/services/admin_insights_service.h"
 #include "app/core/services/analytics_interceptor.h"
@@ -35,6 +38,7 @@
 #include "app/core/services/exam_alert_service.h"
 #include "app/core/services/exam_format_service.h"
 #include "app/core/services/feature_flag_service.h"
+#include "app/core/services/flash_service.h"
 #include "app/core/services/fx_service.h"
 #include "app/core/services/generation_tracker_service.h"
 #include "app/core/services/glance_refresh_service.h"
@@ -51,24 +55,29 @@
 #include "app/core/services/notification_service.h"
 #include "app/core/services/payments_service.h"
 #include "app/core/services/pending_invite_service.h"
+#include "app/core/services/pending_tests_service.h"
 #include "app/core/services/product_analytics_service.h"
 #include "app/core/services/profile_service.h"
 #include "app/core/services/programmes_admin_service.h"
 #include "app/core/services/programmes_service.h"
 #include "app/core/services/push_service.h"
 #include "app/core/services/question_bank_service.h"
+#include "app/core/services/question_figure_service.h"
+#include "app/core/services/review_service.h"
 #include "app/core/services/server_clock.h"
 #include "app/core/services/server_clock_interceptor.h"
 #include "app/core/services/session_warmup_service.h"
 #include "app/core/services/sign_out_marker.h"
 #include "app/core/services/space_service.h"
 #include "app/core/services/test_player_preference_service.h"
+#include "app/core/services/test_service.h"
 #include "app/core/services/text_scale_service.h"
 #include "app/core/services/timetable_service.h"
 #include "app/core/services/token_storage_service.h"
 #include "app/core/services/vasker_preference_service.h"
 #include "app/core/services/wayfinding_service.h"
 #include "app/core/update/update_service.h"
+#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/routes/sign_in_redirect.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
@@ -176,6 +185,13 @@ QCoro::Task<> endChatSession(std::shared_ptr<ChatEngine> chat)
 QCoro::Task<> wipeChatPictures(std::shared_ptr<ChatAttachmentService> pictures)
 {
     pictures->wipe();
+    co_return;
+}
+
+// The generations one account follows stop with its session.
+QCoro::Task<> forgetGenerations(std::shared_ptr<GenerationTrackerService> tracker)
+{
+    tracker->forgetSession();
     co_return;
 }
 
@@ -317,7 +333,9 @@ void InitialBinding::dependencies(Inputs inputs)
                               }),
                               signOutTag(SignOutSlot::AppLockForget), /*permanent=*/true);
 
-    // 64 AppLockController comes with the lock screen.
+    // 64: the lock screen's controller, found by the lock gate over every page.
+    registerPermanent(registry,
+                      std::make_shared<AppLockController>(AppLockController::Deps::fromRegistry(&registry)));
     // 65 to 68: the profile, avatar pictures, spaces and name visibility.
     registerPermanent(registry, std::make_shared<ProfileService>(auth, registry.find<qm::api::UsersApi>()));
     const auto avatarPictures = registerPermanent(
@@ -353,10 +371,24 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto bank =
         registerPermanent(registry, std::make_shared<QuestionBankService>(std::move(bankParts)));
     registry.put<QuestionAssetResolver>(bank, {}, /*permanent=*/true);
-    // Still to come: 74 QuestionFigureService (QuestionAssetsApi).
+    // 74: the question figures held on the device, also the question text's figure store; wiped
+    // with another account's data before the avatar pictures.
+    QuestionFigureService::Options figureOptions;
+    figureOptions.registry = inputs.registry;
+    const auto figures = registerPermanent(
+        registry,
+        std::make_shared<QuestionFigureService>(registry.find<qm::api::QuestionAssetsApi>(), figureOptions));
+    registry.put<QuestionFigureStore>(figures, {}, /*permanent=*/true);
+    registry.put<SignOutStep>(QuestionFigureService::signOutStep(figures),
+                              signOutTag(SignOutSlot::QuestionFigures),
+                              /*permanent=*/true);
+    cache->addDeviceClearer([figures] { return figures->clearDevice(); });
     // 75: the generations the user follows, also what the page frame's indicator reads.
     const auto tracker = registerPermanent(registry, std::make_shared<GenerationTrackerService>(bank));
     registry.put<GenerationJobsSource>(tracker, {}, /*permanent=*/true);
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>(
+                                  [tracker](std::optional<QString>) { return forgetGenerations(tracker); }),
+                              signOutTag(SignOutSlot::GenerationJobs), /*permanent=*/true);
     // Still to come: 76 DisputeService (DisputesApi, QuestionsApi, SMEsApi).
     // 77: class notices.
     registerPermanent(registry, std::make_shared<ClassNoticesService>(registry.find<qm::api::NoticesApi>()));
@@ -394,12 +426,31 @@ void InitialBinding::dependencies(Inputs inputs)
                               }),
                               signOutTag(SignOutSlot::ChatPolicy), /*permanent=*/true);
 
-    // Rows still to come, in this order: 83 TestService (TestsApi, transport); 84 ReviewService
-    // (ReviewApi).
+    // 83, 84: tests (with the review codes this device opened) and the shared-device review,
+    // which another account's data takes with it when the device is handed over.
+    KeyValueBox* const defaultBox = &box;
+    const auto tests = registerPermanent(
+        registry, std::make_shared<TestService>(registry.find<qm::api::TestsApi>(), transport,
+                                                [defaultBox]() -> KeyValueBox& { return *defaultBox; }));
+    registry.put<SignOutStep>(TestService::signOutStep(tests), signOutTag(SignOutSlot::ReviewCodes),
+                              /*permanent=*/true);
+    ReviewService::Options reviewOptions;
+    reviewOptions.openBox = [defaultBox]() -> KeyValueBox& { return *defaultBox; };
+    reviewOptions.serverClock = serverClock;
+    reviewOptions.lifecycle = lifecycle;
+    const auto review =
+        registerPermanent(registry, std::make_shared<ReviewService>(registry.find<qm::api::ReviewApi>(),
+                                                                    std::move(reviewOptions)));
+    cache->addDeviceClearer([review] { return review->leave(); });
     // 85: exam formats.
     registerPermanent(registry,
                       std::make_shared<ExamFormatService>(registry.find<qm::api::ExamFormatsApi>()));
-    // Still to come: 86 PendingTestsService (TestService).
+    // 86: the count of tests still to sit, also under the slice the frame and the warm-up find.
+    const auto pendingTests = registerPermanent(registry, std::make_shared<PendingTestsService>(tests));
+    registry.put<PendingTestsRefresher>(pendingTests, {}, /*permanent=*/true);
+    registry.put<SignOutStep>(PendingTestsService::signOutStep(pendingTests),
+                              signOutTag(SignOutSlot::PendingTests),
+                              /*permanent=*/true);
 
     // 87: the navigation manifest and the home feed data.
     const auto wayfinding = registerPermanent(
@@ -437,6 +488,8 @@ void InitialBinding::dependencies(Inputs inputs)
     SessionWarmupService::Options warmupOptions;
     warmupOptions.registry = inputs.registry;
     registerPermanent(registry, std::make_shared<SessionWarmupService>(warmupOptions));
+    // The week the e-mail verification reminder stays hidden after "Later", per user.
+    registerPermanent(registry, std::make_shared<VerifyReminderStore>(box));
     registerPermanent(registry, std::make_shared<TextScaleService>(box));
 
     // Still to come: 96 AttemptService (AttemptsApi, AppDatabase, transport); 97 AnalyticsService
@@ -460,7 +513,12 @@ void InitialBinding::dependencies(Inputs inputs)
     // 105: guided study plans.
     registerPermanent(registry,
                       std::make_shared<GuidedStudyService>(registry.find<qm::api::GuidedStudyApi>()));
-    // Still to come: 106 FlashService (FlashApi, the default box).
+    // 106: flash practice, also the slice the warm-up and the home feed read.
+    const auto flash =
+        registerPermanent(registry, std::make_shared<FlashService>(registry.find<qm::api::FlashApi>(), box));
+    registry.put<FlashSummarySource>(flash, {}, /*permanent=*/true);
+    registry.put<SignOutStep>(FlashService::signOutStep(flash), signOutTag(SignOutSlot::FlashMemory),
+                              /*permanent=*/true);
     // 107, 108: elections and programmes.
     registerPermanent(registry, std::make_shared<ElectionsService>(registry.find<qm::api::ElectionsApi>()));
     registerPermanent(registry, std::make_shared<ProgrammesService>(registry.find<qm::api::ProgrammesApi>()));

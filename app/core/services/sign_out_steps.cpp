@@ -52,6 +52,10 @@ QString signOutTag(SignOutSlot slot)
         return QStringLiteral("signOut.avatarPictures");
     case SignOutSlot::ReviewCodes:
         return QStringLiteral("signOut.reviewCodes");
+    case SignOutSlot::FlashMemory:
+        return QStringLiteral("signOut.flashMemory");
+    case SignOutSlot::GenerationJobs:
+        return QStringLiteral("signOut.generationJobs");
     case SignOutSlot::PushStop:
         return QStringLiteral("signOut.pushStop");
     }

@@ -45,6 +45,8 @@ enum class SignOutSlot {
     QuestionFigures,    // QuestionFigureService.forgetSession
     AvatarPictures,     // AvatarPictureService.forgetSession
     ReviewCodes,        // TestService.forgetReviewCodes
+    FlashMemory,        // FlashService.forgetSession
+    GenerationJobs,     // GenerationTrackerService.forgetSession
     PushStop,           // PushService.stop
 };
 
@@ -125,6 +127,8 @@ inline constexpr SignOutRow userSignOutRows[] = {
     SignOutRow::awaited(SignOutSlot::QuestionFigures),
     SignOutRow::awaited(SignOutSlot::AvatarPictures),
     SignOutRow::awaited(SignOutSlot::ReviewCodes),
+    SignOutRow::awaited(SignOutSlot::FlashMemory),
+    SignOutRow::awaited(SignOutSlot::GenerationJobs),
 };
 
 // The forced sign-out of the HTTP client when the session cannot be refreshed, after the token
@@ -140,6 +144,8 @@ inline constexpr SignOutRow forcedSignOutRows[] = {
     SignOutRow::started(SignOutSlot::GlanceRefresh),
     SignOutRow::action(SignOutRow::Kind::CancelGlanceBackground),
     SignOutRow::started(SignOutSlot::AttentionCentre),
+    SignOutRow::awaited(SignOutSlot::FlashMemory),
+    SignOutRow::awaited(SignOutSlot::GenerationJobs),
 };
 
 // AuthService::takeOverDevice, when another account's data was on the device.

@@ -1,5 +1,6 @@
 #include "app/features/home/bindings/home_binding.h"
 
+#include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/home/controllers/home_controller.h"
 
 namespace qm {
@@ -9,6 +10,11 @@ void HomeBinding::dependencies(const RouteContext& route)
     ServiceRegistry* registry = &route.services();
     registry->lazyPut<HomeController>([registry] {
         return std::make_shared<HomeController>(HomeController::Deps::fromRegistry(registry));
+    });
+    Navigator* navigator = route.navigator;
+    registry->lazyPut<VerifyEmailCardController>([registry, navigator] {
+        return std::make_shared<VerifyEmailCardController>(
+            VerifyEmailCardController::Deps::fromRegistry(*registry, navigator));
     });
 }
 

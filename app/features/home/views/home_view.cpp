@@ -5,6 +5,9 @@
 #include "app/core/services/pending_invite_service.h"
 #include "app/core/widgets/app_bottom_nav.h"
 #include "app/core/widgets/refreshing_strip.h"
+#include "app/features/auth/controllers/verify_email_card_controller.h"
+#include "app/features/auth/views/verify_email_card.h"
+#include "app/features/flash/widgets/today_flash_card.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/shell/views/chevron_view.h"
 #include "app/routes/feature_switches.h"
@@ -234,11 +237,16 @@ QCoro::Task<> homeAskInviteLink(std::weak_ptr<HomeController> weak)
 } // namespace
 
 HomeView::HomeView(const RouteContext& route, QWidget* parent)
-    : HomeView(findController<HomeController>(route), parent)
+    : HomeView(findController<HomeController>(route), route.findOrNull<VerifyEmailCardController>(), parent)
 {}
 
 HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
-    : QWidget(parent), _controller(std::move(controller))
+    : HomeView(std::move(controller), nullptr, parent)
+{}
+
+HomeView::HomeView(std::shared_ptr<HomeController> controller,
+                   std::shared_ptr<VerifyEmailCardController> verifyCard, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller)), _verifyCard(std::move(verifyCard))
 {
     setObjectName(QStringLiteral("homeView"));
     build();
@@ -303,6 +311,9 @@ void HomeView::build()
         if (state.error && c->items().empty()) return int(HomeBodyPage::error);
         return int(HomeBodyPage::list);
     });
+
+    // 1: the e-mail verification card (it draws nothing while it has nothing to ask).
+    list->addWidget(new VerifyEmailCard(_verifyCard));
 
     // 2: unread messages.
     addSection(list, [weak]() -> QWidget* {
@@ -440,15 +451,16 @@ void HomeView::build()
         return box;
     });
 
-    // 8: flash practice.
+    // 8: flash practice: today's Flash when daily flash is on, else the plain card.
     addSection(list, [weak]() -> QWidget* {
         auto c = weak.lock();
         if (!c || !c->showFlash()) return nullptr;
         auto* box = homeColumn(kHomeCardAfterGap);
-        QString line = homeFlashLine(c->flashSummary.value());
         if (c->showDailyFlash()) {
-            if (auto ready = c->flashReadyLine()) line = *ready;
+            box->layout()->addWidget(new TodayFlashCard(c));
+            return box;
         }
+        const QString line = homeFlashLine(c->flashSummary.value());
         auto* card = homeRowCard(QMIconKind::refresh, QStringLiteral("Flash questions"), line, [weak] {
                                      if (auto h = weak.lock()) h->openFlash();
                                  });

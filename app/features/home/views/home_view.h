@@ -20,6 +20,7 @@ namespace qm {
 struct RouteContext;
 
 class HomeController;
+class VerifyEmailCardController;
 
 class HomeView : public QWidget
 {
@@ -27,6 +28,9 @@ class HomeView : public QWidget
 public:
     explicit HomeView(const RouteContext& route, QWidget* parent = nullptr);
     explicit HomeView(std::shared_ptr<HomeController> controller, QWidget* parent = nullptr);
+    // With the e-mail verification card first in the feed (none: no card).
+    HomeView(std::shared_ptr<HomeController> controller,
+             std::shared_ptr<VerifyEmailCardController> verifyCard, QWidget* parent = nullptr);
 
     HomeController& controller() const { return *_controller; }
 
@@ -36,6 +40,7 @@ private:
     void addSection(QVBoxLayout* column, std::function<QWidget*()> make);
 
     std::shared_ptr<HomeController> _controller;
+    std::shared_ptr<VerifyEmailCardController> _verifyCard;
     QStackedWidget* _body = nullptr;
 };
 

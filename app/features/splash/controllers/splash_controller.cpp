@@ -6,6 +6,7 @@
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/exam_alert_service.h"
 #include "app/core/services/navigation_service.h"
+#include "app/core/services/review_service.h"
 #include "app/core/services/session_warmup_service.h"
 #include "app/routes/app_routes.h"
 #include "platform/state/async.h"
@@ -126,7 +127,8 @@ SplashController::Inputs SplashController::Inputs::fromRegistry(ServiceRegistry*
         in.loadLock = [lock] { return lock->load(); };
         in.lockForOpening = [lock] { lock->lockForOpening(); };
     }
-    // The shared-device review joins when its service is built; until then no device is joined.
+    if (auto review = where.findOrNull<ReviewService>())
+        in.reviewJoined = [review] { return review->device().has_value(); };
     in.biometricEnabled = [biometric] { return biometric->isEnabled(); };
     in.offAllNamed = [](const QString& route, const QVariant& arguments) {
         NavigationService::instance().offAllNamed(route, arguments);

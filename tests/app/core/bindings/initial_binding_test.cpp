@@ -4,9 +4,15 @@
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/local_db/app_database.h"
 #include "app/core/services/exam_format_service.h"
+#include "app/core/services/flash_service.h"
 #include "app/core/services/generation_tracker_service.h"
 #include "app/core/services/guided_study_service.h"
+#include "app/core/services/pending_tests_service.h"
 #include "app/core/services/question_bank_service.h"
+#include "app/core/services/question_figure_service.h"
+#include "app/core/services/review_service.h"
+#include "app/core/services/test_service.h"
+#include "app/features/app_lock/controllers/app_lock_controller.h"
 
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/app_lock_service.h"
@@ -170,6 +176,15 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
     EXPECT_EQ(
         std::dynamic_pointer_cast<qm::GenerationJobsSource>(registry.find<qm::GenerationTrackerService>()),
         registry.find<qm::GenerationJobsSource>());
+    EXPECT_EQ(std::dynamic_pointer_cast<qm::QuestionFigureStore>(registry.find<qm::QuestionFigureService>()),
+              registry.find<qm::QuestionFigureStore>());
+    EXPECT_EQ(std::dynamic_pointer_cast<qm::PendingTestsRefresher>(registry.find<qm::PendingTestsService>()),
+              registry.find<qm::PendingTestsRefresher>());
+    EXPECT_EQ(std::dynamic_pointer_cast<qm::FlashSummarySource>(registry.find<qm::FlashService>()),
+              registry.find<qm::FlashSummarySource>());
+    EXPECT_TRUE(registry.isConstructed<qm::TestService>());
+    EXPECT_TRUE(registry.isConstructed<qm::ReviewService>());
+    EXPECT_TRUE(registry.isConstructed<qm::AppLockController>());
     // Crash reporting also hears who signs in.
     EXPECT_NE(registry.findOrNull<qm::SignedInUserListener>(qm::SignedInUserListener::crashReportingTag),
               nullptr);
@@ -178,7 +193,9 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
          {qm::SignOutSlot::AppLockForget, qm::SignOutSlot::Wayfinding, qm::SignOutSlot::NotificationCentre,
           qm::SignOutSlot::AttentionCentre, qm::SignOutSlot::PushStop, qm::SignOutSlot::GlanceRefresh,
           qm::SignOutSlot::SpaceCache, qm::SignOutSlot::NameVisibility, qm::SignOutSlot::AvatarPictures,
-          qm::SignOutSlot::ChatSession, qm::SignOutSlot::ChatPolicy})
+          qm::SignOutSlot::ChatSession, qm::SignOutSlot::ChatPolicy, qm::SignOutSlot::QuestionFigures,
+          qm::SignOutSlot::ReviewCodes, qm::SignOutSlot::PendingTests, qm::SignOutSlot::FlashMemory,
+          qm::SignOutSlot::GenerationJobs})
         EXPECT_NE(registry.findOrNull<qm::SignOutStep>(qm::signOutTag(slot)), nullptr)
             << qm::signOutTag(slot).toStdString();
 
