@@ -152,8 +152,13 @@ QCoro::Task<int> AppDatabase::unsentWorkCount()
 {
     return run<int>([](SqlConnection& c) {
         const auto outbox = c.queryOne(QStringLiteral("SELECT COUNT(local_id) AS n FROM outbox_messages"));
-        const auto answers =
-            c.queryOne(QStringLiteral("SELECT COUNT(question_id) AS n FROM local_answers WHERE synced = 0"));
+        // Answers of an attempt that is no longer in progress (handed in, abandoned, cancelled)
+        // can never reach the server, so they are not work that a hand-over would lose.
+        static const QString countAnswers =
+            QStringLiteral(
+            "SELECT COUNT(question_id) AS n FROM local_answers WHERE synced = 0 AND NOT EXISTS (SELECT 1 FROM "
+            "local_attempts WHERE local_attempts.id = local_answers.attempt_id AND local_attempts.status <> ?)");
+        const auto answers = c.queryOne(countAnswers, {SqlValue(QStringLiteral("IN_PROGRESS"))});
         const qint64 a = outbox ? outbox->optionalInteger(QStringLiteral("n")).value_or(0) : 0;
         const qint64 b = answers ? answers->optionalInteger(QStringLiteral("n")).value_or(0) : 0;
         return int(a + b);

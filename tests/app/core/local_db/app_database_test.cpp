@@ -231,6 +231,16 @@ TEST(AppDatabaseTest, WholeDatabaseOperations)
     }));
     EXPECT_EQ(finish(db.unsentWorkCount()), 4);
 
+    // Unsent answers of an attempt that is no longer in progress are not work a hand-over loses;
+    // those of one in progress (or of one the device never mirrored) still are.
+    finish(db.run<void>([](SqlConnection& c) {
+        c.execute("INSERT INTO local_attempts (id, test_id, space_id, status, started_at) VALUES "
+                  "('a', 't', 's', 'IN_PROGRESS', 1), ('done', 't', 's', 'SUBMITTED', 1)");
+        c.execute("INSERT INTO local_answers (attempt_id, question_id, synced, updated_at) VALUES "
+                  "('done', 'q1', 0, 1), ('done', 'q2', 0, 1), ('other', 'q1', 0, 1)");
+    }));
+    EXPECT_EQ(finish(db.unsentWorkCount()), 5);
+
     finish(db.wipeUserData());
     EXPECT_FALSE(finish(db.holdsAnyUserData()));
     finish(db.wipeUserData()); // also on an empty database
