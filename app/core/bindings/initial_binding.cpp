@@ -11,9 +11,11 @@
 #include "app/core/seams/score_change_hook.h"
 #include "app/core/services/admin_insights_service.h"
 #include "app/core/services/analytics_interceptor.h"
+#include "app/core/services/analytics_service.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/app_lock_service.h"
 #include "app/core/services/app_usage_service.h"
+#include "app/core/services/attempt_service.h"
 #include "app/core/services/attention_center_service.h"
 #include "app/core/services/attention_service.h"
 #include "app/core/services/avatar_image_picker.h"
@@ -33,6 +35,7 @@
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/desktop_notifier_service.h"
 #include "app/core/services/directory_service.h"
+#include "app/core/services/dispute_service.h"
 #include "app/core/services/elections_service.h"
 #include "app/core/services/entitlements_admin_service.h"
 #include "app/core/services/exam_alert_service.h"
@@ -64,6 +67,7 @@
 #include "app/core/services/question_bank_service.h"
 #include "app/core/services/question_figure_service.h"
 #include "app/core/services/review_service.h"
+#include "app/core/services/score_change_service.h"
 #include "app/core/services/server_clock.h"
 #include "app/core/services/server_clock_interceptor.h"
 #include "app/core/services/session_warmup_service.h"
@@ -185,6 +189,13 @@ QCoro::Task<> endChatSession(std::shared_ptr<ChatEngine> chat)
 QCoro::Task<> wipeChatPictures(std::shared_ptr<ChatAttachmentService> pictures)
 {
     pictures->wipe();
+    co_return;
+}
+
+// Answers left to send wait for the next session's replay.
+QCoro::Task<> stopAttemptSends(std::shared_ptr<AttemptService> attempts)
+{
+    attempts->stopAutomaticSends();
     co_return;
 }
 
@@ -389,10 +400,18 @@ void InitialBinding::dependencies(Inputs inputs)
     registry.put<SignOutStep>(std::make_shared<SignOutCall>(
                                   [tracker](std::optional<QString>) { return forgetGenerations(tracker); }),
                               signOutTag(SignOutSlot::GenerationJobs), /*permanent=*/true);
-    // Still to come: 76 DisputeService (DisputesApi, QuestionsApi, SMEsApi).
+    // 76: disputes of marked answers.
+    registerPermanent(registry, std::make_shared<DisputeService>(registry.find<qm::api::DisputesApi>(),
+                                                                 registry.find<qm::api::QuestionsApi>(),
+                                                                 registry.find<qm::api::SMEsApi>()));
     // 77: class notices.
     registerPermanent(registry, std::make_shared<ClassNoticesService>(registry.find<qm::api::NoticesApi>()));
-    // Still to come: 78 ScoreChangeService (QuestionsApi, AnalyticsApi, AdminApi, CacheService).
+    // 78: score changes after a remark, also the hook the notification centre calls.
+    const auto scoreChanges = registerPermanent(
+        registry, std::make_shared<ScoreChangeService>(registry.find<qm::api::AdminApi>(),
+                                                       registry.find<qm::api::AnalyticsApi>(), cache,
+                                                       registry.find<qm::api::QuestionsApi>()));
+    registry.put<ScoreChangeHook>(scoreChanges, {}, /*permanent=*/true);
 
     // 79 to 82: the chat engine, its policy gate, its pictures and its storage ceiling.
     ChatEngine::Options chatOptions;
@@ -492,8 +511,19 @@ void InitialBinding::dependencies(Inputs inputs)
     registerPermanent(registry, std::make_shared<VerifyReminderStore>(box));
     registerPermanent(registry, std::make_shared<TextScaleService>(box));
 
-    // Still to come: 96 AttemptService (AttemptsApi, AppDatabase, transport); 97 AnalyticsService
-    // (AnalyticsApi).
+    // 96: the attempts, whose answers the device keeps until the server holds them; their
+    // automatic sends stop with the session.
+    AttemptService::Options attemptOptions;
+    attemptOptions.networkStatus = networkStatus;
+    attemptOptions.serverClock = serverClock;
+    const auto attempts =
+        registerPermanent(registry, std::make_shared<AttemptService>(registry.find<qm::api::AttemptsApi>(),
+                                                                     database, transport, attemptOptions));
+    registry.put<SignOutStep>(std::make_shared<SignOutCall>(
+                                  [attempts](std::optional<QString>) { return stopAttemptSends(attempts); }),
+                              signOutTag(SignOutSlot::AttemptSends), /*permanent=*/true);
+    // 97: analytics of a class's results.
+    registerPermanent(registry, std::make_shared<AnalyticsService>(registry.find<qm::api::AnalyticsApi>()));
     // 98 to 104: groups, the directory, institutions, the leaderboard, payments, the exchange
     // rate and the administration insights.
     registerPermanent(registry, std::make_shared<GroupsService>(registry.find<qm::api::GroupsApi>()));

@@ -56,6 +56,8 @@ QString signOutTag(SignOutSlot slot)
         return QStringLiteral("signOut.flashMemory");
     case SignOutSlot::GenerationJobs:
         return QStringLiteral("signOut.generationJobs");
+    case SignOutSlot::AttemptSends:
+        return QStringLiteral("signOut.attemptSends");
     case SignOutSlot::PushStop:
         return QStringLiteral("signOut.pushStop");
     }

@@ -47,6 +47,7 @@ enum class SignOutSlot {
     ReviewCodes,        // TestService.forgetReviewCodes
     FlashMemory,        // FlashService.forgetSession
     GenerationJobs,     // GenerationTrackerService.forgetSession
+    AttemptSends,       // AttemptService.stopAutomaticSends
     PushStop,           // PushService.stop
 };
 
@@ -129,6 +130,7 @@ inline constexpr SignOutRow userSignOutRows[] = {
     SignOutRow::awaited(SignOutSlot::ReviewCodes),
     SignOutRow::awaited(SignOutSlot::FlashMemory),
     SignOutRow::awaited(SignOutSlot::GenerationJobs),
+    SignOutRow::awaited(SignOutSlot::AttemptSends),
 };
 
 // The forced sign-out of the HTTP client when the session cannot be refreshed, after the token
@@ -146,12 +148,14 @@ inline constexpr SignOutRow forcedSignOutRows[] = {
     SignOutRow::started(SignOutSlot::AttentionCentre),
     SignOutRow::awaited(SignOutSlot::FlashMemory),
     SignOutRow::awaited(SignOutSlot::GenerationJobs),
+    SignOutRow::awaited(SignOutSlot::AttemptSends),
 };
 
 // AuthService::takeOverDevice, when another account's data was on the device.
 inline constexpr SignOutRow takeOverRows[] = {
     SignOutRow::awaited(SignOutSlot::GlanceRefresh),
     SignOutRow::awaited(SignOutSlot::ReviewCodes),
+    SignOutRow::awaited(SignOutSlot::AttemptSends),
 };
 
 // Runs the rows in order (steps get no user id). `registry` and `log` must outlive the run.

@@ -3,6 +3,9 @@
 // reach each other through the registry (the forced sign-out tells the authentication service).
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/local_db/app_database.h"
+#include "app/core/services/analytics_service.h"
+#include "app/core/services/attempt_service.h"
+#include "app/core/services/dispute_service.h"
 #include "app/core/services/exam_format_service.h"
 #include "app/core/services/flash_service.h"
 #include "app/core/services/generation_tracker_service.h"
@@ -11,6 +14,7 @@
 #include "app/core/services/question_bank_service.h"
 #include "app/core/services/question_figure_service.h"
 #include "app/core/services/review_service.h"
+#include "app/core/services/score_change_service.h"
 #include "app/core/services/test_service.h"
 #include "app/features/app_lock/controllers/app_lock_controller.h"
 
@@ -183,6 +187,11 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
     EXPECT_EQ(std::dynamic_pointer_cast<qm::FlashSummarySource>(registry.find<qm::FlashService>()),
               registry.find<qm::FlashSummarySource>());
     EXPECT_TRUE(registry.isConstructed<qm::TestService>());
+    EXPECT_TRUE(registry.isConstructed<qm::AttemptService>());
+    EXPECT_TRUE(registry.isConstructed<qm::DisputeService>());
+    EXPECT_TRUE(registry.isConstructed<qm::AnalyticsService>());
+    EXPECT_EQ(std::dynamic_pointer_cast<qm::ScoreChangeHook>(registry.find<qm::ScoreChangeService>()),
+              registry.find<qm::ScoreChangeHook>());
     EXPECT_TRUE(registry.isConstructed<qm::ReviewService>());
     EXPECT_TRUE(registry.isConstructed<qm::AppLockController>());
     // Crash reporting also hears who signs in.
@@ -195,7 +204,7 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
           qm::SignOutSlot::SpaceCache, qm::SignOutSlot::NameVisibility, qm::SignOutSlot::AvatarPictures,
           qm::SignOutSlot::ChatSession, qm::SignOutSlot::ChatPolicy, qm::SignOutSlot::QuestionFigures,
           qm::SignOutSlot::ReviewCodes, qm::SignOutSlot::PendingTests, qm::SignOutSlot::FlashMemory,
-          qm::SignOutSlot::GenerationJobs})
+          qm::SignOutSlot::GenerationJobs, qm::SignOutSlot::AttemptSends})
         EXPECT_NE(registry.findOrNull<qm::SignOutStep>(qm::signOutTag(slot)), nullptr)
             << qm::signOutTag(slot).toStdString();
 
