@@ -33,6 +33,7 @@ void installDemoData(FakeService& service)
     installTestsDemo(service);
     installFlashDemo(service);
     installStudyBankDemo(service);
+    installLibraryAdminDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -67,5 +67,8 @@ void installTestsDemo(FakeService& service);
 void installFlashDemo(FakeService& service);
 // Guided study and the question bank (demo_study_bank.cpp).
 void installStudyBankDemo(FakeService& service);
+// The content library: disciplines, library courses and curators, subject experts and their
+// requests, library tutors and curations (demo_library_admin.cpp).
+void installLibraryAdminDemo(FakeService& service);
 
 } // namespace qm::test

@@ -32,9 +32,11 @@
 #include "app/core/services/chat_storage_service.h"
 #include "app/core/services/class_notices_service.h"
 #include "app/core/services/crash_reporting_service.h"
+#include "app/core/services/curation_service.h"
 #include "app/core/services/deep_link_service.h"
 #include "app/core/services/desktop_notifier_service.h"
 #include "app/core/services/directory_service.h"
+#include "app/core/services/discipline_admin_service.h"
 #include "app/core/services/dispute_service.h"
 #include "app/core/services/elections_service.h"
 #include "app/core/services/entitlements_admin_service.h"
@@ -52,6 +54,8 @@
 #include "app/core/services/http/network_send_adapter.h"
 #include "app/core/services/institutions_service.h"
 #include "app/core/services/leaderboard_service.h"
+#include "app/core/services/library_admin_service.h"
+#include "app/core/services/library_tutors_service.h"
 #include "app/core/services/marketing_site_service.h"
 #include "app/core/services/name_visibility_service.h"
 #include "app/core/services/notification_center_service.h"
@@ -72,6 +76,7 @@
 #include "app/core/services/server_clock_interceptor.h"
 #include "app/core/services/session_warmup_service.h"
 #include "app/core/services/sign_out_marker.h"
+#include "app/core/services/sme_disciplines_service.h"
 #include "app/core/services/space_service.h"
 #include "app/core/services/test_player_preference_service.h"
 #include "app/core/services/test_service.h"
@@ -578,15 +583,22 @@ void InitialBinding::dependencies(Inputs inputs)
             detach(glanceRefresh->refresh(true), lcInitialBinding(), QStringLiteral("glance refresh"));
         }));
     registerPermanent(registry, std::make_shared<ProgrammesAdminService>(registry.find<qm::api::AdminApi>()));
-    // Still to come: 115 LibraryAdminService (AdminApi); 116 LibraryTutorsService
-    // (LibraryTutorsApi, TutoringApi); 117 SmeDisciplinesService (SmeDisciplinesApi);
-    // 118 DisciplineAdminService (AdminApi); 119 QuestionRemovalAdminService (AdminApi);
-    // 120 QuestionDifficultyService (AdminApi, QuestionsApi); 121 QuestionSufficiencyService
-    // (AdminApi).
+    // 115 to 118: the content library, its tutors, the subject experts and the disciplines.
+    registerPermanent(registry, std::make_shared<LibraryAdminService>(registry.find<qm::api::AdminApi>()));
+    registerPermanent(registry,
+                      std::make_shared<LibraryTutorsService>(registry.find<qm::api::LibraryTutorsApi>(),
+                                                             registry.find<qm::api::TutoringApi>()));
+    registerPermanent(registry,
+                      std::make_shared<SmeDisciplinesService>(registry.find<qm::api::SmeDisciplinesApi>()));
+    registerPermanent(registry, std::make_shared<DisciplineAdminService>(registry.find<qm::api::AdminApi>()));
+    // Still to come: 119 QuestionRemovalAdminService (AdminApi); 120 QuestionDifficultyService
+    // (AdminApi, QuestionsApi); 121 QuestionSufficiencyService (AdminApi).
     // 122, 123: app usage and the public site.
     registerPermanent(registry, std::make_shared<AppUsageService>(registry.find<qm::api::AdminApi>()));
     registerPermanent(registry, std::make_shared<MarketingSiteService>(registry.find<qm::api::AdminApi>()));
-    // Still to come: 124 CurationService (CurationsApi); 125 OutlineService (OutlinesApi).
+    // 124: curations of the library's content.
+    registerPermanent(registry, std::make_shared<CurationService>(registry.find<qm::api::CurationsApi>()));
+    // Still to come: 125 OutlineService (OutlinesApi).
     // 126: entitlements.
     registerPermanent(registry,
                       std::make_shared<EntitlementsAdminService>(registry.find<qm::api::AdminApi>()));

@@ -37,7 +37,7 @@ ProgrammeAdminSummary::fromDto(const std::optional<qm::api::ProgrammeAdminSummar
     summary.platformCohortPublished = dto->platformCohortPublished.value_or(false);
     summary.licenceActive = dto->licenceActive.value_or(false);
     summary.visibleToStudents = dto->visibleToStudents.value_or(false);
-    summary.offered = dto->offered.value_or(false);
+    summary.offered = dto->offered.value_or(true);
     summary.createdAt = dto->createdAt;
     summary.owningInstitutionId = dto->owningInstitutionId.value_or(QString());
     summary.licenceVerbatimAllowed = dto->licenceVerbatimAllowed.value_or(false);

@@ -38,7 +38,7 @@ struct ProgrammeAdminSummary
     bool platformCohortPublished = false;
     bool licenceActive = false;
     bool visibleToStudents = false;
-    bool offered = false;
+    bool offered = true;
     std::optional<qm::api::Instant> createdAt;
     QString owningInstitutionId;
     bool licenceVerbatimAllowed = false;

@@ -118,11 +118,15 @@ TEST_F(AdministrationTest, ProgrammeSummariesFallBack)
     ASSERT_EQ(page->value->items.size(), 2u);
     EXPECT_EQ(page->value->items[0].title, QStringLiteral("Physics"));
     EXPECT_EQ(page->value->items[1].programmeId, QString());
+    // A programme the answer does not call unoffered is offered; the other flags default off.
+    EXPECT_TRUE(page->value->items[1].offered);
+    EXPECT_FALSE(page->value->items[1].licenceActive);
 
     answer("GET", "/api/v1/admin/programmes/:id", 204);
     const auto setup = finish(programmes->getSetupState("g1"));
     ASSERT_TRUE(setup->succeeded());
     EXPECT_EQ(*setup->value, qm::ProgrammeAdminSummary{});
+    EXPECT_TRUE(setup->value->offered);
 }
 
 TEST_F(AdministrationTest, SiteAndInterestRequests)

@@ -1,0 +1,1096 @@
+// Demo data: the shared content library as the demo staff account (Sam Staff, an administrator
+// and subject expert) sees it. Disciplines Sciences (Physics, Chemistry) and Arts and humanities
+// (Literature); library courses Mechanics, Waves and optics, Organic chemistry and Literature in
+// English with their curators and tutor pools; requests to become an expert or a tutor waiting
+// for a decision; the experts of each discipline; Sam's own tutoring of Mechanics; and the
+// curations of Physics SS2. Changes (new disciplines, curators, tutors, experts, decisions,
+// curation nodes) are kept for the life of the service.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+void installLibraryAdminDemo(FakeService& service);
+
+namespace {
+
+const char* const kStaffId = "demo-staff";
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QJsonObject page(const QJsonArray& items, qint64 pageNumber = 0)
+{
+    return QJsonObject{{"items", items},
+                       {"page", pageNumber},
+                       {"size", items.size()},
+                       {"totalElements", items.size()},
+                       {"totalPages", items.isEmpty() ? 0 : 1}};
+}
+
+QJsonObject person(const char* id, const char* name)
+{
+    return QJsonObject{{"userId", id}, {"displayName", name}};
+}
+
+// The people who appear in the library pages.
+QString nameOf(const QString& userId)
+{
+    static const std::map<QString, QString> names{
+        {"demo-staff", "Sam Staff"},   {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
+        {"user-eze", "Dr Chioma Eze"}, {"user-adeyemi", "Tunde Adeyemi"},
+    };
+    const auto found = names.find(userId);
+    return found == names.end() ? userId : found->second;
+}
+
+// A whole-number query value, or `fallback` when absent or not a number.
+qint64 number(const FakeRequest& request, const char* key, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = text(request.queryValue(key)).toLongLong(&ok);
+    return ok ? value : fallback;
+}
+
+bool matches(const QString& haystack, const std::string& query)
+{
+    return query.empty() || haystack.contains(text(query).trimmed(), Qt::CaseInsensitive);
+}
+
+struct Discipline
+{
+    QString id;
+    QString name;
+    QString parentId; // empty: top level
+};
+
+struct LibraryCourse
+{
+    QString id;
+    QString spaceId;
+    QString code;
+    QString title;
+    QString disciplineId;
+    qint64 units;
+};
+
+// Everything the library pages change, behind one lock.
+struct LibraryState
+{
+    std::mutex mutex;
+    int made = 0;
+    std::vector<Discipline> disciplines{
+        {"disc-sci", "Sciences", ""},
+        {"disc-phy", "Physics", "disc-sci"},
+        {"disc-chm", "Chemistry", "disc-sci"},
+        {"disc-arts", "Arts and humanities", ""},
+        {"disc-lit", "Literature", "disc-arts"},
+    };
+    std::vector<LibraryCourse> courses{
+        {"lib-mech", "lib-space-mech", "PHY-L201", "Mechanics", "disc-phy", 3},
+        {"lib-waves", "lib-space-waves", "PHY-L202", "Waves and optics", "disc-phy", 2},
+        {"lib-orgchem", "lib-space-orgchem", "CHM-L210", "Organic chemistry", "disc-chm", 3},
+        {"lib-lit", "lib-space-lit", "LIT-L101", "Literature in English", "disc-lit", 2},
+    };
+    std::map<QString, QStringList> disciplineProgrammes{{"disc-sci", {"prog-waec-sci"}},
+                                                        {"disc-phy", {"prog-waec-sci"}}};
+    std::map<QString, QJsonArray> curators; // by library space
+    std::map<QString, QJsonArray> pools;    // by library course
+    QJsonArray requests;
+    std::map<QString, QJsonArray> experts; // by discipline
+    std::map<QString, QJsonObject> curations;
+
+    QString nextId(const char* prefix)
+    {
+        return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(++made);
+    }
+
+    const Discipline* discipline(const QString& id) const
+    {
+        for (const auto& d : disciplines)
+            if (d.id == id) return &d;
+        return nullptr;
+    }
+
+    QString pathOf(const QString& disciplineId) const
+    {
+        const Discipline* d = discipline(disciplineId);
+        if (!d) return {};
+        if (d->parentId.isEmpty()) return d->name;
+        return pathOf(d->parentId) + QStringLiteral(" / ") + d->name;
+    }
+
+    qint64 courseCount(const QString& disciplineId) const
+    {
+        qint64 count = 0;
+        for (const auto& c : courses)
+            if (c.disciplineId == disciplineId) ++count;
+        for (const auto& d : disciplines)
+            if (d.parentId == disciplineId) count += courseCount(d.id);
+        return count;
+    }
+
+    bool hasChildren(const QString& disciplineId) const
+    {
+        for (const auto& d : disciplines)
+            if (d.parentId == disciplineId) return true;
+        return false;
+    }
+
+    QJsonObject disciplineJson(const Discipline& d) const
+    {
+        QJsonObject json{{"disciplineId", d.id},
+                         {"name", d.name},
+                         {"hasChildren", hasChildren(d.id)},
+                         {"createdAt", "2025-08-01T08:00:00Z"}};
+        if (!d.parentId.isEmpty()) json["parentDisciplineId"] = d.parentId;
+        return json;
+    }
+
+    QJsonObject treeNodeJson(const Discipline& d) const
+    {
+        QJsonObject json{{"disciplineId", d.id}, {"name", d.name}, {"courseCount", courseCount(d.id)}};
+        if (!d.parentId.isEmpty()) json["parentDisciplineId"] = d.parentId;
+        return json;
+    }
+
+    QJsonObject courseSummaryJson(const LibraryCourse& c) const
+    {
+        return QJsonObject{{"libraryCourseId", c.id},
+                           {"librarySpaceId", c.spaceId},
+                           {"title", c.title},
+                           {"code", c.code},
+                           {"disciplinePaths", QJsonArray{pathOf(c.disciplineId)}},
+                           {"createdAt", "2025-09-01T08:00:00Z"},
+                           {"units", c.units},
+                           {"sourceLabel", "Quillmere library"}};
+    }
+
+    const LibraryCourse* course(const QString& id) const
+    {
+        for (const auto& c : courses)
+            if (c.id == id || c.spaceId == id) return &c;
+        return nullptr;
+    }
+
+    QJsonObject courseReference(const QString& id) const
+    {
+        const LibraryCourse* c = course(id);
+        if (!c) return QJsonObject{{"courseId", id}};
+        return QJsonObject{{"courseId", c->id}, {"title", c->title}, {"code", c->code}};
+    }
+};
+
+QJsonObject curator(const char* id, const char* email, const char* since)
+{
+    return QJsonObject{{"userId", id}, {"displayName", nameOf(id)}, {"email", email}, {"since", since}};
+}
+
+QJsonObject tutor(const char* id, const char* course, const char* userId, const char* rank, qint64 capacity,
+                  bool available, qint64 classesLed, qint64 studentsLed)
+{
+    return QJsonObject{{"id", id},
+                       {"libraryCourseId", course},
+                       {"userId", userId},
+                       {"name", nameOf(userId)},
+                       {"rank", rank},
+                       {"capacityClasses", capacity},
+                       {"available", available},
+                       {"status", "ACTIVE"},
+                       {"classesLed", classesLed},
+                       {"studentsLed", studentsLed},
+                       {"assignedAt", "2026-01-10T09:00:00Z"}};
+}
+
+QJsonObject curationNode(const char* type, const char* id, const char* title, const char* moduleId = nullptr)
+{
+    QJsonObject node{
+        {"nodeType", type}, {"nodeId", id}, {"title", title}, {"createdAt", "2026-01-12T10:00:00Z"}};
+    if (moduleId) node["moduleId"] = moduleId;
+    return node;
+}
+
+void seed(LibraryState& state)
+{
+    state.curators["lib-space-mech"] =
+        QJsonArray{curator("demo-staff", demoStaffEmail, "2025-09-01T08:00:00Z"),
+                   curator("user-tutor", "okafor@quillmere.test", "2026-01-05T08:00:00Z")};
+    state.curators["lib-space-waves"] =
+        QJsonArray{curator("demo-staff", demoStaffEmail, "2025-09-01T08:00:00Z")};
+    state.curators["lib-space-orgchem"] =
+        QJsonArray{curator("user-eze", "eze@quillmere.test", "2025-10-02T08:00:00Z")};
+
+    state.pools["lib-mech"] =
+        QJsonArray{tutor("lt-okafor", "lib-mech", "user-tutor", "PRIMARY", 4, true, 2, 58),
+                   tutor("lt-sam", "lib-mech", kStaffId, "TUTOR", 2, true, 1, 32),
+                   tutor("lt-bello", "lib-mech", "user-bello", "TUTOR", 2, false, 0, 0)};
+    state.pools["lib-waves"] =
+        QJsonArray{tutor("lt-sam-waves", "lib-waves", kStaffId, "PRIMARY", 3, true, 1, 27)};
+
+    state.requests = QJsonArray{
+        QJsonObject{{"id", "smereq-okafor-chm"},
+                    {"kind", "DISCIPLINE"},
+                    {"status", "PENDING"},
+                    {"requester", person("user-tutor", "Mrs Okafor")},
+                    {"qualification", "BSc Chemistry; eight years teaching SS chemistry"},
+                    {"disciplineId", "disc-chm"},
+                    {"disciplineName", "Chemistry"},
+                    {"disciplinePath", "Sciences / Chemistry"},
+                    {"courseCount", 1},
+                    {"createdAt", "2026-12-14T15:20:00Z"}},
+        QJsonObject{{"id", "smereq-bello-waves"},
+                    {"kind", "TUTOR"},
+                    {"status", "PENDING"},
+                    {"requester", person("user-bello", "Mr Bello")},
+                    {"qualification", "Physics teacher at Northgate College"},
+                    {"courseId", "lib-waves"},
+                    {"courseCode", "PHY-L202"},
+                    {"courseTitle", "Waves and optics"},
+                    {"courseHasPrimary", true},
+                    {"createdAt", "2026-12-15T09:05:00Z"}},
+        QJsonObject{{"id", "smereq-adeyemi-lit"},
+                    {"kind", "DISCIPLINE"},
+                    {"status", "DECLINED"},
+                    {"requester", person("user-adeyemi", "Tunde Adeyemi")},
+                    {"disciplineId", "disc-lit"},
+                    {"disciplineName", "Literature"},
+                    {"disciplinePath", "Arts and humanities / Literature"},
+                    {"courseCount", 1},
+                    {"createdAt", "2026-11-20T11:00:00Z"},
+                    {"decidedAt", "2026-11-22T08:30:00Z"},
+                    {"decisionNote", "Please add your teaching record and ask again."}},
+    };
+
+    state.experts["disc-sci"] = QJsonArray{QJsonObject{{"assignmentId", "sme-eze-sci"},
+                                                       {"sme", person("user-eze", "Dr Chioma Eze")},
+                                                       {"disciplineId", "disc-sci"},
+                                                       {"disciplineName", "Sciences"},
+                                                       {"fromAbove", false},
+                                                       {"grantedAt", "2025-10-01T08:00:00Z"}}};
+    state.experts["disc-phy"] = QJsonArray{QJsonObject{{"assignmentId", "sme-sam-phy"},
+                                                       {"sme", person(kStaffId, "Sam Staff")},
+                                                       {"disciplineId", "disc-phy"},
+                                                       {"disciplineName", "Physics"},
+                                                       {"fromAbove", false},
+                                                       {"grantedAt", "2025-09-01T08:00:00Z"}}};
+
+    state.curations["cur-phy-mech"] = QJsonObject{
+        {"curationId", "cur-phy-mech"},
+        {"name", "Physics SS2 mechanics"},
+        {"libraryCourseId", "lib-mech"},
+        {"libraryCourseTitle", "Mechanics"},
+        {"ownerSpaceId", "space-phy-ss2"},
+        {"visibility", "PRIVATE"},
+        {"status", "ACTIVE"},
+        {"nodes", QJsonArray{curationNode("MODULE", "mod-kinematics", "Kinematics"),
+                             curationNode("MODULE", "mod-newton", "Newton's laws"),
+                             curationNode("SUBTOPIC", "st-friction", "Friction", "mod-newton"),
+                             curationNode("KP", "kp-second-law", "F = ma", "mod-newton")}},
+        {"libraryCourses",
+         QJsonArray{QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}}},
+        {"createdAt", "2026-01-12T10:00:00Z"},
+        {"updatedAt", "2026-12-01T14:00:00Z"}};
+    state.curations["cur-northgate-mech"] =
+        QJsonObject{{"curationId", "cur-northgate-mech"},
+                    {"name", "Northgate mechanics (WAEC focus)"},
+                    {"libraryCourseId", "lib-mech"},
+                    {"libraryCourseTitle", "Mechanics"},
+                    {"ownerSpaceId", "space-inst-northgate"},
+                    {"visibility", "LISTED"},
+                    {"status", "ACTIVE"},
+                    {"nodes", QJsonArray{curationNode("MODULE", "mod-kinematics", "Kinematics"),
+                                         curationNode("MODULE", "mod-energy", "Work, energy and power")}},
+                    {"createdAt", "2025-11-03T10:00:00Z"},
+                    {"updatedAt", "2026-10-20T09:00:00Z"}};
+}
+
+// A curation as its list shows it (no nodes, a node count instead).
+QJsonObject curationSummary(const QJsonObject& detail)
+{
+    QJsonObject summary = detail;
+    summary.remove("nodes");
+    summary.remove("libraryCourses");
+    summary["nodeCount"] = detail.value("nodes").toArray().size();
+    return summary;
+}
+
+QJsonArray curationsWhere(const LibraryState& state, const char* key, const std::string& value)
+{
+    QJsonArray items;
+    for (const auto& [id, curation] : state.curations) {
+        if (curation.value(key).toString() != text(value)) continue;
+        if (std::string(key) == "libraryCourseId" && curation.value("visibility").toString() != "LISTED")
+            continue;
+        items.append(curationSummary(curation));
+    }
+    return items;
+}
+
+void installDisciplineRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
+{
+    service.route("GET", "/api/v1/admin/disciplines", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const QString parent = text(request.queryValue("parentId"));
+        QJsonArray items;
+        for (const auto& d : state->disciplines)
+            if (d.parentId == parent) items.append(state->disciplineJson(d));
+        return FakeResponse::json(200, page(items));
+    });
+    service.route("GET", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const Discipline* d = state->discipline(text(request.pathParam("disciplineId")));
+        if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+        return FakeResponse::json(200, state->disciplineJson(*d));
+    });
+    service.route("POST", "/api/v1/admin/disciplines", [state](const FakeRequest& request) {
+        const QString name = request.json.object().value("name").toString().trimmed();
+        if (name.isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A discipline needs a name.");
+        std::lock_guard lock(state->mutex);
+        const QString parent = request.json.object().value("parentDisciplineId").toString();
+        if (!parent.isEmpty() && !state->discipline(parent))
+            return FakeResponse::error(404, "NOT_FOUND", "The parent discipline does not exist.");
+        state->disciplines.push_back({state->nextId("disc"), name, parent});
+        return FakeResponse::json(201, state->disciplineJson(state->disciplines.back()));
+    });
+    service.route("PATCH", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
+        const QString name = request.json.object().value("name").toString().trimmed();
+        if (name.isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A discipline needs a name.");
+        std::lock_guard lock(state->mutex);
+        for (auto& d : state->disciplines) {
+            if (d.id != text(request.pathParam("disciplineId"))) continue;
+            d.name = name;
+            return FakeResponse::json(200, state->disciplineJson(d));
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+    });
+    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const QString id = text(request.pathParam("disciplineId"));
+        if (!state->discipline(id))
+            return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+        if (state->hasChildren(id) || state->courseCount(id) > 0)
+            return FakeResponse::error(409, "DISCIPLINE_IN_USE",
+                                       "Move its disciplines and library courses elsewhere first.");
+        std::erase_if(state->disciplines, [&id](const Discipline& d) { return d.id == id; });
+        return FakeResponse::noContent();
+    });
+    // Installed after ":disciplineId", so the tree wins.
+    service.route("GET", "/api/v1/admin/disciplines/tree", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray nodes;
+        for (const auto& d : state->disciplines)
+            nodes.append(state->treeNodeJson(d));
+        return FakeResponse::json(200, nodes);
+    });
+
+    service.route("GET", "/api/v1/admin/disciplines/:disciplineId/library-courses",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray items;
+                      for (const auto& c : state->courses)
+                          if (c.disciplineId == text(request.pathParam("disciplineId")))
+                              items.append(state->courseSummaryJson(c));
+                      return FakeResponse::json(200, page(items));
+                  });
+    service.route("POST", "/api/v1/admin/disciplines/:disciplineId/library-courses",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      const QString disciplineId = text(request.pathParam("disciplineId"));
+                      if (!state->discipline(disciplineId))
+                          return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+                      for (auto& c : state->courses) {
+                          if (c.id != request.json.object().value("libraryCourseId").toString()) continue;
+                          c.disciplineId = disciplineId;
+                          return FakeResponse::noContent();
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
+                  });
+    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      for (auto& c : state->courses) {
+                          if (c.id == text(request.pathParam("libraryCourseId")) &&
+                              c.disciplineId == text(request.pathParam("disciplineId")))
+                              c.disciplineId.clear();
+                      }
+                      return FakeResponse::noContent();
+                  });
+
+    service.route(
+        "GET", "/api/v1/admin/disciplines/:disciplineId/programmes", [state](const FakeRequest& request) {
+            std::lock_guard lock(state->mutex);
+            QJsonArray items;
+            for (const QString& id : state->disciplineProgrammes[text(request.pathParam("disciplineId"))]) {
+                if (id == "prog-waec-sci") {
+                    items.append(QJsonObject{{"programmeId", id},
+                                             {"code", "WAEC-SCI"},
+                                             {"edition", "2026"},
+                                             {"title", "Senior Secondary Sciences"},
+                                             {"status", "ACTIVE"},
+                                             {"subjectsRequiredCount", 6},
+                                             {"subjectsOfferedCount", 9},
+                                             {"platformCohortPublished", true},
+                                             {"licenceActive", true},
+                                             {"visibleToStudents", true},
+                                             {"offered", true}});
+                } else {
+                    items.append(QJsonObject{
+                        {"programmeId", id}, {"code", id.toUpper()}, {"title", id}, {"status", "DRAFT"}});
+                }
+            }
+            return FakeResponse::json(200, page(items));
+        });
+    service.route(
+        "POST", "/api/v1/admin/disciplines/:disciplineId/programmes", [state](const FakeRequest& request) {
+            const QString programmeId = request.json.object().value("programmeId").toString();
+            if (programmeId.isEmpty())
+                return FakeResponse::error(400, "VALIDATION_FAILED", "Name a programme.");
+            std::lock_guard lock(state->mutex);
+            QStringList& list = state->disciplineProgrammes[text(request.pathParam("disciplineId"))];
+            if (!list.contains(programmeId)) list.append(programmeId);
+            return FakeResponse::noContent();
+        });
+    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId/programmes/:programmeId",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      state->disciplineProgrammes[text(request.pathParam("disciplineId"))].removeAll(
+                          text(request.pathParam("programmeId")));
+                      return FakeResponse::noContent();
+                  });
+}
+
+void installLibraryRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
+{
+    service.route("GET", "/api/v1/admin/library/courses", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const qint64 size = std::max<qint64>(1, number(request, "size", 20));
+        QJsonArray items;
+        qint64 total = 0;
+        for (const auto& c : state->courses) {
+            if (!matches(QString(c.title + QStringLiteral(" ") + c.code), request.queryValue("q"))) continue;
+            ++total;
+            if (qint64(items.size()) < size) items.append(state->courseSummaryJson(c));
+        }
+        return FakeResponse::json(200,
+                                  QJsonObject{{"items", items},
+                                              {"page", 0},
+                                              {"size", size},
+                                              {"totalElements", total},
+                                              {"totalPages", total == 0 ? 0 : (total + size - 1) / size}});
+    });
+    service.route("POST", "/api/v1/admin/library", [state](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        const QString name = body.value("name").toString().trimmed();
+        if (name.isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A library course needs a name.");
+        std::lock_guard lock(state->mutex);
+        const QString id = state->nextId("lib");
+        const QString spaceId = QStringLiteral("space-") + id;
+        state->courses.push_back({id, spaceId, QString(), name, body.value("disciplineId").toString(), 0});
+        state->curators[spaceId] = QJsonArray{curator(kStaffId, demoStaffEmail, "2026-12-17T09:00:00Z")};
+        QJsonObject made{{"librarySpaceId", spaceId},
+                         {"libraryCourseId", id},
+                         {"name", name},
+                         {"createdAt", "2026-12-17T09:00:00Z"}};
+        if (body.contains("description")) made["description"] = body.value("description");
+        return FakeResponse::json(201, made);
+    });
+    service.route(
+        "GET", "/api/v1/admin/library/:librarySpaceId/curators", [state](const FakeRequest& request) {
+            std::lock_guard lock(state->mutex);
+            return FakeResponse::json(200, state->curators[text(request.pathParam("librarySpaceId"))]);
+        });
+    service.route(
+        "POST", "/api/v1/admin/library/:librarySpaceId/curators", [state](const FakeRequest& request) {
+            const QString userId = request.json.object().value("userId").toString().trimmed();
+            if (userId.isEmpty())
+                return FakeResponse::error(400, "VALIDATION_FAILED", "Name the curator to add.");
+            std::lock_guard lock(state->mutex);
+            QJsonArray& list = state->curators[text(request.pathParam("librarySpaceId"))];
+            for (const auto& entry : list)
+                if (entry.toObject().value("userId").toString() == userId)
+                    return FakeResponse::error(409, "ALREADY_CURATOR",
+                                               "They already curate this library course.");
+            const QJsonObject added{
+                {"userId", userId}, {"displayName", nameOf(userId)}, {"since", "2026-12-17T09:00:00Z"}};
+            list.append(added);
+            return FakeResponse::json(201, added);
+        });
+    service.route("DELETE", "/api/v1/admin/library/:librarySpaceId/curators/:userId",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray& list = state->curators[text(request.pathParam("librarySpaceId"))];
+                      for (qsizetype i = 0; i < list.size(); ++i) {
+                          if (list.at(i).toObject().value("userId").toString() !=
+                              text(request.pathParam("userId")))
+                              continue;
+                          list.removeAt(i);
+                          return FakeResponse::noContent();
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "They do not curate this library course.");
+                  });
+}
+
+QJsonObject activity(const char* from, const char* to, qint64 answered, qint64 vetted, qint64 median,
+                     qint64 misses)
+{
+    return QJsonObject{
+        {"from", from},
+        {"to", to},
+        {"counts",
+         QJsonArray{QJsonObject{{"kind", "QUESTION_ANSWERED"}, {"count", answered}, {"weightSum", answered}},
+                    QJsonObject{{"kind", "QUESTION_VETTED"}, {"count", vetted}, {"weightSum", vetted * 2}}}},
+        {"medianResponseSeconds", median},
+        {"misses", misses}};
+}
+
+void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
+{
+    service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      return FakeResponse::json(200, page(state->pools[text(request.pathParam("courseId"))]));
+                  });
+    service.route("POST", "/api/v1/admin/library/courses/:courseId/tutors",
+                  [state](const FakeRequest& request) {
+                      const QJsonObject body = request.json.object();
+                      const QString userId = body.value("userId").toString().trimmed();
+                      if (userId.isEmpty())
+                          return FakeResponse::error(400, "VALIDATION_FAILED", "Name the tutor to add.");
+                      std::lock_guard lock(state->mutex);
+                      const QString courseId = text(request.pathParam("courseId"));
+                      QJsonArray& pool = state->pools[courseId];
+                      for (const auto& entry : pool)
+                          if (entry.toObject().value("userId").toString() == userId)
+                              return FakeResponse::error(409, "ALREADY_TUTOR",
+                                                         "They already tutor this library course.");
+                      QJsonObject added{{"id", state->nextId("lt")},
+                                        {"libraryCourseId", courseId},
+                                        {"userId", userId},
+                                        {"name", nameOf(userId)},
+                                        {"rank", body.value("rank").toString("TUTOR")},
+                                        {"available", true},
+                                        {"status", "ACTIVE"},
+                                        {"classesLed", 0},
+                                        {"studentsLed", 0},
+                                        {"assignedAt", "2026-12-17T09:00:00Z"}};
+                      if (body.contains("capacityClasses"))
+                          added["capacityClasses"] = body.value("capacityClasses");
+                      pool.append(added);
+                      return FakeResponse::json(201, added);
+                  });
+    service.route("PATCH", "/api/v1/admin/library/courses/:courseId/tutors/:id",
+                  [state](const FakeRequest& request) {
+                      const QJsonObject body = request.json.object();
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray& pool = state->pools[text(request.pathParam("courseId"))];
+                      for (qsizetype i = 0; i < pool.size(); ++i) {
+                          QJsonObject entry = pool.at(i).toObject();
+                          if (entry.value("id").toString() != text(request.pathParam("id"))) continue;
+                          for (const char* key : {"rank", "capacityClasses", "available"})
+                              if (body.contains(key)) entry[key] = body.value(key);
+                          if (body.value("unlimitedCapacity").toBool()) entry.remove("capacityClasses");
+                          if (body.value("reassignLeads").toBool() && !entry.value("available").toBool(true))
+                              entry["classesLed"] = 0;
+                          pool.replace(i, entry);
+                          return FakeResponse::json(200, entry);
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
+                  });
+    service.route("DELETE", "/api/v1/admin/library/courses/:courseId/tutors/:id",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray& pool = state->pools[text(request.pathParam("courseId"))];
+                      for (qsizetype i = 0; i < pool.size(); ++i) {
+                          if (pool.at(i).toObject().value("id").toString() != text(request.pathParam("id")))
+                              continue;
+                          pool.removeAt(i);
+                          return FakeResponse::noContent();
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
+                  });
+    service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors/classes",
+                  [](const FakeRequest& request) {
+                      if (request.pathParam("courseId") != "lib-mech")
+                          return FakeResponse::json(200, page(QJsonArray{}));
+                      return FakeResponse::json(
+                          200, page(QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
+                                                           {"className", "Physics SS2"},
+                                                           {"groupId", "grp-phy-mech"},
+                                                           {"groupSpaceId", "space-phy-ss2"},
+                                                           {"lead", person("user-tutor", "Mrs Okafor")},
+                                                           {"leadSource", "LIBRARY"},
+                                                           {"pinned", true},
+                                                           {"students", 32}},
+                                               QJsonObject{{"classSpaceId", "space-phy-ss2-b"},
+                                                           {"className", "Physics SS2 (evening)"},
+                                                           {"groupId", "grp-phy-mech-b"},
+                                                           {"groupSpaceId", "space-phy-ss2-b"},
+                                                           {"pinned", false},
+                                                           {"students", 26},
+                                                           {"gap", "NO_LEAD"}}}));
+                  });
+    service.route(
+        "GET", "/api/v1/admin/library/courses/:courseId/tutors/course", [state](const FakeRequest& request) {
+            std::lock_guard lock(state->mutex);
+            if (!state->course(text(request.pathParam("courseId"))))
+                return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
+            return FakeResponse::json(200, state->courseReference(text(request.pathParam("courseId"))));
+        });
+
+    service.route("GET", "/api/v1/admin/tutors", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        std::map<QString, QJsonArray> roles; // by user
+        std::map<QString, qint64> led;
+        for (const auto& [courseId, pool] : state->pools) {
+            for (const auto& entry : pool) {
+                const QJsonObject tutorEntry = entry.toObject();
+                const QString userId = tutorEntry.value("userId").toString();
+                QJsonObject role{{"course", state->courseReference(courseId)},
+                                 {"rank", tutorEntry.value("rank")},
+                                 {"classesLed", tutorEntry.value("classesLed")},
+                                 {"available", tutorEntry.value("available")}};
+                if (tutorEntry.contains("capacityClasses"))
+                    role["capacityClasses"] = tutorEntry.value("capacityClasses");
+                roles[userId].append(role);
+                led[userId] += tutorEntry.value("classesLed").toInteger();
+            }
+        }
+        QJsonArray items;
+        for (const auto& [userId, courses] : roles) {
+            if (!matches(nameOf(userId), request.queryValue("q"))) continue;
+            items.append(QJsonObject{{"userId", userId},
+                                     {"name", nameOf(userId)},
+                                     {"courses", courses},
+                                     {"classesLed", led[userId]},
+                                     {"activity30d", userId == "user-tutor" ? 41
+                                                     : userId == kStaffId   ? 17
+                                                                            : 0},
+                                     {"gaps", userId == "user-bello" ? 1 : 0}});
+        }
+        return FakeResponse::json(200, page(items));
+    });
+    service.route("GET", "/api/v1/admin/tutors/:userId/activity", [](const FakeRequest& request) {
+        if (request.pathParam("userId") == "user-tutor")
+            return FakeResponse::json(200, activity("2026-11-17", "2026-12-17", 34, 7, 2700, 1));
+        return FakeResponse::json(200, activity("2026-11-17", "2026-12-17", 12, 5, 5400, 0));
+    });
+    service.route("GET", "/api/v1/admin/tutors/gaps", [](const FakeRequest& request) {
+        const qint64 pageNumber = number(request, "page", 0);
+        if (pageNumber > 0) return FakeResponse::json(200, page(QJsonArray{}, pageNumber));
+        return FakeResponse::json(
+            200,
+            page(QJsonArray{
+                QJsonObject{{"course", QJsonObject{{"courseId", "lib-orgchem"},
+                                                   {"title", "Organic chemistry"},
+                                                   {"code", "CHM-L210"}}},
+                            {"reasons", QJsonArray{QJsonObject{{"reason", "NO_TUTORS"}, {"classes", 2}}}},
+                            {"classes", 2},
+                            {"openForInterest", true},
+                            {"interests", 1}},
+                QJsonObject{
+                    {"course",
+                     QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}},
+                    {"reasons", QJsonArray{QJsonObject{{"reason", "NO_LEAD"}, {"classes", 1}}}},
+                    {"classes", 1},
+                    {"openForInterest", false},
+                    {"interests", 0}}}));
+    });
+
+    // The demo staff's own tutoring.
+    service.route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
+        return FakeResponse::json(
+            200, page(QJsonArray{
+                     QJsonObject{{"course", QJsonObject{{"courseId", "lib-mech"},
+                                                        {"title", "Mechanics"},
+                                                        {"code", "PHY-L201"}}},
+                                 {"rank", "TUTOR"},
+                                 {"classesLed", 1},
+                                 {"students", 32},
+                                 {"vettingWaiting", 3},
+                                 {"tutorQuestionsWaiting", 2},
+                                 {"classes", QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
+                                                                    {"className", "Physics SS2"},
+                                                                    {"groupId", "grp-phy-mech"},
+                                                                    {"role", "SUPPORT"},
+                                                                    {"students", 32},
+                                                                    {"vettingWaiting", 3},
+                                                                    {"tutorQuestionsWaiting", 2}}}}},
+                     QJsonObject{{"course", QJsonObject{{"courseId", "lib-waves"},
+                                                        {"title", "Waves and optics"},
+                                                        {"code", "PHY-L202"}}},
+                                 {"rank", "PRIMARY"},
+                                 {"classesLed", 1},
+                                 {"students", 27},
+                                 {"vettingWaiting", 0},
+                                 {"tutorQuestionsWaiting", 1},
+                                 {"classes", QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
+                                                                    {"className", "Physics SS2"},
+                                                                    {"groupId", "grp-phy-waves"},
+                                                                    {"role", "LEAD"},
+                                                                    {"students", 27},
+                                                                    {"vettingWaiting", 0},
+                                                                    {"tutorQuestionsWaiting", 1}}}}}}));
+    });
+    service.route("GET", "/api/v1/me/tutoring/activity", [](const FakeRequest&) {
+        return FakeResponse::json(200, activity("2026-11-17", "2026-12-17", 12, 5, 5400, 0));
+    });
+
+    // A class's course: its lead tutor and whether it takes tutors from the library.
+    const auto tutoring = [](const FakeRequest& request, bool libraryTutors, const QString& leadId) {
+        QJsonArray tutors;
+        if (!leadId.isEmpty()) {
+            tutors.append(QJsonObject{
+                {"assignmentId", QString(QStringLiteral("ta-") + leadId)},
+                 {"groupId", text(request.pathParam("groupId"))}, {"tutorUserId", leadId},
+                 {"tutorName", nameOf(leadId)}, {"status", "ACTIVE"}, {"assignedAt", "2026-12-17T09:00:00Z"},
+                 {"source", "LIBRARY"}, {"role", "LEAD"}, {"pinned", true},
+                 {"libraryCourse",
+                  QJsonObject{{"courseId", "lib-mech"}, {"title", "Mechanics"}, {"code", "PHY-L201"}}}});
+        }
+        return QJsonObject{{"groupId", text(request.pathParam("groupId"))},
+                           {"libraryTutors", libraryTutors},
+                           {"inherits", false},
+                           {"tutors", tutors}};
+    };
+    service.route("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/lead-tutor",
+                  [tutoring](const FakeRequest& request) {
+                      return FakeResponse::json(
+                          200, tutoring(request, true, request.json.object().value("userId").toString()));
+                  });
+    service.route("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/library-tutors",
+                  [tutoring](const FakeRequest& request) {
+                      const bool enabled = request.json.object().value("enabled").toBool();
+                      return FakeResponse::json(
+                          200, tutoring(request, enabled, enabled ? "user-tutor" : QString()));
+                  });
+}
+
+void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
+{
+    // The library as everyone browses it, with the demo staff's standing.
+    service.route("GET", "/api/v1/library/tree", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray nodes;
+        for (const auto& d : state->disciplines) {
+            QJsonObject node = state->treeNodeJson(d);
+            const bool expert = d.id == "disc-phy";
+            node["canEdit"] = expert;
+            node["smeStanding"] = expert ? "SME" : "NONE";
+            node["mayAskToBeSme"] = !expert && d.id != "disc-sci";
+            nodes.append(node);
+        }
+        return FakeResponse::json(200, nodes);
+    });
+    const auto courseRows = [state](const FakeRequest& request, bool mine) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray items;
+        for (const auto& c : state->courses) {
+            const QString discipline = text(request.queryValue("disciplineId"));
+            if (!discipline.isEmpty() && c.disciplineId != discipline) continue;
+            if (!matches(QString(c.title + QStringLiteral(" ") + c.code), request.queryValue("q"))) continue;
+            const bool physics = c.disciplineId == "disc-phy";
+            if (mine && !physics) continue;
+            QJsonObject row{{"courseId", c.id},           {"code", c.code},
+                            {"title", c.title},           {"units", c.units},
+                            {"inMyDisciplines", physics}, {"tutorStanding", physics ? "TUTOR" : "NONE"},
+                            {"mayAskToTutor", !physics}};
+            if (!mine) {
+                row["canEdit"] = physics;
+                row["librarySpaceId"] = c.spaceId;
+                row["disciplinePaths"] = QJsonArray{state->pathOf(c.disciplineId)};
+            }
+            items.append(row);
+        }
+        const qint64 pageNumber = number(request, "page", 0);
+        return page(pageNumber == 0 ? items : QJsonArray{}, pageNumber);
+    };
+    service.route("GET", "/api/v1/library/courses", [courseRows](const FakeRequest& request) {
+        return FakeResponse::json(200, courseRows(request, false));
+    });
+    service.route("GET", "/api/v1/smes/me/library/courses", [courseRows](const FakeRequest& request) {
+        return FakeResponse::json(200, courseRows(request, true));
+    });
+    service.route("GET", "/api/v1/smes/me/library/tree", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray nodes;
+        for (const auto& d : state->disciplines) {
+            if (d.id != "disc-phy" && d.id != "disc-sci") continue;
+            QJsonObject node = state->treeNodeJson(d);
+            node["standing"] = d.id == "disc-phy" ? "SME" : "NONE";
+            nodes.append(node);
+        }
+        return FakeResponse::json(200, nodes);
+    });
+    const auto ask = [state](const FakeRequest& request, bool discipline) {
+        const QJsonObject body = request.json.object();
+        std::lock_guard lock(state->mutex);
+        QJsonObject made{{"id", state->nextId("smereq")},
+                         {"kind", discipline ? "DISCIPLINE" : "TUTOR"},
+                         {"status", "PENDING"},
+                         {"requester", person(kStaffId, "Sam Staff")},
+                         {"createdAt", "2026-12-17T09:00:00Z"}};
+        if (body.contains("qualification")) made["qualification"] = body.value("qualification");
+        if (discipline) {
+            const Discipline* d = state->discipline(body.value("disciplineId").toString());
+            if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+            made["disciplineId"] = d->id;
+            made["disciplineName"] = d->name;
+            made["disciplinePath"] = state->pathOf(d->id);
+            made["courseCount"] = state->courseCount(d->id);
+        } else {
+            const LibraryCourse* c = state->course(body.value("courseId").toString());
+            if (!c) return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
+            made["courseId"] = c->id;
+            made["courseCode"] = c->code;
+            made["courseTitle"] = c->title;
+            made["courseHasPrimary"] = !state->pools[c->id].isEmpty();
+        }
+        state->requests.append(made);
+        return FakeResponse::json(201, made);
+    };
+    service.route("POST", "/api/v1/smes/me/library/discipline-requests",
+                  [ask](const FakeRequest& request) { return ask(request, true); });
+    service.route("POST", "/api/v1/smes/me/library/tutor-requests",
+                  [ask](const FakeRequest& request) { return ask(request, false); });
+
+    // The staff's queue of requests.
+    service.route("GET", "/api/v1/admin/sme-requests", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray items;
+        for (const auto& entry : state->requests)
+            if (entry.toObject().value("status").toString() == text(request.queryValue("status")))
+                items.append(entry);
+        const qint64 pageNumber = number(request, "page", 0);
+        return FakeResponse::json(200, page(pageNumber == 0 ? items : QJsonArray{}, pageNumber));
+    });
+    const auto decide = [state](const FakeRequest& request, const char* status) {
+        std::lock_guard lock(state->mutex);
+        for (qsizetype i = 0; i < state->requests.size(); ++i) {
+            QJsonObject entry = state->requests.at(i).toObject();
+            if (entry.value("id").toString() != text(request.pathParam("requestId"))) continue;
+            if (entry.value("status").toString() != "PENDING")
+                return FakeResponse::error(409, "ALREADY_DECIDED", "That request has already been decided.");
+            entry["status"] = status;
+            entry["decidedAt"] = "2026-12-17T09:00:00Z";
+            if (request.json.object().contains("note"))
+                entry["decisionNote"] = request.json.object().value("note");
+            state->requests.replace(i, entry);
+            if (std::string(status) == "APPROVED" && entry.value("kind").toString() == "DISCIPLINE") {
+                const QString disciplineId = entry.value("disciplineId").toString();
+                state->experts[disciplineId].append(
+                    QJsonObject{{"assignmentId", state->nextId("sme")},
+                                {"sme", entry.value("requester")},
+                                {"disciplineId", disciplineId},
+                                {"disciplineName", entry.value("disciplineName")},
+                                {"fromAbove", false},
+                                {"grantedAt", "2026-12-17T09:00:00Z"}});
+            }
+            return FakeResponse::json(200, entry);
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "That request does not exist.");
+    };
+    service.route("POST", "/api/v1/admin/sme-requests/:requestId/approve",
+                  [decide](const FakeRequest& request) { return decide(request, "APPROVED"); });
+    service.route("POST", "/api/v1/admin/sme-requests/:requestId/decline",
+                  [decide](const FakeRequest& request) { return decide(request, "DECLINED"); });
+
+    // The experts of a discipline, with those of the disciplines above it.
+    service.route("GET", "/api/v1/admin/disciplines/:disciplineId/smes", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray items = state->experts[text(request.pathParam("disciplineId"))];
+        const Discipline* d = state->discipline(text(request.pathParam("disciplineId")));
+        while (d && !d->parentId.isEmpty()) {
+            for (const auto& entry : state->experts[d->parentId]) {
+                QJsonObject inherited = entry.toObject();
+                inherited["fromAbove"] = true;
+                items.append(inherited);
+            }
+            d = state->discipline(d->parentId);
+        }
+        return FakeResponse::json(200, page(items));
+    });
+    service.route(
+        "POST", "/api/v1/admin/disciplines/:disciplineId/smes", [state](const FakeRequest& request) {
+            const QString userId = request.json.object().value("userId").toString().trimmed();
+            if (userId.isEmpty())
+                return FakeResponse::error(400, "VALIDATION_FAILED", "Name the expert to add.");
+            std::lock_guard lock(state->mutex);
+            const Discipline* d = state->discipline(text(request.pathParam("disciplineId")));
+            if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+            QJsonArray& list = state->experts[d->id];
+            for (const auto& entry : list)
+                if (entry.toObject().value("sme").toObject().value("userId").toString() == userId)
+                    return FakeResponse::error(409, "ALREADY_SME",
+                                               "They are already an expert of this discipline.");
+            const QJsonObject added{{"assignmentId", state->nextId("sme")},
+                                    {"sme", QJsonObject{{"userId", userId}, {"displayName", nameOf(userId)}}},
+                                    {"disciplineId", d->id},
+                                    {"disciplineName", d->name},
+                                    {"fromAbove", false},
+                                    {"grantedAt", "2026-12-17T09:00:00Z"}};
+            list.append(added);
+            return FakeResponse::json(201, added);
+        });
+    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId/smes/:assignmentId",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray& list = state->experts[text(request.pathParam("disciplineId"))];
+                      for (qsizetype i = 0; i < list.size(); ++i) {
+                          if (list.at(i).toObject().value("assignmentId").toString() !=
+                              text(request.pathParam("assignmentId")))
+                              continue;
+                          list.removeAt(i);
+                          return FakeResponse::noContent();
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "That expert is not assigned here.");
+                  });
+}
+
+void installCurationRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
+{
+    service.route("GET", "/api/v1/curations", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        return FakeResponse::json(
+            200, page(curationsWhere(*state, "ownerSpaceId", request.queryValue("ownerSpaceId"))));
+    });
+    service.route("GET", "/api/v1/curations/:curationId", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->curations.find(text(request.pathParam("curationId")));
+        if (found == state->curations.end())
+            return FakeResponse::error(404, "NOT_FOUND", "That curation does not exist.");
+        return FakeResponse::json(200, found->second);
+    });
+    // Installed after ":curationId", so the listed ones win.
+    service.route("GET", "/api/v1/curations/listed", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        return FakeResponse::json(
+            200, page(curationsWhere(*state, "libraryCourseId", request.queryValue("libraryCourseId"))));
+    });
+    service.route("GET", "/api/v1/curations/:curationId/drift", [](const FakeRequest&) {
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"resolvedAsOf", "2026-12-17T08:00:00Z"},
+                        {"items", QJsonArray{QJsonObject{
+                                      {"parentNodeType", "MODULE"},
+                                      {"parentNodeId", "mod-newton"},
+                                      {"childNodeType", "SUBTOPIC"},
+                                      {"childNodeId", "st-circular"},
+                                      {"childTitle", "Circular motion"},
+                                      {"childCreatedAt", "2026-12-02T10:00:00Z"},
+                                      {"kind", "ADDED"},
+                                      {"note", "Added to the library after this curation was made."}}}}});
+    });
+    const auto made = [state](const QJsonObject& body, const QString& ownerSpaceId, const QString& name,
+                              const QString& visibility, const QJsonArray& nodes, const QString& from) {
+        QJsonObject curation{{"curationId", state->nextId("cur")},
+                             {"name", name},
+                             {"libraryCourseId", body.value("libraryCourseId")},
+                             {"ownerSpaceId", ownerSpaceId},
+                             {"visibility", visibility},
+                             {"status", "ACTIVE"},
+                             {"nodes", nodes},
+                             {"createdAt", "2026-12-17T09:00:00Z"},
+                             {"updatedAt", "2026-12-17T09:00:00Z"}};
+        if (const LibraryCourse* c = state->course(body.value("libraryCourseId").toString()))
+            curation["libraryCourseTitle"] = c->title;
+        if (!from.isEmpty()) curation["adoptedFromCurationId"] = from;
+        state->curations[curation.value("curationId").toString()] = curation;
+        return curationSummary(curation);
+    };
+    service.route("POST", "/api/v1/curations", [state, made](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        if (body.value("name").toString().trimmed().isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A curation needs a name.");
+        std::lock_guard lock(state->mutex);
+        return FakeResponse::json(
+            201, made(body, body.value("ownerSpaceId").toString(), body.value("name").toString(),
+                      body.value("visibility").toString("PRIVATE"), QJsonArray{}, QString()));
+    });
+    service.route("POST", "/api/v1/curations/:curationId/adopt", [state, made](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        std::lock_guard lock(state->mutex);
+        const auto found = state->curations.find(text(request.pathParam("curationId")));
+        if (found == state->curations.end() || found->second.value("visibility").toString() != "LISTED")
+            return FakeResponse::error(404, "NOT_FOUND", "That curation is not listed.");
+        const QJsonObject source = found->second;
+        return FakeResponse::json(
+            201, made(source, body.value("ownerSpaceId").toString(), body.value("name").toString(), "PRIVATE",
+                      source.value("nodes").toArray(), source.value("curationId").toString()));
+    });
+    const auto editNodes = [state](const FakeRequest& request, bool add) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->curations.find(text(request.pathParam("curationId")));
+        if (found == state->curations.end())
+            return FakeResponse::error(404, "NOT_FOUND", "That curation does not exist.");
+        QJsonArray nodes = found->second.value("nodes").toArray();
+        for (const auto& refValue : request.json.object().value("nodes").toArray()) {
+            const QJsonObject ref = refValue.toObject();
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < nodes.size(); ++i)
+                if (nodes.at(i).toObject().value("nodeId") == ref.value("nodeId")) at = i;
+            if (add && at < 0) {
+                nodes.append(QJsonObject{{"nodeType", ref.value("nodeType")},
+                                         {"nodeId", ref.value("nodeId")},
+                                         {"title", ref.value("nodeId")},
+                                         {"createdAt", "2026-12-17T09:00:00Z"}});
+            } else if (!add && at >= 0) {
+                nodes.removeAt(at);
+            }
+        }
+        found->second["nodes"] = nodes;
+        found->second["updatedAt"] = "2026-12-17T09:00:00Z";
+        return FakeResponse::json(200, found->second);
+    };
+    service.route("POST", "/api/v1/curations/:curationId/nodes",
+                  [editNodes](const FakeRequest& request) { return editNodes(request, true); });
+    service.route("DELETE", "/api/v1/curations/:curationId/nodes",
+                  [editNodes](const FakeRequest& request) { return editNodes(request, false); });
+    service.route("POST", "/api/v1/curations/:curationId/nodes/create", [state](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        if (body.value("title").toString().trimmed().isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A new node needs a title.");
+        std::lock_guard lock(state->mutex);
+        const auto found = state->curations.find(text(request.pathParam("curationId")));
+        if (found == state->curations.end())
+            return FakeResponse::error(404, "NOT_FOUND", "That curation does not exist.");
+        QJsonArray nodes = found->second.value("nodes").toArray();
+        QJsonObject node{{"nodeType", body.value("nodeType")},
+                         {"nodeId", state->nextId("node")},
+                         {"title", body.value("title")},
+                         {"createdAt", "2026-12-17T09:00:00Z"}};
+        if (body.value("nodeType").toString() != "MODULE") node["moduleId"] = body.value("parentId");
+        nodes.append(node);
+        found->second["nodes"] = nodes;
+        return FakeResponse::json(201, found->second);
+    });
+}
+
+} // namespace
+
+void installLibraryAdminDemo(FakeService& service)
+{
+    auto state = std::make_shared<LibraryState>();
+    seed(*state);
+    installDisciplineRoutes(service, state);
+    installLibraryRoutes(service, state);
+    installTutorRoutes(service, state);
+    installExpertRoutes(service, state);
+    installCurationRoutes(service, state);
+}
+
+} // namespace qm::test
