@@ -2,9 +2,17 @@
 
 #include "app/core/services/feature_flag_service.h"
 #include "app/features/account/bindings/account_hub_binding.h"
+#include "app/features/account/bindings/avatar_builder_binding.h"
+#include "app/features/account/bindings/avatar_picture_queue_binding.h"
+#include "app/features/account/bindings/avatar_picture_upload_binding.h"
+#include "app/features/account/bindings/avatar_set_preview_binding.h"
 #include "app/features/account/bindings/name_visibility_binding.h"
 #include "app/features/account/bindings/profile_binding.h"
 #include "app/features/account/views/account_hub_view.h"
+#include "app/features/account/views/avatar_builder_view.h"
+#include "app/features/account/views/avatar_picture_queue_view.h"
+#include "app/features/account/views/avatar_picture_upload_view.h"
+#include "app/features/account/views/avatar_set_preview_view.h"
 #include "app/features/account/views/name_visibility_view.h"
 #include "app/features/account/views/profile_view.h"
 #include "app/features/app_lock/bindings/app_lock_pin_binding.h"
@@ -140,6 +148,10 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::account, screen<AccountSecurityBinding, AccountSecurityView>()},
         {Routes::accountAppLockPin, screen<AppLockPinBinding, AppLockPinView>()},
         {Routes::accountProfile, screen<ProfileBinding, ProfileView>()},
+        {Routes::accountProfileBuild, screen<AvatarBuilderBinding, AvatarBuilderView>()},
+        {Routes::accountProfilePicture, screen<AvatarPictureUploadBinding, AvatarPictureUploadView>()},
+        {Routes::adminAvatarPictures, screen<AvatarPictureQueueBinding, AvatarPictureQueueView>()},
+        {Routes::adminFeaturesAvatars, screen<AvatarSetPreviewBinding, AvatarSetPreviewView>()},
         {Routes::accountName, screen<NameVisibilityBinding, NameVisibilityView>()},
         {Routes::settingsPrivacy, screen<PrivacyBinding, PrivacyView>()},
     };

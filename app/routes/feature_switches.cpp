@@ -11,6 +11,11 @@ bool avatarPicturesEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::avatars, registry) && featureEnabled(switches::avatarPictures, registry);
 }
 
+bool avatarDescribeEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::avatars, registry) && featureEnabled(switches::avatarDescribe, registry);
+}
+
 bool nameVisibilityEnabled(ServiceRegistry* registry)
 {
     return featureEnabled(switches::nameVisibility, registry);

@@ -12,6 +12,7 @@ class ServiceRegistry;
 namespace switches {
 inline const QString avatars = QStringLiteral("avatars");
 inline const QString avatarPictures = QStringLiteral("avatar_pictures");
+inline const QString avatarDescribe = QStringLiteral("avatar_describe");
 inline const QString nameVisibility = QStringLiteral("name_visibility");
 inline const QString chat = QStringLiteral("chat");
 inline const QString dailyTests = QStringLiteral("daily_tests");
@@ -27,6 +28,8 @@ inline const QString guidedStudy = QStringLiteral("guided-study");
 bool avatarsEnabled(ServiceRegistry* registry = nullptr);
 // "avatars" and "avatar_pictures".
 bool avatarPicturesEnabled(ServiceRegistry* registry = nullptr);
+// "avatars" and "avatar_describe".
+bool avatarDescribeEnabled(ServiceRegistry* registry = nullptr);
 bool nameVisibilityEnabled(ServiceRegistry* registry = nullptr);
 bool dailyTestsEnabled(ServiceRegistry* registry = nullptr);
 bool flashQuestionsEnabled(ServiceRegistry* registry = nullptr);

@@ -240,8 +240,6 @@ void installMoneyDemo(FakeService& service)
 {
     service.json("GET", "/api/v1/avatars/catalogue", 200,
                  R"({"version":1,"keys":["owl","fox","comet"],"colours":8,"retired":[]})");
-    service.json("GET", "/api/v1/avatars/parts", 200,
-                 R"({"version":1,"slots":[],"skinTones":[],"colours":8,"themes":[]})");
     service.json(
         "GET", "/api/v1/subscriptions", 200,
         orgPage(R"({"id":"sub-1","planCode":"INDIVIDUAL_MONTHLY","status":"ACTIVE","currentPeriodStart":")" +

@@ -2,6 +2,7 @@
 
 #include "app/core/services/auth_service.h"
 #include "app/core/services/avatar_picture_decoded.h"
+#include "app/core/services/http/secure_address.h"
 #include "app/core/services/service_answers.h"
 #include "quillmere_api_client/model/begin_avatar_picture_request.h"
 #include "quillmere_api_client/model/reject_avatar_picture_request.h"
@@ -234,7 +235,9 @@ QCoro::Task<qm::api::AvatarPictureDto> AvatarPictureService::upload(CroppedPictu
     const qm::api::AvatarPictureUploadDto target = requiredBody(started, "upload target");
     if (!target.pictureId || target.pictureId->isEmpty() || !target.uploadUrl || target.uploadUrl->isEmpty())
         throw ServiceStateError(noUploadTargetMessage);
-    co_await _storage->put(QUrl(*target.uploadUrl), picture.bytes, picture.contentType);
+    const QUrl uploadUrl(*target.uploadUrl);
+    if (!isSecureAddress(uploadUrl, serviceOnLoopback())) throw ServiceStateError(unsafeAddressMessage);
+    co_await _storage->put(uploadUrl, picture.bytes, picture.contentType);
     const auto completed = co_await _users->completeAvatarPicture(*target.pictureId);
     co_return requiredBody(completed, "avatar picture");
 }
@@ -364,6 +367,7 @@ QCoro::Task<QByteArray> AvatarPictureService::pictureBytes(QString pictureId, QU
         }
     }
 
+    if (!isSecureAddress(pictureUrl, serviceOnLoopback())) throw ServiceStateError(unsafeAddressMessage);
     QByteArray bytes = co_await _storage->get(pictureUrl);
     if (!(stampOf(pictureId) == stamp)) throw PictureCleared();
     if (bytes.isEmpty()) throw ServiceStateError(emptyDownloadMessage);

@@ -169,6 +169,10 @@ public:
     static inline const QString noUploadTargetMessage =
         QStringLiteral("The server did not say where to put the picture.");
     static inline const QString emptyDownloadMessage = QStringLiteral("No picture came back.");
+    // A signed address that is not https (plain http only to a loopback host in development
+    // builds): nothing is sent to or read from it.
+    static inline const QString unsafeAddressMessage =
+        QStringLiteral("The server gave an address for the picture that is not secure.");
 
     using BytesOptions = PictureBytesOptions;
 

@@ -4,6 +4,7 @@
 // calls, and clearing the device.
 #include "app/core/services/avatar_picture_decoded.h"
 #include "app/core/services/avatar_picture_service.h"
+#include "app/core/services/http/secure_address.h"
 #include "app/core/services/service_answers.h"
 #include "app/core/services/sign_out_steps.h"
 #include "platform/state/failure_text.h"
@@ -316,6 +317,47 @@ TEST_F(AvatarPictureServiceTest, UploadsThroughTheSignedUrlAndCompletes)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message(), QStringLiteral("The server did not say where to put the picture."));
     EXPECT_EQ(storage->puts.size(), 1);
+}
+
+TEST_F(AvatarPictureServiceTest, OnlySecureAddressesGetBytesOrAreRead)
+{
+    const qm::CroppedPicture picture{QByteArray("jpeg-bytes"), QStringLiteral("image/jpeg"), 1024};
+    for (const char* address :
+         {"http://storage.test/up/p1", "file:///etc/passwd", "ftp://storage.test/p1", "https:///no-host"}) {
+        SCOPED_TRACE(address);
+        answer("POST", "/api/v1/users/me/avatar/picture", 200,
+               std::string(R"({"pictureId":"p1","uploadUrl":")") + address + ""
+    }
+    ");
+        const auto failure = finish(pictures->upload(picture))->errorAs<qm::ServiceStateError>();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message(), qm::AvatarPictureService::unsafeAddressMessage);
+    const auto read =
+        finish(pictures->pictureBytes(QStringLiteral("p9"), QUrl(QString::fromLatin1(address))));
+    EXPECT_TRUE(read->errorAs<qm::ServiceStateError>());
+}
+EXPECT_TRUE(storage->puts.isEmpty());
+EXPECT_EQ(storage->gets, 0);
+}
+
+TEST(SecureAddressTest, HttpsAlwaysPlainHttpOnlyToThisMachineWhenAllowed)
+{
+    struct Case
+    {
+        const char* address;
+        bool allowLoopback;
+        bool secure;
+    };
+    for (const Case& c :
+         {Case{"https://cdn.test/a", false, true}, Case{"http://cdn.test/a", true, false},
+          Case{"http://127.0.0.1:18480/a", true, true}, Case{"http://127.0.0.1:18480/a", false, false},
+          Case{"http://localhost/a", true, true}, Case{"http://[::1]/a", true, true},
+          Case{"file:///tmp/a", true, false}, Case{"https:///a", true, false}}) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(qm::isSecureAddress(QUrl(QString::fromLatin1(c.address)), c.allowLoopback), c.secure);
+    }
+    EXPECT_TRUE(qm::serviceOnLoopback(QStringLiteral("http://127.0.0.1:18480")));
+    EXPECT_FALSE(qm::serviceOnLoopback(QStringLiteral("https://api.quillmere.example")));
 }
 
 TEST_F(AvatarPictureServiceTest, TheStorageClientPutsTheBytesWithTheirType)

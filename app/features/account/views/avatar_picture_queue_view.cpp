@@ -1,0 +1,362 @@
+#include "app/features/account/views/avatar_picture_queue_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/core/services/navigation_service.h"
+#include "app/core/services/wayfinding_service.h"
+#include "app/core/widgets/person_avatar.h"
+#include "app/features/account/controllers/avatar_picture_queue_controller.h"
+#include "app/features/account/views/avatar_choice_chip.h"
+#include "app/features/account/views/avatar_view_sections.h"
+#include "app/features/manage/controllers/manage_sections.h"
+#include "app/routes/app_routes.h"
+#include "platform/state/binding.h"
+#include "theme/app_theme.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_spinner.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+
+namespace qm {
+
+namespace {
+
+constexpr Space kQueueGap = Space::m;
+constexpr int kQueueCardPadding = 4;
+constexpr Space kQueueRowPadding = Space::m;
+constexpr Space kQueuePageSide = Space::l; // the page insets' sides
+constexpr int kQueueSpinnerSize = 32;
+constexpr int kQueueSmallSpinner = 22;
+constexpr int kQueueSpinnerStroke = 3;
+constexpr int kQueueChipsTop = 8;
+constexpr int kQueueChipsBottom = 4;
+constexpr int kQueueThumbIcon = 24;
+
+enum class QueuePage : int { spinner = 0, error = 1, empty = 2, list = 3 };
+
+const QString kQueueNoneWaiting =
+    QStringLiteral("No pictures waiting. New ones appear here after the face check.");
+const QString kQueueNoneYet = QStringLiteral("None yet.");
+
+// The 56 x 56 rounded thumbnail: the picture when it loads, else a plain box (with a crossed-out
+// picture icon when there is no address at all).
+class QueueThumbnail : public QWidget
+{
+public:
+    QueueThumbnail(const QString& id, const std::optional<QString>& url, ServiceRegistry* registry,
+                   QWidget* parent = nullptr)
+        : QWidget(parent), _hasUrl(url && !url->isEmpty())
+    {
+        const int side = AvatarPictureQueueView::thumbnailSide;
+        setFixedSize(side, side);
+        watchTheme(this);
+        if (!_hasUrl) return;
+        auto image = std::make_shared<AvatarPictureImage>(id, *url, /*persist=*/false, registry);
+        _source = image->drawnAt(side, devicePixelRatioF());
+        _key = _source->cacheKey();
+        auto& cache = QMImageCache::instance();
+        QPointer<QueueThumbnail> self(this);
+        QObject::connect(&cache, &QMImageCache::ready, this, [self](const QString& key) {
+            if (self && key == self->_key) self->update();
+        });
+        if (!cache.find(_key)) cache.fetch(_source);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppTheme& theme = activeTheme();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        const qreal r = AvatarPictureQueueView::thumbnailRadius;
+        clip.addRoundedRect(QRectF(rect()), r, r);
+        painter.setClipPath(clip);
+        const std::optional<QPixmap> pixmap = _hasUrl ? QMImageCache::instance().find(_key) : std::nullopt;
+        if (pixmap) {
+            // Cropped to fill the square.
+            const QSizeF size = pixmap->deviceIndependentSize();
+            const qreal scale = std::max(width() / size.width(), height() / size.height());
+            const QSizeF drawn = size * scale;
+            painter.drawPixmap(QRectF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2,
+                                      drawn.width(), drawn.height()),
+                               *pixmap, QRectF(QPointF(0, 0), pixmap->size()));
+            return;
+        }
+        painter.fillRect(rect(), theme.colorScheme.surfaceContainerHighest);
+        if (!_hasUrl) {
+            const QRectF icon((width() - kQueueThumbIcon) / 2.0, (height() - kQueueThumbIcon) / 2.0,
+                              kQueueThumbIcon, kQueueThumbIcon);
+            paintIcon(painter, QMIconKind::visibilityOff, icon, QMTagColorsOf::secondaryText(theme));
+        }
+    }
+
+private:
+    bool _hasUrl;
+    QMImageSourcePtr _source;
+    QString _key;
+};
+
+// One picture of the list; a hairline under every row but the last.
+class QueueRow : public QWidget
+{
+public:
+    QueueRow(AvatarPictureQueueController* c, const qm::api::AdminAvatarPictureDto& picture,
+             ServiceRegistry* registry, QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        const QString id = picture.pictureId.value_or(QString());
+        const bool waiting = c->status.peek() == AvatarPictureQueueController::waiting;
+        setObjectName(QStringLiteral("picture-queue-row-") + id);
+        auto* thumbnail = new QueueThumbnail(id, picture.pictureUrl, registry, this);
+        const QString name =
+            picture.person && picture.person->displayName && !picture.person->displayName->isEmpty()
+                ? *picture.person->displayName
+                : QStringLiteral("Someone");
+        auto* title = avatarLabel(
+            name, [](const AppTheme& t) { return t.textTheme.titleSmall; }, this);
+        QStringList details;
+        if (picture.vaskName && !picture.vaskName->isEmpty()) details.append(*picture.vaskName);
+        if (picture.createdAt) details.append(c->ageOf(picture.createdAt->toQDateTime()));
+        if (picture.status.value_or(QString()) == AvatarPictureQueueController::rejected)
+            details.append(AvatarPictureQueueController::reasonLabel(picture.rejectReason.value_or(QString()))
+                               .value_or(QStringLiteral("Rejected")));
+        auto* line = avatarLabel(details.join(QStringLiteral(" · ")), avatarSmallSecondaryStyle(), this);
+        line->setObjectName(QStringLiteral("picture-queue-details-") + id);
+        line->setVisible(!details.isEmpty());
+
+        auto* lines = layout::Column{title, line}.spacing(Space::xxs).build();
+        QBoxLayout* row = layout::Row{layout::Align{thumbnail, Qt::AlignTop}}
+                              .spacing(Space::m)
+                              .margins(kQueueRowPadding, Space::s)
+                              .attachTo(this);
+        row->addLayout(lines, 1);
+        if (!waiting) {
+            lines->addStretch(1);
+            return;
+        }
+
+        // The decision: the two buttons, or the reasons while they are open.
+        auto* buttons = new QWidget(this);
+        auto* approve = new QMButton(
+            QStringLiteral("Approve"), [c, picture] { c->approve(picture); }, QMButtonVariant::primary,
+                           buttons);
+        approve->setCompact(true);
+        approve->setObjectName(QStringLiteral("picture-approve-") + id);
+        auto* reject = new QMButton(
+            QStringLiteral("Reject"), [c, picture] { c->startReject(picture); }, QMButtonVariant::secondary,
+                           buttons);
+        reject->setCompact(true);
+        reject->setObjectName(QStringLiteral("picture-reject-") + id);
+        layout::Row{approve, reject}.spacing(Space::s).attachTo(buttons);
+
+        auto* reasons = new QWidget(this);
+        auto* because = avatarLabel(QStringLiteral("Reject because…"), avatarSmallSecondaryStyle(), reasons);
+        auto* chips = new AvatarFlow(px(Space::s), reasons);
+        std::vector<QWidget*> reasonControls;
+        for (const auto& [code, label] : AvatarPictureQueueController::reasons()) {
+            auto* chip = new AvatarChoiceChip(label, [c, picture, code = code] { c->reject(picture, code); });
+            chip->setActionChip(true);
+            chip->setObjectName(QStringLiteral("picture-reason-") + code);
+            chips->addCell(chip);
+            reasonControls.push_back(chip);
+        }
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [c] { c->cancelReject(); }, QMButtonVariant::text, reasons);
+        cancel->setCompact(true);
+        cancel->setObjectName(QStringLiteral("picture-reject-cancel-") + id);
+        reasonControls.push_back(cancel);
+        layout::Column{because, chips, layout::Align{cancel, Qt::AlignLeft}}.spacing(Space::xs).attachTo(
+            reasons);
+        lines->addWidget(reasons);
+        lines->addStretch(1);
+        row->addWidget(buttons, 0, Qt::AlignVCenter);
+
+        autorun(this, std::function<void()>([c, id, approve, reject, buttons, reasons, reasonControls] {
+                    const bool busy = c->busyIds().contains(id);
+                    const bool open = c->rejectingId() == id;
+                    buttons->setVisible(!open);
+                    reasons->setVisible(open);
+                    approve->setBusy(busy);
+                    approve->setEnabled(!busy);
+                    reject->setEnabled(!busy);
+                    for (QWidget* control : reasonControls)
+                        control->setEnabled(!busy);
+                }));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QWidget* holder = parentWidget();
+        const bool last =
+            !holder || !holder->layout() || holder->layout()->indexOf(this) == holder->layout()->count() - 1;
+        if (last) return;
+        QPainter painter(this);
+        painter.setPen(QPen(activeTheme().colorScheme.outlineVariant, 1));
+        painter.drawLine(QPointF(px(kQueueRowPadding), height() - 0.5),
+                         QPointF(width() - px(kQueueRowPadding), height() - 0.5));
+    }
+};
+
+// The fold's tabs for this page, when the staff member holds both of its members.
+std::optional<ManageFoldTabs> queueFoldTabs(const RouteContext& route)
+{
+    auto wayfinding = route.findOrNull<WayfindingService>();
+    if (!wayfinding || !wayfinding->manifest()) return std::nullopt;
+    std::vector<qm::api::NavDestination> destinations;
+    for (const auto& tab : wayfinding->manifest()->tabs.value_or(std::vector<qm::api::NavTab>{}))
+        if (tab.key == QLatin1String("manage"))
+            destinations = tab.destinations.value_or(std::vector<qm::api::NavDestination>{});
+    return ManageFoldTabs::of(Routes::adminAvatarPictures, destinations);
+}
+
+} // namespace
+
+AvatarPictureQueueView::AvatarPictureQueueView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _controller(findController<AvatarPictureQueueController>(route))
+{
+    setObjectName(QStringLiteral("picture-queue"));
+    build(route);
+}
+
+void AvatarPictureQueueView::build(const RouteContext& route)
+{
+    AvatarPictureQueueController* c = _controller.get();
+    ServiceRegistry* registry = &route.services();
+
+    const std::optional<ManageFoldTabs> fold = queueFoldTabs(route);
+    QMAppBarOptions bar;
+    auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
+    refresh->setObjectName(QStringLiteral("picture-queue-refresh"));
+    QObject::connect(refresh, &QAbstractButton::clicked, refresh, [c] { c->load(); });
+    bar.actions = {refresh};
+    if (fold) {
+        auto* tabs = new QWidget;
+        tabs->setObjectName(QStringLiteral("picture-queue-fold-tabs"));
+        auto* tabRow = new QHBoxLayout(tabs);
+        tabRow->setContentsMargins(px(Space::l), 0, px(Space::l), px(Space::xs));
+        tabRow->setSpacing(px(Space::s));
+        Navigator* navigator = route.navigator;
+        for (int i = 0; i < int(fold->held.size()); ++i) {
+            const ManageFoldMember member = fold->held[size_t(i)];
+            auto* tab =
+                new AvatarChoiceChip(fold->tabLabel(member), [navigator, member, i, index = fold->index] {
+                    if (i != index) NavigationService(navigator).offNamed(member.route);
+                });
+            tab->setSelected(i == fold->index);
+            tabRow->addWidget(tab);
+        }
+        tabRow->addStretch(1);
+        bar.bottom = tabs;
+    }
+    auto* appBar = new QMAppBar(fold && fold->fold ? fold->fold->title : fallbackTitle, bar, this);
+    auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
+    QObject::connect(shortcut, &QShortcut::activated, this, [c] { c->load(); });
+
+    // The filter.
+    auto* chips = new QWidget(this);
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(px(kQueuePageSide), kQueueChipsTop, px(kQueuePageSide), kQueueChipsBottom);
+    chipRow->setSpacing(px(Space::s));
+    for (const auto& [status, label] : AvatarPictureQueueController::statuses()) {
+        auto* chip = new AvatarChoiceChip(
+            label, [c, status = status] { c->setStatus(status); }, chips);
+        chip->setObjectName(QStringLiteral("picture-queue-tab-") + status);
+        autorun(chip, std::function<void()>([c, chip, status = status, label = label] {
+                    const bool selected = c->status() == status;
+                    chip->setSelected(selected);
+                    QString text = label;
+                    if (selected && status == AvatarPictureQueueController::waiting && !c->loading())
+                        text += QStringLiteral(" (") + QString::number(c->total()) + QLatin1Char(')');
+                    chip->setLabel(text);
+                }));
+        chipRow->addWidget(chip);
+    }
+    chipRow->addStretch(1);
+
+    auto* body = new QStackedWidget(this);
+    body->addWidget(
+        layout::Column{layout::Align{new QMSpinner(kQueueSpinnerSize, kQueueSpinnerStroke), Qt::AlignCenter}}
+            .widget(body));
+    auto* failure =
+        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->load(); });
+    failure->setObjectName(QStringLiteral("picture-queue-error"));
+    bindText(failure->messageLabel(), [c] { return c->loadError().value_or(QString()); });
+    body->addWidget(failure);
+    auto* empty = new QMEmptyState(QString(), QMIconKind::checkCircle);
+    empty->setObjectName(QStringLiteral("picture-queue-empty"));
+    bindText(empty->messageLabel(), [c] {
+        return c->status() == AvatarPictureQueueController::waiting ? kQueueNoneWaiting : kQueueNoneYet;
+    });
+    body->addWidget(empty);
+
+    auto* list = new QWidget;
+    auto* actionError = avatarLabel(QString(), avatarErrorStyle(), list);
+    actionError->setObjectName(QStringLiteral("picture-queue-action-error"));
+    bindText(actionError, [c] { return c->actionError().value_or(QString()); });
+    bindVisible(actionError, [c] { return c->actionError().has_value(); });
+    auto* rows = bindList(
+        c->items,
+        ListRows<qm::api::AdminAvatarPictureDto>{
+            .key = [](const auto& item) { return item.pictureId.value_or(QString()); },
+            .create = [c, registry](const auto& item) -> QWidget* { return new QueueRow(c, item, registry); },
+            .update = nullptr,
+        });
+    rows->setObjectName(QStringLiteral("picture-queue-rows"));
+    rows->rowLayout()->setSpacing(0);
+    QObject::connect(rows, &KeyedSection::rowsChanged, rows, [rows] {
+        for (QWidget* row : rows->rows())
+            row->update(); // the hairline of the new last row
+    });
+    auto* card = new QMCard(rows, kQueueCardPadding);
+    card->setObjectName(QStringLiteral("picture-queue-list"));
+
+    auto* more = new QMButton(
+        QStringLiteral("Show more"), [c] { c->loadMore(); }, QMButtonVariant::text, list);
+    more->setObjectName(QStringLiteral("picture-queue-more"));
+    bindVisible(more, [c] { return c->hasMore() && !c->loadingMore(); });
+    auto* moreSpinner = new QMSpinner(kQueueSmallSpinner, kQueueSpinnerStroke, list);
+    moreSpinner->setObjectName(QStringLiteral("picture-queue-more-loading"));
+    bindVisible(moreSpinner, [c] { return c->loadingMore(); });
+    auto* footer =
+        avatarLabel(QStringLiteral("No face found in any of these; hidden data removed. Approve shows it "
+                                              "beside the person's name everywhere. Reject deletes it and tells them "
+                                              "the reason."),
+                                   avatarSmallSecondaryStyle(), list);
+    layout::Column{actionError,
+                   card,
+                   layout::Align{more, Qt::AlignHCenter},
+                   layout::Align{moreSpinner, Qt::AlignHCenter},
+                   footer,
+                   layout::Stretch{}}
+        .spacing(kQueueGap)
+        .attachTo(list);
+    auto* scroll = avatarPageScroll(list, contentMaxWidth, body);
+    body->addWidget(scroll);
+
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return int(QueuePage::spinner);
+        if (c->loadError()) return int(QueuePage::error);
+        if (c->items().empty()) return int(QueuePage::empty);
+        return int(QueuePage::list);
+    });
+
+    layout::Column{appBar, chips, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+}
+
+} // namespace qm
