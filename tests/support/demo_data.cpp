@@ -34,6 +34,7 @@ void installDemoData(FakeService& service)
     installFlashDemo(service);
     installStudyBankDemo(service);
     installLibraryAdminDemo(service);
+    installVettingDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -70,5 +70,8 @@ void installStudyBankDemo(FakeService& service);
 // The content library: disciplines, library courses and curators, subject experts and their
 // requests, library tutors and curations (demo_library_admin.cpp).
 void installLibraryAdminDemo(FakeService& service);
+// The vetting and filing queues, difficulty checks, sufficiency and removal requests
+// (demo_vetting.cpp); installed after the question bank, whose question route it narrows.
+void installVettingDemo(FakeService& service);
 
 } // namespace qm::test

@@ -69,7 +69,10 @@
 #include "app/core/services/programmes_service.h"
 #include "app/core/services/push_service.h"
 #include "app/core/services/question_bank_service.h"
+#include "app/core/services/question_difficulty_service.h"
 #include "app/core/services/question_figure_service.h"
+#include "app/core/services/question_removal_admin_service.h"
+#include "app/core/services/question_sufficiency_service.h"
 #include "app/core/services/review_service.h"
 #include "app/core/services/score_change_service.h"
 #include "app/core/services/server_clock.h"
@@ -591,8 +594,14 @@ void InitialBinding::dependencies(Inputs inputs)
     registerPermanent(registry,
                       std::make_shared<SmeDisciplinesService>(registry.find<qm::api::SmeDisciplinesApi>()));
     registerPermanent(registry, std::make_shared<DisciplineAdminService>(registry.find<qm::api::AdminApi>()));
-    // Still to come: 119 QuestionRemovalAdminService (AdminApi); 120 QuestionDifficultyService
-    // (AdminApi, QuestionsApi); 121 QuestionSufficiencyService (AdminApi).
+    // 119 to 121: question removals, difficulty checks and the sufficiency of the question pools.
+    registerPermanent(registry,
+                      std::make_shared<QuestionRemovalAdminService>(registry.find<qm::api::AdminApi>()));
+    registerPermanent(registry,
+                      std::make_shared<QuestionDifficultyService>(registry.find<qm::api::AdminApi>(),
+                                                                  registry.find<qm::api::QuestionsApi>()));
+    registerPermanent(registry,
+                      std::make_shared<QuestionSufficiencyService>(registry.find<qm::api::AdminApi>()));
     // 122, 123: app usage and the public site.
     registerPermanent(registry, std::make_shared<AppUsageService>(registry.find<qm::api::AdminApi>()));
     registerPermanent(registry, std::make_shared<MarketingSiteService>(registry.find<qm::api::AdminApi>()));

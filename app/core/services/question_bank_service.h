@@ -13,23 +13,37 @@
 //   EnsureBankResult started = co_await bank->ensureBank(resourceId, request);
 //   auto poll = bank->pollBankStatus(resourceId);            // see BankStatusPoll
 //
+// The vetting and filing queues (question_bank_queues.cpp, built with the vetting area):
+//   qm::VettingBacklog page = co_await bank->courseVettingQueue(courseId, {.difficulty = u"EASY"_s});
+//   co_await bank->vetQuestion(questionId, u"APPROVE"_s, {.explanation = text});
+//   auto places = co_await bank->moveQuestionPoint(questionId, fromPointId, toPointId, spaceId);
+//   auto unfiled = co_await bank->curationQueue(qm::CurationFilter::unfiled, spaceId);
+//
 // No operation catches or maps a failure: the HTTP client's exception reaches the caller, and
 // an answer without the body an operation needs fails with the standard missing-body error. A
 // flag reason outside the five codes fails with a ServiceArgumentError before anything is sent.
 // Signed addresses are remembered for the process and reused until kAssetUrlMargin before they
 // expire (an address handed out at the instant of its expiry would fail on its way to the
-// download). UI thread only.
+// download). The three vetting queues, the vetting decision and the two filing calls go over the
+// raw channel with queries and bodies the service builds; an answer they cannot read (an item
+// without a text id, a list or count of the wrong kind) fails with an ApiException of kind
+// Unknown carrying the answer. UI thread only.
 #include "app/core/seams/question_asset_resolver.h"
 #include "app/core/services/bank_status_poll.h"
+#include "app/core/services/curation_models.h"
 #include "app/core/services/page_decoding.h"
+#include "app/core/services/vetting_models.h"
 #include "platform/state/clock.h"
 
 #include "quillmere_api_client/api/question_assets_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/model/backfill_started_dto.h"
+#include "quillmere_api_client/model/discipline_queue_course_dto.h"
 #include "quillmere_api_client/model/explanation_progress_dto.h"
+#include "quillmere_api_client/model/question_detail.h"
 #include "quillmere_api_client/model/question_summary.h"
+#include "quillmere_api_client/model/vetting_courses_dto.h"
 #include "quillmere_api_client/src/transport.h"
 
 #include <QCoro/QCoroTask>
@@ -43,6 +57,46 @@
 
 namespace qm {
 
+// The page size a vetting queue is asked with unless the caller says otherwise.
+inline constexpr qint64 kVettingQueueSize = 50;
+
+// Where a space's vetting queue draws from; each is sent only when given.
+struct VettingSpaceScope
+{
+    std::optional<QString> resourceId{};
+    std::optional<QString> courseId{};
+};
+
+// A discipline's queue, or with inNoDiscipline the queue of questions in no discipline.
+struct VettingDisciplineScope
+{
+    std::optional<QString> disciplineId{};
+    std::optional<QString> courseId{};
+    bool inNoDiscipline = false; // sent only when true
+};
+
+// The size and filters of a vetting queue request; each filter is sent only when given.
+// Every queue request asks for the first page.
+struct VettingQuery
+{
+    qint64 size = kVettingQueueSize;
+    std::optional<QString> difficulty{};
+    std::optional<QString> moduleId{};
+    std::optional<QString> subtopicId{};
+    std::optional<QString> difficultyChecks{}; // "ONLY" or "INCLUDE"
+};
+
+// The optional parts of a vetting decision. The explanation and the ruling note are sent
+// trimmed and only when not blank; the others as given.
+struct VetDetails
+{
+    std::optional<QString> explanation{};
+    std::optional<QString> explanationDecision{};
+    std::optional<QString> keyOptionId{};
+    std::optional<QString> rulingNote{};
+    std::optional<QString> spaceId{};
+};
+
 class QuestionBankService : public QuestionAssetResolver
 {
 public:
@@ -53,6 +107,9 @@ public:
     static constexpr qint64 kPassagesPageSize = 100;
     static constexpr qint64 kFixesPageSize = 50;
     static constexpr qint64 kPromotionsPageSize = 20;
+    static constexpr qint64 kVettingCoursesPageSize = 30;
+    static constexpr qint64 kDisciplineCoursesPageSize = 50;
+    static constexpr qint64 kCurationPageSize = 50;
 
     struct Collaborators
     {
@@ -202,6 +259,40 @@ public:
     decidePromotion(QString promotionId, bool accept, std::optional<QString> declineReason = std::nullopt);
 
     [[nodiscard]] QCoro::Task<QString> resolveAssetUrl(QString assetId) override;
+
+    // The vetting queues (question_bank_queues.cpp).
+    [[nodiscard]] QCoro::Task<VettingBacklog> vettingQueue(QString spaceId, VettingSpaceScope scope = {},
+                                                           VettingQuery query = {});
+    [[nodiscard]] QCoro::Task<VettingBacklog> courseVettingQueue(QString courseId, VettingQuery query = {});
+    [[nodiscard]] QCoro::Task<VettingBacklog> disciplineVettingQueue(VettingDisciplineScope scope,
+                                                                     VettingQuery query = {});
+    [[nodiscard]] QCoro::Task<VettingFacets> vettingFacets(QString courseId,
+                                                           std::optional<QString> difficulty = std::nullopt,
+                                                           std::optional<QString> moduleId = std::nullopt);
+    // The question as it stands after the decision; an answer without a body fails.
+    [[nodiscard]] QCoro::Task<qm::api::QuestionDetail> vetQuestion(QString questionId, QString decision,
+                                                                   VetDetails details = {});
+    [[nodiscard]] QCoro::Task<VettingOutline> vettingOutline(QString questionId, QString fromKnowledgePointId,
+                                                             std::optional<QString> spaceId = std::nullopt);
+    // The places the question is filed under after the move.
+    [[nodiscard]] QCoro::Task<std::vector<FiledPoint>>
+    moveQuestionPoint(QString questionId, QString fromKnowledgePointId, QString toKnowledgePointId,
+                      std::optional<QString> spaceId = std::nullopt);
+    // One page of the courses with questions waiting; an answer without a body fails.
+    [[nodiscard]] QCoro::Task<qm::api::VettingCoursesDto>
+    vettingCourses(std::optional<QString> difficultyChecks, qint64 page,
+                   std::optional<QString> q = std::nullopt);
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::DisciplineQueueCourseDto>>
+    disciplineVettingCourses(std::optional<QString> disciplineId = std::nullopt,
+                             std::optional<QString> q = std::nullopt);
+
+    // The filing queue: the first kCurationPageSize questions of the space under the filter.
+    [[nodiscard]] QCoro::Task<std::vector<CurationQuestion>>
+    curationQueue(CurationFilter filter, QString spaceId, std::optional<QString> moduleId = std::nullopt,
+                  std::optional<QString> subtopicId = std::nullopt);
+    // Replaces the question's whole filing (none un-files it); the places the server now holds.
+    [[nodiscard]] QCoro::Task<std::vector<Attachment>>
+    categoriseQuestion(QString questionId, std::vector<Attachment> attachments);
 
     const std::shared_ptr<qm::api::Transport>& transport() const { return _transport; }
 

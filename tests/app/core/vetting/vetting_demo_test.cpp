@@ -1,0 +1,140 @@
+// The demo service answers the vetting, filing and question quality services with data their
+// readers take, so the queues and staff pages built on them show real content under ./dev run.
+#include "app/core/services/question_bank_service.h"
+#include "app/core/services/question_difficulty_service.h"
+#include "app/core/services/question_removal_admin_service.h"
+#include "app/core/services/question_sufficiency_service.h"
+#include "platform/state/failure_text.h"
+
+#include "demo_data.h"
+#include "org_fixture.h"
+
+#include "quillmere_api_client/api/auth_api.h"
+
+namespace qm::test {
+void installVettingDemo(FakeService& service);
+}
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using qm::testing::finish;
+
+class VettingDemoTest : public qm::test::OrgServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        OrgServiceTest::SetUp();
+        qm::test::installAuthDemo(service());
+        qm::test::installStudyBankDemo(service());
+        qm::test::installVettingDemo(service());
+        qm::QuestionBankService::Collaborators parts;
+        parts.questions = api<qm::api::QuestionsApi>();
+        parts.stimuli = api<qm::api::StimuliApi>();
+        parts.assets = api<qm::api::QuestionAssetsApi>();
+        parts.transport = client->transport();
+        bank = std::make_unique<qm::QuestionBankService>(std::move(parts));
+    }
+
+    void signInAs(const char* email)
+    {
+        qm::api::LoginRequest login;
+        login.email = QString::fromLatin1(email);
+        login.password = QString::fromLatin1(qm::test::demoPassword);
+        const auto answer = finish(api<qm::api::AuthApi>()->apiV1AuthLoginPost(login));
+        ASSERT_TRUE(answer->succeeded());
+        ASSERT_TRUE(finish(tokens->saveTokens(*answer->value->value->accessToken,
+                                              *answer->value->value->refreshToken, true))
+                        ->succeeded());
+    }
+
+    template <class T>
+    T succeeded(QCoro::Task<T> task)
+    {
+        const auto probe = finish(std::move(task));
+        EXPECT_TRUE(probe->succeeded())
+            << (probe->error ? qm::failureText(probe->error).toStdString() : "not done");
+        return probe->value.value_or(T{});
+    }
+
+    std::unique_ptr<qm::QuestionBankService> bank;
+};
+
+TEST_F(VettingDemoTest, TheStaffAccountVetsFilesAndDecides)
+{
+    signInAs(qm::test::demoStaffEmail);
+    const auto queue = succeeded(bank->courseVettingQueue(u"course-mech"_s));
+    ASSERT_EQ(queue.items.size(), 4u);
+    EXPECT_EQ(queue.totalElements, 4);
+    EXPECT_TRUE(queue.items[0].explanationAwaitsReview());
+    EXPECT_TRUE(queue.items[1].difficultyCheck.has_value());
+    ASSERT_TRUE(queue.items[2].filedUnder.front().lastMove.has_value());
+    EXPECT_TRUE(queue.items[0].canVet);
+    EXPECT_EQ(
+        succeeded(bank->courseVettingQueue(u"course-mech"_s, {.difficultyChecks = u"ONLY"_s})).totalElements,
+        1);
+    EXPECT_EQ(succeeded(bank->disciplineVettingQueue({.inNoDiscipline = true}, {.size = 1})).items.size(),
+              1u);
+    EXPECT_EQ(
+        succeeded(bank->vettingQueue(u"space-phy-ss2"_s, {}, {.difficulty = u"MEDIUM"_s})).totalElements, 2);
+
+    const auto facets = succeeded(bank->vettingFacets(u"course-mech"_s));
+    EXPECT_EQ(facets.allDifficulties(), facets.total);
+    EXPECT_EQ(facets.topics.size(), 3u);
+    const auto outline = succeeded(bank->vettingOutline(u"vq-speed"_s, u"kp-avg-speed"_s));
+    EXPECT_EQ(outline.courseLabel, u"PHY-SS2"_s);
+    EXPECT_FALSE(outline.search(u"impulse"_s).empty());
+    const auto moved =
+        succeeded(bank->moveQuestionPoint(u"vq-speed"_s, u"kp-avg-speed"_s, u"kp-inst-speed"_s));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.front().pointTitle, u"Instantaneous speed"_s);
+    EXPECT_EQ(succeeded(bank->vetQuestion(u"vq-speed"_s, u"APPROVE"_s)).id, u"vq-speed"_s);
+    EXPECT_EQ(succeeded(bank->vettingCourses(u"INCLUDE"_s, 0)).totalDifficultyChecks, 1);
+    EXPECT_EQ(succeeded(bank->disciplineVettingCourses()).size(), 2u);
+
+    const auto unfiled = succeeded(bank->curationQueue(qm::CurationFilter::unfiled, u"space-phy-ss2"_s));
+    ASSERT_EQ(unfiled.size(), 2u);
+    const std::vector<qm::Attachment> places{{qm::NodeType::module, u"mod-kinematics"_s, std::nullopt}};
+    EXPECT_EQ(succeeded(bank->categoriseQuestion(unfiled.front().id, places)), places);
+    EXPECT_EQ(succeeded(bank->curationQueue(qm::CurationFilter::unfiled, u"space-phy-ss2"_s)).size(), 1u);
+    EXPECT_EQ(
+        succeeded(bank->curationQueue(qm::CurationFilter::all, u"space-phy-ss2"_s, u"mod-newton"_s)).size(),
+        2u);
+
+    qm::QuestionDifficultyService difficulty(api<qm::api::AdminApi>(), api<qm::api::QuestionsApi>());
+    EXPECT_EQ(succeeded(difficulty.report(0, u""_s)).items->size(), 2u);
+    const auto evidence = succeeded(difficulty.evidence(u"vq-inertia"_s));
+    ASSERT_TRUE(evidence.check.has_value());
+    const auto changed =
+        succeeded(difficulty.decide(u"vq-inertia"_s, *evidence.check->id, qm::DifficultyDecision::change));
+    EXPECT_EQ(changed.label, u"EASY"_s);
+
+    qm::QuestionSufficiencyService sufficiency(api<qm::api::AdminApi>());
+    EXPECT_EQ(
+        succeeded(sufficiency.courses(std::nullopt, 0, u""_s, qm::SufficiencySort::scoreAsc)).items->size(),
+        2u);
+    EXPECT_EQ(succeeded(sufficiency.course(u"course-mech"_s)).topics->size(), 3u);
+    EXPECT_EQ(succeeded(sufficiency.topic(u"course-mech"_s, u"mod-momentum"_s)).subtopics->size(), 2u);
+    EXPECT_EQ(succeeded(sufficiency.points(u"course-mech"_s, u"st-impulse"_s, 0)).items->size(), 2u);
+
+    qm::QuestionRemovalAdminService removals(api<qm::api::AdminApi>());
+    const auto waiting = succeeded(removals.list());
+    ASSERT_EQ(waiting.items.size(), 2u);
+    EXPECT_EQ(succeeded(removals.approve(*waiting.items.front().requestId, u" Duplicate. "_s)).decisionNote,
+              u"Duplicate."_s);
+    EXPECT_EQ(succeeded(removals.list()).total, 1);
+}
+
+TEST_F(VettingDemoTest, TheStudentSeesTheQueueButMayNotDecide)
+{
+    signInAs(qm::test::demoStudentEmail);
+    const auto queue = succeeded(bank->courseVettingQueue(u"course-mech"_s));
+    ASSERT_FALSE(queue.items.empty());
+    EXPECT_FALSE(queue.items.front().canVet);
+    EXPECT_TRUE(queue.items.front().blockedReason.has_value());
+    qm::QuestionRemovalAdminService removals(api<qm::api::AdminApi>());
+    EXPECT_FALSE(finish(removals.list())->succeeded());
+}
+
+} // namespace
