@@ -7,6 +7,7 @@ add_library(qm_core_deep_links OBJECT
   core/services/pending_invite_service.cpp
   core/services/invite_link_actions.h
   core/services/invite_link_actions.cpp
+  core/seams/unsent_answers.h
   core/services/session_warmup_service.h
   core/services/session_warmup_service.cpp
   core/platform/single_instance.h

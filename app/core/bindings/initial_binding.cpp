@@ -9,6 +9,7 @@
 #include "app/core/seams/pending_tests_refresher.h"
 #include "app/core/seams/question_figure_store.h"
 #include "app/core/seams/score_change_hook.h"
+#include "app/core/seams/unsent_answers.h"
 #include "app/core/services/admin_insights_service.h"
 #include "app/core/services/analytics_interceptor.h"
 #include "app/core/services/analytics_service.h"
@@ -527,6 +528,7 @@ void InitialBinding::dependencies(Inputs inputs)
     const auto attempts =
         registerPermanent(registry, std::make_shared<AttemptService>(registry.find<qm::api::AttemptsApi>(),
                                                                      database, transport, attemptOptions));
+    registry.put<UnsentAnswers>(attempts, {}, /*permanent=*/true);
     registry.put<SignOutStep>(std::make_shared<SignOutCall>(
                                   [attempts](std::optional<QString>) { return stopAttemptSends(attempts); }),
                               signOutTag(SignOutSlot::AttemptSends), /*permanent=*/true);

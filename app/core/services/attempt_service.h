@@ -35,6 +35,7 @@
 // Logger "AttemptService". UI thread only. Make it with std::make_shared (its timers and
 // listeners hold it weakly).
 #include "app/core/local_db/attempt_store.h"
+#include "app/core/seams/unsent_answers.h"
 #include "app/core/services/attempt_models.h"
 #include "app/core/services/cache/cache_policy.h"
 #include "app/core/services/page_decoding.h"
@@ -64,7 +65,7 @@ namespace qm {
 class NetworkStatusService;
 class ServerClock;
 
-class AttemptService : public std::enable_shared_from_this<AttemptService>
+class AttemptService : public UnsentAnswers, public std::enable_shared_from_this<AttemptService>
 {
 public:
     static constexpr std::chrono::milliseconds firstRetryDelay{2000};
@@ -112,7 +113,7 @@ public:
     [[nodiscard]] QCoro::Task<int> replayUnsyncedAnswers(QString attemptId);
     // Replays every attempt in progress that holds unsent answers (after a restart); gives how
     // many answers are still unsent in all.
-    [[nodiscard]] QCoro::Task<int> replayEveryAttempt();
+    [[nodiscard]] QCoro::Task<int> replayEveryAttempt() override;
     [[nodiscard]] QCoro::Task<std::vector<LocalAnswer>> localAnswersFor(QString attemptId);
     [[nodiscard]] QCoro::Task<int> unsentCount(QString attemptId);
 

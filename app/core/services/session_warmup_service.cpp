@@ -4,6 +4,7 @@
 #include "app/core/seams/chat_service.h"
 #include "app/core/seams/flash_summary_source.h"
 #include "app/core/seams/pending_tests_refresher.h"
+#include "app/core/seams/unsent_answers.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/attention_center_service.h"
 #include "app/core/services/auth_service.h"
@@ -154,6 +155,10 @@ void startWithoutWaiting(ServiceRegistry* registry)
         detach(notifier->start(), lcWarmup(), QStringLiteral("start the desktop notifier"));
     if (auto glance = registry->findOrNull<GlanceRefreshService>())
         detach(glance->refresh(), lcWarmup(), QStringLiteral("glance refresh"));
+    // Answers a crash or a lost connection left on the device go out without waiting for the
+    // student to reopen their test.
+    if (auto unsent = registry->findOrNull<UnsentAnswers>())
+        detach(unsent->replayEveryAttempt(), lcWarmup(), QStringLiteral("unsent answers"));
 }
 
 QCoro::Task<> serverPass(ServiceRegistry* registry)

@@ -11,7 +11,8 @@
 //      side by side and waited for: WayfindingService.refresh, PendingTestsService.refresh,
 //      NotificationCenterService.refresh. Failures are dropped without a log.
 //   2. Started without waiting: PushService.start, DesktopNotifierService.start,
-//      GlanceRefreshService.refresh.
+//      GlanceRefreshService.refresh, UnsentAnswers.replayEveryAttempt (the attempts' answers
+//      still on the device).
 //   3. Side by side and waited for, each guarded: "profile" (AuthService.fetchMe),
 //      "navigation manifest", "pending tests", "notifications", "attention"
 //      (AttentionCenterService.refresh), "feature flags" (FeatureFlagService.fetchAndCache).

@@ -2,6 +2,7 @@
 // chat services: one run shared by concurrent callers, the saved-copy pass, failures that stay
 // inside their task, the switches read after they were fetched, the 120 s rule on resume, and
 // the e-mail verification reminder store.
+#include "app/core/seams/unsent_answers.h"
 #include "app/core/services/session_warmup_service.h"
 
 #include "app/core/seams/chat_policy_service.h"
@@ -88,6 +89,20 @@ private:
     Journal _journal;
 };
 
+class FakeUnsentAnswers : public qm::UnsentAnswers
+{
+public:
+    explicit FakeUnsentAnswers(Journal journal) : _journal(std::move(journal)) {}
+    QCoro::Task<int> replayEveryAttempt() override
+    {
+        _journal->append(QStringLiteral("unsent answers"));
+        co_return 0;
+    }
+
+private:
+    Journal _journal;
+};
+
 class FakeChatPolicy : public qm::ChatPolicyService
 {
 public:
@@ -156,6 +171,7 @@ protected:
             std::make_shared<qm::api::FeatureFlagsApi>(transport), *box));
         registry.put<qm::PendingTestsRefresher>(std::make_shared<FakePendingTests>(journal, clock));
         registry.put<qm::FlashSummarySource>(std::make_shared<FakeFlash>(journal));
+        registry.put<qm::UnsentAnswers>(std::make_shared<FakeUnsentAnswers>(journal));
         registry.put<qm::ChatPolicyService>(std::make_shared<FakeChatPolicy>(journal));
         chat = std::make_shared<FakeChat>(journal);
         registry.put<qm::ChatService>(chat);
@@ -243,6 +259,10 @@ TEST_F(SessionWarmupTest, SavedCopiesFirstThenTheServerThenFlashAndChatInTurn)
     EXPECT_EQ(count(kNavigation + QStringLiteral(" standard")), 1);
     EXPECT_EQ(count(QStringLiteral("pending tests standard")), 1);
     EXPECT_EQ(count(kFlags + QStringLiteral(" standard")), 1);
+    // Answers left on the device go out with the server pass, once.
+    EXPECT_EQ(count(QStringLiteral("unsent answers")), 1);
+    EXPECT_GT(journal->indexOf(QStringLiteral("unsent answers")),
+                               journal->indexOf(QStringLiteral("pending tests savedOnly")));
     EXPECT_TRUE(auth->cachedProfile().peek().has_value());
     // The failing chat-policy status is logged and the chat task still ran.
     EXPECT_EQ(log.texts(QtWarningMsg, QStringLiteral("SessionWarmupService")).size(), 1);

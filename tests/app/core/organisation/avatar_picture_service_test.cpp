@@ -326,18 +326,16 @@ TEST_F(AvatarPictureServiceTest, OnlySecureAddressesGetBytesOrAreRead)
          {"http://storage.test/up/p1", "file:///etc/passwd", "ftp://storage.test/p1", "https:///no-host"}) {
         SCOPED_TRACE(address);
         answer("POST", "/api/v1/users/me/avatar/picture", 200,
-               std::string(R"({"pictureId":"p1","uploadUrl":")") + address + ""
-    }
-    ");
+               std::string(R"({"pictureId":"p1","uploadUrl":")") + address + R"("})");
         const auto failure = finish(pictures->upload(picture))->errorAs<qm::ServiceStateError>();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->message(), qm::AvatarPictureService::unsafeAddressMessage);
-    const auto read =
-        finish(pictures->pictureBytes(QStringLiteral("p9"), QUrl(QString::fromLatin1(address))));
-    EXPECT_TRUE(read->errorAs<qm::ServiceStateError>());
-}
-EXPECT_TRUE(storage->puts.isEmpty());
-EXPECT_EQ(storage->gets, 0);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message(), qm::AvatarPictureService::unsafeAddressMessage);
+        const auto read =
+            finish(pictures->pictureBytes(QStringLiteral("p9"), QUrl(QString::fromLatin1(address))));
+        EXPECT_TRUE(read->errorAs<qm::ServiceStateError>());
+    }
+    EXPECT_TRUE(storage->puts.isEmpty());
+    EXPECT_EQ(storage->gets, 0);
 }
 
 TEST(SecureAddressTest, HttpsAlwaysPlainHttpOnlyToThisMachineWhenAllowed)
