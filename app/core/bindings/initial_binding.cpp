@@ -32,6 +32,7 @@
 #include "app/core/services/chat_policy_keeper.h"
 #include "app/core/services/chat_storage_service.h"
 #include "app/core/services/class_notices_service.h"
+#include "app/core/services/content_hierarchy_service.h"
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/curation_service.h"
 #include "app/core/services/deep_link_service.h"
@@ -58,9 +59,11 @@
 #include "app/core/services/library_admin_service.h"
 #include "app/core/services/library_tutors_service.h"
 #include "app/core/services/marketing_site_service.h"
+#include "app/core/services/material_viewer_service.h"
 #include "app/core/services/name_visibility_service.h"
 #include "app/core/services/notification_center_service.h"
 #include "app/core/services/notification_service.h"
+#include "app/core/services/outline_service.h"
 #include "app/core/services/payments_service.h"
 #include "app/core/services/pending_invite_service.h"
 #include "app/core/services/pending_tests_service.h"
@@ -378,10 +381,17 @@ void InitialBinding::dependencies(Inputs inputs)
     registry.put<SignOutStep>(std::make_shared<NameVisibilitySignOutStep>(names),
                               signOutTag(SignOutSlot::NameVisibility), /*permanent=*/true);
 
-    // Rows still to come, in this order: 69 ContentHierarchyService (CoursesApi, ModulesApi,
-    // SubtopicsApi, KnowledgePointsApi, transport); 70 ResourceService (ResourcesApi, transport);
-    // 71 MaterialViewerService (ResourcesApi); 72 ResumableUploadService (ResourcesApi, a new
-    // UploadResumeStore).
+    // 69: the course hierarchy of a space.
+    registerPermanent(registry,
+                      std::make_shared<ContentHierarchyService>(
+                          registry.find<qm::api::CoursesApi>(), registry.find<qm::api::ModulesApi>(),
+                          registry.find<qm::api::SubtopicsApi>(),
+                          registry.find<qm::api::KnowledgePointsApi>(), transport));
+    // Still to come: 70 ResourceService (ResourcesApi, transport).
+    // 71: study materials opened in memory.
+    registerPermanent(registry,
+                      std::make_shared<MaterialViewerService>(registry.find<qm::api::ResourcesApi>()));
+    // Still to come: 72 ResumableUploadService (ResourcesApi, a new UploadResumeStore).
     // 73: the question bank, also the question text's resolver of figure addresses.
     QuestionBankService::Collaborators bankParts;
     bankParts.questions = registry.find<qm::api::QuestionsApi>();
@@ -609,7 +619,8 @@ void InitialBinding::dependencies(Inputs inputs)
     registerPermanent(registry, std::make_shared<MarketingSiteService>(registry.find<qm::api::AdminApi>()));
     // 124: curations of the library's content.
     registerPermanent(registry, std::make_shared<CurationService>(registry.find<qm::api::CurationsApi>()));
-    // Still to come: 125 OutlineService (OutlinesApi).
+    // 125: library outlines and outline submissions.
+    registerPermanent(registry, std::make_shared<OutlineService>(registry.find<qm::api::OutlinesApi>()));
     // 126: entitlements.
     registerPermanent(registry,
                       std::make_shared<EntitlementsAdminService>(registry.find<qm::api::AdminApi>()));

@@ -1,0 +1,78 @@
+// The content demo as the services read it: Physics SS2's hierarchy with its corpus and
+// targets, the levels one at a time, the Mechanics outline and its submission.
+#include "app/core/services/content_hierarchy_service.h"
+#include "app/core/services/outline_service.h"
+
+#include "demo_content.h"
+#include "org_fixture.h"
+
+namespace {
+
+using qm::testing::finish;
+
+class ContentDemoTest : public qm::test::OrgServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        OrgServiceTest::SetUp();
+        qm::test::installContentDemo(service());
+        content = std::make_unique<qm::ContentHierarchyService>(
+            api<qm::api::CoursesApi>(), api<qm::api::ModulesApi>(), api<qm::api::SubtopicsApi>(),
+            api<qm::api::KnowledgePointsApi>(), client->transport());
+        outlines = std::make_unique<qm::OutlineService>(api<qm::api::OutlinesApi>());
+    }
+
+    std::unique_ptr<qm::ContentHierarchyService> content;
+    std::unique_ptr<qm::OutlineService> outlines;
+};
+
+TEST_F(ContentDemoTest, HierarchyOfPhysicsReadsWhole)
+{
+    const auto tree = finish(content->loadHierarchyTree(QStringLiteral("space-phy-ss2")));
+    ASSERT_TRUE(tree->succeeded());
+    ASSERT_EQ(tree->value->courses.size(), 2u);
+    const auto& mechanics = tree->value->courses.front();
+    EXPECT_EQ(mechanics.id, QStringLiteral("course-mech"));
+    ASSERT_EQ(mechanics.modules.size(), 4u);
+    // Mechanics: 73 questions, 53 vetted.
+    EXPECT_EQ(mechanics.corpus.questionCount, 73);
+    EXPECT_EQ(mechanics.corpus.vettedPercent(), 73);
+    EXPECT_EQ(mechanics.modules.back().corpus.vettedPercent(), std::nullopt) << "momentum has no questions";
+    ASSERT_TRUE(mechanics.corpus.coverage.has_value());
+    EXPECT_EQ(mechanics.corpus.coverage->knowledgePointCount, 10);
+    ASSERT_TRUE(tree->value->targets.has_value());
+    EXPECT_EQ(tree->value->targets->pointFloor, (qm::BandCounts{3, 3, 2}));
+
+    const auto other = finish(content->loadHierarchyTree(QStringLiteral("space-none")));
+    ASSERT_TRUE(other->succeeded());
+    EXPECT_TRUE(other->value->courses.empty());
+}
+
+TEST_F(ContentDemoTest, LevelsAndOutline)
+{
+    const auto courses = finish(content->listCourses(QStringLiteral("space-phy-ss2")));
+    ASSERT_TRUE(courses->succeeded());
+    EXPECT_EQ(courses->value->total, 2);
+    const auto modules = finish(content->listModules(QStringLiteral("course-mech")));
+    ASSERT_TRUE(modules->succeeded());
+    ASSERT_EQ(modules->value->items.size(), 4u);
+    EXPECT_EQ(modules->value->items.front().title, QStringLiteral("Motion in a straight line"));
+    const auto points = finish(content->listKnowledgePoints(QStringLiteral("sub-newton")));
+    ASSERT_TRUE(points->succeeded());
+    EXPECT_EQ(points->value->items.size(), 2u);
+    const auto created =
+        finish(content->createModule(QStringLiteral("course-mech"), QStringLiteral("Gravitation")));
+    ASSERT_TRUE(created->succeeded());
+    EXPECT_EQ(created->value->title, QStringLiteral("Gravitation"));
+
+    const auto outline = finish(outlines->libraryOutline(QStringLiteral("course-mech")));
+    ASSERT_TRUE(outline->succeeded());
+    ASSERT_TRUE(outline->value->topics.has_value());
+    EXPECT_EQ(outline->value->topics->size(), 4u);
+    const auto mine = finish(outlines->listMine());
+    ASSERT_TRUE(mine->succeeded());
+    EXPECT_EQ(mine->value->items.size(), 1u);
+}
+
+} // namespace
