@@ -76,7 +76,11 @@ TEST(RegistrationScreen, TheServersFieldErrorsShowInItsOrderAndClearOnTheNextTry
     EXPECT_EQ(banner(rig)->fieldLines(),
               (QStringList{QStringLiteral("email: Enter a valid email address."),
                                           QStringLiteral("password: Use at least 8 characters.")}));
-    EXPECT_EQ(rig.screen.text("auth-field-error-1"), QStringLiteral("password: Use at least 8 characters."));
+    // The lines show once the banner has laid them out.
+    EXPECT_TRUE(rig.screen.waitUntil([&] {
+        return rig.screen.text("auth-field-error-1") ==
+               QStringLiteral("password: Use at least 8 characters.");
+    }));
     const auto sent = rig.screen.service().requestsTo("POST", kRegisterPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json.object().value("displayName").toString(), QStringLiteral("Ada Lovelace"));

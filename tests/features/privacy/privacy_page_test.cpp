@@ -257,8 +257,11 @@ TEST_F(PrivacyScreen, PressingRequestTwiceQuicklySendsOneRequestAndReloads)
     EXPECT_FALSE(screen.find<QWidget>("privacy-request")->isEnabled());
     ASSERT_TRUE(screen.waitFor("privacy-export-4"));
     EXPECT_EQ(screen.service().requestsTo("POST", kExportsPath).size(), 1u);
-    EXPECT_EQ(screen.text("privacy-export-status-0"), QStringLiteral("Preparing your copy…"));
-    EXPECT_EQ(screen.text("privacy-request"), QStringLiteral("Request a copy of my data"));
+    // The reloaded list puts the new request first once its rows are laid out again.
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.text("privacy-export-status-0") == QStringLiteral("Preparing your copy…"); }));
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.text("privacy-request") == QStringLiteral("Request a copy of my data"); }));
 }
 
 TEST_F(PrivacyScreen, ARefusedRequestShowsItsSentenceAndDoesNotReload)

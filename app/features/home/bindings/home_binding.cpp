@@ -1,5 +1,6 @@
 #include "app/features/home/bindings/home_binding.h"
 
+#include "app/core/services/auth_service.h"
 #include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/home/controllers/home_controller.h"
 
@@ -11,6 +12,7 @@ void HomeBinding::dependencies(const RouteContext& route)
     registry->lazyPut<HomeController>([registry] {
         return std::make_shared<HomeController>(HomeController::Deps::fromRegistry(registry));
     });
+    if (!registry->isRegistered<AuthService>()) return; // no session, no verification card
     Navigator* navigator = route.navigator;
     registry->lazyPut<VerifyEmailCardController>([registry, navigator] {
         return std::make_shared<VerifyEmailCardController>(
