@@ -21,6 +21,7 @@ add_library(qm_core_app_lock OBJECT
   core/platform/local_auth_table.cpp
   # The lock screen's controller: a permanent service that start-up registers, so it is built
   # with the lock rather than with the screens.
+  features/app_lock/controllers/pin_entry.h
   features/app_lock/controllers/app_lock_controller.h
   features/app_lock/controllers/app_lock_controller.cpp
 )

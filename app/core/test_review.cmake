@@ -14,5 +14,5 @@ add_library(qm_core_test_review OBJECT
   core/services/review_service.cpp
 )
 target_include_directories(qm_core_test_review PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(qm_core_test_review PUBLIC qm_core_services platform quillmere_api_client
+target_link_libraries(qm_core_test_review PUBLIC qm_core_organisation qm_core_services platform quillmere_api_client
   Qt6::Core Qt6::Network QCoro6::Core QCoro6::Network)

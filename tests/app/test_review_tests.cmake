@@ -9,7 +9,8 @@ qm_add_test(test_review_tests
     core/test_review/pending_tests_service_test.cpp
     core/test_review/review_service_test.cpp
     core/test_review/demo_tests_test.cpp
-  LIBS qm_core_test_review qm_core_app_lock qm_core_preferences qm_core_services platform quillmere_api_client qm_fake_service
+  LIBS qm_core_test_review qm_core_organisation qm_core_app_lock qm_core_preferences qm_core_services platform
+       quillmere_api_client quillmere_ui qm_fake_service Qt6::Concurrent
        Qt6::Gui Qt6::Network QCoro6::Network)
 target_include_directories(test_review_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/core/http"
                            "${CMAKE_CURRENT_LIST_DIR}/core/test_review")

@@ -1,6 +1,7 @@
 #include "app/core/services/test_service.h"
 
 #include "app/core/services/api_error_mapper.h"
+#include "app/core/services/direct_requests.h"
 #include "app/core/services/service_answers.h"
 #include "app/core/services/storage_writes.h"
 #include "quillmere_api_client/model/scope_preview_dto.h"
@@ -18,58 +19,14 @@
 
 namespace qm {
 
-// Named (not file-local) so the coroutine frames that hold them have linkage.
-namespace testservice_detail {
+namespace {
 
-// One answer of the raw channel: the JSON object, or nothing when the body was empty.
-struct TestsRawAnswer
+[[noreturn]] void testsUnreadable(const DirectObject& answer, const QString& why)
 {
-    std::optional<qm::api::JsonValue> object;
-    qm::api::ApiRequest request;
-    qm::api::RawResponse raw;
-};
-
-[[noreturn]] void testsUnreadable(const TestsRawAnswer& answer, const QString& why)
-{
-    throw qm::api::ApiException(qm::api::ApiExceptionKind::Unknown, answer.request, why, answer.raw);
+    throw qm::api::ApiException(qm::api::ApiExceptionKind::Unknown, answer._request, why, answer._raw);
 }
 
-QCoro::Task<TestsRawAnswer> testsSendRaw(std::shared_ptr<qm::api::Transport> transport, QByteArray method,
-                                         QString path, QList<QPair<QString, QString>> query,
-                                         std::optional<QByteArray> body)
-{
-    qm::api::ApiRequest request;
-    request.method = std::move(method);
-    request.path = std::move(path);
-    request.query = std::move(query);
-    if (body) {
-        request.contentType = QByteArrayLiteral("application/json");
-        request.body = std::move(body);
-    }
-    request.secure = {qm::api::SecurityScheme{}};
-    TestsRawAnswer answer;
-    answer.request = request;
-    answer.raw = co_await transport->send(std::move(request));
-    const QByteArray text = answer.raw.body.trimmed();
-    if (text.isEmpty()) co_return answer;
-    qm::api::JsonValue parsed;
-    try {
-        parsed = qm::api::JsonValue::parse(text);
-    } catch (const std::exception& error) {
-        testsUnreadable(answer,
-                        QStringLiteral("The answer is not JSON: %1").arg(QString::fromUtf8(error.what())));
-    }
-    if (!parsed.value().IsObject())
-        testsUnreadable(answer, QStringLiteral("The answer is not a JSON object."));
-    answer.object = std::move(parsed);
-    co_return answer;
-}
-
-} // namespace testservice_detail
-
-using testservice_detail::TestsRawAnswer;
-using testservice_detail::testsSendRaw;
-using testservice_detail::testsUnreadable;
+} // namespace
 
 namespace {
 
@@ -205,9 +162,9 @@ QCoro::Task<ScopePreview> TestService::previewScopeCount(ScopePreviewQuery query
     testsAddWhenGiven(params, QStringLiteral("kind"), query.kind);
     testsAddWhenGiven(params, QStringLiteral("examPool"), query.examPool);
 
-    const TestsRawAnswer answer = co_await testsSendRaw(
-        _transport, QByteArrayLiteral("GET"), kScopePreviewPath, std::move(params), std::nullopt);
-    const qm::api::JsonValue object = answer.object ? *answer.object : qm::api::JsonValue::parse("{}");
+    const DirectObject answer =
+        co_await sendDirect(_transport, QByteArrayLiteral("GET"), kScopePreviewPath, std::move(params));
+    const qm::api::JsonValue& object = answer.value();
 
     ScopePreview preview;
     preview.availableQuestions = testsWholeMember(object, "availableQuestions");
@@ -229,14 +186,12 @@ QCoro::Task<ScopePreview> TestService::previewScopeCount(ScopePreviewQuery query
 
 QCoro::Task<QString> TestService::create(OrderedJsonObject body)
 {
-    const TestsRawAnswer answer =
-        co_await testsSendRaw(_transport, QByteArrayLiteral("POST"), kTestsPath, {}, body.toJson());
-    if (answer.object) {
-        const rapidjson::Value& root = answer.object->value();
-        const auto id = root.FindMember("id");
-        if (id != root.MemberEnd() && id->value.IsString())
-            co_return QString::fromUtf8(id->value.GetString(), int(id->value.GetStringLength()));
-    }
+    const DirectObject answer =
+        co_await sendDirect(_transport, QByteArrayLiteral("POST"), kTestsPath, {}, body.toJson());
+    const rapidjson::Value& root = answer.value().value();
+    const auto id = root.FindMember("id");
+    if (id != root.MemberEnd() && id->value.IsString())
+        co_return QString::fromUtf8(id->value.GetString(), int(id->value.GetStringLength()));
     throw ServiceStateError(noIdMessage);
 }
 

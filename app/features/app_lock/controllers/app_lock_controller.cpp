@@ -1,5 +1,7 @@
 #include "app/features/app_lock/controllers/app_lock_controller.h"
 
+#include "app/features/app_lock/controllers/pin_entry.h"
+
 #include "app/core/services/app_lock_service.h"
 #include "app/core/services/auth_service.h"
 #include "app/routes/app_routes.h"
@@ -41,13 +43,6 @@ Q_LOGGING_CATEGORY(lcAppLockController, "AppLockController")
 const QString kWindowsHelloName = QStringLiteral("Windows Hello");
 
 // Overwrites the characters before the text goes, so the PIN does not linger in freed memory.
-void wipePin(std::optional<QString>& pin)
-{
-    if (!pin) return;
-    pin->fill(QChar(u'0'));
-    pin.reset();
-}
-
 QCoro::Task<bool> lockNoLogout() { co_return false; }
 
 } // namespace
@@ -188,13 +183,10 @@ Job<> AppLockController::runSubmit(QString pin)
         break;
     }
     case LockStep::choosePin:
-        if (const std::optional<QString> problem = pinProblem(pin)) {
+        if (const std::optional<QString> problem = takeFirstPin(pin, _firstPin))
             error.set(problem);
-        } else {
-            _firstPin = pin;
+        else
             step.set(LockStep::confirmPin);
-        }
-        pin.fill(QChar(u'0'));
         nextAttempt();
         break;
     case LockStep::confirmPin: {

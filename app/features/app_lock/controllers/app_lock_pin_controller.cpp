@@ -1,5 +1,7 @@
 #include "app/features/app_lock/controllers/app_lock_pin_controller.h"
 
+#include "app/features/app_lock/controllers/pin_entry.h"
+
 #include "app/core/services/app_lock_service.h"
 #include "app/core/services/auth_service.h"
 #include "app/core/services/navigation_service.h"
@@ -35,13 +37,6 @@ using app_lock_pin_detail::PinBusyScope;
 namespace {
 
 Q_LOGGING_CATEGORY(lcAppLockPin, "AppLockPinController")
-
-void wipeText(std::optional<QString>& text)
-{
-    if (!text) return;
-    text->fill(QChar(u'0'));
-    text.reset();
-}
 
 QCoro::Task<bool> pinNoLogout() { co_return false; }
 
@@ -154,11 +149,11 @@ AppLockPinController::AppLockPinController(Deps deps, AppLockPinMode pageMode)
     if (!_deps.logout) _deps.logout = &pinNoLogout;
 }
 
-AppLockPinController::~AppLockPinController() { wipeText(_firstPin); }
+AppLockPinController::~AppLockPinController() { wipePin(_firstPin); }
 
 void AppLockPinController::onClose() { clearFirstPin(); }
 
-void AppLockPinController::clearFirstPin() { wipeText(_firstPin); }
+void AppLockPinController::clearFirstPin() { wipePin(_firstPin); }
 
 void AppLockPinController::finish(const QString& notice)
 {
@@ -187,13 +182,10 @@ Job<> AppLockPinController::runSubmit(QString pin)
             break;
         }
         case AppLockPinStep::choose:
-            if (const std::optional<QString> problem = pinProblem(pin)) {
+            if (const std::optional<QString> problem = takeFirstPin(pin, _firstPin))
                 error.set(problem);
-            } else {
-                _firstPin = pin;
+            else
                 step.set(AppLockPinStep::confirm);
-            }
-            pin.fill(QChar(u'0'));
             nextAttempt();
             break;
         case AppLockPinStep::confirm: {
