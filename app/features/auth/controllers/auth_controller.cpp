@@ -354,18 +354,8 @@ void AuthController::verifyEmail(QString token)
 
 Job<> AuthController::verifyEmailJob(QString token)
 {
-    std::exception_ptr failure;
-    try {
-        auto verify = _deps.auth->verifyEmail(token);
-        co_await std::move(verify);
-        infoMessage.set(verifiedMessage);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) applyError(failure);
-    busy.set(false);
+    auto verify = mailJob(_deps.auth->verifyEmail(std::move(token)), verifiedMessage);
+    co_await std::move(verify);
 }
 
 void AuthController::resendVerification(QString email)
@@ -378,11 +368,16 @@ void AuthController::resendVerification(QString email)
 
 Job<> AuthController::resendJob(QString email)
 {
+    auto resend = mailJob(_deps.auth->resendVerification(std::move(email)), resentMessage);
+    co_await std::move(resend);
+}
+
+Job<> AuthController::mailJob(QCoro::Task<> call, QString success)
+{
     std::exception_ptr failure;
     try {
-        auto resend = _deps.auth->resendVerification(email);
-        co_await std::move(resend);
-        infoMessage.set(resentMessage);
+        co_await std::move(call);
+        infoMessage.set(success);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {

@@ -143,6 +143,9 @@ private:
     [[nodiscard]] Job<> registerJob(QString displayName, QString email, QString password);
     [[nodiscard]] Job<> verifyEmailJob(QString token);
     [[nodiscard]] Job<> resendJob(QString email);
+    // Awaits an e-mail call of the verification pages: its sentence on success, the mapped error
+    // on failure; clears the busy flag either way.
+    [[nodiscard]] Job<> mailJob(QCoro::Task<> call, QString success);
     [[nodiscard]] Job<> resolveBiometricUnlock();
     [[nodiscard]] Job<> unlockJob();
     [[nodiscard]] Job<> resolveReviewJob();

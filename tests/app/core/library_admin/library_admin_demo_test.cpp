@@ -33,15 +33,7 @@ protected:
         tutors.emplace(api<qm::api::LibraryTutorsApi>(), api<qm::api::TutoringApi>());
     }
 
-    template <class T>
-    T succeeded(QCoro::Task<T> task)
-    {
-        const auto probe = finish(std::move(task));
-        EXPECT_TRUE(probe->succeeded())
-            << (probe->error ? qm::failureText(probe->error).toStdString() : "not done");
-        return probe->value.value_or(T{});
-    }
-
+    using OrgServiceTest::succeeded;
     void succeeded(QCoro::Task<> task)
     {
         const auto probe = finish(std::move(task));

@@ -33,15 +33,6 @@ protected:
         OrgServiceTest::SetUp();
         qm::test::installDemoData(service());
     }
-
-    template <class T>
-    T succeeded(QCoro::Task<T> task)
-    {
-        const auto probe = finish(std::move(task));
-        EXPECT_TRUE(probe->succeeded())
-            << (probe->error ? qm::failureText(probe->error).toStdString() : "not done");
-        return probe->value.value_or(T{});
-    }
 };
 
 TEST_F(OrganisationDemoTest, EveryMainReadHasContent)

@@ -5,6 +5,7 @@
 #include "app/core/services/http/api_http_client.h"
 #include "app/core/services/http/network_send_adapter.h"
 #include "app/core/services/token_storage_service.h"
+#include "platform/state/failure_text.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 
@@ -103,6 +104,16 @@ protected:
                 EXPECT_EQ(request.json, expected) << request.body;
             }
         }
+    }
+
+    // The value of a call that must succeed (a failure fails the test with its text).
+    template <class T>
+    T succeeded(QCoro::Task<T> task)
+    {
+        const auto probe = qm::testing::finish(std::move(task));
+        EXPECT_TRUE(probe->succeeded())
+            << (probe->error ? qm::failureText(probe->error).toStdString() : "not done");
+        return probe->value.value_or(T{});
     }
 
     std::shared_ptr<qm::MemorySecureStore> store = std::make_shared<qm::MemorySecureStore>();

@@ -49,15 +49,6 @@ protected:
                         ->succeeded());
     }
 
-    template <class T>
-    T succeeded(QCoro::Task<T> task)
-    {
-        const auto probe = finish(std::move(task));
-        EXPECT_TRUE(probe->succeeded())
-            << (probe->error ? qm::failureText(probe->error).toStdString() : "not done");
-        return probe->value.value_or(T{});
-    }
-
     std::unique_ptr<qm::QuestionBankService> bank;
 };
 

@@ -28,15 +28,6 @@ protected:
         bank = std::make_unique<qm::QuestionBankService>(std::move(parts));
     }
 
-    template <class T>
-    T succeeded(QCoro::Task<T> task)
-    {
-        const auto probe = finish(std::move(task));
-        EXPECT_TRUE(probe->succeeded())
-            << (probe->error ? qm::failureText(probe->error).toStdString() : "not done");
-        return probe->value.value_or(T{});
-    }
-
     // The failure of a call that must fail.
     template <class T>
     std::optional<qm::api::ApiException> failure(QCoro::Task<T> task)
