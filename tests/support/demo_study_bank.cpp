@@ -128,11 +128,12 @@ void installStudyBankDemo(FakeService& service)
     service.json("GET", "/api/v1/question-fixes", 200,
                  "{\"items\":[" + std::string(fix) +
                      "],\"page\":0,\"size\":1,\"totalElements\":1,\"totalPages\":1}");
-    service.json("GET", "/api/v1/question-promotions", 200,
-                 R"({"items":[{"id":"promo-1","sourceQuestionId":"q-mech-3","sourceStem":"State Newton's second law )"
-                 R"json(of motion.","libraryCourseId":"lib-mech","libraryCourseTitle":"Mechanics (library)",)json"
-                 R"("status":"PENDING","autoAccepted":false,"requestedAt":"2026-12-10T09:00:00Z"}],)"
-                 R"("page":0,"size":1,"totalElements":1,"totalPages":1})");
+    service.json(
+        "GET", "/api/v1/question-promotions", 200,
+        R"({"items":[{"id":"promo-1","sourceQuestionId":"q-mech-3","sourceStem":"State Newton's second law )"
+        R"json(of motion.","libraryCourseId":"lib-mech","libraryCourseTitle":"Mechanics (library)",)json"
+        R"("status":"PENDING","autoAccepted":false,"requestedAt":"2026-12-10T09:00:00Z"}],)"
+        R"("page":0,"size":1,"totalElements":1,"totalPages":1})");
 }
 
 } // namespace qm::test

@@ -62,8 +62,8 @@ QString GenerationSummaryDialog::stateLine(bool building, std::chrono::seconds a
             QStringLiteral(" · started ") + ageLabel(age);
 }
 
-GenerationSummaryDialog::GenerationSummaryDialog(std::shared_ptr<GenerationJobsSource> tracker,
-                                                 Clock* clock, QWidget* parent)
+GenerationSummaryDialog::GenerationSummaryDialog(std::shared_ptr<GenerationJobsSource> tracker, Clock* clock,
+                                                 QWidget* parent)
     : QWidget(parent), _tracker(std::move(tracker)), _clock(clock ? clock : &Clock::instance())
 {
     setObjectName(QStringLiteral("generation-summary"));

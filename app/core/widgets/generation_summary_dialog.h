@@ -38,8 +38,8 @@ public:
     static constexpr int maxWidth = 420;
     static constexpr std::chrono::seconds tick{1};
 
-    explicit GenerationSummaryDialog(std::shared_ptr<GenerationJobsSource> tracker,
-                                     Clock* clock = nullptr, QWidget* parent = nullptr);
+    explicit GenerationSummaryDialog(std::shared_ptr<GenerationJobsSource> tracker, Clock* clock = nullptr,
+                                     QWidget* parent = nullptr);
     ~GenerationSummaryDialog() override;
 
     // Shows the dialog on the overlay layer; completes when it closes.
