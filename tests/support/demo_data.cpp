@@ -35,7 +35,6 @@ void installDemoData(FakeService& service)
     installStudyBankDemo(service);
     installLibraryAdminDemo(service);
     installVettingDemo(service);
-    installUploadsDemo(service);
     installContentDemo(service);
 }
 
