@@ -13,7 +13,8 @@ Q_LOGGING_CATEGORY(lcLocalDb, "qm.localdb", QtWarningMsg)
 
 const QStringList& companionSuffixes()
 {
-    static const QStringList suffixes{
+    // Read by the database's thread too, which may outlive the process's static objects.
+    static const QStringList& suffixes = *new QStringList{
         QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
     return suffixes;
 }

@@ -4,6 +4,9 @@
 
 namespace qm {
 
+// The table texts are read by the database's own thread, which may still be finishing an open
+// while the process exits; they are made once and never destroyed.
+
 namespace localdb {
 
 namespace {
@@ -15,25 +18,25 @@ QString flagColumn(const QString& name)
 
 const QString& outboxReplyToIdColumn()
 {
-    static const QString column = QStringLiteral("\"reply_to_id\" TEXT NULL");
+    static const QString& column = *new QString(QStringLiteral("\"reply_to_id\" TEXT NULL"));
     return column;
 }
 
 const QString& outboxForwardedColumn()
 {
-    static const QString column = flagColumn(QStringLiteral("forwarded"));
+    static const QString& column = *new QString(flagColumn(QStringLiteral("forwarded")));
     return column;
 }
 
 const QString& chatChannelsLastOpenedAtColumn()
 {
-    static const QString column = QStringLiteral("\"last_opened_at\" INTEGER NULL");
+    static const QString& column = *new QString(QStringLiteral("\"last_opened_at\" INTEGER NULL"));
     return column;
 }
 
 const LocalTable& localAttempts()
 {
-    static const LocalTable table{QStringLiteral("local_attempts"),
+    static const LocalTable& table = *new LocalTable{QStringLiteral("local_attempts"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"local_attempts\" (\"id\" TEXT NOT NULL, \"test_id\" TEXT NOT NULL, "
                        "\"space_id\" TEXT NOT NULL, \"status\" TEXT NOT NULL, \"time_limit_seconds\" INTEGER NULL, "
                        "\"started_at\" INTEGER NOT NULL, PRIMARY KEY (\"id\"))"),
@@ -47,7 +50,7 @@ const LocalTable& localAttempts()
 
 const LocalTable& localAnswers()
 {
-    static const LocalTable table{QStringLiteral("local_answers"),
+    static const LocalTable& table = *new LocalTable{QStringLiteral("local_answers"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"local_answers\" (\"attempt_id\" TEXT NOT NULL, \"question_id\" TEXT "
                        "NOT NULL, \"selected_option_id\" TEXT NULL, \"response_text\" TEXT NULL, ") +
             flagColumn(
@@ -61,7 +64,7 @@ const LocalTable& localAnswers()
 
 const LocalTable& cachedResponses()
 {
-    static const LocalTable table{QStringLiteral("cached_responses"),
+    static const LocalTable& table = *new LocalTable{QStringLiteral("cached_responses"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"cached_responses\" (\"cache_key\" TEXT NOT NULL, \"payload\" TEXT "
                        "NOT NULL, \"fetched_at\" INTEGER NOT NULL, PRIMARY KEY (\"cache_key\"))"),
             {{QStringLiteral("cache_key"), QStringLiteral("cacheKey")},
@@ -72,7 +75,7 @@ const LocalTable& cachedResponses()
 
 const LocalTable& outboxMessages()
 {
-    static const LocalTable table{QStringLiteral("outbox_messages"),
+    static const LocalTable& table = *new LocalTable{QStringLiteral("outbox_messages"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"outbox_messages\" (\"local_id\" TEXT NOT NULL, \"channel_id\" TEXT "
                        "NOT NULL, \"body\" TEXT NOT NULL, \"mentions\" TEXT NOT NULL DEFAULT '', ") +
             outboxReplyToIdColumn() +
@@ -88,7 +91,7 @@ const LocalTable& outboxMessages()
 
 const LocalTable& chatChannels()
 {
-    static const LocalTable table{QStringLiteral("chat_channels"),
+    static const LocalTable& table = *new LocalTable{QStringLiteral("chat_channels"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_channels\" (\"key\" TEXT NOT NULL, \"payload\" TEXT NOT NULL, "
                        "\"holds_from\" INTEGER NULL, ") +
             chatChannelsLastOpenedAtColumn() +
@@ -100,7 +103,7 @@ const LocalTable& chatChannels()
 
 const LocalTable& chatMessages()
 {
-    static const LocalTable table{QStringLiteral("chat_messages"),
+    static const LocalTable& table = *new LocalTable{QStringLiteral("chat_messages"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_messages\" (\"id\" TEXT NOT NULL, \"channel_id\" TEXT NOT NULL, "
                        "\"seq\" INTEGER NOT NULL, \"payload\" TEXT NOT NULL, PRIMARY KEY (\"id\"))"),
                        {{QStringLiteral("id"), QStringLiteral("id")},
@@ -112,24 +115,26 @@ const LocalTable& chatMessages()
 
 const LocalTable& chatSyncCursor()
 {
-    static const LocalTable table{QStringLiteral("chat_sync_cursor"), QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_sync_cursor\" (\"id\" INTEGER NOT NULL, \"cursor\" INTEGER NULL, "
+    static const LocalTable& table =
+        *new LocalTable{QStringLiteral("chat_sync_cursor"),
+                                       QStringLiteral("CREATE TABLE IF NOT EXISTS \"chat_sync_cursor\" (\"id\" INTEGER NOT NULL, \"cursor\" INTEGER NULL, "
                        "PRIMARY KEY (\"id\"))"),
-                                            {}};
+                                                      {}};
     return table;
 }
 
 const std::vector<const LocalTable*>& allTables()
 {
-    static const std::vector<const LocalTable*> tables{&localAttempts(),  &localAnswers(), &cachedResponses(),
-                                                       &outboxMessages(), &chatChannels(), &chatMessages(),
-                                                       &chatSyncCursor()};
+    static const std::vector<const LocalTable*>& tables = *new std::vector<const LocalTable*>{
+        &localAttempts(), &localAnswers(), &cachedResponses(), &outboxMessages(),
+        &chatChannels(),  &chatMessages(), &chatSyncCursor()};
     return tables;
 }
 
 const QString& chatMessagesByChannelSql()
 {
-    static const QString sql =
-        QStringLiteral("CREATE INDEX chat_messages_by_channel ON chat_messages (channel_id, seq)");
+    static const QString& sql = *new QString(
+        QStringLiteral("CREATE INDEX chat_messages_by_channel ON chat_messages (channel_id, seq)"));
     return sql;
 }
 
