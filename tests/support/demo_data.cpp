@@ -36,6 +36,10 @@ void installDemoData(FakeService& service)
     installLibraryAdminDemo(service);
     installVettingDemo(service);
     installContentDemo(service);
+    installTestDetailDemo(service);
+    installReviewDemo(service);
+    installTestCreationDemo(service);
+    installResultsDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -75,5 +75,15 @@ void installLibraryAdminDemo(FakeService& service);
 void installVettingDemo(FakeService& service);
 // Course hierarchy, outlines and study-material PDFs (demo_content.cpp).
 void installContentDemo(FakeService& service);
+// The test detail's attempts, retakes and daily-test lifecycle (demo_test_detail.cpp); installed
+// after the tests demo, whose single-test answers it extends.
+void installTestDetailDemo(FakeService& service);
+// Review sessions: codes, the session's questions, reveals and lists (demo_review.cpp).
+void installReviewDemo(FakeService& service);
+// Test creation: question choice, suggestions and scope counts (demo_test_creation.cpp).
+void installTestCreationDemo(FakeService& service);
+// Test results, flags and disputes of the demo attempts (demo_results.cpp); installed after the
+// attempts demo.
+void installResultsDemo(FakeService& service);
 
 } // namespace qm::test

@@ -30,6 +30,10 @@ protected:
     {
         return qm::testing::spinUntil([&] { return sent("/api/v1/chat/sync") >= count; }, 3000);
     }
+    bool waitForEvents(std::size_t count)
+    {
+        return qm::testing::spinUntil([&] { return events.size() >= count; }, 3000);
+    }
     qint64 unreadOf(const QString& id)
     {
         for (const auto& c : chat->channels().peek())
@@ -145,6 +149,8 @@ TEST_F(ChatLiveTest, LiveMessagesFollowTheUnreadRules)
         events.clear();
         goLive();
         streams->send("data: " + liveMessage(c.message, c.type) + "\n\n");
+        // The message goes through the database before the list changes; wait for it.
+        EXPECT_TRUE(waitForEvents(1));
         settle();
         const QString id = *c.message.channelId;
         EXPECT_EQ(unreadOf(id), c.unread);
@@ -178,6 +184,7 @@ TEST_F(ChatLiveTest, EventKindsThatChangeNothingAreNotPassedOn)
     EXPECT_EQ(unreadOf("a"), 3);
 
     streams->send("data: {\"type\":\"read\",\"channelId\":\"a\"}\n\ndata: {\"type\":\"poll\"}\n\n");
+    EXPECT_TRUE(waitForEvents(1));
     settle();
     EXPECT_EQ(unreadOf("a"), 0);
     ASSERT_EQ(events.size(), 1u);
@@ -193,6 +200,7 @@ TEST_F(ChatLiveTest, EventsApplyInTheOrderTheyArrived)
     goLive();
     streams->send("data: " + liveMessage(message("n", "a", 6)) +
                   "\n\ndata: {\"type\":\"read\",\"channelId\":\"a\"}\n\n");
+    EXPECT_TRUE(waitForEvents(1));
     settle();
     EXPECT_EQ(unreadOf("a"), 0);
     EXPECT_TRUE(finish(chat->store().message("n")));

@@ -1,0 +1,2 @@
+#pragma once
+// The test player: its controller, navigation, flash play and the player screen.

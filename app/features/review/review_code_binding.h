@@ -1,0 +1,2 @@
+#pragma once
+// Review sessions: the review code, the session screen, the panel and card, the projector views.

@@ -1,0 +1,2 @@
+#pragma once
+// The test detail: permissions, lifecycle, archive, daily tests, retakes, starting or resuming.

@@ -1,0 +1,2 @@
+#pragma once
+// The tests list, the test mix and the test scope picker.

@@ -1,0 +1,1 @@
+# Tests of the module: The test result: its controller and screen, sharing a result, asking in chat, the flag and dispute sheets.

@@ -1,0 +1,1 @@
+# Tests of the module: Test creation: choosing test questions, the creation form with daily options and question source, the composition composer.

@@ -1,0 +1,1 @@
+# Tests of the module: The tests list, the test mix and the test scope picker.
