@@ -8,6 +8,8 @@ target_sources(qm_core_services PRIVATE
   core/services/http/http_hook_chain.cpp
   core/services/http/network_send_adapter.h
   core/services/http/network_send_adapter.cpp
+  core/services/http/reply_wait.h
+  core/services/http/reply_wait.cpp
   core/services/http/secure_address.h
   core/services/http/secure_address.cpp
   core/services/http/chat_policy_gate.h

@@ -35,6 +35,7 @@ void installDemoData(FakeService& service)
     installStudyBankDemo(service);
     installLibraryAdminDemo(service);
     installVettingDemo(service);
+    installUploadsDemo(service);
     installContentDemo(service);
     installTestDetailDemo(service);
     installReviewDemo(service);

@@ -73,6 +73,8 @@ void installLibraryAdminDemo(FakeService& service);
 // The vetting and filing queues, difficulty checks, sufficiency and removal requests
 // (demo_vetting.cpp); installed after the question bank, whose question route it narrows.
 void installVettingDemo(FakeService& service);
+// Study materials and their uploads, single-shot and resumable (demo_uploads.cpp).
+void installUploadsDemo(FakeService& service);
 // Course hierarchy, outlines and study-material PDFs (demo_content.cpp).
 void installContentDemo(FakeService& service);
 // The test detail's attempts, retakes and daily-test lifecycle (demo_test_detail.cpp); installed

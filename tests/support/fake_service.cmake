@@ -18,6 +18,7 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_study_bank.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_library_admin.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_vetting.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_uploads.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_content.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_test_detail.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_review.cpp"

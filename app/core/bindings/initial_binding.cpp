@@ -77,6 +77,8 @@
 #include "app/core/services/question_figure_service.h"
 #include "app/core/services/question_removal_admin_service.h"
 #include "app/core/services/question_sufficiency_service.h"
+#include "app/core/services/resource_service.h"
+#include "app/core/services/resumable_upload_service.h"
 #include "app/core/services/review_service.h"
 #include "app/core/services/score_change_service.h"
 #include "app/core/services/server_clock.h"
@@ -90,6 +92,7 @@
 #include "app/core/services/text_scale_service.h"
 #include "app/core/services/timetable_service.h"
 #include "app/core/services/token_storage_service.h"
+#include "app/core/services/upload_resume_store.h"
 #include "app/core/services/vasker_preference_service.h"
 #include "app/core/services/wayfinding_service.h"
 #include "app/core/update/update_service.h"
@@ -387,11 +390,22 @@ void InitialBinding::dependencies(Inputs inputs)
                           registry.find<qm::api::CoursesApi>(), registry.find<qm::api::ModulesApi>(),
                           registry.find<qm::api::SubtopicsApi>(),
                           registry.find<qm::api::KnowledgePointsApi>(), transport));
-    // Still to come: 70 ResourceService (ResourcesApi, transport).
+    // 70: study materials.
+    registerPermanent(registry,
+                      std::make_shared<ResourceService>(registry.find<qm::api::ResourcesApi>(), transport));
     // 71: study materials opened in memory.
     registerPermanent(registry,
                       std::make_shared<MaterialViewerService>(registry.find<qm::api::ResourcesApi>()));
-    // Still to come: 72 ResumableUploadService (ResourcesApi, a new UploadResumeStore).
+    // 72: resumable uploads over their own resume records (made here, not registered); the records
+    // go with the session.
+    const auto uploads = registerPermanent(
+        registry,
+        std::make_shared<ResumableUploadService>(
+            registry.find<qm::api::ResourcesApi>(),
+            std::make_shared<UploadResumeStore>(box, NameVisibilityService::cachedProfileId(registry))));
+    registry.put<SignOutStep>(
+        std::make_shared<SignOutCall>([uploads](std::optional<QString>) { return uploads->forgetSession(); }),
+        signOutTag(SignOutSlot::ResumableUploads), /*permanent=*/true);
     // 73: the question bank, also the question text's resolver of figure addresses.
     QuestionBankService::Collaborators bankParts;
     bankParts.questions = registry.find<qm::api::QuestionsApi>();

@@ -1,4 +1,5 @@
 #include "app/core/services/avatar_picture_service.h"
+#include "app/core/services/http/reply_wait.h"
 
 #include "app/core/services/auth_service.h"
 #include "app/core/services/avatar_picture_decoded.h"
@@ -11,7 +12,6 @@
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +103,8 @@ namespace {
 // The answer of a finished storage reply; fails for a network error or a status outside 2xx.
 QCoro::Task<QByteArray> storageAnswer(QNetworkReply* reply, ApiRequest request)
 {
-    co_await qCoro(reply).waitForFinished();
+    auto finished = replyFinished(reply);
+    co_await std::move(finished);
     reply->deleteLater();
     RawResponse raw;
     raw.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

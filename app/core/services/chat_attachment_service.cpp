@@ -1,10 +1,10 @@
 #include "app/core/services/chat_attachment_service.h"
+#include "app/core/services/http/reply_wait.h"
 
 #include "app/core/services/chat_engine.h"
 
 #include <QBuffer>
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -152,7 +152,8 @@ QCoro::Task<QString> ChatAttachmentService::upload(QString channelId, PickedPict
     put.setHeader(QNetworkRequest::ContentTypeHeader, picture.contentType);
     put.setHeader(QNetworkRequest::ContentLengthHeader, picture.bytes.size());
     QNetworkReply* reply = _network->put(put, picture.bytes);
-    co_await qCoro(reply).waitForFinished();
+    auto finished = replyFinished(reply);
+    co_await std::move(finished);
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
@@ -211,7 +212,8 @@ QCoro::Task<std::optional<QString>> ChatAttachmentService::fileFor(QString chann
                          [reply, cap](qint64 received, qint64 total) {
                              if (received > cap || total > cap) reply->abort();
                          });
-        co_await qCoro(reply).waitForFinished();
+        auto finished = replyFinished(reply);
+        co_await std::move(finished);
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) co_return std::nullopt;
         const QByteArray bytes = reply->readAll();

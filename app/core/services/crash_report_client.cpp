@@ -1,12 +1,12 @@
 #include "app/core/services/crash_report_client.h"
+#include "app/core/services/http/reply_wait.h"
+
+#include "app/core/services/http/secure_address.h"
 
 #include "platform/state/async.h"
 
-#include <QCoro/QCoroNetworkReply>
-
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,13 +87,7 @@ std::optional<CrashReportDsn> CrashReportDsn::parse(const QString& dsn, bool all
     const QUrl url(dsn.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.userName().isEmpty() || !url.password().isEmpty())
         return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("https")) {
-        if (!allowLoopbackHttp || scheme != QLatin1String("http")) return std::nullopt;
-        const QHostAddress host(url.host());
-        if (url.host().toLower() != QLatin1String("localhost") && (host.isNull() || !host.isLoopback()))
-            return std::nullopt;
-    }
+    if (!isSecureAddress(url, allowLoopbackHttp)) return std::nullopt;
     if (url.hasQuery() || url.hasFragment()) return std::nullopt;
     const QStringList segments = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (segments.size() != 1) return std::nullopt;
@@ -104,7 +98,7 @@ std::optional<CrashReportDsn> CrashReportDsn::parse(const QString& dsn, bool all
     parsed.publicKey = url.userName();
     parsed.projectId = segments.front();
     QUrl store;
-    store.setScheme(scheme);
+    store.setScheme(url.scheme().toLower());
     store.setHost(url.host());
     store.setPort(url.port());
     store.setPath(QStringLiteral("/api/") + parsed.projectId + QStringLiteral("/store/"));
@@ -274,7 +268,8 @@ QCoro::Task<> CrashReportClient::sendFile(QString path)
     QNetworkReply* reply = _settings.manager->post(request, event);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
-    co_await reply;
+    auto finished = replyFinished(reply);
+    co_await std::move(finished);
     --_inFlight;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Taken (2xx) or refused for good (4xx other than a rate limit): it goes. Otherwise it

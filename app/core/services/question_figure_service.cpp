@@ -1,11 +1,11 @@
 #include "app/core/services/question_figure_service.h"
+#include "app/core/services/http/reply_wait.h"
 
 #include "app/core/services/cache/network_status_service.h"
 #include "app/core/services/identifiers.h"
 #include "platform/state/clock.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -116,7 +116,8 @@ QCoro::Task<QByteArray> NetworkFigureDownloader::get(QUrl url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(int(std::chrono::milliseconds(receiveTimeout).count()));
     QNetworkReply* reply = _manager->get(request);
-    co_await qCoro(reply).waitForFinished();
+    auto finished = replyFinished(reply);
+    co_await std::move(finished);
     reply->deleteLater();
     RawResponse raw;
     raw.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

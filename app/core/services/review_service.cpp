@@ -1,4 +1,5 @@
 #include "app/core/services/review_service.h"
+#include "app/core/services/http/reply_wait.h"
 
 #include "app/core/services/api_error_mapper.h"
 #include "app/core/services/app_lifecycle_service.h"
@@ -8,7 +9,6 @@
 #include "platform/state/async.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -293,7 +293,8 @@ QCoro::Task<QByteArray> ReviewService::download(QUrl url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(int(Millis(figureTimeout).count()));
     QNetworkReply* reply = _network->get(request);
-    co_await qCoro(reply).waitForFinished();
+    auto finished = replyFinished(reply);
+    co_await std::move(finished);
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) co_return QByteArray();

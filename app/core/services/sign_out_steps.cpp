@@ -58,6 +58,8 @@ QString signOutTag(SignOutSlot slot)
         return QStringLiteral("signOut.generationJobs");
     case SignOutSlot::AttemptSends:
         return QStringLiteral("signOut.attemptSends");
+    case SignOutSlot::ResumableUploads:
+        return QStringLiteral("signOut.resumableUploads");
     case SignOutSlot::PushStop:
         return QStringLiteral("signOut.pushStop");
     }

@@ -48,6 +48,7 @@ enum class SignOutSlot {
     FlashMemory,        // FlashService.forgetSession
     GenerationJobs,     // GenerationTrackerService.forgetSession
     AttemptSends,       // AttemptService.stopAutomaticSends
+    ResumableUploads,   // ResumableUploadService.forgetSession
     PushStop,           // PushService.stop
 };
 
@@ -131,6 +132,7 @@ inline constexpr SignOutRow userSignOutRows[] = {
     SignOutRow::awaited(SignOutSlot::FlashMemory),
     SignOutRow::awaited(SignOutSlot::GenerationJobs),
     SignOutRow::awaited(SignOutSlot::AttemptSends),
+    SignOutRow::awaited(SignOutSlot::ResumableUploads),
 };
 
 // The forced sign-out of the HTTP client when the session cannot be refreshed, after the token
@@ -149,6 +151,7 @@ inline constexpr SignOutRow forcedSignOutRows[] = {
     SignOutRow::awaited(SignOutSlot::FlashMemory),
     SignOutRow::awaited(SignOutSlot::GenerationJobs),
     SignOutRow::awaited(SignOutSlot::AttemptSends),
+    SignOutRow::awaited(SignOutSlot::ResumableUploads),
 };
 
 // AuthService::takeOverDevice, when another account's data was on the device.
@@ -156,6 +159,7 @@ inline constexpr SignOutRow takeOverRows[] = {
     SignOutRow::awaited(SignOutSlot::GlanceRefresh),
     SignOutRow::awaited(SignOutSlot::ReviewCodes),
     SignOutRow::awaited(SignOutSlot::AttemptSends),
+    SignOutRow::awaited(SignOutSlot::ResumableUploads),
 };
 
 // Runs the rows in order (steps get no user id). `registry` and `log` must outlive the run.

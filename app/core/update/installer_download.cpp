@@ -1,10 +1,10 @@
 #include "app/core/update/installer_download.h"
+#include "app/core/services/http/reply_wait.h"
 
-#include <QCoro/QCoroNetworkReply>
+#include "app/core/services/http/secure_address.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -53,14 +53,7 @@ using namespace installer_download_internal;
 
 bool isAllowedDownloadUrl(const QUrl& url, bool allowLoopbackHttp)
 {
-    if (!url.isValid() || url.host().isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https")) return true;
-    if (!allowLoopbackHttp || scheme != QLatin1String("http")) return false;
-    const QString host = url.host().toLower();
-    if (host == QLatin1String("localhost")) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return isSecureAddress(url, allowLoopbackHttp);
 }
 
 InstallerDownload::InstallerDownload() : InstallerDownload(Options{}) {}
@@ -111,7 +104,9 @@ QCoro::Task<DownloadedFile> InstallerDownload::fetch(QUrl url, QString targetPat
                      });
     stall->start(_options.stallLimit);
 
-    co_await reply;
+    auto finished = replyFinished(reply);
+
+    co_await std::move(finished);
     stall->stop();
     pump(reply, *transfer);
 

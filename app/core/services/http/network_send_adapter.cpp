@@ -1,9 +1,8 @@
 #include "app/core/services/http/network_send_adapter.h"
+#include "app/core/services/http/reply_wait.h"
 #include "quillmere_api_client/src/network_transport.h"
 
 #include "quillmere_api_client/src/api_exceptions.h"
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -180,7 +179,8 @@ QCoro::Task<RawResponse> NetworkSendAdapter::send(ApiRequest request)
         cancelId = request.options.cancel->onCancel([stop] { stop(); });
     }
 
-    co_await reply;
+    auto finished = replyFinished(reply);
+    co_await std::move(finished);
     if (request.options.cancel) request.options.cancel->removeCallback(cancelId);
     watch->phaseTimer->stop();
 

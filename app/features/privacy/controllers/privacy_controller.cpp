@@ -1,10 +1,10 @@
 #include "app/features/privacy/controllers/privacy_controller.h"
 
-#include "app/app_config.h"
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/services/api_error_mapper.h"
 #include "app/core/services/app_lock_service.h"
 #include "app/core/services/auth_service.h"
+#include "app/core/services/http/secure_address.h"
 #include "app/core/services/privacy_service.h"
 #include "app/core/services/token_storage_service.h"
 #include "app/core/update/installer_download.h"
@@ -18,13 +18,6 @@ namespace qm {
 namespace {
 
 Q_LOGGING_CATEGORY(lcPrivacy, "PrivacyController")
-
-bool privacycLoopbackService()
-{
-    const QString host = QUrl(QString::fromUtf8(config::apiBaseUrl)).host();
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
-           host == QLatin1String("::1");
-}
 
 QCoro::Task<> privacycForgetLocally(std::shared_ptr<TokenStorageService> tokens,
                                     std::shared_ptr<AppLockService> lock)
@@ -68,7 +61,7 @@ PrivacyController::Deps PrivacyController::Deps::fromRegistry(ServiceRegistry& r
     const auto lock = registry.findOrNull<AppLockService>();
     deps.forgetLocally = [tokens, lock] { return privacycForgetLocally(tokens, lock); };
     deps.openExternal = [](QString address) { return privacycOpen(std::move(address)); };
-    deps.allowLoopbackDownloads = privacycLoopbackService();
+    deps.allowLoopbackDownloads = serviceOnLoopback();
     return deps;
 }
 

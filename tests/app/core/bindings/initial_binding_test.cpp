@@ -204,7 +204,7 @@ TEST_F(InitialBindingTest, RegistersTheLongLivedObjectsPermanently)
           qm::SignOutSlot::SpaceCache, qm::SignOutSlot::NameVisibility, qm::SignOutSlot::AvatarPictures,
           qm::SignOutSlot::ChatSession, qm::SignOutSlot::ChatPolicy, qm::SignOutSlot::QuestionFigures,
           qm::SignOutSlot::ReviewCodes, qm::SignOutSlot::PendingTests, qm::SignOutSlot::FlashMemory,
-          qm::SignOutSlot::GenerationJobs, qm::SignOutSlot::AttemptSends})
+          qm::SignOutSlot::GenerationJobs, qm::SignOutSlot::AttemptSends, qm::SignOutSlot::ResumableUploads})
         EXPECT_NE(registry.findOrNull<qm::SignOutStep>(qm::signOutTag(slot)), nullptr)
             << qm::signOutTag(slot).toStdString();
 

@@ -218,7 +218,7 @@ TEST_F(ChatLiveTest, ReceiptsAndEditsReachTheStore)
     streams->send(
         "data: " + liveMessage(edited, "edited") +
         "\n\ndata: {\"type\":\"receipts\",\"receipts\":[{\"messageId\":\"m\",\"receipt\":\"READ\"}]}\n\n");
-    settle();
+    EXPECT_TRUE(waitForEvents(2)); // both pass through the database first
     const auto stored = finish(chat->store().message("m"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->body, QString("edited"));

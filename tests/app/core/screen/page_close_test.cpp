@@ -18,8 +18,8 @@ using qm::sample::SampleNotesController;
 using qm::sample::SampleNotesService;
 using qm::sample::SampleTrace;
 
-constexpr auto kSlowAnswer = 300ms;
-constexpr int kAfterAnswerMs = 800;
+constexpr auto kSlowAnswer = 1500ms; // long enough to find the page still loading on a busy machine
+constexpr int kAfterAnswerMs = 2000;
 
 class PageCloseTest : public ::testing::Test
 {
@@ -41,7 +41,7 @@ TEST_F(PageCloseTest, ALoadWaitingForTheServerStopsWhenItsPageCloses)
     screen.service().failNext("GET", qm::sample::kNotesPath, qm::test::Failure::delayed(kSlowAnswer));
     ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", qm::sample::kNotesPath).has_value());
-    ASSERT_NE(screen.find("sampleLoading"), nullptr);
+    ASSERT_TRUE(screen.waitFor("sampleLoading"));
 
     ASSERT_TRUE(screen.open(qm::sample::kOtherRoute));
     screen.settle();

@@ -7,7 +7,7 @@
 #include "app/core/services/service_answers.h"
 #include "platform/state/clock.h"
 
-#include "org_fixture.h"
+#include "bank_fixture.h"
 #include "task_probe.h"
 
 #include <QTimeZone>
@@ -132,19 +132,13 @@ TEST_F(BankStatusPollTest, ACancelledPollNeverSpeaksAgain)
 }
 
 // The generation requests and the bank operations over the fake service.
-class GenerationRequestsTest : public qm::test::OrgServiceTest
+class GenerationRequestsTest : public qm::test::QuestionBankTest
 {
 protected:
     void SetUp() override
     {
-        OrgServiceTest::SetUp();
-        qm::QuestionBankService::Collaborators parts;
-        parts.questions = api<qm::api::QuestionsApi>();
-        parts.stimuli = api<qm::api::StimuliApi>();
-        parts.assets = api<qm::api::QuestionAssetsApi>();
-        parts.transport = client->transport();
-        parts.clock = &clock;
-        bank = std::make_shared<qm::QuestionBankService>(std::move(parts));
+        QuestionBankTest::SetUp();
+        bank = makeBank(&clock);
     }
 
     qm::FakeClock clock;

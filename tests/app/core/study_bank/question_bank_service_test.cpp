@@ -5,7 +5,7 @@
 #include "app/core/services/service_answers.h"
 #include "platform/state/clock.h"
 
-#include "org_fixture.h"
+#include "bank_fixture.h"
 
 #include <QTimeZone>
 
@@ -14,19 +14,13 @@ namespace {
 using qm::test::dropValue;
 using qm::testing::finish;
 
-class QuestionBankServiceTest : public qm::test::OrgServiceTest
+class QuestionBankServiceTest : public qm::test::QuestionBankTest
 {
 protected:
     void SetUp() override
     {
-        OrgServiceTest::SetUp();
-        qm::QuestionBankService::Collaborators parts;
-        parts.questions = api<qm::api::QuestionsApi>();
-        parts.stimuli = api<qm::api::StimuliApi>();
-        parts.assets = api<qm::api::QuestionAssetsApi>();
-        parts.transport = client->transport();
-        parts.clock = &clock;
-        bank = std::make_unique<qm::QuestionBankService>(std::move(parts));
+        QuestionBankTest::SetUp();
+        bank = makeBank(&clock);
     }
 
     qm::FakeClock clock{QDateTime(QDate(2026, 12, 17), QTime(9, 0), QTimeZone::utc())};

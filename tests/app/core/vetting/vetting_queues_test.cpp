@@ -4,7 +4,7 @@
 #include "app/core/services/question_bank_service.h"
 #include "platform/state/failure_text.h"
 
-#include "org_fixture.h"
+#include "bank_fixture.h"
 
 #include <QJsonDocument>
 
@@ -14,18 +14,13 @@ using namespace Qt::Literals::StringLiterals;
 using qm::test::dropValue;
 using qm::testing::finish;
 
-class VettingQueuesTest : public qm::test::OrgServiceTest
+class VettingQueuesTest : public qm::test::QuestionBankTest
 {
 protected:
     void SetUp() override
     {
-        OrgServiceTest::SetUp();
-        qm::QuestionBankService::Collaborators parts;
-        parts.questions = api<qm::api::QuestionsApi>();
-        parts.stimuli = api<qm::api::StimuliApi>();
-        parts.assets = api<qm::api::QuestionAssetsApi>();
-        parts.transport = client->transport();
-        bank = std::make_unique<qm::QuestionBankService>(std::move(parts));
+        QuestionBankTest::SetUp();
+        bank = makeBank();
     }
 
     // The failure of a call that must fail.
