@@ -34,12 +34,28 @@
 #include "app/features/lock/views/lock_view.h"
 #include "app/features/manage/bindings/manage_binding.h"
 #include "app/features/manage/views/manage_view.h"
+#include "app/features/player/bindings/test_player_binding.h"
+#include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
+#include "app/features/result/bindings/test_result_binding.h"
+#include "app/features/result/views/test_result_view.h"
+#include "app/features/review/bindings/review_code_binding.h"
+#include "app/features/review/bindings/review_session_binding.h"
+#include "app/features/review/views/review_code_view.h"
+#include "app/features/review/views/review_session_view.h"
 #include "app/features/shell/bindings/shell_binding.h"
 #include "app/features/shell/views/shell_view.h"
 #include "app/features/splash/bindings/splash_binding.h"
 #include "app/features/splash/views/splash_view.h"
+#include "app/features/tests/choose/choose_test_questions_binding.h"
+#include "app/features/tests/choose/choose_test_questions_view.h"
+#include "app/features/tests/create/test_create_binding.h"
+#include "app/features/tests/create/test_create_view.h"
+#include "app/features/tests/detail/bindings/test_detail_binding.h"
+#include "app/features/tests/detail/views/test_detail_view.h"
+#include "app/features/tests/list/tests_list_binding.h"
+#include "app/features/tests/list/tests_list_view.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
 #include "app/routes/app_routes.h"
@@ -154,6 +170,14 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminFeaturesAvatars, screen<AvatarSetPreviewBinding, AvatarSetPreviewView>()},
         {Routes::accountName, screen<NameVisibilityBinding, NameVisibilityView>()},
         {Routes::settingsPrivacy, screen<PrivacyBinding, PrivacyView>()},
+        {Routes::tests, screen<TestsListBinding, TestsListView>()},
+        {Routes::testCreate, screen<TestCreateBinding, TestCreateView>()},
+        {Routes::chooseTestQuestions, screen<ChooseTestQuestionsBinding, ChooseTestQuestionsView>()},
+        {Routes::testDetail, screen<TestDetailBinding, TestDetailView>()},
+        {Routes::testTake, screen<TestPlayerBinding, TestPlayerView>()},
+        {Routes::testResult, screen<TestResultBinding, TestResultView>()},
+        {Routes::review, screen<ReviewCodeBinding, ReviewCodeView>()},
+        {Routes::reviewSession, screen<ReviewSessionBinding, ReviewSessionView>()},
     };
     return screens;
 }

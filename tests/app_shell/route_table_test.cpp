@@ -104,9 +104,10 @@ TEST(RouteTable, TrailingSlashQueriesAndParameters)
 TEST(RouteTable, PathsOfScreensNotBuiltYetOpenTheUnknownLinkPage)
 {
     const auto table = qm::AppPages::table();
-    const qm::ResolvedRoute tests = table->resolve(QStringLiteral("/home/tests"));
-    EXPECT_TRUE(tests.unknown);
-    EXPECT_EQ(tests.entry, &table->unknown());
+    const qm::ResolvedRoute later = table->resolve(QStringLiteral("/home/analytics/class-test/t1"));
+    EXPECT_TRUE(later.unknown);
+    EXPECT_EQ(later.entry, &table->unknown());
+    EXPECT_FALSE(table->resolve(QStringLiteral("/home/tests")).unknown);
     const qm::ResolvedRoute extra = table->resolve(QStringLiteral("/no/such/page"));
     EXPECT_TRUE(extra.unknown);
     EXPECT_TRUE(table->match(qm::Routes::splash));

@@ -2,11 +2,16 @@
 //
 // The demo student has one attempt in progress ("demo-attempt-1" of test "demo-test-1", a
 // Biology 101 test with a choice question, a short answer, a theory question and a cloze
-// passage, two answers already given) and two handed-in attempts with their results
-// ("demo-attempt-2" of "demo-test-2", "demo-attempt-3" of "demo-test-3"). Starting
-// "demo-test-4" makes a fresh attempt. Answers and hand-ins change the demo state (guarded by
-// a mutex); a second hand-in answers 409 "ATTEMPT_SUBMITTED". Two disputes are open on the
-// questions of the handed-in attempts.
+// passage, two answers already given, 45 minutes) and two handed-in attempts with their results
+// ("demo-attempt-2" of "demo-test-2", "demo-attempt-3" of "demo-test-3"). Starting any test
+// makes a fresh attempt: "demo-test-2" runs 30 minutes, "demo-test-3" is untimed, and
+// "demo-test-4" (15 minutes) is the long one: two sections, a cloze passage with two gaps, a
+// reading passage, maths and a figure. Flash sessions ("flash-attempt-N" of "flash-test-N",
+// started by the flash demo) and flash topic tests ("attempt-<topic test>", 15 minutes) are
+// made when the player first reads them: Mechanics questions with figures and maths, each
+// answer judged at once. Answers and hand-ins change the demo state (guarded by a mutex); a
+// second hand-in answers 409 "ATTEMPT_SUBMITTED"; an answer after the time is over answers
+// 409 "TIME_UP". Two disputes are open on the questions of the handed-in attempts.
 #include "demo_data.h"
 #include "fake_service.h"
 
@@ -24,7 +29,28 @@ namespace qm::test {
 namespace {
 
 const QString kInProgress = QStringLiteral("demo-attempt-1");
-constexpr int kTimeLimitSeconds = 45 * 60;
+const QString kFlashAttemptPrefix = QStringLiteral("flash-attempt-");
+const QString kFlashTestPrefix = QStringLiteral("flash-test-");
+const QString kTopicAttemptPrefix = QStringLiteral("attempt-");
+const QString kTopicTestPrefix = QStringLiteral("test-");
+// The figures the flash demo serves as question assets: a block on a slope, a rising-then-level
+// line graph.
+const QString kFigureForces = QStringLiteral("7c1e4b2a-9d3f-4a58-b6e1-2f0a9c8d7e61");
+const QString kFigureGraph = QStringLiteral("8d2f5c3b-0e4a-4b69-a7f2-3a1b0d9e8f72");
+constexpr int kMinute = 60;
+constexpr int kFlashQuestions = 5;
+
+// The time limit of a fresh attempt of the test, in seconds; 0: untimed.
+int timeLimitFor(const QString& testId)
+{
+    if (testId == "demo-test-1") return 45 * kMinute;
+    if (testId == "demo-test-2") return 30 * kMinute;
+    if (testId == "demo-test-3") return 0;
+    if (testId == "demo-test-4") return 15 * kMinute;
+    if (testId.startsWith(kFlashTestPrefix)) return 0;
+    if (testId.startsWith(kTopicTestPrefix)) return 15 * kMinute;
+    return 20 * kMinute;
+}
 
 struct DemoAnswer
 {
@@ -41,7 +67,16 @@ struct DemoAttempt
     QString status = QStringLiteral("IN_PROGRESS");
     QString startedAt;
     QString submittedAt;
+    int timeLimitSeconds = 0; // 0: untimed
+    bool flash = false;       // a flash session: its result leads back to the flash pages
     std::map<QString, DemoAnswer> answers;
+
+    bool timeIsOver() const
+    {
+        if (timeLimitSeconds <= 0) return false;
+        return QDateTime::fromString(startedAt, Qt::ISODate).addSecs(timeLimitSeconds) <
+               QDateTime::currentDateTimeUtc();
+    }
 };
 
 struct DemoAttempts
@@ -64,7 +99,180 @@ struct DemoQuestion
     QString correctAnswer;
 };
 
-std::vector<DemoQuestion> questionsOf(const QString& testId)
+QJsonObject md(QJsonObject question)
+{
+    question.insert("contentFormat", "MARKDOWN_V1");
+    return question;
+}
+
+QJsonObject figure(const QString& assetId, const QString& credit)
+{
+    return QJsonObject{{"assetId", assetId}, {"credit", credit}};
+}
+
+// "demo-test-4": two sections (inheritance; reading), maths in stems and options, a figure, a
+// cloze passage with two gaps and a reading passage with a choice and a theory question.
+std::vector<DemoQuestion> geneticsQuestions(const QString& testId)
+{
+    const QString p = testId + QStringLiteral("-q");
+    const QString cloze = testId + QStringLiteral("-cloze");
+    const QString reading = testId + QStringLiteral("-reading");
+    const QString clozeText =
+        QStringLiteral(
+        "Genes are short sections of **(1)** ____ that tell a cell how to build a protein. Different versions "
+        "of the same gene are called **(2)** ____, and one of them can hide the other.");
+    const QString readingText = QStringLiteral(
+        "Gregor Mendel crossed tall pea plants with short ones. Every plant of the first generation was "
+        "tall. When he let those plants fertilise themselves, about three in every four of the next "
+        "generation were tall and one in four was short.\n\nMendel explained this with pairs of *factors*, "
+        "one from each parent, of which the tall one is **dominant**.");
+    const auto withPassage = [](QJsonObject q, const QString& id, const char* title, const QString& text,
+                                int at) {
+        q.insert("stimulusId", id);
+        q.insert("stimulusTitle", title);
+        q.insert("stimulusContent", text);
+        q.insert("stimulusPosition", at);
+        return q;
+    };
+    std::vector<DemoQuestion> out;
+    out.push_back({md(QJsonObject{{"position", 0},
+                                  {"questionId", QString(p + "1")},
+                                  {"questionType", "MCQ"},
+                                  {"stem", "In the cross $Aa \\times Aa$, what fraction of the offspring is "
+                                           "expected to show the recessive trait?"},
+                                  {"options", QJsonArray{option(QString(p + "1-a"), "A", "$\\frac{1}{4}$", 0),
+                                                         option(QString(p + "1-b"), "B", "$\\frac{1}{2}$", 1),
+                                                         option(QString(p + "1-c"), "C", "$\\frac{3}{4}$", 2),
+                                                         option(QString(p + "1-d"), "D", "$1$", 3)}}}),
+                   QString(p + "1-a"), QStringLiteral("1/4")});
+    out.push_back(
+        {md(QJsonObject{{"position", 1},
+                        {"questionId", QString(p + "2")},
+                        {"questionType", "MCQ"},
+                        {"stem", "A pea plant of genotype $Tt$ is crossed with a $tt$ plant. What ratio "
+                                 "of tall to short plants do you expect?"},
+                        {"options", QJsonArray{option(QString(p + "2-a"), "A", "$1 : 1$", 0),
+                                               option(QString(p + "2-b"), "B", "$3 : 1$", 1),
+                                               option(QString(p + "2-c"), "C", "$1 : 0$", 2)}}}),
+         QString(p + "2-a"), QStringLiteral("1 : 1")});
+    out.push_back(
+        {md(QJsonObject{{"position", 2},
+                        {"questionId", QString(p + "3")},
+                        {"questionType", "SHORT_ANSWER"},
+                        {"stem", "Name the molecule in the nucleus that carries the genetic code."}}),
+         std::nullopt, QStringLiteral("DNA")});
+    QJsonObject graph = md(QJsonObject{
+        {"position", 3},
+        {"questionId", QString(p + "4")},
+        {"questionType", "MCQ"},
+        {"stem", QString("![A yeast population over time](asset:" + kFigureGraph +
+                         ")\n\nThe graph shows a yeast population growing in a flask of sugar solution. Why "
+                         "does the line level off?")},
+        {"options", QJsonArray{option(QString(p + "4-a"), "A", "The sugar runs short", 0),
+                               option(QString(p + "4-b"), "B", "Yeast cells only divide in the light", 1),
+                               option(QString(p + "4-c"), "C", "The cells have all become the same", 2)}}});
+    graph.insert("figures", QJsonArray{figure(kFigureGraph, "Graph: Northgate College science department")});
+    out.push_back({graph, QString(p + "4-a"), QStringLiteral("The sugar runs short")});
+    QJsonObject gap1 =
+        withPassage(md(QJsonObject{{"position", 4},
+                                   {"questionId", QString(p + "5")},
+                                   {"questionType", "MCQ"},
+                                   {"clozeGap", 1},
+                                   {"stem", "Choose the word for gap (1)."},
+                                   {"options", QJsonArray{option(QString(p + "5-a"), "A", "DNA", 0),
+                                                          option(QString(p + "5-b"), "B", "starch", 1),
+                                                          option(QString(p + "5-c"), "C", "cell wall", 2)}}}),
+                    cloze, "Genes", clozeText, 0);
+    out.push_back({gap1, QString(p + "5-a"), QStringLiteral("DNA")});
+    QJsonObject gap2 = withPassage(
+        md(QJsonObject{{"position", 5},
+                       {"questionId", QString(p + "6")},
+                       {"questionType", "MCQ"},
+                       {"clozeGap", 2},
+                       {"stem", "Choose the word for gap (2)."},
+                       {"options", QJsonArray{option(QString(p + "6-a"), "A", "alleles", 0),
+                                              option(QString(p + "6-b"), "B", "enzymes", 1),
+                                              option(QString(p + "6-c"), "C", "chromosomes", 2)}}}),
+        cloze, "Genes", clozeText, 0);
+    out.push_back({gap2, QString(p + "6-a"), QStringLiteral("alleles")});
+    QJsonObject mendel1 =
+        withPassage(md(QJsonObject{{"position", 6},
+                                   {"questionId", QString(p + "7")},
+                                   {"questionType", "MCQ"},
+                                   {"stem", "What share of the second generation was short?"},
+                                   {"options", QJsonArray{option(QString(p + "7-a"), "A", "about $25\\%$", 0),
+                                                          option(QString(p + "7-b"), "B", "about $50\\%$", 1),
+                                                          option(QString(p + "7-c"), "C", "none", 2)}}}),
+                    reading, "Mendel's peas", readingText, 1);
+    out.push_back({mendel1, QString(p + "7-a"), QStringLiteral("about 25%")});
+    QJsonObject mendel2 = withPassage(
+        md(QJsonObject{{"position", 7},
+                       {"questionId", QString(p + "8")},
+                       {"questionType", "THEORY"},
+                       {"stem",
+                        "Use a Punnett square for $Tt \\times Tt$ to explain why one plant in four of "
+                        "the second generation was short."}}),
+        reading, "Mendel's peas", readingText, 1);
+    out.push_back(
+        {mendel2, std::nullopt,
+         QStringLiteral("Only tt plants are short, and tt is one of the four equally likely pairs.")});
+    return out;
+}
+
+// A flash session or topic test: Mechanics, with both figures and maths.
+std::vector<DemoQuestion> mechanicsQuestions(const QString& testId)
+{
+    const QString p = testId + QStringLiteral("-q");
+    struct Row
+    {
+        QString stem;
+        QStringList options; // the first is right
+        std::optional<QString> figureId;
+        QString credit;
+    };
+    const Row rows[kFlashQuestions] = {
+        {QString("![A block resting on a slope](asset:" + kFigureForces +
+                 ")\n\nThe block rests on the slope without moving. Which force keeps it from sliding down?"),
+         {"Friction up the slope", "The normal force", "Its weight"},
+         kFigureForces,
+         QStringLiteral("Diagram: Quillmere physics team")},
+         {QStringLiteral("A car speeds up from $0$ to $20$ m/s in $5$ s. What is its acceleration?"),
+                         {"$4$ m/s²", "$100$ m/s²", "$0.25$ m/s²"}, std::nullopt, {}},
+          {QString("![Velocity against time](asset:" + kFigureGraph +
+                   ")\n\nWhat does the level part of the graph show?"),
+           {"A constant velocity", "The object has stopped", "A constant acceleration"},
+           kFigureGraph,
+           QStringLiteral("Graph: Northgate College science department")},
+           {QStringLiteral("A $2$ kg trolley accelerates at $3$ m/s². Using $F = ma$, what is the net force on it?"),
+                {"$6$ N", "$1.5$ N", "$5$ N"}, std::nullopt, {}},
+            {QStringLiteral("Which statement is Newton's first law?"),
+                            {"An object keeps its velocity unless a net force acts on it",
+                             "Every action has an equal reaction", "Force equals mass times acceleration"},
+                            std::nullopt, {}},
+           };
+    // The right option is not always the first one shown.
+    const int keyAt[kFlashQuestions] = {0, 1, 2, 0, 1};
+    std::vector<DemoQuestion> out;
+    for (int i = 0; i < kFlashQuestions; ++i) {
+        const Row& row = rows[i];
+        const QString id = p + QString::number(i + 1);
+        QStringList shown = row.options;
+        shown.move(0, keyAt[i]);
+        QJsonArray options;
+        for (int o = 0; o < shown.size(); ++o)
+            options.append(option(id + "-" + QChar(u'a' + o), QString(QChar(u'A' + o)), shown[o], o));
+        QJsonObject q = md(QJsonObject{{"position", i},
+                                       {"questionId", id},
+                                       {"questionType", "MCQ"},
+                                       {"stem", row.stem},
+                                       {"options", options}});
+        if (row.figureId) q.insert("figures", QJsonArray{figure(*row.figureId, row.credit)});
+        out.push_back({q, id + "-" + QChar(u'a' + keyAt[i]), row.options.front()});
+    }
+    return out;
+}
+
+std::vector<DemoQuestion> biologyQuestions(const QString& testId)
 {
     const QString p = testId + QStringLiteral("-q");
     const QString passage = QStringLiteral(
@@ -112,6 +320,39 @@ std::vector<DemoQuestion> questionsOf(const QString& testId)
     return out;
 }
 
+// The questions of every demo test, by its id.
+std::vector<DemoQuestion> questionsOf(const QString& testId)
+{
+    if (testId == "demo-test-4") return geneticsQuestions(testId);
+    if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix))
+        return mechanicsQuestions(testId);
+    return biologyQuestions(testId);
+}
+
+// The sections of a test's questions.
+QJsonArray sectionsOf(const QString& testId)
+{
+    if (testId == "demo-test-4")
+        return QJsonArray{QJsonObject{{"position", 0},
+                                      {"name", "Inheritance"},
+                                      {"instructions", "Answer every question. Show your working on paper."},
+                                      {"firstPosition", 0},
+                                      {"lastPosition", 3},
+                                      {"marksPerQuestion", 1}},
+                          QJsonObject{{"position", 1},
+                                      {"name", "Reading"},
+                                      {"instructions", "Read each passage before its questions."},
+                                      {"firstPosition", 4},
+                                      {"lastPosition", 7},
+                                      {"marksPerQuestion", 2}}};
+    if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix)) return QJsonArray{};
+    return QJsonArray{QJsonObject{{"position", 0},
+                                  {"name", "Cells and energy"},
+                                  {"firstPosition", 0},
+                                  {"lastPosition", 3},
+                                  {"marksPerQuestion", 1}}};
+}
+
 QJsonObject attemptJson(const DemoAttempt& attempt)
 {
     QJsonArray questions;
@@ -128,18 +369,15 @@ QJsonObject attemptJson(const DemoAttempt& attempt)
                     {"spaceId", attempt.spaceId},
                     {"takerId", "demo-student"},
                     {"status", attempt.status},
-                    {"timeLimitSeconds", kTimeLimitSeconds},
                     {"startedAt", attempt.startedAt},
                     {"questions", questions},
-                    {"sections", QJsonArray{QJsonObject{{"position", 0},
-                                                        {"name", "Cells and energy"},
-                                                        {"firstPosition", 0},
-                                                        {"lastPosition", 3},
-                                                        {"marksPerQuestion", 1}}}},
+                    {"sections", sectionsOf(attempt.testId)},
                     {"serverNow", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}};
+    if (attempt.timeLimitSeconds > 0) out.insert("timeLimitSeconds", attempt.timeLimitSeconds);
     if (attempt.status == "IN_PROGRESS") {
         const QDateTime started = QDateTime::fromString(attempt.startedAt, Qt::ISODate);
-        out.insert("deadlineAt", started.addSecs(kTimeLimitSeconds).toString(Qt::ISODate));
+        if (attempt.timeLimitSeconds > 0)
+            out.insert("deadlineAt", started.addSecs(attempt.timeLimitSeconds).toString(Qt::ISODate));
     } else {
         out.insert("submittedAt", attempt.submittedAt);
     }
@@ -202,21 +440,41 @@ QJsonObject scoreJson(const DemoAttempt& attempt)
         answers.append(a);
     }
     const int possible = graded;
-    return QJsonObject{{"id", QString("score-" + attempt.id)},
-                       {"attemptId", attempt.id},
-                       {"pointsAwarded", awarded},
-                       {"pointsPossible", possible},
-                       {"percentage", possible > 0 ? 100.0 * awarded / possible : 0.0},
-                       {"gradedCount", graded},
-                       {"unscoredCount", unscored},
-                       {"answers", answers},
-                       {"scoredAt", attempt.submittedAt},
-                       {"sections", QJsonArray{QJsonObject{{"position", 0},
-                                                           {"name", "Cells and energy"},
-                                                           {"pointsAwarded", awarded},
-                                                           {"pointsPossible", possible}}}},
-                       {"reviewAvailable", true},
-                       {"submittedBy", "STUDENT"}};
+    // Points per section, by the positions each covers.
+    QJsonArray sectionScores;
+    for (const auto& value : sectionsOf(attempt.testId)) {
+        const QJsonObject section = value.toObject();
+        const int first = section.value("firstPosition").toInt();
+        const int last = section.value("lastPosition").toInt();
+        int sectionAwarded = 0;
+        int sectionPossible = 0;
+        for (const auto& answer : answers) {
+            const QJsonObject a = answer.toObject();
+            const int at = a.value("position").toInt();
+            if (at < first || at > last || a.value("scoreStatus").toString() != "AUTO_SCORED") continue;
+            ++sectionPossible;
+            sectionAwarded += a.value("pointsAwarded").toInt();
+        }
+        sectionScores.append(QJsonObject{{"position", section.value("position")},
+                                         {"name", section.value("name")},
+                                         {"pointsAwarded", sectionAwarded},
+                                         {"pointsPossible", sectionPossible}});
+    }
+    QJsonObject out{{"id", QString("score-" + attempt.id)},
+                    {"attemptId", attempt.id},
+                    {"pointsAwarded", awarded},
+                    {"pointsPossible", possible},
+                    {"percentage", possible > 0 ? 100.0 * awarded / possible : 0.0},
+                    {"gradedCount", graded},
+                    {"unscoredCount", unscored},
+                    {"answers", answers},
+                    {"scoredAt", attempt.submittedAt},
+                    {"sections", sectionScores},
+                    {"reviewAvailable", true},
+                    {"submittedBy", "STUDENT"}};
+    if (attempt.flash)
+        out.insert("flash", QJsonObject{{"spaceId", attempt.spaceId}, {"courseId", "course-mech"}});
+    return out;
 }
 
 QJsonObject summaryJson(const DemoAttempt& attempt)
@@ -285,6 +543,29 @@ QJsonObject dispute(const QString& id, const QString& questionId, const QString&
                        {"canEscalate", status == "OPEN"}};
 }
 
+// Attempts the flash demo starts (flash sessions, topic tests) enter the demo's state when the
+// player first reads them. Called with the state's mutex held.
+void startElsewhere(DemoAttempts& state, const QString& attemptId)
+{
+    if (state.byId.count(attemptId)) return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (attemptId.startsWith(kFlashAttemptPrefix)) {
+        const QString number = attemptId.mid(kFlashAttemptPrefix.size());
+        DemoAttempt session = demoAttempt(attemptId, kFlashTestPrefix + number, "Flash: Mechanics", now);
+        session.spaceId = QStringLiteral("space-phy-ss2");
+        session.flash = true;
+        session.timeLimitSeconds = timeLimitFor(session.testId);
+        state.byId[attemptId] = session;
+    } else if (attemptId.startsWith(kTopicAttemptPrefix)) {
+        const QString topicTest = attemptId.mid(kTopicAttemptPrefix.size());
+        DemoAttempt test = demoAttempt(attemptId, kTopicTestPrefix + topicTest, "Topic test: Mechanics", now);
+        test.spaceId = QStringLiteral("space-phy-ss2");
+        test.flash = true;
+        test.timeLimitSeconds = timeLimitFor(test.testId);
+        state.byId[attemptId] = test;
+    }
+}
+
 } // namespace
 
 void installAttemptsDemo(FakeService& service)
@@ -294,11 +575,13 @@ void installAttemptsDemo(FakeService& service)
     {
         DemoAttempt running =
             demoAttempt(kInProgress, "demo-test-1", "Cells and energy", now.addSecs(-10 * 60));
+        running.timeLimitSeconds = timeLimitFor(running.testId);
         running.answers["demo-test-1-q1"] = {QStringLiteral("demo-test-1-q1-b"), std::nullopt};
         running.answers["demo-test-1-q2"] = {std::nullopt, QStringLiteral("chlorophyll")};
         DemoAttempt second =
             demoAttempt("demo-attempt-2", "demo-test-2", "Photosynthesis check", now.addDays(-3));
         second.status = "SUBMITTED";
+        second.timeLimitSeconds = 30 * kMinute;
         second.submittedAt = now.addDays(-3).addSecs(30 * 60).toString(Qt::ISODate);
         second.answers["demo-test-2-q1"] = {QStringLiteral("demo-test-2-q1-b"), std::nullopt};
         second.answers["demo-test-2-q2"] = {std::nullopt, QStringLiteral("Chlorophyll")};
@@ -308,6 +591,7 @@ void installAttemptsDemo(FakeService& service)
         DemoAttempt third =
             demoAttempt("demo-attempt-3", "demo-test-3", "Cell structure quiz", now.addDays(-9));
         third.status = "SUBMITTED";
+        third.timeLimitSeconds = 20 * kMinute;
         third.submittedAt = now.addDays(-9).addSecs(25 * 60).toString(Qt::ISODate);
         third.answers["demo-test-3-q1"] = {QStringLiteral("demo-test-3-q1-a"), std::nullopt};
         third.answers["demo-test-3-q2"] = {std::nullopt, QStringLiteral("Chlorophyll")};
@@ -326,6 +610,7 @@ void installAttemptsDemo(FakeService& service)
         DemoAttempt fresh =
             demoAttempt(QStringLiteral("demo-attempt-%1-%2").arg(testId).arg(++state->started), testId,
                                        "Practice test", QDateTime::currentDateTimeUtc());
+        fresh.timeLimitSeconds = timeLimitFor(testId);
         state->byId[fresh.id] = fresh;
         return FakeResponse::json(200, attemptJson(fresh));
     });
@@ -343,7 +628,9 @@ void installAttemptsDemo(FakeService& service)
     });
     service.route("GET", "/api/v1/attempts/:attemptId", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
-        const auto found = state->byId.find(QString::fromStdString(r.pathParam("attemptId")));
+        const QString attemptId = QString::fromStdString(r.pathParam("attemptId"));
+        startElsewhere(*state, attemptId);
+        const auto found = state->byId.find(attemptId);
         if (found == state->byId.end()) return FakeResponse::error(404, "NOT_FOUND", "No such attempt.");
         return FakeResponse::json(200, attemptJson(found->second));
     });
@@ -354,12 +641,17 @@ void installAttemptsDemo(FakeService& service)
         const auto found = state->byId.find(QString::fromStdString(r.pathParam("attemptId")));
         if (found == state->byId.end()) return FakeResponse::error(404, "NOT_FOUND", "No such attempt.");
         DemoAttempt& attempt = found->second;
-        if (attempt.status != "IN_PROGRESS") return FakeResponse::error(409, "TIME_UP", "The time is up.");
+        if (attempt.status != "IN_PROGRESS" || attempt.timeIsOver())
+            return FakeResponse::error(409, "TIME_UP", "The time is up.");
+        const bool verdict = r.header("X-Flash-Verdict") == "true";
+        // A flash answer is judged once: the first answer of a flash session's question is final.
+        if (verdict && attempt.flash && attempt.answers.count(questionId))
+            return FakeResponse::error(409, "ANSWER_FINAL", "This question was already answered.");
         DemoAnswer answer;
         if (body.contains("selectedOptionId")) answer.option = body.value("selectedOptionId").toString();
         if (body.contains("responseText")) answer.text = body.value("responseText").toString();
         attempt.answers[questionId] = answer;
-        if (r.header("X-Flash-Verdict") != "true") return FakeResponse::json(200, std::string("{}"));
+        if (!verdict) return FakeResponse::json(200, std::string("{}"));
         for (const DemoQuestion& q : questionsOf(attempt.testId)) {
             if (q.question.value("questionId").toString() == questionId && q.key)
                 return FakeResponse::json(200, QJsonObject{{"correct", answer.option == q.key}});

@@ -1,6 +1,412 @@
+// Demo data: the marked results behind the result page, and what the page does from there.
+//
+// - "demo-attempt-2" ("Photosynthesis check"): a re-marked result with two sections, a cloze
+//   passage, a question awaiting grading, an answer re-marked after a tutor's fix, and disputes
+//   (one of them the student may vote on). Its share context may invite to a study group that
+//   approves who joins.
+// - "flash-attempt-1" … "flash-attempt-12": the Flash sessions the flash demo starts, 4 of 5 right.
+// - "attempt-tt-motion" (passed, 90 %) and "attempt-tt-forces" (60 %): topic test sittings.
+// Disputes raised on these questions are kept (guarded by a mutex) and listed as open; the share
+// targets of every question are the class conversation and a classmate; questions sent into a
+// conversation and invites made for sharing are answered as the server would.
 #include "demo_data.h"
+#include "fake_service.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace qm::test {
 
-void installResultsDemo(FakeService& service) { (void)service; }
+namespace {
+
+constexpr int kFlashSessions = 12;
+constexpr int kFirstPhysicsRef = 1040;
+
+struct RaisedFlags
+{
+    std::mutex mutex;
+    std::map<QString, std::vector<QJsonObject>> byQuestion;
+    int raised = 0;
+    int shared = 0;
+    int invites = 0;
+};
+
+QString iso(const QDateTime& t) { return t.toUTC().toString(Qt::ISODate); }
+
+QJsonObject option(const QString& id, const QString& label, const QString& body, bool correct)
+{
+    return QJsonObject{{"id", id}, {"label", label}, {"body", body}, {"isCorrect", correct}};
+}
+
+QJsonObject page(const QJsonArray& items)
+{
+    return QJsonObject{{"items", items},
+                       {"page", 0},
+                       {"size", 20},
+                       {"totalElements", items.size()},
+                       {"totalPages", items.isEmpty() ? 0 : 1}};
+}
+
+// The re-marked Biology result.
+QJsonObject photosynthesisResult(const QDateTime& now)
+{
+    const QString passage = QStringLiteral(
+        "Plants make their own food by **photosynthesis**. In the leaves, chlorophyll absorbs light and the "
+        "plant turns carbon dioxide and water into glucose, giving off ___ as a by-product.");
+    QJsonArray answers{
+        QJsonObject{{"questionId", "demo-test-2-q1"},
+                    {"stem", "Which organelle carries out aerobic respiration?"},
+                    {"questionType", "MCQ"},
+                    {"position", 1},
+                    {"referenceCode", "BIO-Q1"},
+                    {"options", QJsonArray{option("demo-test-2-q1-a", "A", "Nucleus", false),
+                                           option("demo-test-2-q1-b", "B", "Mitochondrion", true),
+                                           option("demo-test-2-q1-c", "C", "Ribosome", false),
+                                           option("demo-test-2-q1-d", "D", "Golgi body", false)}},
+                    {"selectedOptionId", "demo-test-2-q1-b"},
+                    {"isCorrect", true},
+                    {"pointsAwarded", 1},
+                    {"scoreStatus", "AUTO_SCORED"},
+                    {"explanation",
+                     "Mitochondria hold the enzymes of the Krebs cycle and the electron transport "
+                     "chain, where most of the cell's ATP is made."},
+                    {"vettingStatus", "SME_APPROVED"},
+                    {"answerCorrectedAfterSubmit", false}},
+        QJsonObject{
+            {"questionId", "demo-test-2-q2"},
+            {"stem", "Name the pigment that gives leaves their green colour."},
+            {"questionType", "SHORT_ANSWER"},
+            {"position", 2},
+            {"referenceCode", "BIO-Q2"},
+            {"responseText", "Chloroplast"},
+            {"isCorrect", false},
+            {"pointsAwarded", 0},
+            {"scoreStatus", "AUTO_SCORED"},
+            {"correctAnswer", "Chlorophyll"},
+            {"explanation", "Chloroplasts are the organelles; chlorophyll is the pigment inside them."},
+            {"vettingStatus", "SME_APPROVED"},
+            {"answerCorrectedAfterSubmit", true}},
+        QJsonObject{{"questionId", "demo-test-2-q3"},
+                    {"stem",
+                     "Explain why the rate of photosynthesis levels off at high light intensity. Mention "
+                     "one limiting factor."},
+                    {"questionType", "THEORY"},
+                    {"position", 3},
+                    {"referenceCode", "BIO-Q3"},
+                    {"responseText", "Carbon dioxide runs short, so more light adds nothing."},
+                    {"scoreStatus", "PENDING"},
+                    {"vettingStatus", "UNVETTED"}},
+        QJsonObject{{"questionId", "demo-test-2-q4"},
+                    {"stem", "Choose the word for the gap."},
+                    {"questionType", "MCQ"},
+                    {"position", 4},
+                    {"referenceCode", "BIO-Q4"},
+                    {"stimulusId", "demo-test-2-passage"},
+                    {"stimulusTitle", "Photosynthesis"},
+                    {"stimulusContent", passage},
+                    {"clozeGap", 1},
+                    {"options", QJsonArray{option("demo-test-2-q4-a", "A", "oxygen", true),
+                                           option("demo-test-2-q4-b", "B", "nitrogen", false),
+                                           option("demo-test-2-q4-c", "C", "hydrogen", false)}},
+                    {"selectedOptionId", "demo-test-2-q4-a"},
+                    {"isCorrect", true},
+                    {"pointsAwarded", 1},
+                    {"scoreStatus", "AUTO_SCORED"},
+                    {"correctAnswer", "oxygen"},
+                    {"vettingStatus", "SME_APPROVED"},
+                    {"remark", QJsonObject{{"at", iso(now.addDays(-1))},
+                                           {"wasCorrect", false},
+                                           {"nowCorrect", true},
+                                           {"fromLabel", "B"},
+                                           {"toLabel", "A"},
+                                           {"cause", "FIX"}}}},
+    };
+    return QJsonObject{{"id", "score-demo-attempt-2"},
+                       {"attemptId", "demo-attempt-2"},
+                       {"pointsAwarded", 2},
+                       {"pointsPossible", 3},
+                       {"percentage", 66.666666},
+                       {"gradedCount", 3},
+                       {"unscoredCount", 1},
+                       {"answers", answers},
+                       {"scoredAt", iso(now.addDays(-3))},
+                       {"sections", QJsonArray{QJsonObject{{"position", 0},
+                                                           {"name", "Cells and energy"},
+                                                           {"pointsAwarded", 1},
+                                                           {"pointsPossible", 2}},
+                                               QJsonObject{{"position", 1},
+                                                           {"name", "Reading comprehension"},
+                                                           {"pointsAwarded", 1},
+                                                           {"pointsPossible", 1}}}},
+                       {"reviewAvailable", true},
+                       {"submittedBy", "TIME_UP"},
+                       {"rescoredAt", iso(now.addDays(-1))},
+                       {"previousPointsAwarded", 1},
+                       {"previousPercentage", 33.333333}};
+}
+
+QJsonObject physicsAnswer(int position, const QString& id, const QString& stem, const QStringList& bodies,
+                          int key, int chosen)
+{
+    QJsonArray options;
+    for (int i = 0; i < bodies.size(); ++i)
+        options.append(
+            option(QString(id + "-" + QChar(u'a' + i)), QString(QChar(u'A' + i)), bodies[i], i == key));
+    return QJsonObject{{"questionId", id},
+                       {"stem", stem},
+                       {"questionType", "MCQ"},
+                       {"position", position},
+                       {"referenceCode", QStringLiteral("PHY-%1").arg(kFirstPhysicsRef + position)},
+                        {"options", options}, {"selectedOptionId", QString(id + "-" + QChar(u'a' + chosen))},
+                        {"isCorrect", key == chosen}, {"pointsAwarded", key == chosen ? 1 : 0},
+                        {"scoreStatus", "AUTO_SCORED"}, {"correctAnswer", bodies[key]},
+                        {"vettingStatus", "SME_APPROVED"}};
+}
+
+QJsonArray mechanicsAnswers(const QString& prefix, int wrongAt)
+{
+    struct Q
+    {
+        const char* stem;
+        QStringList bodies;
+        int key;
+    };
+    const std::vector<Q> questions = {
+        {"A car speeds up from $0$ to $20\\,\\text{m/s}$ in $5\\,\\text{s}$. What is its acceleration?",
+         {"$2\\,\\text{m/s}^2$", "$4\\,\\text{m/s}^2$", "$100\\,\\text{m/s}^2$"},
+         1},
+        {"Which quantity is a vector?", {"Speed", "Mass", "Displacement", "Energy"}, 2},
+        {"A $2\\,\\text{kg}$ mass feels a net force of $6\\,\\text{N}$. Its acceleration is",
+         {"$3\\,\\text{m/s}^2$", "$12\\,\\text{m/s}^2$", "$0.33\\,\\text{m/s}^2$"},
+         0},
+        {"Newton's third law pairs act on", {"the same body", "different bodies", "only moving bodies"}, 1},
+        {"The area under a velocity–time graph gives", {"acceleration", "displacement", "force"}, 1},
+    };
+    QJsonArray answers;
+    int position = 1;
+    for (const Q& q : questions) {
+        const int chosen = position - 1 == wrongAt ? (q.key + 1) % int(q.bodies.size()) : q.key;
+        answers.append(physicsAnswer(position, QStringLiteral("%1-q%2").arg(prefix).arg(position),
+                                                              QString::fromUtf8(q.stem), q.bodies, q.key,
+                                                              chosen));
+        ++position;
+    }
+    return answers;
+}
+
+QJsonObject flashResult(const QString& attemptId, const QDateTime& now)
+{
+    return QJsonObject{{"id", QString("score-" + attemptId)},
+                       {"attemptId", attemptId},
+                       {"pointsAwarded", 4},
+                       {"pointsPossible", 5},
+                       {"percentage", 80.0},
+                       {"gradedCount", 5},
+                       {"unscoredCount", 0},
+                       {"answers", mechanicsAnswers(attemptId, 2)},
+                       {"scoredAt", iso(now)},
+                       {"reviewAvailable", true},
+                       {"submittedBy", "STUDENT"},
+                       {"flash", QJsonObject{{"spaceId", "space-phy-ss2"}, {"courseId", "course-mech"}}}};
+}
+
+QJsonObject topicTestResult(const QString& attemptId, int right, const QString& scoredAt)
+{
+    QJsonArray answers = mechanicsAnswers(attemptId, right >= 5 ? -1 : 1);
+    const int total = 5;
+    if (right < 4) {
+        QJsonObject third = answers[2].toObject();
+        third.insert("selectedOptionId", QString(attemptId + "-q3-b"));
+        third.insert("isCorrect", false);
+        third.insert("pointsAwarded", 0);
+        answers[2] = third;
+    }
+    return QJsonObject{{"id", QString("score-" + attemptId)},
+                       {"attemptId", attemptId},
+                       {"pointsAwarded", right},
+                       {"pointsPossible", total},
+                       {"percentage", 100.0 * right / total},
+                       {"gradedCount", total},
+                       {"unscoredCount", 0},
+                       {"answers", answers},
+                       {"scoredAt", scoredAt},
+                       {"reviewAvailable", true},
+                       {"submittedBy", "STUDENT"}};
+}
+
+// A classmate's dispute on the first question, waiting for the class tutor.
+QJsonObject classmateDispute(const QDateTime& now)
+{
+    return QJsonObject{{"id", "demo-dispute-classmate"},
+                       {"questionId", "demo-test-2-q1"},
+                       {"reasonCode", "UNCLEAR"},
+                       {"comment", "The question does not say whether it means plant or animal cells."},
+                       {"status", "OPEN"},
+                       {"agrees", 2},
+                       {"disagrees", 0},
+                       {"mine", false},
+                       {"canVote", true},
+                       {"createdAt", iso(now.addDays(-1))},
+                       {"tutorStage", "WITH_TUTOR"}};
+}
+
+// The student's own dispute on the cloze question (as the attempts demo lists it).
+QJsonObject ownDispute(const QDateTime& now)
+{
+    return QJsonObject{{"id", "demo-dispute-1"},
+                       {"questionId", "demo-test-2-q4"},
+                       {"reasonCode", "INCORRECT_ANSWER"},
+                       {"comment", "The textbook names a second correct answer."},
+                       {"status", "OPEN"},
+                       {"agrees", 4},
+                       {"disagrees", 1},
+                       {"myVote", true},
+                       {"mine", true},
+                       {"canVote", false},
+                       {"createdAt", iso(now.addDays(-2))}};
+}
+
+} // namespace
+
+void installResultsDemo(FakeService& service)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto flags = std::make_shared<RaisedFlags>();
+    flags->byQuestion["demo-test-2-q1"].push_back(classmateDispute(now));
+    flags->byQuestion["demo-test-2-q4"].push_back(ownDispute(now));
+
+    // The results.
+    std::vector<std::pair<QString, QJsonObject>> results;
+    results.emplace_back("demo-attempt-2", photosynthesisResult(now));
+    for (int n = 1; n <= kFlashSessions; ++n) {
+        const QString id = QStringLiteral("flash-attempt-%1").arg(n);
+        results.emplace_back(id, flashResult(id, now));
+    }
+    results.emplace_back("attempt-tt-motion",
+                         topicTestResult("attempt-tt-motion", 5, "2026-12-10T15:20:00Z"));
+    results.emplace_back("attempt-tt-forces", topicTestResult("attempt-tt-forces", 3, iso(now)));
+
+    std::vector<QString> questionIds;
+    for (const auto& [attemptId, result] : results) {
+        service.json("GET", "/api/v1/attempts/" + attemptId.toStdString() + "/result", 200,
+                     QJsonDocument(result));
+        for (const auto& answer : result.value("answers").toArray())
+            questionIds.push_back(answer.toObject().value("questionId").toString());
+    }
+
+    // Where the re-marked result can be shared: a study group that approves who joins.
+    service.json("GET", "/api/v1/attempts/demo-attempt-2/share-context", 200,
+                 QJsonDocument(QJsonObject{{"spaceType", "GROUP"},
+                                           {"groupId", "demo-group-bio"},
+                                           {"groupName", "Biology revision circle"},
+                                           {"canInvite", true},
+                                           {"requireJoinApproval", true},
+                                           {"appUrl", "https://quillmere.test/app"}}));
+    service.route("POST", "/api/v1/groups/demo-group-bio/invites", [flags](const FakeRequest& r) {
+        int n = 0;
+        {
+            std::lock_guard lock(flags->mutex);
+            n = ++flags->invites;
+        }
+        const QJsonObject body = r.json.object();
+        return FakeResponse::json(
+            201,
+            QJsonObject{{"id", QStringLiteral("demo-invite-%1").arg(n)}, {"groupId", "demo-group-bio"},
+                         {"token", QStringLiteral("bio-circle-%1").arg(n)},
+                          {"inviteUrl", QStringLiteral("https://quillmere.test/join/bio-circle-%1").arg(n)},
+                           {"roleOnJoin", body.value("roleOnJoin").toString("MEMBER")},
+                           {"expiresAt", body.value("expiresAt")}, {"useCount", 0}, {"live", true},
+                           {"createdAt", iso(QDateTime::currentDateTimeUtc())}});
+    });
+
+    // Disputes on the results' questions: listed with those raised since.
+    for (const QString& questionId : questionIds) {
+        const std::string path = "/api/v1/questions/" + questionId.toStdString() + "/flags";
+        service.route("GET", path, [flags, questionId](const FakeRequest&) {
+            QJsonArray items;
+            std::lock_guard lock(flags->mutex);
+            for (const QJsonObject& flag : flags->byQuestion[questionId])
+                items.append(flag);
+            return FakeResponse::json(200, page(items));
+        });
+        service.route("POST", path, [flags, questionId](const FakeRequest& r) {
+            const QJsonObject body = r.json.object();
+            const QString reason = body.value("reasonCode").toString();
+            if (reason.isEmpty()) return FakeResponse::error(400, "VALIDATION_FAILED", "A reason is needed.");
+            std::lock_guard lock(flags->mutex);
+            QJsonObject flag{{"id", QStringLiteral("demo-flag-%1").arg(++flags->raised)},
+                              {"questionId", questionId}, {"reasonCode", reason}, {"status", "OPEN"},
+                              {"agrees", 0}, {"disagrees", 0}, {"mine", true}, {"canVote", false},
+                              {"createdAt", iso(QDateTime::currentDateTimeUtc())}};
+            if (body.contains("comment")) flag.insert("comment", body.value("comment"));
+            flags->byQuestion[questionId].push_back(flag);
+            QJsonObject detail = flag;
+            if (body.contains("proposedOptionId"))
+                detail.insert("proposedOptionId", body.value("proposedOptionId"));
+            if (body.contains("proposedNone")) detail.insert("proposedNone", body.value("proposedNone"));
+            return FakeResponse::json(201, detail);
+        });
+        service.route("POST", path + "/:flagId/votes", [flags, questionId](const FakeRequest& r) {
+            const QString flagId = QString::fromStdString(r.pathParam("flagId"));
+            const bool agree = r.json.object().value("agree").toBool();
+            std::lock_guard lock(flags->mutex);
+            for (QJsonObject& flag : flags->byQuestion[questionId]) {
+                if (flag.value("id").toString() != flagId) continue;
+                if (!flag.value("canVote").toBool())
+                    return FakeResponse::error(409, "VOTE_NOT_ALLOWED", "You cannot vote on this dispute.");
+                const char* side = agree ? "agrees" : "disagrees";
+                flag.insert(side, flag.value(side).toInt() + 1);
+                flag.insert("myVote", agree);
+                flag.insert("canVote", false);
+                return FakeResponse::json(200, flag);
+            }
+            return FakeResponse::error(404, "NOT_FOUND", "No such dispute.");
+        });
+    }
+
+    // Asking about a question in chat.
+    service.route("GET", "/api/v1/chat/share-targets", [](const FakeRequest& r) {
+        if (r.queryValue("attemptId").empty() || r.queryValue("questionId").empty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "An attempt and a question are needed.");
+        return FakeResponse::json(
+            200, QJsonObject{{"testTitle", "Photosynthesis check"},
+                             {"vaskName", "Biology SS2"},
+                             {"targets", QJsonArray{QJsonObject{{"kind", "VASK"},
+                                                                {"spaceId", "demo-vask-1"},
+                                                                {"title", "Biology SS2"}},
+                                                    QJsonObject{{"kind", "DIRECT"},
+                                                                {"channelId", "demo-direct-tobi"},
+                                                                {"title", "Tobi Adeyemi"}}}}});
+    });
+    service.route("POST", "/api/v1/chat/shared-questions", [flags](const FakeRequest& r) {
+        const QJsonObject body = r.json.object();
+        const bool toSpace = body.contains("spaceId") && !body.value("spaceId").toString().isEmpty();
+        const bool toChannel = body.contains("channelId") && !body.value("channelId").toString().isEmpty();
+        if (toSpace == toChannel)
+            return FakeResponse::error(400, "VALIDATION_FAILED", "Name either a class or a conversation.");
+        int n = 0;
+        {
+            std::lock_guard lock(flags->mutex);
+            n = ++flags->shared;
+        }
+        const QString channel = toChannel ? body.value("channelId").toString()
+                                          : QString("space-" + body.value("spaceId").toString());
+        QJsonObject message{{"id", QStringLiteral("demo-shared-%1").arg(n)}, {"channelId", channel},
+                             {"seq", n}, {"authorId", "demo-student"}, {"authorName", "Ada Obi"},
+                             {"clientMessageId", body.value("clientMessageId")},
+                             {"createdAt", iso(QDateTime::currentDateTimeUtc())}};
+        if (body.contains("body")) message.insert("body", body.value("body"));
+        return FakeResponse::json(201, message);
+    });
+}
+
 } // namespace qm::test

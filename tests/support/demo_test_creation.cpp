@@ -1,6 +1,161 @@
+// Demo data of test creation: the scope preview (counts by scope, the difficulty mix, the
+// question sources, "enough" for a requested count), suggested papers and candidate questions
+// with their history (more than one page of them), and creation answering with a test the tests
+// demo can show.
 #include "demo_data.h"
+#include "fake_service.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace qm::test {
 
-void installTestCreationDemo(FakeService& service) { (void)service; }
+namespace {
+
+constexpr int kDemoCreationCandidates = 120; // more than one page of 50 of each kind
+constexpr int kDemoCreationPageSize = 50;
+
+struct DemoCreationStem
+{
+    const char* stem;
+    const char* type;
+    const char* difficulty;
+};
+
+const std::vector<DemoCreationStem>& demoCreationStems()
+{
+    static const std::vector<DemoCreationStem> stems{
+        {"Which organelle releases energy from glucose during aerobic respiration?", "MCQ", "EASY"},
+        {"A leaf is kept in the dark for two days and then tested for starch. Explain the result.",
+         "SHORT_ANSWER", "MEDIUM"},
+        {"Which statement about enzymes is correct?", "MCQ", "MEDIUM"},
+        {"Name the gas released by plants during photosynthesis.", "SHORT_ANSWER", "EASY"},
+        {"Describe how the structure of a palisade cell suits its function.", "THEORY", "HARD"},
+        {"What is the role of the cell membrane?", "MCQ", "EASY"},
+        {"Why does the rate of photosynthesis level off at high light intensity?", "MCQ", "HARD"},
+        {"Which of these cells has no nucleus?", "MCQ", "MEDIUM"},
+        {"Compare diffusion and active transport, giving one example of each.", "THEORY", "HARD"},
+        {"In which part of the chloroplast does the light-dependent stage take place?", "MCQ", "MEDIUM"},
+    };
+    return stems;
+}
+
+QJsonObject demoCreationCandidate(int n)
+{
+    const auto& stems = demoCreationStems();
+    const DemoCreationStem& s = stems[std::size_t(n) % stems.size()];
+    QString stem = QString::fromUtf8(s.stem);
+    if (n >= int(stems.size())) stem += QStringLiteral(" (variant %1)").arg(n / int(stems.size()) + 1);
+    QJsonObject q{{"id", QStringLiteral("demo-cq-%1").arg(n + 1)}, {"pool", n % 9 == 4 ? "EXAM" : "CLASS"},
+                   {"questionType", s.type}, {"difficulty", s.difficulty}, {"stem", stem},
+                   {"contentFormat", "MARKDOWN_V1"}, {"vettingStatus", "SME_APPROVED"},
+                   {"usedInTests", n % 4}};
+    if (n % 3 != 2) q.insert("taughtOn", QDate::currentDate().addDays(-(n % 12)).toString(Qt::ISODate));
+    if (n % 5 != 3) {
+        const int tries = 3 + (n * 7) % 26;
+        q.insert("firstAttemptCount", tries);
+        q.insert("firstAttemptRight", (tries * (40 + (n * 13) % 55)) / 100);
+    }
+    return q;
+}
+
+bool demoCreationWanted(const FakeRequest& request, const QJsonObject& q, const QStringList& types)
+{
+    if (!types.isEmpty() && !types.contains(q.value("questionType").toString())) return false;
+    if (request.queryValue("examPool") == "ONLY" && q.value("pool").toString() != "EXAM") return false;
+    return true;
+}
+
+int demoCreationAvailable(const std::string& scopeType)
+{
+    if (scopeType == "COURSE") return 62;
+    if (scopeType == "MODULE") return 40;
+    if (scopeType == "SUBTOPIC") return 14;
+    if (scopeType == "KNOWLEDGE_POINT") return 6;
+    return 9; // a resource
+}
+
+} // namespace
+
+void installTestCreationDemo(FakeService& service)
+{
+    service.route("GET", "/api/v1/tests/scope-preview", [](const FakeRequest& request) {
+        const int available = demoCreationAvailable(request.queryValue("scopeType"));
+        const bool hasRequested = request.hasQuery("requested");
+        const int requested = hasRequested ? std::atoi(request.queryValue("requested").c_str()) : 0;
+        QJsonObject answer{
+            {"newForYou", available * 3 / 4},
+            {"mix", QJsonObject{{"easy", 3}, {"medium", 5}, {"hard", 2}}},
+            {"sources",
+             QJsonArray{QJsonObject{{"mode", "TAUGHT"}, {"questions", available / 2}, {"offered", true}},
+                        QJsonObject{{"mode", "PAST_PAPER"},
+                                    {"questions", 3},
+                                    {"offered", false},
+                                    {"reason", "Only 3 past questions on this topic so far."}},
+                        QJsonObject{{"mode", "SYLLABUS"}, {"questions", available}, {"offered", true}}}}};
+        // While counts are hidden the server says only whether there are enough.
+        if (hasRequested)
+            answer.insert("enough", requested <= available);
+        else
+            answer.insert("availableQuestions", available);
+        return FakeResponse::json(200, answer);
+    });
+    service.route("POST", "/api/v1/tests/suggestions", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        const int count = std::max(0, body.value("count").toInt(10));
+        QStringList leaveOut;
+        for (const QJsonValue& id : body.value("leaveOut").toArray())
+            leaveOut.append(id.toString());
+        QStringList types;
+        for (const QJsonValue& type : body.value("questionTypes").toArray())
+            types.append(type.toString());
+        QJsonArray questions;
+        for (int n = 0; n < kDemoCreationCandidates && questions.size() < count; ++n) {
+            const QJsonObject q = demoCreationCandidate(n);
+            if (leaveOut.contains(q.value("id").toString())) continue;
+            if (!types.isEmpty() && !types.contains(q.value("questionType").toString())) continue;
+            questions.append(q);
+        }
+        return FakeResponse::json(200, QJsonObject{{"questions", questions},
+                                                   {"available", kDemoCreationCandidates},
+                                                   {"taughtOnly", body.value("taughtFirst").toBool()}});
+    });
+    service.route("GET", "/api/v1/tests/candidates", [](const FakeRequest& request) {
+        QStringList types;
+        for (auto [it, end] = request.query.equal_range("questionTypes"); it != end; ++it)
+            types.append(QString::fromStdString(it->second));
+        QJsonArray matching;
+        for (int n = 0; n < kDemoCreationCandidates; ++n) {
+            const QJsonObject q = demoCreationCandidate(n);
+            if (demoCreationWanted(request, q, types)) matching.append(q);
+        }
+        const int page =
+            request.hasQuery("page") ? std::max(0, std::atoi(request.queryValue("page").c_str())) : 0;
+        QJsonArray items;
+        for (int i = page * kDemoCreationPageSize;
+             i < matching.size() && items.size() < kDemoCreationPageSize; ++i)
+            items.append(matching.at(i));
+        const int total = int(matching.size());
+        return FakeResponse::json(
+            200, QJsonObject{{"items", items},
+                             {"page", page},
+                             {"size", kDemoCreationPageSize},
+                             {"totalElements", total},
+                             {"totalPages", (total + kDemoCreationPageSize - 1) / kDemoCreationPageSize}});
+    });
+    // A created test opens on a test the tests demo holds: the daily one for a daily test.
+    service.route("POST", "/api/v1/tests", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        if (body.value("title").toString().trimmed().isEmpty() || body.value("spaceId").toString().isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A test needs a space and a title.");
+        const bool daily = body.value("daily").toBool();
+        return FakeResponse::json(
+            201, QJsonObject{{"id", daily ? "demo-test-4" : "demo-test-1"}, {"title", body.value("title")}});
+    });
+}
+
 } // namespace qm::test

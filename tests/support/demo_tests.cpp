@@ -9,6 +9,15 @@
 // sign-in page "Review a test" joins it with that code; the projector then walks through the
 // test's questions and reveals who got each right. Opening, ending and re-coding sessions
 // change the demo state (guarded by a mutex).
+//
+// Beside those four, the tutor account and the student see a test in every other state:
+// "demo-test-5" a daily draft ("NEW", the tutor only), "demo-test-6" and "demo-test-7" daily
+// tests completed and closed (sat), "demo-test-8" a completed daily test with a re-test open for
+// the student, "demo-test-9" a closed class test, "demo-test-10" an archived one (status
+// "ARCHIVED"), "demo-test-11" a test of the Chemistry SS2 class and "demo-test-12" a practice
+// test in the student's own space (audience "SELF", scoped to the Mechanics course). The staff
+// account lists the first four only. GET "/api/v1/tests" filters by status, "attempted",
+// "spaceId" and "scopeId".
 #include "demo_data.h"
 #include "fake_service.h"
 
@@ -47,11 +56,27 @@ struct DemoTest
     const char* title;
     const char* scopeType;
     const char* scopeTitle;
-    bool attempted;
+    bool attempted; // by the demo student
     int timeLimitMinutes;
     const char* lifecycle; // nullptr: not a daily test
+    const char* spaceId = "demo-vask-1";
+    const char* spaceLabel = "Biology 101";
+    const char* spaceType = "CLASS";
+    const char* status = "ACTIVE";
+    const char* availability = "OPEN";
+    const char* audience = "SPACE";
+    int endsInHours = 48;          // a daily test's end time from now (negative: already passed)
+    int sittingsLeft = 1;          // the student's sittings left of a daily test
+    int retakeHours = 0;           // the student's re-test window closes this many hours from now (0: none)
+    bool draft = false;            // a daily test still "NEW": only the class's tutors see it
+    bool everyTeacher = true;      // false: the tutor account lists it, the staff account does not
+    const char* scopeId = nullptr; // nullptr: the test's id followed by "-scope"
 };
 
+// The class's four tests, which every demo area uses, then one test in every other state for
+// the tutor and the student: a daily draft, daily tests completed and closed, a completed daily
+// test with an open re-test, a closed class test, an archived one, a second class's test and a
+// practice test of the student's own.
 const std::vector<DemoTest>& demoTests()
 {
     static const std::vector<DemoTest> tests{
@@ -59,6 +84,88 @@ const std::vector<DemoTest>& demoTests()
         {"demo-test-2", "Photosynthesis check", "SUBTOPIC", "Photosynthesis", true, 30, nullptr},
         {"demo-test-3", "Cell structure quiz", "SUBTOPIC", "Cell structure", true, 20, nullptr},
         {"demo-test-4", "Genetics warm-up", "COURSE", "Biology 101", false, 15, "ENABLED"},
+        {.id = "demo-test-5",
+         .title = "Enzymes daily check",
+         .scopeType = "SUBTOPIC",
+         .scopeTitle = "Enzymes",
+         .attempted = false,
+         .timeLimitMinutes = 10,
+         .lifecycle = "NEW",
+         .endsInHours = 72,
+         .draft = true,
+         .everyTeacher = false},
+        {.id = "demo-test-6",
+         .title = "Respiration daily",
+         .scopeType = "SUBTOPIC",
+         .scopeTitle = "Respiration",
+         .attempted = true,
+         .timeLimitMinutes = 15,
+         .lifecycle = "COMPLETED",
+         .endsInHours = -20,
+         .sittingsLeft = 0,
+         .everyTeacher = false},
+        {.id = "demo-test-7",
+         .title = "Osmosis daily",
+         .scopeType = "KNOWLEDGE_POINT",
+         .scopeTitle = "Osmosis",
+         .attempted = true,
+         .timeLimitMinutes = 10,
+         .lifecycle = "CLOSED",
+         .endsInHours = -50,
+         .sittingsLeft = 0,
+         .everyTeacher = false},
+        {.id = "demo-test-8",
+         .title = "Diffusion daily",
+         .scopeType = "KNOWLEDGE_POINT",
+         .scopeTitle = "Diffusion",
+         .attempted = true,
+         .timeLimitMinutes = 10,
+         .lifecycle = "COMPLETED",
+         .endsInHours = -30,
+         .sittingsLeft = 1,
+         .retakeHours = 30,
+         .everyTeacher = false},
+        {.id = "demo-test-9",
+         .title = "Cell division quiz",
+         .scopeType = "MODULE",
+         .scopeTitle = "Cell division",
+         .attempted = false,
+         .timeLimitMinutes = 20,
+         .lifecycle = nullptr,
+         .availability = "CLOSED",
+         .everyTeacher = false},
+        {.id = "demo-test-10",
+         .title = "Term 1 review",
+         .scopeType = "COURSE",
+         .scopeTitle = "Biology 101",
+         .attempted = true,
+         .timeLimitMinutes = 40,
+         .lifecycle = nullptr,
+         .status = "ARCHIVED",
+         .everyTeacher = false},
+        {.id = "demo-test-11",
+         .title = "Acids and bases",
+         .scopeType = "MODULE",
+         .scopeTitle = "Acids and bases",
+         .attempted = false,
+         .timeLimitMinutes = 25,
+         .lifecycle = nullptr,
+         .spaceId = "space-chm-ss2",
+         .spaceLabel = "Chemistry SS2",
+         .everyTeacher = false},
+        {.id = "demo-test-12",
+         .title = "Forces practice",
+         .scopeType = "COURSE",
+         .scopeTitle = "Mechanics",
+         .attempted = true,
+         .timeLimitMinutes = 0,
+         .lifecycle = nullptr,
+         .spaceId = "space-demo-student",
+         .spaceLabel = "Ada's space",
+         .spaceType = "PERSONAL",
+         .audience = "SELF",
+         .everyTeacher = false,
+         .scopeId = "course-mech"},
     };
     return tests;
 }
@@ -76,27 +183,38 @@ QString demoAt(qint64 secondsFromNow)
     return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(Qt::ISODate);
 }
 
-QJsonObject demoTestSummary(const DemoTest& test)
+QString demoScopeId(const DemoTest& test)
+{
+    return test.scopeId ? QString::fromLatin1(test.scopeId)
+                        : QString::fromLatin1(test.id) + QStringLiteral("-scope");
+}
+
+// A test as the list shows it: to a tutor (`teacher`), or to the demo student, who carries the
+// sittings left and any re-test window of a daily test.
+QJsonObject demoTestSummary(const DemoTest& test, bool teacher = false)
 {
     QJsonObject summary{{"id", test.id},
-                        {"spaceId", kDemoClass},
-                        {"spaceLabel", kDemoClassName},
-                        {"spaceType", "CLASS"},
+                        {"spaceId", test.spaceId},
+                        {"spaceLabel", test.spaceLabel},
+                        {"spaceType", test.spaceType},
                         {"attempted", test.attempted},
                         {"title", test.title},
                         {"questionCount", 5},
                         {"timeLimitSeconds", test.timeLimitMinutes * 60},
-                        {"audience", "SPACE"},
-                        {"status", "ACTIVE"},
+                        {"audience", test.audience},
+                        {"status", test.status},
                         {"scopeNodeType", test.scopeType},
-                        {"scopeNodeId", QString(QString::fromLatin1(test.id) + "-scope")},
+                        {"scopeNodeId", demoScopeId(test)},
                         {"scopeNodeTitle", test.scopeTitle},
-                        {"availability", "OPEN"},
+                        {"availability", test.availability},
                         {"createdAt", demoAt(-14 * 24 * 3600)}};
     if (test.lifecycle) {
         summary.insert("lifecycle", test.lifecycle);
-        summary.insert("endsAt", demoAt(2 * 24 * 3600));
-        summary.insert("sittingsLeft", 1);
+        summary.insert("endsAt", demoAt(qint64(test.endsInHours) * 3600));
+        if (!teacher) {
+            summary.insert("sittingsLeft", test.sittingsLeft);
+            if (test.retakeHours > 0) summary.insert("retakeUntil", demoAt(qint64(test.retakeHours) * 3600));
+        }
     }
     return summary;
 }
@@ -169,22 +287,22 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
 {
     QJsonObject detail{{"kind", "TEST"},
                        {"id", test.id},
-                       {"spaceId", kDemoClass},
+                       {"spaceId", test.spaceId},
                        {"title", test.title},
                        {"description", "Answer every question. Your tutor reviews the answers in class."},
                        {"questionCount", 5},
                        {"timeLimitSeconds", test.timeLimitMinutes * 60},
                        {"revealAnswers", false},
                        {"shuffleQuestions", false},
-                       {"audience", "SPACE"},
-                       {"status", "ACTIVE"},
+                       {"audience", test.audience},
+                       {"status", test.status},
                        {"scopeNodeType", test.scopeType},
-                       {"scopeNodeId", QString(QString::fromLatin1(test.id) + "-scope")},
+                       {"scopeNodeId", demoScopeId(test)},
                        {"scopeNodeTitle", test.scopeTitle},
                        {"questions", demoQuestions(QString::fromLatin1(test.id))},
                        {"createdAt", demoAt(-14 * 24 * 3600)},
                        {"updatedAt", demoAt(-2 * 24 * 3600)},
-                       {"availability", "OPEN"},
+                       {"availability", test.availability},
                        {"canManage", staff},
                        {"canArchive", staff},
                        {"paperMode", "SHARED"},
@@ -197,9 +315,14 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
                        {"canReadPapers", staff}};
     if (test.lifecycle) {
         detail.insert("lifecycle", test.lifecycle);
-        detail.insert("endsAt", demoAt(2 * 24 * 3600));
-        detail.insert("enabledAt", demoAt(-3600));
-        detail.insert("sittingsLeft", staff ? 0 : 1);
+        detail.insert("endsAt", demoAt(qint64(test.endsInHours) * 3600));
+        if (QString::fromLatin1(test.lifecycle) != QStringLiteral("NEW"))
+            detail.insert("enabledAt", demoAt(-3600));
+        // Sittings are the student's own: the class's tutors get none.
+        if (!staff) {
+            detail.insert("sittingsLeft", test.sittingsLeft);
+            if (test.retakeHours > 0) detail.insert("retakeUntil", demoAt(qint64(test.retakeHours) * 3600));
+        }
     }
     return detail;
 }
@@ -443,28 +566,50 @@ QJsonArray demoCandidates()
     return candidates;
 }
 
+// Who asks for tests: a tutor of the class (the staff account lists the class's first four tests
+// only, as it always has; the tutor account lists every test) or the demo student.
+enum class DemoViewer { student, staff, tutor };
+
+DemoViewer demoViewerOf(const FakeService& service, const FakeRequest& request)
+{
+    const std::string account = demoAccountOf(service, request);
+    if (account == demoStaffEmail) return DemoViewer::staff;
+    if (account == demoTutorEmail) return DemoViewer::tutor;
+    return DemoViewer::student;
+}
+
 FakeResponse demoTestsPage(const FakeService& service, const FakeRequest& request)
 {
-    const bool archived = request.queryValue("status") == "ARCHIVED";
+    const std::string status =
+        request.hasQuery("status") ? request.queryValue("status") : std::string("ACTIVE");
     const bool toDoOnly = request.queryValue("attempted") == "false";
     const bool doneOnly = request.queryValue("attempted") == "true";
     const std::string space = request.queryValue("spaceId");
+    const std::string scopeId = request.queryValue("scopeId");
     int size = 20;
     try {
         if (request.hasQuery("size")) size = std::max(1, std::stoi(request.queryValue("size")));
     } catch (...) {
         return FakeResponse::error(400, "BAD_REQUEST", "size must be a number");
     }
-    const bool staff = demoAccountOf(service, request) == demoStaffEmail;
+    const DemoViewer viewer = demoViewerOf(service, request);
+    const bool teacher = viewer != DemoViewer::student;
     QJsonArray matching;
     for (const DemoTest& test : demoTests()) {
-        if (archived) break;
-        if (!space.empty() && QString::fromStdString(space) != kDemoClass) continue;
-        // Staff set the class's tests: none of them is theirs to sit, none is done by them.
-        const bool attempted = staff ? false : test.attempted;
-        if (staff && (toDoOnly || doneOnly)) continue;
-        if ((toDoOnly && attempted) || (doneOnly && !attempted)) continue;
-        QJsonObject summary = demoTestSummary(test);
+        if (status != test.status) continue;
+        if (viewer == DemoViewer::staff && !test.everyTeacher) continue;
+        if (!teacher && test.draft) continue;
+        if (teacher && QString::fromLatin1(test.audience) == QStringLiteral("SELF")) continue;
+        if (!space.empty() && space != test.spaceId) continue;
+        if (!scopeId.empty() && QString::fromStdString(scopeId) != demoScopeId(test)) continue;
+        // Tutors set the class's tests: none of them is done by them. The staff account answers
+        // no test to its progress filters, as it always has.
+        const bool attempted = teacher ? false : test.attempted;
+        if (viewer == DemoViewer::staff && (toDoOnly || doneOnly)) continue;
+        // A sat daily test with an open re-test is still to do.
+        const bool openRetest = !teacher && test.lifecycle && test.sittingsLeft > 0 && test.retakeHours > 0;
+        if ((toDoOnly && attempted && !openRetest) || (doneOnly && !attempted)) continue;
+        QJsonObject summary = demoTestSummary(test, teacher);
         summary.insert("attempted", attempted);
         matching.append(summary);
     }
@@ -504,14 +649,14 @@ void installTestsDemo(FakeService& service)
     service.route("GET", "/api/v1/tests/:testId", [where](const FakeRequest& request) {
         const DemoTest* test = demoTestById(request.pathParam("testId"));
         if (!test) return FakeResponse::error(404, "TEST_NOT_FOUND", "This test does not exist.");
-        return FakeResponse::json(200,
-                                  demoTestDetail(*test, demoAccountOf(*where, request) == demoStaffEmail));
+        return FakeResponse::json(
+            200, demoTestDetail(*test, demoViewerOf(*where, request) != DemoViewer::student));
     });
     const auto changed = [where](const FakeRequest& request, const char* availability,
                                  const char* lifecycle) {
         const DemoTest* test = demoTestById(request.pathParam("testId"));
         if (!test) return FakeResponse::error(404, "TEST_NOT_FOUND", "This test does not exist.");
-        if (demoAccountOf(*where, request) != demoStaffEmail)
+        if (demoViewerOf(*where, request) == DemoViewer::student)
             return FakeResponse::error(403, "FORBIDDEN", "Only the class's tutors can change this test.");
         QJsonObject detail = demoTestDetail(*test, true);
         if (availability) detail.insert("availability", availability);

@@ -1306,8 +1306,9 @@ QCoro::Task<qm::api::MessageDto> ChatEngine::shareQuestion(QString attemptId, QS
     qm::api::ShareQuestionRequest request;
     request.attemptId = attemptId;
     request.questionId = questionId;
-    request.spaceId = spaceId;
-    request.channelId = channelId;
+    // One target: a class (space) or a conversation; the other is left out of the request.
+    if (!spaceId.isEmpty()) request.spaceId = spaceId;
+    if (!channelId.isEmpty()) request.channelId = channelId;
     const QString body = trimmedOr(note);
     if (!body.isEmpty()) request.body = body;
     request.clientMessageId = newUuid();

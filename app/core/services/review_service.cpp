@@ -1,5 +1,6 @@
 #include "app/core/services/review_service.h"
 #include "app/core/services/http/reply_wait.h"
+#include "app/core/services/http/secure_address.h"
 
 #include "app/core/services/api_error_mapper.h"
 #include "app/core/services/app_lifecycle_service.h"
@@ -43,13 +44,6 @@ void reviewWarnPositionNotKept(std::exception_ptr failure)
 {
     qCWarning(lcReviewService).noquote() << QStringLiteral("The review's position could not be kept:")
                                                            << ApiErrorMapper::logSummary(failure);
-}
-
-// Only web addresses are fetched: an address from an answer never reads a local file.
-bool reviewWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 } // namespace
@@ -264,7 +258,8 @@ QCoro::Task<std::optional<HeldFigure>> ReviewService::figure(QString assetId,
     }
     if (!url || url->isEmpty()) co_return std::nullopt;
     const QUrl address(*url);
-    if (!reviewWebAddress(address)) co_return std::nullopt;
+    // Figure bytes come only over https (plain http only to a local development service).
+    if (!isSecureAddress(address, serviceOnLoopback())) co_return std::nullopt;
 
     QByteArray bytes;
     try {

@@ -10,6 +10,10 @@ target_sources(qm_app PRIVATE
   features/flash/topic_states.cpp
   features/flash/widgets/today_flash_card.h
   features/flash/widgets/today_flash_card.cpp
+  features/flash/widgets/topic_state_chip.h
+  features/flash/widgets/topic_state_chip.cpp
+  features/flash/widgets/last_ten_dots.h
+  features/flash/widgets/last_ten_dots.cpp
   features/flash/vasker/vasker_flag.h
   features/flash/vasker/vasker_flag.cpp
   features/flash/vasker/vasker_lines.h

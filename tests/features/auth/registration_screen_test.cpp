@@ -161,7 +161,7 @@ TEST(RegistrationScreen, ASecondSubmitWhileOneRunsIsIgnored)
 {
     AuthScreenRig rig;
     openRegistration(rig);
-    rig.screen.service().failNext("POST", kRegisterPath, qm::test::Failure::delayed(500ms));
+    rig.screen.service().failNext("POST", kRegisterPath, qm::test::Failure::delayed(2000ms));
     fillForm(rig, QStringLiteral("Edsger"), QStringLiteral("edsger@example.org"),
                                                            QStringLiteral("goto-harmful"));
     rig.enter("register-password");

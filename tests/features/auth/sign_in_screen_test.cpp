@@ -111,7 +111,8 @@ TEST(SignInScreen, ASecondSubmitWhileOneRunsIsIgnored)
 {
     AuthScreenRig rig;
     ASSERT_TRUE(rig.screen.open(qm::Routes::login));
-    rig.screen.service().failNext("POST", kLoginPath, qm::test::Failure::delayed(1500ms));
+    // The answer waits long enough for the shots and the second tries on a busy machine.
+    rig.screen.service().failNext("POST", kLoginPath, qm::test::Failure::delayed(4000ms));
     rig.fill("login-email", kStudent);
     rig.fill("login-password", kPassword);
     rig.enter("login-password");
@@ -120,6 +121,7 @@ TEST(SignInScreen, ASecondSubmitWhileOneRunsIsIgnored)
     rig.shots(QStringLiteral("login-busy"));
     rig.enter("login-password");
     rig.screen.click("login-submit"); // disabled while busy: the click does nothing
+    ASSERT_NE(rig.controller(), nullptr) << "the sign-in ended before the second tries";
     rig.controller()->login(kStudent, kPassword);
     ASSERT_TRUE(rig.waitForPath(qm::Routes::homeFeed));
     EXPECT_EQ(loginRequests(rig), 1u);

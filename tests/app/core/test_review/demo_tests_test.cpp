@@ -56,12 +56,15 @@ TEST_F(TestsDemoTest, TheStudentSeesTheClassTestsWithEveryKindOfQuestion)
 {
     signInAs(qm::test::demoStudentEmail);
     const auto all = succeeded(tests->listTests());
-    ASSERT_EQ(all.items.size(), 4u);
+    ASSERT_EQ(all.items.size(), 10u);
     EXPECT_EQ(*all.items.front().id, u"demo-test-1"_s);
-    EXPECT_EQ(succeeded(tests->unattemptedCount()), 2);
+    EXPECT_EQ(succeeded(tests->unattemptedCount()), 5);
     const auto toDo = succeeded(tests->listTests({.attempted = false, .size = 3}));
-    EXPECT_EQ(toDo.total, 2);
-    EXPECT_TRUE(succeeded(tests->listTests({.status = u"ARCHIVED"_s})).items.empty());
+    EXPECT_EQ(toDo.total, 5);
+    EXPECT_EQ(toDo.items.size(), 3u);
+    const auto archived = succeeded(tests->listTests({.status = u"ARCHIVED"_s}));
+    ASSERT_EQ(archived.items.size(), 1u);
+    EXPECT_EQ(*archived.items.front().id, u"demo-test-10"_s);
 
     const qm::api::TestDetail detail = succeeded(tests->getTest(u"demo-test-1"_s));
     EXPECT_EQ(detail.canManage, false);

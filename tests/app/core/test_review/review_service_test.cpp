@@ -454,6 +454,8 @@ TEST_F(ReviewServiceTest, AFigureThatCannotBeHadIsNoneAndTriedAgainLater)
         {"the storage refuses", fileUrl("gone.png"),
          [this] { service().json("GET", "/files/gone.png", 403, R"({"code":"FORBIDDEN","message":"no"})"); }},
         {"a local file is never read", std::string("file:///etc/hostname"), [] {}},
+        {"plain http is taken only from a local service", std::string("http://figures.example.org/a.png"),
+         [] {}},
         {"the assets request fails", std::nullopt,
          [this] {
              service().json("GET", "/api/v1/review/assets/:assetId", 500, R"({"code":"X","message":"down"})");

@@ -1,2 +1,0 @@
-#pragma once
-// The test player: its controller, navigation, flash play and the player screen.

@@ -1,0 +1,122 @@
+#pragma once
+// The two layouts of the test player's questions and the section header they share.
+//
+// SingleQuestionLayout: the passage panel (40 % of the height at most), then one question at a
+// time in a centred column at most 720 wide, under its section's header.
+// ContinuousQuestionsLayout: every question in one scrolling column, each section's header
+// before its first question and a passage marker before each passage group; the passage panel
+// floats over the top of the list; the layout reports the questions on screen to the controller
+// after every build and scroll, and scrolls a question into sight when the controller asks.
+//
+//   qm::Rx<bool> wide{true};
+//   auto* single = new qm::SingleQuestionLayout(controller, registry, wide);
+//
+// Keys: "single-question", "continuous-questions", "questions-scroll", a section header
+// "section-header-<position>".
+#include "platform/state/rx.h"
+#include "quillmere_api_client/model/test_section_dto.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace qm {
+
+class PassagePanel;
+class QMLabel;
+class QuestionCard;
+class ServiceRegistry;
+class TestPlayerController;
+
+class SectionHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr double titleLetterSpacing = 0.4;
+    static constexpr int afterGap = 12;
+    explicit SectionHeader(const qm::api::TestSectionDto& section, QWidget* parent = nullptr);
+    QString title() const;
+    QString subLine() const;
+    bool showsWarning() const { return _warning != nullptr; }
+
+private:
+    QMLabel* _title;
+    QMLabel* _sub;
+    QMLabel* _warning = nullptr;
+};
+
+// A column at most 720 wide in the middle of the width, padded by the page insets.
+inline constexpr int playerColumnWidth = 720;
+
+class SingleQuestionLayout : public QWidget
+{
+    Q_OBJECT
+public:
+    SingleQuestionLayout(TestPlayerController& controller, ServiceRegistry& registry,
+                         const Observable<bool>& wide, QWidget* parent = nullptr);
+    QuestionCard* card() const { return _card; }
+    PassagePanel* panel() const { return _panel; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void show(int index);
+    using QWidget::show;
+
+    TestPlayerController& _controller;
+    ServiceRegistry& _registry;
+    const Observable<bool>& _wide;
+    PassagePanel* _panel;
+    QScrollArea* _scroll;
+    QVBoxLayout* _column;
+    QWidget* _section = nullptr;
+    QuestionCard* _card = nullptr;
+    QString _shownId;
+    int _shownIndex = -1;
+};
+
+class ContinuousQuestionsLayout : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int cardGap = 16;
+    static constexpr int endGap = 32;
+
+    ContinuousQuestionsLayout(TestPlayerController& controller, ServiceRegistry& registry,
+                              const Observable<bool>& wide, QWidget* parent = nullptr);
+    ~ContinuousQuestionsLayout() override;
+
+    const std::vector<QuestionCard*>& cards() const { return _cards; }
+    PassagePanel* panel() const { return _panel; }
+    QScrollArea* scrollArea() const { return _scroll; }
+    // The indices of the questions on screen now (what is reported to the controller).
+    std::vector<int> visibleQuestions() const;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+
+private:
+    void rebuild();
+    void placePanel();
+    void report();
+    void reportSoon();
+
+    TestPlayerController& _controller;
+    ServiceRegistry& _registry;
+    const Observable<bool>& _wide;
+    QScrollArea* _scroll;
+    QWidget* _list = nullptr;
+    PassagePanel* _panel;
+    std::vector<QuestionCard*> _cards;
+    std::vector<QString> _builtIds;
+    QVariantAnimation* _scrollAnimation;
+    bool _reportPending = false;
+};
+
+} // namespace qm

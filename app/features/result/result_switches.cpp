@@ -1,0 +1,23 @@
+#include "app/features/result/result_switches.h"
+
+#include "app/core/services/chat_switches.h"
+#include "app/core/services/feature_flag_service.h"
+
+namespace qm {
+
+bool chatShareQuestionEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(chatShareQuestionFlag, registry);
+}
+
+bool disputeOptionRulingEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(disputeOptionRulingFlag, registry);
+}
+
+bool tutorFirstDisputesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(tutorFirstDisputesFlag, registry);
+}
+
+} // namespace qm

@@ -1,2 +1,0 @@
-#pragma once
-// Review sessions: the review code, the session screen, the panel and card, the projector views.

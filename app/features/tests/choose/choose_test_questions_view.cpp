@@ -1,0 +1,455 @@
+#include "app/features/tests/choose/choose_test_questions_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/core/widgets/app_bottom_nav.h"
+#include "app/features/tests/choose/choose_test_questions_controller.h"
+#include "app/features/tests/create/test_create_widgets.h"
+#include "platform/state/async.h"
+#include "platform/state/binding.h"
+#include "platform/state/overlays.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_progress_bar.h"
+#include "widgets/qm_spinner.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr Space kChoosePageMargin = Space::l;
+constexpr Space kChooseBlockGap = Space::m;
+constexpr int kChooseMaxWidth = 760;
+constexpr int kChooseCentreStretch = 100;
+constexpr int kChooseCardPadding = 12;
+constexpr int kChooseNumberWidth = 28;
+constexpr int kChooseStemLines = 4;
+constexpr int kChooseCandidateLines = 3;
+constexpr int kChooseSpinnerSize = 28;
+constexpr qreal kChooseSpinnerStroke = 3;
+constexpr double kChooseSheetShare = 0.85;
+constexpr int kChooseBarHeight = 4;
+const QString kChooseDot = QStringLiteral(" \u00B7 ");
+
+// A candidate's tile: a click anywhere on it ticks or unticks its box.
+class ChooseCandidateTile : public QWidget
+{
+public:
+    explicit ChooseCandidateTile(QAbstractButton* box) : _box(box) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && _box && rect().contains(event->position().toPoint()) &&
+            !_box->geometry().contains(event->position().toPoint()))
+            _box->click();
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    QPointer<QAbstractButton> _box;
+};
+
+QString chooseMetaLine(const ChosenQuestion& q)
+{
+    QStringList parts;
+    if (q.questionType) parts.append(*q.questionType);
+    if (q.difficulty) parts.append(*q.difficulty);
+    if (q.pool == ChosenQuestion::examPool) parts.append(QStringLiteral("Exam only"));
+    return parts.join(kChooseDot);
+}
+
+// A label cut to at most `lines` lines with an ellipsis.
+QMLabel* chooseStem(const QString& text, int lines)
+{
+    auto* label = createText(text, createBodyStyle());
+    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
+    return label;
+}
+
+QString chooseButtonLabel(const ChooseTestQuestionsController& c, std::size_t n)
+{
+    const auto& draft = c.draft();
+    if (c.editing()) {
+        if (n == 0) return QStringLiteral("Save the questions");
+        return QStringLiteral("Save ") + QString::number(n) +
+                              QStringLiteral(" question") + (n == 1 ? QString() : QStringLiteral("s"));
+    }
+    const QString what = draft.daily ? QStringLiteral("daily test") : QStringLiteral("test");
+    if (n == 0) return QStringLiteral("Create ") + what;
+    return QStringLiteral("Create ") + what + QStringLiteral(" with ") + QString::number(n);
+}
+
+QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQuestionsController> weak, int i)
+{
+    const auto& list = c->chosen.peek();
+    const ChosenQuestion q = list[std::size_t(i)];
+    const int n = int(list.size());
+    auto* number = createText(QString::number(i + 1) + QStringLiteral("."), createTitleStyle());
+    number->setFixedWidth(kChooseNumberWidth);
+    number->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* stem = chooseStem(q.stem, kChooseStemLines);
+    auto* meta = createText(chooseMetaLine(q), createSmallSecondaryStyle());
+    meta->setVisible(!meta->text().isEmpty());
+    auto* stats = createText(c->statsLine(q).value_or(QString()), createSmallSecondaryStyle());
+    stats->setObjectName(QStringLiteral("choose-stats-") + QString::number(i));
+    stats->setVisible(!stats->text().isEmpty());
+    auto* up = new QMIconButton(QMIconKind::expandLess, QStringLiteral("Move up"));
+    up->setObjectName(QStringLiteral("choose-up-") + QString::number(i));
+    up->setEnabled(i > 0);
+    QObject::connect(up, &QAbstractButton::clicked, up, [weak, i] {
+        if (auto s = weak.lock()) s->moveUp(i);
+    });
+    auto* down = new QMIconButton(QMIconKind::expandMore, QStringLiteral("Move down"));
+    down->setObjectName(QStringLiteral("choose-down-") + QString::number(i));
+    down->setEnabled(i < n - 1);
+    QObject::connect(down, &QAbstractButton::clicked, down, [weak, i] {
+        if (auto s = weak.lock()) s->moveDown(i);
+    });
+    QWidget* swap = nullptr;
+    if (c->canSuggest()) {
+        auto* button = new QMIconButton(QMIconKind::refresh, QStringLiteral("Suggest another"));
+        button->setObjectName(QStringLiteral("choose-swap-") + QString::number(i));
+        bindEnabled(button, [c] { return !c->suggesting(); });
+        QObject::connect(button, &QAbstractButton::clicked, button, [weak, i] {
+            if (auto s = weak.lock()) s->swap(i);
+        });
+        swap = button;
+    }
+    auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove"));
+    remove->setObjectName(QStringLiteral("choose-remove-") + QString::number(i));
+    watchTheme(remove, [remove] { remove->setColor(createErrorColour(activeTheme())); });
+    QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, i] {
+        if (auto s = weak.lock()) s->remove(i);
+    });
+    using namespace layout;
+    auto* actions = Row{up, down}.spacing(Space::none).widget();
+    if (swap) actions->layout()->addWidget(swap);
+    actions->layout()->addWidget(remove);
+    auto* row =
+        Row{Align{number, Qt::AlignTop}, Grow{Column{stem, meta, stats}.spacing(Space::xxs).widget(), 1},
+            Align{actions, Qt::AlignTop}}
+            .spacing(Space::s)
+            .margins(Space::none, Space::xs)
+            .widget();
+    row->setObjectName(QStringLiteral("choose-row-") + QString::number(i));
+    return row;
+}
+
+QWidget* candidatesSheet(std::shared_ptr<ChooseTestQuestionsController> controller, OverlayResult<bool> done,
+                         int height)
+{
+    ChooseTestQuestionsController* c = controller.get();
+    std::weak_ptr<ChooseTestQuestionsController> weak = controller;
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("choose-candidates"));
+    sheet->setMinimumHeight(height);
+    auto* heading =
+        createText(QStringLiteral("Add questions"), [](const AppTheme& t) { return t.textTheme.titleLarge; });
+    auto* hint =
+        createText(QStringLiteral("Questions in ") + c->draft().scopeLabel +
+                                  QStringLiteral(". Tap to add or remove."), createSmallSecondaryStyle());
+    auto* spinner = new QMSpinner(kChooseSpinnerSize, kChooseSpinnerStroke);
+    spinner->setObjectName(QStringLiteral("choose-browse-loading"));
+    bindVisible(spinner, [c] { return c->candidates().empty() && c->browsing(); });
+    auto* none = createText(QStringLiteral("This topic has no questions yet."), createBodyStyle());
+    none->setObjectName(QStringLiteral("choose-browse-empty"));
+    bindVisible(none, [c] { return c->candidates().empty() && !c->browsing(); });
+    auto* tiles = bindList(
+        c->candidates, ListRows<ChosenQuestion>{
+                           .key = [](const ChosenQuestion& q) { return q.id; },
+                           .create = [c, weak](const ChosenQuestion& q) -> QWidget* {
+                               auto* box = new QCheckBox;
+                               box->setObjectName(QStringLiteral("choose-browse-") + q.id);
+                               box->setAccessibleName(q.stem);
+                               const QString id = q.id;
+                               bindChecked(box, [c, id] {
+                                   c->chosen();
+                                   return c->isChosen(id);
+                               });
+                               QObject::connect(box, &QAbstractButton::clicked, box, [weak, q](bool on) {
+                                   auto s = weak.lock();
+                                   if (!s) return;
+                                   if (on)
+                                       s->add(q);
+                                   else
+                                       s->removeId(q.id);
+                               });
+                               auto* stem = chooseStem(q.stem, kChooseCandidateLines);
+                               QStringList parts;
+                               const QString meta = chooseMetaLine(q);
+                               if (!meta.isEmpty()) parts.append(meta);
+                               if (auto stats = c->statsLine(q)) parts.append(*stats);
+                               auto* sub = createText(parts.join(kChooseDot), createSmallSecondaryStyle());
+                               sub->setVisible(!parts.isEmpty());
+                               using namespace layout;
+                               auto* tile = new ChooseCandidateTile(box);
+                               Row{Align{box, Qt::AlignTop},
+                                   Grow{Column{stem, sub}.spacing(Space::xxs).widget(), 1}}
+                                   .spacing(Space::s)
+                                   .margins(Space::none, Space::xs)
+                                   .attachTo(tile);
+                               return tile;
+                           },
+                           .update = nullptr,
+                       });
+    auto* more = new QMButton(
+        QStringLiteral("Show more"),
+                       [weak] {
+                           if (auto s = weak.lock()) s->loadBrowse(true);
+                       },
+                       QMButtonVariant::text);
+    more->setObjectName(QStringLiteral("choose-browse-more"));
+    bindVisible(more, [c] { return c->moreCandidates() && !c->candidates().empty(); });
+    bindEnabled(more, [c] { return !c->browsing(); });
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    using namespace layout;
+    scroll->setWidget(
+        Column{Align{spinner, Qt::AlignHCenter}, none, tiles, Align{more, Qt::AlignLeft}, Stretch{}}
+            .spacing(Space::xs)
+            .widget());
+    auto* doneButton = new QMButton(QStringLiteral("Done"), [done] { done.finish(true); });
+    doneButton->setObjectName(QStringLiteral("choose-browse-done"));
+    doneButton->setFullWidth(true);
+    Column{heading, hint, Grow{scroll, 1}, doneButton}.spacing(Space::s).margins(Space::l).attachTo(sheet);
+    return sheet;
+}
+
+QCoro::Task<> chooseShowCandidates(std::shared_ptr<ChooseTestQuestionsController> controller, int height)
+{
+    auto shown = showBottomSheet<bool>(
+        [controller, height](OverlayResult<bool> done) { return candidatesSheet(controller, done, height); });
+    co_await std::move(shown);
+}
+
+} // namespace
+
+ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _controller(findController<ChooseTestQuestionsController>(route))
+{
+    setObjectName(QStringLiteral("chooseTestQuestionsView"));
+    ChooseTestQuestionsController* c = _controller.get();
+    std::weak_ptr<ChooseTestQuestionsController> weak = _controller;
+    const CuratedTestDraft& draft = c->draft();
+    using namespace layout;
+
+    auto* appBar = new QMAppBar(c->editing() ? QStringLiteral("Edit the questions")
+                                             : QStringLiteral("Choose the questions"), {}, this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("choose-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* holder = new QWidget(content);
+    holder->setMaximumWidth(kChooseMaxWidth);
+    auto* list = static_cast<QVBoxLayout*>(Column{}.spacing(kChooseBlockGap).attachTo(holder));
+    Row{Stretch{1}, Grow{holder, kChooseCentreStretch}, Stretch{1}}
+        .spacing(Space::none)
+        .margins(kChoosePageMargin)
+        .attachTo(content);
+    scroll->setWidget(content);
+
+    // 1-2. Title and summary.
+    auto* title = createText(draft.title, [](const AppTheme& t) { return t.textTheme.headlineSmall; });
+    title->setObjectName(QStringLiteral("choose-title"));
+    list->addWidget(title);
+    auto* summary = createText(QString(), createSmallSecondaryStyle());
+    summary->setObjectName(QStringLiteral("choose-summary"));
+    bindText(summary, [c]() -> QString {
+        const auto& d = c->draft();
+        QString text;
+        if (d.exam) text += QStringLiteral("Exam \u00B7 ");
+        if (d.daily) text += QStringLiteral("Daily test \u00B7 ");
+        text += d.scopeLabel + kChooseDot + QString::number(c->chosen().size()) + QStringLiteral(" chosen");
+        if (const auto available = c->available())
+            text += QStringLiteral(" of ") + QString::number(*available) + QLatin1Char(' ') +
+                                   (c->taughtOnly() ? QStringLiteral("in the taught topics")
+                                                    : QStringLiteral("in this topic"));
+        return text + QStringLiteral(". Students all sit this paper, in this order.");
+    });
+    list->addWidget(summary);
+
+    // 3. The notice card.
+    auto* noticeText = createText(QString(), createBodyStyle());
+    noticeText->setTextFormat(Qt::RichText); // only our own words; the bold lead-in
+    auto* notice = new QMCard(
+        Row{Align{new QMIconView(QMIconKind::info, 20, QColor::fromRgba(createAmber)), Qt::AlignTop},
+            Grow{noticeText, 1}}
+            .spacing(Space::s)
+            .widget(),
+        kChooseCardPadding);
+    notice->setBorderColor(QColor::fromRgba(createAmber));
+    const qint64 asked = draft.count;
+    autorun(notice, [c, notice, noticeText, asked] {
+        if (c->nothingTaught()) {
+            notice->setObjectName(QStringLiteral("choose-nothing-taught"));
+            noticeText->setText(QStringLiteral(
+                "<b>Nothing here is ticked as taught yet</b>, so there's nothing to suggest. Tick topics on Topics "
+                "taught, or switch on All topics there. You can still add questions yourself."));
+            notice->setVisible(true);
+        } else if (const auto n = c->shortPaperSize()) {
+            notice->setObjectName(QStringLiteral("choose-short-paper"));
+            const QString word = *n == 1 ? QStringLiteral("question") : QStringLiteral("questions");
+            noticeText->setText(QStringLiteral("Only ") + QString::number(*n) + QLatin1Char(' ') + word +
+                QStringLiteral(" in the topics ticked as taught, so this test has ") + QString::number(*n) +
+                               QLatin1Char(' ') + word +
+                               QStringLiteral(", not ") + QString::number(asked) + QStringLiteral("."));
+            notice->setVisible(true);
+        } else {
+            notice->setVisible(false);
+        }
+    });
+    list->addWidget(notice);
+
+    // 4-5. Notes.
+    if (draft.daily && !c->editing()) {
+        auto* note =
+            createText(draft.taughtFirst()
+                       ? QStringLiteral("What the class was taught most recently comes first. Students "
+                                                     "won't see this test until you enable it.")
+                       : QStringLiteral("Students won't see this test until you enable it."),
+                                        createSmallSecondaryStyle());
+        note->setObjectName(QStringLiteral("choose-daily-note"));
+        list->addWidget(note);
+    }
+    if (c->editing() && !c->canSuggest()) {
+        auto* note =
+            createText(QStringLiteral("Open this test from its course to add or swap questions. Here you can "
+                                               "remove and reorder them."),
+                                      createSmallSecondaryStyle());
+        note->setObjectName(QStringLiteral("choose-edit-no-scope"));
+        list->addWidget(note);
+    }
+
+    // 6. Actions.
+    auto* actions = new CreateWrap;
+    if (!c->editing()) {
+        auto* again = new QMButton(
+            QStringLiteral("Suggest ") + QString::number(draft.count),
+                           [weak] {
+                               if (auto s = weak.lock()) s->suggestAll();
+                           },
+                           QMButtonVariant::secondary);
+        again->setObjectName(QStringLiteral("choose-suggest-again"));
+        again->setIconKind(QMIconKind::refresh);
+        again->setCompact(true);
+        bindEnabled(again, [c] { return !c->suggesting(); });
+        actions->add(again);
+    }
+    if (c->canSuggest()) {
+        QPointer<ChooseTestQuestionsView> self(this);
+        auto* add = new QMButton(
+            QStringLiteral("Add questions"),
+                           [self] {
+                               if (self) self->openCandidates();
+                           },
+                           QMButtonVariant::secondary);
+        add->setObjectName(QStringLiteral("choose-add"));
+        add->setIconKind(QMIconKind::inbox);
+        add->setCompact(true);
+        actions->add(add);
+        auto* more = new QMButton(
+            QStringLiteral("Suggest one more"),
+                           [weak] {
+                               if (auto s = weak.lock()) s->suggestOneMore();
+                           },
+                           QMButtonVariant::text);
+        more->setObjectName(QStringLiteral("choose-one-more"));
+        more->setCompact(true);
+        bindEnabled(more, [c] { return !c->suggesting(); });
+        actions->add(more);
+    }
+    auto* clear = new QMButton(
+        QStringLiteral("Clear"),
+                       [weak] {
+                           if (auto s = weak.lock()) s->clear();
+                       },
+                       QMButtonVariant::text);
+    clear->setObjectName(QStringLiteral("choose-clear"));
+    clear->setCompact(true);
+    bindEnabled(clear, [c] { return !c->chosen().empty(); });
+    actions->add(clear);
+    list->addWidget(actions);
+
+    // 7. Progress.
+    auto* progress = new QMProgressBar(std::nullopt, std::nullopt, kChooseBarHeight);
+    progress->setObjectName(QStringLiteral("choose-suggesting"));
+    bindVisible(progress, c->suggesting);
+    list->addWidget(progress);
+
+    // 8. The paper.
+    auto* rows = new QWidget;
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    auto* paper = new QMCard(rows, kChooseCardPadding);
+    paper->setObjectName(QStringLiteral("choose-paper"));
+    autorun(rows, [c, weak, rowsLayout] {
+        const auto& chosen = c->chosen();
+        while (QLayoutItem* item = rowsLayout->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        untracked([&] {
+            for (int i = 0; i < int(chosen.size()); ++i)
+                rowsLayout->addWidget(chosenRow(c, weak, i));
+        });
+    });
+    bindVisible(paper, [c] { return !c->chosen().empty(); });
+    list->addWidget(paper);
+    auto* empty = new QMEmptyState(QStringLiteral("No questions yet. Suggest some, or add them yourself."),
+                                                  QMIconKind::inbox);
+    empty->setObjectName(QStringLiteral("choose-empty"));
+    bindVisible(empty, [c] { return c->chosen().empty(); });
+    list->addWidget(empty);
+
+    // 9. The error.
+    auto* error = createText(QString(), createErrorStyle());
+    error->setObjectName(QStringLiteral("choose-error"));
+    bindText(error, [c]() -> QString { return c->error().value_or(QString()); });
+    bindVisible(error, [c] { return c->error().has_value(); });
+    list->addWidget(error);
+
+    // 10. Create or save.
+    auto* create = new QMButton(QString(), [weak] {
+        if (auto s = weak.lock()) s->create();
+    });
+    create->setObjectName(QStringLiteral("choose-create"));
+    create->setFullWidth(true);
+    bindText(create, [c]() -> QString { return chooseButtonLabel(*c, c->chosen().size()); });
+    autorun(create, [c, create] {
+        create->setBusy(c->creating());
+        create->setEnabled(c->canCreate());
+    });
+    list->addWidget(create);
+    list->addStretch(1);
+
+    Column{appBar, Grow{scroll, 1}, new AppBottomNav(0, {}, &route.services(), this)}
+        .spacing(Space::none)
+        .attachTo(this);
+}
+
+void ChooseTestQuestionsView::openCandidates()
+{
+    _controller->loadBrowse();
+    const int height = int(double(this->height()) * kChooseSheetShare);
+    detach(chooseShowCandidates(_controller, height), QStringLiteral("the candidates sheet"));
+}
+
+} // namespace qm

@@ -1,0 +1,447 @@
+#include "app/features/tests/list/tests_list_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/core/widgets/app_bottom_nav.h"
+#include "app/core/widgets/refreshing_strip.h"
+#include "app/features/shell/views/chevron_view.h"
+#include "app/features/tests/daily/daily_tests.h"
+#include "app/features/tests/list/tests_list_controller.h"
+#include "app/features/tests/list/tests_list_widgets.h"
+#include "platform/state/binding.h"
+#include "platform/state/router.h"
+#include "quillmere_api_client/model/test_summary_audience_enum.h"
+#include "quillmere_api_client/model/test_summary_status_enum.h"
+#include "theme/app_theme.h"
+#include "theme/qm_tag_colors.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_bottom_bar.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_spinner.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+// Spacing: steps of the scale.
+constexpr Space kTlPageInset = Space::l; // the page's insets around the filters and the rows
+constexpr Space kTlRowGap = Space::s;    // between rows
+constexpr Space kTlFilterGap = Space::s; // between the filter bar's rows and pieces
+constexpr Space kTlChipGap = Space::s;   // between chips; the space chips start after a wider gap
+constexpr Space kTlSpaceChipsGap = Space::l;
+constexpr Space kTlRowInner = Space::m;  // between a row's blocks
+constexpr Space kTlLineGap = Space::xxs; // between a row's lines
+constexpr Space kTlBadgeGap = Space::s;  // between the badges on a row's right side
+
+// Sizes in logical pixels.
+constexpr int kTlSpinnerSize = 32;
+constexpr int kTlSpinnerStroke = 3;
+constexpr int kTlRowPadding = 14;
+constexpr int kTlScopeCardPadding = 10;
+constexpr int kTlFilterIconSize = 20;
+constexpr int kTlCheckSize = 20;
+constexpr int kTlChevronSize = 20;
+constexpr int kTlStatusWidth = 140;
+constexpr int kTlClearSize = 28;
+constexpr int kTlChipsHeight = 40;
+constexpr int kTlContentMaxWidth = 960; // rows and filters stay readable on wide windows
+
+const QColor kTlGreen = QColor::fromRgba(TestsBadge::green);
+
+enum class TlPage : int { spinner = 0, error = 1, filtered = 2, list = 3, empty = 4 };
+
+StyleOf tlTitleStyle()
+{
+    return [](const AppTheme& theme) { return theme.textTheme.bodyLarge.withWeight(QFont::DemiBold); };
+}
+
+StyleOf tlSecondaryStyle() { return secondaryTextStyle(bodyMediumStyle()); }
+
+StyleOf tlDailyStyle()
+{
+    return [](const AppTheme& theme) { return theme.textTheme.bodySmall.withWeight(QFont::DemiBold); };
+}
+
+QMLabel* tlLabel(const QString& text, StyleOf style, const char* name)
+{
+    auto* label = new QMLabel(text, std::move(style));
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+TestRowCard::Parts tlParts(const TestsListController& c, const qm::api::TestSummary& summary)
+{
+    return {summary, c.dailyLifecycle(summary), c.dailyLine(summary)};
+}
+
+// Centres `inner` and keeps it at most kTlContentMaxWidth wide.
+QWidget* tlCentred(QWidget* inner)
+{
+    inner->setMaximumWidth(kTlContentMaxWidth);
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(inner, 1);
+    return holder;
+}
+
+} // namespace
+
+// ---- TestRowCard
+
+TestRowCard::TestRowCard(Parts parts, std::function<void()> onTap, QWidget* parent)
+    : QMCard(nullptr, kTlRowPadding, parent)
+{
+    setOnTap(std::move(onTap));
+    show(std::move(parts));
+}
+
+void TestRowCard::show(Parts parts)
+{
+    const QString id = parts.summary.id.value_or(QString());
+    setObjectName(QStringLiteral("tests-row-") + id);
+    setAccessibleName(parts.summary.title.value_or(QString()));
+    setChild(content(parts)); // the card lets the old content go
+}
+
+QWidget* TestRowCard::content(const Parts& parts)
+{
+    using namespace layout;
+    const qm::api::TestSummary& s = parts.summary;
+    const QString id = s.id.value_or(QString());
+
+    auto* title = new ElidedLabel(s.title.value_or(QString()));
+    title->setObjectName(QStringLiteral("tests-title"));
+    watchTheme(title, [title] {
+        const AppTheme& theme = activeTheme();
+        const TextStyle style = tlTitleStyle()(theme);
+        title->setFont(scaledFont(style));
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        title->setPalette(palette);
+    });
+    QBoxLayout* titleRow = Row{title}.spacing(kTlBadgeGap).build();
+    if (s.audience == qm::api::TestSummaryAudienceEnum::SPACE) {
+        auto* group = new TestsBadge(QStringLiteral("Group"), TestsBadge::group());
+        group->setObjectName(QStringLiteral("tests-group-badge"));
+        titleRow->addWidget(group, 0, Qt::AlignVCenter);
+    }
+    titleRow->addStretch(1);
+
+    auto* detail = tlLabel(TestsListController::rowDetailLine(s), tlSecondaryStyle(), "tests-detail-line");
+    detail->setWordWrap(true);
+    QBoxLayout* lines = Column{}.spacing(kTlLineGap).build();
+    lines->addLayout(titleRow);
+    lines->addWidget(detail);
+    if (parts.dailyLine) {
+        auto* daily = new QMLabel(*parts.dailyLine, tlDailyStyle());
+        daily->setTextFormat(Qt::PlainText);
+        daily->setObjectName(QStringLiteral("tests-daily-line-") + id);
+        lines->addWidget(daily);
+    }
+
+    QBoxLayout* right = Row{}.spacing(kTlBadgeGap).build();
+    if (s.attempted == true) {
+        auto* check = new QMIconView(QMIconKind::checkCircle, kTlCheckSize, kTlGreen);
+        check->setObjectName(QStringLiteral("tests-attempted"));
+        check->setToolTip(QStringLiteral("Done"));
+        right->addWidget(check);
+    }
+    if (parts.dailyLifecycle && !s.sittingsLeft) {
+        auto* chip =
+            new TestsBadge(QStringLiteral("Daily test · ") + DailyLifecycle::chipLabel(*parts.dailyLifecycle),
+                                          TestsBadge::dailyState(*parts.dailyLifecycle));
+        chip->setObjectName(QStringLiteral("daily-state-") + *parts.dailyLifecycle);
+        right->addWidget(chip);
+    } else if (!parts.dailyLifecycle && s.availability == QStringLiteral("CLOSED")) {
+        auto* closed = new TestsBadge(QStringLiteral("CLOSED"), TestsBadge::amber());
+        closed->setObjectName(QStringLiteral("tests-closed-badge"));
+        right->addWidget(closed);
+    }
+    const QString status = s.status ? QString::fromLatin1(qm::api::wireName(*s.status)) : QString();
+    auto* statusBadge = new TestsBadge(
+        status, status == TestsListController::statusActive ? TestsBadge::active() : TestsBadge::tag());
+    statusBadge->setObjectName(QStringLiteral("tests-status-badge"));
+    right->addWidget(statusBadge);
+    right->addWidget(new ChevronView({}, kTlChevronSize));
+
+    auto* box = new QWidget;
+    QBoxLayout* row = Row{}.spacing(kTlRowInner).attachTo(box);
+    row->addLayout(lines, 1);
+    row->addLayout(right, 0);
+    return box;
+}
+
+// ---- TestsListView
+
+TestsListView::TestsListView(const RouteContext& route, QWidget* parent)
+    : TestsListView(findController<TestsListController>(route), parent)
+{}
+
+TestsListView::TestsListView(std::shared_ptr<TestsListController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("tests-list-view"));
+    build();
+}
+
+void TestsListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_shownBefore) _controller->onShown();
+    _shownBefore = true;
+}
+
+void TestsListView::build()
+{
+    TestsListController* c = _controller.get();
+    std::weak_ptr<TestsListController> weak = _controller;
+
+    auto* disputes = new DisputesAction([weak] {
+        if (auto list = weak.lock()) list->openDisputes();
+    });
+    bindProperty(disputes, &DisputesAction::setCount, c->disputes);
+    auto* create = new TestsIconButton(TestsIcon::add, QStringLiteral("Create test"));
+    create->setObjectName(QStringLiteral("tests-create"));
+    create->setAccessibleName(QStringLiteral("Create test"));
+    connect(create, &QAbstractButton::clicked, this, [weak] {
+        if (auto list = weak.lock()) list->createTest();
+    });
+
+    QMAppBarOptions bar;
+    bar.actions = {disputes, create};
+    bar.bottom = new RefreshingStrip(c->list.refreshing, c->list.loading);
+    auto* appBar = new QMAppBar(QStringLiteral("My Tests"), bar, this);
+
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        auto* refresh = new QShortcut(keys, this);
+        refresh->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(refresh, &QShortcut::activated, this, [weak] {
+            if (auto list = weak.lock()) list->load();
+        });
+    }
+
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        tlCentred(buildFilters()),
+        Grow{buildBody(), 1},
+        new AppBottomNav(0, {}, nullptr, this),
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
+}
+
+QWidget* TestsListView::buildFilters()
+{
+    using namespace layout;
+    TestsListController* c = _controller.get();
+    std::weak_ptr<TestsListController> weak = _controller;
+    auto* filters = new QWidget;
+    filters->setObjectName(QStringLiteral("tests-filters"));
+
+    // The scope card: what narrows the list, a tap to pick, a button to clear.
+    auto* scopeText = new ElidedLabel(QString());
+    scopeText->setObjectName(QStringLiteral("tests-scope-text"));
+    watchTheme(scopeText,
+               [scopeText] { scopeText->setFont(scaledFont(activeTheme().textTheme.bodyMedium)); });
+    bindProperty(scopeText, &ElidedLabel::setFullText, [c] {
+        c->scopeLabel();
+        c->spaceOnlyLabel();
+        return c->scopeCardText();
+    });
+    auto* clear = new QMIconButton(QMIconKind::close, QStringLiteral("Clear scope filter"));
+    clear->setObjectName(QStringLiteral("tests-scope-clear"));
+    clear->setAccessibleName(QStringLiteral("Clear scope filter"));
+    clear->setFixedSize(kTlClearSize, kTlClearSize); // the card keeps its height with or without it
+    connect(clear, &QAbstractButton::clicked, this, [weak] {
+        if (auto list = weak.lock()) list->clearScopeFilter();
+    });
+    bindVisible(clear, c->isNarrowed);
+    auto* scopeRow = new QWidget;
+    Row{new TestsIconView(TestsIcon::filter, kTlFilterIconSize), Grow{scopeText, 1}, clear}
+        .spacing(kTlFilterGap)
+        .attachTo(scopeRow);
+    auto* scopeCard = new QMCard(scopeRow, kTlScopeCardPadding);
+    scopeCard->setObjectName(QStringLiteral("tests-scope-card"));
+    scopeCard->setAccessibleName(QStringLiteral("Scope filter"));
+    scopeCard->setOnTap([weak] {
+        if (auto list = weak.lock()) list->pickScope();
+    });
+
+    // The status drop-down.
+    auto* status = new QComboBox;
+    status->setObjectName(QStringLiteral("tests-status"));
+    status->setAccessibleName(QStringLiteral("Status"));
+    status->addItem(QStringLiteral("Active"), TestsListController::statusActive);
+    status->addItem(QStringLiteral("Archived"), TestsListController::statusArchived);
+    status->setFixedWidth(kTlStatusWidth);
+    styleTestsDropdown(status);
+    bindProperty(status, &QComboBox::setCurrentIndex,
+                 [c] { return c->statusFilter() == TestsListController::statusArchived ? 1 : 0; });
+    connect(status, &QComboBox::activated, this, [weak, status](int index) {
+        if (auto list = weak.lock()) list->setStatusFilter(status->itemData(index).toString());
+    });
+
+    // The chips: progress, then (for several spaces) one per space.
+    auto* chips = new QWidget;
+    QBoxLayout* chipRow = Row{}.spacing(kTlChipGap).attachTo(chips);
+    const std::vector<std::pair<QString, QString>> progress{
+        {TestsListController::progressAll, QStringLiteral("All")},
+         {TestsListController::progressTodo, QStringLiteral("To do")},
+          {TestsListController::progressDone, QStringLiteral("Done")}};
+    for (const auto& [key, label] : progress) {
+        auto* chip = new TestsFilterChip(label, [weak, key] {
+            if (auto list = weak.lock()) list->setProgressFilter(key);
+        });
+        chip->setObjectName(QStringLiteral("tests-progress-") + key);
+        bindProperty(chip, &TestsFilterChip::setSelected, [c, key] { return c->progressFilter() == key; });
+        chipRow->addWidget(chip);
+    }
+    auto* spaceChips = new QWidget;
+    auto* spaceRow = new QHBoxLayout(spaceChips);
+    spaceRow->setContentsMargins(px(kTlSpaceChipsGap) - px(kTlChipGap), 0, 0, 0);
+    spaceRow->setSpacing(px(kTlChipGap));
+    chipRow->addWidget(spaceChips);
+    chipRow->addStretch(1);
+    autorun(spaceChips, std::function<void()>([spaceChips, spaceRow, c, weak] {
+                const auto spaces = c->spacesInView();
+                while (QLayoutItem* item = spaceRow->takeAt(0)) {
+                    if (QWidget* old = item->widget()) old->deleteLater();
+                    delete item;
+                }
+                spaceChips->setVisible(spaces.size() > 1);
+                if (spaces.size() <= 1) return;
+                untracked([&] {
+                    for (const auto& [id, label] : spaces) {
+                        auto* chip = new TestsFilterChip(label, [weak, id = id] {
+                            auto list = weak.lock();
+                            if (!list) return;
+                            list->setSpaceFilter(list->spaceFilter.peek() == id ? std::nullopt
+                                                                                : std::optional<QString>(id));
+                        });
+                        chip->setObjectName(QStringLiteral("tests-space-") + id);
+                        bindProperty(chip, &TestsFilterChip::setSelected,
+                                     [c, id = id] { return c->spaceFilter() == id; });
+                        spaceRow->addWidget(chip);
+                    }
+                });
+            }));
+    auto* chipScroll = new QScrollArea;
+    chipScroll->setObjectName(QStringLiteral("tests-chips"));
+    chipScroll->setWidget(chips);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chipScroll->setFixedHeight(kTlChipsHeight + chipScroll->horizontalScrollBar()->sizeHint().height());
+    chipScroll->setFocusPolicy(Qt::NoFocus);
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    chips->setAutoFillBackground(false);
+
+    // clang-format off
+    Column{
+        Row{Grow{scopeCard, 1}, status}.spacing(kTlFilterGap),
+        chipScroll,
+    }.spacing(kTlFilterGap).margins(kTlPageInset, kTlPageInset, kTlPageInset, Space::xs).attachTo(filters);
+    // clang-format on
+    return filters;
+}
+
+QWidget* TestsListView::buildBody()
+{
+    using namespace layout;
+    TestsListController* c = _controller.get();
+    std::weak_ptr<TestsListController> weak = _controller;
+    _body = new QStackedWidget;
+    _body->setObjectName(QStringLiteral("tests-body"));
+
+    auto* spinner = Column{Align{new QMSpinner(kTlSpinnerSize, kTlSpinnerStroke), Qt::AlignCenter}}.widget();
+    spinner->setObjectName(QStringLiteral("tests-spinner"));
+    _body->addWidget(spinner);
+
+    auto* error = new TestsEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                          if (auto list = weak.lock()) list->load();
+                                      });
+    error->setObjectName(QStringLiteral("tests-error"));
+    bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
+    _body->addWidget(error);
+
+    auto* filtered = new TestsEmptyState(QString(), TestsIcon::filterOff, QStringLiteral("Show all"), [weak] {
+                                             if (auto list = weak.lock()) list->showAll();
+                                         });
+    filtered->setObjectName(QStringLiteral("tests-filtered-empty"));
+    bindText(filtered->messageLabel(), [c]() -> QString {
+        return c->progressFilter() == TestsListController::progressDone
+            ? QStringLiteral("You haven't completed any of these yet.")
+            : QStringLiteral("Nothing matches these filters.");
+    });
+    _body->addWidget(filtered);
+
+    auto* rows = bindList(c->visibleTests,
+                          ListRows<qm::api::TestSummary>{
+                              .key = [](const qm::api::TestSummary& s) { return s.id.value_or(QString()); },
+                              .create = [c, weak](const qm::api::TestSummary& s) -> QWidget* {
+                                  return new TestRowCard(tlParts(*c, s), [weak, s] {
+                                      if (auto list = weak.lock()) list->openTest(s);
+                                  });
+                              },
+                              .update =
+                                  [c, weak](QWidget* row, const qm::api::TestSummary& s) {
+                                      auto* card = static_cast<TestRowCard*>(row);
+                                      card->show(tlParts(*c, s));
+                                      card->setOnTap([weak, s] {
+                                          if (auto list = weak.lock()) list->openTest(s);
+                                      });
+                                  },
+                          });
+    rows->rowLayout()->setSpacing(px(kTlRowGap));
+    auto* content = new QWidget;
+    auto* column = static_cast<QVBoxLayout*>(Column{tlCentred(rows), Stretch{}}
+                                                 .spacing(Space::none)
+                                                 .margins(kTlPageInset, Space::s)
+                                                 .attachTo(content));
+    QMargins margins = column->contentsMargins();
+    margins.setBottom(margins.bottom() + QMBottomBar::inset(this));
+    column->setContentsMargins(margins);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("tests-list"));
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    _body->addWidget(scroll);
+
+    auto* empty = new TestsEmptyState(QStringLiteral("No tests yet. Create one from a Course, Module, Subtopic, Knowledge Point, or Resource."),
+        TestsIcon::quiz, QStringLiteral("Create test"), [weak] {
+            if (auto list = weak.lock()) list->createTest();
+        });
+    empty->setObjectName(QStringLiteral("tests-empty"));
+    _body->addWidget(empty);
+
+    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
+        const auto& state = c->list();
+        if (state.loading) return int(TlPage::spinner);
+        const bool loaded = !c->tests().empty();
+        if (c->error() && !loaded) return int(TlPage::error);
+        if (loaded && c->visibleTests().empty()) return int(TlPage::filtered);
+        if (loaded) return int(TlPage::list);
+        return int(TlPage::empty);
+    });
+    return _body;
+}
+
+} // namespace qm

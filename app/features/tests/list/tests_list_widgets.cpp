@@ -1,0 +1,523 @@
+#include "app/features/tests/list/tests_list_widgets.h"
+
+#include "app/core/screen/layout.h"
+#include "app/features/tests/daily/daily_tests.h"
+#include "app/features/tests/list/tests_list_controller.h"
+#include "theme/app_theme.h"
+#include "theme/qm_tag_colors.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QtMath>
+
+namespace qm {
+
+namespace {
+
+// Sizes in logical pixels.
+constexpr qreal kIconGrid = 24;
+constexpr qreal kIconStroke = 1.8;
+constexpr qreal kBadgePadH = 8;
+constexpr qreal kBadgePadV = 3;
+constexpr qreal kBadgeIconSize = 14;
+constexpr qreal kBadgeIconGap = 4;
+constexpr qreal kBadgeFontSize = 11;
+constexpr int kChipHeight = 32;
+constexpr qreal kChipPadH = 14;
+constexpr qreal kChipRadius = 16;
+constexpr qreal kChipFontSize = 13;
+constexpr qreal kFocusRingWidth = 2;
+constexpr qreal kPillFontSize = 10;
+constexpr qreal kPillHeight = 16;
+constexpr qreal kPillMinWidth = 16;
+constexpr qreal kPillPadH = 4;
+constexpr qreal kPillOutside = 4; // past the glyph's top-right corner
+constexpr qreal kGlyphSize = 24;
+constexpr qreal kDropdownRadius = 8;
+constexpr int kDropdownMinHeight = 40;
+constexpr int kEmptyIconSize = 40;
+constexpr int kEmptyMeasure = 320; // the message wraps at this width
+
+QColor tlAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+QPen tlPen(const QColor& color, qreal width, qreal scale)
+{
+    QPen pen(color, width * scale);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+} // namespace
+
+void paintTestsIcon(QPainter& painter, TestsIcon icon, const QRectF& rect, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = rect.width() / kIconGrid;
+    painter.translate(rect.topLeft());
+    const auto at = [s](qreal x, qreal y) { return QPointF(x * s, y * s); };
+    painter.setPen(tlPen(color, kIconStroke, s));
+    painter.setBrush(Qt::NoBrush);
+    switch (icon) {
+    case TestsIcon::gavel: {
+        // A hammer head tilted 45 degrees, its handle, and the block it strikes.
+        painter.save();
+        painter.translate(at(10, 9));
+        painter.rotate(-45);
+        painter.drawRoundedRect(QRectF(-5 * s, -2.5 * s, 10 * s, 5 * s), 1 * s, 1 * s);
+        painter.restore();
+        painter.drawLine(at(11.5, 10.5), at(19, 18));
+        painter.drawLine(at(3, 20), at(12, 20));
+        break;
+    }
+    case TestsIcon::add:
+        painter.drawLine(at(12, 5), at(12, 19));
+        painter.drawLine(at(5, 12), at(19, 12));
+        break;
+    case TestsIcon::filter:
+    case TestsIcon::filterOff: {
+        QPainterPath funnel;
+        funnel.moveTo(at(4, 5));
+        funnel.lineTo(at(20, 5));
+        funnel.lineTo(at(14, 12));
+        funnel.lineTo(at(14, 19));
+        funnel.lineTo(at(10, 17));
+        funnel.lineTo(at(10, 12));
+        funnel.closeSubpath();
+        painter.drawPath(funnel);
+        if (icon == TestsIcon::filterOff) painter.drawLine(at(3, 3), at(21, 21));
+        break;
+    }
+    case TestsIcon::quiz: {
+        painter.drawRoundedRect(QRectF(at(5, 3), at(19, 21)), 2 * s, 2 * s);
+        QPainterPath mark;
+        mark.moveTo(at(9.5, 9));
+        mark.cubicTo(at(9.5, 6.2), at(14.5, 6.2), at(14.5, 9));
+        mark.cubicTo(at(14.5, 11), at(12, 11), at(12, 13.5));
+        painter.drawPath(mark);
+        painter.setBrush(color);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(at(12, 17), 1.1 * s, 1.1 * s);
+        break;
+    }
+    case TestsIcon::groups:
+        painter.drawEllipse(at(9, 8), 3 * s, 3 * s);
+        painter.drawEllipse(at(16.5, 9), 2.3 * s, 2.3 * s);
+        painter.drawArc(QRectF(at(3, 13), at(15, 25)), 30 * 16, 120 * 16);
+        painter.drawArc(QRectF(at(12, 13.5), at(21, 22.5)), 20 * 16, 100 * 16);
+        break;
+    case TestsIcon::folder: {
+        QPainterPath folder;
+        folder.moveTo(at(3, 7));
+        folder.lineTo(at(3, 18));
+        folder.lineTo(at(21, 18));
+        folder.lineTo(at(21, 8));
+        folder.lineTo(at(12, 8));
+        folder.lineTo(at(10, 5.5));
+        folder.lineTo(at(3, 5.5));
+        folder.closeSubpath();
+        painter.drawPath(folder);
+        break;
+    }
+    case TestsIcon::mosaic:
+        painter.drawRoundedRect(QRectF(at(4, 4), at(11, 11)), 1 * s, 1 * s);
+        painter.drawRoundedRect(QRectF(at(13, 4), at(20, 11)), 1 * s, 1 * s);
+        painter.drawRoundedRect(QRectF(at(4, 13), at(11, 20)), 1 * s, 1 * s);
+        painter.drawRoundedRect(QRectF(at(13, 13), at(20, 20)), 1 * s, 1 * s);
+        break;
+    }
+    painter.restore();
+}
+
+// ---- TestsIconView
+
+TestsIconView::TestsIconView(TestsIcon icon, qreal size, QColor color, QWidget* parent)
+    : QWidget(parent), _icon(icon), _size(size), _color(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    watchTheme(this);
+}
+
+void TestsIconView::setColor(const QColor& color)
+{
+    _color = color;
+    update();
+}
+
+QSize TestsIconView::sizeHint() const { return QSize(qRound(_size), qRound(_size)); }
+
+void TestsIconView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor color = _color.isValid() ? _color : QMTagColorsOf::secondaryText(activeTheme());
+    const qreal side = std::min(width(), height());
+    paintTestsIcon(painter, _icon, QRectF((width() - side) / 2, (height() - side) / 2, side, side), color);
+}
+
+// ---- TestsIconButton
+
+TestsIconButton::TestsIconButton(TestsIcon icon, const QString& tooltip, QWidget* parent)
+    : QMIconButton(QMIconKind::none, tooltip, parent), _icon(icon)
+{}
+
+void TestsIconButton::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
+{
+    paintTestsIcon(painter, _icon, box, colour);
+}
+
+// ---- TestsBadge
+
+TestsBadge::Look TestsBadge::amber()
+{
+    Look look;
+    look.text = [](const AppTheme&) { return QColor::fromRgba(amberColor); };
+    look.fill = [](const AppTheme&) { return tlAlpha(QColor::fromRgba(amberColor), tintAlpha); };
+    look.border = look.text;
+    return look;
+}
+
+TestsBadge::Look TestsBadge::active()
+{
+    Look look;
+    look.text = [](const AppTheme&) { return QColor::fromRgba(green); };
+    look.fill = [](const AppTheme&) { return tlAlpha(QColor::fromRgba(green), tintAlpha); };
+    look.border = look.text;
+    return look;
+}
+
+TestsBadge::Look TestsBadge::tag()
+{
+    Look look;
+    look.text = [](const AppTheme& theme) { return QMTagColorsOf::tag(theme).text; };
+    look.fill = [](const AppTheme& theme) { return QMTagColorsOf::tag(theme).background; };
+    look.border = [](const AppTheme& theme) { return QMTagColorsOf::tag(theme).border; };
+    return look;
+}
+
+TestsBadge::Look TestsBadge::group()
+{
+    Look look;
+    look.text = [](const AppTheme& theme) { return theme.colorScheme.primary; };
+    look.fill = [](const AppTheme& theme) { return tlAlpha(theme.colorScheme.primary, tintAlpha); };
+    look.radius = 999; // a pill
+    look.weight = 600;
+    look.icon = TestsIcon::groups;
+    return look;
+}
+
+TestsBadge::Look TestsBadge::dailyState(const QString& lifecycle)
+{
+    Look look;
+    look.text = [lifecycle](const AppTheme& theme) {
+        if (lifecycle == DailyState::enabled) return QColor::fromRgba(green);
+        if (lifecycle == DailyState::completed) return theme.colorScheme.primary;
+        if (lifecycle == DailyState::closed) return QColor::fromRgba(amberColor);
+        return QMTagColorsOf::secondaryText(theme);
+    };
+    const auto text = look.text;
+    look.fill = [text](const AppTheme& theme) { return tlAlpha(text(theme), tintAlpha); };
+    look.border = text;
+    look.radius = 8;
+    look.weight = 600;
+    return look;
+}
+
+TestsBadge::TestsBadge(const QString& text, Look look, QWidget* parent)
+    : QWidget(parent), _text(text), _look(std::move(look))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    watchTheme(this);
+}
+
+QFont TestsBadge::font() const
+{
+    TextStyle style;
+    style.size = kBadgeFontSize;
+    style.weight = _look.weight;
+    return scaledFont(style);
+}
+
+QSize TestsBadge::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    qreal width = metrics.horizontalAdvance(_text) + 2 * kBadgePadH;
+    if (_look.icon) width += kBadgeIconSize + kBadgeIconGap;
+    const qreal height = std::max(metrics.height(), _look.icon ? kBadgeIconSize : 0.0) + 2 * kBadgePadV;
+    return QSize(qCeil(width), qCeil(height));
+}
+
+void TestsBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const AppTheme& theme = activeTheme();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = std::min(_look.radius, box.height() / 2);
+    painter.setPen(_look.border ? QPen(_look.border(theme), 1) : QPen(Qt::NoPen));
+    painter.setBrush(_look.fill(theme));
+    painter.drawRoundedRect(box, radius, radius);
+    qreal x = kBadgePadH;
+    const QColor text = _look.text(theme);
+    if (_look.icon) {
+        paintTestsIcon(painter, *_look.icon,
+                       QRectF(x, (height() - kBadgeIconSize) / 2, kBadgeIconSize, kBadgeIconSize), text);
+        x += kBadgeIconSize + kBadgeIconGap;
+    }
+    painter.setFont(font());
+    painter.setPen(text);
+    painter.drawText(QRectF(x, 0, width() - x - kBadgePadH + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     _text);
+}
+
+// ---- TestsFilterChip
+
+TestsFilterChip::TestsFilterChip(const QString& label, std::function<void()> onPressed, QWidget* parent)
+    : QMPressable(parent), _label(label), _onPressed(std::move(onPressed))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    watchTheme(this);
+}
+
+void TestsFilterChip::setSelected(bool selected)
+{
+    if (_selected == selected) return;
+    _selected = selected;
+    update();
+}
+
+QFont TestsFilterChip::font() const
+{
+    TextStyle style;
+    style.size = kChipFontSize;
+    style.weight = 600;
+    return scaledFont(style);
+}
+
+QSize TestsFilterChip::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return QSize(qCeil(metrics.horizontalAdvance(_label) + 2 * kChipPadH),
+                 std::max(kChipHeight, qCeil(metrics.height()) + 12));
+}
+
+void TestsFilterChip::activate()
+{
+    if (_onPressed) _onPressed();
+}
+
+void TestsFilterChip::enterEvent(QEnterEvent*)
+{
+    _hovered = true;
+    update();
+}
+
+void TestsFilterChip::leaveEvent(QEvent*)
+{
+    _hovered = false;
+    update();
+}
+
+void TestsFilterChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const AppTheme& theme = activeTheme();
+    const ColorScheme& scheme = theme.colorScheme;
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = std::min(kChipRadius, box.height() / 2);
+    QColor fill = _selected ? scheme.secondaryContainer : scheme.surface;
+    if (_hovered && !_selected) fill = scheme.surfaceContainerHigh;
+    painter.setPen(QPen(_selected ? scheme.secondaryContainer : scheme.outlineVariant, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, radius, radius);
+    if (keyboardFocus()) {
+        painter.setPen(QPen(scheme.primary, kFocusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+    painter.setFont(font());
+    painter.setPen(_selected ? scheme.onSecondaryContainer : scheme.onSurfaceVariant);
+    painter.drawText(rect(), Qt::AlignCenter, _label);
+}
+
+// ---- DisputesAction
+
+DisputesAction::DisputesAction(std::function<void()> onPressed, QWidget* parent)
+    : QMIconButton(QMIconKind::none, TestsListController::disputesTooltip(0), parent)
+{
+    setObjectName(QStringLiteral("tests-disputes"));
+    if (onPressed) connect(this, &QAbstractButton::clicked, this, [onPressed] { onPressed(); });
+}
+
+void DisputesAction::setCount(qint64 count)
+{
+    _count = count;
+    const QString tip = TestsListController::disputesTooltip(count);
+    setToolTip(tip);
+    setAccessibleName(tip);
+    update();
+}
+
+QString DisputesAction::pillText() const
+{
+    return TestsListController::disputesPill(_count).value_or(QString());
+}
+
+void DisputesAction::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
+{
+    paintTestsIcon(painter, TestsIcon::gavel, box, colour);
+}
+
+void DisputesAction::paintEvent(QPaintEvent* event)
+{
+    QMIconButton::paintEvent(event);
+    const QString pill = pillText();
+    if (pill.isEmpty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TextStyle style;
+    style.size = kPillFontSize;
+    style.weight = 700;
+    const QFont font = style.font(1.0); // the pill keeps its size under the text scale
+    const QFontMetricsF metrics(font);
+    const qreal w = std::max(kPillMinWidth, metrics.horizontalAdvance(pill) + 2 * kPillPadH);
+    const QRectF glyph((width() - kGlyphSize) / 2, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize);
+    const qreal right = std::min(qreal(width()), glyph.right() + kPillOutside);
+    const qreal top = std::max(0.0, glyph.top() - kPillOutside);
+    const QRectF box(right - w, top, w, kPillHeight);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(TestsBadge::amberColor));
+    painter.drawRoundedRect(box, kPillHeight / 2, kPillHeight / 2);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, pill);
+}
+
+// ---- TestsEmptyState
+
+TestsEmptyState::TestsEmptyState(const QString& message, TestsIcon icon, std::optional<QString> actionLabel,
+                                 std::function<void()> onAction, QWidget* parent)
+    : QWidget(parent)
+{
+    build(new TestsIconView(icon, kEmptyIconSize), message, std::move(actionLabel), std::move(onAction));
+}
+
+TestsEmptyState::TestsEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel,
+                                 std::function<void()> onAction, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* view = new QMIconView(icon, kEmptyIconSize);
+    watchTheme(view, [view] { view->setColor(QMTagColorsOf::secondaryText(activeTheme())); });
+    build(view, message, std::move(actionLabel), std::move(onAction));
+}
+
+void TestsEmptyState::build(QWidget* iconView, const QString& message, std::optional<QString> actionLabel,
+                            std::function<void()> onAction)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(px(Space::xl), px(Space::xl), px(Space::xl), px(Space::xl));
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignCenter);
+    column->addWidget(iconView, 0, Qt::AlignHCenter);
+    column->addSpacing(px(Space::m));
+    auto* label = new QMLabel(message, bodyMediumStyle());
+    label->setObjectName(QStringLiteral("message"));
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    watchTheme(label, [label] {
+        const int natural = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+        label->setMinimumWidth(qMin(natural, kEmptyMeasure));
+    });
+    _message = label;
+    column->addWidget(label);
+    if (actionLabel && onAction) {
+        column->addSpacing(px(Space::l));
+        auto* button = new QMButton(*actionLabel, std::move(onAction), QMButtonVariant::secondary);
+        button->setObjectName(QStringLiteral("action"));
+        _button = button;
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+}
+
+// ---- ElidedLabel
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFullText(text);
+}
+
+void ElidedLabel::setFullText(const QString& text)
+{
+    _full = text;
+    setToolTip(text);
+    updateGeometry();
+    refit();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(_full) + 2, QLabel::sizeHint().height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    refit();
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) refit();
+}
+
+void ElidedLabel::refit()
+{
+    const QString shown = fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, width()));
+    if (text() != shown) setText(shown);
+}
+
+// ---- Drop-downs
+
+void styleTestsDropdown(QComboBox* box)
+{
+    box->setMinimumHeight(kDropdownMinHeight);
+    watchTheme(box, [box] {
+        const AppTheme& theme = activeTheme();
+        const ColorScheme& scheme = theme.colorScheme;
+        box->setFont(scaledFont(theme.textTheme.bodyMedium));
+        box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+                           " padding: 6px 12px; }"
+                           "QComboBox:focus { border: 2px solid %5; }"
+                           "QComboBox:disabled { color: %6; }"
+                           "QComboBox::drop-down { border: none; width: 24px; }"
+                           "QComboBox QAbstractItemView { background: %1; color: %2; selection-background-color: %7;"
+                           " selection-color: %8; border: 1px solid %3; }")
+                .arg(scheme.surfaceContainerLow.name(), scheme.onSurface.name(), scheme.outlineVariant.name())
+                .arg(kDropdownRadius)
+                .arg(scheme.primary.name(), QMTagColorsOf::secondaryText(theme).name(),
+                     scheme.secondaryContainer.name(), scheme.onSecondaryContainer.name()));
+    });
+}
+
+} // namespace qm

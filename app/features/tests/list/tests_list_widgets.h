@@ -1,0 +1,200 @@
+#pragma once
+// Small pieces of the tests list: its icons, the badges of a row, the filter chips, the
+// disputes button with its count pill, a one-line eliding label and the themed drop-down.
+//
+//   auto* badge = new qm::TestsBadge(u"CLOSED"_s, qm::TestsBadge::amber());
+//   auto* chip = new qm::TestsFilterChip(u"To do"_s, [c] { c->setProgressFilter(u"TODO"_s); });
+//   chip->setSelected(true);
+//   auto* disputes = new qm::DisputesAction([c] { c->openDisputes(); });
+//   disputes->setCount(10);                   // pill "9+", tooltip "10 disputes in progress"
+//
+// Every piece is reachable by keyboard (Tab, then Return, Enter or Space) and draws a focus ring
+// when focused from the keyboard.
+#include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_pressable.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace qm {
+
+class AppTheme;
+
+// Icons of the tests screens, on a 24-unit grid like the kit's.
+enum class TestsIcon { gavel, add, filter, filterOff, quiz, groups, folder, mosaic };
+
+void paintTestsIcon(QPainter& painter, TestsIcon icon, const QRectF& rect, const QColor& color);
+
+class TestsIconView : public QWidget
+{
+    Q_OBJECT
+public:
+    TestsIconView(TestsIcon icon, qreal size, QColor color = {}, QWidget* parent = nullptr);
+    void setColor(const QColor& color);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    TestsIcon _icon;
+    qreal _size;
+    QColor _color; // invalid: the theme's secondary text colour
+};
+
+// A round icon button showing one of the icons above.
+class TestsIconButton : public QMIconButton
+{
+    Q_OBJECT
+public:
+    TestsIconButton(TestsIcon icon, const QString& tooltip, QWidget* parent = nullptr);
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const override;
+
+private:
+    TestsIcon _icon;
+};
+
+// A small rounded label whose colours tell a state.
+class TestsBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Look
+    {
+        std::function<QColor(const AppTheme&)> text;   // text and icon
+        std::function<QColor(const AppTheme&)> fill;   // background
+        std::function<QColor(const AppTheme&)> border; // none: no border
+        qreal radius = 6;
+        int weight = 700;
+        std::optional<TestsIcon> icon;
+    };
+    static constexpr quint32 green = 0xFF1E9E5A;
+    static constexpr quint32 amberColor = 0xFFE0A100;
+    static constexpr qreal tintAlpha = 0.12;
+
+    // The looks of the list: amber ("CLOSED"), green ("ACTIVE"), the tag colours (any other
+    // status), the primary pill ("Group") and the daily-state chip of a lifecycle.
+    static Look amber();
+    static Look active();
+    static Look tag();
+    static Look group();
+    static Look dailyState(const QString& lifecycle);
+
+    TestsBadge(const QString& text, Look look, QWidget* parent = nullptr);
+    QString text() const { return _text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QFont font() const;
+    QString _text;
+    Look _look;
+};
+
+// A chip of the filter strip: a selectable rounded label.
+class TestsFilterChip : public QMPressable
+{
+    Q_OBJECT
+public:
+    TestsFilterChip(const QString& label, std::function<void()> onPressed, QWidget* parent = nullptr);
+    QString label() const { return _label; }
+    bool selected() const { return _selected; }
+    void setSelected(bool selected);
+    void setOnPressed(std::function<void()> onPressed) { _onPressed = std::move(onPressed); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void activate() override;
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    QFont font() const;
+    QString _label;
+    std::function<void()> _onPressed;
+    bool _selected = false;
+    bool _hovered = false;
+};
+
+// The app bar's disputes button: a gavel, the tooltip of the count and, above 0, a pill over
+// its top-right corner (1 to 9, then "9+"), white bold 10-point text on amber.
+class DisputesAction : public QMIconButton
+{
+    Q_OBJECT
+public:
+    explicit DisputesAction(std::function<void()> onPressed, QWidget* parent = nullptr);
+    void setCount(qint64 count);
+    qint64 count() const { return _count; }
+    // The pill's text, empty when none shows.
+    QString pillText() const;
+
+protected:
+    void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    qint64 _count = 0;
+};
+
+// A centred icon, message and optional secondary button, as the kit's empty state draws them,
+// with an icon of the tests screens or of the kit.
+class TestsEmptyState : public QWidget
+{
+    Q_OBJECT
+public:
+    TestsEmptyState(const QString& message, TestsIcon icon, std::optional<QString> actionLabel = {},
+                    std::function<void()> onAction = {}, QWidget* parent = nullptr);
+    TestsEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel = {},
+                    std::function<void()> onAction = {}, QWidget* parent = nullptr);
+    QLabel* messageLabel() const { return _message; }
+    QWidget* actionButton() const { return _button; }
+
+private:
+    void build(QWidget* iconView, const QString& message, std::optional<QString> actionLabel,
+               std::function<void()> onAction);
+    QLabel* _message = nullptr;
+    QWidget* _button = nullptr;
+};
+
+// A one-line label that cuts its text with an ellipsis; plain text only.
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
+    void setFullText(const QString& text);
+    QString fullText() const { return _full; }
+    // As wide as the whole text; it may shrink to nothing (then it elides).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    void refit();
+    QString _full;
+};
+
+// The drop-downs of the tests screens: a QComboBox drawn in the theme's input colours.
+void styleTestsDropdown(QComboBox* box);
+
+} // namespace qm

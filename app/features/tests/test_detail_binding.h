@@ -1,2 +1,0 @@
-#pragma once
-// The test detail: permissions, lifecycle, archive, daily tests, retakes, starting or resuming.

@@ -1,2 +1,0 @@
-#pragma once
-// The tests list, the test mix and the test scope picker.

@@ -1,0 +1,328 @@
+// The creation and chooser pages over the screen harness and the demo service, with the real
+// test, space and groups services: a personal test from a picked scope and source, a group's
+// daily test handed to the chooser with its candidates sheet, the composer, and that after
+// creating, the creation pages are gone from the stack. Shots under shots/tests/.
+#include "app/core/services/feature_flag_service.h"
+#include "app/core/services/groups_service.h"
+#include "app/core/services/space_service.h"
+#include "app/core/services/test_service.h"
+#include "app/features/tests/choose/choose_test_questions_binding.h"
+#include "app/features/tests/choose/choose_test_questions_view.h"
+#include "app/features/tests/create/composition_composer.h"
+#include "app/features/tests/create/test_create_binding.h"
+#include "app/features/tests/create/test_create_pickers.h"
+#include "app/features/tests/create/test_create_view.h"
+#include "app/features/tests/daily/daily_tests.h"
+#include "app/routes/app_routes.h"
+#include "box_settle.h"
+#include "demo_accounts.h"
+#include "demo_data.h"
+#include "platform/state/navigator.h"
+#include "platform/storage/key_value_box.h"
+#include "qt_printers.h"
+#include "quillmere_api_client/api/feature_flags_api.h"
+#include "quillmere_api_client/api/groups_api.h"
+#include "quillmere_api_client/api/spaces_api.h"
+#include "quillmere_api_client/api/tests_api.h"
+#include "quillmere_api_client/src/network_transport.h"
+#include "screen_harness.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qm;
+using namespace qm::test;
+
+class CreateBearer : public qm::api::Transport
+{
+public:
+    CreateBearer(std::shared_ptr<qm::api::Transport> inner, QByteArray token)
+        : _inner(std::move(inner)), _token(std::move(token))
+    {}
+    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
+    {
+        request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
+        return _inner->send(std::move(request));
+    }
+
+private:
+    std::shared_ptr<qm::api::Transport> _inner;
+    QByteArray _token;
+};
+
+QCoro::Task<std::optional<TestScopeSelection>> scopeAnswer(std::optional<TestScopeSelection> s)
+{
+    co_return s;
+}
+QCoro::Task<std::optional<QDateTime>> timeAnswer(std::optional<QDateTime> t) { co_return t; }
+
+class TestCreateScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(ScreenHarness::shotsDir() + QStringLiteral("/tests"));
+        screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
+        qm::setDeviceZoneOffsetForTests([] { return 3600; });
+        _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
+        const auto tokens = demoAccountBook(screen.service())->issue(demoStaffEmail);
+        auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
+        _transport = std::make_shared<CreateBearer>(
+            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        ServiceRegistry& r = screen.registry();
+        KeyValueBox* box = _box.get();
+        r.put(std::make_shared<TestService>(
+            std::make_shared<qm::api::TestsApi>(_transport), _transport,
+            [box]() -> KeyValueBox& { return *box; }, &screen.clock()));
+        _spaces = std::make_shared<SpaceService>(std::make_shared<qm::api::SpacesApi>(_transport));
+        r.put(_spaces);
+        r.put(std::make_shared<GroupsService>(std::make_shared<qm::api::GroupsApi>(_transport)));
+        setScopePickerForTests([this](QWidget*, ServiceRegistry*, TestScopePickerInputs inputs) {
+            pickerInputs.push_back(inputs);
+            return scopeAnswer(nextScope);
+        });
+        setDateTimePickerForTests(
+            [this](QWidget*, std::optional<QDateTime>) { return timeAnswer(nextTime); });
+
+        RouteEntry create;
+        create.pattern = Routes::testCreate;
+        create.binding = std::make_shared<TestCreateBinding>();
+        create.view = [](const RouteContext& route) -> QWidget* { return new TestCreateView(route); };
+        RouteEntry chooser;
+        chooser.pattern = Routes::chooseTestQuestions;
+        chooser.binding = std::make_shared<ChooseTestQuestionsBinding>();
+        chooser.view = [](const RouteContext& route) -> QWidget* {
+            return new ChooseTestQuestionsView(route);
+        };
+        RouteEntry detail;
+        detail.pattern = Routes::testDetail;
+        detail.view = [](const RouteContext& route) -> QWidget* {
+            auto* label = new QLabel(route.param(QStringLiteral("testId")));
+            label->setObjectName(QStringLiteral("stand-in-detail"));
+            return label;
+        };
+        RouteEntry feed;
+        feed.pattern = Routes::homeFeed;
+        feed.view = [](const RouteContext&) -> QWidget* {
+            auto* label = new QLabel(QStringLiteral("feed"));
+            label->setObjectName(QStringLiteral("stand-in-feed"));
+            return label;
+        };
+        screen.setRoutes({feed, create, chooser, detail});
+    }
+    void TearDown() override
+    {
+        setScopePickerForTests({});
+        setDateTimePickerForTests({});
+        qm::setDeviceZoneOffsetForTests({});
+    }
+
+    void switches(QJsonObject on)
+    {
+        auto flags = std::make_shared<FeatureFlagService>(
+            std::make_shared<qm::api::FeatureFlagsApi>(_transport), *_box);
+        auto put = _box->put(FeatureFlagService::storageKey, on);
+        qm::testing::settleBox(*_box);
+        screen.registry().put(flags);
+    }
+    void enterClassGroup()
+    {
+        screen.service().json(
+            "GET", "/api/v1/groups/:groupId", 200,
+            R"({"id":"grp-form4","spaceId":"demo-vask-1","name":"Form 4B Biology",)"
+            R"("courseId":"demo-course-bio","courseTitle":"Biology 101","myRole":"TUTOR",)"
+            R"("canRunDailyTests":true,"canAuthorQuestions":true,"seatForAnotherCourse":false})");
+        _spaces->enterGroupSpace(QStringLiteral("grp-form4"), QStringLiteral("Form 4B Biology"),
+                                                                             QStringLiteral("demo-vask-1"));
+    }
+    bool clickSwitch(const QString& name)
+    {
+        auto* button = screen.waitFor<QAbstractButton>(name);
+        if (!button) return false;
+        button->click();
+        screen.settle();
+        return true;
+    }
+    std::vector<QString> stackPatterns()
+    {
+        std::vector<QString> patterns;
+        for (const auto& page : screen.navigator().stack())
+            patterns.push_back(page.pattern);
+        return patterns;
+    }
+    QJsonObject lastCreation()
+    {
+        const auto posted = screen.service().requestsTo("POST", "/api/v1/tests");
+        return posted.empty() ? QJsonObject() : posted.back().json.object();
+    }
+
+    ScreenHarness screen;
+    QTemporaryDir _folder;
+    std::unique_ptr<KeyValueBox> _box;
+    QNetworkAccessManager _network;
+    std::shared_ptr<qm::api::Transport> _transport;
+    std::shared_ptr<SpaceService> _spaces;
+    std::optional<TestScopeSelection> nextScope;
+    std::optional<QDateTime> nextTime;
+    std::vector<TestScopePickerInputs> pickerInputs;
+};
+
+TEST_F(TestCreateScreen, APersonalTestFromAPickedScopeAndSourceReplacesTheForm)
+{
+    switches(QJsonObject{{"test_mix_controls", true}});
+    ASSERT_TRUE(screen.open(Routes::homeFeed));
+    ASSERT_TRUE(screen.push(Routes::testCreate));
+    EXPECT_FALSE(screen.find("test-create-audience"));
+    EXPECT_FALSE(screen.find("test-create-daily"));
+    EXPECT_EQ(screen.text("test-create-submit"), QStringLiteral("Create Test"));
+    screen.shotSet(QStringLiteral("tests/create-empty"));
+
+    nextScope = TestScopeSelection{QStringLiteral("demo-personal"),
+        QStringLiteral("MODULE"), QStringLiteral("mod-cells"), QStringLiteral("Module: Cell biology"),
+                                                                              std::nullopt};
+    ASSERT_TRUE(screen.click("test-create-scope"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.text("test-create-available") ==
+               QStringLiteral("40 questions available \u00B7 30 new to you");
+    }));
+    EXPECT_EQ(screen.text("test-create-scope-label"), QStringLiteral("Module: Cell biology"));
+    ASSERT_TRUE(screen.waitFor("test-create-sources"));
+    EXPECT_FALSE(screen.find<QRadioButton>("test-create-source-PAST_PAPER")->isEnabled());
+    EXPECT_EQ(screen.text("test-create-balanced-line"), QStringLiteral("3 easy, 5 medium, 2 hard"));
+    ASSERT_TRUE(screen.click("test-create-source-SYLLABUS"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        const auto previews = screen.service().requestsTo("GET", "/api/v1/tests/scope-preview");
+        return !previews.empty() && previews.back().queryValue("sourceMode") == "SYLLABUS";
+    }));
+    screen.type("test-create-title", QStringLiteral("Cells recap "));
+    screen.shotSet(QStringLiteral("tests/create-source"));
+
+    ASSERT_TRUE(screen.click("test-create-submit"));
+    ASSERT_TRUE(screen.waitFor("stand-in-detail"));
+    EXPECT_EQ(screen.text("stand-in-detail"), QStringLiteral("demo-test-1"));
+    EXPECT_EQ(stackPatterns(), (std::vector<QString>{Routes::homeFeed, Routes::testDetail}));
+    const QJsonObject body = lastCreation();
+    EXPECT_EQ(body.value("title").toString(), QStringLiteral("Cells recap"));
+    EXPECT_EQ(body.value("sourceMode").toString(), QStringLiteral("SYLLABUS"));
+    EXPECT_FALSE(body.contains("daily"));
+}
+
+TEST_F(TestCreateScreen, AGroupsDailyTestGoesThroughTheChooserAndIsCreatedOnce)
+{
+    switches(QJsonObject{{"daily_tests", true},
+                         {"test_mix_controls", true},
+                         {"per_student_papers", true},
+                         {"exam_reserve", true}});
+    enterClassGroup();
+    ASSERT_TRUE(screen.open(Routes::homeFeed));
+    ASSERT_TRUE(screen.push(Routes::testCreate));
+    ASSERT_TRUE(screen.waitFor("test-create-audience"));
+    EXPECT_EQ(screen.text("test-create-audience-group"), QStringLiteral("All of Form 4B Biology"));
+    ASSERT_TRUE(screen.click("test-create-audience-group"));
+    ASSERT_TRUE(screen.waitFor("test-create-mode"));
+    ASSERT_TRUE(screen.waitFor("test-create-exam"));
+    screen.shotSet(QStringLiteral("tests/create-group"));
+
+    ASSERT_TRUE(clickSwitch("test-create-daily"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("test-create-mode"); }));
+    EXPECT_FALSE(screen.find("test-create-exam"));
+    EXPECT_FALSE(screen.find("test-create-review-after-close"));
+    EXPECT_EQ(screen.text("test-create-submit"), QStringLiteral("Choose the questions"));
+    EXPECT_EQ(screen.text("test-create-scope-label"), QStringLiteral("Biology 101"));
+    EXPECT_EQ(screen.text("test-create-ends-title"), QStringLiteral("Ends: not set"));
+    ASSERT_TRUE(screen.click("test-create-limit-45"));
+    const QDateTime end = screen.clock().now().addDays(3);
+    nextTime = QDateTime(end.toLocalTime().date(), QTime(17, 30), Qt::LocalTime);
+    ASSERT_TRUE(screen.click("test-create-ends"));
+    ASSERT_TRUE(screen.waitFor("test-create-ends-clear"));
+    EXPECT_TRUE(screen.text("test-create-ends-title").startsWith(QStringLiteral("Ends: ")));
+    EXPECT_NE(screen.text("test-create-ends-title"), QStringLiteral("Ends: not set"));
+    screen.type("test-create-title", QStringLiteral("Daily starter"));
+    screen.shotSet(QStringLiteral("tests/create-daily"));
+
+    ASSERT_TRUE(screen.click("test-create-submit"));
+    ASSERT_TRUE(screen.waitFor("choose-paper"));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("choose-row-9"); }));
+    EXPECT_EQ(screen.text("choose-create"), QStringLiteral("Create daily test with 10"));
+    EXPECT_TRUE(screen.find("choose-daily-note"));
+    screen.shotSet(QStringLiteral("tests/chooser"));
+
+    ASSERT_TRUE(screen.click("choose-add"));
+    ASSERT_TRUE(screen.waitFor("choose-browse-demo-cq-40"));
+    ASSERT_TRUE(screen.waitFor("choose-browse-more"));
+    screen.shotSet(QStringLiteral("tests/chooser-candidates"));
+    ASSERT_TRUE(screen.click("choose-browse-done"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("choose-candidates"); }));
+
+    ASSERT_TRUE(screen.click("choose-remove-0"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("choose-create") == QStringLiteral("Create daily test with 9"); }));
+    ASSERT_TRUE(screen.click("choose-create"));
+    ASSERT_TRUE(screen.waitFor("stand-in-detail"));
+    // The form and the chooser are gone: going back cannot create the test again.
+    EXPECT_EQ(stackPatterns(), (std::vector<QString>{Routes::homeFeed, Routes::testDetail}));
+    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/tests").size(), 1u);
+    const QJsonObject body = lastCreation();
+    EXPECT_EQ(body.value("daily").toBool(), true);
+    EXPECT_TRUE(body.contains("endsAt"));
+    EXPECT_EQ(body.value("timeLimitSeconds").toInt(), 2700);
+    EXPECT_EQ(body.value("questionIds").toArray().size(), 9);
+    EXPECT_FALSE(body.contains("kind"));
+    EXPECT_FALSE(body.contains("shuffleOptions"));
+}
+
+TEST_F(TestCreateScreen, TheComposerCollectsRowsAndCannotBeUsed)
+{
+    ASSERT_TRUE(screen.open(Routes::testCreate));
+    EXPECT_FALSE(screen.find("composition-composer"));
+    ASSERT_TRUE(screen.click("test-create-advanced"));
+    ASSERT_TRUE(screen.waitFor("composition-composer"));
+    EXPECT_FALSE(screen.find<QAbstractButton>("composition-use")->isEnabled());
+    nextScope = TestScopeSelection{QStringLiteral("s"),
+        QStringLiteral("COURSE"), QStringLiteral("c1"), QStringLiteral("Course: Biology 101"), std::nullopt};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(screen.click("composition-add"));
+        ASSERT_TRUE(screen.waitFor(QStringLiteral("composition-row-") + QString::number(i)));
+    }
+    nextScope.reset(); // dismissed: nothing changes
+    ASSERT_TRUE(screen.click("composition-add"));
+    screen.settle();
+    auto* composer = screen.find<CompositionComposer>("composition-composer");
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->rows().size(), 2u); // the same scope twice gives two rows
+    EXPECT_TRUE(pickerInputs.back().spaceId.size() > 0);
+    EXPECT_FALSE(pickerInputs.back().startIn);
+    if (auto* scroll = screen.find<QWidget>("test-create-scroll")) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(scroll);
+        if (area) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    }
+    screen.shotSet(QStringLiteral("tests/composer"));
+    composer->addRow(TestScopeSelection{QStringLiteral("s"), QStringLiteral("MODULE"), QStringLiteral("m3"), QStringLiteral("Module: Third"), std::nullopt});
+    composer->removeRow(1);
+    ASSERT_EQ(composer->rows().size(), 2u);
+    EXPECT_EQ(composer->rows()[1].selection.label, QStringLiteral("Module: Third"));
+    EXPECT_EQ(composer->rows()[0].count, 5);
+}
+
+TEST_F(TestCreateScreen, TheChooserRefusesAnythingButADraft)
+{
+    ASSERT_TRUE(screen.open(Routes::homeFeed));
+    screen.navigator().push(Routes::chooseTestQuestions, QVariant(QStringLiteral("not a draft")));
+    screen.settle();
+    EXPECT_FALSE(screen.find("chooseTestQuestionsView"));
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// PendingAnswers<T>: fake answers a test releases one by one, in any order, so a late answer
+// can arrive after a newer one.
+//
+//   qm::test::PendingAnswers<std::vector<Module>> modules;
+//   sources.listModules = [&](QString id, auto) { return modules.ask(id); };
+//   ...                                   // two requests are now waiting
+//   modules.answer(1, {second});          // the newer one first
+//   modules.fail(0);                      // then the older one fails
+// A request that was never answered stays suspended; its coroutine frame is released when the
+// PendingAnswers goes.
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QTimer>
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace qm::test {
+
+template <class T>
+class PendingAnswers
+{
+public:
+    struct Slot
+    {
+        QString asked;
+        std::optional<T> value;
+        std::exception_ptr failure;
+        bool done = false;
+        std::coroutine_handle<> waiter;
+    };
+
+    struct Awaiter
+    {
+        std::shared_ptr<Slot> slot;
+        bool await_ready() const noexcept { return slot->done; }
+        void await_suspend(std::coroutine_handle<> handle) const noexcept { slot->waiter = handle; }
+        T await_resume() const
+        {
+            if (slot->failure) std::rethrow_exception(slot->failure);
+            return *slot->value;
+        }
+    };
+
+    QCoro::Task<T> ask(QString what)
+    {
+        auto slot = std::make_shared<Slot>();
+        slot->asked = std::move(what);
+        _slots.push_back(slot);
+        return wait(slot);
+    }
+
+    std::size_t count() const { return _slots.size(); }
+    QString asked(std::size_t index) const { return _slots.at(index)->asked; }
+    bool answered(std::size_t index) const { return _slots.at(index)->done; }
+
+    void answer(std::size_t index, T value) { finish(index, std::move(value), nullptr); }
+    void fail(std::size_t index)
+    {
+        finish(index, std::nullopt, std::make_exception_ptr(std::runtime_error("failed")));
+    }
+
+private:
+    static QCoro::Task<T> wait(std::shared_ptr<Slot> slot) { co_return co_await Awaiter{slot}; }
+
+    void finish(std::size_t index, std::optional<T> value, std::exception_ptr failure)
+    {
+        const std::shared_ptr<Slot>& slot = _slots.at(index);
+        if (slot->done) return;
+        slot->value = std::move(value);
+        slot->failure = failure;
+        slot->done = true;
+        if (auto waiter = std::exchange(slot->waiter, {}))
+            QTimer::singleShot(0, [waiter] { waiter.resume(); });
+    }
+
+    std::vector<std::shared_ptr<Slot>> _slots;
+};
+
+} // namespace qm::test
