@@ -52,8 +52,16 @@ TEST_F(PlayerEndToEnd, ATimedTestWithTheNetworkLostInTheMiddleEndsWithEveryAnswe
     advance(3min, 10s); // the countdown goes on offline
     EXPECT_EQ(timer->label(), "05:00");
 
-    // Back online: hand in. The hand-in sends what waited first.
+    // Back online: hand in. The hand-in sends what waited first. A save cut while it was on its
+    // way may still be failing now; the hand-in starts once no save is on its way.
     screen.service().clearFailures();
+    ASSERT_TRUE(screen.waitUntil(
+        [&] {
+            for (const char* id : {"q1", "q2", "q3", "t4", "t5"})
+                if (syncOf(QString::fromLatin1(id)) == SyncStatus::syncing) return false;
+            return true;
+        },
+        15000));
     ASSERT_TRUE(screen.click("player-submit"));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     ASSERT_TRUE(screen.click("dialog-confirm"));

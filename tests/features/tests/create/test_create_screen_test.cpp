@@ -293,12 +293,20 @@ TEST_F(TestCreateScreen, TheComposerCollectsRowsAndCannotBeUsed)
     EXPECT_FALSE(screen.find<QAbstractButton>("composition-use")->isEnabled());
     nextScope = TestScopeSelection{QStringLiteral("s"),
         QStringLiteral("COURSE"), QStringLiteral("c1"), QStringLiteral("Course: Biology 101"), std::nullopt};
+    // A click lands where the button is on screen: bring it into the page's view first.
+    const auto clickAdd = [&] {
+        auto* add = screen.find<QWidget>("composition-add");
+        if (auto* area = qobject_cast<QScrollArea*>(screen.find<QWidget>("test-create-scroll")); area && add)
+            area->ensureWidgetVisible(add);
+        screen.settle();
+        return screen.click("composition-add");
+    };
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(screen.click("composition-add"));
+        ASSERT_TRUE(clickAdd());
         ASSERT_TRUE(screen.waitFor(QStringLiteral("composition-row-") + QString::number(i)));
     }
     nextScope.reset(); // dismissed: nothing changes
-    ASSERT_TRUE(screen.click("composition-add"));
+    ASSERT_TRUE(clickAdd());
     screen.settle();
     auto* composer = screen.find<CompositionComposer>("composition-composer");
     ASSERT_TRUE(composer);
