@@ -62,9 +62,16 @@ TEST_F(PlayerEndToEnd, ATimedTestWithTheNetworkLostInTheMiddleEndsWithEveryAnswe
             return true;
         },
         15000));
-    ASSERT_TRUE(screen.click("player-submit"));
-    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
-    ASSERT_TRUE(screen.click("dialog-confirm"));
+    // The first request after the network returns can still meet a connection it cut; the page
+    // then says how many answers are not saved yet and the student presses Submit again.
+    const auto handIn = [&] {
+        if (!screen.click("player-submit") || !screen.waitFor("dialog-confirm")) return false;
+        if (!screen.click("dialog-confirm")) return false;
+        return screen.waitUntil(
+            [&] { return screen.find("result-page") || screen.find("player-submit-error-banner"); }, 15000);
+    };
+    ASSERT_TRUE(handIn());
+    if (!screen.find("result-page")) ASSERT_TRUE(handIn());
     ASSERT_TRUE(screen.waitFor("result-page", 15000));
     EXPECT_EQ(screen.text("result-attempt"), "e2e");
 
