@@ -3,8 +3,7 @@
 # controller
 # The player's controller over the real attempt service and a scripted server (its countdown on
 # a fake clock, saves, hand-ins, navigation, passages and flash play), its binding, and the demo
-# attempts played through it against the fake service. The controller's sources are compiled in
-# with the object libraries they need, so these tests do not wait for the whole application.
+# attempts played through it against the fake service.
 find_package(SQLite3 REQUIRED)
 qm_add_test(player_controller_tests
   SOURCES
@@ -13,18 +12,8 @@ qm_add_test(player_controller_tests
     player/controller/flash_play_test.cpp
     player/controller/player_binding_test.cpp
     player/controller/player_demo_test.cpp
-    "${CMAKE_SOURCE_DIR}/app/features/player/controllers/player_types.cpp"
-    "${CMAKE_SOURCE_DIR}/app/features/player/controllers/test_player_controller.h"
-    "${CMAKE_SOURCE_DIR}/app/features/player/controllers/test_player_controller.cpp"
-    "${CMAKE_SOURCE_DIR}/app/features/player/bindings/test_player_binding.cpp"
-    "${CMAKE_SOURCE_DIR}/app/features/flash/flash_flag.cpp"
-    "${CMAKE_SOURCE_DIR}/app/features/flash/vasker/vasker_flag.cpp"
-    "${CMAKE_SOURCE_DIR}/app/features/flash/vasker/vasker_lines.cpp"
-    "${CMAKE_SOURCE_DIR}/app/features/flash/vasker/vasker_reactions.cpp"
-  LIBS qm_core_attempts qm_core_local_db qm_core_test_review qm_core_organisation qm_core_flash qm_core_app_lock
-    qm_core_preferences
-    qm_core_navigation qm_core_services qm_routes quillmere_ui platform quillmere_api_client qm_fake_service
-    SQLite::SQLite3 Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core QCoro6::Network)
+  LIBS qm_screen_harness qm_app qm_fake_service SQLite::SQLite3 Qt6::Widgets Qt6::Network Qt6::Test
+    QCoro6::Core QCoro6::Network)
 target_include_directories(player_controller_tests PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated"
   "${CMAKE_SOURCE_DIR}/tests/app/core/http" "${CMAKE_SOURCE_DIR}/tests/app/core/local_db"
   "${CMAKE_CURRENT_LIST_DIR}/player/controller")
