@@ -15,6 +15,8 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_attempts.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_tests.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_flash.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_flash_topics.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_flash_taught.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_study_bank.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_library_admin.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_vetting.cpp"

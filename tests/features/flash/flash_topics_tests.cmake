@@ -1,0 +1,1 @@
+# Tests of the topic states page, custom Flash and the flash picker.

@@ -1,0 +1,156 @@
+// Demo data: flash topic states (Mechanics shows every state), topics, practice sources,
+// custom sessions and topic-test sittings.
+#include "demo_flash.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace qm::test::flashdemo {
+
+namespace {
+
+QJsonObject flashTopicTest(const char* id, int lastPercentage, bool canStart, bool retake)
+{
+    QJsonObject test{{"topicTestId", id},    {"questionCount", 10},    {"passMark", 80},
+                     {"canStart", canStart}, {"nextIsRetake", retake}, {"tutorChecking", false}};
+    if (lastPercentage >= 0) {
+        test.insert("lastPercentage", lastPercentage);
+        test.insert("lastSatAt", "2026-12-10T15:20:00Z");
+    }
+    return test;
+}
+
+// Mechanics' topics in every state; the other courses have a shorter list.
+QJsonObject flashTopicStates(const QString& space, const QString& course)
+{
+    QJsonArray items;
+    if (course == kFlashMechanics) {
+        items = QJsonArray{
+            QJsonObject{{"topicId", "topic-motion"},
+                        {"title", "Motion in a straight line"},
+                        {"state", "PASSED"},
+                        {"tickedAt", "2026-10-01T09:00:00Z"},
+                        {"recentAnswered", 10},
+                        {"recentRight", 9},
+                        {"recentSittings", 4},
+                        {"passedAt", "2026-11-20T14:05:00Z"},
+                        {"nextReminderOn", "2026-12-21"},
+                        {"reminderGapDays", 7},
+                        {"topicTest", flashTopicTest("tt-motion", 90, false, false)}},
+            QJsonObject{{"topicId", "topic-forces"},
+                        {"title", "Forces and Newton's laws"},
+                        {"state", "READY"},
+                        {"tickedAt", "2026-11-02T09:00:00Z"},
+                        {"recentAnswered", 10},
+                        {"recentRight", 8},
+                        {"recentSittings", 3},
+                        {"topicTest", flashTopicTest("tt-forces", -1, true, false)}},
+            QJsonObject{{"topicId", "topic-energy"},
+                        {"title", "Work, energy and power"},
+                        {"state", "PREPARING"},
+                        {"tickedAt", "2026-12-01T09:00:00Z"},
+                        {"recentAnswered", 7},
+                        {"recentRight", 5},
+                        {"recentSittings", 2}},
+            QJsonObject{{"topicId", "topic-momentum"}, {"title", "Momentum and collisions"}},
+        };
+    } else {
+        items = QJsonArray{
+            QJsonObject{{"topicId", QString("topic-" + course + "-1")},
+                        {"title", "First topic"},
+                        {"state", "PREPARING"},
+                        {"recentAnswered", 4},
+                        {"recentRight", 3},
+                        {"recentSittings", 1}},
+            QJsonObject{{"topicId", QString("topic-" + course + "-2")}, {"title", "Second topic"}},
+        };
+    }
+    const char* title = course == kFlashMechanics ? "PHY201 · Mechanics"
+                        : course == kFlashWaves   ? "PHY202 · Waves and optics"
+                                                  : "CHM210 · Organic chemistry";
+    return QJsonObject{{"spaceId", space},
+                       {"courseId", course},
+                       {"courseTitle", title},
+                       {"statesApply", true},
+                       {"recommendedDone", false},
+                       {"items", items},
+                       {"page", 0},
+                       {"size", 50},
+                       {"totalElements", items.size()},
+                       {"totalPages", 1}};
+}
+
+QJsonObject flashTopics(const QString& course)
+{
+    const QJsonObject states = flashTopicStates(kFlashSpacePhysics, course);
+    QJsonArray items;
+    int questions = 24;
+    for (const QJsonValue& state : states.value("items").toArray()) {
+        items.append(QJsonObject{{"topicId", state["topicId"]},
+                                 {"title", state["title"]},
+                                 {"courseTitle", states["courseTitle"]},
+                                 {"questions", questions}});
+        questions -= 5;
+    }
+    return QJsonObject{
+        {"wholeCourseQuestions", 62},    {"restricted", false}, {"items", items}, {"page", 0}, {"size", 50},
+        {"totalElements", items.size()}, {"totalPages", 1}};
+}
+
+QJsonObject flashSources()
+{
+    return QJsonObject{
+        {"sources", QJsonArray{
+                        QJsonObject{{"mode", "BLEND"}, {"questions", 62}, {"offered", true}},
+                        QJsonObject{{"mode", "TAUGHT"}, {"questions", 41}, {"offered", true}},
+                        QJsonObject{{"mode", "PAST_PAPER"},
+                                    {"questions", 18},
+                                    {"needed", 20},
+                                    {"offered", false},
+                                    {"reason", "Not enough past-paper questions yet."}},
+                        QJsonObject{{"mode", "SYLLABUS"}, {"questions", 55}, {"offered", true}},
+                    }}};
+}
+
+} // namespace
+
+void installTopics(FakeService& service)
+{
+    auto sessions = std::make_shared<std::mutex>();
+    auto count = std::make_shared<int>(100);
+    service.route("GET", "/api/v1/flash/topic-states", [](const FakeRequest& request) {
+        return FakeResponse::json(200,
+                                  flashTopicStates(QString::fromStdString(request.queryValue("spaceId")),
+                                                   QString::fromStdString(request.queryValue("courseId"))));
+    });
+    service.route("GET", "/api/v1/flash/topics", [](const FakeRequest& request) {
+        return FakeResponse::json(200, flashTopics(QString::fromStdString(request.queryValue("courseId"))));
+    });
+    service.route("GET", "/api/v1/flash/sources",
+                  [](const FakeRequest&) { return FakeResponse::json(200, flashSources()); });
+    service.route("POST", "/api/v1/flash/custom", [sessions, count](const FakeRequest& request) {
+        int number = 0;
+        {
+            std::lock_guard<std::mutex> hold(*sessions);
+            number = ++*count;
+        }
+        return FakeResponse::json(200, session(request.json.object(), number));
+    });
+    service.route("POST", "/api/v1/flash/topic-tests/:topicTestId/start", [](const FakeRequest& request) {
+        const QString id = QString::fromStdString(pathText(request, "topicTestId"));
+        return FakeResponse::json(200, QJsonObject{{"id", QString("attempt-" + id)},
+                                                   {"testId", QString("test-" + id)},
+                                                   {"spaceId", kFlashSpacePhysics},
+                                                   {"status", "IN_PROGRESS"},
+                                                   {"timeLimitSeconds", 900},
+                                                   {"startedAt", "2026-12-17T09:00:00Z"},
+                                                   {"questions", QJsonArray{}}});
+    });
+}
+
+} // namespace qm::test::flashdemo
