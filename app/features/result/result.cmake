@@ -13,10 +13,6 @@ target_sources(qm_app PRIVATE
   features/result/views/test_result_view.cpp
   features/result/views/result_sheets.h
   features/result/views/result_sheets.cpp
-  features/result/widgets/result_glyph.h
-  features/result/widgets/result_glyph.cpp
-  features/result/widgets/result_action_button.h
-  features/result/widgets/result_action_button.cpp
   features/result/widgets/result_sheet_parts.h
   features/result/widgets/result_sheet_parts.cpp
   features/result/widgets/result_share_card.h

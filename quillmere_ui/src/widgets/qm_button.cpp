@@ -5,6 +5,7 @@
 #include "widgets/qm_spinner.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -93,6 +94,12 @@ void QMButton::setIconKind(QMIconKind icon)
     update();
 }
 
+void QMButton::setColor(const QColor& color)
+{
+    _color = color;
+    update();
+}
+
 void QMButton::setFullWidth(bool fullWidth)
 {
     setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -156,6 +163,12 @@ void QMButton::paintEvent(QPaintEvent*)
     QColor fill = s.background;
     QColor fg = s.foreground;
     QColor outline = s.outline;
+    if (_color.isValid()) {
+        if (_variant == QMButtonVariant::primary)
+            fill = _color;
+        else
+            fg = _color;
+    }
     if (!enabled) {
         fg = withAlpha(onSurface, disabledTextAlpha);
         if (_variant == QMButtonVariant::primary) fill = withAlpha(onSurface, disabledFillAlpha);
@@ -233,6 +246,15 @@ void QMButton::focusInEvent(QFocusEvent* e)
     _keyboardFocus = isKeyboardFocus(e);
     QAbstractButton::focusInEvent(e);
     update();
+}
+
+void QMButton::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
 }
 
 void QMButton::focusOutEvent(QFocusEvent* e)

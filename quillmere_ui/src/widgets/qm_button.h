@@ -1,7 +1,8 @@
 #pragma once
-// The kit button: filled (primary), outlined (secondary) or text; with an optional icon, a busy
+// The kit button: filled (primary), outlined (secondary) or text; with an optional icon, a
+// colour of its own (the fill of a filled button, the label and icon of the others), a busy
 // spinner in place of the label, compact and full-width forms. Without an action, or while
-// busy, it is disabled.
+// busy, it is disabled. Tab reaches it; Space, Enter and Return press it.
 #include "widgets/qm_icon.h"
 #include "widgets/qm_tones.h"
 
@@ -29,6 +30,10 @@ public:
     void setBusy(bool busy);
     bool busy() const { return _busy; }
     void setIconKind(QMIconKind icon);
+    QMIconKind iconKind() const { return _icon; }
+    // An invalid colour: the variant's own.
+    void setColor(const QColor& color);
+    QColor color() const { return _color; }
     void setFullWidth(bool fullWidth);
     void setCompact(bool compact);
     bool compact() const { return _compact; }
@@ -40,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -60,6 +66,7 @@ private:
     bool _compact = false;
     bool _hovered = false;
     QMIconKind _icon = QMIconKind::none;
+    QColor _color;
     QMSpinner* _spinner;
     bool _keyboardFocus = false;
 };

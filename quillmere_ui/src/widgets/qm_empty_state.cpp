@@ -28,6 +28,7 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
     column->addSpacing(12);
 
     _message = new QMLabel(message, bodyMediumStyle());
+    _message->setObjectName(QStringLiteral("message"));
     _message->setAlignment(Qt::AlignHCenter);
     _message->setWordWrap(true);
     // Wrapped labels ask for little width; let the message run up to a comfortable measure.
@@ -40,6 +41,7 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
     if (actionLabel && onAction) {
         column->addSpacing(16);
         _button = new QMButton(*actionLabel, std::move(onAction), QMButtonVariant::secondary);
+        _button->setObjectName(QStringLiteral("action"));
         column->addWidget(_button, 0, Qt::AlignHCenter);
     }
 }

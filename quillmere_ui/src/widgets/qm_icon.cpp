@@ -175,6 +175,196 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawEllipse(QPointF(12, 8), 4, 4);
         p.drawArc(QRectF(4.5, 14, 15, 12), 0, 180 * 16);
         return;
+    case QMIconKind::crossCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(8.8, 8.8), QPointF(15.2, 15.2));
+        p.drawLine(QPointF(15.2, 8.8), QPointF(8.8, 15.2));
+        return;
+    case QMIconKind::hourglass: {
+        p.drawLine(QPointF(6, 3), QPointF(18, 3));
+        p.drawLine(QPointF(6, 21), QPointF(18, 21));
+        QPainterPath glass;
+        glass.moveTo(7, 3);
+        glass.cubicTo(7, 9, 12, 10, 12, 12);
+        glass.cubicTo(12, 14, 7, 15, 7, 21);
+        glass.moveTo(17, 3);
+        glass.cubicTo(17, 9, 12, 10, 12, 12);
+        glass.cubicTo(12, 14, 17, 15, 17, 21);
+        p.drawPath(glass);
+        return;
+    }
+    case QMIconKind::helpCircle: {
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        QPainterPath mark;
+        mark.moveTo(9.2, 9.5);
+        mark.cubicTo(9.2, 6.5, 14.8, 6.5, 14.8, 9.5);
+        mark.cubicTo(14.8, 11.5, 12, 11.8, 12, 14);
+        p.drawPath(mark);
+        circleDot(p, QPointF(12, 17.3), 1.2);
+        return;
+    }
+    case QMIconKind::radioEmpty:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        return;
+    case QMIconKind::radioFilled:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        circleDot(p, QPointF(12, 12), 4.5);
+        return;
+    case QMIconKind::share:
+        p.drawEllipse(QPointF(18, 5.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(6, 12), 2.5, 2.5);
+        p.drawEllipse(QPointF(18, 18.5), 2.5, 2.5);
+        p.drawLine(QPointF(8.2, 10.8), QPointF(15.8, 6.7));
+        p.drawLine(QPointF(8.2, 13.2), QPointF(15.8, 17.3));
+        return;
+    case QMIconKind::bolt: {
+        QPainterPath bolt;
+        bolt.moveTo(13.5, 2);
+        bolt.lineTo(5, 13.5);
+        bolt.lineTo(11.5, 13.5);
+        bolt.lineTo(10.5, 22);
+        bolt.lineTo(19, 10.5);
+        bolt.lineTo(12.5, 10.5);
+        bolt.closeSubpath();
+        p.drawPath(bolt);
+        return;
+    }
+    case QMIconKind::hierarchy:
+        p.drawRoundedRect(QRectF(9, 2.5, 6, 5), 1, 1);
+        p.drawRoundedRect(QRectF(2.5, 16.5, 6, 5), 1, 1);
+        p.drawRoundedRect(QRectF(15.5, 16.5, 6, 5), 1, 1);
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 12));
+        p.drawLine(QPointF(5.5, 12), QPointF(18.5, 12));
+        p.drawLine(QPointF(5.5, 12), QPointF(5.5, 16.5));
+        p.drawLine(QPointF(18.5, 12), QPointF(18.5, 16.5));
+        return;
+    case QMIconKind::forum: {
+        // Two speech bubbles, the front one overlapping the back one.
+        QPainterPath back;
+        back.addRoundedRect(QRectF(2.5, 3, 13, 9.5), 2.5, 2.5);
+        p.drawPath(back);
+        p.drawLine(QPointF(5.5, 12.5), QPointF(5, 15.5));
+        QPainterPath front;
+        front.moveTo(18.5, 8);
+        front.lineTo(19.5, 8);
+        front.quadTo(21.5, 8, 21.5, 10);
+        front.lineTo(21.5, 15);
+        front.quadTo(21.5, 17, 19.5, 17);
+        front.lineTo(19, 17);
+        front.lineTo(19.5, 20.5);
+        front.lineTo(15.5, 17);
+        front.lineTo(11, 17);
+        front.quadTo(9, 17, 9, 15);
+        p.drawPath(front);
+        return;
+    }
+    case QMIconKind::school: {
+        // A mortarboard over a gown's collar, with its tassel.
+        QPainterPath cap;
+        cap.moveTo(12, 4);
+        cap.lineTo(22.5, 9.5);
+        cap.lineTo(12, 15);
+        cap.lineTo(1.5, 9.5);
+        cap.closeSubpath();
+        p.drawPath(cap);
+        QPainterPath gown;
+        gown.moveTo(6, 12);
+        gown.lineTo(6, 16.5);
+        gown.quadTo(12, 20.5, 18, 16.5);
+        gown.lineTo(18, 12);
+        p.drawPath(gown);
+        p.drawLine(QPointF(22.5, 9.5), QPointF(22.5, 15));
+        return;
+    }
+    case QMIconKind::group:
+        p.drawEllipse(QPointF(9, 8), 3.2, 3.2);
+        p.drawArc(QRectF(3, 13.5, 12, 12), 0, 180 * 16);
+        p.drawEllipse(QPointF(17, 9), 2.6, 2.6);
+        p.drawArc(QRectF(14, 14.5, 8.5, 9), 0, 180 * 16);
+        return;
+    case QMIconKind::flagFilled: {
+        p.drawLine(QPointF(5, 21), QPointF(5, 3.5));
+        QPainterPath f;
+        f.moveTo(5, 4);
+        f.lineTo(19, 4);
+        f.lineTo(16, 8.5);
+        f.lineTo(19, 13);
+        f.lineTo(5, 13);
+        f.closeSubpath();
+        p.save();
+        p.setBrush(p.pen().color());
+        p.drawPath(f);
+        p.restore();
+        return;
+    }
+    case QMIconKind::lockClock:
+        // A padlock with a clock beside it: held until a time.
+        p.drawRoundedRect(QRectF(3, 10, 12, 10), 2, 2);
+        p.drawArc(QRectF(5.5, 4, 7, 9), 0, 180 * 16);
+        p.drawLine(QPointF(5.5, 8.5), QPointF(5.5, 10));
+        p.drawLine(QPointF(12.5, 8.5), QPointF(12.5, 10));
+        p.drawEllipse(QPointF(17.5, 16.5), 4.5, 4.5);
+        p.drawLine(QPointF(17.5, 14.3), QPointF(17.5, 16.6));
+        p.drawLine(QPointF(17.5, 16.6), QPointF(19, 17.6));
+        return;
+    case QMIconKind::gavel:
+        // A hammer head tilted 45 degrees, its handle, and the block it strikes.
+        p.save();
+        p.translate(10, 9);
+        p.rotate(-45);
+        p.drawRoundedRect(QRectF(-5, -2.5, 10, 5), 1, 1);
+        p.restore();
+        p.drawLine(QPointF(11.5, 10.5), QPointF(19, 18));
+        p.drawLine(QPointF(3, 20), QPointF(12, 20));
+        return;
+    case QMIconKind::add:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        return;
+    case QMIconKind::filter:
+    case QMIconKind::filterOff: {
+        QPainterPath funnel;
+        funnel.moveTo(4, 5);
+        funnel.lineTo(20, 5);
+        funnel.lineTo(14, 12);
+        funnel.lineTo(14, 19);
+        funnel.lineTo(10, 17);
+        funnel.lineTo(10, 12);
+        funnel.closeSubpath();
+        p.drawPath(funnel);
+        if (kind == QMIconKind::filterOff) p.drawLine(QPointF(3, 3), QPointF(21, 21));
+        return;
+    }
+    case QMIconKind::quiz: {
+        // A sheet with a question mark.
+        p.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
+        QPainterPath mark;
+        mark.moveTo(9.5, 9);
+        mark.cubicTo(9.5, 6.2, 14.5, 6.2, 14.5, 9);
+        mark.cubicTo(14.5, 11, 12, 11, 12, 13.5);
+        p.drawPath(mark);
+        circleDot(p, QPointF(12, 17), 1.1);
+        return;
+    }
+    case QMIconKind::folder: {
+        QPainterPath folder;
+        folder.moveTo(3, 7);
+        folder.lineTo(3, 18);
+        folder.lineTo(21, 18);
+        folder.lineTo(21, 8);
+        folder.lineTo(12, 8);
+        folder.lineTo(10, 5.5);
+        folder.lineTo(3, 5.5);
+        folder.closeSubpath();
+        p.drawPath(folder);
+        return;
+    }
+    case QMIconKind::mosaic:
+        p.drawRoundedRect(QRectF(4, 4, 7, 7), 1, 1);
+        p.drawRoundedRect(QRectF(13, 4, 7, 7), 1, 1);
+        p.drawRoundedRect(QRectF(4, 13, 7, 7), 1, 1);
+        p.drawRoundedRect(QRectF(13, 13, 7, 7), 1, 1);
+        return;
     }
 }
 
@@ -224,9 +414,22 @@ void QMIconView::setKind(QMIconKind kind)
     update();
 }
 
+QMIconView::QMIconView(QMIconKind kind, qreal size, ThemeColor color, QWidget* parent)
+    : QMIconView(kind, size, QColor(), parent)
+{
+    _themeColor = std::move(color);
+}
+
 void QMIconView::setColor(const QColor& color)
 {
     _color = color;
+    _themeColor = nullptr;
+    update();
+}
+
+void QMIconView::setColor(ThemeColor color)
+{
+    _themeColor = std::move(color);
     update();
 }
 
@@ -239,7 +442,9 @@ QSize QMIconView::sizeHint() const
 void QMIconView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QColor c = _color.isValid() ? _color : activeTheme().textTheme.bodyMedium.color;
+    const QColor c = _themeColor     ? _themeColor(activeTheme())
+                     : _color.isValid() ? _color
+                                        : activeTheme().textTheme.bodyMedium.color;
     const qreal s = qMin(width(), height());
     paintIcon(p, _kind, QRectF((width() - s) / 2, (height() - s) / 2, s, s), c);
 }

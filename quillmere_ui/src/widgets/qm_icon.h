@@ -4,9 +4,13 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 
 namespace qm {
+
+class AppTheme;
 
 enum class QMIconKind {
     none,
@@ -30,6 +34,28 @@ enum class QMIconKind {
     lock,
     refresh,
     person,
+    // Marks of an answer and of a choice.
+    crossCircle,
+    hourglass,
+    helpCircle,
+    radioEmpty,
+    radioFilled,
+    // Actions and places.
+    share,
+    bolt,
+    hierarchy,
+    forum,
+    school,
+    group,
+    flagFilled,
+    lockClock,
+    gavel,
+    add,
+    filter,
+    filterOff,
+    quiz,
+    folder,
+    mosaic,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
@@ -37,15 +63,23 @@ void paintIcon(QPainter& painter, QMIconKind kind, const QRectF& rect, const QCo
 // A QIcon of the icon in `color` for plain Qt widgets.
 QIcon makeIcon(QMIconKind kind, const QColor& color, int size = 24);
 
-// A square widget showing one icon at `size` logical pixels.
+// A square widget showing one icon at `size` logical pixels, in a fixed colour, in a colour of
+// the theme looked up at every paint (so it follows light and dark), or, for an invalid colour,
+// in the theme's body text colour.
 class QMIconView : public QWidget
 {
     Q_OBJECT
 public:
+    using ThemeColor = std::function<QColor(const AppTheme&)>;
+
     QMIconView(QMIconKind kind, qreal size, QColor color = {}, QWidget* parent = nullptr);
+    QMIconView(QMIconKind kind, qreal size, ThemeColor color, QWidget* parent = nullptr);
     void setKind(QMIconKind kind);
+    QMIconKind kind() const { return _kind; }
     void setColor(const QColor& color);
+    void setColor(ThemeColor color);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,6 +88,7 @@ private:
     QMIconKind _kind;
     qreal _size;
     QColor _color;
+    ThemeColor _themeColor;
 };
 
 } // namespace qm

@@ -8,7 +8,6 @@
 #include "app/core/widgets/passage_fold.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
-#include "app/features/result/widgets/result_action_button.h"
 #include "app/routes/app_routes.h"
 #include "screen_harness.h"
 
@@ -106,9 +105,9 @@ protected:
         });
     }
 
-    QList<ResultActionButton*> disputeButtons()
+    QList<QMButton*> disputeButtons()
     {
-        return screen.page()->findChildren<ResultActionButton*>(QStringLiteral("result-dispute"));
+        return screen.page()->findChildren<QMButton*>(QStringLiteral("result-dispute"));
     }
 
     QString notice() { return screen.navigator().overlays()->currentNoticeText(); }
@@ -310,7 +309,7 @@ TEST_F(ResultScreenTest, AskingInChatSendsToTheChosenConversation)
 {
     routes(PageSetup{.chatShareQuestion = true, .withChat = true});
     ASSERT_TRUE(openResult("demo-test-2", "demo-attempt-2"));
-    auto asks = screen.page()->findChildren<ResultActionButton*>(QStringLiteral("result-ask"));
+    auto asks = screen.page()->findChildren<QMButton*>(QStringLiteral("result-ask"));
     ASSERT_EQ(asks.size(), 4);
     asks[0]->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("result-ask-content"));
@@ -327,7 +326,7 @@ TEST_F(ResultScreenTest, AskingInChatSendsToTheChosenConversation)
 
     // Nowhere to send it: the line, no note, "Send" disabled.
     bench.chatTargets->targets = std::vector<qm::api::ShareTargetDto>{};
-    asks = screen.page()->findChildren<ResultActionButton*>(QStringLiteral("result-ask"));
+    asks = screen.page()->findChildren<QMButton*>(QStringLiteral("result-ask"));
     asks[1]->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("result-ask-nowhere"));
     EXPECT_FALSE(screen.find<QWidget>("result-ask-note"));

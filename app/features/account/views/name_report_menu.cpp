@@ -57,7 +57,7 @@ QString RealNamesNote::text(const QString& noun)
 RealNamesNote::RealNamesNote(const QString& noun, QMargins padding, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("real-names-note"));
-    auto* icon = new QMIconView(QMIconKind::verified, kNamemNoteIconSize, {}, this);
+    auto* icon = new QMIconView(QMIconKind::verified, kNamemNoteIconSize, QColor(), this);
     watchTheme(icon, [icon] { icon->setColor(accountSecondaryColour(activeTheme())); });
     auto* label = accountPlain(text(noun), accountSmallSecondary(), this);
     auto* row = new QHBoxLayout(this);

@@ -170,7 +170,7 @@ public:
             QString(), [](const AppTheme& theme) { return theme.textTheme.titleSmall; }, this);
         _heading->setObjectName(QStringLiteral("passage-heading"));
         _heading->setWordWrap(true);
-        _expand = new QMIconView(QMIconKind::expandLess, expandSize, {}, this);
+        _expand = new QMIconView(QMIconKind::expandLess, expandSize, QColor(), this);
         using namespace layout;
         Row{_book, Grow{_heading, 1}, _expand}.spacing(kPvPassageHeaderGap).margins(Space::xs).attachTo(this);
     }

@@ -4,8 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/services/notice_service.h"
 #include "app/features/result/controllers/test_result_controller.h"
-#include "app/features/result/widgets/result_action_button.h"
-#include "app/features/result/widgets/result_glyph.h"
+#include "widgets/qm_icon.h"
 #include "app/features/result/widgets/result_share_card.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "platform/state/async.h"
@@ -95,20 +94,21 @@ QWidget* makeShareResultSheet(std::shared_ptr<TestResultController> controller, 
     bindText(preview, [c] { return c->shareText(); });
     column->addWidget(preview);
 
-    auto* share = new ResultActionButton(kSheetShare, ResultGlyph::share, QMButtonVariant::primary, sheet);
+    auto* share = new QMButton(kSheetShare, {}, QMButtonVariant::primary, sheet);
+    share->setIconKind(QMIconKind::share);
     share->setObjectName(QStringLiteral("result-share"));
     share->setFullWidth(true);
     QPointer<QWidget> alive(sheet);
     QPointer<QWidget> boundary(card);
-    QObject::connect(share, &QAbstractButton::clicked, share, [controller, share, alive, boundary, close] {
+    share->setOnPressed([controller, share, alive, boundary, close] {
         if (!share->isEnabled()) return;
-        share->setText(kSheetSharing);
+        share->setLabel(kSheetSharing);
         share->setEnabled(false);
-        QPointer<ResultActionButton> button(share);
+        QPointer<QMButton> button(share);
         controller->launch(controller->deliver<std::optional<QString>>(
             controller->shareResultCard(boundary), [button, alive, close](std::optional<QString> failure) {
                 if (button) {
-                    button->setText(kSheetShare);
+                    button->setLabel(kSheetShare);
                     button->setEnabled(true);
                 }
                 if (!alive) return;
@@ -222,8 +222,8 @@ private:
                 radio->setObjectName(QStringLiteral("result-ask-target-%1").arg(index));
                 radio->setChecked(index == 0); // the first target is chosen
                 _group->addButton(radio, index);
-                auto* icon = new ResultGlyphView(
-                    vaskTarget ? ResultGlyph::group : ResultGlyph::person, kSheetTargetIconSize,
+                auto* icon = new QMIconView(
+                    vaskTarget ? QMIconKind::group : QMIconKind::person, kSheetTargetIconSize,
                     [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }, row);
                 auto* sub = resultLabel(vaskTarget ? QStringLiteral("The group conversation")
                                                    : QStringLiteral("Just the two of you"),

@@ -12,8 +12,7 @@
 #include "app/features/result/widgets/answer_result_tile.h"
 #include "app/features/result/widgets/dispute_detail_sheet.h"
 #include "app/features/result/widgets/flag_question_sheet.h"
-#include "app/features/result/widgets/result_action_button.h"
-#include "app/features/result/widgets/result_glyph.h"
+#include "widgets/qm_icon.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"
@@ -129,8 +128,8 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(box, box.height() / 2, box.height() / 2);
         p.fillPath(shape, fill);
-        paintResultGlyph(
-            p, ResultGlyph::hourglass,
+        paintIcon(
+            p, QMIconKind::hourglass,
             QRectF(kViewChipPadH, (height() - kViewChipIcon) / 2.0, kViewChipIcon, kViewChipIcon),
             kViewAmber);
         p.setPen(kViewAmber);
@@ -395,12 +394,12 @@ QWidget* TestResultView::buildFollowUps()
     const bool flash = c->isFlash();
     const auto origin = c->topicTestOrigin();
     if (flash) {
-        auto* another = new ResultActionButton(QStringLiteral("Another one"), ResultGlyph::bolt,
-                                                              QMButtonVariant::primary);
+        auto* another = new QMButton(
+            QStringLiteral("Another one"), [c] { c->launch(c->anotherFlash()); }, QMButtonVariant::primary);
+        another->setIconKind(QMIconKind::bolt);
         another->setObjectName(QStringLiteral("flash-another"));
         another->setFullWidth(true);
-        connect(another, &QAbstractButton::clicked, another, [c] { c->launch(c->anotherFlash()); });
-        bindProperty(another, &ResultActionButton::setBusy, c->startingAnother);
+        bindProperty(another, &QMButton::setBusy, c->startingAnother);
         column->addWidget(another);
         auto* today = viewLabel(QString(), viewSmallSecondary(), QStringLiteral("flash-result-summary"));
         today->setAlignment(Qt::AlignHCenter);
@@ -417,14 +416,12 @@ QWidget* TestResultView::buildFollowUps()
     }
     if (origin) {
         const QString subject = origin->subjectName.value_or(QString()).trimmed();
-        auto* back = new ResultActionButton(subject.isEmpty()
-                                            ? QStringLiteral("Back to topics")
-                                            : QStringLiteral("Back to ") + subject +
-                                                             QStringLiteral(" topics"), ResultGlyph::tree,
-                                                                            QMButtonVariant::primary);
+        auto* back = new QMButton(subject.isEmpty() ? QStringLiteral("Back to topics")
+                                                    : QStringLiteral("Back to ") + subject + QStringLiteral(" topics"),
+                                  [c, origin] { c->backToTopics(origin); }, QMButtonVariant::primary);
+        back->setIconKind(QMIconKind::hierarchy);
         back->setObjectName(QStringLiteral("result-back-to-topics"));
         back->setFullWidth(true);
-        connect(back, &QAbstractButton::clicked, back, [c, origin] { c->backToTopics(origin); });
         column->addWidget(back);
         auto* missed = viewLabel(
             QStringLiteral("You'll meet the questions you missed again in Flash, which explains each one."),
@@ -436,12 +433,11 @@ QWidget* TestResultView::buildFollowUps()
         });
         column->addWidget(missed);
     }
-    auto* share = new ResultActionButton(QStringLiteral("Share result"), ResultGlyph::share,
-                                                        flash || origin ? QMButtonVariant::secondary
-                                                                        : QMButtonVariant::primary);
+    auto* share = new QMButton(QStringLiteral("Share result"), [this] { openShareSheet(); },
+                               flash || origin ? QMButtonVariant::secondary : QMButtonVariant::primary);
+    share->setIconKind(QMIconKind::share);
     share->setObjectName(QStringLiteral("result-share-button"));
     share->setFullWidth(true);
-    connect(share, &QAbstractButton::clicked, this, [this] { openShareSheet(); });
     column->addWidget(share);
     return block;
 }
@@ -465,8 +461,8 @@ QWidget* TestResultView::buildAnswers()
     column->setSpacing(px(Space::s));
     if (score.reviewAvailable == false) {
         auto* body = new QWidget;
-        auto* glyph = new ResultGlyphView(
-            ResultGlyph::lockClock, kViewLockIcon,
+        auto* glyph = new QMIconView(
+            QMIconKind::lockClock, kViewLockIcon,
             [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }, body);
         const QString message =
             score.reviewMessage && !score.reviewMessage->isEmpty()
@@ -519,13 +515,13 @@ QWidget* TestResultView::buildAnswers()
         if (answer.questionId) {
             const QString questionId = *answer.questionId;
             if (c->chatShareQuestion()) {
-                auto* ask = new ResultActionButton(QStringLiteral("Ask in chat"), ResultGlyph::chat,
-                                                                  QMButtonVariant::text);
+                auto* ask = new QMButton(QStringLiteral("Ask in chat"), {}, QMButtonVariant::text);
+                ask->setIconKind(QMIconKind::forum);
                 ask->setObjectName(QStringLiteral("result-ask"));
                 ask->setCompact(true);
                 QPointer<QWidget> alive(ask);
                 const auto controller = _controller;
-                connect(ask, &QAbstractButton::clicked, ask, [controller, questionId, alive] {
+                ask->setOnPressed([controller, questionId, alive] {
                     controller->launch(controller->deliver<bool>(
                         controller->passChatPolicy(), [controller, questionId, alive](bool allowed) {
                             if (allowed && alive) showAskInChatSheet(controller, questionId);
@@ -544,19 +540,18 @@ QWidget* TestResultView::disputeAction(const QString& questionId, int answerInde
 {
     TestResultController* c = _controller.get();
     const auto controller = _controller;
-    auto* button =
-        new ResultActionButton(QStringLiteral("Dispute"), ResultGlyph::flagOutline, QMButtonVariant::text);
+    auto* button = new QMButton(QStringLiteral("Dispute"), {}, QMButtonVariant::text);
+    button->setIconKind(QMIconKind::flag);
     button->setObjectName(QStringLiteral("result-dispute"));
     button->setCompact(true);
     autorun(button, [button, c, questionId] {
         const bool open = c->openDisputes().contains(questionId);
-        button->setText(open ? QStringLiteral("In Dispute") : QStringLiteral("Dispute"));
-        button->setAccessibleName(button->text());
-        button->setGlyph(open ? ResultGlyph::flagFilled : ResultGlyph::flagOutline);
+        button->setLabel(open ? QStringLiteral("In Dispute") : QStringLiteral("Dispute"));
+        button->setIconKind(open ? QMIconKind::flagFilled : QMIconKind::flag);
         button->setColor(open ? kViewAmber : QColor());
         button->updateGeometry();
     });
-    connect(button, &QAbstractButton::clicked, button, [controller, questionId, answerIndex] {
+    button->setOnPressed([controller, questionId, answerIndex] {
         const auto disputes = controller->openDisputes.peek().value(questionId);
         if (!disputes.empty()) {
             DisputeSheetRequest request;

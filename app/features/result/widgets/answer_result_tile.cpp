@@ -2,7 +2,7 @@
 
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/markdown_v1_view.h"
-#include "app/features/result/widgets/result_glyph.h"
+#include "widgets/qm_icon.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -124,18 +124,18 @@ QWidget* tileMarkdown(const QString& source, ServiceRegistry& registry, QWidget*
 QWidget* tileReviewOption(const qm::api::AnswerResultDtoOptionsInner& option, bool chosen,
                           const std::optional<QString>& letter, ServiceRegistry& registry, QWidget* parent)
 {
-    ResultGlyph glyph = ResultGlyph::radioEmpty;
-    ResultGlyphView::ThemeColor color = [](const AppTheme& t) {
+    QMIconKind glyph = QMIconKind::radioEmpty;
+    QMIconView::ThemeColor color = [](const AppTheme& t) {
         return tileDisabledColor(t.colorScheme.onSurface);
     };
     if (option.isCorrect == true) {
-        glyph = ResultGlyph::tick;
+        glyph = QMIconKind::checkCircle;
         color = [](const AppTheme&) { return QColor::fromRgba(AnswerResultTile::green); };
     } else if (chosen && option.isCorrect == false) {
-        glyph = ResultGlyph::cross;
+        glyph = QMIconKind::crossCircle;
         color = [](const AppTheme&) { return QColor::fromRgba(AnswerResultTile::red); };
     } else if (chosen) {
-        glyph = ResultGlyph::radioFilled;
+        glyph = QMIconKind::radioFilled;
         color = [](const AppTheme& t) { return t.colorScheme.primary; };
     }
     auto* row = new QWidget(parent);
@@ -143,7 +143,7 @@ QWidget* tileReviewOption(const qm::api::AnswerResultDtoOptionsInner& option, bo
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(px(Space::s));
-    layout->addWidget(new ResultGlyphView(glyph, kTileOptionIcon, color, row), 0, Qt::AlignTop);
+    layout->addWidget(new QMIconView(glyph, kTileOptionIcon, color, row), 0, Qt::AlignTop);
     if (letter && !letter->isEmpty()) layout->addWidget(new TileOptionLetter(*letter, row), 0, Qt::AlignTop);
     layout->addWidget(tileMarkdown(option.body.value_or(QString()), registry, row), 1);
     return row;
@@ -191,10 +191,10 @@ AnswerResultTile::AnswerResultTile(Options options, ServiceRegistry& registry, Q
 
     // The header: the mark and the points, the badge at the right.
     const AnswerMark mark = answerMarkOf(answer);
-    ResultGlyph glyph = ResultGlyph::questionMark;
-    if (mark == AnswerMark::awaiting) glyph = ResultGlyph::hourglass;
-    if (mark == AnswerMark::correct) glyph = ResultGlyph::tick;
-    if (mark == AnswerMark::incorrect) glyph = ResultGlyph::cross;
+    QMIconKind glyph = QMIconKind::helpCircle;
+    if (mark == AnswerMark::awaiting) glyph = QMIconKind::hourglass;
+    if (mark == AnswerMark::correct) glyph = QMIconKind::checkCircle;
+    if (mark == AnswerMark::incorrect) glyph = QMIconKind::crossCircle;
     auto* markLabel = resultLabel(answerMarkLabel(mark), tileMarkStyle(mark), body);
     markLabel->setObjectName(QStringLiteral("result-answer-mark"));
     auto* labels = new QVBoxLayout;
@@ -205,7 +205,7 @@ AnswerResultTile::AnswerResultTile(Options options, ServiceRegistry& registry, Q
                                       QStringLiteral(" pts"), resultSmallSecondaryStyle(), body));
     auto* header = new QHBoxLayout;
     header->setSpacing(px(Space::s));
-    header->addWidget(new ResultGlyphView(
+    header->addWidget(new QMIconView(
                           glyph, kTileMarkIcon, [mark](const AppTheme&) { return markColor(mark); }, body),
                       0, Qt::AlignTop);
     header->addLayout(labels, 1);

@@ -1,6 +1,6 @@
 #include "app/features/result/widgets/result_share_card.h"
 
-#include "app/features/result/widgets/result_glyph.h"
+#include "widgets/qm_icon.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -98,7 +98,7 @@ void ResultShareCard::paintEvent(QPaintEvent*)
     const qreal rowHeight = qMax<qreal>(kCardBrandIcon, brandMetrics.height());
     const qreal rowWidth = kCardBrandIcon + kCardBrandGap + brandMetrics.horizontalAdvance(word);
     const qreal rowLeft = (box.width() - rowWidth) / 2;
-    paintResultGlyph(p, ResultGlyph::school,
+    paintIcon(p, QMIconKind::school,
                      QRectF(rowLeft, y + (rowHeight - kCardBrandIcon) / 2, kCardBrandIcon, kCardBrandIcon),
                      white);
     p.setPen(white);

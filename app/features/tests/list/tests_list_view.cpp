@@ -17,6 +17,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
+#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
@@ -214,7 +215,7 @@ void TestsListView::build()
         if (auto list = weak.lock()) list->openDisputes();
     });
     bindProperty(disputes, &DisputesAction::setCount, c->disputes);
-    auto* create = new TestsIconButton(TestsIcon::add, QStringLiteral("Create test"));
+    auto* create = new QMIconButton(QMIconKind::add, QStringLiteral("Create test"));
     create->setObjectName(QStringLiteral("tests-create"));
     create->setAccessibleName(QStringLiteral("Create test"));
     connect(create, &QAbstractButton::clicked, this, [weak] {
@@ -273,7 +274,7 @@ QWidget* TestsListView::buildFilters()
     });
     bindVisible(clear, c->isNarrowed);
     auto* scopeRow = new QWidget;
-    Row{new TestsIconView(TestsIcon::filter, kTlFilterIconSize), Grow{scopeText, 1}, clear}
+    Row{new QMIconView(QMIconKind::filter, kTlFilterIconSize, QMTagColorsOf::secondaryText), Grow{scopeText, 1}, clear}
         .spacing(kTlFilterGap)
         .attachTo(scopeRow);
     auto* scopeCard = new QMCard(scopeRow, kTlScopeCardPadding);
@@ -374,14 +375,14 @@ QWidget* TestsListView::buildBody()
     spinner->setObjectName(QStringLiteral("tests-spinner"));
     _body->addWidget(spinner);
 
-    auto* error = new TestsEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
                                           if (auto list = weak.lock()) list->load();
                                       });
     error->setObjectName(QStringLiteral("tests-error"));
     bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
     _body->addWidget(error);
 
-    auto* filtered = new TestsEmptyState(QString(), TestsIcon::filterOff, QStringLiteral("Show all"), [weak] {
+    auto* filtered = new QMEmptyState(QString(), QMIconKind::filterOff, QStringLiteral("Show all"), [weak] {
                                              if (auto list = weak.lock()) list->showAll();
                                          });
     filtered->setObjectName(QStringLiteral("tests-filtered-empty"));
@@ -425,8 +426,8 @@ QWidget* TestsListView::buildBody()
     scroll->setFrameShape(QFrame::NoFrame);
     _body->addWidget(scroll);
 
-    auto* empty = new TestsEmptyState(QStringLiteral("No tests yet. Create one from a Course, Module, Subtopic, Knowledge Point, or Resource."),
-        TestsIcon::quiz, QStringLiteral("Create test"), [weak] {
+    auto* empty = new QMEmptyState(QStringLiteral("No tests yet. Create one from a Course, Module, Subtopic, Knowledge Point, or Resource."),
+        QMIconKind::quiz, QStringLiteral("Create test"), [weak] {
             if (auto list = weak.lock()) list->createTest();
         });
     empty->setObjectName(QStringLiteral("tests-empty"));

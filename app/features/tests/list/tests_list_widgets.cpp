@@ -23,8 +23,6 @@ namespace qm {
 namespace {
 
 // Sizes in logical pixels.
-constexpr qreal kIconGrid = 24;
-constexpr qreal kIconStroke = 1.8;
 constexpr qreal kBadgePadH = 8;
 constexpr qreal kBadgePadV = 3;
 constexpr qreal kBadgeIconSize = 14;
@@ -43,8 +41,6 @@ constexpr qreal kPillOutside = 4; // past the glyph's top-right corner
 constexpr qreal kGlyphSize = 24;
 constexpr qreal kDropdownRadius = 8;
 constexpr int kDropdownMinHeight = 40;
-constexpr int kEmptyIconSize = 40;
-constexpr int kEmptyMeasure = 320; // the message wraps at this width
 
 QColor tlAlpha(QColor color, qreal alpha)
 {
@@ -52,131 +48,8 @@ QColor tlAlpha(QColor color, qreal alpha)
     return color;
 }
 
-QPen tlPen(const QColor& color, qreal width, qreal scale)
-{
-    QPen pen(color, width * scale);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
 
 } // namespace
-
-void paintTestsIcon(QPainter& painter, TestsIcon icon, const QRectF& rect, const QColor& color)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = rect.width() / kIconGrid;
-    painter.translate(rect.topLeft());
-    const auto at = [s](qreal x, qreal y) { return QPointF(x * s, y * s); };
-    painter.setPen(tlPen(color, kIconStroke, s));
-    painter.setBrush(Qt::NoBrush);
-    switch (icon) {
-    case TestsIcon::gavel: {
-        // A hammer head tilted 45 degrees, its handle, and the block it strikes.
-        painter.save();
-        painter.translate(at(10, 9));
-        painter.rotate(-45);
-        painter.drawRoundedRect(QRectF(-5 * s, -2.5 * s, 10 * s, 5 * s), 1 * s, 1 * s);
-        painter.restore();
-        painter.drawLine(at(11.5, 10.5), at(19, 18));
-        painter.drawLine(at(3, 20), at(12, 20));
-        break;
-    }
-    case TestsIcon::add:
-        painter.drawLine(at(12, 5), at(12, 19));
-        painter.drawLine(at(5, 12), at(19, 12));
-        break;
-    case TestsIcon::filter:
-    case TestsIcon::filterOff: {
-        QPainterPath funnel;
-        funnel.moveTo(at(4, 5));
-        funnel.lineTo(at(20, 5));
-        funnel.lineTo(at(14, 12));
-        funnel.lineTo(at(14, 19));
-        funnel.lineTo(at(10, 17));
-        funnel.lineTo(at(10, 12));
-        funnel.closeSubpath();
-        painter.drawPath(funnel);
-        if (icon == TestsIcon::filterOff) painter.drawLine(at(3, 3), at(21, 21));
-        break;
-    }
-    case TestsIcon::quiz: {
-        painter.drawRoundedRect(QRectF(at(5, 3), at(19, 21)), 2 * s, 2 * s);
-        QPainterPath mark;
-        mark.moveTo(at(9.5, 9));
-        mark.cubicTo(at(9.5, 6.2), at(14.5, 6.2), at(14.5, 9));
-        mark.cubicTo(at(14.5, 11), at(12, 11), at(12, 13.5));
-        painter.drawPath(mark);
-        painter.setBrush(color);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(at(12, 17), 1.1 * s, 1.1 * s);
-        break;
-    }
-    case TestsIcon::groups:
-        painter.drawEllipse(at(9, 8), 3 * s, 3 * s);
-        painter.drawEllipse(at(16.5, 9), 2.3 * s, 2.3 * s);
-        painter.drawArc(QRectF(at(3, 13), at(15, 25)), 30 * 16, 120 * 16);
-        painter.drawArc(QRectF(at(12, 13.5), at(21, 22.5)), 20 * 16, 100 * 16);
-        break;
-    case TestsIcon::folder: {
-        QPainterPath folder;
-        folder.moveTo(at(3, 7));
-        folder.lineTo(at(3, 18));
-        folder.lineTo(at(21, 18));
-        folder.lineTo(at(21, 8));
-        folder.lineTo(at(12, 8));
-        folder.lineTo(at(10, 5.5));
-        folder.lineTo(at(3, 5.5));
-        folder.closeSubpath();
-        painter.drawPath(folder);
-        break;
-    }
-    case TestsIcon::mosaic:
-        painter.drawRoundedRect(QRectF(at(4, 4), at(11, 11)), 1 * s, 1 * s);
-        painter.drawRoundedRect(QRectF(at(13, 4), at(20, 11)), 1 * s, 1 * s);
-        painter.drawRoundedRect(QRectF(at(4, 13), at(11, 20)), 1 * s, 1 * s);
-        painter.drawRoundedRect(QRectF(at(13, 13), at(20, 20)), 1 * s, 1 * s);
-        break;
-    }
-    painter.restore();
-}
-
-// ---- TestsIconView
-
-TestsIconView::TestsIconView(TestsIcon icon, qreal size, QColor color, QWidget* parent)
-    : QWidget(parent), _icon(icon), _size(size), _color(color)
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    watchTheme(this);
-}
-
-void TestsIconView::setColor(const QColor& color)
-{
-    _color = color;
-    update();
-}
-
-QSize TestsIconView::sizeHint() const { return QSize(qRound(_size), qRound(_size)); }
-
-void TestsIconView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QColor color = _color.isValid() ? _color : QMTagColorsOf::secondaryText(activeTheme());
-    const qreal side = std::min(width(), height());
-    paintTestsIcon(painter, _icon, QRectF((width() - side) / 2, (height() - side) / 2, side, side), color);
-}
-
-// ---- TestsIconButton
-
-TestsIconButton::TestsIconButton(TestsIcon icon, const QString& tooltip, QWidget* parent)
-    : QMIconButton(QMIconKind::none, tooltip, parent), _icon(icon)
-{}
-
-void TestsIconButton::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
-{
-    paintTestsIcon(painter, _icon, box, colour);
-}
 
 // ---- TestsBadge
 
@@ -214,7 +87,7 @@ TestsBadge::Look TestsBadge::group()
     look.fill = [](const AppTheme& theme) { return tlAlpha(theme.colorScheme.primary, tintAlpha); };
     look.radius = 999; // a pill
     look.weight = 600;
-    look.icon = TestsIcon::groups;
+    look.icon = QMIconKind::group;
     return look;
 }
 
@@ -272,7 +145,7 @@ void TestsBadge::paintEvent(QPaintEvent*)
     qreal x = kBadgePadH;
     const QColor text = _look.text(theme);
     if (_look.icon) {
-        paintTestsIcon(painter, *_look.icon,
+        paintIcon(painter, *_look.icon,
                        QRectF(x, (height() - kBadgeIconSize) / 2, kBadgeIconSize, kBadgeIconSize), text);
         x += kBadgeIconSize + kBadgeIconGap;
     }
@@ -359,7 +232,7 @@ void TestsFilterChip::paintEvent(QPaintEvent*)
 // ---- DisputesAction
 
 DisputesAction::DisputesAction(std::function<void()> onPressed, QWidget* parent)
-    : QMIconButton(QMIconKind::none, TestsListController::disputesTooltip(0), parent)
+    : QMIconButton(QMIconKind::gavel, TestsListController::disputesTooltip(0), parent)
 {
     setObjectName(QStringLiteral("tests-disputes"));
     if (onPressed) connect(this, &QAbstractButton::clicked, this, [onPressed] { onPressed(); });
@@ -377,11 +250,6 @@ void DisputesAction::setCount(qint64 count)
 QString DisputesAction::pillText() const
 {
     return TestsListController::disputesPill(_count).value_or(QString());
-}
-
-void DisputesAction::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
-{
-    paintTestsIcon(painter, TestsIcon::gavel, box, colour);
 }
 
 void DisputesAction::paintEvent(QPaintEvent* event)
@@ -407,52 +275,6 @@ void DisputesAction::paintEvent(QPaintEvent* event)
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, pill);
-}
-
-// ---- TestsEmptyState
-
-TestsEmptyState::TestsEmptyState(const QString& message, TestsIcon icon, std::optional<QString> actionLabel,
-                                 std::function<void()> onAction, QWidget* parent)
-    : QWidget(parent)
-{
-    build(new TestsIconView(icon, kEmptyIconSize), message, std::move(actionLabel), std::move(onAction));
-}
-
-TestsEmptyState::TestsEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel,
-                                 std::function<void()> onAction, QWidget* parent)
-    : QWidget(parent)
-{
-    auto* view = new QMIconView(icon, kEmptyIconSize);
-    watchTheme(view, [view] { view->setColor(QMTagColorsOf::secondaryText(activeTheme())); });
-    build(view, message, std::move(actionLabel), std::move(onAction));
-}
-
-void TestsEmptyState::build(QWidget* iconView, const QString& message, std::optional<QString> actionLabel,
-                            std::function<void()> onAction)
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(px(Space::xl), px(Space::xl), px(Space::xl), px(Space::xl));
-    column->setSpacing(0);
-    column->setAlignment(Qt::AlignCenter);
-    column->addWidget(iconView, 0, Qt::AlignHCenter);
-    column->addSpacing(px(Space::m));
-    auto* label = new QMLabel(message, bodyMediumStyle());
-    label->setObjectName(QStringLiteral("message"));
-    label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    watchTheme(label, [label] {
-        const int natural = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
-        label->setMinimumWidth(qMin(natural, kEmptyMeasure));
-    });
-    _message = label;
-    column->addWidget(label);
-    if (actionLabel && onAction) {
-        column->addSpacing(px(Space::l));
-        auto* button = new QMButton(*actionLabel, std::move(onAction), QMButtonVariant::secondary);
-        button->setObjectName(QStringLiteral("action"));
-        _button = button;
-        column->addWidget(button, 0, Qt::AlignHCenter);
-    }
 }
 
 // ---- ElidedLabel

@@ -29,43 +29,6 @@ namespace qm {
 
 class AppTheme;
 
-// Icons of the tests screens, on a 24-unit grid like the kit's.
-enum class TestsIcon { gavel, add, filter, filterOff, quiz, groups, folder, mosaic };
-
-void paintTestsIcon(QPainter& painter, TestsIcon icon, const QRectF& rect, const QColor& color);
-
-class TestsIconView : public QWidget
-{
-    Q_OBJECT
-public:
-    TestsIconView(TestsIcon icon, qreal size, QColor color = {}, QWidget* parent = nullptr);
-    void setColor(const QColor& color);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    TestsIcon _icon;
-    qreal _size;
-    QColor _color; // invalid: the theme's secondary text colour
-};
-
-// A round icon button showing one of the icons above.
-class TestsIconButton : public QMIconButton
-{
-    Q_OBJECT
-public:
-    TestsIconButton(TestsIcon icon, const QString& tooltip, QWidget* parent = nullptr);
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const override;
-
-private:
-    TestsIcon _icon;
-};
-
 // A small rounded label whose colours tell a state.
 class TestsBadge : public QWidget
 {
@@ -78,7 +41,7 @@ public:
         std::function<QColor(const AppTheme&)> border; // none: no border
         qreal radius = 6;
         int weight = 700;
-        std::optional<TestsIcon> icon;
+        std::optional<QMIconKind> icon;
     };
     static constexpr quint32 green = 0xFF1E9E5A;
     static constexpr quint32 amberColor = 0xFFE0A100;
@@ -146,31 +109,10 @@ public:
     QString pillText() const;
 
 protected:
-    void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const override;
     void paintEvent(QPaintEvent*) override;
 
 private:
     qint64 _count = 0;
-};
-
-// A centred icon, message and optional secondary button, as the kit's empty state draws them,
-// with an icon of the tests screens or of the kit.
-class TestsEmptyState : public QWidget
-{
-    Q_OBJECT
-public:
-    TestsEmptyState(const QString& message, TestsIcon icon, std::optional<QString> actionLabel = {},
-                    std::function<void()> onAction = {}, QWidget* parent = nullptr);
-    TestsEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel = {},
-                    std::function<void()> onAction = {}, QWidget* parent = nullptr);
-    QLabel* messageLabel() const { return _message; }
-    QWidget* actionButton() const { return _button; }
-
-private:
-    void build(QWidget* iconView, const QString& message, std::optional<QString> actionLabel,
-               std::function<void()> onAction);
-    QLabel* _message = nullptr;
-    QWidget* _button = nullptr;
 };
 
 // A one-line label that cuts its text with an ellipsis; plain text only.

@@ -8,6 +8,7 @@
 #include "theme/qm_tag_colors.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 
@@ -255,7 +256,7 @@ TestScopePickerSheet::TestScopePickerSheet(std::unique_ptr<TestScopePickerModel>
     // The content area.
     auto* content = new QStackedWidget;
     content->setObjectName(QStringLiteral("scope-content"));
-    auto* courseError = new TestsEmptyState(QString(), QMIconKind::errorOutline,
+    auto* courseError = new QMEmptyState(QString(), QMIconKind::errorOutline,
                                             QStringLiteral("Retry"), [m] { m->reloadCourses(); });
     courseError->setObjectName(QStringLiteral("scope-course-error"));
     bindText(courseError->messageLabel(), [m] { return m->courseError().value_or(QString()); });
@@ -264,9 +265,9 @@ TestScopePickerSheet::TestScopePickerSheet(std::unique_ptr<TestScopePickerModel>
     loading->setObjectName(QStringLiteral("scope-courses-loading"));
     content->addWidget(loading);
     auto* noCourses =
-        new TestsEmptyState(QStringLiteral("This space has no courses yet. Add content to it (or pick "
+        new QMEmptyState(QStringLiteral("This space has no courses yet. Add content to it (or pick "
                                                          "another space) to build a test."),
-                                           TestsIcon::folder);
+                                           QMIconKind::folder);
     noCourses->setObjectName(QStringLiteral("scope-no-courses"));
     content->addWidget(noCourses);
 
