@@ -442,7 +442,7 @@ QSize QMIconView::sizeHint() const
 void QMIconView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QColor c = _themeColor     ? _themeColor(activeTheme())
+    const QColor c = _themeColor        ? _themeColor(activeTheme())
                      : _color.isValid() ? _color
                                         : activeTheme().textTheme.bodyMedium.color;
     const qreal s = qMin(width(), height());

@@ -4,7 +4,6 @@
 #include "app/core/screen/layout.h"
 #include "app/core/services/notice_service.h"
 #include "app/features/result/controllers/test_result_controller.h"
-#include "widgets/qm_icon.h"
 #include "app/features/result/widgets/result_share_card.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "platform/state/async.h"
@@ -13,6 +12,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 

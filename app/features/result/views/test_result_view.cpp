@@ -12,7 +12,6 @@
 #include "app/features/result/widgets/answer_result_tile.h"
 #include "app/features/result/widgets/dispute_detail_sheet.h"
 #include "app/features/result/widgets/flag_question_sheet.h"
-#include "widgets/qm_icon.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"
@@ -23,6 +22,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
@@ -128,10 +128,9 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(box, box.height() / 2, box.height() / 2);
         p.fillPath(shape, fill);
-        paintIcon(
-            p, QMIconKind::hourglass,
-            QRectF(kViewChipPadH, (height() - kViewChipIcon) / 2.0, kViewChipIcon, kViewChipIcon),
-            kViewAmber);
+        paintIcon(p, QMIconKind::hourglass,
+                  QRectF(kViewChipPadH, (height() - kViewChipIcon) / 2.0, kViewChipIcon, kViewChipIcon),
+                  kViewAmber);
         p.setPen(kViewAmber);
         p.setFont(font());
         p.drawText(QRectF(kViewChipPadH + kViewChipIcon + kViewChipGap, 0, width(), height()),
@@ -416,9 +415,12 @@ QWidget* TestResultView::buildFollowUps()
     }
     if (origin) {
         const QString subject = origin->subjectName.value_or(QString()).trimmed();
-        auto* back = new QMButton(subject.isEmpty() ? QStringLiteral("Back to topics")
-                                                    : QStringLiteral("Back to ") + subject + QStringLiteral(" topics"),
-                                  [c, origin] { c->backToTopics(origin); }, QMButtonVariant::primary);
+        auto* back = new QMButton(
+            subject.isEmpty() ? QStringLiteral("Back to topics")
+                              : QStringLiteral("Back to ") + subject +
+                                               QStringLiteral(" topics"),
+                                                              [c, origin] { c->backToTopics(origin); },
+                                                              QMButtonVariant::primary);
         back->setIconKind(QMIconKind::hierarchy);
         back->setObjectName(QStringLiteral("result-back-to-topics"));
         back->setFullWidth(true);
@@ -433,8 +435,9 @@ QWidget* TestResultView::buildFollowUps()
         });
         column->addWidget(missed);
     }
-    auto* share = new QMButton(QStringLiteral("Share result"), [this] { openShareSheet(); },
-                               flash || origin ? QMButtonVariant::secondary : QMButtonVariant::primary);
+    auto* share = new QMButton(
+        QStringLiteral("Share result"), [this] { openShareSheet(); },
+                       flash || origin ? QMButtonVariant::secondary : QMButtonVariant::primary);
     share->setIconKind(QMIconKind::share);
     share->setObjectName(QStringLiteral("result-share-button"));
     share->setFullWidth(true);

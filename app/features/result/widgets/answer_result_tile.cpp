@@ -2,11 +2,11 @@
 
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/markdown_v1_view.h"
-#include "widgets/qm_icon.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/vet_badge.h"
 

@@ -99,8 +99,7 @@ void ResultShareCard::paintEvent(QPaintEvent*)
     const qreal rowWidth = kCardBrandIcon + kCardBrandGap + brandMetrics.horizontalAdvance(word);
     const qreal rowLeft = (box.width() - rowWidth) / 2;
     paintIcon(p, QMIconKind::school,
-                     QRectF(rowLeft, y + (rowHeight - kCardBrandIcon) / 2, kCardBrandIcon, kCardBrandIcon),
-                     white);
+              QRectF(rowLeft, y + (rowHeight - kCardBrandIcon) / 2, kCardBrandIcon, kCardBrandIcon), white);
     p.setPen(white);
     p.setFont(brand);
     p.drawText(QRectF(rowLeft + kCardBrandIcon + kCardBrandGap, y, rowWidth, rowHeight),

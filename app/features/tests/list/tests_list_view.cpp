@@ -274,7 +274,8 @@ QWidget* TestsListView::buildFilters()
     });
     bindVisible(clear, c->isNarrowed);
     auto* scopeRow = new QWidget;
-    Row{new QMIconView(QMIconKind::filter, kTlFilterIconSize, QMTagColorsOf::secondaryText), Grow{scopeText, 1}, clear}
+    Row{new QMIconView(QMIconKind::filter, kTlFilterIconSize, QMTagColorsOf::secondaryText),
+        Grow{scopeText, 1}, clear}
         .spacing(kTlFilterGap)
         .attachTo(scopeRow);
     auto* scopeCard = new QMCard(scopeRow, kTlScopeCardPadding);
@@ -376,15 +377,15 @@ QWidget* TestsListView::buildBody()
     _body->addWidget(spinner);
 
     auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                          if (auto list = weak.lock()) list->load();
-                                      });
+                                       if (auto list = weak.lock()) list->load();
+                                   });
     error->setObjectName(QStringLiteral("tests-error"));
     bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
     _body->addWidget(error);
 
     auto* filtered = new QMEmptyState(QString(), QMIconKind::filterOff, QStringLiteral("Show all"), [weak] {
-                                             if (auto list = weak.lock()) list->showAll();
-                                         });
+                                          if (auto list = weak.lock()) list->showAll();
+                                      });
     filtered->setObjectName(QStringLiteral("tests-filtered-empty"));
     bindText(filtered->messageLabel(), [c]() -> QString {
         return c->progressFilter() == TestsListController::progressDone

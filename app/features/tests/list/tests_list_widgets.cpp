@@ -48,7 +48,6 @@ QColor tlAlpha(QColor color, qreal alpha)
     return color;
 }
 
-
 } // namespace
 
 // ---- TestsBadge
@@ -146,7 +145,7 @@ void TestsBadge::paintEvent(QPaintEvent*)
     const QColor text = _look.text(theme);
     if (_look.icon) {
         paintIcon(painter, *_look.icon,
-                       QRectF(x, (height() - kBadgeIconSize) / 2, kBadgeIconSize, kBadgeIconSize), text);
+                  QRectF(x, (height() - kBadgeIconSize) / 2, kBadgeIconSize, kBadgeIconSize), text);
         x += kBadgeIconSize + kBadgeIconGap;
     }
     painter.setFont(font());

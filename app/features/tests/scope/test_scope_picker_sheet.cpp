@@ -257,7 +257,7 @@ TestScopePickerSheet::TestScopePickerSheet(std::unique_ptr<TestScopePickerModel>
     auto* content = new QStackedWidget;
     content->setObjectName(QStringLiteral("scope-content"));
     auto* courseError = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                            QStringLiteral("Retry"), [m] { m->reloadCourses(); });
+                                         QStringLiteral("Retry"), [m] { m->reloadCourses(); });
     courseError->setObjectName(QStringLiteral("scope-course-error"));
     bindText(courseError->messageLabel(), [m] { return m->courseError().value_or(QString()); });
     content->addWidget(courseError);
@@ -267,7 +267,7 @@ TestScopePickerSheet::TestScopePickerSheet(std::unique_ptr<TestScopePickerModel>
     auto* noCourses =
         new QMEmptyState(QStringLiteral("This space has no courses yet. Add content to it (or pick "
                                                          "another space) to build a test."),
-                                           QMIconKind::folder);
+                                        QMIconKind::folder);
     noCourses->setObjectName(QStringLiteral("scope-no-courses"));
     content->addWidget(noCourses);
 
