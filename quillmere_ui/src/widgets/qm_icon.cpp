@@ -56,26 +56,14 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawPolyline(QPolygonF({QPointF(8, 12.2), QPointF(10.8, 15), QPointF(16.2, 9.4)}));
         return;
     case QMIconKind::warning: {
-        QPainterPath t;
-        t.moveTo(12, 3.5);
-        t.lineTo(21.5, 20);
-        t.lineTo(2.5, 20);
-        t.closeSubpath();
-        p.drawPath(t);
+        p.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(21.5, 20), QPointF(2.5, 20)}));
         p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
         circleDot(p, QPointF(12, 17), 1.15);
         return;
     }
     case QMIconKind::inbox: {
-        QPainterPath t;
-        t.moveTo(3, 13);
-        t.lineTo(6, 5);
-        t.lineTo(18, 5);
-        t.lineTo(21, 13);
-        t.lineTo(21, 19);
-        t.lineTo(3, 19);
-        t.closeSubpath();
-        p.drawPath(t);
+        p.drawPolygon(QPolygonF({QPointF(3, 13), QPointF(6, 5), QPointF(18, 5), QPointF(21, 13),
+                                 QPointF(21, 19), QPointF(3, 19)}));
         p.drawPolyline(QPolygonF({QPointF(3, 13), QPointF(8, 13), QPointF(9.5, 15.5), QPointF(14.5, 15.5),
                                   QPointF(16, 13), QPointF(21, 13)}));
         return;
@@ -218,15 +206,8 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(8.2, 13.2), QPointF(15.8, 17.3));
         return;
     case QMIconKind::bolt: {
-        QPainterPath bolt;
-        bolt.moveTo(13.5, 2);
-        bolt.lineTo(5, 13.5);
-        bolt.lineTo(11.5, 13.5);
-        bolt.lineTo(10.5, 22);
-        bolt.lineTo(19, 10.5);
-        bolt.lineTo(12.5, 10.5);
-        bolt.closeSubpath();
-        p.drawPath(bolt);
+        p.drawPolygon(QPolygonF({QPointF(13.5, 2), QPointF(5, 13.5), QPointF(11.5, 13.5), QPointF(10.5, 22),
+                                 QPointF(19, 10.5), QPointF(12.5, 10.5)}));
         return;
     }
     case QMIconKind::hierarchy:
@@ -260,13 +241,7 @@ void drawIconPath(QPainter& p, QMIconKind kind)
     }
     case QMIconKind::school: {
         // A mortarboard over a gown's collar, with its tassel.
-        QPainterPath cap;
-        cap.moveTo(12, 4);
-        cap.lineTo(22.5, 9.5);
-        cap.lineTo(12, 15);
-        cap.lineTo(1.5, 9.5);
-        cap.closeSubpath();
-        p.drawPath(cap);
+        p.drawPolygon(QPolygonF({QPointF(12, 4), QPointF(22.5, 9.5), QPointF(12, 15), QPointF(1.5, 9.5)}));
         QPainterPath gown;
         gown.moveTo(6, 12);
         gown.lineTo(6, 16.5);
@@ -323,15 +298,8 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         return;
     case QMIconKind::filter:
     case QMIconKind::filterOff: {
-        QPainterPath funnel;
-        funnel.moveTo(4, 5);
-        funnel.lineTo(20, 5);
-        funnel.lineTo(14, 12);
-        funnel.lineTo(14, 19);
-        funnel.lineTo(10, 17);
-        funnel.lineTo(10, 12);
-        funnel.closeSubpath();
-        p.drawPath(funnel);
+        p.drawPolygon(QPolygonF({QPointF(4, 5), QPointF(20, 5), QPointF(14, 12), QPointF(14, 19),
+                                 QPointF(10, 17), QPointF(10, 12)}));
         if (kind == QMIconKind::filterOff) p.drawLine(QPointF(3, 3), QPointF(21, 21));
         return;
     }
@@ -347,16 +315,8 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         return;
     }
     case QMIconKind::folder: {
-        QPainterPath folder;
-        folder.moveTo(3, 7);
-        folder.lineTo(3, 18);
-        folder.lineTo(21, 18);
-        folder.lineTo(21, 8);
-        folder.lineTo(12, 8);
-        folder.lineTo(10, 5.5);
-        folder.lineTo(3, 5.5);
-        folder.closeSubpath();
-        p.drawPath(folder);
+        p.drawPolygon(QPolygonF({QPointF(3, 7), QPointF(3, 18), QPointF(21, 18), QPointF(21, 8),
+                                 QPointF(12, 8), QPointF(10, 5.5), QPointF(3, 5.5)}));
         return;
     }
     case QMIconKind::mosaic:
