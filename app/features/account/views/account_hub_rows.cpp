@@ -24,10 +24,6 @@ constexpr qreal kAcctRowRadius = 10;
 constexpr qreal kAcctRowHoverAlpha = 0.06;
 constexpr qreal kAcctFocusRingWidth = 2;
 constexpr int kAcctChevronSize = 20;
-constexpr int kAcctSwitchWidth = 44;
-constexpr int kAcctSwitchHeight = 24;
-constexpr qreal kAcctSwitchKnobInset = 3;
-constexpr int kAcctSwitchMargin = 3; // room for the outline and the focus ring
 constexpr qreal kAcctDisabledOpacity = 0.45;
 constexpr int kAcctDangerPaddingH = 12;
 constexpr int kAcctDangerPaddingV = 8;
@@ -188,60 +184,6 @@ void AccountRow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::EnabledChange) update();
     QMPressable::changeEvent(e);
-}
-
-// --- AccountSwitch
-
-AccountSwitch::AccountSwitch(QWidget* parent) : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    watchTheme(this);
-}
-
-QSize AccountSwitch::sizeHint() const
-{
-    return {kAcctSwitchWidth + 2 * kAcctSwitchMargin, kAcctSwitchHeight + 2 * kAcctSwitchMargin};
-}
-
-void AccountSwitch::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) p.setOpacity(kAcctDisabledOpacity);
-    const AppTheme& theme = activeTheme();
-    const QRectF track =
-        QRectF(0, 0, kAcctSwitchWidth, kAcctSwitchHeight)
-            .translated((width() - kAcctSwitchWidth) / 2.0, (height() - kAcctSwitchHeight) / 2.0);
-    const qreal radius = track.height() / 2;
-    p.setPen(isChecked() ? Qt::NoPen : QPen(theme.colorScheme.outline, 1.5));
-    p.setBrush(isChecked() ? theme.colorScheme.primary : theme.colorScheme.surfaceVariant);
-    p.drawRoundedRect(track, radius, radius);
-    const qreal knob = track.height() - 2 * kAcctSwitchKnobInset;
-    const qreal x =
-        isChecked() ? track.right() - kAcctSwitchKnobInset - knob : track.left() + kAcctSwitchKnobInset;
-    p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? theme.colorScheme.onPrimary : theme.colorScheme.outline);
-    p.drawEllipse(QRectF(x, track.top() + kAcctSwitchKnobInset, knob, knob));
-    if (_keyboardFocus && hasFocus()) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(theme.colorScheme.primary, kAcctFocusRingWidth));
-        p.drawRoundedRect(track.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
-    }
-}
-
-void AccountSwitch::focusInEvent(QFocusEvent* e)
-{
-    _keyboardFocus = isKeyboardFocus(e);
-    QAbstractButton::focusInEvent(e);
-}
-
-void AccountSwitch::focusOutEvent(QFocusEvent* e)
-{
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(e);
 }
 
 // --- AccountDangerButton

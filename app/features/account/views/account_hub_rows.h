@@ -5,7 +5,7 @@
 //
 //   auto* row = new qm::AccountRow(qm::accountIcon(qm::QMIconKind::lock), u"Change PIN"_s, {},
 //                                  qm::accountChevron(), [c] { c->changeAppLockPin(); });
-//   auto* toggle = new qm::AccountSwitch;          // checkable; the row's tap clicks it
+//   auto* toggle = new qm::QMSwitch;          // checkable; the row's tap clicks it
 //
 // A row with an action takes keyboard focus and runs it on a click, Return, Enter or Space;
 // a row without one is plain text. Labels of these rows are plain text.
@@ -13,6 +13,7 @@
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_pressable.h"
+#include "widgets/qm_switch.h"
 
 #include <QAbstractButton>
 #include <QString>
@@ -65,23 +66,6 @@ private:
     QMLabel* _subtitle;
     std::function<void()> _onTap;
     bool _hovered = false;
-};
-
-// An on/off switch drawn as a track with a knob. Checkable; Space toggles it.
-class AccountSwitch : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit AccountSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    bool _keyboardFocus = false;
 };
 
 // A text button in the error colour, for destructive actions ("Erase my account", "Remove").

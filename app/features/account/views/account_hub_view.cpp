@@ -310,7 +310,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
                                       act(&AccountSecurityController::openChatStorage),
                                       QStringLiteral("account-chat-storage"))}));
     if (c->showReadReceipts()) {
-        auto* toggle = new AccountSwitch;
+        auto* toggle = new QMSwitch;
         toggle->setObjectName(QStringLiteral("account-read-receipts-switch"));
         toggle->setAccessibleName(QStringLiteral("Read receipts"));
         bindChecked(toggle, [c] {
@@ -422,7 +422,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
     // 10. Security
     heading(QStringLiteral("Security"));
     if (c->showAppLock()) {
-        auto* toggle = new AccountSwitch;
+        auto* toggle = new QMSwitch;
         toggle->setObjectName(QStringLiteral("account-app-lock-switch"));
         toggle->setAccessibleName(QStringLiteral("Lock with PIN"));
         bindChecked(toggle, c->appLockOn);
@@ -460,7 +460,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         list->addWidget(hubCard({lockRow, afterDivider, after, pinDivider, pin},
                                 QStringLiteral("account-app-lock-card")));
     } else {
-        auto* toggle = new AccountSwitch;
+        auto* toggle = new QMSwitch;
         toggle->setObjectName(QStringLiteral("account-fingerprint-switch"));
         toggle->setAccessibleName(QStringLiteral("Unlock with fingerprint"));
         bindChecked(toggle, [c] {

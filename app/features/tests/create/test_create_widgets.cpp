@@ -20,9 +20,6 @@ constexpr int kCreateChipPaddingH = 14;
 constexpr int kCreateChipHeight = 32;
 constexpr int kCreateChipTick = 18;
 constexpr qreal kCreateDisabledOpacity = 0.45;
-constexpr int kCreateSwitchWidth = 44;
-constexpr int kCreateSwitchHeight = 26;
-constexpr int kCreateKnobInset = 3;
 constexpr qreal kCreateFocusPen = 2;
 
 bool createDark(const AppTheme& theme) { return theme.colorScheme.brightness == Brightness::dark; }
@@ -148,53 +145,7 @@ void CreateChip::focusOutEvent(QFocusEvent* e)
 
 void CreateChip::checkStateSet() { updateGeometry(); }
 
-// --- CreateSwitch ---
-
-CreateSwitch::CreateSwitch(QWidget* parent) : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize CreateSwitch::sizeHint() const { return {kCreateSwitchWidth, kCreateSwitchHeight}; }
-
-void CreateSwitch::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = activeTheme();
-    if (!isEnabled()) p.setOpacity(kCreateDisabledOpacity);
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const qreal radius = track.height() / 2;
-    p.setPen(isChecked() ? Qt::NoPen : QPen(theme.colorScheme.outline, 1.5));
-    p.setBrush(isChecked() ? theme.colorScheme.primary : theme.colorScheme.surfaceContainerHighest);
-    p.drawRoundedRect(track, radius, radius);
-    const qreal knob = track.height() - 2 * kCreateKnobInset;
-    const qreal x = isChecked() ? track.right() - kCreateKnobInset - knob : track.left() + kCreateKnobInset;
-    p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? theme.colorScheme.onPrimary : theme.colorScheme.outline);
-    p.drawEllipse(QRectF(x, track.top() + kCreateKnobInset, knob, knob));
-    if (_keyboardFocus && hasFocus()) {
-        p.setOpacity(1);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(theme.colorScheme.primary, kCreateFocusPen));
-        p.drawRoundedRect(track.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    }
-}
-
-void CreateSwitch::focusInEvent(QFocusEvent* e)
-{
-    _keyboardFocus = isKeyboardFocus(e);
-    QAbstractButton::focusInEvent(e);
-}
-
-void CreateSwitch::focusOutEvent(QFocusEvent* e)
-{
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(e);
-}
+// --- QMSwitch ---
 
 // --- CreateSwitchRow ---
 
@@ -204,7 +155,7 @@ CreateSwitchRow::CreateSwitchRow(const QString& title, std::optional<QString> su
     auto* titleLabel = createText(title, createTitleStyle(), this);
     _subtitle = createText(subtitle.value_or(QString()), createSmallSecondaryStyle(), this);
     _subtitle->setVisible(subtitle && !subtitle->isEmpty());
-    _switch = new CreateSwitch(this);
+    _switch = new QMSwitch(this);
     _switch->setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     using namespace layout;

@@ -10,6 +10,7 @@
 // Everything is reachable by keyboard (Tab, then Space) and draws its focus ring.
 #include "theme/app_theme.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_switch.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -58,23 +59,6 @@ private:
     bool _keyboardFocus = false;
 };
 
-// A track with a knob. Checkable; Space toggles it.
-class CreateSwitch : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit CreateSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    bool _keyboardFocus = false;
-};
-
 // A title, an optional subtitle below it and a switch at the end; a click on the row toggles.
 class CreateSwitchRow : public QWidget
 {
@@ -82,7 +66,7 @@ class CreateSwitchRow : public QWidget
 public:
     CreateSwitchRow(const QString& title, std::optional<QString> subtitle = std::nullopt,
                     QWidget* parent = nullptr);
-    CreateSwitch* toggle() const { return _switch; }
+    QMSwitch* toggle() const { return _switch; }
     QMLabel* subtitle() const { return _subtitle; }
     void setSubtitle(const QString& text);
 
@@ -90,7 +74,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    CreateSwitch* _switch;
+    QMSwitch* _switch;
     QMLabel* _subtitle;
 };
 

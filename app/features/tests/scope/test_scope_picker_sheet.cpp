@@ -34,11 +34,6 @@ constexpr Space kSpLevelGap = Space::m;  // between the level drop-downs
 constexpr int kSpSheetHeight = 600; // room for every level; the sheet is at most 90 % high
 constexpr int kSpSpinnerSize = 28;
 constexpr int kSpLevelSpinnerSize = 16;
-constexpr qreal kSpTrackWidth = 36;
-constexpr qreal kSpTrackHeight = 20;
-constexpr qreal kSpKnobInset = 3;
-constexpr int kSpSwitchHeight = 40;
-constexpr qreal kSpFocusRing = 2;
 
 const QString kSpPlaceholder = QStringLiteral("Choose…");
 
@@ -145,67 +140,7 @@ void ScopeLevelDropdown::setLoading(bool loading)
     _box->setEnabled(!loading);
 }
 
-// ---- ScopeSwitch
-
-ScopeSwitch::ScopeSwitch(const QString& label, QWidget* parent) : QAbstractButton(parent)
-{
-    setText(label);
-    setAccessibleName(label);
-    setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    watchTheme(this);
-}
-
-QSize ScopeSwitch::sizeHint() const
-{
-    const QFontMetricsF metrics(scaledFont(activeTheme().textTheme.bodyLarge));
-    return QSize(qCeil(metrics.horizontalAdvance(text()) + kSpTrackWidth + px(Space::l)), kSpSwitchHeight);
-}
-
-void ScopeSwitch::focusInEvent(QFocusEvent* event)
-{
-    QAbstractButton::focusInEvent(event);
-    _keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    update();
-}
-
-void ScopeSwitch::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractButton::focusOutEvent(event);
-    _keyboardFocus = false;
-    update();
-}
-
-void ScopeSwitch::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = activeTheme();
-    const ColorScheme& scheme = theme.colorScheme;
-    const TextStyle style = theme.textTheme.bodyLarge;
-    painter.setFont(scaledFont(style));
-    painter.setPen(style.color);
-    const QRectF track(width() - kSpTrackWidth - 2, (height() - kSpTrackHeight) / 2, kSpTrackWidth,
-                       kSpTrackHeight);
-    painter.drawText(QRectF(0, 0, track.left() - px(Space::s), height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     text());
-    const bool on = isChecked();
-    painter.setPen(on ? Qt::NoPen : QPen(scheme.outline, 1.5));
-    painter.setBrush(on ? scheme.primary : scheme.surfaceContainerHighest);
-    painter.drawRoundedRect(track, kSpTrackHeight / 2, kSpTrackHeight / 2);
-    const qreal knob = kSpTrackHeight - 2 * kSpKnobInset;
-    const qreal x = on ? track.right() - kSpKnobInset - knob : track.left() + kSpKnobInset;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(on ? scheme.onPrimary : scheme.outline);
-    painter.drawEllipse(QRectF(x, track.top() + kSpKnobInset, knob, knob));
-    if (_keyboardFocus && hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(scheme.primary, kSpFocusRing));
-        painter.drawRoundedRect(track.adjusted(-3, -3, 3, 3), kSpTrackHeight / 2 + 3, kSpTrackHeight / 2 + 3);
-    }
-}
+// ---- QMSwitch
 
 // ---- TestScopePickerSheet
 
@@ -249,7 +184,7 @@ TestScopePickerSheet::TestScopePickerSheet(std::unique_ptr<TestScopePickerModel>
     });
 
     // The resource-mode switch.
-    auto* resourceSwitch = new ScopeSwitch(QStringLiteral("Scope to a single resource"));
+    auto* resourceSwitch = new QMSwitch(QStringLiteral("Scope to a single resource"));
     resourceSwitch->setObjectName(QStringLiteral("scope-resource-mode"));
     bindChecked(resourceSwitch, m->resourceMode, [m](bool on) { m->setResourceMode(on); });
 

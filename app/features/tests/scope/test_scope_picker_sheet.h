@@ -11,6 +11,7 @@
 // (each a ScopeLevelDropdown; its combo box is "<key>-box", its spinner "<key>-loading"), and
 // "scope-use".
 #include "app/features/tests/scope/test_scope_picker_model.h"
+#include "widgets/qm_switch.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -49,23 +50,6 @@ private:
     std::vector<QString> _titles;
     std::function<void(int)> _onChosen;
     bool _loading = false;
-};
-
-// The resource-mode switch: its label at the start, the switch at the end; Space toggles it.
-class ScopeSwitch : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit ScopeSwitch(const QString& label, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    bool _keyboardFocus = false;
 };
 
 class TestScopePickerSheet : public QWidget

@@ -153,7 +153,7 @@ QWidget* viewAvailabilityCard(const std::shared_ptr<TestDetailController>& contr
     } else {
         const bool open = c->isOpen();
         const bool afterClose = c->test()->reviewPolicy == QStringLiteral("AFTER_CLOSE");
-        auto* sw = new DetailSwitch;
+        auto* sw = new QMSwitch;
         sw->setObjectName(QStringLiteral("test-detail-open-switch"));
         sw->setAccessibleName(QStringLiteral("Open to members"));
         sw->setChecked(open);

@@ -18,9 +18,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kKitSwitchWidth = 44;
-constexpr int kKitSwitchHeight = 24;
-constexpr int kKitSwitchKnobInset = 3;
 constexpr int kKitChipHeight = 32;
 constexpr int kKitChipPadding = 14;
 constexpr qreal kKitChipRadius = 8;
@@ -96,51 +93,6 @@ QWidget* detailSection(std::function<QWidget*()> make, QWidget* parent)
                 holder->setVisible(content != nullptr);
             }));
     return holder;
-}
-
-// --- DetailSwitch ------------------------------------------------------------------------------
-
-DetailSwitch::DetailSwitch(QWidget* parent) : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    watchTheme(this);
-}
-
-QSize DetailSwitch::sizeHint() const { return {kKitSwitchWidth, kKitSwitchHeight}; }
-
-void DetailSwitch::paintEvent(QPaintEvent*)
-{
-    const AppTheme& t = activeTheme();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(0, (height() - kKitSwitchHeight) / 2.0, kKitSwitchWidth, kKitSwitchHeight);
-    QColor fill = isChecked() ? t.colorScheme.primary : t.colorScheme.surfaceVariant;
-    if (!isEnabled()) fill.setAlphaF(0.5);
-    p.setPen(isChecked() ? Qt::NoPen : QPen(t.colorScheme.outline, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(track, kKitSwitchHeight / 2.0, kKitSwitchHeight / 2.0);
-    const qreal knob = kKitSwitchHeight - 2 * kKitSwitchKnobInset;
-    const qreal x =
-        isChecked() ? track.right() - kKitSwitchKnobInset - knob : track.left() + kKitSwitchKnobInset;
-    p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? t.colorScheme.onPrimary : t.colorScheme.outline);
-    p.drawEllipse(QRectF(x, track.top() + kKitSwitchKnobInset, knob, knob));
-    if (_keyboardFocus && hasFocus())
-        kitDrawFocusRing(p, track.adjusted(-2, -2, 2, 2), kKitSwitchHeight / 2.0 + 2);
-}
-
-void DetailSwitch::focusInEvent(QFocusEvent* e)
-{
-    _keyboardFocus = isKeyboardFocus(e);
-    QAbstractButton::focusInEvent(e);
-}
-
-void DetailSwitch::focusOutEvent(QFocusEvent* e)
-{
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(e);
 }
 
 // --- DetailChip --------------------------------------------------------------------------------

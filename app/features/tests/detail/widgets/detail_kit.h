@@ -6,9 +6,10 @@
 //
 //   auto* title = qm::detailText(u"Re-tests"_s, qm::DetailText::title);
 //   auto* section = qm::detailSection([c] { return c->canRunDaily() ? makeCard(c) : nullptr; });
-//   auto* sw = new qm::DetailSwitch;  sw->setChecked(true);
+//   auto* sw = new qm::QMSwitch;  sw->setChecked(true);
 #include "platform/state/rx.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_switch.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -37,22 +38,6 @@ inline const QColor red{0xD6, 0x45, 0x45};
 // A holder whose content `make` builds; rebuilt (one run per event-loop turn) whenever an
 // observable that `make` read changes; hidden while `make` gives null.
 QWidget* detailSection(std::function<QWidget*()> make, QWidget* parent = nullptr);
-
-class DetailSwitch : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit DetailSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    bool _keyboardFocus = false;
-};
 
 // A rounded, checkable chip ("Untimed", "15 min").
 class DetailChip : public QAbstractButton
