@@ -9,6 +9,7 @@
 //
 // A row with an action takes keyboard focus and runs it on a click, Return, Enter or Space;
 // a row without one is plain text. Labels of these rows are plain text.
+#include "app/core/screen/layout.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -16,7 +17,9 @@
 #include "widgets/qm_switch.h"
 
 #include <QAbstractButton>
+#include <QStackedWidget>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +44,9 @@ QMIconView* accountIcon(QMIconKind kind, qreal size = 24);
 QWidget* accountChevron();
 // A hairline between the rows of a card.
 QWidget* accountDivider();
+// The scrolled body of an account page, named `objectName`: a column of cards `gap` apart,
+// centred and at most `maxWidth` wide, added to `body`. Returns the column to fill.
+QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap);
 
 class AccountRow : public QMPressable
 {

@@ -24,7 +24,6 @@ namespace qm {
 
 namespace {
 
-constexpr Space kHubPageMargin = Space::l;
 constexpr Space kHubCardGap = Space::s;      // between a heading and its card, and between cards
 constexpr Space kHubSectionGap = Space::m;   // before a heading
 constexpr Space kHubCardInnerGap = Space::s; // inside the text-size cards
@@ -36,7 +35,6 @@ constexpr int kHubSpinnerSize = 32;
 constexpr qreal kHubSpinnerStroke = 3;
 constexpr int kHubSmallSpinnerSize = 18;
 constexpr int kHubMaxListWidth = 760;
-constexpr int kHubListStretch = 100;
 constexpr int kHubDialogWidth = 320;
 
 const QString kHubNoName = QStringLiteral("—");
@@ -206,20 +204,8 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
     spinnerPage->setObjectName(QStringLiteral("account-spinner"));
     body->addWidget(spinnerPage);
 
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(QStringLiteral("account-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kHubMaxListWidth);
-    auto* list = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kHubCardGap).attachTo(holder));
-    layout::Row{layout::Stretch{1}, layout::Grow{holder, kHubListStretch}, layout::Stretch{1}}
-        .spacing(Space::none)
-        .margins(kHubPageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
-    body->addWidget(scroll);
+    QVBoxLayout* list =
+        accountCardColumn(body, QStringLiteral("account-list"), kHubMaxListWidth, kHubCardGap);
     bindProperty(body, &QStackedWidget::setCurrentIndex,
                  [c] { return int(c->loading() ? HubPage::spinner : HubPage::list); });
 

@@ -26,7 +26,6 @@ namespace qm {
 
 namespace {
 
-constexpr Space kNamePageMargin = Space::l;
 constexpr Space kNameGap = Space::m;
 constexpr Space kNameCardInner = Space::s;
 constexpr int kNameCardPadding = 16;
@@ -35,7 +34,6 @@ constexpr qreal kNameSpinnerStroke = 3;
 constexpr int kNameIconSize = 22;
 constexpr int kNameBadgeSize = 18;
 constexpr int kNameMaxListWidth = 720;
-constexpr int kNameListStretch = 100;
 constexpr int kNameChipPaddingH = 14;
 constexpr int kNameChipHeight = 32;
 constexpr qreal kNameChipDisabledOpacity = 0.45;
@@ -211,20 +209,7 @@ NameVisibilityView::NameVisibilityView(std::shared_ptr<NameVisibilityController>
     bindText(errorState->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
     body->addWidget(errorState);
 
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(QStringLiteral("name-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kNameMaxListWidth);
-    auto* list = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kNameGap).attachTo(holder));
-    layout::Row{layout::Stretch{1}, layout::Grow{holder, kNameListStretch}, layout::Stretch{1}}
-        .spacing(Space::none)
-        .margins(kNamePageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
-    body->addWidget(scroll);
+    QVBoxLayout* list = accountCardColumn(body, QStringLiteral("name-list"), kNameMaxListWidth, kNameGap);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         if (c->loading() && !c->settings()) return int(NamePage::spinner);
         if (c->loadError() && !c->settings()) return int(NamePage::error);

@@ -30,7 +30,6 @@ namespace qm {
 
 namespace {
 
-constexpr Space kProfilePageMargin = Space::l;
 constexpr Space kProfileGap = Space::m;
 constexpr Space kProfileSectionGap = Space::l;
 constexpr int kProfileCardPadding = 12;
@@ -46,7 +45,6 @@ constexpr qreal kProfileSpinnerStroke = 3;
 constexpr int kProfileSwatchColumns = 6;
 constexpr int kProfileTileColumns = 6;
 constexpr int kProfileMaxListWidth = 640;
-constexpr int kProfileListStretch = 100;
 constexpr qreal kProfileBarredOpacity = 0.5;
 constexpr qreal kProfileDisabledOpacity = 0.45;
 constexpr int kProfileCheckStroke = 3;
@@ -209,20 +207,8 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
     bindText(errorState->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
     body->addWidget(errorState);
 
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(QStringLiteral("profile-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kProfileMaxListWidth);
-    auto* list = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kProfileGap).attachTo(holder));
-    layout::Row{layout::Stretch{1}, layout::Grow{holder, kProfileListStretch}, layout::Stretch{1}}
-        .spacing(Space::none)
-        .margins(kProfilePageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
-    body->addWidget(scroll);
+    QVBoxLayout* list =
+        accountCardColumn(body, QStringLiteral("profile-list"), kProfileMaxListWidth, kProfileGap);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         if (c->loading()) return int(ProfilePage::spinner);
         if (c->loadError()) return int(ProfilePage::error);
