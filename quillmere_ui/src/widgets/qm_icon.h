@@ -34,6 +34,16 @@ enum class QMIconKind {
     lock,
     refresh,
     person,
+    // The page frame: navigation destinations, app-bar actions, banners.
+    home,
+    groups,
+    insights,
+    tune,
+    notifications,
+    moreVert,
+    manageAccounts,
+    logout,
+    cloudOff,
     // Marks of an answer and of a choice.
     crossCircle,
     hourglass,
