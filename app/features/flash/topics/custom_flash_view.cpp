@@ -30,17 +30,19 @@ enum class CustomPage : int { spinner = 0, off = 1, error = 2, list = 3 };
 // A label of the page and the control it names, close together.
 QWidget* customLabelled(const QString& label, QWidget* control)
 {
-    return layout::Column{flashText(label, FlashText::section), control}.spacing(kCustomLabelGap).widget();
+    return layout::Column{flashpages::text(label, flashpages::Text::section), control}
+        .spacing(kCustomLabelGap)
+        .widget();
 }
 
-QWidget* topicChoices(CustomFlashController* c, std::weak_ptr<CustomFlashController> weak)
+QWidget* customTopicChoices(CustomFlashController* c, std::weak_ptr<CustomFlashController> weak)
 {
-    auto* rows = flashRebuilt(
+    auto* rows = flashpages::rebuilt(
         [c, weak](QVBoxLayout* column) {
             for (const auto& state : c->states()) {
-                auto* row = new FlashPickRow(FlashPickRow::Mark::tick,
-                                             state.title.value_or(QStringLiteral("Topic")),
-                                                                  new TopicStateChip(state));
+                auto* row = new flashpages::PickRow(flashpages::PickRow::Mark::tick,
+                                                    state.title.value_or(QStringLiteral("Topic")),
+                                                                         new TopicStateChip(state));
                 if (!state.topicId || state.topicId->isEmpty()) {
                     row->setEnabled(false);
                     column->addWidget(row);
@@ -74,13 +76,13 @@ QWidget* topicChoices(CustomFlashController* c, std::weak_ptr<CustomFlashControl
     return card;
 }
 
-QWidget* subtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashController> weak)
+QWidget* customSubtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashController> weak)
 {
     auto* topic = new QComboBox;
     topic->setObjectName(QStringLiteral("custom-subtopic-topic"));
     topic->setAccessibleName(QStringLiteral("Topic"));
     topic->setPlaceholderText(QStringLiteral("Choose a topic"));
-    styleFlashDropdown(topic);
+    flashpages::styleDropdown(topic);
     autorun(topic, [topic, c] {
         const QSignalBlocker quiet(topic);
         topic->clear();
@@ -103,11 +105,11 @@ QWidget* subtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashContr
     bindVisible(more, [c] { return c->hasMore(); });
     bindEnabled(more, [c] { return !c->loadingMore(); });
 
-    auto* status = flashRebuilt(
+    auto* status = flashpages::rebuilt(
         [c, weak](QVBoxLayout* column) {
             if (!c->subtopicTopic()) {
-                column->addWidget(
-                    flashText(QStringLiteral("Choose a topic to see its subtopics."), FlashText::secondary));
+                column->addWidget(flashpages::text(QStringLiteral("Choose a topic to see its subtopics."),
+                                                                  flashpages::Text::secondary));
                 return;
             }
             if (c->subtopicsLoading()) {
@@ -115,7 +117,7 @@ QWidget* subtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashContr
                 return;
             }
             if (const auto error = c->subtopicsError()) {
-                column->addWidget(flashText(*error, FlashText::error));
+                column->addWidget(flashpages::text(*error, flashpages::Text::error));
                 return;
             }
             bool any = false;
@@ -123,8 +125,8 @@ QWidget* subtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashContr
                 if (!subtopic.id || subtopic.id->isEmpty()) continue;
                 any = true;
                 const QString id = *subtopic.id;
-                auto* row = new FlashPickRow(FlashPickRow::Mark::radio,
-                                             subtopic.title.value_or(QStringLiteral("Subtopic")));
+                auto* row = new flashpages::PickRow(flashpages::PickRow::Mark::radio,
+                                                    subtopic.title.value_or(QStringLiteral("Subtopic")));
                 row->setObjectName(QStringLiteral("custom-subtopic-row-") + id);
                 bindChecked(row, [c, id] { return c->chosenSubtopic() == id; });
                 QObject::connect(row, &QAbstractButton::clicked, row, [row, weak, id](bool) {
@@ -136,7 +138,7 @@ QWidget* subtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashContr
                 column->addWidget(row);
             }
             if (!any)
-                column->addWidget(flashText(QStringLiteral("This topic has no subtopics. Choose Topics instead."), FlashText::secondary));
+                column->addWidget(flashpages::text(QStringLiteral("This topic has no subtopics. Choose Topics instead."), flashpages::Text::secondary));
         },
         Space::none);
     status->setObjectName(QStringLiteral("custom-subtopic-status"));
@@ -162,7 +164,7 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
 
     auto* appBar = new QMAppBar(QStringLiteral("Custom Flash"), {}, this);
     auto* body = new QStackedWidget(this);
-    body->addWidget(flashSpinnerPage(QStringLiteral("custom-spinner")));
+    body->addWidget(flashpages::spinnerPage(QStringLiteral("custom-spinner")));
     auto* off =
         new QMEmptyState(QStringLiteral("Custom Flash isn't switched on, so Flash works as before."),
                                         QMIconKind::bolt, QStringLiteral("Open Flash topics"), [weak] {
@@ -176,7 +178,7 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
     errorState->setObjectName(QStringLiteral("custom-error"));
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
-    QVBoxLayout* list = flashColumn(body, QStringLiteral("custom-list"), kCustomGap);
+    QVBoxLayout* list = flashpages::column(body, QStringLiteral("custom-list"), kCustomGap);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         const bool none = c->states().empty();
         if (c->loading() && none) return int(CustomPage::spinner);
@@ -186,54 +188,59 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
     });
 
     if (const auto& title = c->routeTitle()) {
-        auto* heading = flashText(*title, FlashText::heading);
+        auto* heading = flashpages::text(*title, flashpages::Text::heading);
         heading->setObjectName(QStringLiteral("custom-heading"));
         list->addWidget(heading);
     }
 
-    FlashSegmented::Options modes{{CustomFlashController::modeWhole, QStringLiteral("Whole subject")},
-                                   {CustomFlashController::modeTopics, QStringLiteral("Topics")}};
+    flashpages::Segmented::Options modes{{CustomFlashController::modeWhole, QStringLiteral("Whole subject")},
+                                          {CustomFlashController::modeTopics, QStringLiteral("Topics")}};
     if (c->offersSubtopic())
         modes.emplace_back(CustomFlashController::modeSubtopic, QStringLiteral("One subtopic"));
-    auto* mode = new FlashSegmented(modes, QStringLiteral("custom-mode"));
+    auto* mode = new flashpages::Segmented(modes, QStringLiteral("custom-mode"));
     mode->onChosen = [weak](const QString& value) {
         if (auto custom = weak.lock()) custom->setMode(value);
     };
-    bindProperty(mode, &FlashSegmented::setCurrent, c->mode);
+    bindProperty(mode, &flashpages::Segmented::setCurrent, c->mode);
+    bindEnabled(mode, [c] { return !c->starting(); });
     list->addWidget(customLabelled(QStringLiteral("WHAT TO COVER"), mode));
 
-    auto* topics = topicChoices(c, weak);
+    auto* topics = customTopicChoices(c, weak);
     bindVisible(topics, [c] { return c->mode() == CustomFlashController::modeTopics; });
+    bindEnabled(topics, [c] { return !c->starting(); });
     list->addWidget(topics);
-    auto* subtopic = subtopicChoice(c, weak);
+    auto* subtopic = customSubtopicChoice(c, weak);
     bindVisible(subtopic, [c] { return c->mode() == CustomFlashController::modeSubtopic; });
+    bindEnabled(subtopic, [c] { return !c->starting(); });
     list->addWidget(subtopic);
 
-    auto* difficulty = new FlashSegmented({{QStringLiteral("ANY"), QStringLiteral("Any")},
-                                            {QStringLiteral("EASY"), QStringLiteral("Easy")},
-                                             {QStringLiteral("MEDIUM"), QStringLiteral("Medium")},
-                                              {QStringLiteral("HARD"), QStringLiteral("Hard")}},
-                                              QStringLiteral("custom-difficulty"));
+    auto* difficulty = new flashpages::Segmented({{QStringLiteral("ANY"), QStringLiteral("Any")},
+                                                   {QStringLiteral("EASY"), QStringLiteral("Easy")},
+                                                    {QStringLiteral("MEDIUM"), QStringLiteral("Medium")},
+                                                     {QStringLiteral("HARD"), QStringLiteral("Hard")}},
+                                                     QStringLiteral("custom-difficulty"));
     difficulty->onChosen = [weak](const QString& value) {
         if (auto custom = weak.lock()) custom->setDifficulty(value);
     };
-    bindProperty(difficulty, &FlashSegmented::setCurrent, c->difficulty);
+    bindProperty(difficulty, &flashpages::Segmented::setCurrent, c->difficulty);
+    bindEnabled(difficulty, [c] { return !c->starting(); });
     list->addWidget(customLabelled(QStringLiteral("DIFFICULTY"), difficulty));
 
-    FlashSegmented::Options counts;
+    flashpages::Segmented::Options counts;
     for (qint64 n : CustomFlashController::counts)
         counts.emplace_back(QString::number(n), QString::number(n));
-    auto* count = new FlashSegmented(counts, QStringLiteral("custom-count"));
+    auto* count = new flashpages::Segmented(counts, QStringLiteral("custom-count"));
     count->onChosen = [weak](const QString& value) {
         if (auto custom = weak.lock()) custom->setCount(value.toLongLong());
     };
-    bindProperty(count, &FlashSegmented::setCurrent, [c] { return QString::number(c->count()); });
+    bindProperty(count, &flashpages::Segmented::setCurrent, [c] { return QString::number(c->count()); });
+    bindEnabled(count, [c] { return !c->starting(); });
     list->addWidget(customLabelled(QStringLiteral("HOW MANY"), count));
 
-    list->addWidget(
-        flashText(QStringLiteral("Custom Flash counts for today's count and your streak. It doesn't move a "
+    list->addWidget(flashpages::text(
+        QStringLiteral("Custom Flash counts for today's count and your streak. It doesn't move a "
                                              "topic toward Ready, and it doesn't finish a subject for today."),
-                                 FlashText::caption));
+                       flashpages::Text::caption));
     auto* start = new QMButton(QString(), [weak] {
         if (auto custom = weak.lock()) custom->start();
     });
@@ -241,8 +248,10 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
     start->setIconKind(QMIconKind::bolt);
     start->setFullWidth(true);
     bindProperty(start, &QMButton::setLabel, c->startLabel);
-    bindProperty(start, &QMButton::setBusy, c->starting);
-    bindEnabled(start, [c] { return c->canStart() && !c->starting(); });
+    autorun(start, [start, c] {
+        start->setBusy(c->starting());
+        start->setEnabled(c->canStart() && !c->starting());
+    });
     list->addWidget(start);
     list->addStretch(1);
 

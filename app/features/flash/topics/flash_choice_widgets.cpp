@@ -19,13 +19,13 @@
 
 #include <cmath>
 
-namespace qm {
+namespace qm::flashpages {
 
 namespace {
 
-constexpr int kFlashSegmentHeight = 36;
-constexpr int kFlashSegmentPadH = 14;
-constexpr qreal kFlashSegmentRadius = 18;
+constexpr int kPageSegmentHeight = 36;
+constexpr int kPageSegmentPadH = 14;
+constexpr qreal kPageSegmentRadius = 18;
 constexpr int kFlashRowHeight = 40;
 constexpr int kFlashMarkSize = 18;
 constexpr int kFlashMarkSlot = 36;
@@ -36,10 +36,10 @@ constexpr int kFlashChoicePadding = 16;
 constexpr int kFlashSpinnerSize = 32;
 constexpr qreal kFlashSpinnerStroke = 3;
 
-class FlashSegment : public QAbstractButton
+class PageSegment : public QAbstractButton
 {
 public:
-    FlashSegment(const QString& label, int place, int count, QWidget* parent)
+    PageSegment(const QString& label, int place, int count, QWidget* parent)
         : QAbstractButton(parent), _place(place), _count(count)
     {
         setText(label);
@@ -53,13 +53,12 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * kFlashSegmentPadH,
-                kFlashSegmentHeight};
+        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * kPageSegmentPadH, kPageSegmentHeight};
     }
     QSize minimumSizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return {int(std::ceil(metrics.horizontalAdvance(text()))) + kFlashSegmentPadH, kFlashSegmentHeight};
+        return {int(std::ceil(metrics.horizontalAdvance(text()))) + kPageSegmentPadH, kPageSegmentHeight};
     }
 
 protected:
@@ -72,7 +71,7 @@ protected:
         if (!isEnabled()) p.setOpacity(kFlashDisabledOpacity);
         // The segment's share of the joined pill: rounded only at the row's two ends.
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal r = qMin(kFlashSegmentRadius, box.height() / 2);
+        const qreal r = qMin(kPageSegmentRadius, box.height() / 2);
         const bool first = _place == 0, last = _place == _count - 1;
         QPainterPath path;
         path.moveTo(box.left() + (first ? r : 0), box.top());
@@ -119,7 +118,7 @@ private:
 
 } // namespace
 
-QVBoxLayout* flashColumn(QStackedWidget* body, const QString& objectName, Space gap)
+QVBoxLayout* column(QStackedWidget* body, const QString& objectName, Space gap)
 {
     auto* scroll = new QScrollArea(body);
     scroll->setObjectName(objectName);
@@ -127,7 +126,7 @@ QVBoxLayout* flashColumn(QStackedWidget* body, const QString& objectName, Space 
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     auto* holder = new QWidget(content);
-    holder->setMaximumWidth(flashColumnMaxWidth);
+    holder->setMaximumWidth(columnMaxWidth);
     auto* column = static_cast<QVBoxLayout*>(layout::Column{}.spacing(gap).attachTo(holder));
     constexpr int grow = 100; // the column takes the width the stretches around it leave
     layout::Row{layout::Stretch{1}, layout::Grow{holder, grow}, layout::Stretch{1}}
@@ -139,29 +138,29 @@ QVBoxLayout* flashColumn(QStackedWidget* body, const QString& objectName, Space 
     return column;
 }
 
-QMLabel* flashText(const QString& text, FlashText style, QWidget* parent)
+QMLabel* text(const QString& text, Text style, QWidget* parent)
 {
     StyleOf of;
     switch (style) {
-    case FlashText::heading:
+    case Text::heading:
         of = [](const AppTheme& t) { return t.textTheme.titleLarge; };
         break;
-    case FlashText::title:
+    case Text::title:
         of = [](const AppTheme& t) { return t.textTheme.titleMedium; };
         break;
-    case FlashText::body:
+    case Text::body:
         of = [](const AppTheme& t) { return t.textTheme.bodyMedium; };
         break;
-    case FlashText::secondary:
+    case Text::secondary:
         of = secondaryTextStyle([](const AppTheme& t) { return t.textTheme.bodyMedium; });
         break;
-    case FlashText::caption:
+    case Text::caption:
         of = secondaryTextStyle([](const AppTheme& t) { return t.textTheme.bodySmall; });
         break;
-    case FlashText::section:
+    case Text::section:
         of = secondaryTextStyle([](const AppTheme& t) { return t.textTheme.labelMedium; });
         break;
-    case FlashText::error:
+    case Text::error:
         of = [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.error); };
         break;
     }
@@ -171,9 +170,9 @@ QMLabel* flashText(const QString& text, FlashText style, QWidget* parent)
     return label;
 }
 
-QColor flashSecondaryColor() { return QMTagColorsOf::secondaryText(activeTheme()); }
+QColor secondaryColor() { return QMTagColorsOf::secondaryText(activeTheme()); }
 
-QWidget* flashDivider()
+QWidget* divider()
 {
     auto* line = new QWidget;
     line->setFixedHeight(1);
@@ -186,7 +185,7 @@ QWidget* flashDivider()
     return line;
 }
 
-QWidget* flashSpinnerPage(const QString& objectName)
+QWidget* spinnerPage(const QString& objectName)
 {
     auto* page =
         layout::Column{layout::Align{new QMSpinner(kFlashSpinnerSize, kFlashSpinnerStroke), Qt::AlignCenter}}
@@ -195,7 +194,7 @@ QWidget* flashSpinnerPage(const QString& objectName)
     return page;
 }
 
-QWidget* flashRebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
+QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
 {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
@@ -214,9 +213,9 @@ QWidget* flashRebuilt(std::function<void(QVBoxLayout*)> fill, Space gap)
     return holder;
 }
 
-// --- FlashSegmented
+// --- Segmented
 
-FlashSegmented::FlashSegmented(Options options, const QString& key, QWidget* parent)
+Segmented::Segmented(Options options, const QString& key, QWidget* parent)
     : QWidget(parent), _options(std::move(options))
 {
     setObjectName(key);
@@ -225,7 +224,7 @@ FlashSegmented::FlashSegmented(Options options, const QString& key, QWidget* par
     row->setSpacing(0);
     const int count = int(_options.size());
     for (int i = 0; i < count; ++i) {
-        auto* segment = new FlashSegment(_options[size_t(i)].second, i, count, this);
+        auto* segment = new PageSegment(_options[size_t(i)].second, i, count, this);
         const QString value = _options[size_t(i)].first;
         segment->setObjectName(key + QStringLiteral("-") + value);
         connect(segment, &QAbstractButton::clicked, this, [this, segment, value](bool) {
@@ -238,16 +237,16 @@ FlashSegmented::FlashSegmented(Options options, const QString& key, QWidget* par
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void FlashSegmented::setCurrent(const QString& value)
+void Segmented::setCurrent(const QString& value)
 {
     _current = value;
     for (size_t i = 0; i < _segments.size(); ++i)
         _segments[i]->setChecked(_options[i].first == value);
 }
 
-// --- FlashPickRow
+// --- PickRow
 
-FlashPickRow::FlashPickRow(Mark mark, const QString& title, QWidget* trailing, QWidget* parent)
+PickRow::PickRow(Mark mark, const QString& title, QWidget* trailing, QWidget* parent)
     : QAbstractButton(parent), _mark(mark)
 {
     setCheckable(true);
@@ -255,7 +254,7 @@ FlashPickRow::FlashPickRow(Mark mark, const QString& title, QWidget* trailing, Q
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setText(title);
-    _title = flashText(title, FlashText::body, this);
+    _title = flashpages::text(title, Text::body, this);
     _title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kFlashMarkSlot, 0, 0, 0);
@@ -269,19 +268,19 @@ FlashPickRow::FlashPickRow(Mark mark, const QString& title, QWidget* trailing, Q
     connect(this, &QAbstractButton::toggled, this, [this](bool) { update(); });
 }
 
-QSize FlashPickRow::sizeHint() const
+QSize PickRow::sizeHint() const
 {
     const QSize inner = layout() ? layout()->sizeHint() : QSize();
     return {inner.width(), qMax(kFlashRowHeight, inner.height() + px(Space::s))};
 }
 
-QSize FlashPickRow::minimumSizeHint() const
+QSize PickRow::minimumSizeHint() const
 {
     const QSize inner = layout() ? layout()->minimumSize() : QSize();
     return {inner.width(), qMax(kFlashRowHeight, inner.height())};
 }
 
-void FlashPickRow::paintEvent(QPaintEvent*)
+void PickRow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -317,13 +316,13 @@ void FlashPickRow::paintEvent(QPaintEvent*)
     }
 }
 
-void FlashPickRow::focusInEvent(QFocusEvent* e)
+void PickRow::focusInEvent(QFocusEvent* e)
 {
     _keyboardFocus = isKeyboardFocus(e);
     QAbstractButton::focusInEvent(e);
 }
 
-void FlashPickRow::focusOutEvent(QFocusEvent* e)
+void PickRow::focusOutEvent(QFocusEvent* e)
 {
     _keyboardFocus = false;
     QAbstractButton::focusOutEvent(e);
@@ -331,7 +330,7 @@ void FlashPickRow::focusOutEvent(QFocusEvent* e)
 
 // --- The drop-down
 
-void styleFlashDropdown(QComboBox* box)
+void styleDropdown(QComboBox* box)
 {
     watchTheme(box, [box] {
         const AppTheme& theme = activeTheme();
@@ -345,27 +344,27 @@ void styleFlashDropdown(QComboBox* box)
                            "QComboBox QAbstractItemView { background: %1; color: %2;"
                            " selection-background-color: %6; selection-color: %7; }")
                                .arg(theme.input.fill.name(), scheme.onSurface.name(), scheme.outline.name(),
-                                    scheme.primary.name(), flashSecondaryColor().name(),
+                                    scheme.primary.name(), secondaryColor().name(),
                                     scheme.secondaryContainer.name(), scheme.onSecondaryContainer.name()));
     });
 }
 
-// --- FlashChoiceCard
+// --- ChoiceCard
 
-FlashChoiceCard::FlashChoiceCard(QMIconKind icon, const QString& title, const QString& subtitle,
-                                 std::function<void()> onTap, QWidget* parent)
+ChoiceCard::ChoiceCard(QMIconKind icon, const QString& title, const QString& subtitle,
+                       std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), _onTap(std::move(onTap))
 {
     auto* iconView = new QMIconView(icon, kFlashChoiceIcon, accent);
-    auto* titleLabel = flashText(title, FlashText::title);
+    auto* titleLabel = flashpages::text(title, Text::title);
     titleLabel->setObjectName(QStringLiteral("flash-choice-title"));
-    _subtitle = flashText(subtitle, FlashText::secondary);
+    _subtitle = flashpages::text(subtitle, Text::secondary);
     _subtitle->setObjectName(QStringLiteral("flash-choice-subtitle"));
     _subtitle->setVisible(!subtitle.isEmpty());
     _spinner = new QMSpinner(kFlashChoiceSpinner);
     _spinner->setVisible(false);
     _chevron = new QMIconView(QMIconKind::chevronRight, kFlashChoiceIcon,
-                              [](const AppTheme&) { return flashSecondaryColor(); });
+                              [](const AppTheme&) { return secondaryColor(); });
     auto* texts = layout::Column{titleLabel, _subtitle}.spacing(Space::xxs).widget();
     auto* inner =
         layout::Row{layout::Align{iconView, Qt::AlignVCenter}, layout::Grow{texts, 1},
@@ -378,19 +377,19 @@ FlashChoiceCard::FlashChoiceCard(QMIconKind icon, const QString& title, const QS
     layout::Column{_card}.spacing(Space::none).attachTo(this);
 }
 
-void FlashChoiceCard::setBusy(bool busy)
+void ChoiceCard::setBusy(bool busy)
 {
     _spinner->setVisible(busy);
     _chevron->setVisible(!busy);
 }
 
-void FlashChoiceCard::setSubtitle(const QString& subtitle)
+void ChoiceCard::setSubtitle(const QString& subtitle)
 {
     _subtitle->setText(subtitle);
     _subtitle->setVisible(!subtitle.isEmpty());
 }
 
-void FlashChoiceCard::setTappable(bool tappable)
+void ChoiceCard::setTappable(bool tappable)
 {
     _tappable = tappable;
     if (tappable && _onTap) {
@@ -402,4 +401,4 @@ void FlashChoiceCard::setTappable(bool tappable)
     setEnabled(tappable && _onTap);
 }
 
-} // namespace qm
+} // namespace qm::flashpages

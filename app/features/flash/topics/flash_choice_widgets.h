@@ -4,11 +4,11 @@
 // a dense tick or radio row, a drop-down in the theme's colours and the picker's choice card.
 // Every control takes Tab focus and shows a focus ring only for keyboard focus.
 //
-//   QVBoxLayout* list = qm::flashColumn(body, u"flash-topics-list"_s);
-//   auto* mode = new qm::FlashSegmented({{u"WHOLE"_s, u"Whole subject"_s}, ...}, u"custom-mode"_s);
+//   QVBoxLayout* list = qm::flashpages::column(body, u"flash-topics-list"_s);
+//   auto* mode = new qm::flashpages::Segmented({{u"WHOLE"_s, u"Whole subject"_s}, ...}, u"custom-mode"_s);
 //   mode->onChosen = [weak](const QString& value) { ... };
-//   qm::bindProperty(mode, &qm::FlashSegmented::setCurrent, [c] { return c->mode(); });
-//   auto* row = new qm::FlashPickRow(qm::FlashPickRow::Mark::tick, u"Forces"_s, chip);
+//   qm::bindProperty(mode, &qm::flashpages::Segmented::setCurrent, [c] { return c->mode(); });
+//   auto* row = new qm::flashpages::PickRow(qm::flashpages::PickRow::Mark::tick, u"Forces"_s, chip);
 #include "app/core/screen/layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -27,40 +27,42 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace qm {
-
 class QMCard;
 class QMIconView;
 class QMSpinner;
+} // namespace qm
+
+namespace qm::flashpages {
 
 // The widest the pages' column grows.
-inline constexpr int flashColumnMaxWidth = 760;
+inline constexpr int columnMaxWidth = 760;
 
-// A scroll area added to `body` holding a column centred up to flashColumnMaxWidth, with the
+// A scroll area added to `body` holding a column centred up to columnMaxWidth, with the
 // page insets; returns the column's layout.
-QVBoxLayout* flashColumn(QStackedWidget* body, const QString& objectName, Space gap = Space::m);
+QVBoxLayout* column(QStackedWidget* body, const QString& objectName, Space gap = Space::m);
 
-enum class FlashText { heading, title, body, secondary, caption, section, error };
+enum class Text { heading, title, body, secondary, caption, section, error };
 // A word-wrapped plain-text label in one of the pages' styles.
-QMLabel* flashText(const QString& text, FlashText style, QWidget* parent = nullptr);
+QMLabel* text(const QString& text, Text style, QWidget* parent = nullptr);
 // The theme's secondary text colour.
-QColor flashSecondaryColor();
+QColor secondaryColor();
 // A one-pixel divider in the theme's outline colour.
-QWidget* flashDivider();
+QWidget* divider();
 // A centred spinner page.
-QWidget* flashSpinnerPage(const QString& objectName);
+QWidget* spinnerPage(const QString& objectName);
 // A holder whose rows `fill` adds to its column; emptied and filled again (one run per
 // event-loop turn) whenever an observable that `fill` read changes. Bindings made inside the
 // rows follow their own reads only.
-QWidget* flashRebuilt(std::function<void(QVBoxLayout*)> fill, Space gap = Space::m);
+QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap = Space::m);
 
 // A row of joined segments, one of which is selected (no tick mark). Each segment is named
 // `key` + "-" + its value; the row itself is named `key`.
-class FlashSegmented : public QWidget
+class Segmented : public QWidget
 {
     Q_OBJECT
 public:
     using Options = std::vector<std::pair<QString, QString>>; // value, label
-    FlashSegmented(Options options, const QString& key, QWidget* parent = nullptr);
+    Segmented(Options options, const QString& key, QWidget* parent = nullptr);
 
     void setCurrent(const QString& value);
     QString current() const { return _current; }
@@ -75,12 +77,12 @@ private:
 
 // A dense row with a leading tick box or radio mark, a title and an optional trailing widget;
 // the whole row toggles. Disabled rows draw faded.
-class FlashPickRow : public QAbstractButton
+class PickRow : public QAbstractButton
 {
     Q_OBJECT
 public:
     enum class Mark { tick, radio };
-    FlashPickRow(Mark mark, const QString& title, QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    PickRow(Mark mark, const QString& title, QWidget* trailing = nullptr, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -96,17 +98,17 @@ private:
 };
 
 // A drop-down in the theme's input colours.
-void styleFlashDropdown(QComboBox* box);
+void styleDropdown(QComboBox* box);
 
 // The picker's choice: a card with an icon in the accent blue, a title, an optional subtitle in
 // the secondary colour and, at its end, a small spinner while busy, else a chevron.
-class FlashChoiceCard : public QWidget
+class ChoiceCard : public QWidget
 {
     Q_OBJECT
 public:
     static inline const QColor accent{0x2F, 0x6F, 0xED};
-    FlashChoiceCard(QMIconKind icon, const QString& title, const QString& subtitle,
-                    std::function<void()> onTap, QWidget* parent = nullptr);
+    ChoiceCard(QMIconKind icon, const QString& title, const QString& subtitle, std::function<void()> onTap,
+               QWidget* parent = nullptr);
     void setBusy(bool busy);
     void setSubtitle(const QString& subtitle);
     void setTappable(bool tappable);
@@ -122,4 +124,4 @@ private:
     bool _tappable = true;
 };
 
-} // namespace qm
+} // namespace qm::flashpages

@@ -19,7 +19,7 @@ namespace {
 
 constexpr Space kPickGap = Space::s;
 
-enum class PickPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
+enum class PickerPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 } // namespace
 
@@ -36,7 +36,7 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
 
     auto* appBar = new QMAppBar(c->routeTitle().value_or(QStringLiteral("Flash")), {}, this);
     auto* body = new QStackedWidget(this);
-    body->addWidget(flashSpinnerPage(QStringLiteral("flash-pick-spinner")));
+    body->addWidget(flashpages::spinnerPage(QStringLiteral("flash-pick-spinner")));
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
                                             if (auto picker = weak.lock()) picker->load();
                                         });
@@ -46,18 +46,19 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
     auto* empty = new QMEmptyState(QStringLiteral("Nothing to flash from in this subject yet. Topics open as they are taught."), QMIconKind::bolt);
     empty->setObjectName(QStringLiteral("flash-pick-empty"));
     body->addWidget(empty);
-    QVBoxLayout* list = flashColumn(body, QStringLiteral("flash-pick-list"), kPickGap);
+    QVBoxLayout* list = flashpages::column(body, QStringLiteral("flash-pick-list"), kPickGap);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(PickPage::spinner);
-        if (c->error()) return int(PickPage::error);
-        if (c->isEmpty()) return int(PickPage::empty);
-        return int(PickPage::list);
+        if (c->loading()) return int(PickerPage::spinner);
+        if (c->error()) return int(PickerPage::error);
+        if (c->isEmpty()) return int(PickerPage::empty);
+        return int(PickerPage::list);
     });
 
-    list->addWidget(flashText(QStringLiteral("What should it cover?"), FlashText::heading));
-    auto* whole = new FlashChoiceCard(QMIconKind::book, QStringLiteral("Whole course"), QString(), [weak] {
-                                          if (auto picker = weak.lock()) picker->startWholeCourse();
-                                      });
+    list->addWidget(flashpages::text(QStringLiteral("What should it cover?"), flashpages::Text::heading));
+    auto* whole =
+        new flashpages::ChoiceCard(QMIconKind::book, QStringLiteral("Whole course"), QString(), [weak] {
+                                       if (auto picker = weak.lock()) picker->startWholeCourse();
+                                   });
     whole->card()->setObjectName(QStringLiteral("flash-pick-whole"));
     autorun(whole, [whole, c] {
         c->restricted();
@@ -68,14 +69,14 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
     });
     list->addWidget(whole);
 
-    auto* caption = flashText(QStringLiteral("Or a topic"), FlashText::section);
+    auto* caption = flashpages::text(QStringLiteral("Or a topic"), flashpages::Text::section);
     caption->setContentsMargins(0, px(Space::s), 0, 0);
     bindVisible(caption, [c] { return !c->topics().empty(); });
     list->addWidget(caption);
-    list->addWidget(flashRebuilt(
+    list->addWidget(flashpages::rebuilt(
         [c, weak](QVBoxLayout* column) {
             for (const auto& topic : c->topics()) {
-                auto* choice = new FlashChoiceCard(
+                auto* choice = new flashpages::ChoiceCard(
                     QMIconKind::folder, topic.title.value_or(QStringLiteral("Topic")),
                                                              c->topicSubtitle(topic), [weak, topic] {
                                                                  if (auto picker = weak.lock())

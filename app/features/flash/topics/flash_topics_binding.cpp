@@ -15,7 +15,7 @@
 
 namespace qm {
 
-std::optional<QString> flashRouteTitle(const QVariant& arguments)
+std::optional<QString> flashpages::routeTitle(const QVariant& arguments)
 {
     if (arguments.typeId() != QMetaType::QVariantMap) return std::nullopt;
     const QVariant title = arguments.toMap().value(QStringLiteral("title"));
@@ -29,7 +29,7 @@ void FlashTopicsBinding::dependencies(const RouteContext& route)
     FlashTopicsController::Inputs inputs;
     inputs.spaceId = route.param(QStringLiteral("spaceId"));
     inputs.courseId = route.param(QStringLiteral("courseId"));
-    inputs.routeTitle = flashRouteTitle(route.arguments);
+    inputs.routeTitle = flashpages::routeTitle(route.arguments);
     inputs.navigator = route.navigator;
     inputs.clock = &route.clock();
     registry->lazyPut<FlashTopicsController>([registry, inputs]() mutable {
@@ -45,7 +45,7 @@ void CustomFlashBinding::dependencies(const RouteContext& route)
     CustomFlashController::Inputs inputs;
     inputs.spaceId = route.param(QStringLiteral("spaceId"));
     inputs.courseId = route.param(QStringLiteral("courseId"));
-    inputs.routeTitle = flashRouteTitle(route.arguments);
+    inputs.routeTitle = flashpages::routeTitle(route.arguments);
     inputs.navigator = route.navigator;
     registry->lazyPut<CustomFlashController>([registry, inputs]() mutable {
         inputs.statesOn = flash::flashTopicStatesEnabled(registry);
@@ -61,7 +61,7 @@ void FlashPickerBinding::dependencies(const RouteContext& route)
     FlashPickerController::Inputs inputs;
     inputs.spaceId = route.param(QStringLiteral("spaceId"));
     inputs.courseId = route.param(QStringLiteral("courseId"));
-    inputs.routeTitle = flashRouteTitle(route.arguments);
+    inputs.routeTitle = flashpages::routeTitle(route.arguments);
     inputs.navigator = route.navigator;
     registry->lazyPut<FlashPickerController>([registry, inputs]() mutable {
         FeatureFlagService* flags = registry->findOrNull<FeatureFlagService>().get();

@@ -13,8 +13,10 @@
 
 namespace qm {
 
+namespace flashpages {
 // The text under "title" when the arguments are a map holding one; else none.
-std::optional<QString> flashRouteTitle(const QVariant& arguments);
+std::optional<QString> routeTitle(const QVariant& arguments);
+} // namespace flashpages
 
 class FlashTopicsBinding : public Binding
 {

@@ -44,6 +44,7 @@ FlashTopicsController::FlashTopicsController(Inputs inputs)
               return s != kTopicsReady && s != kTopicsPreparing && s != kTopicsPassed;
           });
       }),
+      refreshing([this] { return loading() && !states().empty(); }),
       _in(std::move(inputs))
 {}
 

@@ -80,6 +80,8 @@ public:
     Computed<std::vector<qm::api::FlashTopicStateDto>> preparing;
     Computed<std::vector<qm::api::FlashTopicStateDto>> passed;
     Computed<std::vector<qm::api::FlashTopicStateDto>> notTaught;
+    // Loading again while states are shown.
+    Computed<bool> refreshing;
 
     // "routeTitle", else the server's course title, else "Topics".
     QString title() const;

@@ -36,22 +36,23 @@ constexpr int kTopicsCardPadding = 16;
 constexpr int kTopicsLineIcon = 18;
 constexpr int kTopicsTestMinutes = 30;
 
-enum class TopicsPage : int { spinner = 0, error = 1, off = 2, notApplied = 3, list = 4 };
+enum class StatesPage : int { spinner = 0, error = 1, off = 2, notApplied = 3, list = 4 };
 
 const QString kTopicsDot = QStringLiteral(" · ");
 
 // One line of a topic test block: a small icon and its text.
-QWidget* topicsLine(QMIconKind icon, const QString& text, const QString& key)
+QWidget* statesLine(QMIconKind icon, const QString& text, const QString& key)
 {
-    auto* view = new QMIconView(icon, kTopicsLineIcon, [](const AppTheme&) { return flashSecondaryColor(); });
-    auto* label = flashText(text, FlashText::body);
+    auto* view =
+        new QMIconView(icon, kTopicsLineIcon, [](const AppTheme&) { return flashpages::secondaryColor(); });
+    auto* label = flashpages::text(text, flashpages::Text::body);
     if (!key.isEmpty()) label->setObjectName(key);
     return layout::Row{layout::Align{view, Qt::AlignTop}, layout::Grow{label, 1}}.spacing(Space::s).widget();
 }
 
 // The block of a topic test's step: its lines and at most one button, 8 px apart.
-QWidget* topicTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak,
-                        const FlashTopicStateDto& state, TopicTestStep step)
+QWidget* statesTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak,
+                         const FlashTopicStateDto& state, TopicTestStep step)
 {
     const QString id = state.topicId.value_or(QString());
     const qm::api::FlashTopicTestStateDto test = state.topicTest.value_or(qm::api::FlashTopicTestStateDto{});
@@ -127,7 +128,7 @@ QWidget* topicTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsContr
     auto* block = new QWidget;
     if (!id.isEmpty()) block->setObjectName(QStringLiteral("flash-topic-block-") + id);
     auto* column = static_cast<QVBoxLayout*>(
-        layout::Column{topicsLine(icon, line, lineKey)}.spacing(Space::s).attachTo(block));
+        layout::Column{statesLine(icon, line, lineKey)}.spacing(Space::s).attachTo(block));
     if (!label.isEmpty()) {
         std::function<void()> action;
         if (acts)
@@ -138,8 +139,11 @@ QWidget* topicTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsContr
         button->setFullWidth(true);
         if (!id.isEmpty()) button->setObjectName(QStringLiteral("flash-topic-action-") + id);
         if (acts) {
-            bindEnabled(button, [c] { return !c->starting().has_value(); });
-            bindProperty(button, &QMButton::setBusy, [c, testId] { return c->starting() == testId; });
+            autorun(button, [button, c, testId] {
+                const auto& starting = c->starting();
+                button->setBusy(starting == testId);
+                button->setEnabled(!starting.has_value());
+            });
         } else {
             button->setEnabled(false);
         }
@@ -148,12 +152,12 @@ QWidget* topicTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsContr
     return block;
 }
 
-QWidget* topicCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak,
-                   const FlashTopicStateDto& state)
+QWidget* statesTopicCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak,
+                         const FlashTopicStateDto& state)
 {
     const QString id = state.topicId.value_or(QString());
     const QString current = state.state.value_or(QString());
-    auto* title = flashText(state.title.value_or(QStringLiteral("Topic")), FlashText::title);
+    auto* title = flashpages::text(state.title.value_or(QStringLiteral("Topic")), flashpages::Text::title);
     auto* chip = new TopicStateChip(state);
     auto* inner = new QWidget;
     auto* column = static_cast<QVBoxLayout*>(layout::Column{
@@ -162,21 +166,21 @@ QWidget* topicCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsController
                                                  .attachTo(inner));
     if (const auto remark = flash::remarkLine(state)) {
         const QString key = id.isEmpty() ? QString() : QStringLiteral("flash-topic-remark-") + id;
-        column->addWidget(topicsLine(QMIconKind::info, *remark, key));
+        column->addWidget(statesLine(QMIconKind::info, *remark, key));
     }
     if (current == QStringLiteral("PREPARING") || current == QStringLiteral("READY")) {
         auto* dots = new LastTenDots(state);
-        auto* meter = flashText(flash::meterLine(state), FlashText::secondary);
+        auto* meter = flashpages::text(flash::meterLine(state), flashpages::Text::secondary);
         column->addWidget(layout::Row{layout::Align{dots, Qt::AlignVCenter}, layout::Grow{meter, 1}}
                               .spacing(Space::m)
                               .widget());
     }
     if (current == QStringLiteral("PASSED"))
-        column->addWidget(flashText(flash::passedLine(state, c->now()), FlashText::secondary));
+        column->addWidget(flashpages::text(flash::passedLine(state, c->now()), flashpages::Text::secondary));
     const TopicTestStep step = flash::topicTestStep(state);
     if (step != TopicTestStep::none && step != TopicTestStep::passed) {
-        if (QWidget* block = topicTestBlock(c, weak, state, step)) {
-            column->addWidget(flashDivider());
+        if (QWidget* block = statesTestBlock(c, weak, state, step)) {
+            column->addWidget(flashpages::divider());
             column->addWidget(block);
         }
     }
@@ -185,28 +189,28 @@ QWidget* topicCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsController
     return card;
 }
 
-QWidget* topicsSection(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak,
+QWidget* statesSection(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak,
                        const QString& name, const QString& key, const std::vector<FlashTopicStateDto>& states,
                        bool readAhead)
 {
-    auto* header =
-        flashText(name + kTopicsDot + QString::number(qsizetype(states.size())), FlashText::section);
+    auto* header = flashpages::text(name + kTopicsDot + QString::number(qsizetype(states.size())),
+                                    flashpages::Text::section);
     header->setObjectName(QStringLiteral("flash-topics-section-") + key);
     auto* section = new QWidget;
     auto* column =
         static_cast<QVBoxLayout*>(layout::Column{header}.spacing(kTopicsSectionGap).attachTo(section));
     for (const auto& state : states)
-        column->addWidget(topicCard(c, weak, state));
+        column->addWidget(statesTopicCard(c, weak, state));
     if (readAhead)
-        column->addWidget(
-            flashText(QStringLiteral("Read ahead on any of these with Custom Flash."), FlashText::caption));
+        column->addWidget(flashpages::text(QStringLiteral("Read ahead on any of these with Custom Flash."),
+                                                          flashpages::Text::caption));
     return section;
 }
 
-QWidget* todaysFlashCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak)
+QWidget* statesTodayCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsController> weak)
 {
-    auto* title = flashText(QStringLiteral("Today's Flash"), FlashText::title);
-    auto* line = flashText(QString(), FlashText::secondary);
+    auto* title = flashpages::text(QStringLiteral("Today's Flash"), flashpages::Text::title);
+    auto* line = flashpages::text(QString(), flashpages::Text::secondary);
     line->setObjectName(QStringLiteral("flash-topics-line"));
     bindText(line, [c] { return c->recommendedLine(); });
     auto* start = new QMButton(QStringLiteral("Start today's Flash"), [weak] {
@@ -238,7 +242,7 @@ QWidget* todaysFlashCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsCont
     return card;
 }
 
-QMEmptyState* topicsEmpty(const QString& key, const QString& message, QMIconKind icon, const QString& action,
+QMEmptyState* statesEmpty(const QString& key, const QString& message, QMIconKind icon, const QString& action,
                           std::function<void()> run)
 {
     auto* state = new QMEmptyState(message, icon, action, std::move(run));
@@ -271,7 +275,7 @@ FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controll
     bindVisible(refresh, [c] { return c->statesOn(); });
     QMAppBarOptions bar;
     bar.actions = {refresh};
-    bar.bottom = new RefreshingStrip(c->loading, _never);
+    bar.bottom = new RefreshingStrip(c->refreshing, _never);
     auto* appBar = new QMAppBar(c->routeTitle().value_or(QStringLiteral("Topics")), bar, this);
     for (const QKeySequence& keys :
          {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
@@ -281,31 +285,31 @@ FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controll
     }
 
     auto* body = new QStackedWidget(this);
-    body->addWidget(flashSpinnerPage(QStringLiteral("flash-topics-spinner")));
-    auto* errorState = topicsEmpty(QStringLiteral("flash-topics-error"), QString(), QMIconKind::errorOutline,
+    body->addWidget(flashpages::spinnerPage(QStringLiteral("flash-topics-spinner")));
+    auto* errorState = statesEmpty(QStringLiteral("flash-topics-error"), QString(), QMIconKind::errorOutline,
                                                   QStringLiteral("Retry"), reload);
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
-    body->addWidget(topicsEmpty(
+    body->addWidget(statesEmpty(
         QStringLiteral("flash-topics-off"),
                        QStringLiteral("Topic states aren't switched on, so Flash works as before."),
                                       QMIconKind::bolt, QStringLiteral("Open Flash topics"), openPicker));
-    body->addWidget(topicsEmpty(
+    body->addWidget(statesEmpty(
         QStringLiteral("flash-topics-not-applied"),
                        QStringLiteral("This class doesn't tick its topics, so Flash works as before here."),
                                       QMIconKind::bolt, QStringLiteral("Open Flash topics"), openPicker));
-    QVBoxLayout* list = flashColumn(body, QStringLiteral("flash-topics-list"), kTopicsGap);
+    QVBoxLayout* list = flashpages::column(body, QStringLiteral("flash-topics-list"), kTopicsGap);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         const bool none = c->states().empty();
-        if (c->loading() && none) return int(TopicsPage::spinner);
-        if (c->error() && none) return int(TopicsPage::error);
-        if (!c->statesOn()) return int(TopicsPage::off);
-        if (!c->statesApply()) return int(TopicsPage::notApplied);
-        return int(TopicsPage::list);
+        if (c->loading() && none) return int(StatesPage::spinner);
+        if (c->error() && none) return int(StatesPage::error);
+        if (!c->statesOn()) return int(StatesPage::off);
+        if (!c->statesApply()) return int(StatesPage::notApplied);
+        return int(StatesPage::list);
     });
 
-    list->addWidget(todaysFlashCard(c, weak));
-    list->addWidget(flashRebuilt(
+    list->addWidget(statesTodayCard(c, weak));
+    list->addWidget(flashpages::rebuilt(
         [c, weak](QVBoxLayout* sections) {
             c->states();
             const struct
@@ -321,7 +325,7 @@ FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controll
             };
             for (const auto& group : groups) {
                 if (group.states.empty()) continue;
-                sections->addWidget(topicsSection(c, weak, QString::fromLatin1(group.name),
+                sections->addWidget(statesSection(c, weak, QString::fromLatin1(group.name),
                                                   QString::fromLatin1(group.key), group.states,
                                                   QByteArrayView(group.key) == "not-taught"));
             }
