@@ -114,6 +114,9 @@ private:
                                  QString chosenDifficulty, qint64 chosenCount);
 
     Inputs _in;
+    // Rises with every first-page load: an answer of an older run (a first page, or a next page
+    // asked for before the list was read afresh) is dropped.
+    quint64 _run = 0;
 };
 
 } // namespace qm

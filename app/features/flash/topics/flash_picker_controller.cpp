@@ -47,14 +47,17 @@ Job<> FlashPickerController::runLoad()
 {
     loading.set(true);
     error.set(std::nullopt);
+    const quint64 run = ++_run;
     try {
         const auto answer = co_await _in.flash->topics(_in.spaceId, _in.courseId, 0);
+        if (run != _run) co_return;
         topics.set(answer.items.value_or(std::vector<qm::api::FlashTopicDto>{}));
         wholeCourseQuestions.set(answer.wholeCourseQuestions.value_or(0));
         restricted.set(answer.restricted.value_or(false));
         page.set(0);
         totalPages.set(answer.totalPages.value_or(1));
     } catch (...) {
+        if (run != _run) co_return;
         error.set(ApiErrorMapper::map(std::current_exception()).message);
     }
     loading.set(false);
@@ -69,8 +72,13 @@ void FlashPickerController::loadMore()
 
 Job<> FlashPickerController::runLoadMore()
 {
+    const quint64 run = _run;
     try {
         const auto answer = co_await _in.flash->topics(_in.spaceId, _in.courseId, page() + 1);
+        if (run != _run) { // read afresh meanwhile: this page belongs to the old list
+            loadingMore.set(false);
+            co_return;
+        }
         topics.update([&answer](std::vector<qm::api::FlashTopicDto>& list) {
             if (answer.items) list.insert(list.end(), answer.items->begin(), answer.items->end());
         });

@@ -114,8 +114,10 @@ Job<> FlashTopicsController::runLoad()
 {
     loading.set(true);
     error.set(std::nullopt);
+    const quint64 run = ++_run;
     try {
         const auto answer = co_await _in.flash->topicStates(_in.spaceId, _in.courseId, 0);
+        if (run != _run) co_return;
         states.set(answer.items.value_or(std::vector<qm::api::FlashTopicStateDto>{}));
         statesApply.set(answer.statesApply.value_or(false));
         recommendedDone.set(answer.recommendedDone.value_or(false));
@@ -123,6 +125,7 @@ Job<> FlashTopicsController::runLoad()
         page.set(0);
         totalPages.set(answer.totalPages.value_or(1));
     } catch (...) {
+        if (run != _run) co_return;
         error.set(ApiErrorMapper::map(std::current_exception()).message);
     }
     loading.set(false);
@@ -137,8 +140,13 @@ void FlashTopicsController::loadMore()
 
 Job<> FlashTopicsController::runLoadMore()
 {
+    const quint64 run = _run;
     try {
         const auto answer = co_await _in.flash->topicStates(_in.spaceId, _in.courseId, page() + 1);
+        if (run != _run) { // read afresh meanwhile: this page belongs to the old list
+            loadingMore.set(false);
+            co_return;
+        }
         states.update([&answer](std::vector<qm::api::FlashTopicStateDto>& list) {
             if (answer.items) list.insert(list.end(), answer.items->begin(), answer.items->end());
         });

@@ -110,6 +110,9 @@ private:
     [[nodiscard]] Job<> runStartTopicTest(qm::api::FlashTopicStateDto state, QString topicTestId);
 
     Inputs _in;
+    // Rises with every first-page load: an answer of an older run (a first page, or a next page
+    // asked for before the list was read afresh) is dropped.
+    quint64 _run = 0;
 };
 
 } // namespace qm
