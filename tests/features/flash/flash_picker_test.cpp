@@ -229,6 +229,22 @@ TEST_F(FlashPickerScreen, ASessionWithoutItsIdsIsRefusedAndNothingIsRemembered)
     EXPECT_TRUE(playerPath().isEmpty());
 }
 
+TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
+{
+    setup({});
+    const QJsonObject stale{{"wholeCourseQuestions", 3},
+                            {"items", QJsonArray{QJsonObject{{"topicId", "stale"}, {"title", "Stale"}}}},
+                            {"totalPages", 1}};
+    screen.service().failNext("GET", "/api/v1/flash/topics",
+                              Failure::answer(test::FakeResponse::json(200, stale)).after(800ms));
+    ASSERT_TRUE(screen.open(Routes::flashPickPath(kSpace, kCourse), titled()));
+    picker()->load(); // "Retry" while the first answer is still on its way
+    ASSERT_TRUE(screen.waitFor("flash-pick-topic-topic-motion"));
+    spin(1100);
+    EXPECT_FALSE(screen.find<QWidget>("flash-pick-topic-stale"));
+    EXPECT_EQ(picker()->wholeCourseQuestions(), 62);
+}
+
 TEST_F(FlashPickerScreen, AFailedLoadOffersRetry)
 {
     setup({});
