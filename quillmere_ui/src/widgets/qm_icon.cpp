@@ -429,6 +429,22 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawRoundedRect(QRectF(4, 13, 7, 7), 1, 1);
         p.drawRoundedRect(QRectF(13, 13, 7, 7), 1, 1);
         return;
+    case QMIconKind::chevronRight:
+        p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(15, 12), QPointF(9.5, 17.5)}));
+        return;
+    case QMIconKind::sliders:
+        // Three rails, each with its knob at a different place.
+        p.drawLine(QPointF(4, 7), QPointF(20, 7));
+        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        p.drawLine(QPointF(4, 17), QPointF(20, 17));
+        circleDot(p, QPointF(15, 7), 2.2);
+        circleDot(p, QPointF(8, 12), 2.2);
+        circleDot(p, QPointF(13, 17), 2.2);
+        return;
+    case QMIconKind::clock:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14)}));
+        return;
     }
 }
 

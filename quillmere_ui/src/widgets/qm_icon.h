@@ -66,6 +66,10 @@ enum class QMIconKind {
     quiz,
     folder,
     mosaic,
+    // Flash topics, custom Flash and the picker.
+    chevronRight,
+    sliders,
+    clock,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
