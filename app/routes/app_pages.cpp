@@ -58,6 +58,10 @@
 #include "app/features/tests/list/tests_list_view.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
+#include "app/features/flash/taught/bindings/flash_taught_binding.h"
+#include "app/features/flash/taught/bindings/topic_test_review_binding.h"
+#include "app/features/flash/taught/views/flash_taught_view.h"
+#include "app/features/flash/taught/views/topic_test_review_view.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/feature_switches.h"
 #include "app/routes/route_guards.h"
@@ -178,6 +182,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::testResult, screen<TestResultBinding, TestResultView>()},
         {Routes::review, screen<ReviewCodeBinding, ReviewCodeView>()},
         {Routes::reviewSession, screen<ReviewSessionBinding, ReviewSessionView>()},
+        {Routes::flashTaught, screen<FlashTaughtBinding, FlashTaughtView>()},
+        {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
     };
     return screens;
 }

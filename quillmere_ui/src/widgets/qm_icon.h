@@ -56,6 +56,12 @@ enum class QMIconKind {
     quiz,
     folder,
     mosaic,
+    // The taught-topics page and the topic test review.
+    schedule,
+    article,
+    edit,
+    check,
+    chevronRight,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
