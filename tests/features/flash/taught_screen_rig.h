@@ -5,6 +5,7 @@
 
 #include "app/core/services/feature_flag_service.h"
 #include "app/core/services/flash_service.h"
+#include "app/core/services/question_bank_service.h"
 #include "app/core/services/test_service.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/taught/bindings/flash_taught_binding.h"
@@ -15,6 +16,9 @@
 #include "platform/storage/key_value_box.h"
 #include "quillmere_api_client/api/feature_flags_api.h"
 #include "quillmere_api_client/api/flash_api.h"
+#include "quillmere_api_client/api/question_assets_api.h"
+#include "quillmere_api_client/api/questions_api.h"
+#include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/api/tests_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 
@@ -69,6 +73,16 @@ public:
             true);
         flash = std::make_shared<FlashService>(std::make_shared<api::FlashApi>(transport), *box);
         registry.put(flash, {}, true);
+        // The question bank resolves the review's figures.
+        QuestionBankService::Collaborators bank;
+        bank.questions = std::make_shared<api::QuestionsApi>(transport);
+        bank.stimuli = std::make_shared<api::StimuliApi>(transport);
+        bank.assets = std::make_shared<api::QuestionAssetsApi>(transport);
+        bank.transport = transport;
+        bank.clock = screen.fakeClock();
+        auto questionBank = std::make_shared<QuestionBankService>(std::move(bank));
+        registry.put(questionBank, {}, true);
+        registry.put<QuestionAssetResolver>(questionBank, {}, true);
         KeyValueBox* boxPointer = box.get();
         registry.put(std::make_shared<TestService>(
                          std::make_shared<api::TestsApi>(transport), transport,

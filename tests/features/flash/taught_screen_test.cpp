@@ -202,12 +202,13 @@ TEST_F(TaughtScreen, ApprovingAHeldTestOpensItAndTheServiceRemembers)
     auto& s = rig.screen;
     ASSERT_TRUE(s.waitFor(u"taught-approve-topic-forces"_s));
     ASSERT_TRUE(s.click(u"taught-approve-topic-forces"_s));
-    ASSERT_TRUE(s.waitUntil([&] { return !s.find(u"taught-approve-topic-forces"_s); }));
+    // Approved: the counts show in place of the button, and nothing waits for a check.
+    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-forces"_s));
+    EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
     EXPECT_FALSE(s.find(u"taught-held-summary"_s));
-    EXPECT_TRUE(s.find(u"taught-counts-topic-forces"_s)); // approved: the counts show
     // Opened again, the page reads the same state from the service.
     ASSERT_TRUE(rig.openTaught());
-    ASSERT_TRUE(s.waitFor(u"taught-topic-test-topic-forces"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-forces"_s));
     EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
     EXPECT_FALSE(s.find(u"taught-held-summary"_s));
 }

@@ -365,11 +365,11 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
     ASSERT_TRUE(s.click(u"review-approve"_s));
     ASSERT_TRUE(
         s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"10 questions · open to students"_s; }));
-    EXPECT_FALSE(s.find(u"review-approve"_s));
+    EXPECT_TRUE(s.waitUntil([&] { return !s.find(u"review-approve"_s); }));
     // Back on the taught page, the same state shows.
     s.navigator().back();
-    ASSERT_TRUE(s.waitFor(u"taught-topic-test-topic-forces"_s));
-    ASSERT_TRUE(s.waitUntil([&] { return !s.find(u"taught-approve-topic-forces"_s); }));
+    ASSERT_TRUE(s.waitFor(u"taught-counts-topic-forces"_s));
+    EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
     EXPECT_FALSE(s.find(u"taught-held-summary"_s));
 }
 

@@ -276,16 +276,18 @@ QWidget* taughtResultsBar(const FlashClassTopicTestDto& test)
 
 QWidget* taughtCounts(const FlashClassTopicTestDto& test, const QString& topicId)
 {
-    auto* row = layout::Row{
-        taughtText(QStringLiteral("%1 passed").arg(test.passed.value_or(0)), TaughtText::smallSecondary),
-                   taughtText(QStringLiteral("%1 sat, not passed yet").arg(test.satNotPassed.value_or(0)),
-                                             TaughtText::smallSecondary),
-                              taughtText(QStringLiteral("%1 not sat").arg(test.notSat.value_or(0)),
-                                                        TaughtText::smallSecondary),
-                                         layout::Stretch{}}
-                                  .spacing(Space::l)
-                                  .widget();
+    auto* row = new QWidget;
     row->setObjectName(QStringLiteral("taught-counts-") + topicId);
+    auto* flow = new DetailFlowLayout(row, px(Space::l));
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString& text :
+         {QStringLiteral("%1 passed").arg(test.passed.value_or(0)),
+                         QStringLiteral("%1 sat, not passed yet").arg(test.satNotPassed.value_or(0)),
+                                        QStringLiteral("%1 not sat").arg(test.notSat.value_or(0))}) {
+        auto* label = taughtText(text, TaughtText::smallSecondary);
+        label->setWordWrap(false);
+        flow->addWidget(label);
+    }
     return row;
 }
 

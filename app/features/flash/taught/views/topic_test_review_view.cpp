@@ -137,7 +137,7 @@ QWidget* reviewOptionLine(const QuestionOptionDto& option, int index, ServiceReg
     row->setSpacing(px(Space::s));
     auto* letter = taughtText(label + QStringLiteral("."), TaughtText::bodyStrong);
     letter->setWordWrap(false);
-    row->addWidget(letter, 0, Qt::AlignTop);
+    row->addWidget(letter, 0, Qt::AlignVCenter);
     row->addWidget(reviewMarkdown(option.body.value_or(QString()), registry), 1);
     if (correct) {
         auto* mark = reviewColoured(
@@ -148,7 +148,7 @@ QWidget* reviewOptionLine(const QuestionOptionDto& option, int index, ServiceReg
                            },
                            600);
         mark->setWordWrap(false);
-        row->addWidget(mark, 0, Qt::AlignTop);
+        row->addWidget(mark, 0, Qt::AlignVCenter);
     }
     return box;
 }
@@ -368,6 +368,7 @@ QWidget* reviewQuestionCard(int number, int count, const FlashTopicTestReviewQue
         column->addWidget(toggle, 0, Qt::AlignLeft);
         column->addWidget(body);
     }
+    column->addStretch(1);
     auto* card = new QMCard(box, kReviewCardPadding);
     card->setObjectName(QStringLiteral("review-question-") + QString::number(number - 1));
     return card;
@@ -435,7 +436,8 @@ void TopicTestReviewView::build()
         header->setFullText(line);
         header->setVisible(!line.isEmpty());
     });
-    auto* titleBox = layout::Column{title, header}.spacing(Space::none).widget();
+    auto* titleBox =
+        layout::Column{layout::Stretch{}, title, header, layout::Stretch{}}.spacing(Space::none).widget();
     QMAppBarOptions bar;
     bar.titleContent = titleBox;
     auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
