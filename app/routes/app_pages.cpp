@@ -62,6 +62,10 @@
 #include "app/features/tests/list/tests_list_view.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
+#include "app/features/flash/taught/bindings/flash_taught_binding.h"
+#include "app/features/flash/taught/bindings/topic_test_review_binding.h"
+#include "app/features/flash/taught/views/flash_taught_view.h"
+#include "app/features/flash/taught/views/topic_test_review_view.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/feature_switches.h"
 #include "app/routes/route_guards.h"
@@ -185,6 +189,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::flashTopics, screen<FlashTopicsBinding, FlashTopicsView>()},
         {Routes::flashCustom, screen<CustomFlashBinding, CustomFlashView>()},
         {Routes::flashPick, screen<FlashPickerBinding, FlashPickerView>()},
+        {Routes::flashTaught, screen<FlashTaughtBinding, FlashTaughtView>()},
+        {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
     };
     return screens;
 }

@@ -445,6 +445,20 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14)}));
         return;
+    case QMIconKind::article:
+        p.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
+        p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
+        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        p.drawLine(QPointF(8.5, 16), QPointF(12.5, 16));
+        return;
+    case QMIconKind::edit:
+        p.drawPolygon(QPolygonF({QPointF(4, 20), QPointF(4.8, 16), QPointF(15.5, 5.3), QPointF(18.7, 8.5),
+                                 QPointF(8, 19.2)}));
+        p.drawLine(QPointF(13.3, 7.5), QPointF(16.5, 10.7));
+        return;
+    case QMIconKind::check:
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(9.5, 17), QPointF(19, 7.5)}));
+        return;
     }
 }
 

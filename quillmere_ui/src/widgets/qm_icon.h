@@ -70,6 +70,10 @@ enum class QMIconKind {
     chevronRight,
     sliders,
     clock,
+    // The taught-topics page and the topic test review.
+    article,
+    edit,
+    check,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
