@@ -56,6 +56,14 @@ enum class QMIconKind {
     quiz,
     folder,
     mosaic,
+    // Flash practice.
+    checkCircleFilled,
+    minusCircle,
+    tune,
+    flame,
+    taskDone,
+    bell,
+    replay,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
