@@ -27,15 +27,19 @@ const QString kPhysics = QStringLiteral("space-phy-ss2");
 const QString kMechanics = QStringLiteral("course-mech");
 const QString kGeneric = QStringLiteral("Something went wrong. Please try again.");
 
+// The fake service with the demo data, listening before the bench is made over it.
+struct DemoService : qm::test::FakeService
+{
+    DemoService()
+    {
+        qm::test::installDemoData(*this);
+        start();
+    }
+};
+
 class FlashHomeController : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qm::test::installDemoData(service);
-        service.start();
-    }
-
     qm::api::FlashTodaySubjectDto subject(const QString& courseId) const
     {
         for (const auto& s : bench.current->todaySubjects())
@@ -64,7 +68,7 @@ protected:
         return idle;
     }
 
-    qm::test::FakeService service;
+    DemoService service;
     FlashHomeBench bench{service};
 };
 

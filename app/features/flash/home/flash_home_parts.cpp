@@ -26,20 +26,20 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFlashSheets, "qm.flash.sheets")
 
-constexpr QRgb kFlashAccentBlue = 0xFF2F6FED;
-constexpr int kSheetHandleWidth = 36;
-constexpr int kSheetHandleHeight = 4;
-constexpr int kSheetMinWidth = 360;
-constexpr int kSheetRadioSize = 22;
-constexpr int kSheetSpinnerSize = 28;
-constexpr double kSheetDisabledOpacity = 0.5;
-constexpr int kSheetRowRadius = 10;
+constexpr QRgb kFlashHomeAccent = 0xFF2F6FED;
+constexpr int kFlashHomeSheetHandleWidth = 36;
+constexpr int kFlashHomeSheetHandleHeight = 4;
+constexpr int kFlashHomeSheetMinWidth = 360;
+constexpr int kFlashHomeSheetRadioSize = 22;
+constexpr int kFlashHomeSheetSpinnerSize = 28;
+constexpr double kFlashHomeSheetDisabledOpacity = 0.5;
+constexpr int kFlashHomeSheetRowRadius = 10;
 
 // Rebuilds its one child from `make` whenever what `make` read changes.
-class RebuiltHolder : public QWidget
+class FlashHomeRebuilt : public QWidget
 {
 public:
-    explicit RebuiltHolder(std::function<QWidget*()> make) : _layout(new QVBoxLayout(this))
+    explicit FlashHomeRebuilt(std::function<QWidget*()> make) : _layout(new QVBoxLayout(this))
     {
         _layout->setContentsMargins(0, 0, 0, 0);
         autorun(this, [this, make = std::move(make)] {
@@ -60,11 +60,11 @@ private:
 
 // One pressable row of a sheet: a leading widget, a title and an optional second line, and an
 // optional trailing widget. Clicks, Space and Return press it while it is enabled.
-class SheetRow : public QWidget
+class FlashHomeSheetRow : public QWidget
 {
 public:
-    SheetRow(QWidget* leading, const QString& title, const QString& line, QWidget* trailing,
-             std::function<void()> onPressed)
+    FlashHomeSheetRow(QWidget* leading, const QString& title, const QString& line, QWidget* trailing,
+                      std::function<void()> onPressed)
         : _onPressed(std::move(onPressed))
     {
         setFocusPolicy(Qt::StrongFocus);
@@ -76,8 +76,8 @@ public:
         if (leading) row->addWidget(leading, 0, Qt::AlignVCenter);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(px(Space::xxs));
-        lines->addWidget(flashLabel(title, rowTitleStyle(), this));
-        if (!line.isEmpty()) lines->addWidget(flashLabel(line, secondaryTextStyle(bodyMediumStyle()), this));
+        lines->addWidget(homeLabel(title, homeRowTitleStyle(), this));
+        if (!line.isEmpty()) lines->addWidget(homeLabel(line, secondaryTextStyle(bodyMediumStyle()), this));
         row->addLayout(lines, 1);
         if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
         watchTheme(this);
@@ -91,7 +91,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(activeTheme().colorScheme.surfaceContainerHighest);
-        p.drawRoundedRect(QRectF(rect()), kSheetRowRadius, kSheetRowRadius);
+        p.drawRoundedRect(QRectF(rect()), kFlashHomeSheetRowRadius, kFlashHomeSheetRowRadius);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -129,16 +129,16 @@ private:
     bool _hovered = false;
 };
 
-QWidget* sheetFrame(const QString& key, std::initializer_list<layout::Item> items)
+QWidget* flashHomeSheetFrame(const QString& key, std::initializer_list<layout::Item> items)
 {
     auto* sheet = new QWidget;
     sheet->setObjectName(key);
-    sheet->setMinimumWidth(kSheetMinWidth);
+    sheet->setMinimumWidth(kFlashHomeSheetMinWidth);
     layout::Column(items).spacing(Space::s).margins(Space::xl, Space::m).attachTo(sheet);
     return sheet;
 }
 
-const QStringList& sheetModes()
+const QStringList& flashHomeSheetModes()
 {
     static const QStringList modes{FlashSource::blend, FlashSource::taught, FlashSource::pastPaper,
                                    FlashSource::syllabus};
@@ -147,26 +147,28 @@ const QStringList& sheetModes()
 
 // One source: enabled for "BLEND" or an offered option; its second line is the server's reason
 // for a disabled row with one, else the mode's description.
-QWidget* sourceChoice(const std::shared_ptr<FlashController>& c, const qm::api::FlashCourseDto& course,
-                      const QString& mode, const std::optional<qm::api::SourceOption>& option, bool selected,
-                      std::function<void()> close)
+QWidget* flashHomeSourceChoice(const std::shared_ptr<FlashController>& c,
+                               const qm::api::FlashCourseDto& course, const QString& mode,
+                               const std::optional<qm::api::SourceOption>& option, bool selected,
+                               std::function<void()> close)
 {
     const bool enabled = mode == FlashSource::blend || (option && option->offered.value_or(false));
     QString line = FlashView::sourceDescription(mode);
     if (!enabled && option && option->reason && !option->reason->trimmed().isEmpty()) line = *option->reason;
-    auto* radio = new QMIconView(selected ? QMIconKind::radioFilled : QMIconKind::radioEmpty, kSheetRadioSize,
-                                 selected ? accentBlue() : QColor());
+    auto* radio = new QMIconView(selected ? QMIconKind::radioFilled : QMIconKind::radioEmpty,
+                                 kFlashHomeSheetRadioSize, selected ? homeAccent() : QColor());
     std::weak_ptr<FlashController> weak = c;
-    auto* row = new SheetRow(radio, FlashView::sourceLabel(mode), line, nullptr, [weak, course, mode, close] {
-        auto held = weak.lock();
-        if (held && held->chooseSource(course, mode)) close();
-    });
+    auto* row = new FlashHomeSheetRow(radio, FlashView::sourceLabel(mode), line, nullptr,
+                                      [weak, course, mode, close] {
+                                          auto held = weak.lock();
+                                          if (held && held->chooseSource(course, mode)) close();
+                                      });
     row->setObjectName(QStringLiteral("flash-source-option-") + mode);
     row->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     row->setEnabled(enabled);
     if (!enabled) {
         auto* effect = new QGraphicsOpacityEffect(row);
-        effect->setOpacity(kSheetDisabledOpacity);
+        effect->setOpacity(kFlashHomeSheetDisabledOpacity);
         row->setGraphicsEffect(effect);
     }
     return row;
@@ -174,19 +176,19 @@ QWidget* sourceChoice(const std::shared_ptr<FlashController>& c, const qm::api::
 
 } // namespace
 
-QColor accentBlue() { return QColor::fromRgba(kFlashAccentBlue); }
+QColor homeAccent() { return QColor::fromRgba(kFlashHomeAccent); }
 
-StyleOf headingStyle()
+StyleOf homeHeadingStyle()
 {
     return [](const AppTheme& t) { return t.textTheme.titleMedium; };
 }
 
-StyleOf rowTitleStyle()
+StyleOf homeRowTitleStyle()
 {
     return [](const AppTheme& t) { return t.textTheme.bodyLarge.withWeight(QFont::Medium); };
 }
 
-QMLabel* flashLabel(const QString& text, StyleOf style, QWidget* parent)
+QMLabel* homeLabel(const QString& text, StyleOf style, QWidget* parent)
 {
     auto* label = new QMLabel(text, std::move(style), parent);
     label->setTextFormat(Qt::PlainText);
@@ -194,7 +196,7 @@ QMLabel* flashLabel(const QString& text, StyleOf style, QWidget* parent)
     return label;
 }
 
-QMStatusTone chipTone(flash::SubjectChipKind kind)
+QMStatusTone homeChipTone(flash::SubjectChipKind kind)
 {
     switch (kind) {
     case flash::SubjectChipKind::preparing:
@@ -208,11 +210,14 @@ QMStatusTone chipTone(flash::SubjectChipKind kind)
 
 SheetHandle::SheetHandle(QWidget* parent) : QWidget(parent)
 {
-    setFixedHeight(kSheetHandleHeight + px(Space::s));
+    setFixedHeight(kFlashHomeSheetHandleHeight + px(Space::s));
     watchTheme(this);
 }
 
-QSize SheetHandle::sizeHint() const { return {kSheetHandleWidth, kSheetHandleHeight + px(Space::s)}; }
+QSize SheetHandle::sizeHint() const
+{
+    return {kFlashHomeSheetHandleWidth, kFlashHomeSheetHandleHeight + px(Space::s)};
+}
 
 void SheetHandle::paintEvent(QPaintEvent*)
 {
@@ -220,8 +225,9 @@ void SheetHandle::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(activeTheme().colorScheme.outlineVariant);
-    const QRectF bar((width() - kSheetHandleWidth) / 2.0, 0, kSheetHandleWidth, kSheetHandleHeight);
-    p.drawRoundedRect(bar, kSheetHandleHeight / 2.0, kSheetHandleHeight / 2.0);
+    const QRectF bar((width() - kFlashHomeSheetHandleWidth) / 2.0, 0, kFlashHomeSheetHandleWidth,
+                     kFlashHomeSheetHandleHeight);
+    p.drawRoundedRect(bar, kFlashHomeSheetHandleHeight / 2.0, kFlashHomeSheetHandleHeight / 2.0);
 }
 
 void openSourcesSheet(const std::shared_ptr<FlashController>& controller,
@@ -232,18 +238,18 @@ void openSourcesSheet(const std::shared_ptr<FlashController>& controller,
     std::weak_ptr<FlashController> weak = controller;
     auto sheet = showBottomSheet<bool>([weak, course](OverlayResult<bool> done) -> QWidget* {
         auto close = [done] { done.finish(true); };
-        auto* choices = new RebuiltHolder([weak, course, close]() -> QWidget* {
+        auto* choices = new FlashHomeRebuilt([weak, course, close]() -> QWidget* {
             auto c = weak.lock();
             if (!c) return nullptr;
             if (c->sourcesLoading()) {
-                auto* spinner = new QMSpinner(kSheetSpinnerSize);
+                auto* spinner = new QMSpinner(kFlashHomeSheetSpinnerSize);
                 spinner->setObjectName(QStringLiteral("flash-sources-loading"));
                 return layout::Column{layout::Align{spinner, Qt::AlignCenter}}
                     .margins(Space::none, Space::l)
                     .widget();
             }
             if (const auto failed = c->sourcesError()) {
-                auto* message = flashLabel(*failed, [](const AppTheme& t) {
+                auto* message = homeLabel(*failed, [](const AppTheme& t) {
                     return t.textTheme.bodyMedium.withColor(errorTextColor(t.colorScheme.brightness));
                 });
                 message->setObjectName(QStringLiteral("flash-sources-error"));
@@ -256,17 +262,17 @@ void openSourcesSheet(const std::shared_ptr<FlashController>& controller,
             auto* column = new QVBoxLayout(group);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(px(Space::xxs));
-            for (const QString& mode : sheetModes())
+            for (const QString& mode : flashHomeSheetModes())
                 column->addWidget(
-                    sourceChoice(c, course, mode, sourceFor(options, mode), mode == chosen, close));
+                    flashHomeSourceChoice(c, course, mode, sourceFor(options, mode), mode == chosen, close));
             return group;
         });
-        auto* title = flashLabel(QStringLiteral("Questions from"),
-                                                [](const AppTheme& t) { return t.textTheme.titleLarge; });
-        auto* name = flashLabel(course.title.value_or(
+        auto* title = homeLabel(QStringLiteral("Questions from"),
+                                               [](const AppTheme& t) { return t.textTheme.titleLarge; });
+        auto* name = homeLabel(course.title.value_or(
             QStringLiteral("Course")),
             secondaryTextStyle([](const AppTheme& t) { return t.textTheme.bodySmall; }));
-        return sheetFrame(
+        return flashHomeSheetFrame(
             QStringLiteral("flash-sources-sheet"),
                            {new SheetHandle, layout::Column{title, name}.spacing(Space::xxs), choices});
     });
@@ -290,8 +296,8 @@ void openCustomChoice(const std::shared_ptr<FlashController>& controller)
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(px(Space::xxs));
         for (const auto& subject : subjects) {
-            auto* row = new SheetRow(
-                new QMIconView(QMIconKind::book, FlashView::subjectIconSize, accentBlue()),
+            auto* row = new FlashHomeSheetRow(
+                new QMIconView(QMIconKind::book, FlashView::subjectIconSize, homeAccent()),
                 flash::flashCourseLabel(subject.code, subject.title), subject.spaceName.value_or(QString()),
                 new ChevronView({}, ChevronView::defaultSize), [weak, subject, done] {
                     done.finish(true);
@@ -301,9 +307,9 @@ void openCustomChoice(const std::shared_ptr<FlashController>& controller)
                                               subject.courseId.value_or(QString()));
             column->addWidget(row);
         }
-        auto* title = flashLabel(QStringLiteral("Custom Flash in which subject?"),
-                                                [](const AppTheme& t) { return t.textTheme.titleLarge; });
-        return sheetFrame(QStringLiteral("flash-custom-sheet"), {new SheetHandle, title, list});
+        auto* title = homeLabel(QStringLiteral("Custom Flash in which subject?"),
+                                               [](const AppTheme& t) { return t.textTheme.titleLarge; });
+        return flashHomeSheetFrame(QStringLiteral("flash-custom-sheet"), {new SheetHandle, title, list});
     });
     detach(std::move(sheet), lcFlashSheets(), QStringLiteral("the custom subject sheet"));
 }

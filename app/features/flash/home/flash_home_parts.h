@@ -23,14 +23,14 @@ class FlashController;
 namespace flashhome {
 
 // The accent blue of the flash pages (#2F6FED).
-QColor accentBlue();
+QColor homeAccent();
 // A section heading (titleMedium), a row's title (bodyLarge, medium weight).
-StyleOf headingStyle();
-StyleOf rowTitleStyle();
+StyleOf homeHeadingStyle();
+StyleOf homeRowTitleStyle();
 // A word-wrapped plain-text label.
-QMLabel* flashLabel(const QString& text, StyleOf style, QWidget* parent = nullptr);
+QMLabel* homeLabel(const QString& text, StyleOf style, QWidget* parent = nullptr);
 // preparing: caution, ready: positive, reminder (and any later kind): neutral.
-QMStatusTone chipTone(flash::SubjectChipKind kind);
+QMStatusTone homeChipTone(flash::SubjectChipKind kind);
 
 // The short bar at the top of a bottom sheet.
 class SheetHandle : public QWidget

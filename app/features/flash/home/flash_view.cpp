@@ -39,25 +39,25 @@ namespace qm {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcFlashView, "qm.flash.view")
+Q_LOGGING_CATEGORY(lcFlashHomeView, "qm.flash.view")
 
 using qm::api::FlashCourseDto;
 using qm::api::FlashTodaySubjectDto;
 using namespace flashhome;
 
-constexpr Space kFlashSectionGap = Space::xl; // between the page's sections
-constexpr Space kFlashRowGap = Space::s;      // between the rows of a section
-constexpr Space kFlashLineGap = Space::xxs;   // between a row's title and its line
-constexpr Space kFlashRowInnerGap = Space::m; // across a row
-constexpr int kFlashRowPadding = 14;
-constexpr int kFlashCardPadding = 16;
-constexpr int kFlashSpinnerSize = 32;
-constexpr qreal kFlashSpinnerStroke = 3;
-constexpr int kFlashDividerHeight = 40;
+constexpr Space kHomePageSectionGap = Space::xl; // between the page's sections
+constexpr Space kHomePageRowGap = Space::s;      // between the rows of a section
+constexpr Space kHomePageLineGap = Space::xxs;   // between a row's title and its line
+constexpr Space kHomePageRowInnerGap = Space::m; // across a row
+constexpr int kHomePageRowPadding = 14;
+constexpr int kHomePageCardPadding = 16;
+constexpr int kHomePageSpinnerSize = 32;
+constexpr qreal kHomePageSpinnerStroke = 3;
+constexpr int kHomePageDividerHeight = 40;
 
-enum class FlashBodyPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
+enum class HomePageBody : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
-void flashDim(QWidget* widget, double opacity)
+void homePageDim(QWidget* widget, double opacity)
 {
     auto* effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(opacity);
@@ -66,10 +66,10 @@ void flashDim(QWidget* widget, double opacity)
 
 // The subject icon: a filled check when done, a circled minus when there is nothing to flash,
 // an empty circle otherwise.
-QMIconView* flashSubjectIcon(const QString& state)
+QMIconView* homePageSubjectIcon(const QString& state)
 {
     if (state == FlashSubjectState::done)
-        return new QMIconView(QMIconKind::checkCircleFilled, FlashView::subjectIconSize, accentBlue());
+        return new QMIconView(QMIconKind::checkCircleFilled, FlashView::subjectIconSize, homeAccent());
     const QMIconKind kind =
         state == FlashSubjectState::nothingToFlash ? QMIconKind::minusCircle : QMIconKind::radioEmpty;
     return new QMIconView(kind, FlashView::subjectIconSize, QMIconView::ThemeColor([](const AppTheme& t) {
@@ -77,20 +77,20 @@ QMIconView* flashSubjectIcon(const QString& state)
                           }));
 }
 
-QWidget* flashTitleAndLine(const QString& titleText, const QString& lineText)
+QWidget* homePageTitleAndLine(const QString& titleText, const QString& lineText)
 {
     auto* column = new QWidget;
     auto* lines = new QVBoxLayout(column);
     lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(px(kFlashLineGap));
-    lines->addWidget(flashLabel(titleText, rowTitleStyle(), column));
+    lines->setSpacing(px(kHomePageLineGap));
+    lines->addWidget(homeLabel(titleText, homeRowTitleStyle(), column));
     if (!lineText.isEmpty())
-        lines->addWidget(flashLabel(lineText, secondaryTextStyle(bodyMediumStyle()), column));
+        lines->addWidget(homeLabel(lineText, secondaryTextStyle(bodyMediumStyle()), column));
     return column;
 }
 
 // The source chip of a course: its mode's label and " ▾"; opens the source sheet.
-QMButton* flashSourceChip(const std::shared_ptr<FlashController>& c, const FlashCourseDto& course)
+QMButton* homePageSourceChip(const std::shared_ptr<FlashController>& c, const FlashCourseDto& course)
 {
     std::weak_ptr<FlashController> weak = c;
     auto* chip = new QMButton(QString(), {}, QMButtonVariant::secondary);
@@ -108,15 +108,15 @@ QMButton* flashSourceChip(const std::shared_ptr<FlashController>& c, const Flash
 
 // --- The day's counts --------------------------------------------------------------------------
 
-QWidget* flashFigure(const QString& key, QMIconKind icon)
+QWidget* homePageFigure(const QString& key, QMIconKind icon)
 {
     auto* box = new QWidget;
     box->setObjectName(key);
-    auto* figure = flashLabel(
+    auto* figure = homeLabel(
         QString(), [](const AppTheme& t) { return t.textTheme.headlineSmall; }, box);
     figure->setObjectName(key + QStringLiteral("-figure"));
     figure->setWordWrap(false);
-    auto* caption = flashLabel(
+    auto* caption = homeLabel(
         QString(), secondaryTextStyle([](const AppTheme& t) { return t.textTheme.bodySmall; }), box);
     caption->setObjectName(key + QStringLiteral("-caption"));
     caption->setAlignment(Qt::AlignHCenter);
@@ -124,16 +124,16 @@ QWidget* flashFigure(const QString& key, QMIconKind icon)
     if (icon != QMIconKind::none)
         top = layout::Row{
             layout::Stretch{1},
-            layout::Align{new QMIconView(icon, FlashView::figureIconSize, accentBlue()), Qt::AlignVCenter},
+            layout::Align{new QMIconView(icon, FlashView::figureIconSize, homeAccent()), Qt::AlignVCenter},
             figure, layout::Stretch{1}};
     layout::Column{top.spacing(Space::xs), caption}.spacing(Space::xxs).attachTo(box);
     return box;
 }
 
-class FlashDivider : public QWidget
+class HomePageDivider : public QWidget
 {
 public:
-    FlashDivider() { setFixedSize(1, kFlashDividerHeight); }
+    HomePageDivider() { setFixedSize(1, kHomePageDividerHeight); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -143,10 +143,10 @@ protected:
     }
 };
 
-QWidget* flashTodayCard(FlashController* c)
+QWidget* homePageTodayCard(FlashController* c)
 {
-    auto* today = flashFigure(QStringLiteral("flash-today"), QMIconKind::none);
-    auto* streak = flashFigure(QStringLiteral("flash-streak"), QMIconKind::flame);
+    auto* today = homePageFigure(QStringLiteral("flash-today"), QMIconKind::none);
+    auto* streak = homePageFigure(QStringLiteral("flash-streak"), QMIconKind::flame);
     bindText(today->findChild<QMLabel*>(QStringLiteral("flash-today-figure")),
                                         [c] { return QString::number(c->todayAnswered()); });
     bindText(today->findChild<QMLabel*>(QStringLiteral("flash-today-caption")), [c]() -> QString {
@@ -159,18 +159,19 @@ QWidget* flashTodayCard(FlashController* c)
     bindText(streak->findChild<QMLabel*>(QStringLiteral("flash-streak-caption")), [c]() -> QString {
         return c->streakDays() == 1 ? QStringLiteral("day in a row") : QStringLiteral("days in a row");
     });
-    auto* row = layout::Row{layout::Grow{today, 1}, layout::Align{new FlashDivider, Qt::AlignVCenter},
+    auto* row = layout::Row{layout::Grow{today, 1}, layout::Align{new HomePageDivider, Qt::AlignVCenter},
                             layout::Grow{streak, 1}}
                     .spacing(Space::l)
                     .widget();
-    auto* card = new QMCard(row, kFlashCardPadding);
+    auto* card = new QMCard(row, kHomePageCardPadding);
     card->setObjectName(QStringLiteral("flash-today-card"));
     return card;
 }
 
 // --- Today's subjects --------------------------------------------------------------------------
 
-QWidget* flashPlainSubjectRow(const std::shared_ptr<FlashController>& c, const FlashTodaySubjectDto& subject)
+QWidget* homePagePlainSubjectRow(const std::shared_ptr<FlashController>& c,
+                                 const FlashTodaySubjectDto& subject)
 {
     const QString state = subject.state.value_or(QString());
     const bool nothing = state == FlashSubjectState::nothingToFlash;
@@ -179,19 +180,19 @@ QWidget* flashPlainSubjectRow(const std::shared_ptr<FlashController>& c, const F
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(kFlashRowInnerGap));
-    row->addWidget(flashSubjectIcon(state), 0, Qt::AlignVCenter);
-    row->addWidget(flashTitleAndLine(flash::flashCourseLabel(subject.code, subject.title), line), 1);
+    row->setSpacing(px(kHomePageRowInnerGap));
+    row->addWidget(homePageSubjectIcon(state), 0, Qt::AlignVCenter);
+    row->addWidget(homePageTitleAndLine(flash::flashCourseLabel(subject.code, subject.title), line), 1);
     if (!nothing) {
         if (c->mixOn())
-            row->addWidget(flashSourceChip(c, FlashController::courseOf(subject)), 0, Qt::AlignVCenter);
+            row->addWidget(homePageSourceChip(c, FlashController::courseOf(subject)), 0, Qt::AlignVCenter);
         row->addWidget(new ChevronView({}, ChevronView::defaultSize), 0, Qt::AlignVCenter);
     }
-    auto* card = new QMCard(content, kFlashRowPadding);
+    auto* card = new QMCard(content, kHomePageRowPadding);
     card->setObjectName(QStringLiteral("flash-subject-") + subject.courseId.value_or(QString()));
     card->setAccessibleName(flash::flashCourseLabel(subject.code, subject.title));
     if (nothing) {
-        flashDim(card, FlashView::subjectDimmed);
+        homePageDim(card, FlashView::subjectDimmed);
         card->setFocusPolicy(Qt::NoFocus);
     } else {
         std::weak_ptr<FlashController> weak = c;
@@ -202,7 +203,8 @@ QWidget* flashPlainSubjectRow(const std::shared_ptr<FlashController>& c, const F
     return card;
 }
 
-QWidget* flashStatesSubjectRow(const std::shared_ptr<FlashController>& c, const FlashTodaySubjectDto& subject)
+QWidget* homePageStatesSubjectRow(const std::shared_ptr<FlashController>& c,
+                                  const FlashTodaySubjectDto& subject)
 {
     FlashController* raw = c.get();
     std::weak_ptr<FlashController> weak = c;
@@ -218,7 +220,7 @@ QWidget* flashStatesSubjectRow(const std::shared_ptr<FlashController>& c, const 
         line = QStringLiteral("Today's Flash: tap to start");
 
     auto* content = new QWidget;
-    auto* text = flashTitleAndLine(flash::flashCourseLabel(subject.code, subject.title), line);
+    auto* text = homePageTitleAndLine(flash::flashCourseLabel(subject.code, subject.title), line);
     auto* lines = new QWidget;
     layout::Column column{text};
     const auto chips = flash::subjectChips(subject);
@@ -228,7 +230,7 @@ QWidget* flashStatesSubjectRow(const std::shared_ptr<FlashController>& c, const 
         chipLayout->setContentsMargins(0, 0, 0, 0);
         chipLayout->setSpacing(px(Space::xs));
         for (const auto& [label, kind] : chips)
-            chipLayout->addWidget(new QMStatusChip(label, chipTone(kind), false, chipRow));
+            chipLayout->addWidget(new QMStatusChip(label, homeChipTone(kind), false, chipRow));
         chipLayout->addStretch(1);
         column = layout::Column{text, chipRow};
     }
@@ -248,27 +250,28 @@ QWidget* flashStatesSubjectRow(const std::shared_ptr<FlashController>& c, const 
     bindVisible(topics, [raw, key] { return !raw->isStarting(key); });
     bindEnabled(topics, [raw] { return raw->idle(); });
 
-    layout::Row{layout::Align{flashSubjectIcon(state), Qt::AlignTop}, layout::Grow{lines, 1},
+    layout::Row{layout::Align{homePageSubjectIcon(state), Qt::AlignTop}, layout::Grow{lines, 1},
                 layout::Align{busy, Qt::AlignVCenter}, layout::Align{topics, Qt::AlignVCenter}}
-        .spacing(kFlashRowInnerGap)
+        .spacing(kHomePageRowInnerGap)
         .attachTo(content);
-    auto* card = new QMCard(content, kFlashRowPadding);
+    auto* card = new QMCard(content, kHomePageRowPadding);
     card->setObjectName(QStringLiteral("flash-subject-") + courseId);
     card->setAccessibleName(flash::flashCourseLabel(subject.code, subject.title));
     card->setOnTap([weak, subject] {
         if (auto held = weak.lock()) held->openSubject(subject);
     });
     bindEnabled(card, [raw] { return raw->idle(); });
-    if (state == FlashSubjectState::nothingToFlash) flashDim(card, FlashView::statesSubjectDimmed);
+    if (state == FlashSubjectState::nothingToFlash) homePageDim(card, FlashView::statesSubjectDimmed);
     return card;
 }
 
-QWidget* flashSubjectRow(const std::shared_ptr<FlashController>& c, const FlashTodaySubjectDto& subject)
+QWidget* homePageSubjectRow(const std::shared_ptr<FlashController>& c, const FlashTodaySubjectDto& subject)
 {
-    return c->statesApply(subject) ? flashStatesSubjectRow(c, subject) : flashPlainSubjectRow(c, subject);
+    return c->statesApply(subject) ? homePageStatesSubjectRow(c, subject)
+                                   : homePagePlainSubjectRow(c, subject);
 }
 
-QWidget* flashReadyBanner(const std::shared_ptr<FlashController>& c, const FlashTodaySubjectDto& subject)
+QWidget* homePageReadyBanner(const std::shared_ptr<FlashController>& c, const FlashTodaySubjectDto& subject)
 {
     std::weak_ptr<FlashController> weak = c;
     auto* see = new QMButton(
@@ -288,7 +291,7 @@ QWidget* flashReadyBanner(const std::shared_ptr<FlashController>& c, const Flash
 
 // --- Courses -----------------------------------------------------------------------------------
 
-QWidget* flashCourseRow(const std::shared_ptr<FlashController>& c, const FlashCourseDto& course)
+QWidget* homePageCourseRow(const std::shared_ptr<FlashController>& c, const FlashCourseDto& course)
 {
     FlashController* raw = c.get();
     std::weak_ptr<FlashController> weak = c;
@@ -298,11 +301,11 @@ QWidget* flashCourseRow(const std::shared_ptr<FlashController>& c, const FlashCo
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(kFlashRowInnerGap));
-    row->addWidget(new QMIconView(QMIconKind::book, FlashView::subjectIconSize, accentBlue()), 0,
+    row->setSpacing(px(kHomePageRowInnerGap));
+    row->addWidget(new QMIconView(QMIconKind::book, FlashView::subjectIconSize, homeAccent()), 0,
                    Qt::AlignVCenter);
-    row->addWidget(flashTitleAndLine(flash::flashCourseLabel(course.code, course.title), line), 1);
-    if (!unavailable && c->mixOn()) row->addWidget(flashSourceChip(c, course), 0, Qt::AlignVCenter);
+    row->addWidget(homePageTitleAndLine(flash::flashCourseLabel(course.code, course.title), line), 1);
+    if (!unavailable && c->mixOn()) row->addWidget(homePageSourceChip(c, course), 0, Qt::AlignVCenter);
     auto* busy = new QMSpinner(FlashView::busySize);
     busy->setObjectName(QStringLiteral("flash-busy-") + key);
     row->addWidget(busy, 0, Qt::AlignVCenter);
@@ -312,11 +315,11 @@ QWidget* flashCourseRow(const std::shared_ptr<FlashController>& c, const FlashCo
         row->addWidget(chevron, 0, Qt::AlignVCenter);
         bindVisible(chevron, [raw, key] { return !raw->isStarting(key); });
     }
-    auto* card = new QMCard(content, kFlashRowPadding);
+    auto* card = new QMCard(content, kHomePageRowPadding);
     card->setObjectName(QStringLiteral("flash-course-") + key);
     card->setAccessibleName(flash::flashCourseLabel(course.code, course.title));
     if (unavailable) {
-        flashDim(card, FlashView::subjectDimmed);
+        homePageDim(card, FlashView::subjectDimmed);
         card->setFocusPolicy(Qt::NoFocus);
     } else {
         card->setOnTap([weak, course] {
@@ -327,14 +330,14 @@ QWidget* flashCourseRow(const std::shared_ptr<FlashController>& c, const FlashCo
     return card;
 }
 
-QWidget* flashSection(std::initializer_list<layout::Item> items)
+QWidget* homePageSection(std::initializer_list<layout::Item> items)
 {
-    return layout::Column(items).spacing(kFlashRowGap).widget();
+    return layout::Column(items).spacing(kHomePageRowGap).widget();
 }
 
 // --- The reminder ------------------------------------------------------------------------------
 
-QWidget* flashReminderCard(FlashController* c)
+QWidget* homePageReminderCard(FlashController* c)
 {
     auto* content = new QWidget;
     auto* toggle = new QMSwitch(content);
@@ -352,15 +355,15 @@ QWidget* flashReminderCard(FlashController* c)
         toggle->setChecked(c->reminderOn());
     });
     bindEnabled(toggle, [c] { return !c->savingReminder(); });
-    auto* title = flashTitleAndLine(QStringLiteral("Remind me each day"), c->dailyOn ? FlashView::reminderDailyLine : FlashView::reminderPlainLine);
+    auto* title = homePageTitleAndLine(QStringLiteral("Remind me each day"), c->dailyOn ? FlashView::reminderDailyLine : FlashView::reminderPlainLine);
     auto* switchRow =
-        layout::Row{layout::Align{new QMIconView(QMIconKind::bell, FlashView::subjectIconSize, accentBlue()),
+        layout::Row{layout::Align{new QMIconView(QMIconKind::bell, FlashView::subjectIconSize, homeAccent()),
                                   Qt::AlignTop},
                     layout::Grow{title, 1}, layout::Align{toggle, Qt::AlignVCenter}}
-            .spacing(kFlashRowInnerGap)
+            .spacing(kHomePageRowInnerGap)
             .widget();
 
-    auto* at = flashLabel(QStringLiteral("At"), rowTitleStyle());
+    auto* at = homeLabel(QStringLiteral("At"), homeRowTitleStyle());
     auto* time = new QMButton(
         QString(), [c] { c->pickReminderTime(); }, QMButtonVariant::secondary);
     time->setCompact(true);
@@ -369,18 +372,18 @@ QWidget* flashReminderCard(FlashController* c)
     bindText(time, [c] { return c->reminderTime(); });
     bindEnabled(time, [c] { return !c->savingReminder(); });
     auto* timeRow = layout::Row{layout::Gap{Space::none}, at, layout::Stretch{1}, time}
-                        .spacing(kFlashRowInnerGap)
+                        .spacing(kHomePageRowInnerGap)
                         .widget();
-    timeRow->setContentsMargins(FlashView::subjectIconSize + px(kFlashRowInnerGap), 0, 0, 0);
+    timeRow->setContentsMargins(FlashView::subjectIconSize + px(kHomePageRowInnerGap), 0, 0, 0);
     bindVisible(timeRow, [c] { return c->reminderOn(); });
 
     layout::Column{switchRow, timeRow}.spacing(Space::m).attachTo(content);
-    auto* card = new QMCard(content, kFlashCardPadding);
+    auto* card = new QMCard(content, kHomePageCardPadding);
     card->setObjectName(QStringLiteral("flash-reminder-card"));
     return card;
 }
 
-QScrollArea* flashScroll(QWidget* content, QWidget* parent)
+QScrollArea* homePageScroll(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
@@ -455,9 +458,9 @@ void FlashView::build()
     }
 
     auto* body = new QStackedWidget(this);
-    auto* spinner =
-        layout::Column{layout::Align{new QMSpinner(kFlashSpinnerSize, kFlashSpinnerStroke), Qt::AlignCenter}}
-            .widget(body);
+    auto* spinner = layout::Column{layout::Align{new QMSpinner(kHomePageSpinnerSize, kHomePageSpinnerStroke),
+                                                 Qt::AlignCenter}}
+                        .widget(body);
     spinner->setObjectName(QStringLiteral("flash-loading"));
     body->addWidget(spinner);
     auto* failure = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
@@ -470,16 +473,16 @@ void FlashView::build()
     auto* empty = new QMEmptyState(emptyMessage, QMIconKind::bolt);
     empty->setObjectName(QStringLiteral("flash-empty"));
     body->addWidget(empty);
-    auto* list = flashScroll(buildList(), body);
+    auto* list = homePageScroll(buildList(), body);
     list->setObjectName(QStringLiteral("flash-list"));
     body->addWidget(list);
 
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         const bool none = c->courses().empty();
-        if (c->loading() && none) return int(FlashBodyPage::spinner);
-        if (c->error() && none) return int(FlashBodyPage::error);
-        if (none) return int(FlashBodyPage::empty);
-        return int(FlashBodyPage::list);
+        if (c->loading() && none) return int(HomePageBody::spinner);
+        if (c->error() && none) return int(HomePageBody::error);
+        if (none) return int(HomePageBody::empty);
+        return int(HomePageBody::list);
     });
     layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
 }
@@ -491,36 +494,37 @@ QWidget* FlashView::buildList()
     std::weak_ptr<FlashController> weak = shared;
     auto* content = new QWidget;
     std::vector<QWidget*> sections;
-    sections.push_back(flashTodayCard(c));
+    sections.push_back(homePageTodayCard(c));
 
     if (c->dailyOn) {
         auto* ready = bindList(
             [c] { return c->readySubjects(); },
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
-                .create = [shared](const FlashTodaySubjectDto& s) { return flashReadyBanner(shared, s); },
+                .create = [shared](const FlashTodaySubjectDto& s) { return homePageReadyBanner(shared, s); },
                 .update = nullptr,
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
         bindVisible(ready, [c] { return !c->readySubjects().empty(); });
         sections.push_back(ready);
 
-        auto* heading = flashLabel(QString(), headingStyle());
+        auto* heading = homeLabel(QString(), homeHeadingStyle());
         heading->setObjectName(QStringLiteral("flash-today-heading"));
         bindText(heading, [c]() -> QString {
             return c->hasTodayState() ? flash::todayFlashHeading(c->today())
                                       : QStringLiteral("Today's Flash");
         });
-        auto* line = flashLabel(todayLine, secondaryTextStyle(bodyMediumStyle()));
+        auto* line = homeLabel(todayLine, secondaryTextStyle(bodyMediumStyle()));
         auto* subjects = bindList(
             [c] { return c->todaySubjects(); },
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
-                .create = [shared](const FlashTodaySubjectDto& s) { return flashSubjectRow(shared, s); },
+                .create = [shared](const FlashTodaySubjectDto& s) { return homePageSubjectRow(shared, s); },
                 .update = nullptr,
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
-        sections.push_back(flashSection({layout::Column{heading, line}.spacing(kFlashLineGap), subjects}));
+        sections.push_back(
+            homePageSection({layout::Column{heading, line}.spacing(kHomePageLineGap), subjects}));
 
         auto* custom = new QMButton(
             QStringLiteral("Custom Flash"),
@@ -531,9 +535,9 @@ QWidget* FlashView::buildList()
         custom->setIconKind(QMIconKind::tune);
         custom->setFullWidth(true);
         custom->setObjectName(QStringLiteral("flash-custom"));
-        auto* customHint = flashLabel(customLine, secondaryTextStyle(bodyMediumStyle()));
+        auto* customHint = homeLabel(customLine, secondaryTextStyle(bodyMediumStyle()));
         customHint->setAlignment(Qt::AlignHCenter);
-        auto* customSection = flashSection({custom, customHint});
+        auto* customSection = homePageSection({custom, customHint});
         bindVisible(customSection, [c] { return !c->customSubjects().empty(); });
         bindEnabled(custom, [c] { return c->idle(); });
         sections.push_back(customSection);
@@ -542,11 +546,12 @@ QWidget* FlashView::buildList()
             [c] { return c->otherCourses(); },
             ListRows<FlashCourseDto>{
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
-                .create = [shared](const FlashCourseDto& course) { return flashCourseRow(shared, course); },
+                .create =
+                    [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
                 .update = nullptr,
             });
         auto* otherSection =
-            flashSection({flashLabel(QStringLiteral("Your other courses"), headingStyle()), others});
+            homePageSection({homeLabel(QStringLiteral("Your other courses"), homeHeadingStyle()), others});
         otherSection->setObjectName(QStringLiteral("flash-other-courses"));
         bindVisible(otherSection, [c] { return !c->otherCourses().empty(); });
         sections.push_back(otherSection);
@@ -562,28 +567,29 @@ QWidget* FlashView::buildList()
         start->setObjectName(QStringLiteral("flash-start-any"));
         bindProperty(start, &QMButton::setBusy, [c] { return c->isStarting(FlashController::anyKey); });
         bindEnabled(start, [c] { return c->idle(); });
-        auto* hint = flashLabel(startAnyLine, secondaryTextStyle(bodyMediumStyle()));
+        auto* hint = homeLabel(startAnyLine, secondaryTextStyle(bodyMediumStyle()));
         hint->setAlignment(Qt::AlignHCenter);
-        sections.push_back(flashSection({start, hint}));
+        sections.push_back(homePageSection({start, hint}));
 
         auto* all = bindList(
             c->courses,
             ListRows<FlashCourseDto>{
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
-                .create = [shared](const FlashCourseDto& course) { return flashCourseRow(shared, course); },
+                .create =
+                    [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
                 .update = nullptr,
             });
         sections.push_back(
-            flashSection({flashLabel(QStringLiteral("Or pick a course"), headingStyle()), all}));
+            homePageSection({homeLabel(QStringLiteral("Or pick a course"), homeHeadingStyle()), all}));
     }
 
-    sections.push_back(
-        flashSection({flashLabel(QStringLiteral("Daily reminder"), headingStyle()), flashReminderCard(c)}));
+    sections.push_back(homePageSection(
+        {homeLabel(QStringLiteral("Daily reminder"), homeHeadingStyle()), homePageReminderCard(c)}));
     if (c->hasVaskerPrefs()) sections.push_back(new VaskerSettingsCard(shared));
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, px(Space::l));
-    column->setSpacing(px(kFlashSectionGap));
+    column->setSpacing(px(kHomePageSectionGap));
     for (QWidget* section : sections)
         column->addWidget(section);
     column->addStretch(1);

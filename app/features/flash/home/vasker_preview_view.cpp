@@ -30,33 +30,33 @@ namespace {
 
 using namespace flashhome;
 
-constexpr int kPreviewCardPadding = 16;
-constexpr int kPreviewSpinnerSize = 32;
-constexpr qreal kPreviewSpinnerStroke = 3;
-constexpr int kPreviewTileSpacing = 8;
-constexpr int kPreviewTileBorder = 2;
-constexpr int kPreviewTileRadius = 12;
-constexpr int kPreviewTilePadding = 6;
-constexpr int kPreviewDotSize = 26;
-constexpr int kPreviewDotCount = 5;
-constexpr int kPreviewDotsFilled = 2;
-constexpr Space kPreviewGap = Space::l;
+constexpr int kVaskerPreviewCardPadding = 16;
+constexpr int kVaskerPreviewSpinnerSize = 32;
+constexpr qreal kVaskerPreviewSpinnerStroke = 3;
+constexpr int kVaskerPreviewTileSpacing = 8;
+constexpr int kVaskerPreviewTileBorder = 2;
+constexpr int kVaskerPreviewTileRadius = 12;
+constexpr int kVaskerPreviewTilePadding = 6;
+constexpr int kVaskerPreviewDotSize = 26;
+constexpr int kVaskerPreviewDotCount = 5;
+constexpr int kVaskerPreviewDotsFilled = 2;
+constexpr Space kVaskerPreviewGap = Space::l;
 
-enum class PreviewPage : int { spinner = 0, locked = 1, content = 2 };
+enum class VaskerPreviewPage : int { spinner = 0, locked = 1, content = 2 };
 
-StyleOf previewSecondary() { return secondaryTextStyle(bodyMediumStyle()); }
+StyleOf vaskerPreviewSecondary() { return secondaryTextStyle(bodyMediumStyle()); }
 
-StyleOf previewCaption()
+StyleOf vaskerPreviewCaption()
 {
     return [](const AppTheme& t) { return t.textTheme.titleSmall; };
 }
 
 // One reaction among the nine: the figure and its name, a 2 px accent border when it is on the
 // stage. A click, Space or Return puts it there.
-class PreviewTile : public QWidget
+class VaskerPreviewTile : public QWidget
 {
 public:
-    PreviewTile(const VaskerReactionText& text, VaskerPreviewController* c) : _c(c), _pose(text.pose)
+    VaskerPreviewTile(const VaskerReactionText& text, VaskerPreviewController* c) : _c(c), _pose(text.pose)
     {
         setObjectName(QStringLiteral("vasker-preview-tile-") + mascotPoseInfo(text.pose).name);
         setAccessibleName(text.name);
@@ -65,12 +65,12 @@ public:
         setFixedWidth(VaskerPreviewView::tileWidth);
         auto* figure = new MascotWidget(text.pose, VaskerPreviewView::tileSize, this);
         figure->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* name = flashLabel(
+        auto* name = homeLabel(
             text.name, [](const AppTheme& t) { return t.textTheme.bodySmall; }, this);
         name->setAlignment(Qt::AlignHCenter);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(kPreviewTilePadding, kPreviewTilePadding, kPreviewTilePadding,
-                                   kPreviewTilePadding);
+        column->setContentsMargins(kVaskerPreviewTilePadding, kVaskerPreviewTilePadding,
+                                   kVaskerPreviewTilePadding, kVaskerPreviewTilePadding);
         column->setSpacing(px(Space::xs));
         column->addWidget(figure, 0, Qt::AlignHCenter);
         column->addWidget(name);
@@ -93,12 +93,12 @@ protected:
         if (!_chosen && !hasFocus()) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor edge = _chosen ? accentBlue() : activeTheme().colorScheme.outline;
-        p.setPen(QPen(edge, kPreviewTileBorder));
+        const QColor edge = _chosen ? homeAccent() : activeTheme().colorScheme.outline;
+        p.setPen(QPen(edge, kVaskerPreviewTileBorder));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = kPreviewTileBorder / 2.0;
-        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kPreviewTileRadius,
-                          kPreviewTileRadius);
+        const qreal inset = kVaskerPreviewTileBorder / 2.0;
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kVaskerPreviewTileRadius,
+                          kVaskerPreviewTileRadius);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -124,13 +124,14 @@ private:
 
 // The question strip's five numbered circles: the first two answered (accent blue, white
 // numbers), the rest in the divider colour.
-class PreviewDots : public QWidget
+class VaskerPreviewDots : public QWidget
 {
 public:
-    PreviewDots()
+    VaskerPreviewDots()
     {
-        setFixedSize(kPreviewDotCount * kPreviewDotSize + (kPreviewDotCount - 1) * px(Space::s),
-                     kPreviewDotSize);
+        setFixedSize(kVaskerPreviewDotCount * kVaskerPreviewDotSize +
+                         (kVaskerPreviewDotCount - 1) * px(Space::s),
+                     kVaskerPreviewDotSize);
         setAccessibleName(QStringLiteral("Question 3 of 5"));
         watchTheme(this);
     }
@@ -143,11 +144,12 @@ protected:
         const AppTheme& theme = activeTheme();
         QFont font = theme.textTheme.labelMedium.font();
         p.setFont(font);
-        for (int i = 0; i < kPreviewDotCount; ++i) {
-            const QRectF dot(i * (kPreviewDotSize + px(Space::s)), 0, kPreviewDotSize, kPreviewDotSize);
-            const bool filled = i < kPreviewDotsFilled;
+        for (int i = 0; i < kVaskerPreviewDotCount; ++i) {
+            const QRectF dot(i * (kVaskerPreviewDotSize + px(Space::s)), 0, kVaskerPreviewDotSize,
+                             kVaskerPreviewDotSize);
+            const bool filled = i < kVaskerPreviewDotsFilled;
             p.setPen(Qt::NoPen);
-            p.setBrush(filled ? accentBlue() : theme.colorScheme.outlineVariant);
+            p.setBrush(filled ? homeAccent() : theme.colorScheme.outlineVariant);
             p.drawEllipse(dot);
             p.setPen(filled ? QColor(Qt::white) : theme.colorScheme.onSurfaceVariant);
             p.drawText(dot, Qt::AlignCenter, QString::number(i + 1));
@@ -155,7 +157,7 @@ protected:
     }
 };
 
-QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString vaskerQuoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 } // namespace
 
@@ -175,9 +177,10 @@ void VaskerPreviewView::build()
     VaskerPreviewController* c = _controller.get();
     auto* appBar = new QMAppBar(title, {}, this);
     auto* body = new QStackedWidget(this);
-    auto* spinner = layout::Column{layout::Align{new QMSpinner(kPreviewSpinnerSize, kPreviewSpinnerStroke),
-                                                 Qt::AlignCenter}}
-                        .widget(body);
+    auto* spinner =
+        layout::Column{layout::Align{new QMSpinner(kVaskerPreviewSpinnerSize, kVaskerPreviewSpinnerStroke),
+                                     Qt::AlignCenter}}
+            .widget(body);
     spinner->setObjectName(QStringLiteral("vasker-preview-loading"));
     body->addWidget(spinner);
     auto* locked = new QMEmptyState(lockedMessage, QMIconKind::lock);
@@ -187,9 +190,9 @@ void VaskerPreviewView::build()
     scroll->setObjectName(QStringLiteral("vasker-preview-content"));
     body->addWidget(scroll);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(PreviewPage::spinner);
-        if (!c->allowed()) return int(PreviewPage::locked);
-        return int(PreviewPage::content);
+        if (c->loading()) return int(VaskerPreviewPage::spinner);
+        if (!c->allowed()) return int(VaskerPreviewPage::locked);
+        return int(VaskerPreviewPage::content);
     });
     layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
 }
@@ -205,20 +208,20 @@ QWidget* VaskerPreviewView::buildContent()
     still->setAccessibleName(QStringLiteral("Reduced motion"));
     bindChecked(still, c->still, [c](bool on) { c->setStill(on); });
     auto* stillLines =
-        layout::Column{flashLabel(QStringLiteral("Reduced motion"), rowTitleStyle()),
-                                  flashLabel(QStringLiteral("Each reaction still, with a short crossfade, as when the phone asks "
+        layout::Column{homeLabel(QStringLiteral("Reduced motion"), homeRowTitleStyle()),
+                                 homeLabel(QStringLiteral("Each reaction still, with a short crossfade, as when the phone asks "
                                                  "for less motion."),
-                                      previewSecondary())}
-                                      .spacing(Space::xxs)
-                                      .widget();
+                                     vaskerPreviewSecondary())}
+                                     .spacing(Space::xxs)
+                                     .widget();
     auto* stillRow =
         new QMCard(layout::Row{layout::Grow{stillLines, 1}, layout::Align{still, Qt::AlignVCenter}}
                        .spacing(Space::m)
                        .widget(),
-                   kPreviewCardPadding);
+                   kVaskerPreviewCardPadding);
 
     // The stage.
-    auto* name = flashLabel(QString(), headingStyle());
+    auto* name = homeLabel(QString(), homeHeadingStyle());
     name->setObjectName(QStringLiteral("vasker-preview-name"));
     bindText(name, [c] { return VaskerPreviewController::textOf(c->pose()).name; });
     auto* figure = new MascotWidget(MascotPose::serve, stageSize);
@@ -228,22 +231,22 @@ QWidget* VaskerPreviewView::buildContent()
         figure->setPose(c->pose());
         figure->setCue(c->stageReplay());
     });
-    auto* explanation = flashLabel(QString(), bodyMediumStyle());
+    auto* explanation = homeLabel(QString(), bodyMediumStyle());
     bindText(explanation, [c] { return VaskerPreviewController::textOf(c->pose()).explanation; });
-    auto* lines = flashLabel(
+    auto* lines = homeLabel(
         QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(QFont::Medium); });
     lines->setObjectName(QStringLiteral("vasker-preview-lines"));
-    auto* silent = flashLabel(QStringLiteral("(silent)"), previewSecondary());
+    auto* silent = homeLabel(QStringLiteral("(silent)"), vaskerPreviewSecondary());
     silent->setObjectName(QStringLiteral("vasker-preview-silent"));
     bindText(lines, [c]() -> QString {
         QStringList shown;
         for (const QString& line : VaskerLines::usable(c->pose(), sampleTopic))
-            shown << quoted(line);
+            shown << vaskerQuoted(line);
         return shown.join(QLatin1Char('\n'));
     });
     bindVisible(lines, [c] { return !VaskerLines::usable(c->pose(), sampleTopic).isEmpty(); });
     bindVisible(silent, [c] { return VaskerLines::usable(c->pose(), sampleTopic).isEmpty(); });
-    auto* sentence = flashLabel(QString(), previewSecondary());
+    auto* sentence = homeLabel(QString(), vaskerPreviewSecondary());
     sentence->setObjectName(QStringLiteral("vasker-preview-sentence"));
     bindText(sentence, [c]() -> QString {
         return QStringLiteral("Screen reader: ") + VaskerPreviewController::textOf(c->pose()).sentence +
@@ -261,7 +264,7 @@ QWidget* VaskerPreviewView::buildContent()
             .widget();
     auto* stage = new QMCard(
         layout::Row{layout::Align{figure, Qt::AlignTop}, layout::Grow{beside, 1}}.spacing(Space::l).widget(),
-        kPreviewCardPadding);
+        kVaskerPreviewCardPadding);
     stage->setObjectName(QStringLiteral("vasker-preview-stage"));
 
     // The nine.
@@ -270,14 +273,14 @@ QWidget* VaskerPreviewView::buildContent()
     playAll->setIconKind(QMIconKind::replay);
     playAll->setCompact(true);
     playAll->setObjectName(QStringLiteral("vasker-preview-replay-all"));
-    auto* nineHeader =
-        layout::Row{flashLabel(QStringLiteral("All nine"), previewCaption()), layout::Stretch{1}, playAll}
-                        .spacing(Space::s)
-                        .widget();
-    auto* flow = new AvatarFlow(kPreviewTileSpacing);
+    auto* nineHeader = layout::Row{homeLabel(QStringLiteral("All nine"), vaskerPreviewCaption()),
+                                             layout::Stretch{1}, playAll}
+                                       .spacing(Space::s)
+                                       .widget();
+    auto* flow = new AvatarFlow(kVaskerPreviewTileSpacing);
     for (const VaskerReactionText& text : VaskerPreviewController::reactions())
-        flow->addCell(new PreviewTile(text, c));
-    auto* tiles = new QMCard(flow, kPreviewCardPadding);
+        flow->addCell(new VaskerPreviewTile(text, c));
+    auto* tiles = new QMCard(flow, kVaskerPreviewCardPadding);
 
     // Where Flash shows the mascot.
     auto* stripFigure = new MascotWidget(MascotPose::thinking, stripSize);
@@ -285,33 +288,33 @@ QWidget* VaskerPreviewView::buildContent()
     for (MascotWidget* sample : {stripFigure, resultFigure})
         autorun(sample, [c, sample] { sample->setStill(c->still()); });
     auto* score =
-        flashLabel(QStringLiteral("4 of 5"), [](const AppTheme& t) { return t.textTheme.headlineMedium; });
-    auto* line = flashLabel(quoted(QStringLiteral("Good work. Another one?")), bodyMediumStyle());
+        homeLabel(QStringLiteral("4 of 5"), [](const AppTheme& t) { return t.textTheme.headlineMedium; });
+    auto* line = homeLabel(vaskerQuoted(QStringLiteral("Good work. Another one?")), bodyMediumStyle());
     auto* samples = layout::Column{
-        flashLabel(QStringLiteral("Beside the question strip, 64 px"), previewSecondary()),
-                   layout::Row{stripFigure, layout::Align{new PreviewDots, Qt::AlignVCenter},
-                               layout::Stretch{1}}
-                       .spacing(Space::l),
-                   layout::Gap{Space::s},
-                   flashLabel(QStringLiteral("On a Flash result, 120 px"), previewSecondary()),
-                              layout::Row{resultFigure, layout::Column{score, line}.spacing(Space::xs),
-                                          layout::Stretch{1}}
-                                  .spacing(Space::l),
-                   }
-                       .spacing(Space::s)
-                       .widget();
+        homeLabel(QStringLiteral("Beside the question strip, 64 px"), vaskerPreviewSecondary()),
+                  layout::Row{stripFigure, layout::Align{new VaskerPreviewDots, Qt::AlignVCenter},
+                              layout::Stretch{1}}
+                      .spacing(Space::l),
+                  layout::Gap{Space::s},
+                  homeLabel(QStringLiteral("On a Flash result, 120 px"), vaskerPreviewSecondary()),
+                            layout::Row{resultFigure, layout::Column{score, line}.spacing(Space::xs),
+                                        layout::Stretch{1}}
+                                .spacing(Space::l),
+                  }
+                      .spacing(Space::s)
+                      .widget();
 
     layout::Column{
-        flashLabel(intro, previewSecondary()),
+        homeLabel(intro, vaskerPreviewSecondary()),
         stillRow,
         layout::Column{name, stage}.spacing(Space::s),
         layout::Column{nineHeader, tiles}.spacing(Space::s),
-        layout::Column{flashLabel(QStringLiteral("Where Flash shows Vasker"), previewCaption()),
-                                  new QMCard(samples, kPreviewCardPadding)}
+        layout::Column{homeLabel(QStringLiteral("Where Flash shows Vasker"), vaskerPreviewCaption()),
+                                 new QMCard(samples, kVaskerPreviewCardPadding)}
                            .spacing(Space::s),
                        layout::Stretch{},
         }
-            .spacing(kPreviewGap)
+            .spacing(kVaskerPreviewGap)
             .margins(Space::none, Space::none)
             .attachTo(page);
     return page;

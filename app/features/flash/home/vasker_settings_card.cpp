@@ -37,8 +37,8 @@ VaskerSettingsCard::VaskerSettingsCard(std::shared_ptr<FlashController> controll
     QObject::connect(toggle, &QAbstractButton::clicked, toggle, [weak](bool checked) {
         if (auto held = weak.lock()) held->setVaskerHidden(checked);
     });
-    auto* lines = layout::Column{flashhome::flashLabel(title, flashhome::rowTitleStyle()),
-                                 flashhome::flashLabel(line, secondaryTextStyle(bodyMediumStyle()))}
+    auto* lines = layout::Column{flashhome::homeLabel(title, flashhome::homeRowTitleStyle()),
+                                 flashhome::homeLabel(line, secondaryTextStyle(bodyMediumStyle()))}
                       .spacing(Space::xxs)
                       .widget();
     auto* row = layout::Row{layout::Align{figure, Qt::AlignVCenter}, layout::Grow{lines, 1},
