@@ -32,6 +32,10 @@
 #include "app/features/flash/topics/flash_picker_view.h"
 #include "app/features/flash/topics/flash_topics_binding.h"
 #include "app/features/flash/topics/flash_topics_view.h"
+#include "app/features/flash/home/flash_binding.h"
+#include "app/features/flash/home/flash_view.h"
+#include "app/features/flash/home/vasker_preview_binding.h"
+#include "app/features/flash/home/vasker_preview_view.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/views/home_view.h"
 #include "app/features/lock/bindings/lock_binding.h"
@@ -191,6 +195,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::flashPick, screen<FlashPickerBinding, FlashPickerView>()},
         {Routes::flashTaught, screen<FlashTaughtBinding, FlashTaughtView>()},
         {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
+        {Routes::flash, screen<FlashBinding, FlashView>()},
+        {Routes::adminFeaturesVasker, screen<VaskerPreviewBinding, VaskerPreviewView>()},
     };
     return screens;
 }

@@ -458,6 +458,50 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         return;
     case QMIconKind::check:
         p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(9.5, 17), QPointF(19, 7.5)}));
+    case QMIconKind::checkCircleFilled: {
+        // A disc in the icon's colour with the check cut out in white.
+        circleDot(p, QPointF(12, 12), 10);
+        p.save();
+        QPen check = p.pen();
+        check.setColor(Qt::white);
+        p.setPen(check);
+        p.drawPolyline(QPolygonF({QPointF(7.8, 12.2), QPointF(10.8, 15.2), QPointF(16.4, 9.4)}));
+        p.restore();
+        return;
+    }
+    case QMIconKind::minusCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+        return;
+    case QMIconKind::flame: {
+        QPainterPath outer;
+        outer.moveTo(12, 2.5);
+        outer.cubicTo(13, 6.5, 18.5, 9, 18.5, 14.5);
+        outer.cubicTo(18.5, 18.5, 15.5, 21.5, 12, 21.5);
+        outer.cubicTo(8.5, 21.5, 5.5, 18.5, 5.5, 14.5);
+        outer.cubicTo(5.5, 11.5, 7.5, 9.5, 8.5, 8);
+        outer.cubicTo(9, 10, 10, 11, 11, 11.5);
+        outer.cubicTo(10.5, 8, 11, 5, 12, 2.5);
+        p.drawPath(outer);
+        QPainterPath inner;
+        inner.moveTo(12, 13);
+        inner.cubicTo(13.5, 14.5, 14.8, 15.8, 14.8, 17.6);
+        inner.cubicTo(14.8, 19.2, 13.5, 20.2, 12, 20.2);
+        inner.cubicTo(10.5, 20.2, 9.2, 19.2, 9.2, 17.6);
+        inner.cubicTo(9.2, 15.8, 10.8, 14.8, 12, 13);
+        p.drawPath(inner);
+        return;
+    }
+    case QMIconKind::taskDone:
+        // A clipboard with a check on it.
+        p.drawRoundedRect(QRectF(5, 4.5, 14, 17), 2, 2);
+        p.drawRoundedRect(QRectF(9, 2.5, 6, 4), 1, 1);
+        p.drawPolyline(QPolygonF({QPointF(8.5, 13.5), QPointF(11, 16), QPointF(15.8, 11)}));
+        return;
+    case QMIconKind::replay:
+        // A circle turning back on itself, with its arrow head at the top left.
+        p.drawArc(QRectF(4.5, 5.5, 15, 15), 150 * 16, -300 * 16);
+        p.drawPolyline(QPolygonF({QPointF(4, 5.5), QPointF(5.6, 9.6), QPointF(9.6, 8.6)}));
         return;
     }
 }

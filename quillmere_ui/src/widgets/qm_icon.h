@@ -74,6 +74,12 @@ enum class QMIconKind {
     article,
     edit,
     check,
+    // Flash practice.
+    checkCircleFilled,
+    minusCircle,
+    flame,
+    taskDone,
+    replay,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
