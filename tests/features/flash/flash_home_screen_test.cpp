@@ -3,6 +3,7 @@
 // courses, the plain page without the daily Flash, the loading, error and empty states, the
 // busy row while a start runs, the source sheet, the custom subject choice, the reminder and the
 // mascot setting. Shots under shots/flash-home/.
+#include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/routes/app_routes.h"
 #include "flash_home_bench.h"
@@ -45,6 +46,7 @@ protected:
         });
         page.view = [](const qm::RouteContext& route) -> QWidget* { return new FlashView(route); };
         screen.setRoutes({page});
+        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/flash-home"));
     }
 

@@ -505,6 +505,7 @@ QWidget* FlashView::buildList()
                 .update = nullptr,
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
+        ready->rowLayout()->setSpacing(px(kHomePageRowGap));
         bindVisible(ready, [c] { return !c->readySubjects().empty(); });
         sections.push_back(ready);
 
@@ -523,6 +524,7 @@ QWidget* FlashView::buildList()
                 .update = nullptr,
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
+        subjects->rowLayout()->setSpacing(px(kHomePageRowGap));
         sections.push_back(
             homePageSection({layout::Column{heading, line}.spacing(kHomePageLineGap), subjects}));
 
@@ -550,6 +552,7 @@ QWidget* FlashView::buildList()
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
                 .update = nullptr,
             });
+        others->rowLayout()->setSpacing(px(kHomePageRowGap));
         auto* otherSection =
             homePageSection({homeLabel(QStringLiteral("Your other courses"), homeHeadingStyle()), others});
         otherSection->setObjectName(QStringLiteral("flash-other-courses"));
@@ -579,6 +582,7 @@ QWidget* FlashView::buildList()
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
                 .update = nullptr,
             });
+        all->rowLayout()->setSpacing(px(kHomePageRowGap));
         sections.push_back(
             homePageSection({homeLabel(QStringLiteral("Or pick a course"), homeHeadingStyle()), all}));
     }
