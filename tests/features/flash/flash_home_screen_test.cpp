@@ -5,6 +5,7 @@
 // mascot setting. Shots under shots/flash-home/.
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/home/flash_view.h"
+#include "app/routes/app_pages.h"
 #include "app/routes/app_routes.h"
 #include "flash_home_bench.h"
 #include "mascot/mascot_widget.h"
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -192,7 +194,7 @@ TEST_F(FlashHomeScreen, AFailedRefreshKeepsTheList)
     ASSERT_TRUE(openList());
     screen.service().failNext("GET", "/api/v1/flash/courses", Failure::status(500, "BOOM", "Flash is down."));
     auto c = screen.registry().find<FlashController>();
-    c->load();
+    ASSERT_TRUE(screen.click(QStringLiteral("flash-refresh")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->error.peek().has_value(); }));
     EXPECT_NE(screen.find(QStringLiteral("flash-list")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-error")), nullptr);
@@ -303,6 +305,26 @@ TEST_F(FlashHomeScreen, TheMascotCardHidesTheMascot)
     ASSERT_NE(card, nullptr);
     for (auto* figure : card->findChildren<qm::MascotWidget*>())
         EXPECT_EQ(figure->still(), std::optional<bool>(true));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlashHomeRoutes, BothPagesAreBuiltBehindTheSignInGuardOnly)
+{
+    const auto entries = qm::AppPages::routes();
+    for (const QString& pattern : {Routes::flash, Routes::adminFeaturesVasker}) {
+        SCOPED_TRACE(pattern.toStdString());
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const qm::RouteEntry& entry) {
+            return entry.pattern == pattern;
+        });
+        ASSERT_NE(found, entries.end());
+        EXPECT_TRUE(bool(found->view));
+        EXPECT_TRUE(bool(found->binding));
+        EXPECT_EQ(qm::AppPages::guardKinds(*found),
+                  std::vector<qm::AppPages::GuardKind>{qm::AppPages::GuardKind::signIn});
+    }
 }
 
 } // namespace

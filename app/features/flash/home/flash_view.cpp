@@ -19,6 +19,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_banner.h"
@@ -444,10 +445,17 @@ FlashView::FlashView(std::shared_ptr<FlashController> controller, QWidget* paren
 void FlashView::build()
 {
     FlashController* c = _controller.get();
+    std::weak_ptr<FlashController> weak = _controller;
     QMAppBarOptions bar;
+    // The desktop's pull to refresh: the button, F5 and Ctrl+R.
+    auto* refreshButton = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
+    refreshButton->setObjectName(QStringLiteral("flash-refresh"));
+    QObject::connect(refreshButton, &QAbstractButton::clicked, refreshButton, [weak] {
+        if (auto held = weak.lock()) held->load();
+    });
+    bar.actions = {refreshButton};
     bar.bottom = new RefreshingStrip(c->refreshing, c->firstLoading);
     auto* appBar = new QMAppBar(title, bar, this);
-    std::weak_ptr<FlashController> weak = _controller;
     for (const QKeySequence& keys :
          {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto* refresh = new QShortcut(keys, this);
