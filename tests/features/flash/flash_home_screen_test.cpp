@@ -5,6 +5,7 @@
 // mascot setting. Shots under shots/flash-home/.
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/home/flash_view.h"
+#include "app/features/flash/home/reminder_time_dialog.h"
 #include "app/routes/app_pages.h"
 #include "app/routes/app_routes.h"
 #include "flash_home_bench.h"
@@ -12,6 +13,7 @@
 #include "platform/state/binding.h"
 #include "qt_printers.h"
 #include "screen_harness.h"
+#include "task_probe.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_switch.h"
@@ -21,6 +23,7 @@
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeEdit>
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -325,6 +328,32 @@ TEST(FlashHomeRoutes, BothPagesAreBuiltBehindTheSignInGuardOnly)
         EXPECT_EQ(qm::AppPages::guardKinds(*found),
                   std::vector<qm::AppPages::GuardKind>{qm::AppPages::GuardKind::signIn});
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FlashHomeScreen, TheReminderDialogAnswersThePickedTimeOrNothing)
+{
+    ASSERT_TRUE(openList());
+    auto picked = qm::testing::watch(qm::askReminderTime(QTime(7, 30)));
+    auto* field = screen.waitFor<QTimeEdit>(qm::ReminderTimeDialog::timeKey);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->time(), QTime(7, 30));
+    field->setTime(QTime(21, 15));
+    shots("reminder-dialog");
+    ASSERT_TRUE(screen.click(qm::ReminderTimeDialog::setKey));
+    ASSERT_TRUE(screen.waitUntil([&] { return picked->done; }));
+    ASSERT_TRUE(picked->value.has_value());
+    EXPECT_EQ(*picked->value, std::optional<QTime>(QTime(21, 15)));
+
+    auto cancelled = qm::testing::watch(qm::askReminderTime(QTime(19, 0)));
+    ASSERT_TRUE(screen.waitFor(qm::ReminderTimeDialog::cancelKey));
+    ASSERT_TRUE(screen.click(qm::ReminderTimeDialog::cancelKey));
+    ASSERT_TRUE(screen.waitUntil([&] { return cancelled->done; }));
+    ASSERT_TRUE(cancelled->value.has_value());
+    EXPECT_EQ(*cancelled->value, std::nullopt);
 }
 
 } // namespace
