@@ -26,6 +26,7 @@
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_switch.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -55,6 +56,7 @@ constexpr int kHomePageCardPadding = 16;
 constexpr int kHomePageSpinnerSize = 32;
 constexpr qreal kHomePageSpinnerStroke = 3;
 constexpr int kHomePageDividerHeight = 40;
+constexpr int kHomePageMessageMeasure = 320;
 
 enum class HomePageBody : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
@@ -477,6 +479,13 @@ void FlashView::build()
     failure->setObjectName(QStringLiteral("flash-error"));
     if (failure->actionButton()) failure->actionButton()->setObjectName(QStringLiteral("flash-retry"));
     bindText(failure->messageLabel(), [c] { return c->error().value_or(QString()); });
+    // The kit sizes the message for its first text; the error arrives later.
+    QMLabel* failureText = failure->messageLabel();
+    autorun(failureText, [c, failureText] {
+        const QString text = c->error().value_or(QString());
+        failureText->setMinimumWidth(
+            qMin(QFontMetrics(failureText->font()).horizontalAdvance(text) + 2, kHomePageMessageMeasure));
+    });
     body->addWidget(failure);
     auto* empty = new QMEmptyState(emptyMessage, QMIconKind::bolt);
     empty->setObjectName(QStringLiteral("flash-empty"));
