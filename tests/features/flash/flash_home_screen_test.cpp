@@ -3,13 +3,17 @@
 // courses, the plain page without the daily Flash, the loading, error and empty states, the
 // busy row while a start runs, the source sheet, the custom subject choice, the reminder and the
 // mascot setting. Shots under shots/flash-home/.
+#include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/home/flash_view.h"
+#include "app/features/flash/home/reminder_time_dialog.h"
+#include "app/routes/app_pages.h"
 #include "app/routes/app_routes.h"
 #include "flash_home_bench.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"
 #include "qt_printers.h"
 #include "screen_harness.h"
+#include "task_probe.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_switch.h"
@@ -19,6 +23,8 @@
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeEdit>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +51,7 @@ protected:
         });
         page.view = [](const qm::RouteContext& route) -> QWidget* { return new FlashView(route); };
         screen.setRoutes({page});
+        qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/flash-home"));
     }
 
@@ -190,7 +197,7 @@ TEST_F(FlashHomeScreen, AFailedRefreshKeepsTheList)
     ASSERT_TRUE(openList());
     screen.service().failNext("GET", "/api/v1/flash/courses", Failure::status(500, "BOOM", "Flash is down."));
     auto c = screen.registry().find<FlashController>();
-    c->load();
+    ASSERT_TRUE(screen.click(QStringLiteral("flash-refresh")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->error.peek().has_value(); }));
     EXPECT_NE(screen.find(QStringLiteral("flash-list")), nullptr);
     EXPECT_EQ(screen.find(QStringLiteral("flash-error")), nullptr);
@@ -301,6 +308,52 @@ TEST_F(FlashHomeScreen, TheMascotCardHidesTheMascot)
     ASSERT_NE(card, nullptr);
     for (auto* figure : card->findChildren<qm::MascotWidget*>())
         EXPECT_EQ(figure->still(), std::optional<bool>(true));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlashHomeRoutes, BothPagesAreBuiltBehindTheSignInGuardOnly)
+{
+    const auto entries = qm::AppPages::routes();
+    for (const QString& pattern : {Routes::flash, Routes::adminFeaturesVasker}) {
+        SCOPED_TRACE(pattern.toStdString());
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const qm::RouteEntry& entry) {
+            return entry.pattern == pattern;
+        });
+        ASSERT_NE(found, entries.end());
+        EXPECT_TRUE(bool(found->view));
+        EXPECT_TRUE(bool(found->binding));
+        EXPECT_EQ(qm::AppPages::guardKinds(*found),
+                  std::vector<qm::AppPages::GuardKind>{qm::AppPages::GuardKind::signIn});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FlashHomeScreen, TheReminderDialogAnswersThePickedTimeOrNothing)
+{
+    ASSERT_TRUE(openList());
+    auto picked = qm::testing::watch(qm::askReminderTime(QTime(7, 30)));
+    auto* field = screen.waitFor<QTimeEdit>(qm::ReminderTimeDialog::timeKey);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->time(), QTime(7, 30));
+    field->setTime(QTime(21, 15));
+    shots("reminder-dialog");
+    ASSERT_TRUE(screen.click(qm::ReminderTimeDialog::setKey));
+    ASSERT_TRUE(screen.waitUntil([&] { return picked->done; }));
+    ASSERT_TRUE(picked->value.has_value());
+    EXPECT_EQ(*picked->value, std::optional<QTime>(QTime(21, 15)));
+
+    auto cancelled = qm::testing::watch(qm::askReminderTime(QTime(19, 0)));
+    ASSERT_TRUE(screen.waitFor(qm::ReminderTimeDialog::cancelKey));
+    ASSERT_TRUE(screen.click(qm::ReminderTimeDialog::cancelKey));
+    ASSERT_TRUE(screen.waitUntil([&] { return cancelled->done; }));
+    ASSERT_TRUE(cancelled->value.has_value());
+    EXPECT_EQ(*cancelled->value, std::nullopt);
 }
 
 } // namespace

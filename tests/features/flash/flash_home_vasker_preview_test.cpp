@@ -11,6 +11,8 @@
 #include "task_probe.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,13 @@ TEST_F(VaskerPreviewScreen, TheStagePlaysTheChosenReaction)
     EXPECT_EQ(screen.find(QStringLiteral("vasker-preview-silent")), nullptr);
     EXPECT_EQ(figures().size(), 1u + 9u + 2u);
     shots("vasker-preview");
+    // The two places Flash shows the mascot, at the bottom.
+    auto* scroll = screen.find<QScrollArea>(QStringLiteral("vasker-preview-content"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    screen.settle();
+    shots("vasker-preview-bottom");
+    scroll->verticalScrollBar()->setValue(0);
 
     auto c = screen.registry().find<VaskerPreviewController>();
     auto* stage = screen.find<MascotWidget>(QStringLiteral("vasker-preview-figure"));

@@ -265,8 +265,18 @@ void openSourcesSheet(const std::shared_ptr<FlashController>& controller,
             for (const QString& mode : flashHomeSheetModes())
                 column->addWidget(
                     flashHomeSourceChoice(c, course, mode, sourceFor(options, mode), mode == chosen, close));
+            column->addStretch(1);
             return group;
         });
+        // The sheet is placed at the height it opens with: keep room for the four choices, so
+        // that they show when the sources arrive.
+        {
+            FlashHomeSheetRow sample(new QMIconView(QMIconKind::radioEmpty, kFlashHomeSheetRadioSize),
+                                     FlashView::sourceLabel(FlashSource::taught),
+                                     FlashView::sourceDescription(FlashSource::taught), nullptr, {});
+            choices->setMinimumHeight(int(flashHomeSheetModes().size()) *
+                                      (sample.sizeHint().height() + px(Space::xxs)));
+        }
         auto* title = homeLabel(QStringLiteral("Questions from"),
                                                [](const AppTheme& t) { return t.textTheme.titleLarge; });
         auto* name = homeLabel(course.title.value_or(

@@ -19,12 +19,14 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_banner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_switch.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -54,6 +56,7 @@ constexpr int kHomePageCardPadding = 16;
 constexpr int kHomePageSpinnerSize = 32;
 constexpr qreal kHomePageSpinnerStroke = 3;
 constexpr int kHomePageDividerHeight = 40;
+constexpr int kHomePageMessageMeasure = 320;
 
 enum class HomePageBody : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
@@ -444,10 +447,17 @@ FlashView::FlashView(std::shared_ptr<FlashController> controller, QWidget* paren
 void FlashView::build()
 {
     FlashController* c = _controller.get();
+    std::weak_ptr<FlashController> weak = _controller;
     QMAppBarOptions bar;
+    // The desktop's pull to refresh: the button, F5 and Ctrl+R.
+    auto* refreshButton = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
+    refreshButton->setObjectName(QStringLiteral("flash-refresh"));
+    QObject::connect(refreshButton, &QAbstractButton::clicked, refreshButton, [weak] {
+        if (auto held = weak.lock()) held->load();
+    });
+    bar.actions = {refreshButton};
     bar.bottom = new RefreshingStrip(c->refreshing, c->firstLoading);
     auto* appBar = new QMAppBar(title, bar, this);
-    std::weak_ptr<FlashController> weak = _controller;
     for (const QKeySequence& keys :
          {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto* refresh = new QShortcut(keys, this);
@@ -469,6 +479,13 @@ void FlashView::build()
     failure->setObjectName(QStringLiteral("flash-error"));
     if (failure->actionButton()) failure->actionButton()->setObjectName(QStringLiteral("flash-retry"));
     bindText(failure->messageLabel(), [c] { return c->error().value_or(QString()); });
+    // The kit sizes the message for its first text; the error arrives later.
+    QMLabel* failureText = failure->messageLabel();
+    autorun(failureText, [c, failureText] {
+        const QString text = c->error().value_or(QString());
+        failureText->setMinimumWidth(
+            qMin(QFontMetrics(failureText->font()).horizontalAdvance(text) + 2, kHomePageMessageMeasure));
+    });
     body->addWidget(failure);
     auto* empty = new QMEmptyState(emptyMessage, QMIconKind::bolt);
     empty->setObjectName(QStringLiteral("flash-empty"));
@@ -505,6 +522,7 @@ QWidget* FlashView::buildList()
                 .update = nullptr,
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
+        ready->rowLayout()->setSpacing(px(kHomePageRowGap));
         bindVisible(ready, [c] { return !c->readySubjects().empty(); });
         sections.push_back(ready);
 
@@ -523,6 +541,7 @@ QWidget* FlashView::buildList()
                 .update = nullptr,
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
+        subjects->rowLayout()->setSpacing(px(kHomePageRowGap));
         sections.push_back(
             homePageSection({layout::Column{heading, line}.spacing(kHomePageLineGap), subjects}));
 
@@ -550,6 +569,7 @@ QWidget* FlashView::buildList()
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
                 .update = nullptr,
             });
+        others->rowLayout()->setSpacing(px(kHomePageRowGap));
         auto* otherSection =
             homePageSection({homeLabel(QStringLiteral("Your other courses"), homeHeadingStyle()), others});
         otherSection->setObjectName(QStringLiteral("flash-other-courses"));
@@ -579,6 +599,7 @@ QWidget* FlashView::buildList()
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
                 .update = nullptr,
             });
+        all->rowLayout()->setSpacing(px(kHomePageRowGap));
         sections.push_back(
             homePageSection({homeLabel(QStringLiteral("Or pick a course"), homeHeadingStyle()), all}));
     }

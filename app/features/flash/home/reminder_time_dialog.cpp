@@ -2,6 +2,7 @@
 
 #include "app/core/screen/layout.h"
 #include "platform/state/overlays.h"
+#include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_label.h"
 
@@ -12,6 +13,7 @@ namespace qm {
 namespace {
 
 constexpr int kReminderDialogWidth = 320;
+constexpr int kReminderDialogFieldHeight = 52;
 const QString kReminderDialogFormat = QStringLiteral("HH:mm");
 
 } // namespace
@@ -29,6 +31,9 @@ ReminderTimeDialog::ReminderTimeDialog(QTime initial, std::function<void(std::op
     _time->setObjectName(timeKey);
     _time->setDisplayFormat(kReminderDialogFormat);
     _time->setAccessibleName(title);
+    _time->setAlignment(Qt::AlignCenter);
+    _time->setMinimumHeight(kReminderDialogFieldHeight);
+    watchTheme(_time, [this] { _time->setFont(activeTheme().textTheme.headlineSmall.font()); });
     auto* cancel = new QMButton(
         QStringLiteral("Cancel"), [this] { _done(std::nullopt); }, QMButtonVariant::text, this);
     cancel->setObjectName(cancelKey);

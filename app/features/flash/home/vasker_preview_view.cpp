@@ -290,19 +290,23 @@ QWidget* VaskerPreviewView::buildContent()
     auto* score =
         homeLabel(QStringLiteral("4 of 5"), [](const AppTheme& t) { return t.textTheme.headlineMedium; });
     auto* line = homeLabel(vaskerQuoted(QStringLiteral("Good work. Another one?")), bodyMediumStyle());
+    line->setWordWrap(false);
     auto* samples = layout::Column{
-        homeLabel(QStringLiteral("Beside the question strip, 64 px"), vaskerPreviewSecondary()),
-                  layout::Row{stripFigure, layout::Align{new VaskerPreviewDots, Qt::AlignVCenter},
-                              layout::Stretch{1}}
-                      .spacing(Space::l),
-                  layout::Gap{Space::s},
-                  homeLabel(QStringLiteral("On a Flash result, 120 px"), vaskerPreviewSecondary()),
-                            layout::Row{resultFigure, layout::Column{score, line}.spacing(Space::xs),
-                                        layout::Stretch{1}}
-                                .spacing(Space::l),
-                  }
-                      .spacing(Space::s)
-                      .widget();
+        homeLabel(
+            QStringLiteral("Beside the question strip, 64 px"), vaskerPreviewSecondary()),
+            layout::Row{stripFigure, layout::Align{new VaskerPreviewDots, Qt::AlignVCenter},
+                        layout::Stretch{1}}
+                .spacing(Space::l),
+            layout::Gap{Space::s},
+            homeLabel(QStringLiteral("On a Flash result, 120 px"), vaskerPreviewSecondary()),
+                      layout::Row{resultFigure,
+                                  layout::Column{layout::Stretch{1}, score, line, layout::Stretch{1}}.spacing(
+                                      Space::xs),
+                                  layout::Stretch{1}}
+                          .spacing(Space::l),
+            }
+                .spacing(Space::s)
+                .widget();
 
     layout::Column{
         homeLabel(intro, vaskerPreviewSecondary()),
