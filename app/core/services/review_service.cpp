@@ -227,7 +227,10 @@ QCoro::Task<qm::api::ReviewRevealDto> ReviewService::reveal(qint64 position, std
 QCoro::Task<std::optional<HeldFigure>> ReviewService::figure(QString assetId,
                                                              std::vector<qm::api::QuestionFigureDto> figures)
 {
-    if (const auto found = _figures.find(assetId); found != _figures.end()) co_return found->second;
+    // A copy for each view: co_return of a named value moves from it, which would leave the
+    // memory empty for the next view (a redraw, a second screen part, a return to the question).
+    if (const auto found = _figures.find(assetId); found != _figures.end())
+        co_return std::optional<HeldFigure>(found->second);
     const std::optional<ReviewDevice> held = device();
     if (!held) co_return std::nullopt;
     const QString token = held->token;

@@ -34,6 +34,16 @@ enum class QMIconKind {
     lock,
     refresh,
     person,
+    // The page frame: navigation destinations, app-bar actions, banners.
+    home,
+    groups,
+    insights,
+    tune,
+    notifications,
+    moreVert,
+    manageAccounts,
+    logout,
+    cloudOff,
     // Marks of an answer and of a choice.
     crossCircle,
     hourglass,
@@ -56,12 +66,20 @@ enum class QMIconKind {
     quiz,
     folder,
     mosaic,
+    // Flash topics, custom Flash and the picker.
+    chevronRight,
+    sliders,
+    clock,
     // The taught-topics page and the topic test review.
-    schedule,
     article,
     edit,
     check,
-    chevronRight,
+    // Flash practice.
+    checkCircleFilled,
+    minusCircle,
+    flame,
+    taskDone,
+    replay,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

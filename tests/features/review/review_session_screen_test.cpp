@@ -1,10 +1,13 @@
 // The projector page "/review/session" over the demo review: where it starts, checking and
 // revealing, picking a student, a late answer after a move, the end (said by the server, or by
-// the clock on its own), leaving, and the layouts a class sees.
+// the clock on its own), leaving, a question's figure, and the layouts a class sees.
 #include "review_test_rig.h"
 
+#include "app/core/widgets/question_figure.h"
 #include "app/features/review/widgets/review_lists_panel.h"
 #include "app/features/review/widgets/review_option_row.h"
+
+#include <QImage>
 
 namespace {
 
@@ -13,9 +16,38 @@ using qm::reviewtest::ReviewScreenRig;
 using qm::test::Failure;
 using qm::test::FakeResponse;
 
+// The figure of the demo's fifth question: a green leaf in the light.
+const QString kLeafFigure = QStringLiteral("figure-5b0c8a7e-2f1d-4c39-9a55-7e2d1f6c3a10");
+const std::string kLeafFile = "/demo-files/leaf.png";
+
+// How many pixels of the drawn figure are the leaf's green.
+int leafPixels(QWidget* figure)
+{
+    auto* picture = figure->findChild<QWidget*>(QStringLiteral("question-figure-image"));
+    if (!picture || !picture->isVisible() || picture->size().isEmpty()) return 0;
+    const QImage drawn = picture->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < drawn.height(); y += 2) {
+        for (int x = 0; x < drawn.width(); x += 2) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (std::abs(c.red() - 46) < 12 && std::abs(c.green() - 139) < 12 && std::abs(c.blue() - 87) < 12)
+                ++green;
+        }
+    }
+    return green;
+}
+
 class ReviewSessionScreen : public ::testing::Test
 {
 protected:
+    // The leaf figure stands on screen, drawn.
+    bool leafDrawn()
+    {
+        return rig.screen.waitUntil([&] {
+            auto* figure = rig.screen.find<qm::QuestionFigure>(kLeafFigure);
+            return figure && figure->state() == qm::QuestionFigure::State::shown && leafPixels(figure) > 100;
+        });
+    }
     void openAt(qint64 position, qint64 questionCount = 5)
     {
         rig.storeJoined(position, questionCount);
@@ -296,6 +328,28 @@ TEST_F(ReviewSessionScreen, WithoutAJoinedReviewThePageGoesToTheCodePage)
     EXPECT_TRUE(rig.waitForPath(qm::Routes::review));
 }
 
+TEST_F(ReviewSessionScreen, AQuestionsFigureIsDrawnAgainOnEveryRedrawFromOneDownload)
+{
+    openAt(5);
+    ASSERT_TRUE(waitForQuestion(5));
+    ASSERT_TRUE(leafDrawn());
+    // A change of theme draws the question again with new figures: the memory serves them.
+    rig.screen.shot(QStringLiteral("review/projector-figure-redrawn-dark-1920x1080"),
+                                   {.brightness = qm::Brightness::dark, .size = QSize(1920, 1080)});
+    EXPECT_TRUE(leafDrawn()) << "after a redraw";
+    // Away and back.
+    rig.session()->previous();
+    ASSERT_TRUE(waitForQuestion(4));
+    rig.session()->next();
+    ASSERT_TRUE(waitForQuestion(5));
+    EXPECT_TRUE(leafDrawn()) << "after coming back";
+    // The answer shown keeps the figure on screen.
+    ASSERT_TRUE(rig.screen.click(QStringLiteral("review-show-answer")));
+    ASSERT_TRUE(rig.screen.waitFor("review-lists"));
+    EXPECT_TRUE(leafDrawn()) << "after the reveal";
+    EXPECT_EQ(rig.screen.service().requestsTo("GET", kLeafFile).size(), 1u);
+}
+
 TEST_F(ReviewSessionScreen, TheListsStandBesideTheQuestionFrom960AndTheBarAndFooterNarrowBelow720)
 {
     openAt(1);
@@ -367,6 +421,12 @@ TEST_F(ReviewSessionScreen, ShotsOfTheProjectorAsAClassSeesIt)
         rig.screen.shot(QStringLiteral("review/projector-lists-") + theme +
                                        QStringLiteral("-600x900"),
                                                       {.brightness = brightness, .size = QSize(600, 900)});
+        rig.session()->load(5);
+        ASSERT_TRUE(waitForQuestion(5));
+        ASSERT_TRUE(leafDrawn());
+        rig.screen.shot(QStringLiteral("review/projector-figure-") + theme +
+                                       QStringLiteral("-1920x1080"),
+                                                      {.brightness = brightness, .size = projector});
         rig.session()->load(3);
         ASSERT_TRUE(waitForQuestion(3));
         ASSERT_TRUE(rig.screen.click(QStringLiteral("review-show-answer")));

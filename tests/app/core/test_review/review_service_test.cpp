@@ -422,9 +422,14 @@ TEST_F(ReviewServiceTest, FiguresComeFromLiveAddressesOrAreAskedForAgain)
         EXPECT_FALSE(files.front().hasHeader("Authorization"));
         EXPECT_FALSE(files.front().hasHeader("X-Review-Token"));
 
-        // Held in memory from now on.
+        // Held in memory from now on, whole for every view that asks (a redraw asks again).
         service().clearRequests();
-        ASSERT_TRUE(finish(review->figure(QString::fromStdString(assetId), {}))->value->has_value());
+        for (int ask = 0; ask < 2; ++ask) {
+            const auto again = finish(review->figure(QString::fromStdString(assetId), {}));
+            ASSERT_TRUE(again->value->has_value());
+            EXPECT_EQ((*again->value)->bytes, kPng) << "ask " << ask;
+            EXPECT_EQ((*again->value)->credit, (*held->value)->credit) << "ask " << ask;
+        }
         EXPECT_EQ(service().requestCount(), 0u);
     }
 }

@@ -174,7 +174,7 @@ QWidget* taughtHeldBanner(FlashTaughtController* c)
     const bool mayCheck = c->mayCheck();
     auto* banner = new QMStatusBanner(flash::heldSummaryTitle(c->heldCount(), c->hasTutor(), mayCheck),
                                       mayCheck ? QMStatusTone::caution : QMStatusTone::neutral,
-                                      flash::heldSummaryBody(c->firstOpens()), QMIconKind::schedule);
+                                      flash::heldSummaryBody(c->firstOpens()), QMIconKind::clock);
     banner->setObjectName(QStringLiteral("taught-held-summary"));
     return banner;
 }
@@ -374,7 +374,7 @@ QWidget* taughtTestRow(const std::shared_ptr<FlashTaughtController>& controller,
         const QString status = test->status.value_or(QString());
         if (status == FlashTaughtController::noTest) return nullptr;
         if (status == FlashTaughtController::composing) {
-            lines.push_back(taughtIconLine(QMIconKind::schedule, taught::composingLine));
+            lines.push_back(taughtIconLine(QMIconKind::clock, taught::composingLine));
         } else {
             lines.push_back(taughtIconLine(QMIconKind::article, taught::topicTestHeadline(*test)));
             if (const auto check = taught::checkLines(*test, c->hasTutor()))
