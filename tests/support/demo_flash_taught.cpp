@@ -140,7 +140,7 @@ std::shared_ptr<TaughtState> taughtStart()
     TaughtTest forces;
     forces.status = QStringLiteral("DRAWN");
     forces.checkStatus = QStringLiteral("HELD");
-    forces.questionCount = 10;
+    forces.questionCount = 3;
     forces.notSat = 19;
     forces.opensAt = QStringLiteral("2026-12-19T07:00:00Z");
     state->tests[QStringLiteral("topic-forces")] = forces;
@@ -295,55 +295,51 @@ QJsonObject flashTopicTestReview(const QString& topicTestId, const TaughtTopic* 
 {
     const QJsonArray questions{
         flashReviewQuestion(
-            "q-forces-1", "MEDIUM",
+            "q-forces-1", "EASY",
             QStringLiteral("![A block at rest on a slope](asset:%1)\n\nWhich force keeps the block "
                            "from sliding down the slope?")
                                .arg(kFlashFigureForces),
-                           "Friction, up the slope.", "Friction",
+                           "Friction, up the slope.", nullptr,
                            "Resolve the forces along and across the slope."),
             flashReviewQuestion(
                 "q-forces-2", "HARD",
                 QStringLiteral("![Velocity against time](asset:%1)\n\nWhat is the resultant force on "
                                            "the trolley after 4 s?")
                                    .arg(kFlashFigureGraph),
-                               "Zero: its velocity no longer changes.", "Newton's first law",
-                               "A constant velocity means no acceleration, so $F = ma = 0$."),
-                flashReviewQuestion(
-                    "q-forces-3", "EASY",
-                    QStringLiteral("Name the unit of force."), "The newton.", nullptr, ""),
-                    QJsonObject{
-                        {"questionId", "q-forces-4"},
-                        {"questionType", "SHORT_ANSWER"},
-                        {"difficulty", "MEDIUM"},
-                        {"stem", "Using the passage, work out the acceleration of the 2 kg trolley in m/s²."},
-                        {"contentFormat", "MARKDOWN"},
-                        {"correctAnswer", "  $a = F/m = 6/2 = 3$ m/s²  "},
-                        {"explanation", "Newton's second law: divide the resultant force by the mass."},
-                        {"stimulusId", "passage-trolley"},
-                        {"options", QJsonArray{}},
-                        {"placements", QJsonArray{QJsonObject{{"topicId", "topic-forces"},
-                                                              {"topicTitle", "Forces and Newton's laws"},
-                                                              {"subtopicTitle", "Newton's second law"},
-                                                              {"pointTitle", "F = ma"},
-                                                              {"inThisTopic", true}},
-                                                  QJsonObject{{"topicId", "topic-motion"},
-                                                              {"topicTitle", "Motion in a straight line"},
-                                                              {"subtopicTitle", "Acceleration"},
-                                                              {"inThisTopic", false}}}}},
-            };
+                               "Zero: its velocity no longer changes.", "Newton's first law", ""),
+                QJsonObject{
+                    {"questionId", "q-forces-3"},
+                    {"questionType", "SHORT_ANSWER"},
+                    {"difficulty", "MEDIUM"},
+                    {"stem", "Using the passage, work out the acceleration of the 2 kg trolley in m/s²."},
+                    {"contentFormat", "MARKDOWN"},
+                    {"correctAnswer", "  $a = F/m = 6/2 = 3$ m/s²  "},
+                    {"explanation", "Newton's second law: divide the resultant force by the mass."},
+                    {"stimulusId", "passage-trolley"},
+                    {"options", QJsonArray{}},
+                    {"placements", QJsonArray{QJsonObject{{"topicId", "topic-forces"},
+                                                          {"topicTitle", "Forces and Newton's laws"},
+                                                          {"subtopicTitle", "Newton's second law"},
+                                                          {"pointTitle", "F = ma"},
+                                                          {"inThisTopic", true}},
+                                              QJsonObject{{"topicId", "topic-motion"},
+                                                          {"topicTitle", "Motion in a straight line"},
+                                                          {"subtopicTitle", "Acceleration"},
+                                                          {"inThisTopic", false}}}}},
+        };
     const QJsonArray subtopics{
         QJsonObject{{"subtopicId", "sub-first-law"},
                     {"title", "Newton's first law"},
-                    {"easy", 1},
-                    {"medium", 1},
+                    {"easy", 0},
+                    {"medium", 0},
                     {"hard", 1},
-                    {"total", 3}},
+                    {"total", 1}},
         QJsonObject{{"subtopicId", "sub-second-law"},
                     {"title", "Newton's second law"},
-                    {"easy", 1},
-                    {"medium", 3},
-                    {"hard", 1},
-                    {"total", 5}},
+                    {"easy", 0},
+                    {"medium", 1},
+                    {"hard", 0},
+                    {"total", 1}},
         QJsonObject{{"subtopicId", "sub-friction"},
                     {"title", "Friction"},
                     {"easy", 0},
@@ -357,13 +353,13 @@ QJsonObject flashTopicTestReview(const QString& topicTestId, const TaughtTopic* 
          {"topicId", topic ? topic->id : QStringLiteral("topic-forces")},
           {"topicTitle", topic ? topic->title : QStringLiteral("Forces and Newton's laws")},
            {"courseTitle", "Mechanics"}, {"courseCode", "PHY201"},
-           {"questionCount", test ? test->questionCount : 10}, {"editable", test ? test->editable : true},
+           {"questionCount", test ? test->questionCount : 3}, {"editable", test ? test->editable : true},
            {"canApprove", test ? test->checkStatus == QLatin1String("HELD") : true},
-           {"summary", QJsonObject{{"easy", 3},
-                                   {"medium", 5},
-                                   {"hard", 2},
+           {"summary", QJsonObject{{"easy", 1},
+                                   {"medium", 1},
+                                   {"hard", 1},
                                    {"subtopics", subtopics},
-                                   {"topicOnly", 2},
+                                   {"topicOnly", 1},
                                    {"elsewhere", 1}}},
            {"questions", questions},
            {"passages",
@@ -520,7 +516,7 @@ void installTaught(FakeService& service)
                                                     test == state->tests.end() ? nullptr : &test->second));
                   });
     // The forces paper as a test, for "Edit questions" and "Change questions".
-    const QJsonArray forcesPaper{"q-forces-1", "q-forces-2", "q-forces-3", "q-forces-4"};
+    const QJsonArray forcesPaper{"q-forces-1", "q-forces-2", "q-forces-3"};
     service.route("GET", "/api/v1/tests/test-tt-forces", [forcesPaper](const FakeRequest&) {
         return FakeResponse::json(200, taughtPaper(QStringLiteral("test-tt-forces"), QString(), forcesPaper));
     });

@@ -10,8 +10,11 @@
 #include "widgets/qm_empty_state.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
+
 #include <QScrollArea>
 #include <QScrollBar>
+#include <atomic>
 
 namespace qm {
 namespace {
@@ -264,6 +267,53 @@ TEST_F(TaughtScreen, ATickInATaughtOnlyClassIsNotAskedAboutAndDrawsATest)
     // The next read finds it drawn and held for the check.
     ASSERT_TRUE(s.click(u"taught-refresh"_s));
     ASSERT_TRUE(s.waitFor(u"taught-approve-topic-circular"_s));
+}
+
+TEST_F(TaughtScreen, TheFirstTickOfAnOpenOutlineAsksAndLaterTicksDoNot)
+{
+    TaughtScreenRig rig;
+    auto& s = rig.screen;
+    // A class that flashes from the whole outline, nothing ticked yet.
+    auto ticked = std::make_shared<std::atomic<bool>>(false);
+    s.service().route("GET", "/api/v1/flash/taught/:spaceId", [ticked](const test::FakeRequest&) {
+        const bool any = ticked->load();
+        const QJsonArray topics{
+            QJsonObject{
+                {"topicId", "topic-a"}, {"title", "Vectors"}, {"taught", any}, {"subtopics", QJsonArray{}}},
+            QJsonObject{{"topicId", "topic-b"},
+                        {"title", "Projectiles"},
+                        {"taught", false},
+                        {"subtopics", QJsonArray{}}}};
+        return test::FakeResponse::json(200, QJsonObject{{"items", topics},
+                                                         {"totalPages", 1},
+                                                         {"taughtOnly", false},
+                                                         {"anyTicked", any},
+                                                         {"planActive", false}});
+    });
+    s.service().route(
+        "PUT", "/api/v1/flash/taught/:spaceId/nodes/:nodeType/:nodeId", [ticked](const test::FakeRequest&) {
+            ticked->store(true);
+            return test::FakeResponse::json(
+                200, QJsonObject{{"taught", true}, {"tickedBy", "Sam Okafor"}, {"anyTicked", true}});
+        });
+    ASSERT_TRUE(s.open(Routes::flashTaughtPath(u"space-open"_s)));
+    ASSERT_TRUE(s.waitFor(u"taught-topic-topic-a"_s));
+    EXPECT_FALSE(s.find(u"taught-all-topics"_s)); // not a taught-only class
+    EXPECT_FALSE(s.find(u"taught-open-all"_s));   // nothing ticked to clear
+    const std::string tick = "/api/v1/flash/taught/:spaceId/nodes/:nodeType/:nodeId";
+    ASSERT_TRUE(s.click(u"taught-topic-topic-a"_s));
+    ASSERT_TRUE(s.waitFor(u"taught-first-tick-confirm"_s));
+    shots(rig, u"taught-first-tick-confirm"_s);
+    ASSERT_TRUE(s.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(s.service().waitForRequestTo("PUT", tick).has_value());
+    ASSERT_TRUE(s.waitFor(u"taught-open-all"_s)); // something is ticked now
+    ASSERT_TRUE(s.waitUntil([&] {
+        auto* row = s.find(u"taught-topic-topic-b"_s);
+        return row && row->isEnabled();
+    }));
+    ASSERT_TRUE(s.click(u"taught-topic-topic-b"_s));
+    ASSERT_TRUE(s.service().waitForRequestTo("PUT", tick, 2).has_value());
+    EXPECT_FALSE(s.find(u"taught-first-tick-confirm"_s));
 }
 
 TEST_F(TaughtScreen, TheAllTopicsSwitchAsksThenShowsWhoSwitchedIt)

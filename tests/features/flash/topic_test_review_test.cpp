@@ -347,24 +347,25 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
     auto* header = s.find<TaughtElidedLabel>(u"review-header-line"_s);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->fullText(), u"PHY201 · Forces and Newton's laws"_s);
-    EXPECT_EQ(s.text(u"review-state-line"_s), u"10 questions · waiting for your approval"_s);
+    EXPECT_EQ(s.text(u"review-state-line"_s), u"3 questions · waiting for your approval"_s);
     EXPECT_TRUE(s.find(u"review-difficulty-counts"_s));
     EXPECT_TRUE(s.find(u"review-subtopic-sub-friction"_s));
     EXPECT_EQ(s.text(u"review-empty-line"_s), u"No question on Friction. Change questions to add some."_s);
     EXPECT_TRUE(s.find(u"review-question-0"_s));
     EXPECT_TRUE(s.find(u"review-correct-q-forces-1-a"_s));
     EXPECT_TRUE(s.find(u"review-explanation-1"_s));
-    EXPECT_FALSE(s.find(u"review-explanation-3"_s)); // the third question has no explanation
+    EXPECT_FALSE(s.find(u"review-explanation-2"_s)); // the second question has no explanation
     EXPECT_TRUE(s.find(u"review-change"_s));
     EXPECT_TRUE(s.find(u"review-approve"_s));
+    s.waitUntil([] { return false; }, 800); // lets the figures arrive before the shots
     rig.screen.shotSet(u"flash/topic-test-review"_s);
-    ASSERT_TRUE(s.click(u"review-explanation-2"_s));
+    ASSERT_TRUE(s.click(u"review-explanation-3"_s));
     scrollToEnd(rig);
     rig.screen.shotSet(u"flash/topic-test-review-end"_s);
 
     ASSERT_TRUE(s.click(u"review-approve"_s));
     ASSERT_TRUE(
-        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"10 questions · open to students"_s; }));
+        s.waitUntil([&] { return s.text(u"review-state-line"_s) == u"3 questions · open to students"_s; }));
     EXPECT_TRUE(s.waitUntil([&] { return !s.find(u"review-approve"_s); }));
     // Back on the taught page, the same state shows.
     s.navigator().back();

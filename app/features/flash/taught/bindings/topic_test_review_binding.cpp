@@ -23,7 +23,8 @@ void TopicTestReviewBinding::dependencies(const RouteContext& route)
     if (courseTitle.typeId() == QMetaType::QString) deps.courseTitle = courseTitle.toString();
 
     ServiceRegistry* registry = &route.services();
-    if (deps.test) {
+    // Only a taught-topics page already built for this space: looking one up must never build one.
+    if (deps.test && registry->isConstructed<FlashTaughtController>(deps.spaceId)) {
         auto taught = registry->findOrNull<FlashTaughtController>(deps.spaceId);
         if (taught && !taught->isClosed() && taught->spaceId == deps.spaceId) deps.taught = std::move(taught);
     }
