@@ -153,8 +153,9 @@ QCoro::Task<qm::api::FlashSessionDto> FlashService::start(QString spaceId, QStri
                                                           std::optional<QString> topicId)
 {
     qm::api::StartFlashRequest request;
-    request.spaceId = spaceId;
-    request.courseId = courseId;
+    // A start from any course names neither: the server chooses.
+    if (!spaceId.isEmpty()) request.spaceId = spaceId;
+    if (!courseId.isEmpty()) request.courseId = courseId;
     request.count = sessionQuestions;
     request.sourceMode = sourceMode;
     request.topicId = topicId;

@@ -103,7 +103,7 @@ public:
     [[nodiscard]] QCoro::Task<qm::api::FlashSourcesDto> sources(QString spaceId, QString courseId);
 
     // --- Starting sessions and topic tests (played by the test player)
-    // Always 5 questions.
+    // Always 5 questions. Empty ids are left out of the request (a start from any course).
     [[nodiscard]] QCoro::Task<qm::api::FlashSessionDto>
     start(QString spaceId, QString courseId, std::optional<QString> sourceMode = std::nullopt,
           std::optional<QString> topicId = std::nullopt);

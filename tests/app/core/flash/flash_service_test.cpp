@@ -192,6 +192,8 @@ TEST_F(FlashServiceTest, StartsSendTheirRequestsAndNeedBothIds)
     EXPECT_EQ(fake.lastBody(),
               QJsonDocument::fromJson(R"({"spaceId":"s1","courseId":"c1","count":5,"sourceMode":"TAUGHT"})")
                   .object());
+    ASSERT_TRUE(run(flash->start(QString(), QString()))->succeeded());
+    EXPECT_EQ(fake.lastBody(), QJsonDocument::fromJson(R"({"count":5})").object());
 
     ASSERT_TRUE(run(flash->startCustom(QStringLiteral("s1"), QStringLiteral("c1"), {}, std::nullopt,
                                                                             QStringLiteral("HARD"), 8))
