@@ -458,6 +458,7 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         return;
     case QMIconKind::check:
         p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(9.5, 17), QPointF(19, 7.5)}));
+        return;
     case QMIconKind::checkCircleFilled: {
         // A disc in the icon's colour with the check cut out in white.
         circleDot(p, QPointF(12, 12), 10);
