@@ -325,6 +325,70 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawRoundedRect(QRectF(4, 13, 7, 7), 1, 1);
         p.drawRoundedRect(QRectF(13, 13, 7, 7), 1, 1);
         return;
+    case QMIconKind::check:
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 7)}));
+        return;
+    case QMIconKind::minusCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(8, 12), QPointF(16, 12));
+        return;
+    case QMIconKind::editNote:
+        // Lines of writing and a pencil at their foot.
+        p.drawLine(QPointF(4, 7), QPointF(14, 7));
+        p.drawLine(QPointF(4, 11), QPointF(14, 11));
+        p.drawLine(QPointF(4, 15), QPointF(9, 15));
+        p.drawPolygon(QPolygonF(
+            {QPointF(12, 20), QPointF(12, 17.5), QPointF(18.5, 11), QPointF(21, 13.5), QPointF(14.5, 20)}));
+        return;
+    case QMIconKind::desktop:
+        p.drawRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        return;
+    case QMIconKind::desktopOff: {
+        // The screen with a gap where the slash crosses it.
+        QPainterPath screen;
+        screen.moveTo(7, 4);
+        screen.lineTo(19.5, 4);
+        screen.quadTo(21, 4, 21, 5.5);
+        screen.lineTo(21, 14.5);
+        screen.quadTo(21, 16, 19.5, 16);
+        screen.lineTo(19, 16);
+        screen.moveTo(15, 16);
+        screen.lineTo(4.5, 16);
+        screen.quadTo(3, 16, 3, 14.5);
+        screen.lineTo(3, 5.5);
+        p.drawPath(screen);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        p.drawLine(QPointF(3, 2.5), QPointF(21.5, 21));
+        return;
+    }
+    case QMIconKind::chevronLeft:
+        p.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)}));
+        return;
+    case QMIconKind::chevronRight:
+        p.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)}));
+        return;
+    case QMIconKind::logout:
+        p.drawPolyline(QPolygonF({QPointF(10, 4), QPointF(5, 4), QPointF(5, 20), QPointF(10, 20)}));
+        p.drawLine(QPointF(10, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(20, 12), QPointF(16, 16)}));
+        return;
+    case QMIconKind::copy:
+        p.drawRoundedRect(QRectF(8, 8, 12, 13), 1.5, 1.5);
+        p.drawPolyline(
+            QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 5)}));
+        return;
+    case QMIconKind::presenter:
+        // A board on a stand with a rising line on it.
+        p.drawLine(QPointF(2.5, 4), QPointF(21.5, 4));
+        p.drawRect(QRectF(4, 4, 16, 11));
+        p.drawLine(QPointF(12, 15), QPointF(12, 17.5));
+        p.drawLine(QPointF(12, 17.5), QPointF(8, 21));
+        p.drawLine(QPointF(12, 17.5), QPointF(16, 21));
+        p.drawPolyline(QPolygonF({QPointF(8, 11.5), QPointF(11, 8.5), QPointF(13, 10.5), QPointF(16, 7.5)}));
+        return;
     }
 }
 

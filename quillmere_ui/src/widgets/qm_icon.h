@@ -56,6 +56,17 @@ enum class QMIconKind {
     quiz,
     folder,
     mosaic,
+    // Review sessions and the projector.
+    check,
+    minusCircle,
+    editNote,
+    desktop,
+    desktopOff,
+    chevronLeft,
+    chevronRight,
+    logout,
+    copy,
+    presenter,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.
