@@ -4,8 +4,6 @@
 add_library(qm_core_frame OBJECT
   core/seams/generation_jobs_source.h
   core/seams/pending_tests_count.h
-  core/widgets/frame_icons.h
-  core/widgets/frame_icons.cpp
   core/widgets/app_nav_destinations.h
   core/widgets/app_nav_destinations.cpp
   core/widgets/app_nav_item.h

@@ -28,6 +28,14 @@
 #include "app/features/auth/views/verify_code_view.h"
 #include "app/features/auth/views/verify_email_landing_view.h"
 #include "app/features/auth/views/verify_email_nudge_view.h"
+#include "app/features/flash/topics/custom_flash_view.h"
+#include "app/features/flash/topics/flash_picker_view.h"
+#include "app/features/flash/topics/flash_topics_binding.h"
+#include "app/features/flash/topics/flash_topics_view.h"
+#include "app/features/flash/home/flash_binding.h"
+#include "app/features/flash/home/flash_view.h"
+#include "app/features/flash/home/vasker_preview_binding.h"
+#include "app/features/flash/home/vasker_preview_view.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/views/home_view.h"
 #include "app/features/lock/bindings/lock_binding.h"
@@ -58,6 +66,10 @@
 #include "app/features/tests/list/tests_list_view.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
+#include "app/features/flash/taught/bindings/flash_taught_binding.h"
+#include "app/features/flash/taught/bindings/topic_test_review_binding.h"
+#include "app/features/flash/taught/views/flash_taught_view.h"
+#include "app/features/flash/taught/views/topic_test_review_view.h"
 #include "app/routes/app_routes.h"
 #include "app/routes/feature_switches.h"
 #include "app/routes/route_guards.h"
@@ -178,6 +190,13 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::testResult, screen<TestResultBinding, TestResultView>()},
         {Routes::review, screen<ReviewCodeBinding, ReviewCodeView>()},
         {Routes::reviewSession, screen<ReviewSessionBinding, ReviewSessionView>()},
+        {Routes::flashTopics, screen<FlashTopicsBinding, FlashTopicsView>()},
+        {Routes::flashCustom, screen<CustomFlashBinding, CustomFlashView>()},
+        {Routes::flashPick, screen<FlashPickerBinding, FlashPickerView>()},
+        {Routes::flashTaught, screen<FlashTaughtBinding, FlashTaughtView>()},
+        {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
+        {Routes::flash, screen<FlashBinding, FlashView>()},
+        {Routes::adminFeaturesVasker, screen<VaskerPreviewBinding, VaskerPreviewView>()},
     };
     return screens;
 }

@@ -1,11 +1,13 @@
-# Tests of the attempts services: the answer road as a table of transitions, the automatic sends,
-# overlapping saves, replay and the hand-ins against a scripted server; an end-to-end run against
-# the fake service with the network dropped at random; a crash test in a child process; and the
+# Tests of the attempts services: the answer road as a table of transitions, the automatic sends
+# (each attempt's on its own), overlapping saves, replay and the hand-ins (past a send that hangs)
+# against a scripted server; an end-to-end run against the fake service with the network dropped
+# at random; a crash test in a child process; and the
 # dispute, score-change and analytics requests; the demo service's attempts.
 find_package(SQLite3 REQUIRED)
 qm_add_test(attempts_tests
   SOURCES
     core/attempts/attempt_service_test.cpp
+    core/attempts/attempt_sends_per_attempt_test.cpp
     core/attempts/attempt_end_to_end_test.cpp
     core/attempts/attempt_crash_test.cpp
     core/attempts/study_services_test.cpp

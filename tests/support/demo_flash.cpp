@@ -2,8 +2,12 @@
 // and question figures; the topic and tutor areas live in demo_flash_topics.cpp and
 // demo_flash_taught.cpp.
 //
-// The student practises three courses of the demo classes (Mechanics, Waves and optics, and
-// Organic chemistry), one of them done today, with a four-day streak and an evening reminder.
+// The student practises six courses today, in every state of today's Flash: Mechanics due with
+// a topic preparing and one ready, Waves and optics done with a reminder due, Organic chemistry
+// due with three topics ready, Electricity with nothing to flash, and two classes without topic
+// states (Further mathematics due, Literature with nothing yet). Two more courses sit outside
+// today's Flash, one without questions. Four right of five today, a four-day streak and an
+// evening reminder.
 // Topic states of Mechanics show every state: not taught, preparing, ready for its test (with
 // an open topic test) and passed. The staff account sees the taught outline of Physics SS2 and
 // its class topic tests, one held for the tutor's check, whose review has questions with
@@ -149,6 +153,17 @@ const std::map<QString, FlashFigure>& flashFigures()
 }
 // ---- Flash answers
 
+// Courses of the demo beyond the three practised in Physics and Chemistry.
+const QString kFlashSpaceMaths = QStringLiteral("space-mth-ss2");
+const QString kFlashSpaceEnglish = QStringLiteral("space-eng-ss2");
+const QString kFlashSpaceBiology = QStringLiteral("space-bio-ss2");
+const QString kFlashSpaceGeography = QStringLiteral("space-geo-ss2");
+const QString kFlashElectricity = QStringLiteral("course-electricity");
+const QString kFlashFurtherMaths = QStringLiteral("course-further-maths");
+const QString kFlashLiterature = QStringLiteral("course-literature");
+const QString kFlashBiology = QStringLiteral("course-biology");
+const QString kFlashGeography = QStringLiteral("course-geography");
+
 QJsonObject flashSubject(const QString& space, const QString& course, const char* title, const char* code,
                          const char* spaceName, const char* state, int preparing, int ready, int reminders)
 {
@@ -158,25 +173,49 @@ QJsonObject flashSubject(const QString& space, const QString& course, const char
         {"ready", ready},         {"remindersDue", reminders}};
 }
 
+// A subject of a class without topic states: started straight from the flash picker.
+QJsonObject flashPlainSubject(const QString& space, const QString& course, const char* title,
+                              const char* code, const char* spaceName, const char* state,
+                              const char* reason = nullptr)
+{
+    QJsonObject subject{{"spaceId", space},       {"courseId", course}, {"title", title},      {"code", code},
+                        {"spaceName", spaceName}, {"state", state},     {"statesApply", false}};
+    if (reason) subject.insert("unavailableReason", reason);
+    return subject;
+}
+
+// Today's Flash in each state: due with topics preparing and ready, done with a reminder due,
+// due with three topics ready, nothing to flash (with topic states and without), and due in a
+// class without topic states.
 QJsonObject flashToday()
 {
+    QJsonObject nothing = flashSubject(kFlashSpacePhysics, kFlashElectricity, "Electricity", "PHY203",
+                                       "Physics SS2", "NOTHING_TO_FLASH", 0, 0, 0);
+    nothing.insert("unavailableReason", "Nothing new was taught this week.");
     const QJsonArray items{
         flashSubject(kFlashSpacePhysics, kFlashMechanics, "Mechanics", "PHY201", "Physics SS2", "DUE", 1, 1,
                      0),
         flashSubject(kFlashSpacePhysics, kFlashWaves, "Waves and optics", "PHY202", "Physics SS2", "DONE", 0,
                      0, 1),
         flashSubject(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", "Chemistry SS2",
-                     "DUE", 2, 1, 0),
+                     "DUE", 2, 3, 2),
+        nothing,
+        flashPlainSubject(kFlashSpaceMaths, kFlashFurtherMaths, "Further mathematics", "MTH220", "Maths SS2",
+                          "DUE"),
+        flashPlainSubject(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105",
+                          "English SS2", "NOTHING_TO_FLASH", "Your teacher has not added questions yet."),
     };
-    return QJsonObject{{"day", "2026-12-17"}, {"subjects", 3}, {"done", 1},          {"items", items},
-                       {"page", 0},           {"size", 50},    {"totalElements", 3}, {"totalPages", 1}};
+    return QJsonObject{{"day", "2026-12-17"}, {"subjects", 6}, {"done", 1},          {"items", items},
+                       {"page", 0},           {"size", 50},    {"totalElements", 6}, {"totalPages", 1}};
 }
 
 QJsonObject flashCourse(const QString& space, const QString& course, const char* title, const char* code,
-                        const char* spaceName)
+                        const char* spaceName, const char* unavailable = nullptr)
 {
-    return QJsonObject{
+    QJsonObject entry{
         {"spaceId", space}, {"courseId", course}, {"title", title}, {"code", code}, {"spaceName", spaceName}};
+    if (unavailable) entry.insert("unavailableReason", unavailable);
+    return entry;
 }
 
 } // namespace
@@ -230,10 +269,18 @@ void installFlashDemo(FakeService& service)
     service.route("GET", "/api/v1/flash/today",
                   [](const FakeRequest&) { return FakeResponse::json(200, flashToday()); });
     service.route("GET", "/api/v1/flash/courses", [](const FakeRequest&) {
+        // Today's six subjects, then two courses outside today's Flash, one without questions yet.
         const QJsonArray items{
             flashCourse(kFlashSpacePhysics, kFlashMechanics, "Mechanics", "PHY201", "Physics SS2"),
             flashCourse(kFlashSpacePhysics, kFlashWaves, "Waves and optics", "PHY202", "Physics SS2"),
             flashCourse(kFlashSpaceChemistry, kFlashOrganic, "Organic chemistry", "CHM210", "Chemistry SS2"),
+            flashCourse(kFlashSpacePhysics, kFlashElectricity, "Electricity", "PHY203", "Physics SS2"),
+            flashCourse(kFlashSpaceMaths, kFlashFurtherMaths, "Further mathematics", "MTH220", "Maths SS2"),
+            flashCourse(kFlashSpaceEnglish, kFlashLiterature, "Literature in English", "LIT105",
+                        "English SS2"),
+            flashCourse(kFlashSpaceBiology, kFlashBiology, "Cell biology", "BIO110", "Biology SS2"),
+            flashCourse(kFlashSpaceGeography, kFlashGeography, "Physical geography", "GEO120",
+                        "Geography SS2", "No flash questions in this course yet."),
         };
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", 0},

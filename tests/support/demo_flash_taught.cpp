@@ -1,5 +1,13 @@
-// Demo data: the tutor's side of flash practice: the taught outline of Physics SS2 with its
-// ticks, the class's topic tests (one held for the tutor's check) and their review with figures.
+// Demo data: the tutor's side of flash practice: the taught outline of Physics SS2 (Mechanics)
+// with its ticks, the class's topic tests and their review with figures. The service remembers
+// what the tutor does: ticks and unticks, clearing, the All topics switch, approvals and
+// redraws, so a reload shows the same state.
+//
+// The class topic tests show each state the page words: Motion approved and sat by most of the
+// class (results, no more changes), Forces held for the tutor's check (approve, review, redraw),
+// Momentum still being drawn, Gravitation opened by itself without a check, and Work and energy
+// partly ticked (its test waits for the whole topic). Ticking a whole topic draws its test:
+// "COMPOSING" on the first read after the tick, held for a check from the next.
 #include "demo_flash.h"
 #include "fake_service.h"
 
@@ -7,119 +15,264 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace qm::test::flashdemo {
 
 namespace {
 
-QJsonObject flashTaughtOutline()
+const QString kTaughtTutor = QStringLiteral("Sam Okafor");
+const QString kTaughtNow = QStringLiteral("2026-12-17T09:00:00Z");
+constexpr int kTaughtQuestions = 20;
+
+struct TaughtSubtopic
 {
-    const QJsonArray topics{
-        QJsonObject{{"topicId", "topic-motion"},
-                    {"title", "Motion in a straight line"},
-                    {"courseTitle", "Mechanics"},
-                    {"taught", true},
-                    {"tickedBy", "Sam Okafor"},
-                    {"tickedAt", "2026-10-01T09:00:00Z"},
-                    {"subtopics", QJsonArray{QJsonObject{{"subtopicId", "sub-speed"},
-                                                         {"title", "Speed and velocity"},
-                                                         {"taught", true},
-                                                         {"tickedBy", "Sam Okafor"},
-                                                         {"tickedAt", "2026-10-01T09:00:00Z"}},
-                                             QJsonObject{{"subtopicId", "sub-accel"},
-                                                         {"title", "Acceleration"},
-                                                         {"taught", true},
-                                                         {"tickedBy", "Sam Okafor"},
-                                                         {"tickedAt", "2026-10-01T09:00:00Z"}}}}},
-        QJsonObject{{"topicId", "topic-forces"},
-                    {"title", "Forces and Newton's laws"},
-                    {"courseTitle", "Mechanics"},
-                    {"taught", true},
-                    {"tickedBy", "Sam Okafor"},
-                    {"tickedAt", "2026-11-02T09:00:00Z"},
-                    {"subtopics", QJsonArray{}}},
-        QJsonObject{
-            {"topicId", "topic-energy"},
-            {"title", "Work, energy and power"},
-            {"courseTitle", "Mechanics"},
-            {"taught", false},
-            {"subtopics",
-             QJsonArray{QJsonObject{{"subtopicId", "sub-work"},
-                                    {"title", "Work done by a force"},
-                                    {"taught", true},
-                                    {"tickedBy", "Sam Okafor"},
-                                    {"tickedAt", "2026-12-01T09:00:00Z"}},
-                        QJsonObject{{"subtopicId", "sub-power"}, {"title", "Power"}, {"taught", false}}}}},
-        QJsonObject{{"topicId", "topic-momentum"},
-                    {"title", "Momentum and collisions"},
-                    {"courseTitle", "Mechanics"},
-                    {"taught", false},
-                    {"subtopics", QJsonArray{}}},
-    };
-    return QJsonObject{{"courseId", kFlashMechanics},
-                       {"courseTitle", "Mechanics"},
-                       {"anyTicked", true},
-                       {"planActive", false},
-                       {"items", topics},
-                       {"page", 0},
-                       {"size", 50},
-                       {"totalElements", topics.size()},
-                       {"totalPages", 1},
-                       {"taughtOnly", true},
-                       {"allTopics", false}};
+    QString id;
+    QString title;
+    bool taught = false;
+    QString tickedAt;
+};
+
+struct TaughtTopic
+{
+    QString id;
+    QString title;
+    bool taught = false;
+    QString tickedAt;
+    std::vector<TaughtSubtopic> subtopics;
+};
+
+struct TaughtTest
+{
+    QString status;      // "NONE", "COMPOSING" or "DRAWN"
+    QString checkStatus; // "" for none
+    int questionCount = kTaughtQuestions;
+    bool editable = true;
+    int passed = 0, satNotPassed = 0, notSat = 0;
+    QString opensAt;
+    QString approvedAt;
+    bool approvedByYou = false;
+    int draws = 1;
+    bool thin = false;
+};
+
+// What the tutor has done, shared by the handlers (which run on the server's threads).
+struct TaughtState
+{
+    std::mutex lock;
+    std::vector<TaughtTopic> topics;
+    std::map<QString, TaughtTest> tests; // by topic id
+    bool allTopics = false;
+    QString allTopicsAt;
+
+    TaughtTopic* topic(const QString& id)
+    {
+        for (auto& t : topics)
+            if (t.id == id) return &t;
+        return nullptr;
+    }
+    bool anyTicked() const
+    {
+        for (const auto& t : topics) {
+            if (t.taught) return true;
+            for (const auto& s : t.subtopics)
+                if (s.taught) return true;
+        }
+        return false;
+    }
+};
+
+QString taughtTopicOfTest(const QString& topicTestId)
+{
+    return QStringLiteral("topic-") + topicTestId.mid(3); // "tt-forces" -> "topic-forces"
 }
 
-QJsonObject flashClassTopicTest(const char* topic, const char* title, const char* status, const char* check)
+std::shared_ptr<TaughtState> taughtStart()
 {
-    QJsonObject test{{"topicId", topic},
-                     {"title", title},
-                     {"status", status},
+    auto state = std::make_shared<TaughtState>();
+    state->topics = {
+        {QStringLiteral("topic-motion"),
+            QStringLiteral("Motion in a straight line"), true,
+                QStringLiteral("2026-10-01T09:00:00Z"),
+                    {{QStringLiteral("sub-speed"), QStringLiteral("Speed and velocity"), false, {}},
+                      {QStringLiteral("sub-accel"), QStringLiteral("Acceleration"), false, {}}}},
+                    {QStringLiteral("topic-forces"),
+                        QStringLiteral("Forces and Newton's laws"), true,
+                            QStringLiteral("2026-12-16T07:00:00Z"),
+                                {{QStringLiteral("sub-first-law"),
+                                                 QStringLiteral("Newton's first law"), false, {}},
+                                  {QStringLiteral("sub-second-law"),
+                                                  QStringLiteral("Newton's second law"), false, {}},
+                                   {QStringLiteral("sub-friction"), QStringLiteral("Friction"), false, {}}}},
+                                 {QStringLiteral("topic-energy"),
+                                     QStringLiteral("Work, energy and power"), false, {},
+                                         {{QStringLiteral("sub-work"),
+                                             QStringLiteral("Work done by a force"),
+                                                            true, QStringLiteral("2026-12-01T09:00:00Z")},
+                                             {QStringLiteral("sub-power"), QStringLiteral("Power"), false,
+                                                                                          {}}}},
+                                          {QStringLiteral("topic-momentum"),
+                                              QStringLiteral("Momentum and collisions"), true,
+                                                             QStringLiteral("2026-12-17T08:30:00Z"), {}},
+                                              {QStringLiteral("topic-gravitation"),
+                                                  QStringLiteral("Gravitation"), true,
+                                                      QStringLiteral("2026-11-20T09:00:00Z"),
+                                                          {{QStringLiteral("sub-orbits"),
+                                                                           QStringLiteral("Orbits"), false,
+                                                                                          {}}}},
+                                                          {QStringLiteral("topic-circular"),
+                                                                          QStringLiteral("Circular motion"),
+                                                                                         false, {}, {}},
+                                                      };
+    TaughtTest motion;
+    motion.status = QStringLiteral("DRAWN");
+    motion.checkStatus = QStringLiteral("APPROVED");
+    motion.editable = false;
+    motion.passed = 12;
+    motion.satNotPassed = 3;
+    motion.notSat = 4;
+    motion.approvedAt = QStringLiteral("2026-10-02T08:15:00Z");
+    motion.approvedByYou = true;
+    state->tests[QStringLiteral("topic-motion")] = motion;
+    TaughtTest forces;
+    forces.status = QStringLiteral("DRAWN");
+    forces.checkStatus = QStringLiteral("HELD");
+    forces.questionCount = 3;
+    forces.notSat = 19;
+    forces.opensAt = QStringLiteral("2026-12-19T07:00:00Z");
+    state->tests[QStringLiteral("topic-forces")] = forces;
+    TaughtTest momentum;
+    momentum.status = QStringLiteral("COMPOSING");
+    state->tests[QStringLiteral("topic-momentum")] = momentum;
+    TaughtTest gravitation;
+    gravitation.status = QStringLiteral("DRAWN");
+    gravitation.checkStatus = QStringLiteral("OPENED_UNCHECKED");
+    gravitation.questionCount = 8;
+    gravitation.thin = true;
+    gravitation.passed = 2;
+    gravitation.satNotPassed = 0;
+    gravitation.notSat = 17;
+    gravitation.opensAt = QStringLiteral("2026-11-21T09:00:00Z");
+    state->tests[QStringLiteral("topic-gravitation")] = gravitation;
+    return state;
+}
+
+QJsonObject taughtTopicJson(const TaughtTopic& topic)
+{
+    QJsonArray subtopics;
+    for (const auto& s : topic.subtopics) {
+        QJsonObject sub{{"subtopicId", s.id}, {"title", s.title}, {"taught", s.taught}};
+        if (s.taught) {
+            sub.insert("tickedBy", kTaughtTutor);
+            sub.insert("tickedAt", s.tickedAt);
+        }
+        subtopics.append(sub);
+    }
+    QJsonObject json{{"topicId", topic.id},
+                     {"title", topic.title},
+                     {"courseTitle", "Mechanics"},
+                     {"taught", topic.taught},
+                     {"subtopics", subtopics}};
+    if (topic.taught) {
+        json.insert("tickedBy", kTaughtTutor);
+        json.insert("tickedAt", topic.tickedAt);
+    }
+    return json;
+}
+
+QJsonObject taughtOutline(const TaughtState& state)
+{
+    QJsonArray topics;
+    for (const auto& topic : state.topics)
+        topics.append(taughtTopicJson(topic));
+    QJsonObject outline{{"courseId", kFlashMechanics},
+                        {"courseTitle", "Mechanics"},
+                        {"anyTicked", state.anyTicked()},
+                        {"planActive", false},
+                        {"items", topics},
+                        {"page", 0},
+                        {"size", 50},
+                        {"totalElements", topics.size()},
+                        {"totalPages", 1},
+                        {"taughtOnly", true},
+                        {"allTopics", state.allTopics}};
+    if (state.allTopics) {
+        outline.insert("allTopicsBy", kTaughtTutor);
+        outline.insert("allTopicsAt", state.allTopicsAt);
+    }
+    return outline;
+}
+
+QJsonObject taughtTestJson(const TaughtTopic& topic, const TaughtTest& test)
+{
+    const QString key = topic.id.mid(6); // "topic-forces" -> "forces"
+    QJsonObject json{{"topicId", topic.id},
+                     {"title", topic.title},
+                     {"status", test.status},
                      {"subtopicsOnly", false},
-                     {"tickedAt", "2026-11-02T09:00:00Z"}};
-    if (QString::fromLatin1(status) == QLatin1String("DRAWN")) {
-        test.insert("topicTestId", QString(QStringLiteral("tt-") + QString::fromLatin1(topic).mid(6)));
-        test.insert("testId", QString(QStringLiteral("test-tt-") + QString::fromLatin1(topic).mid(6)));
-        test.insert("questionCount", 10);
-        test.insert("thin", false);
-        test.insert("editable", true);
-        test.insert("canEdit", true);
-        test.insert("passed", 3);
-        test.insert("satNotPassed", 1);
-        test.insert("notSat", 14);
-        test.insert("canReview", true);
+                     {"tickedAt", topic.tickedAt}};
+    if (test.status == QLatin1String("DRAWN")) {
+        json.insert("topicTestId", QString(QStringLiteral("tt-") + key));
+        json.insert("testId", QString(QStringLiteral("test-tt-") + key));
+        json.insert("questionCount", test.questionCount);
+        json.insert("thin", test.thin);
+        json.insert("editable", test.editable);
+        json.insert("canEdit", true);
+        json.insert("passed", test.passed);
+        json.insert("satNotPassed", test.satNotPassed);
+        json.insert("notSat", test.notSat);
+        json.insert("canReview", true);
     }
-    if (check) {
-        test.insert("checkStatus", check);
-        if (QString::fromLatin1(check) == QLatin1String("HELD"))
-            test.insert("opensAt", "2026-12-19T07:00:00Z");
+    if (!test.checkStatus.isEmpty()) json.insert("checkStatus", test.checkStatus);
+    if (!test.opensAt.isEmpty()) json.insert("opensAt", test.opensAt);
+    if (test.checkStatus == QLatin1String("APPROVED")) {
+        json.insert("approvedBy", kTaughtTutor);
+        json.insert("approvedByYou", test.approvedByYou);
+        if (!test.approvedAt.isEmpty()) json.insert("approvedAt", test.approvedAt);
     }
-    return test;
+    return json;
 }
 
-QJsonObject flashClassTopicTests()
+QJsonObject taughtTests(TaughtState& state)
 {
-    const QJsonArray items{
-        flashClassTopicTest("topic-motion", "Motion in a straight line", "DRAWN", "APPROVED"),
-        flashClassTopicTest("topic-forces", "Forces and Newton's laws", "DRAWN", "HELD"),
-        flashClassTopicTest("topic-energy", "Work, energy and power", "COMPOSING", nullptr),
-    };
+    QJsonArray items;
+    int held = 0;
+    for (const auto& topic : state.topics) {
+        auto found = state.tests.find(topic.id);
+        if (found == state.tests.end()) continue;
+        TaughtTest& test = found->second;
+        items.append(taughtTestJson(topic, test));
+        if (test.checkStatus == QLatin1String("HELD")) ++held;
+        // A test drawn by a tick is ready by the next read.
+        if (test.status == QLatin1String("COMPOSING") && test.draws == 0) {
+            test.status = QStringLiteral("DRAWN");
+            test.checkStatus = QStringLiteral("HELD");
+            test.notSat = 19;
+            test.opensAt = QStringLiteral("2026-12-18T09:00:00Z");
+            test.draws = 1;
+        }
+    }
     return QJsonObject{
-        {"statesApply", true},           {"items", items},  {"page", 0},      {"size", 50},
-        {"totalElements", items.size()}, {"totalPages", 1}, {"heldCount", 1}, {"hasTutor", true}};
+        {"statesApply", true},           {"items", items},  {"page", 0},         {"size", 50},
+        {"totalElements", items.size()}, {"totalPages", 1}, {"heldCount", held}, {"hasTutor", true}};
 }
 
 QJsonObject flashReviewQuestion(const char* id, const char* difficulty, const QString& stem,
-                                const char* answer)
+                                const char* answer, const char* subtopic, const char* explanation)
 {
+    QJsonObject placement{
+        {"topicId", "topic-forces"}, {"topicTitle", "Forces and Newton's laws"}, {"inThisTopic", true}};
+    if (subtopic) placement.insert("subtopicTitle", subtopic);
     return QJsonObject{{"questionId", id},
                        {"questionType", "MCQ"},
                        {"difficulty", difficulty},
                        {"stem", stem},
                        {"contentFormat", "MARKDOWN"},
                        {"correctAnswer", answer},
-                       {"explanation", "Resolve the forces along and across the slope."},
+                       {"explanation", explanation},
                        {"options", QJsonArray{QJsonObject{{"id", QString(QString::fromLatin1(id) + "-a")},
                                                           {"label", "A"},
                                                           {"body", answer},
@@ -129,98 +282,248 @@ QJsonObject flashReviewQuestion(const char* id, const char* difficulty, const QS
                                                           {"label", "B"},
                                                           {"body", "It is zero."},
                                                           {"isCorrect", false},
-                                                          {"position", 1}}}},
-                       {"placements", QJsonArray{QJsonObject{{"topicId", "topic-forces"},
-                                                             {"topicTitle", "Forces and Newton's laws"},
-                                                             {"inThisTopic", true}}}}};
+                                                          {"position", 1}},
+                                              QJsonObject{{"id", QString(QString::fromLatin1(id) + "-c")},
+                                                          {"label", " "},
+                                                          {"body", "It points down the slope."},
+                                                          {"isCorrect", false},
+                                                          {"position", 2}}}},
+                       {"placements", QJsonArray{placement}}};
 }
 
-QJsonObject flashTopicTestReview(const QString& topicTestId)
+QJsonObject flashTopicTestReview(const QString& topicTestId, const TaughtTopic* topic, const TaughtTest* test)
 {
     const QJsonArray questions{
         flashReviewQuestion(
-            "q-forces-1", "MEDIUM",
+            "q-forces-1", "EASY",
             QStringLiteral("![A block at rest on a slope](asset:%1)\n\nWhich force keeps the block "
-                                           "from sliding down the slope?")
+                           "from sliding down the slope?")
                                .arg(kFlashFigureForces),
-                           "Friction, up the slope."),
+                           "Friction, up the slope.", nullptr,
+                           "Resolve the forces along and across the slope."),
             flashReviewQuestion(
                 "q-forces-2", "HARD",
                 QStringLiteral("![Velocity against time](asset:%1)\n\nWhat is the resultant force on "
                                            "the trolley after 4 s?")
                                    .arg(kFlashFigureGraph),
-                               "Zero: its velocity no longer changes."),
-                flashReviewQuestion("q-forces-3", "EASY",
-                                    QStringLiteral("Name the unit of force."), "The newton."),
-            };
-    return QJsonObject{
+                               "Zero: its velocity no longer changes.", "Newton's first law", ""),
+                QJsonObject{
+                    {"questionId", "q-forces-3"},
+                    {"questionType", "SHORT_ANSWER"},
+                    {"difficulty", "MEDIUM"},
+                    {"stem", "Using the passage, work out the acceleration of the 2 kg trolley in m/s²."},
+                    {"contentFormat", "MARKDOWN"},
+                    {"correctAnswer", "  $a = F/m = 6/2 = 3$ m/s²  "},
+                    {"explanation", "Newton's second law: divide the resultant force by the mass."},
+                    {"stimulusId", "passage-trolley"},
+                    {"options", QJsonArray{}},
+                    {"placements", QJsonArray{QJsonObject{{"topicId", "topic-forces"},
+                                                          {"topicTitle", "Forces and Newton's laws"},
+                                                          {"subtopicTitle", "Newton's second law"},
+                                                          {"pointTitle", "F = ma"},
+                                                          {"inThisTopic", true}},
+                                              QJsonObject{{"topicId", "topic-motion"},
+                                                          {"topicTitle", "Motion in a straight line"},
+                                                          {"subtopicTitle", "Acceleration"},
+                                                          {"inThisTopic", false}}}}},
+        };
+    const QJsonArray subtopics{
+        QJsonObject{{"subtopicId", "sub-first-law"},
+                    {"title", "Newton's first law"},
+                    {"easy", 0},
+                    {"medium", 0},
+                    {"hard", 1},
+                    {"total", 1}},
+        QJsonObject{{"subtopicId", "sub-second-law"},
+                    {"title", "Newton's second law"},
+                    {"easy", 0},
+                    {"medium", 1},
+                    {"hard", 0},
+                    {"total", 1}},
+        QJsonObject{{"subtopicId", "sub-friction"},
+                    {"title", "Friction"},
+                    {"easy", 0},
+                    {"medium", 0},
+                    {"hard", 0},
+                    {"total", 0}},
+    };
+    QJsonObject review{
         {"topicTestId", topicTestId},
-        {"testId", "test-tt-forces"},
-        {"topicId", "topic-forces"},
-        {"topicTitle", "Forces and Newton's laws"},
-        {"courseTitle", "Mechanics"},
-        {"courseCode", "PHY201"},
-        {"questionCount", 10},
-        {"checkStatus", "HELD"},
-        {"opensAt", "2026-12-19T07:00:00Z"},
-        {"editable", true},
-        {"canApprove", true},
-        {"summary", QJsonObject{{"easy", 3}, {"medium", 5}, {"hard", 2}, {"topicOnly", 8}, {"elsewhere", 2}}},
-        {"questions", questions},
-        {"passages", QJsonArray{}}};
+        {"testId", QString(QStringLiteral("test-") + topicTestId)},
+         {"topicId", topic ? topic->id : QStringLiteral("topic-forces")},
+          {"topicTitle", topic ? topic->title : QStringLiteral("Forces and Newton's laws")},
+           {"courseTitle", "Mechanics"}, {"courseCode", "PHY201"},
+           {"questionCount", test ? test->questionCount : 3}, {"editable", test ? test->editable : true},
+           {"canApprove", test ? test->checkStatus == QLatin1String("HELD") : true},
+           {"summary", QJsonObject{{"easy", 1},
+                                   {"medium", 1},
+                                   {"hard", 1},
+                                   {"subtopics", subtopics},
+                                   {"topicOnly", 1},
+                                   {"elsewhere", 1}}},
+           {"questions", questions},
+           {"passages",
+            QJsonArray{QJsonObject{{"id", "passage-trolley"},
+                                   {"title", "The trolley experiment"},
+                                   {"content", "A 2 kg trolley rests on a smooth bench. A spring balance "
+                                               "pulls it with a steady force of 6 N for 3 s."},
+                                   {"contentFormat", "MARKDOWN"}}}}};
+    if (test && !test->checkStatus.isEmpty()) review.insert("checkStatus", test->checkStatus);
+    if (test && !test->opensAt.isEmpty()) review.insert("opensAt", test->opensAt);
+    return review;
+}
+
+// The paper of a class topic test as a test (for editing its questions).
+QJsonObject taughtPaper(const QString& testId, const QString& title, const QJsonArray& questionIds)
+{
+    QJsonArray questions;
+    int position = 0;
+    for (const auto& id : questionIds) {
+        questions.append(QJsonObject{
+            {"position", position},
+            {"points", 1},
+            {"question",
+             QJsonObject{{"id", id.toString()},
+                         {"questionType", "MCQ"},
+                         {"difficulty", position % 3 == 0 ? "EASY" : "MEDIUM"},
+                         {"stem", QStringLiteral("Question %1 of the paper.").arg(position + 1)}}}});
+        ++position;
+    }
+    return QJsonObject{{"id", testId},
+                       {"spaceId", kFlashSpacePhysics},
+                       {"title", title},
+                       {"questionCount", questions.size()},
+                       {"questions", questions}};
 }
 
 } // namespace
 
 void installTaught(FakeService& service)
 {
-    service.route("GET", "/api/v1/flash/taught/:spaceId",
-                  [](const FakeRequest&) { return FakeResponse::json(200, flashTaughtOutline()); });
-    service.route("DELETE", "/api/v1/flash/taught/:spaceId",
-                  [](const FakeRequest&) { return FakeResponse::noContent(); });
-    const auto mark = [](bool taught) {
-        return [taught](const FakeRequest&) {
-            QJsonObject answer{{"taught", taught}, {"anyTicked", true}};
+    auto state = taughtStart();
+    service.route("GET", "/api/v1/flash/taught/:spaceId", [state](const FakeRequest&) {
+        std::lock_guard hold(state->lock);
+        return FakeResponse::json(200, taughtOutline(*state));
+    });
+    service.route("DELETE", "/api/v1/flash/taught/:spaceId", [state](const FakeRequest&) {
+        std::lock_guard hold(state->lock);
+        for (auto& topic : state->topics) {
+            topic.taught = false;
+            for (auto& s : topic.subtopics)
+                s.taught = false;
+        }
+        return FakeResponse::noContent();
+    });
+    const auto mark = [state](bool taught) {
+        return [state, taught](const FakeRequest& request) {
+            std::lock_guard hold(state->lock);
+            const QString type = QString::fromStdString(request.pathParam("nodeType"));
+            const QString id = QString::fromStdString(request.pathParam("nodeId"));
+            bool found = false;
+            for (auto& topic : state->topics) {
+                if (type == QLatin1String("MODULE") && topic.id == id) {
+                    found = true;
+                    topic.taught = taught;
+                    topic.tickedAt = kTaughtNow;
+                    if (taught) {
+                        for (auto& s : topic.subtopics)
+                            s.taught = false;
+                        if (!state->tests.count(topic.id)) {
+                            TaughtTest drawn;
+                            drawn.status = QStringLiteral("COMPOSING");
+                            drawn.draws = 0;
+                            state->tests[topic.id] = drawn;
+                        }
+                    }
+                }
+                for (auto& s : topic.subtopics) {
+                    if (type != QLatin1String("SUBTOPIC") || s.id != id) continue;
+                    found = true;
+                    s.taught = taught;
+                    s.tickedAt = kTaughtNow;
+                }
+            }
+            if (!found) return FakeResponse::error(404, "NOT_FOUND", "This topic is not in the outline.");
+            QJsonObject answer{{"taught", taught}, {"anyTicked", state->anyTicked()}};
             if (taught) {
-                answer.insert("tickedBy", "Sam Okafor");
-                answer.insert("tickedAt", "2026-12-17T09:00:00Z");
+                answer.insert("tickedBy", kTaughtTutor);
+                answer.insert("tickedAt", kTaughtNow);
             }
             return FakeResponse::json(200, answer);
         };
     };
     service.route("PUT", "/api/v1/flash/taught/:spaceId/nodes/:nodeType/:nodeId", mark(true));
     service.route("DELETE", "/api/v1/flash/taught/:spaceId/nodes/:nodeType/:nodeId", mark(false));
-    const auto allTopics = [](bool on) {
-        return [on](const FakeRequest&) {
+    const auto allTopics = [state](bool on) {
+        return [state, on](const FakeRequest&) {
+            std::lock_guard hold(state->lock);
+            state->allTopics = on;
+            state->allTopicsAt = kTaughtNow;
             return FakeResponse::json(200, QJsonObject{{"allTopics", on},
-                                                       {"switchedBy", "Sam Okafor"},
-                                                       {"switchedAt", "2026-12-17T09:00:00Z"},
-                                                       {"anyTicked", true}});
+                                                       {"switchedBy", kTaughtTutor},
+                                                       {"switchedAt", kTaughtNow},
+                                                       {"anyTicked", state->anyTicked()}});
         };
     };
     service.route("PUT", "/api/v1/flash/taught/:spaceId/all-topics", allTopics(true));
     service.route("DELETE", "/api/v1/flash/taught/:spaceId/all-topics", allTopics(false));
-    service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests",
-                  [](const FakeRequest&) { return FakeResponse::json(200, flashClassTopicTests()); });
-    service.route(
-        "POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/redraw", [](const FakeRequest&) {
-            return FakeResponse::json(
-                200, flashClassTopicTest("topic-forces", "Forces and Newton's laws", "DRAWN", "HELD"));
-        });
-    service.route(
-        "POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/approve", [](const FakeRequest&) {
-            QJsonObject approved =
-                flashClassTopicTest("topic-forces", "Forces and Newton's laws", "DRAWN", "APPROVED");
-            approved.insert("approvedBy", "Sam Okafor");
-            approved.insert("approvedByYou", true);
-            approved.insert("approvedAt", "2026-12-17T09:00:00Z");
-            return FakeResponse::json(200, approved);
-        });
-    service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/review",
-                  [](const FakeRequest& request) {
-                      return FakeResponse::json(200, flashTopicTestReview(QString::fromStdString(
-                                                         pathText(request, "topicTestId"))));
+    service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests", [state](const FakeRequest&) {
+        std::lock_guard hold(state->lock);
+        return FakeResponse::json(200, taughtTests(*state));
+    });
+    service.route("POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/redraw",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard hold(state->lock);
+                      const QString topicId =
+                          taughtTopicOfTest(QString::fromStdString(request.pathParam("topicTestId")));
+                      TaughtTopic* topic = state->topic(topicId);
+                      auto test = state->tests.find(topicId);
+                      if (!topic || test == state->tests.end() ||
+                          test->second.status != QLatin1String("DRAWN"))
+                          return FakeResponse::error(404, "NOT_FOUND", "This topic test does not exist.");
+                      if (!test->second.editable)
+                          return FakeResponse::error(409, "TOPIC_TEST_SAT",
+                                                     "Students have sat this paper, so it can't be redrawn.");
+                      ++test->second.draws;
+                      return FakeResponse::json(200, taughtTestJson(*topic, test->second));
                   });
+    service.route("POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/approve",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard hold(state->lock);
+                      const QString topicId =
+                          taughtTopicOfTest(QString::fromStdString(request.pathParam("topicTestId")));
+                      TaughtTopic* topic = state->topic(topicId);
+                      auto test = state->tests.find(topicId);
+                      if (!topic || test == state->tests.end() ||
+                          test->second.status != QLatin1String("DRAWN"))
+                          return FakeResponse::error(404, "NOT_FOUND", "This topic test does not exist.");
+                      if (test->second.checkStatus == QLatin1String("HELD")) {
+                          test->second.checkStatus = QStringLiteral("APPROVED");
+                          test->second.approvedAt = kTaughtNow;
+                          test->second.approvedByYou = true;
+                      }
+                      return FakeResponse::json(200, taughtTestJson(*topic, test->second));
+                  });
+    service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/review",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard hold(state->lock);
+                      const QString topicTestId = QString::fromStdString(pathText(request, "topicTestId"));
+                      const QString topicId = taughtTopicOfTest(topicTestId);
+                      const TaughtTopic* topic = state->topic(topicId);
+                      const auto test = state->tests.find(topicId);
+                      return FakeResponse::json(
+                          200, flashTopicTestReview(topicTestId, topic,
+                                                    test == state->tests.end() ? nullptr : &test->second));
+                  });
+    // The forces paper as a test, for "Edit questions" and "Change questions".
+    const QJsonArray forcesPaper{"q-forces-1", "q-forces-2", "q-forces-3"};
+    service.route("GET", "/api/v1/tests/test-tt-forces", [forcesPaper](const FakeRequest&) {
+        return FakeResponse::json(200, taughtPaper(QStringLiteral("test-tt-forces"), QString(), forcesPaper));
+    });
+    service.route("PUT", "/api/v1/tests/test-tt-forces/questions", [](const FakeRequest& request) {
+        const QJsonArray ids = request.json.object().value("questionIds").toArray();
+        return FakeResponse::json(200, taughtPaper(QStringLiteral("test-tt-forces"), QString(), ids));
+    });
 }
 
 } // namespace qm::test::flashdemo

@@ -121,7 +121,8 @@ AttemptService::AttemptService(std::shared_ptr<qm::api::AttemptsApi> api,
 AttemptService::~AttemptService()
 {
     if (_networkWatch) _networkWatch();
-    _retryTimer.cancel();
+    for (const auto& waiting : std::as_const(_waiting))
+        waiting->timer.cancel();
 }
 
 QString AttemptService::keyOf(const QString& attemptId, const QString& questionId)
@@ -226,7 +227,7 @@ QCoro::Task<int> AttemptService::dropUnsent(QString attemptId)
     const int dropped = co_await _store.dropUnsent(attemptId);
     _dropped[attemptId] += dropped;
     _timedUp.insert(attemptId);
-    _waiting.remove(attemptId);
+    if (const auto waiting = _waiting.take(attemptId)) waiting->timer.cancel();
     co_return dropped;
 }
 
@@ -352,7 +353,7 @@ QCoro::Task<AttemptService::Sync> AttemptService::drainLane(QString attemptId, Q
     if (result == Sync::failed)
         noteWaiting(attemptId);
     else if (result == Sync::saved || result == Sync::kept)
-        noteSent();
+        noteSent(attemptId);
     co_return result;
 }
 
@@ -458,99 +459,144 @@ QCoro::Task<int> AttemptService::replayEveryAttempt()
 void AttemptService::noteWaiting(const QString& attemptId)
 {
     if (_timedUp.contains(attemptId) || _handedIn.contains(attemptId)) return;
-    _waiting.insert(attemptId);
-    scheduleRetry();
+    auto& waiting = _waiting[attemptId];
+    if (!waiting) waiting = std::make_shared<AutoSend>();
+    ++waiting->noted;
+    scheduleRetry(attemptId);
 }
 
-void AttemptService::noteSent()
+void AttemptService::noteSent(const QString& attemptId)
 {
-    // The server answers again: whatever waits goes out now, and the next wait starts short.
-    _retryDelay = firstRetryDelay;
-    if (_waiting.isEmpty()) return;
+    // The server takes this attempt's answers again: what of it waits goes out now, and its next
+    // wait starts short.
+    const auto waiting = _waiting.value(attemptId);
+    if (!waiting) return;
+    waiting->delay = firstRetryDelay;
     // On the next turn of the event loop, once the send that succeeded has left its lane.
     std::weak_ptr<AttemptService> weak = weak_from_this();
-    QTimer::singleShot(0, [weak] {
-        if (const auto self = weak.lock()) self->replayWaiting();
+    QTimer::singleShot(0, [weak, attemptId] {
+        if (const auto self = weak.lock()) self->replayWaiting(attemptId);
     });
+}
+
+bool AttemptService::retryScheduled() const
+{
+    for (const auto& waiting : _waiting)
+        if (waiting->timer.pending()) return true;
+    return false;
+}
+
+bool AttemptService::retryScheduled(const QString& attemptId) const
+{
+    const auto waiting = _waiting.value(attemptId);
+    return waiting && waiting->timer.pending();
 }
 
 void AttemptService::stopAutomaticSends()
 {
+    for (const auto& waiting : std::as_const(_waiting))
+        waiting->timer.cancel();
     _waiting.clear();
-    _retryTimer.cancel();
-    _retryDelay = firstRetryDelay;
     _dropped.clear();
     _timedUp.clear();
     _handedIn.clear();
 }
 
-void AttemptService::scheduleRetry()
+void AttemptService::scheduleRetry(const QString& attemptId)
 {
-    if (_retryTimer.pending() || _waiting.isEmpty()) return;
+    const auto waiting = _waiting.value(attemptId);
+    if (!waiting || waiting->timer.pending() || waiting->replaying) return;
     std::weak_ptr<AttemptService> weak = weak_from_this();
-    const auto delay = _retryDelay;
-    _retryTimer = clock().start(delay, [weak] {
+    std::weak_ptr<AutoSend> weakWaiting = waiting;
+    waiting->timer = clock().start(waiting->delay, [weak, weakWaiting, attemptId] {
         const auto self = weak.lock();
-        if (!self) return;
-        self->_retryDelay = std::min(self->_retryDelay * 2, longestRetryDelay);
-        self->replayWaiting();
+        const auto waiting = weakWaiting.lock();
+        if (!self || !waiting) return;
+        waiting->delay = std::min(waiting->delay * 2, longestRetryDelay);
+        self->replayWaiting(attemptId);
     });
 }
 
 void AttemptService::replayWaiting()
 {
-    if (_waiting.isEmpty()) return;
-    const QStringList attempts(_waiting.begin(), _waiting.end());
-    detach(replayWaitingRun(weak_from_this(), attempts), lcAttempts(),
+    for (const QString& attemptId : _waiting.keys())
+        replayWaiting(attemptId);
+}
+
+void AttemptService::replayWaiting(const QString& attemptId)
+{
+    const auto waiting = _waiting.value(attemptId);
+    // One automatic replay per attempt at a time; each attempt's runs on its own.
+    if (!waiting || waiting->replaying) return;
+    waiting->replaying = true;
+    waiting->timer.cancel();
+    detach(replayWaitingRun(weak_from_this(), attemptId), lcAttempts(),
            QStringLiteral("send the waiting answers"));
 }
 
-QCoro::Task<> AttemptService::replayWaitingRun(std::weak_ptr<AttemptService> weak, QStringList attempts)
+QCoro::Task<> AttemptService::replayWaitingRun(std::weak_ptr<AttemptService> weak, QString attemptId)
 {
-    for (const QString& attemptId : attempts) {
+    int left = 1;
+    quint64 noted = 0;
+    {
         auto self = weak.lock();
         if (!self) co_return;
-        int left = 1;
+        if (const auto waiting = self->_waiting.value(attemptId)) noted = waiting->noted;
         try {
             auto replay = self->replayUnsyncedAnswers(attemptId);
             left = co_await std::move(replay);
         } catch (...) {
             warnAttempts("Replay failed attempt=" + attemptId, failureText(std::current_exception()));
         }
-        if (left == 0) self->_waiting.remove(attemptId);
     }
     auto self = weak.lock();
     if (!self) co_return;
-    if (self->_waiting.isEmpty()) {
-        self->_retryTimer.cancel();
-        self->_retryDelay = firstRetryDelay;
+    const auto waiting = self->_waiting.value(attemptId);
+    if (!waiting) co_return; // handed in, timed up or signed out meanwhile
+    waiting->replaying = false;
+    // A send that failed while the replay ran may not be in its count: that one waits on.
+    if (left == 0 && waiting->noted == noted) {
+        waiting->timer.cancel();
+        self->_waiting.remove(attemptId);
     } else {
-        self->scheduleRetry();
+        self->scheduleRetry(attemptId);
     }
 }
 
 // ---- Hand-in ---------------------------------------------------------------------------------
 
-QCoro::Task<> AttemptService::settleLanes(QString attemptId)
+// Sends every unsent answer of the attempt for a hand-in and gives how many are still unsent.
+// A question whose send is under way is not waited for: that send may hang on a cut connection
+// until it times out, so the newest value goes out again at once (a lane's compare-and-set keeps
+// the row right whichever answer comes back first).
+QCoro::Task<int> AttemptService::carryUnsent(QString attemptId)
 {
     auto self = shared_from_this();
-    const QString prefix = attemptId + QLatin1Char('/');
-    std::vector<std::pair<QString, std::shared_ptr<Lane>>> busy;
-    for (auto it = _lanes.cbegin(); it != _lanes.cend(); ++it) {
-        if (it.key().startsWith(prefix) && it.value()->busy())
-            busy.emplace_back(it.key().mid(prefix.size()), it.value());
-    }
-    for (const auto& [questionId, lane] : busy) {
-        while (lane->busy()) {
-            const QString question = questionId;
-            const auto held = lane;
-            std::function<QCoro::Task<Sync>()> start = [this, attemptId, question, held] {
-                return drainLane(attemptId, question, held);
-            };
-            auto run = lane->drain.run(std::move(start));
-            co_await std::move(run);
+    auto read = _store.answers(attemptId, /*unsyncedOnly=*/true);
+    const std::vector<LocalAnswer> rows = co_await std::move(read);
+    int unsent = 0;
+    for (const LocalAnswer& row : rows) {
+        const QString questionId = row.questionId;
+        const auto lane = laneFor(attemptId, questionId);
+        Sync sync = Sync::failed;
+        if (lane->busy() || _inFlight.contains(keyOf(attemptId, questionId))) {
+            auto send = sendLatest(attemptId, questionId);
+            sync = co_await std::move(send);
+        } else {
+            const quint64 mine = ++lane->changed;
+            while (lane->sent < mine) {
+                std::function<QCoro::Task<Sync>()> start = [this, attemptId, questionId, lane] {
+                    return drainLane(attemptId, questionId, lane);
+                };
+                auto run = lane->drain.run(std::move(start));
+                co_await std::move(run);
+            }
+            sync = lane->last;
         }
+        if (sync == Sync::timeUp) co_return 0;
+        if (sync == Sync::failed) ++unsent;
     }
+    co_return unsent;
 }
 
 QCoro::Task<qm::api::ScoreDto> AttemptService::postHandIn(QString attemptId)
@@ -592,17 +638,15 @@ QCoro::Task<qm::api::ScoreDto> AttemptService::postHandIn(QString attemptId)
                      failureText(std::current_exception()));
     }
     _handedIn.insert(attemptId);
-    _waiting.remove(attemptId);
+    if (const auto waiting = _waiting.take(attemptId)) waiting->timer.cancel();
     co_return *score;
 }
 
 QCoro::Task<qm::api::ScoreDto> AttemptService::runHandIn(QString attemptId)
 {
     auto self = shared_from_this();
-    auto settle = settleLanes(attemptId);
-    co_await std::move(settle);
-    auto replay = replayUnsyncedAnswers(attemptId);
-    const int unsent = co_await std::move(replay);
+    auto carry = carryUnsent(attemptId);
+    const int unsent = co_await std::move(carry);
     // After "TIME_UP" the server takes no answer any more: the hand-in goes ahead.
     if (unsent > 0 && !_timedUp.contains(attemptId)) throw UnsentAnswersError(unsent);
     auto& flight = _posts[attemptId];
@@ -633,10 +677,8 @@ QCoro::Task<TimeUpHandIn> AttemptService::runTimeUpHandIn(QString attemptId)
 {
     auto self = shared_from_this();
     try {
-        auto settle = settleLanes(attemptId);
-        co_await std::move(settle);
-        auto replay = replayUnsyncedAnswers(attemptId);
-        co_await std::move(replay);
+        auto carry = carryUnsent(attemptId);
+        co_await std::move(carry);
     } catch (...) {
         warnAttempts("Replay before the time-up hand-in failed attempt=" + attemptId,
                      failureText(std::current_exception()));
@@ -714,7 +756,7 @@ QCoro::Task<FlashAnswer> AttemptService::saveFlashAnswer(QString attemptId,
             warnAttempts("Could not mark the answer sent attempt=" + attemptId + " question=" + questionId,
                          failureText(std::current_exception()));
         }
-        noteSent();
+        noteSent(attemptId);
         break;
     }
     case Sync::kept: {

@@ -21,14 +21,19 @@
 // - "ANSWER_FINAL": the row takes the server's copy (read back from the server), for flash
 //   answers too. "TIME_UP": the attempt's unsent rows are dropped (their count is kept for the
 //   time-up hand-in) and the save throws AttemptTimeUpException.
-// - Unsent answers go out by themselves: after any successful send, when the network comes
-//   back (NetworkStatusService) and on a back-off timer on the injected clock (2 s doubling to
-//   60 s) while any answer waits. A replay re-reads each row just before it sends it and skips a
-//   question whose save is under way (counting it as unsent).
-// - A voluntary hand-in first replays and refuses with UnsentAnswersError while any answer is
-//   not on the server; the time-up hand-in always hands in and says how many answers did not
-//   reach the server. A hand-in that meets an attempt the server already has handed in reads
-//   the result instead; one attempt's hand-in never runs twice at once.
+// - Unsent answers go out by themselves: after a successful send of the same attempt, when the
+//   network comes back (NetworkStatusService) and on a back-off timer on the injected clock (2 s doubling to
+//   60 s) while any answer waits. Each attempt has its own timer, back-off and replay, so an
+//   attempt whose sends keep failing or hang (a test closed on a bad network) never holds up
+//   another's. A replay re-reads each row just before it sends it and skips a question whose
+//   save is under way (counting it as unsent).
+// - A hand-in carries the unsent answers itself: it sends each one, and for a question whose
+//   send is under way (perhaps on a cut connection, answered only when it times out) it sends
+//   the newest value at once rather than wait behind it. A voluntary hand-in then refuses with
+//   UnsentAnswersError (the count) only while an answer still could not be sent; the time-up
+//   hand-in always hands in and says how many answers did not reach the server. A hand-in that
+//   meets an attempt the server already has handed in reads the result instead; one attempt's
+//   hand-in never runs twice at once.
 // - The attempt is read for the player with the refresh cache policy; the server clock learns
 //   the attempt's serverNow only from an answer that came from the server.
 //
@@ -132,8 +137,10 @@ public:
     listAttempts(std::optional<QString> testId = std::nullopt, std::optional<QString> status = std::nullopt,
                  qint64 size = defaultListSize);
 
-    // Whether an automatic retry is scheduled (for the player's "waiting" line and tests).
-    bool retryScheduled() const { return _retryTimer.pending(); }
+    // Whether an automatic retry is scheduled, for any attempt or for the one given (for the
+    // player's "waiting" line and tests).
+    bool retryScheduled() const;
+    bool retryScheduled(const QString& attemptId) const;
     // The sign-out step: no automatic send goes out without a session (the answers stay on the
     // device and go out when the player reopens the attempt); forgets the per-session memory.
     void stopAutomaticSends();
@@ -172,15 +179,23 @@ private:
     [[nodiscard]] QCoro::Task<qm::api::ScoreDto> postHandIn(QString attemptId);
     [[nodiscard]] QCoro::Task<qm::api::ScoreDto> runHandIn(QString attemptId);
     [[nodiscard]] QCoro::Task<TimeUpHandIn> runTimeUpHandIn(QString attemptId);
-    [[nodiscard]] QCoro::Task<> settleLanes(QString attemptId);
+    [[nodiscard]] QCoro::Task<int> carryUnsent(QString attemptId);
 
-    // The automatic sends.
+    // The automatic sends of one attempt: its answers waiting, its timer and its back-off.
+    struct AutoSend
+    {
+        std::chrono::milliseconds delay = firstRetryDelay;
+        TimerHandle timer;
+        bool replaying = false;
+        quint64 noted = 0; // bumped by every failed send
+    };
     void noteWaiting(const QString& attemptId);
-    void noteSent();
-    void scheduleRetry();
+    void noteSent(const QString& attemptId);
+    void scheduleRetry(const QString& attemptId);
     void replayWaiting();
+    void replayWaiting(const QString& attemptId);
     [[nodiscard]] static QCoro::Task<> replayWaitingRun(std::weak_ptr<AttemptService> self,
-                                                        QStringList attempts);
+                                                        QString attemptId);
 
     std::shared_ptr<qm::api::AttemptsApi> _api;
     AttemptStore _store;
@@ -201,9 +216,7 @@ private:
     QSet<QString> _timedUp;
     QSet<QString> _handedIn;
     // Attempts holding answers that wait for an automatic send.
-    QSet<QString> _waiting;
-    std::chrono::milliseconds _retryDelay = firstRetryDelay;
-    TimerHandle _retryTimer;
+    QHash<QString, std::shared_ptr<AutoSend>> _waiting;
     Disposer _networkWatch;
 };
 

@@ -6,11 +6,11 @@
 #include "app/core/services/wayfinding_service.h"
 #include "app/core/widgets/app_nav_destinations.h"
 #include "app/core/widgets/app_nav_item.h"
-#include "app/core/widgets/frame_icons.h"
 #include "platform/state/registry.h"
 #include "platform/state/rx.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_count_badge.h"
+#include "widgets/qm_icon.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,7 +27,7 @@ constexpr int barDividerWidth = 1;
 int badgeCount(qint64 count) { return int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max())); }
 
 // The icon inside a badge that follows `count`, spoken through `label`.
-QWidget* badgedIcon(FrameIconView* glyph, std::shared_ptr<void> keep, Rx<qint64>* count,
+QWidget* badgedIcon(QMIconView* glyph, std::shared_ptr<void> keep, Rx<qint64>* count,
                     QString (*label)(qint64), QWidget* parent)
 {
     auto* badge = new QMCountBadge(0, glyph, QString(), AppNavDestinations::badgeCap, parent);
@@ -68,7 +68,8 @@ QWidget* AppBottomNav::navIcon(int index, QWidget* parent, ServiceRegistry* regi
     ServiceRegistry& reg = registry ? *registry : ServiceRegistry::instance();
     const auto& all = AppNavDestinations::all();
     const auto& destination = all[std::size_t(std::clamp(index, 0, int(all.size()) - 1))];
-    auto* glyph = new FrameIconView(destination.icon, navGlyph, {}, parent);
+    auto* glyph = new QMIconView(
+        destination.icon, navGlyph, [](const AppTheme& t) { return t.colorScheme.onSurfaceVariant; }, parent);
     if (index == AppNavDestinations::homeIndex) {
         auto pending = reg.findOrNull<PendingTestsRefresher>();
         if (auto* counted = dynamic_cast<PendingTestsCount*>(pending.get()))

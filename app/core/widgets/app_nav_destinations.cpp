@@ -10,10 +10,11 @@ namespace qm {
 const std::array<AppNavDestination, 4>& AppNavDestinations::all()
 {
     static const std::array<AppNavDestination, 4> destinations{{
-        {homeIndex, QStringLiteral("Home"), FrameIcon::home, QStringLiteral("/home/feed")},
-         {vasksIndex, QStringLiteral("Vasks"), FrameIcon::groups, QStringLiteral("/home/groups")},
-          {progressIndex, QStringLiteral("Progress"), FrameIcon::insights, QStringLiteral("/home/analytics")},
-           {manageIndex, QStringLiteral("Manage"), FrameIcon::tune, QStringLiteral("/home/manage")},
+        {homeIndex, QStringLiteral("Home"), QMIconKind::home, QStringLiteral("/home/feed")},
+         {vasksIndex, QStringLiteral("Vasks"), QMIconKind::groups, QStringLiteral("/home/groups")},
+          {progressIndex,
+           QStringLiteral("Progress"), QMIconKind::insights, QStringLiteral("/home/analytics")},
+           {manageIndex, QStringLiteral("Manage"), QMIconKind::tune, QStringLiteral("/home/manage")},
            }};
     return destinations;
 }

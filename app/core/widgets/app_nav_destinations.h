@@ -14,7 +14,7 @@
 // "Manage" exists only while the registered WayfindingService says the user's navigation has
 // a manage tab (hasManage); without the service there are three destinations. count() reads
 // hasManage through value(), so an autorun that calls it follows the flag.
-#include "app/core/widgets/frame_icons.h"
+#include "widgets/qm_icon.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ struct AppNavDestination
 {
     int index;
     QString label;
-    FrameIcon icon;
+    QMIconKind icon;
     QString route;
 };
 

@@ -2,6 +2,7 @@
 
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QEvent>
@@ -70,8 +71,8 @@ void AppNavItem::setSelected(bool selected)
     const AppTheme& t = activeTheme();
     const QColor iconColour = selected ? t.navigationRail.selectedIcon : t.colorScheme.onSurfaceVariant;
     if (_icon) {
-        if (auto* view = qobject_cast<FrameIconView*>(_icon)) view->setColor(iconColour);
-        for (auto* view : _icon->findChildren<FrameIconView*>())
+        if (auto* view = qobject_cast<QMIconView*>(_icon)) view->setColor(iconColour);
+        for (auto* view : _icon->findChildren<QMIconView*>())
             view->setColor(iconColour);
     }
     _text->setStyleOf(labelStyle());
@@ -104,7 +105,7 @@ void AppNavItem::place()
         _icon->resize(_icon->sizeHint());
         // Centre the glyph itself in the indicator, whatever the badge adds around it.
         QPoint glyphOffset(0, 0);
-        if (auto* view = _icon->findChild<FrameIconView*>()) glyphOffset = view->mapTo(_icon, QPoint(0, 0));
+        if (auto* view = _icon->findChild<QMIconView*>()) glyphOffset = view->mapTo(_icon, QPoint(0, 0));
         const QPoint glyphTopLeft(int(ind.center().x() - iconSide / 2.0),
                                   int(ind.center().y() - iconSide / 2.0));
         _icon->move(glyphTopLeft - glyphOffset);

@@ -5,7 +5,6 @@
 #include "app/core/services/navigation_service.h"
 #include "app/core/services/notification_center_service.h"
 #include "app/core/services/sign_out_steps.h"
-#include "app/core/widgets/frame_icons.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -13,6 +12,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_count_badge.h"
+#include "widgets/qm_icon_button.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -57,7 +57,7 @@ QString menuStyleSheet(const AppTheme& t)
 struct GlobalAppBarActions::Entry
 {
     QString label;
-    FrameIcon icon;
+    QMIconKind icon;
     std::function<void()> action;
 };
 
@@ -75,7 +75,7 @@ GlobalAppBarActions::GlobalAppBarActions(Options options, QWidget* parent)
     row->setSpacing(0);
 
     if (auto centre = _registry->findOrNull<NotificationCenterService>()) {
-        _bell = new FrameIconButton(FrameIcon::notifications, QStringLiteral("Notifications"));
+        _bell = new QMIconButton(QMIconKind::notifications, QStringLiteral("Notifications"));
         _bell->setObjectName(QStringLiteral("global-bell"));
         auto* badge = new QMCountBadge(0, _bell, QString(), badgeCap, this);
         badge->setObjectName(QStringLiteral("global-bell-badge"));
@@ -88,7 +88,7 @@ GlobalAppBarActions::GlobalAppBarActions(Options options, QWidget* parent)
         row->addWidget(badge, 0, Qt::AlignVCenter);
     }
 
-    _more = new FrameIconButton(FrameIcon::moreVert, QStringLiteral("More"), this);
+    _more = new QMIconButton(QMIconKind::moreVert, QStringLiteral("More"), this);
     _more->setObjectName(QStringLiteral("global-more"));
     _more->hide();
     connect(_more, &QAbstractButton::clicked, this, [this] { openMenu(); });
@@ -158,16 +158,16 @@ std::vector<GlobalAppBarActions::Entry> GlobalAppBarActions::entries() const
     std::vector<Entry> result;
     if (_isTopLevelRoute.value_or(false)) {
         result.push_back(
-            {accountLabel, FrameIcon::manageAccounts, [this] { navigation().toNamed(accountRoute); }});
+            {accountLabel, QMIconKind::manageAccounts, [this] { navigation().toNamed(accountRoute); }});
         ServiceRegistry* registry = _registry;
         const NavigationService* nav = &navigation();
-        result.push_back({logoutLabel, FrameIcon::logout, [registry, nav] {
+        result.push_back({logoutLabel, QMIconKind::logout, [registry, nav] {
                               detach(logout({}, registry, nav), lcActions(), QStringLiteral("sign out"));
                           }});
     }
     if (_lockAvailable) {
         ServiceRegistry* registry = _registry;
-        result.push_back({lockLabel, FrameIcon::lock, [registry] {
+        result.push_back({lockLabel, QMIconKind::lock, [registry] {
                               if (auto lock = registry->findOrNull<AppLockService>()) lock->lockForOpening();
                           }});
     }
@@ -216,8 +216,8 @@ QMenu* GlobalAppBarActions::menu()
         // A single "&" would mark a shortcut letter ("Account & security").
         QString text = e.label;
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* action = _menu->addAction(
-            makeFrameIcon(e.icon, t.colorScheme.onSurfaceVariant, actionsMenuIconSize), text);
+        QAction* action =
+            _menu->addAction(makeIcon(e.icon, t.colorScheme.onSurfaceVariant, actionsMenuIconSize), text);
         action->setObjectName(QStringLiteral("global-menu-") +
                                              e.label.section(QLatin1Char(' '), 0, 0).toLower());
         connect(action, &QAction::triggered, this, [action = e.action] { action(); });

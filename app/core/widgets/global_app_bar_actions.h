@@ -36,7 +36,7 @@ class QMenu;
 
 namespace qm {
 
-class FrameIconButton;
+class QMIconButton;
 class NavigationService;
 class QMAppBar;
 class ServiceRegistry;
@@ -71,9 +71,9 @@ public:
     static QString unreadLabel(qint64 count);
 
     // The bell, or null without NotificationCenterService.
-    FrameIconButton* bell() const { return _bell; }
+    QMIconButton* bell() const { return _bell; }
     // The "More" button, or null while the menu has no entries.
-    FrameIconButton* moreButton() const { return _more; }
+    QMIconButton* moreButton() const { return _more; }
     // The labels of the menu's entries now, in order (empty: no menu).
     QList<QString> menuLabels() const;
     // Runs the entry with this label as choosing it would; false when there is none.
@@ -101,8 +101,8 @@ private:
     ServiceRegistry* _registry;
     std::optional<bool> _isTopLevelRoute;
     bool _lockAvailable = false;
-    FrameIconButton* _bell = nullptr;
-    FrameIconButton* _more = nullptr;
+    QMIconButton* _bell = nullptr;
+    QMIconButton* _more = nullptr;
     QMenu* _menu = nullptr;
 };
 

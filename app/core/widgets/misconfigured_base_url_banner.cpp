@@ -2,8 +2,8 @@
 
 #include "app/app_config.h"
 #include "app/core/services/http/api_http_client.h"
-#include "app/core/widgets/frame_icons.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_icon.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -94,10 +94,10 @@ void MisconfiguredBaseUrlBanner::paintEvent(QPaintEvent*)
     const qreal textHeight = layOut(layout, width() - textLeft - addressPaddingH);
     // The icon stands by the first line, as in a row that centres its children.
     const qreal contentHeight = qMax<qreal>(addressIconSize, textHeight);
-    paintFrameIcon(p, FrameIcon::error,
-                   QRectF(addressPaddingH, addressPaddingV + (contentHeight - addressIconSize) / 2,
-                          addressIconSize, addressIconSize),
-                   Qt::white);
+    paintIcon(p, QMIconKind::errorOutline,
+              QRectF(addressPaddingH, addressPaddingV + (contentHeight - addressIconSize) / 2,
+                     addressIconSize, addressIconSize),
+              Qt::white);
     p.setPen(Qt::white);
     layout.draw(&p, QPointF(textLeft, addressPaddingV + (contentHeight - textHeight) / 2));
 }

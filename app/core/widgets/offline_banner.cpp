@@ -1,10 +1,10 @@
 #include "app/core/widgets/offline_banner.h"
 
 #include "app/core/services/cache/network_status_service.h"
-#include "app/core/widgets/frame_icons.h"
 #include "platform/state/registry.h"
 #include "platform/state/rx.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
@@ -43,7 +43,7 @@ OfflineBanner::OfflineBanner(QWidget* parent, ServiceRegistry* registry) : QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(offlinePaddingH, offlinePaddingV, offlinePaddingH, offlinePaddingV);
     row->setSpacing(offlineIconGap);
-    row->addWidget(new FrameIconView(FrameIcon::cloudOff, offlineIconSize, Qt::white, this), 0,
+    row->addWidget(new QMIconView(QMIconKind::cloudOff, offlineIconSize, Qt::white, this), 0,
                    Qt::AlignVCenter);
     _text = new QMLabel(
         QString(),

@@ -153,6 +153,7 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
         p.drawLine(QPointF(8, 10), QPointF(8, 10.5));
         p.drawLine(QPointF(16, 10), QPointF(16, 10.5));
+        circleDot(p, QPointF(12, 15.5), 1.3);
         return;
     case QMIconKind::refresh: {
         p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 290 * 16);
@@ -163,6 +164,109 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawEllipse(QPointF(12, 8), 4, 4);
         p.drawArc(QRectF(4.5, 14, 15, 12), 0, 180 * 16);
         return;
+    case QMIconKind::home: {
+        QPainterPath roof;
+        roof.moveTo(3, 11.5);
+        roof.lineTo(12, 3.8);
+        roof.lineTo(21, 11.5);
+        p.drawPath(roof);
+        QPainterPath house;
+        house.moveTo(5.5, 9.6);
+        house.lineTo(5.5, 20);
+        house.lineTo(10, 20);
+        house.lineTo(10, 14.5);
+        house.lineTo(14, 14.5);
+        house.lineTo(14, 20);
+        house.lineTo(18.5, 20);
+        house.lineTo(18.5, 9.6);
+        p.drawPath(house);
+        return;
+    }
+    case QMIconKind::groups:
+        p.drawEllipse(QPointF(12, 8.2), 3.2, 3.2);
+        p.drawArc(QRectF(6.5, 13.5, 11, 9), 0, 180 * 16);
+        p.drawLine(QPointF(6.5, 18), QPointF(17.5, 18));
+        p.drawEllipse(QPointF(5.2, 10), 2.2, 2.2);
+        p.drawArc(QRectF(1.2, 14.2, 6.5, 7), 90 * 16, 90 * 16);
+        p.drawEllipse(QPointF(18.8, 10), 2.2, 2.2);
+        p.drawArc(QRectF(16.3, 14.2, 6.5, 7), 0, 90 * 16);
+        return;
+    case QMIconKind::insights:
+        p.drawPolyline(QPolygonF({QPointF(3.5, 18), QPointF(9, 12), QPointF(13, 15.5), QPointF(20.5, 7)}));
+        circleDot(p, QPointF(3.5, 18), 1.7);
+        circleDot(p, QPointF(9, 12), 1.7);
+        circleDot(p, QPointF(13, 15.5), 1.7);
+        circleDot(p, QPointF(20.5, 7), 1.7);
+        // The small sparkle of the "insights" glyph.
+        p.drawLine(QPointF(15.5, 4), QPointF(15.5, 7));
+        p.drawLine(QPointF(14, 5.5), QPointF(17, 5.5));
+        return;
+    case QMIconKind::tune:
+        p.drawLine(QPointF(3, 6), QPointF(13, 6));
+        p.drawLine(QPointF(17, 6), QPointF(21, 6));
+        p.drawLine(QPointF(15, 3.5), QPointF(15, 8.5));
+        p.drawLine(QPointF(3, 12), QPointF(7, 12));
+        p.drawLine(QPointF(11, 12), QPointF(21, 12));
+        p.drawLine(QPointF(9, 9.5), QPointF(9, 14.5));
+        p.drawLine(QPointF(3, 18), QPointF(11, 18));
+        p.drawLine(QPointF(15, 18), QPointF(21, 18));
+        p.drawLine(QPointF(13, 15.5), QPointF(13, 20.5));
+        return;
+    case QMIconKind::notifications: {
+        QPainterPath bell;
+        bell.moveTo(6, 17);
+        bell.lineTo(6, 11);
+        bell.cubicTo(6, 7.3, 8.5, 4.8, 12, 4.8);
+        bell.cubicTo(15.5, 4.8, 18, 7.3, 18, 11);
+        bell.lineTo(18, 17);
+        bell.lineTo(19.8, 18.6);
+        bell.lineTo(4.2, 18.6);
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawArc(QRectF(10, 19, 4, 3), 180 * 16, 180 * 16);
+        p.drawLine(QPointF(12, 2.8), QPointF(12, 4.6));
+        return;
+    }
+    case QMIconKind::moreVert:
+        circleDot(p, QPointF(12, 5.5), 1.9);
+        circleDot(p, QPointF(12, 12), 1.9);
+        circleDot(p, QPointF(12, 18.5), 1.9);
+        return;
+    case QMIconKind::manageAccounts:
+        p.drawEllipse(QPointF(9.5, 8), 3.8, 3.8);
+        p.drawArc(QRectF(2.5, 14, 13, 11), 90 * 16, 90 * 16);
+        p.drawLine(QPointF(2.5, 19.5), QPointF(11, 19.5));
+        // The gear.
+        p.drawEllipse(QPointF(17.5, 16.5), 2.6, 2.6);
+        for (int i = 0; i < 6; ++i) {
+            const qreal a = i * M_PI / 3;
+            p.drawLine(QPointF(17.5 + 3.2 * std::cos(a), 16.5 + 3.2 * std::sin(a)),
+                       QPointF(17.5 + 4.4 * std::cos(a), 16.5 + 4.4 * std::sin(a)));
+        }
+        return;
+    case QMIconKind::logout:
+        p.drawPolyline(QPolygonF({QPointF(10, 4), QPointF(4.5, 4), QPointF(4.5, 20), QPointF(10, 20)}));
+        p.drawLine(QPointF(9.5, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(20, 12), QPointF(16, 16)}));
+        return;
+    case QMIconKind::cloudOff: {
+        QPainterPath cloud;
+        cloud.moveTo(17.5, 19);
+        cloud.lineTo(6.5, 19);
+        cloud.cubicTo(4, 19, 2.5, 17.2, 2.5, 15);
+        cloud.cubicTo(2.5, 12.9, 4.1, 11.2, 6.2, 11);
+        cloud.cubicTo(6.6, 9.6, 7.3, 8.5, 8.3, 7.7);
+        p.drawPath(cloud);
+        QPainterPath back;
+        back.moveTo(10.6, 6.1);
+        back.cubicTo(11.1, 6, 11.5, 6, 12, 6);
+        back.cubicTo(15, 6, 17.4, 8.2, 17.9, 11.1);
+        back.cubicTo(20, 11.3, 21.5, 13, 21.5, 15.1);
+        back.cubicTo(21.5, 16.1, 21.1, 17, 20.5, 17.7);
+        p.drawPath(back);
+        p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+        return;
+    }
     case QMIconKind::crossCircle:
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(8.8, 8.8), QPointF(15.2, 15.2));
@@ -325,12 +429,80 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawRoundedRect(QRectF(4, 13, 7, 7), 1, 1);
         p.drawRoundedRect(QRectF(13, 13, 7, 7), 1, 1);
         return;
-    case QMIconKind::check:
-        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 7)}));
+    case QMIconKind::chevronRight:
+        p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(15, 12), QPointF(9.5, 17.5)}));
         return;
+    case QMIconKind::sliders:
+        // Three rails, each with its knob at a different place.
+        p.drawLine(QPointF(4, 7), QPointF(20, 7));
+        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        p.drawLine(QPointF(4, 17), QPointF(20, 17));
+        circleDot(p, QPointF(15, 7), 2.2);
+        circleDot(p, QPointF(8, 12), 2.2);
+        circleDot(p, QPointF(13, 17), 2.2);
+        return;
+    case QMIconKind::clock:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14)}));
+        return;
+    case QMIconKind::article:
+        p.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
+        p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
+        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        p.drawLine(QPointF(8.5, 16), QPointF(12.5, 16));
+        return;
+    case QMIconKind::edit:
+        p.drawPolygon(QPolygonF(
+            {QPointF(4, 20), QPointF(4.8, 16), QPointF(15.5, 5.3), QPointF(18.7, 8.5), QPointF(8, 19.2)}));
+        p.drawLine(QPointF(13.3, 7.5), QPointF(16.5, 10.7));
+        return;
+    case QMIconKind::check:
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(9.5, 17), QPointF(19, 7.5)}));
+        return;
+    case QMIconKind::checkCircleFilled: {
+        // A disc in the icon's colour with the check cut out in white.
+        circleDot(p, QPointF(12, 12), 10);
+        p.save();
+        QPen check = p.pen();
+        check.setColor(Qt::white);
+        p.setPen(check);
+        p.drawPolyline(QPolygonF({QPointF(7.8, 12.2), QPointF(10.8, 15.2), QPointF(16.4, 9.4)}));
+        p.restore();
+        return;
+    }
     case QMIconKind::minusCircle:
         p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawLine(QPointF(8, 12), QPointF(16, 12));
+        p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+        return;
+    case QMIconKind::flame: {
+        QPainterPath outer;
+        outer.moveTo(12, 2.5);
+        outer.cubicTo(13, 6.5, 18.5, 9, 18.5, 14.5);
+        outer.cubicTo(18.5, 18.5, 15.5, 21.5, 12, 21.5);
+        outer.cubicTo(8.5, 21.5, 5.5, 18.5, 5.5, 14.5);
+        outer.cubicTo(5.5, 11.5, 7.5, 9.5, 8.5, 8);
+        outer.cubicTo(9, 10, 10, 11, 11, 11.5);
+        outer.cubicTo(10.5, 8, 11, 5, 12, 2.5);
+        p.drawPath(outer);
+        QPainterPath inner;
+        inner.moveTo(12, 13);
+        inner.cubicTo(13.5, 14.5, 14.8, 15.8, 14.8, 17.6);
+        inner.cubicTo(14.8, 19.2, 13.5, 20.2, 12, 20.2);
+        inner.cubicTo(10.5, 20.2, 9.2, 19.2, 9.2, 17.6);
+        inner.cubicTo(9.2, 15.8, 10.8, 14.8, 12, 13);
+        p.drawPath(inner);
+        return;
+    }
+    case QMIconKind::taskDone:
+        // A clipboard with a check on it.
+        p.drawRoundedRect(QRectF(5, 4.5, 14, 17), 2, 2);
+        p.drawRoundedRect(QRectF(9, 2.5, 6, 4), 1, 1);
+        p.drawPolyline(QPolygonF({QPointF(8.5, 13.5), QPointF(11, 16), QPointF(15.8, 11)}));
+        return;
+    case QMIconKind::replay:
+        // A circle turning back on itself, with its arrow head at the top left.
+        p.drawArc(QRectF(4.5, 5.5, 15, 15), 150 * 16, -300 * 16);
+        p.drawPolyline(QPolygonF({QPointF(4, 5.5), QPointF(5.6, 9.6), QPointF(9.6, 8.6)}));
         return;
     case QMIconKind::editNote:
         // Lines of writing and a pencil at their foot.
@@ -366,14 +538,6 @@ void drawIconPath(QPainter& p, QMIconKind kind)
     }
     case QMIconKind::chevronLeft:
         p.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)}));
-        return;
-    case QMIconKind::chevronRight:
-        p.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)}));
-        return;
-    case QMIconKind::logout:
-        p.drawPolyline(QPolygonF({QPointF(10, 4), QPointF(5, 4), QPointF(5, 20), QPointF(10, 20)}));
-        p.drawLine(QPointF(10, 12), QPointF(20, 12));
-        p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(20, 12), QPointF(16, 16)}));
         return;
     case QMIconKind::copy:
         p.drawRoundedRect(QRectF(8, 8, 12, 13), 1.5, 1.5);

@@ -34,6 +34,16 @@ enum class QMIconKind {
     lock,
     refresh,
     person,
+    // The page frame: navigation destinations, app-bar actions, banners.
+    home,
+    groups,
+    insights,
+    tune,
+    notifications,
+    moreVert,
+    manageAccounts,
+    logout,
+    cloudOff,
     // Marks of an answer and of a choice.
     crossCircle,
     hourglass,
@@ -56,15 +66,25 @@ enum class QMIconKind {
     quiz,
     folder,
     mosaic,
-    // Review sessions and the projector.
+    // Flash topics, custom Flash and the picker.
+    chevronRight,
+    sliders,
+    clock,
+    // The taught-topics page and the topic test review.
+    article,
+    edit,
     check,
+    // Flash practice.
+    checkCircleFilled,
     minusCircle,
+    flame,
+    taskDone,
+    replay,
+    // Review sessions and the projector.
     editNote,
     desktop,
     desktopOff,
     chevronLeft,
-    chevronRight,
-    logout,
     copy,
     presenter,
 };

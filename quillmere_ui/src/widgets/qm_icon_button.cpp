@@ -3,6 +3,7 @@
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace qm {
@@ -80,6 +81,15 @@ void QMIconButton::focusOutEvent(QFocusEvent* e)
     _keyboardFocus = false;
     QAbstractButton::focusOutEvent(e);
     update();
+}
+
+void QMIconButton::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
 }
 
 } // namespace qm

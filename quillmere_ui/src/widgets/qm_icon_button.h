@@ -26,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    // Enter and Return press the button like Space.
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QMIconKind _icon;

@@ -65,9 +65,9 @@ TEST_F(FlashDemo, EveryFlashAnswerReads)
     const QString space = QStringLiteral("space-phy-ss2"), course = QStringLiteral("course-mech");
     const auto today = settled(flash->refreshToday());
     ASSERT_TRUE(today.has_value());
-    EXPECT_EQ(today->subjects, 3);
+    EXPECT_EQ(today->subjects, 6);
     EXPECT_TRUE(settled(flash->refreshSummary()).has_value());
-    EXPECT_EQ(settled(flash->courses()).size(), 3u);
+    EXPECT_EQ(settled(flash->courses()).size(), 8u);
     const auto states = settled(flash->topicStates(space, course));
     ASSERT_TRUE(states.items.has_value());
     QStringList seen;

@@ -6,18 +6,14 @@
 #include "app/features/account/views/avatar_view_sections.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/focus_ring.h"
+#include "widgets/qm_switch.h"
 
 #include <QBoxLayout>
-#include <QFocusEvent>
 #include <QPainter>
 
 namespace qm {
 
 namespace {
-
-constexpr qreal kSwitchThumbInset = 3;
-constexpr qreal kSwitchFocusWidth = 2;
 
 // A hairline across the middle of its 24-high strip, in the theme's divider colour.
 class SwitchDivider : public QWidget
@@ -40,50 +36,6 @@ protected:
 
 } // namespace
 
-AvatarSwitchToggle::AvatarSwitchToggle(QWidget* parent) : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    watchTheme(this);
-}
-
-void AvatarSwitchToggle::focusInEvent(QFocusEvent* event)
-{
-    _keyboardFocus = isKeyboardFocus(event);
-    QAbstractButton::focusInEvent(event);
-}
-
-void AvatarSwitchToggle::focusOutEvent(QFocusEvent* event)
-{
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-}
-
-void AvatarSwitchToggle::paintEvent(QPaintEvent*)
-{
-    const ColorScheme& scheme = activeTheme().colorScheme;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(0.45);
-    const QRectF track((width() - trackWidth) / 2.0, (height() - trackHeight) / 2.0, trackWidth, trackHeight);
-    const qreal radius = trackHeight / 2.0;
-    painter.setPen(isChecked() ? Qt::NoPen : QPen(scheme.outline, 1.5));
-    painter.setBrush(isChecked() ? scheme.primary : scheme.surfaceContainerHighest);
-    painter.drawRoundedRect(track, radius, radius);
-    const qreal thumb = trackHeight - 2 * kSwitchThumbInset;
-    const qreal x =
-        isChecked() ? track.right() - kSwitchThumbInset - thumb : track.left() + kSwitchThumbInset;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? scheme.onPrimary : scheme.outline);
-    painter.drawEllipse(QRectF(x, track.top() + kSwitchThumbInset, thumb, thumb));
-    if (_keyboardFocus && hasFocus()) {
-        painter.setPen(QPen(scheme.primary, kSwitchFocusWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
-    }
-}
-
 AvatarSwitchSection::AvatarSwitchSection(AvatarSwitch& avatarSwitch, std::optional<QString> spaceId,
                                          QWidget* parent)
     : QWidget(parent)
@@ -101,7 +53,7 @@ AvatarSwitchSection::AvatarSwitchSection(AvatarSwitch& avatarSwitch, std::option
     auto* rowSubtitle = avatarLabel(QStringLiteral("Pictures members uploaded themselves, after the face check and a Quillmere admin's approval. "
                        "When off, members show here as their built avatar, animal or initials."),
         avatarSmallSecondaryStyle(), row);
-    _toggle = new AvatarSwitchToggle(row);
+    _toggle = new QMSwitch(row);
     _toggle->setObjectName(QStringLiteral("vask-pictures-shown-switch"));
     _toggle->setAccessibleName(QStringLiteral("Show members' own pictures"));
     QBoxLayout* rowLayout = layout::Row{}.spacing(Space::m).attachTo(row);
@@ -113,7 +65,7 @@ AvatarSwitchSection::AvatarSwitchSection(AvatarSwitch& avatarSwitch, std::option
     bindText(error, [s] { return s->error().value_or(QString()); });
     bindVisible(error, [s] { return s->error().has_value(); });
 
-    AvatarSwitchToggle* toggle = _toggle;
+    QMSwitch* toggle = _toggle;
     autorun(toggle, std::function<void()>([s, toggle] {
                 const bool on = s->shown();
                 if (toggle->isChecked() != on) toggle->setChecked(on);

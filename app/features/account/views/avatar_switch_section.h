@@ -4,7 +4,8 @@
 // the setting; turning the switch sends the change at once.
 //
 //   auto* section = new qm::AvatarSwitchSection(controller->pictures, spaceId);
-#include <QAbstractButton>
+#include "widgets/qm_switch.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -13,26 +14,6 @@
 namespace qm {
 
 class AvatarSwitch;
-
-// The round on/off switch of the section (checkable; Space toggles it).
-class AvatarSwitchToggle : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    static constexpr int trackWidth = 44;
-    static constexpr int trackHeight = 24;
-
-    explicit AvatarSwitchToggle(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {trackWidth + 4, trackHeight + 4}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    bool _keyboardFocus = false;
-};
 
 class AvatarSwitchSection : public QWidget
 {
@@ -44,10 +25,10 @@ public:
     AvatarSwitchSection(AvatarSwitch& avatarSwitch, std::optional<QString> spaceId,
                         QWidget* parent = nullptr);
 
-    AvatarSwitchToggle* toggle() const { return _toggle; }
+    QMSwitch* toggle() const { return _toggle; }
 
 private:
-    AvatarSwitchToggle* _toggle;
+    QMSwitch* _toggle;
 };
 
 } // namespace qm

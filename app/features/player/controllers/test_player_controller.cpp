@@ -42,6 +42,18 @@ QString messageOf(std::exception_ptr failure)
     }
 }
 
+// A failed hand-in's sentence: how many answers are not saved yet when any is not, else the
+// failure's own sentence.
+QString handInFailureMessage(std::exception_ptr failure, int unsaved)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UnsentAnswersError& error) {
+        return error.message();
+    } catch (...) {}
+    return unsaved > 0 ? UnsentAnswersError(unsaved).message() : messageOf(failure);
+}
+
 QString failureText(std::exception_ptr failure)
 {
     try {
@@ -578,7 +590,19 @@ Job<bool> TestPlayerController::runHandIn(HandInKind kind)
     if (failure) {
         qCWarning(lcPlayer).noquote()
             << "Handing in attempt " + attemptId + " failed" << failureText(failure);
-        failHandIn(messageOf(failure));
+        // The hand-in sent what it could: the save states follow the rows again, and the notice
+        // says how many answers are still not saved whatever else went wrong.
+        std::exception_ptr readFailure;
+        try {
+            auto rows = readBackRows(flash);
+            co_await std::move(rows);
+        } catch (...) {
+            readFailure = std::current_exception();
+        }
+        if (readFailure)
+            qCWarning(lcPlayer).noquote()
+                << "Reading the answers of attempt " + attemptId + " failed" << failureText(readFailure);
+        failHandIn(handInFailureMessage(failure, unsavedCount.peek()));
         co_return false;
     }
     completeHandIn(notSaved);

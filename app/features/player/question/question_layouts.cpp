@@ -10,6 +10,7 @@
 #include "widgets/qm_label.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
@@ -186,33 +187,21 @@ ContinuousQuestionsLayout::ContinuousQuestionsLayout(TestPlayerController& contr
     _scroll = pvPlayerScrollArea(this);
     _panel = new PassagePanel(controller, registry, this);
     connect(_panel, &PassagePanel::changed, this, [this] { reportSoon(); });
+    _idle = new QTimer(this);
+    _idle->setSingleShot(true);
+    _idle->setInterval(0);
+    connect(_idle, &QTimer::timeout, this, [this] { buildIdle(); });
     _scrollAnimation = new QVariantAnimation(this);
     _scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(_scrollAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { _scroll->verticalScrollBar()->setValue(value.toInt()); });
-    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { report(); });
-    QPointer<ContinuousQuestionsLayout> self(this);
-    _controller.setScroller([self](const PlayerScrollRequest& request) {
-        if (!self || !self->isVisible()) return false;
-        QuestionCard* card = nullptr;
-        for (QuestionCard* candidate : self->_cards)
-            if (candidate->objectName() == request.key) card = candidate;
-        if (!card || !card->isVisible()) return false;
-        QScrollBar* bar = self->_scroll->verticalScrollBar();
-        const int top = card->mapTo(self->_scroll->widget(), QPoint(0, 0)).y();
-        const int target = qBound(
-            0, top - int(self->_scroll->viewport()->height() * request.viewportFraction), bar->maximum());
-        self->_scrollAnimation->stop();
-        if (resolveReducedMotion(std::nullopt)) {
-            bar->setValue(target);
-        } else {
-            self->_scrollAnimation->setDuration(int(request.duration.count()));
-            self->_scrollAnimation->setStartValue(bar->value());
-            self->_scrollAnimation->setEndValue(target);
-            self->_scrollAnimation->start();
-        }
-        return true;
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        buildInSight();
+        report();
     });
+    QPointer<ContinuousQuestionsLayout> self(this);
+    _controller.setScroller(
+        [self](const PlayerScrollRequest& request) { return self && self->scrollTo(request); });
     autorun(this, [this] {
         _controller.questions();
         rebuild();
@@ -220,6 +209,37 @@ ContinuousQuestionsLayout::ContinuousQuestionsLayout(TestPlayerController& contr
 }
 
 ContinuousQuestionsLayout::~ContinuousQuestionsLayout() { _controller.setScroller({}); }
+
+bool ContinuousQuestionsLayout::scrollTo(const PlayerScrollRequest& request)
+{
+    if (!isVisible() || request.index < 0 || request.index >= int(_slots.size())) return false;
+    QScrollBar* bar = _scroll->verticalScrollBar();
+    // Blank slots between here and there: the way is not known to the pixel, so the list jumps
+    // (an animation would end where the blanks said, not where the cards are).
+    const int from = visibleQuestions().empty() ? 0 : visibleQuestions().front();
+    bool blanksOnTheWay = false;
+    for (int i = qMin(from, request.index); i <= qMax(from, request.index); ++i)
+        if (!_cards[std::size_t(i)]) blanksOnTheWay = true;
+    const int shift = buildAt(request.index);
+    keepInPlace(shift);
+    QuestionCard* card = _cards[std::size_t(request.index)];
+    if (!card || card->objectName() != request.key) return false;
+    if (!card->isVisible()) card->show();
+    if (blanksOnTheWay) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int top = card->mapTo(_scroll->widget(), QPoint(0, 0)).y();
+    const int target =
+        qBound(0, top - int(_scroll->viewport()->height() * request.viewportFraction), bar->maximum());
+    _scrollAnimation->stop();
+    if (blanksOnTheWay || resolveReducedMotion(std::nullopt)) {
+        bar->setValue(target);
+    } else {
+        _scrollAnimation->setDuration(int(request.duration.count()));
+        _scrollAnimation->setStartValue(bar->value());
+        _scrollAnimation->setEndValue(target);
+        _scrollAnimation->start();
+    }
+    return true;
+}
 
 void ContinuousQuestionsLayout::rebuild()
 {
@@ -230,7 +250,11 @@ void ContinuousQuestionsLayout::rebuild()
         ids.push_back(question.questionId.value_or(QString()));
     if (_list && ids == _builtIds) return;
     _builtIds = ids;
-    _cards.clear();
+    _idle->stop();
+    _cards.assign(questions.size(), nullptr);
+    _slots.assign(questions.size(), nullptr);
+    _built = 0;
+    _nextToBuild = 0;
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     for (int i = 0; i < int(questions.size()); ++i) {
@@ -239,18 +263,145 @@ void ContinuousQuestionsLayout::rebuild()
             column->addWidget(new PassageMarker(_controller, i));
             column->addSpacing(px(Space::s));
         }
-        auto* card = new QuestionCard(_controller, _registry, i, questions[std::size_t(i)], true, _wide);
-        column->addWidget(card);
+        auto* slot = new QWidget;
+        slot->setFixedHeight(_slotHeight);
+        column->addWidget(slot);
         column->addSpacing(cardGap);
-        _cards.push_back(card);
+        _slots[std::size_t(i)] = slot;
     }
     column->addSpacing(endGap);
     column->addStretch(1);
+    _column = column;
     QWidget* list = pvCentredColumn(column);
     delete _scroll->takeWidget();
     _list = list;
     _scroll->setWidget(list);
+    // The cards that fill the first screen now; the rest when the loop is idle.
+    const int sight = qMax(_scroll->viewport()->height(), window()->height());
+    int filled = 0;
+    for (int i = 0; i < int(_slots.size()) && filled < sight; ++i) {
+        buildAt(i);
+        if (QuestionCard* card = _cards[std::size_t(i)])
+            filled += card->heightForWidth(columnWidth()) + cardGap;
+    }
+    if (_built < int(_cards.size())) _idle->start();
     reportSoon();
+}
+
+QuestionCard* ContinuousQuestionsLayout::cardAt(int index)
+{
+    if (index < 0 || index >= int(_cards.size())) return nullptr;
+    if (!_cards[std::size_t(index)]) keepInPlace(buildAt(index));
+    return _cards[std::size_t(index)];
+}
+
+int ContinuousQuestionsLayout::columnWidth() const
+{
+    // Before the first layout the viewport has no width of its own yet: the window's stands in.
+    const int viewport = _scroll->viewport()->width();
+    const int room =
+        (viewport > playerColumnWidth / 4 ? viewport : window()->width()) - 2 * kPvLayoutPageInset;
+    return room > 0 ? qMin(playerColumnWidth, room) : playerColumnWidth;
+}
+
+int ContinuousQuestionsLayout::buildAt(int index)
+{
+    if (index < 0 || index >= int(_slots.size()) || _cards[std::size_t(index)] || !_column) return 0;
+    const auto& questions = _controller.questions.peek();
+    if (index >= int(questions.size())) return 0;
+    QWidget* slot = _slots[std::size_t(index)];
+    const int slotTop = slot->mapTo(_list, QPoint(0, 0)).y();
+    const int slotHeight = slot->height();
+    const bool above = slot->isVisible() && slotTop < _scroll->verticalScrollBar()->value();
+    auto* card = new QuestionCard(_controller, _registry, index, questions[std::size_t(index)], true, _wide);
+    const int width = slot->width() > 0 ? slot->width() : columnWidth();
+    const int height = card->heightForWidth(width);
+    delete _column->replaceWidget(slot, card);
+    delete slot;
+    if (_list->isVisible()) card->show();
+    _slots[std::size_t(index)] = card;
+    _cards[std::size_t(index)] = card;
+    ++_built;
+    while (_nextToBuild < int(_cards.size()) && _cards[std::size_t(_nextToBuild)])
+        ++_nextToBuild;
+    return above ? height - slotHeight : 0;
+}
+
+bool ContinuousQuestionsLayout::isInSight(QWidget* slot, int margin) const
+{
+    QWidget* area = _scroll->viewport();
+    const int top = slot->mapTo(area, QPoint(0, 0)).y();
+    return top < area->height() + margin && top + slot->height() > -margin;
+}
+
+void ContinuousQuestionsLayout::buildInSight()
+{
+    if (_building || _built == int(_cards.size()) || !_list) return;
+    _building = true;
+    int shift = 0;
+    for (std::size_t i = 0; i < _slots.size(); ++i)
+        if (!_cards[i] && isInSight(_slots[i], 0)) shift += buildAt(int(i));
+    keepInPlace(shift);
+    _building = false;
+}
+
+void ContinuousQuestionsLayout::buildIdle()
+{
+    if (_building || !_list) return;
+    _building = true;
+    QElapsedTimer spent;
+    spent.start();
+    int shift = 0;
+    int measured = 0;
+    int heights = 0;
+    do {
+        // What comes into sight first (a jump, a scroll), then the rest from the top.
+        int index = -1;
+        for (std::size_t i = 0; i < _slots.size() && index < 0; ++i)
+            if (!_cards[i] && isInSight(_slots[i], _scroll->viewport()->height())) index = int(i);
+        if (index < 0) index = _nextToBuild;
+        if (index >= int(_cards.size())) break;
+        shift += buildAt(index);
+        if (QuestionCard* card = _cards[std::size_t(index)]) {
+            heights += card->heightForWidth(columnWidth());
+            ++measured;
+        }
+    } while (spent.elapsed() < idleBudgetMs && _built < int(_cards.size()));
+    // The blanks still waiting take the height the cards turn out to have.
+    if (measured > 0) {
+        const int average = heights / measured;
+        if (qAbs(average - _slotHeight) > _slotHeight / 4) {
+            _slotHeight = average;
+            QScrollBar* bar = _scroll->verticalScrollBar();
+            for (std::size_t i = 0; i < _slots.size(); ++i) {
+                if (_cards[i]) continue;
+                QWidget* slot = _slots[i];
+                if (slot->isVisible() && slot->mapTo(_list, QPoint(0, 0)).y() < bar->value())
+                    shift += average - slot->height();
+                slot->setFixedHeight(average);
+            }
+        }
+    }
+    keepInPlace(shift);
+    _building = false;
+    if (_built < int(_cards.size())) _idle->start();
+    reportSoon();
+}
+
+void ContinuousQuestionsLayout::keepInPlace(int shift)
+{
+    if (shift == 0) return;
+    // The list takes its new height now, so the scroll position can follow what grew above it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = _scroll->verticalScrollBar();
+    const bool was = _building;
+    _building = true;
+    bar->setValue(bar->value() + shift);
+    if (_scrollAnimation->state() == QAbstractAnimation::Running) {
+        _scrollAnimation->setStartValue(_scrollAnimation->startValue().toInt() + shift);
+        _scrollAnimation->setEndValue(_scrollAnimation->endValue().toInt() + shift);
+    }
+    _building = was;
 }
 
 void ContinuousQuestionsLayout::placePanel()
@@ -299,7 +450,7 @@ std::vector<int> ContinuousQuestionsLayout::visibleQuestions() const
     const std::size_t count = qMin(keys, _cards.size());
     for (std::size_t i = 0; i < count; ++i) {
         QuestionCard* card = _cards[i];
-        if (!card->isVisible() || card->height() <= 0) continue;
+        if (!card || !card->isVisible() || card->height() <= 0) continue;
         const int y = card->mapToGlobal(QPoint(0, 0)).y();
         if (y < top + height && y + card->height() > top) shown.push_back(card->index());
     }

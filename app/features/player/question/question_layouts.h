@@ -7,6 +7,10 @@
 // before its first question and a passage marker before each passage group; the passage panel
 // floats over the top of the list; the layout reports the questions on screen to the controller
 // after every build and scroll, and scrolls a question into sight when the controller asks.
+// Question cards are built as they are needed: the ones in sight at once, the rest a few at a
+// time while the event loop is idle; a question scrolled into sight, or jumped to, is built
+// first. Until then a blank slot of about a card's height holds its place, and a card built
+// above the top of the view keeps what is on screen where it was.
 //
 //   qm::Rx<bool> wide{true};
 //   auto* single = new qm::SingleQuestionLayout(controller, registry, wide);
@@ -21,6 +25,7 @@
 #include <vector>
 
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -31,6 +36,7 @@ class QMLabel;
 class QuestionCard;
 class ServiceRegistry;
 class TestPlayerController;
+struct PlayerScrollRequest;
 
 class SectionHeader : public QWidget
 {
@@ -86,12 +92,20 @@ class ContinuousQuestionsLayout : public QWidget
 public:
     static constexpr int cardGap = 16;
     static constexpr int endGap = 32;
+    // The height a slot keeps for a card not built yet, until built cards tell a better one.
+    static constexpr int slotHeight = 280;
+    // How long one idle round may spend building cards.
+    static constexpr int idleBudgetMs = 6;
 
     ContinuousQuestionsLayout(TestPlayerController& controller, ServiceRegistry& registry,
                               const Observable<bool>& wide, QWidget* parent = nullptr);
     ~ContinuousQuestionsLayout() override;
 
+    // One entry per question; null where the card is not built yet.
     const std::vector<QuestionCard*>& cards() const { return _cards; }
+    int builtCount() const { return _built; }
+    // The card of the question, built now when it was not yet (null for an index out of range).
+    QuestionCard* cardAt(int index);
     PassagePanel* panel() const { return _panel; }
     QScrollArea* scrollArea() const { return _scroll; }
     // The indices of the questions on screen now (what is reported to the controller).
@@ -106,6 +120,16 @@ private:
     void placePanel();
     void report();
     void reportSoon();
+    bool scrollTo(const PlayerScrollRequest& request);
+
+    // Building the cards: each build swaps a slot for its card and answers how much the content
+    // above the view's top grew (what the scroll position must follow).
+    int buildAt(int index);
+    void buildInSight();
+    void buildIdle();
+    void keepInPlace(int shift);
+    int columnWidth() const;
+    bool isInSight(QWidget* slot, int margin) const;
 
     TestPlayerController& _controller;
     ServiceRegistry& _registry;
@@ -114,7 +138,14 @@ private:
     QWidget* _list = nullptr;
     PassagePanel* _panel;
     std::vector<QuestionCard*> _cards;
+    std::vector<QWidget*> _slots; // the card, or the blank slot holding its place
     std::vector<QString> _builtIds;
+    QVBoxLayout* _column = nullptr;
+    QTimer* _idle;
+    int _built = 0;
+    int _nextToBuild = 0; // no card before it is missing
+    int _slotHeight = slotHeight;
+    bool _building = false;
     QVariantAnimation* _scrollAnimation;
     bool _reportPending = false;
 };

@@ -4,7 +4,6 @@
 #include "app/core/widgets/app_bottom_nav.h"
 #include "app/core/widgets/app_nav_destinations.h"
 #include "app/core/widgets/app_navigation_rail.h"
-#include "app/core/widgets/frame_icons.h"
 #include "app/features/shell/controllers/shell_controller.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
 #include "platform/state/binding.h"
@@ -14,6 +13,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
@@ -102,21 +102,21 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
 
     QMAppBarOptions bar;
     bar.showGlobalActions = false;
-    auto* insights = new FrameIconButton(FrameIcon::insights, QStringLiteral("Generation insights"));
+    auto* insights = new QMIconButton(QMIconKind::insights, QStringLiteral("Generation insights"));
     insights->setObjectName(QStringLiteral("shell-insights"));
     QObject::connect(insights, &QAbstractButton::clicked, insights, [weak] {
         if (auto c = weak.lock()) c->openAdminInsights();
     });
     bar.actions.append(insights);
     if (creditsEnabled()) {
-        auto* subscription = new FrameIconButton(FrameIcon::manageAccounts, QStringLiteral("Subscription"));
+        auto* subscription = new QMIconButton(QMIconKind::manageAccounts, QStringLiteral("Subscription"));
         subscription->setObjectName(QStringLiteral("shell-subscription"));
         QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
             if (auto c = weak.lock()) c->openSubscriptions();
         });
         bar.actions.append(subscription);
     }
-    auto* logout = new FrameIconButton(FrameIcon::logout, QStringLiteral("Log out"));
+    auto* logout = new QMIconButton(QMIconKind::logout, QStringLiteral("Log out"));
     logout->setObjectName(QStringLiteral("shell-logout"));
     QObject::connect(logout, &QAbstractButton::clicked, logout, [weak] {
         if (auto c = weak.lock()) c->logout();

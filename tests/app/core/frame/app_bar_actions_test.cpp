@@ -4,11 +4,11 @@
 #include "app/core/services/app_lock_service.h"
 #include "app/core/services/biometric_preference_service.h"
 #include "app/core/services/token_storage_service.h"
-#include "app/core/widgets/frame_icons.h"
 #include "app/core/widgets/global_app_bar_actions.h"
 #include "platform/storage/memory_secure_store.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_count_badge.h"
+#include "widgets/qm_icon_button.h"
 
 #include "frame_fixture.h"
 

@@ -223,6 +223,30 @@ TEST_F(Player, AFailedHandInSaysHowManyAnswersAreNotSavedAndTheCountdownGoesOn)
     EXPECT_EQ(held["q2"].option, QStringLiteral("q2-b"));
 }
 
+TEST_F(Player, AHandInGoesThroughPastASaveThatHangsOnACutConnection)
+{
+    open();
+    player->selectOption("q1", "q1-a");
+    settleUntil([this] { return syncOf("q1") == SyncStatus::synced; });
+    // The next save goes out on a connection that was cut: it hangs until it times out.
+    adapter->holdWhen([once = false](const qm::api::ApiRequest& r) mutable {
+        if (r.path != kAnswersPath || once) return false;
+        once = true;
+        return true;
+    });
+    player->selectOption("q2", "q2-b");
+    settle();
+    EXPECT_EQ(syncOf("q2"), SyncStatus::syncing);
+
+    player->submit();
+    settleUntil([this] { return !replacedBy.empty(); });
+    EXPECT_EQ(replacedBy, std::vector<QString>{kResultRoute});
+    EXPECT_EQ(submitPosts(), 1);
+    EXPECT_EQ(held["q2"].option, QStringLiteral("q2-b"));
+    EXPECT_FALSE(player->error.peek());
+    release();
+}
+
 TEST_F(Player, InputsAreLockedWhileTheHandInRuns)
 {
     questions.append(typed("q4", 3));

@@ -7,11 +7,14 @@
 
 #include "app/core/widgets/markdown_v1_view.h"
 #include "app/features/player/question/passage_card.h"
+#include "app/features/player/question/question_card.h"
 #include "app/features/player/question/question_layouts.h"
 #include "mascot/reduced_motion.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace qm::playerview {
 namespace {
@@ -178,6 +181,10 @@ TEST_F(QuestionLayoutsTest, MarkersAndTheVisiblePassageInTheScrollingList)
     ASSERT_TRUE(screen.waitUntil([&] { return c->visiblePassageId.peek() == QStringLiteral("s-first"); }));
     auto* scroll = screen.find<QScrollArea>(QStringLiteral("questions-scroll"));
     ASSERT_TRUE(scroll);
+    // The cards below the first screen come while the page is idle.
+    auto* layout = screen.find<ContinuousQuestionsLayout>(QStringLiteral("continuous-questions"));
+    ASSERT_TRUE(layout);
+    ASSERT_TRUE(screen.waitUntil([&] { return layout->builtCount() == int(layout->cards().size()); }));
     // The middle: no question with a passage in sight.
     const auto cards = c->questionKeys();
     QWidget* sixth = scroll->widget()->findChild<QWidget*>(cards[5]);
@@ -198,6 +205,58 @@ TEST_F(QuestionLayoutsTest, MarkersAndTheVisiblePassageInTheScrollingList)
     screen.settle();
     ASSERT_TRUE(screen.click("show-passage-0"));
     EXPECT_EQ(c->shownPassageId.peek(), QStringLiteral("s-first"));
+}
+
+TEST_F(QuestionLayoutsTest, CardsBeyondSightComeLaterAndAFarJumpBuildsItsCardWhereItStays)
+{
+    constexpr int count = 120;
+    QJsonArray questions;
+    for (int i = 0; i < count; ++i)
+        questions.append(choiceQuestion(QStringLiteral("n%1").arg(i), i, QStringLiteral("Question %1: which of these holds, and why?").arg(i + 1)));
+    serve(QStringLiteral("long"), questions);
+    ASSERT_TRUE(openPlayer(QStringLiteral("long")));
+    screen.settle(); // the page's own first scroll to the current question
+    auto c = controller("long");
+    auto* layout = screen.find<ContinuousQuestionsLayout>(QStringLiteral("continuous-questions"));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->cards().size(), std::size_t(count));
+    // The first screen is there with the page; the end of the list is not built yet.
+    EXPECT_TRUE(layout->cards()[0]);
+    EXPECT_TRUE(layout->cards()[1]);
+    EXPECT_LT(layout->builtCount(), count);
+    EXPECT_FALSE(layout->cards()[count - 1]);
+
+    // A jump far ahead builds that card at once and brings it into sight.
+    constexpr int far = 100;
+    auto* scroll = layout->scrollArea();
+    EXPECT_FALSE(layout->cards()[far]);
+    c->goTo(far);
+    ASSERT_TRUE(layout->cards()[far]);
+    screen.settle();
+    QuestionCard* card = layout->cards()[far];
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->objectName(), c->questionKeys()[far]);
+    const auto shownAt = [&] { return card->mapTo(scroll->viewport(), QPoint(0, 0)).y(); };
+    const int top = shownAt();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, scroll->viewport()->height() / 2);
+    const auto shown = layout->visibleQuestions();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), far), shown.end());
+    EXPECT_TRUE(screen.find(QStringLiteral("option-n100-A")));
+
+    // The rest is built while idle; what grows above the view does not move the card.
+    ASSERT_TRUE(screen.waitUntil([&] { return layout->builtCount() == count; }, 20000));
+    screen.settle();
+    EXPECT_NEAR(shownAt(), top, 2);
+    // Every card is a real one now, in order, each with its own key.
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(layout->cards()[std::size_t(i)]);
+        EXPECT_EQ(layout->cards()[std::size_t(i)]->index(), i);
+    }
+    // Scrolling back to the top finds the first question where it began.
+    c->goTo(0);
+    screen.settle();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(QuestionLayoutsTest, ShotsOfBothLayouts)

@@ -1,0 +1,178 @@
+#include "app/features/flash/topics/custom_flash_controller.h"
+
+#include "app/core/services/api_error_mapper.h"
+#include "app/core/services/navigation_service.h"
+#include "app/core/services/notice_service.h"
+#include "app/features/flash/topic_states.h"
+#include "app/routes/app_routes.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace qm {
+
+CustomFlashController::CustomFlashController(Inputs inputs)
+    : canStart([this] {
+          if (mode() == modeTopics) return !chosenTopics().isEmpty();
+          if (mode() == modeSubtopic) return chosenSubtopic().has_value();
+          return true;
+      }),
+      startLabel([this] { return flash::customStartLabel(count(), difficulty()); }),
+      _in(std::move(inputs))
+{}
+
+void CustomFlashController::onInit() { load(); }
+
+void CustomFlashController::load()
+{
+    if (!_in.statesOn) {
+        loading.set(false);
+        return;
+    }
+    launch(runLoad(), QStringLiteral("the custom Flash topics"));
+}
+
+Job<> CustomFlashController::runLoad()
+{
+    loading.set(true);
+    error.set(std::nullopt);
+    const quint64 run = ++_run;
+    try {
+        const auto answer = co_await _in.flash->topicStates(_in.spaceId, _in.courseId, 0);
+        if (run != _run) co_return;
+        states.set(answer.items.value_or(std::vector<qm::api::FlashTopicStateDto>{}));
+        page.set(0);
+        totalPages.set(answer.totalPages.value_or(1));
+    } catch (...) {
+        if (run != _run) co_return;
+        error.set(ApiErrorMapper::map(std::current_exception()).message);
+    }
+    loading.set(false);
+}
+
+void CustomFlashController::loadMore()
+{
+    if (loadingMore() || !hasMore()) return;
+    loadingMore.set(true);
+    launch(runLoadMore(), QStringLiteral("more custom Flash topics"));
+}
+
+Job<> CustomFlashController::runLoadMore()
+{
+    const quint64 run = _run;
+    try {
+        const auto answer = co_await _in.flash->topicStates(_in.spaceId, _in.courseId, page() + 1);
+        if (run != _run) { // read afresh meanwhile: this page belongs to the old list
+            loadingMore.set(false);
+            co_return;
+        }
+        states.update([&answer](std::vector<qm::api::FlashTopicStateDto>& list) {
+            if (answer.items) list.insert(list.end(), answer.items->begin(), answer.items->end());
+        });
+        page.set(page() + 1);
+        if (answer.totalPages) totalPages.set(*answer.totalPages);
+    } catch (...) {
+        NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
+    }
+    loadingMore.set(false);
+}
+
+void CustomFlashController::setMode(const QString& value)
+{
+    if (value != modeWhole && value != modeTopics && value != modeSubtopic) return;
+    if (value == modeSubtopic && !_in.hierarchy) return;
+    mode.set(value);
+}
+
+void CustomFlashController::setDifficulty(const QString& value)
+{
+    if (difficulties.contains(value)) difficulty.set(value);
+}
+
+void CustomFlashController::setCount(qint64 value)
+{
+    if (std::find(counts.begin(), counts.end(), value) != counts.end()) count.set(value);
+}
+
+void CustomFlashController::toggleTopic(const QString& topicId)
+{
+    if (topicId.isEmpty()) return;
+    chosenTopics.update([&topicId](QStringList& chosen) {
+        if (!chosen.removeOne(topicId)) chosen.append(topicId);
+    });
+}
+
+void CustomFlashController::chooseSubtopicTopic(const QString& topicId)
+{
+    if (!_in.hierarchy) return;
+    subtopicTopic.set(topicId);
+    chosenSubtopic.set(std::nullopt);
+    subtopics.set({});
+    subtopicsError.set(std::nullopt);
+    subtopicsLoading.set(true);
+    launch(runSubtopics(topicId), QStringLiteral("the subtopics of a topic"));
+}
+
+Job<> CustomFlashController::runSubtopics(QString topicId)
+{
+    try {
+        ContentHierarchyService::Consuming consuming;
+        consuming.consumingSpaceId = _in.spaceId;
+        auto answer = co_await _in.hierarchy->listSubtopics(topicId, consuming);
+        if (subtopicTopic() == topicId) subtopics.set(std::move(answer.items));
+    } catch (...) {
+        if (subtopicTopic() == topicId)
+            subtopicsError.set(ApiErrorMapper::map(std::current_exception()).message);
+    }
+    // An answer for a topic no longer chosen is dropped: the last choice wins.
+    if (subtopicTopic() == topicId) subtopicsLoading.set(false);
+}
+
+void CustomFlashController::chooseSubtopic(const QString& subtopicId) { chosenSubtopic.set(subtopicId); }
+
+void CustomFlashController::openPicker()
+{
+    QVariantMap arguments;
+    if (_in.routeTitle) arguments.insert(QStringLiteral("title"), *_in.routeTitle);
+    NavigationService(_in.navigator)
+        .offNamed(Routes::flashPickPath(_in.spaceId, _in.courseId),
+                  _in.routeTitle ? QVariant(arguments) : QVariant());
+}
+
+void CustomFlashController::start()
+{
+    if (starting() || !canStart()) return;
+    std::vector<QString> topicIds;
+    std::optional<QString> subtopicId;
+    if (mode() == modeTopics)
+        for (const QString& id : chosenTopics())
+            topicIds.push_back(id);
+    if (mode() == modeSubtopic) subtopicId = chosenSubtopic();
+    starting.set(true);
+    launch(runStart(std::move(topicIds), std::move(subtopicId), difficulty(), count()),
+           QStringLiteral("a custom Flash session"));
+}
+
+Job<> CustomFlashController::runStart(std::vector<QString> topicIds, std::optional<QString> subtopicId,
+                                      QString chosenDifficulty, qint64 chosenCount)
+{
+    // Nothing below a wait runs once the page has closed: the job ends there.
+    std::optional<qm::api::FlashSessionDto> session;
+    try {
+        session = co_await _in.flash->startCustom(_in.spaceId, _in.courseId, std::move(topicIds),
+                                                  std::move(subtopicId), chosenDifficulty, chosenCount);
+        if (session->note && !session->note->isEmpty()) InfoNotice::show(*session->note);
+        co_await _in.flash->rememberTopic(_in.spaceId, _in.courseId, std::nullopt);
+    } catch (...) {
+        NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
+        starting.set(false);
+        co_return;
+    }
+    starting.set(false);
+    NavigationService(_in.navigator)
+        .toNamed(Routes::flashTakePath(session->testId.value_or(QString()),
+                                       session->attemptId.value_or(QString())));
+}
+
+} // namespace qm

@@ -1,0 +1,267 @@
+#include "app/features/flash/topics/custom_flash_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/flash/topics/custom_flash_controller.h"
+#include "app/features/flash/topics/flash_choice_widgets.h"
+#include "app/features/flash/widgets/topic_state_chip.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_spinner.h"
+
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr Space kCustomGap = Space::m;
+constexpr Space kCustomLabelGap = Space::xs; // a label and the choice below it
+constexpr int kCustomCardPadding = 12;
+constexpr int kCustomSpinnerSize = 22;
+
+enum class CustomPage : int { spinner = 0, off = 1, error = 2, list = 3 };
+
+// A label of the page and the control it names, close together.
+QWidget* customLabelled(const QString& label, QWidget* control)
+{
+    return layout::Column{flashpages::text(label, flashpages::Text::section), control}
+        .spacing(kCustomLabelGap)
+        .widget();
+}
+
+QWidget* customTopicChoices(CustomFlashController* c, std::weak_ptr<CustomFlashController> weak)
+{
+    auto* rows = flashpages::rebuilt(
+        [c, weak](QVBoxLayout* column) {
+            for (const auto& state : c->states()) {
+                auto* row = new flashpages::PickRow(flashpages::PickRow::Mark::tick,
+                                                    state.title.value_or(QStringLiteral("Topic")),
+                                                                         new TopicStateChip(state));
+                if (!state.topicId || state.topicId->isEmpty()) {
+                    row->setEnabled(false);
+                    column->addWidget(row);
+                    continue;
+                }
+                const QString id = *state.topicId;
+                row->setObjectName(QStringLiteral("custom-topic-") + id);
+                bindChecked(row, [c, id] { return c->chosenTopics().contains(id); });
+                QObject::connect(row, &QAbstractButton::clicked, row, [row, weak, id](bool) {
+                    if (auto custom = weak.lock()) {
+                        custom->toggleTopic(id);
+                        row->setChecked(custom->chosenTopics.peek().contains(id));
+                    }
+                });
+                column->addWidget(row);
+            }
+        },
+        Space::none);
+    auto* more = new QMButton(
+        QStringLiteral("Show more topics"),
+                       [weak] {
+                           if (auto custom = weak.lock()) custom->loadMore();
+                       },
+                       QMButtonVariant::text);
+    more->setObjectName(QStringLiteral("custom-more"));
+    bindVisible(more, [c] { return c->hasMore(); });
+    bindEnabled(more, [c] { return !c->loadingMore(); });
+    auto* inner = layout::Column{rows, layout::Align{more, Qt::AlignLeft}}.spacing(Space::xs).widget();
+    auto* card = new QMCard(inner, kCustomCardPadding);
+    card->setObjectName(QStringLiteral("custom-topics"));
+    return card;
+}
+
+QWidget* customSubtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashController> weak)
+{
+    auto* topic = new QComboBox;
+    topic->setObjectName(QStringLiteral("custom-subtopic-topic"));
+    topic->setAccessibleName(QStringLiteral("Topic"));
+    topic->setPlaceholderText(QStringLiteral("Choose a topic"));
+    flashpages::styleDropdown(topic);
+    autorun(topic, [topic, c] {
+        const QSignalBlocker quiet(topic);
+        topic->clear();
+        for (const auto& state : c->states())
+            if (state.topicId && !state.topicId->isEmpty())
+                topic->addItem(state.title.value_or(QStringLiteral("Topic")), *state.topicId);
+        const auto chosen = c->subtopicTopic();
+        topic->setCurrentIndex(chosen ? topic->findData(*chosen) : -1);
+    });
+    QObject::connect(topic, &QComboBox::activated, topic, [topic, weak](int index) {
+        if (auto custom = weak.lock()) custom->chooseSubtopicTopic(topic->itemData(index).toString());
+    });
+    auto* more = new QMButton(
+        QStringLiteral("Show more topics"),
+                       [weak] {
+                           if (auto custom = weak.lock()) custom->loadMore();
+                       },
+                       QMButtonVariant::text);
+    more->setObjectName(QStringLiteral("custom-subtopic-more"));
+    bindVisible(more, [c] { return c->hasMore(); });
+    bindEnabled(more, [c] { return !c->loadingMore(); });
+
+    auto* status = flashpages::rebuilt(
+        [c, weak](QVBoxLayout* column) {
+            if (!c->subtopicTopic()) {
+                column->addWidget(flashpages::text(QStringLiteral("Choose a topic to see its subtopics."),
+                                                                  flashpages::Text::secondary));
+                return;
+            }
+            if (c->subtopicsLoading()) {
+                column->addWidget(new QMSpinner(kCustomSpinnerSize), 0, Qt::AlignLeft);
+                return;
+            }
+            if (const auto error = c->subtopicsError()) {
+                column->addWidget(flashpages::text(*error, flashpages::Text::error));
+                return;
+            }
+            bool any = false;
+            for (const auto& subtopic : c->subtopics()) {
+                if (!subtopic.id || subtopic.id->isEmpty()) continue;
+                any = true;
+                const QString id = *subtopic.id;
+                auto* row = new flashpages::PickRow(flashpages::PickRow::Mark::radio,
+                                                    subtopic.title.value_or(QStringLiteral("Subtopic")));
+                row->setObjectName(QStringLiteral("custom-subtopic-row-") + id);
+                bindChecked(row, [c, id] { return c->chosenSubtopic() == id; });
+                QObject::connect(row, &QAbstractButton::clicked, row, [row, weak, id](bool) {
+                    if (auto custom = weak.lock()) {
+                        custom->chooseSubtopic(id);
+                        row->setChecked(custom->chosenSubtopic.peek() == id);
+                    }
+                });
+                column->addWidget(row);
+            }
+            if (!any)
+                column->addWidget(flashpages::text(QStringLiteral("This topic has no subtopics. Choose Topics instead."), flashpages::Text::secondary));
+        },
+        Space::none);
+    status->setObjectName(QStringLiteral("custom-subtopic-status"));
+    auto* inner =
+        layout::Column{topic, layout::Align{more, Qt::AlignLeft}, status}.spacing(Space::s).widget();
+    auto* card = new QMCard(inner, kCustomCardPadding);
+    card->setObjectName(QStringLiteral("custom-subtopic"));
+    return card;
+}
+
+} // namespace
+
+CustomFlashView::CustomFlashView(const RouteContext& route, QWidget* parent)
+    : CustomFlashView(findController<CustomFlashController>(route), parent)
+{}
+
+CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("customFlashView"));
+    CustomFlashController* c = _controller.get();
+    std::weak_ptr<CustomFlashController> weak = _controller;
+
+    auto* appBar = new QMAppBar(QStringLiteral("Custom Flash"), {}, this);
+    auto* body = new QStackedWidget(this);
+    body->addWidget(flashpages::spinnerPage(QStringLiteral("custom-spinner")));
+    auto* off =
+        new QMEmptyState(QStringLiteral("Custom Flash isn't switched on, so Flash works as before."),
+                                        QMIconKind::bolt, QStringLiteral("Open Flash topics"), [weak] {
+                                            if (auto custom = weak.lock()) custom->openPicker();
+                                        });
+    off->setObjectName(QStringLiteral("custom-off"));
+    body->addWidget(off);
+    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                            if (auto custom = weak.lock()) custom->load();
+                                        });
+    errorState->setObjectName(QStringLiteral("custom-error"));
+    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    body->addWidget(errorState);
+    QVBoxLayout* list = flashpages::column(body, QStringLiteral("custom-list"), kCustomGap);
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        const bool none = c->states().empty();
+        if (c->loading() && none) return int(CustomPage::spinner);
+        if (!c->statesOn()) return int(CustomPage::off);
+        if (c->error() && none) return int(CustomPage::error);
+        return int(CustomPage::list);
+    });
+
+    if (const auto& title = c->routeTitle()) {
+        auto* heading = flashpages::text(*title, flashpages::Text::heading);
+        heading->setObjectName(QStringLiteral("custom-heading"));
+        list->addWidget(heading);
+    }
+
+    flashpages::Segmented::Options modes{{CustomFlashController::modeWhole, QStringLiteral("Whole subject")},
+                                          {CustomFlashController::modeTopics, QStringLiteral("Topics")}};
+    if (c->offersSubtopic())
+        modes.emplace_back(CustomFlashController::modeSubtopic, QStringLiteral("One subtopic"));
+    auto* mode = new flashpages::Segmented(modes, QStringLiteral("custom-mode"));
+    mode->onChosen = [weak](const QString& value) {
+        if (auto custom = weak.lock()) custom->setMode(value);
+    };
+    bindProperty(mode, &flashpages::Segmented::setCurrent, c->mode);
+    bindEnabled(mode, [c] { return !c->starting(); });
+    list->addWidget(customLabelled(QStringLiteral("WHAT TO COVER"), mode));
+
+    auto* topics = customTopicChoices(c, weak);
+    bindVisible(topics, [c] { return c->mode() == CustomFlashController::modeTopics; });
+    bindEnabled(topics, [c] { return !c->starting(); });
+    list->addWidget(topics);
+    auto* subtopic = customSubtopicChoice(c, weak);
+    bindVisible(subtopic, [c] { return c->mode() == CustomFlashController::modeSubtopic; });
+    bindEnabled(subtopic, [c] { return !c->starting(); });
+    list->addWidget(subtopic);
+
+    auto* difficulty = new flashpages::Segmented({{QStringLiteral("ANY"), QStringLiteral("Any")},
+                                                   {QStringLiteral("EASY"), QStringLiteral("Easy")},
+                                                    {QStringLiteral("MEDIUM"), QStringLiteral("Medium")},
+                                                     {QStringLiteral("HARD"), QStringLiteral("Hard")}},
+                                                     QStringLiteral("custom-difficulty"));
+    difficulty->onChosen = [weak](const QString& value) {
+        if (auto custom = weak.lock()) custom->setDifficulty(value);
+    };
+    bindProperty(difficulty, &flashpages::Segmented::setCurrent, c->difficulty);
+    bindEnabled(difficulty, [c] { return !c->starting(); });
+    list->addWidget(customLabelled(QStringLiteral("DIFFICULTY"), difficulty));
+
+    flashpages::Segmented::Options counts;
+    for (qint64 n : CustomFlashController::counts)
+        counts.emplace_back(QString::number(n), QString::number(n));
+    auto* count = new flashpages::Segmented(counts, QStringLiteral("custom-count"));
+    count->onChosen = [weak](const QString& value) {
+        if (auto custom = weak.lock()) custom->setCount(value.toLongLong());
+    };
+    bindProperty(count, &flashpages::Segmented::setCurrent, [c] { return QString::number(c->count()); });
+    bindEnabled(count, [c] { return !c->starting(); });
+    list->addWidget(customLabelled(QStringLiteral("HOW MANY"), count));
+
+    list->addWidget(flashpages::text(
+        QStringLiteral("Custom Flash counts for today's count and your streak. It doesn't move a "
+                                             "topic toward Ready, and it doesn't finish a subject for today."),
+                       flashpages::Text::caption));
+    auto* start = new QMButton(QString(), [weak] {
+        if (auto custom = weak.lock()) custom->start();
+    });
+    start->setObjectName(QStringLiteral("custom-start"));
+    start->setIconKind(QMIconKind::bolt);
+    start->setFullWidth(true);
+    bindProperty(start, &QMButton::setLabel, c->startLabel);
+    autorun(start, [start, c] {
+        start->setBusy(c->starting());
+        start->setEnabled(c->canStart() && !c->starting());
+    });
+    list->addWidget(start);
+    list->addStretch(1);
+
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{body, 1},
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
+}
+
+} // namespace qm

@@ -1,0 +1,127 @@
+#pragma once
+// Small pieces the topic states page, custom Flash and the flash picker share: the scrolled,
+// centred column the pages list their cards in, text in the pages' styles, a segmented choice,
+// a dense tick or radio row, a drop-down in the theme's colours and the picker's choice card.
+// Every control takes Tab focus and shows a focus ring only for keyboard focus.
+//
+//   QVBoxLayout* list = qm::flashpages::column(body, u"flash-topics-list"_s);
+//   auto* mode = new qm::flashpages::Segmented({{u"WHOLE"_s, u"Whole subject"_s}, ...}, u"custom-mode"_s);
+//   mode->onChosen = [weak](const QString& value) { ... };
+//   qm::bindProperty(mode, &qm::flashpages::Segmented::setCurrent, [c] { return c->mode(); });
+//   auto* row = new qm::flashpages::PickRow(qm::flashpages::PickRow::Mark::tick, u"Forces"_s, chip);
+#include "app/core/screen/layout.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace qm {
+class QMCard;
+class QMIconView;
+class QMSpinner;
+} // namespace qm
+
+namespace qm::flashpages {
+
+// The widest the pages' column grows.
+inline constexpr int columnMaxWidth = 760;
+
+// A scroll area added to `body` holding a column centred up to columnMaxWidth, with the
+// page insets; returns the column's layout.
+QVBoxLayout* column(QStackedWidget* body, const QString& objectName, Space gap = Space::m);
+
+enum class Text { heading, title, body, secondary, caption, section, error };
+// A word-wrapped plain-text label in one of the pages' styles.
+QMLabel* text(const QString& text, Text style, QWidget* parent = nullptr);
+// The theme's secondary text colour.
+QColor secondaryColor();
+// A one-pixel divider in the theme's outline colour.
+QWidget* divider();
+// A centred spinner page.
+QWidget* spinnerPage(const QString& objectName);
+// A holder whose rows `fill` adds to its column; emptied and filled again (one run per
+// event-loop turn) whenever an observable that `fill` read changes. Bindings made inside the
+// rows follow their own reads only.
+QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap = Space::m);
+
+// A row of joined segments, one of which is selected (no tick mark). Each segment is named
+// `key` + "-" + its value; the row itself is named `key`.
+class Segmented : public QWidget
+{
+    Q_OBJECT
+public:
+    using Options = std::vector<std::pair<QString, QString>>; // value, label
+    Segmented(Options options, const QString& key, QWidget* parent = nullptr);
+
+    void setCurrent(const QString& value);
+    QString current() const { return _current; }
+    // Runs with the value of a segment the person chose.
+    std::function<void(const QString&)> onChosen;
+
+private:
+    std::vector<QAbstractButton*> _segments;
+    Options _options;
+    QString _current;
+};
+
+// A dense row with a leading tick box or radio mark, a title and an optional trailing widget;
+// the whole row toggles. Disabled rows draw faded.
+class PickRow : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    enum class Mark { tick, radio };
+    PickRow(Mark mark, const QString& title, QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+
+private:
+    Mark _mark;
+    QMLabel* _title;
+    bool _keyboardFocus = false;
+};
+
+// A drop-down in the theme's input colours.
+void styleDropdown(QComboBox* box);
+
+// The picker's choice: a card with an icon in the accent blue, a title, an optional subtitle in
+// the secondary colour and, at its end, a small spinner while busy, else a chevron.
+class ChoiceCard : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QColor accent{0x2F, 0x6F, 0xED};
+    ChoiceCard(QMIconKind icon, const QString& title, const QString& subtitle, std::function<void()> onTap,
+               QWidget* parent = nullptr);
+    void setBusy(bool busy);
+    void setSubtitle(const QString& subtitle);
+    void setTappable(bool tappable);
+    QMCard* card() const { return _card; }
+    QMLabel* subtitleLabel() const { return _subtitle; }
+
+private:
+    QMCard* _card;
+    QMLabel* _subtitle;
+    QMSpinner* _spinner;
+    QMIconView* _chevron;
+    std::function<void()> _onTap;
+    bool _tappable = true;
+};
+
+} // namespace qm::flashpages

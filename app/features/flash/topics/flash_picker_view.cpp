@@ -1,0 +1,118 @@
+#include "app/features/flash/topics/flash_picker_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/flash/topics/flash_choice_widgets.h"
+#include "app/features/flash/topics/flash_picker_controller.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr Space kPickGap = Space::s;
+
+enum class PickerPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
+
+} // namespace
+
+FlashPickerView::FlashPickerView(const RouteContext& route, QWidget* parent)
+    : FlashPickerView(findController<FlashPickerController>(route), parent)
+{}
+
+FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("flashPickerView"));
+    FlashPickerController* c = _controller.get();
+    std::weak_ptr<FlashPickerController> weak = _controller;
+
+    auto* appBar = new QMAppBar(c->routeTitle().value_or(QStringLiteral("Flash")), {}, this);
+    auto* body = new QStackedWidget(this);
+    body->addWidget(flashpages::spinnerPage(QStringLiteral("flash-pick-spinner")));
+    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                            if (auto picker = weak.lock()) picker->load();
+                                        });
+    errorState->setObjectName(QStringLiteral("flash-pick-error"));
+    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    body->addWidget(errorState);
+    auto* empty = new QMEmptyState(QStringLiteral("Nothing to flash from in this subject yet. Topics open as they are taught."), QMIconKind::bolt);
+    empty->setObjectName(QStringLiteral("flash-pick-empty"));
+    body->addWidget(empty);
+    QVBoxLayout* list = flashpages::column(body, QStringLiteral("flash-pick-list"), kPickGap);
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return int(PickerPage::spinner);
+        if (c->error()) return int(PickerPage::error);
+        if (c->isEmpty()) return int(PickerPage::empty);
+        return int(PickerPage::list);
+    });
+
+    list->addWidget(flashpages::text(QStringLiteral("What should it cover?"), flashpages::Text::heading));
+    auto* whole =
+        new flashpages::ChoiceCard(QMIconKind::book, QStringLiteral("Whole course"), QString(), [weak] {
+                                       if (auto picker = weak.lock()) picker->startWholeCourse();
+                                   });
+    whole->card()->setObjectName(QStringLiteral("flash-pick-whole"));
+    autorun(whole, [whole, c] {
+        c->restricted();
+        c->wholeCourseQuestions();
+        whole->setSubtitle(c->wholeCourseSubtitle());
+        whole->setBusy(c->starting() == FlashPickerController::startingWhole);
+        whole->setTappable(!c->starting().has_value());
+    });
+    list->addWidget(whole);
+
+    auto* caption = flashpages::text(QStringLiteral("Or a topic"), flashpages::Text::section);
+    caption->setContentsMargins(0, px(Space::s), 0, 0);
+    bindVisible(caption, [c] { return !c->topics().empty(); });
+    list->addWidget(caption);
+    list->addWidget(flashpages::rebuilt(
+        [c, weak](QVBoxLayout* column) {
+            for (const auto& topic : c->topics()) {
+                auto* choice = new flashpages::ChoiceCard(
+                    QMIconKind::folder, topic.title.value_or(QStringLiteral("Topic")),
+                                                             c->topicSubtitle(topic), [weak, topic] {
+                                                                 if (auto picker = weak.lock())
+                                                                     picker->startTopic(topic);
+                                                             });
+                const QString id = topic.topicId.value_or(QString());
+                if (!id.isEmpty()) choice->card()->setObjectName(QStringLiteral("flash-pick-topic-") + id);
+                autorun(choice, [choice, c, id] {
+                    const auto& starting = c->starting();
+                    choice->setBusy(!id.isEmpty() && starting == id);
+                    choice->setTappable(!starting.has_value());
+                });
+                column->addWidget(choice);
+            }
+        },
+        kPickGap));
+
+    auto* more = new QMButton(
+        QStringLiteral("Show more topics"),
+                       [weak] {
+                           if (auto picker = weak.lock()) picker->loadMore();
+                       },
+                       QMButtonVariant::secondary);
+    more->setObjectName(QStringLiteral("flash-pick-more"));
+    bindVisible(more, [c] { return c->hasMore(); });
+    bindProperty(more, &QMButton::setBusy, c->loadingMore);
+    list->addWidget(more, 0, Qt::AlignHCenter);
+    list->addStretch(1);
+
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{body, 1},
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
+}
+
+} // namespace qm
