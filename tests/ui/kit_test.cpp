@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -170,6 +171,46 @@ TEST(QMButton, CompactIsThirtyTwoHigh)
     EXPECT_GE(normal.sizeHint().height(), 40);
     EXPECT_GE(compact.sizeHint().height(), 32);
     EXPECT_LT(compact.sizeHint().height(), normal.sizeHint().height());
+}
+
+TEST(QMButton, TheLargeFormIsSixtyHighWithIconsOnEitherSideOrAloneInASquare)
+{
+    QMButton regular(QStringLiteral("Next"), [] {});
+    const QSize regularSize = regular.sizeHint();
+    QMButton large(QStringLiteral("Next"), [] {});
+    large.setLarge(true);
+    EXPECT_GE(large.sizeHint().height(), QMButton::largeHeight);
+    EXPECT_GT(large.sizeHint().width(), regularSize.width());
+    const int plainWidth = large.sizeHint().width();
+    large.setTrailingIconKind(QMIconKind::chevronRight);
+    EXPECT_GT(large.sizeHint().width(), plainWidth);
+    large.setIconKind(QMIconKind::chevronLeft);
+    large.setTrailingIconKind(QMIconKind::none);
+    EXPECT_GT(large.sizeHint().width(), plainWidth);
+
+    QMButton iconOnly(QString(), [] {});
+    iconOnly.setLarge(true);
+    iconOnly.setIconKind(QMIconKind::chevronLeft);
+    EXPECT_EQ(iconOnly.sizeHint().width(), iconOnly.sizeHint().height());
+    iconOnly.setLargeMetrics(48, 18);
+    EXPECT_EQ(iconOnly.sizeHint(), QSize(48, 48));
+
+    // The regular form is as it was.
+    QMButton again(QStringLiteral("Next"), [] {});
+    EXPECT_EQ(again.sizeHint(), regularSize);
+}
+
+TEST(QMButton, TheTonalLookFillsInTheSecondaryContainerColour)
+{
+    for (const QMButtonVariant variant : {QMButtonVariant::primary, QMButtonVariant::secondary}) {
+        QMButton button(
+            QStringLiteral("Show the answer"), [] {}, variant);
+        button.setTonal(true);
+        button.resize(button.sizeHint());
+        const QImage drawn = button.grab().toImage();
+        const QColor inside = drawn.pixelColor(int(6 * drawn.devicePixelRatio()), drawn.height() / 2);
+        EXPECT_EQ(inside.rgb(), activeTheme().colorScheme.secondaryContainer.rgb()) << int(variant);
+    }
 }
 
 TEST(QMEmptyState, ButtonOnlyWithLabelAndAction)

@@ -14,16 +14,12 @@ target_sources(qm_app PRIVATE
   features/review/views/review_code_view.h
   features/review/views/review_session_view.cpp
   features/review/views/review_session_view.h
-  features/review/widgets/projector_button.cpp
-  features/review/widgets/projector_button.h
   features/review/widgets/projector_type.cpp
   features/review/widgets/projector_type.h
   features/review/widgets/review_code_field.cpp
   features/review/widgets/review_code_field.h
   features/review/widgets/review_ended_pane.cpp
   features/review/widgets/review_ended_pane.h
-  features/review/widgets/review_glyphs.cpp
-  features/review/widgets/review_glyphs.h
   features/review/widgets/review_lists_panel.cpp
   features/review/widgets/review_lists_panel.h
   features/review/widgets/review_option_row.cpp

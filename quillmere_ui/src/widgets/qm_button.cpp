@@ -21,6 +21,17 @@ constexpr qreal hoverOverlayAlpha = 0.08;
 constexpr qreal pressedOverlayAlpha = 0.12;
 constexpr qreal disabledFillAlpha = 0.12;
 constexpr qreal disabledTextAlpha = 0.38;
+// The large form.
+constexpr qreal largePadH = 28;
+constexpr qreal largePadV = 8;
+constexpr qreal largeGap = 10;
+constexpr qreal largeRadius = 14;
+constexpr qreal largeOutlineWidth = 2;
+constexpr qreal largeIconShare = 1.2; // of the label size
+constexpr int largeLabelWeight = 600;
+constexpr qreal largeSpinnerSize = 24;
+constexpr qreal largeSpinnerStroke = 2.5;
+constexpr qreal regularSpinnerSize = 18;
 
 const ButtonStyle& styleFor(const AppTheme& t, QMButtonVariant v)
 {
@@ -41,7 +52,7 @@ QMButton::QMButton(const QString& label, std::function<void()> onPressed, QMButt
     : QAbstractButton(parent),
       _onPressed(std::move(onPressed)),
       _variant(variant),
-      _spinner(new QMSpinner(18, buttonSpinnerStroke, this))
+      _spinner(new QMSpinner(regularSpinnerSize, buttonSpinnerStroke, this))
 {
     setText(label);
     setAccessibleName(label);
@@ -113,6 +124,51 @@ void QMButton::setCompact(bool compact)
     update();
 }
 
+void QMButton::setLarge(bool large)
+{
+    if (large == _large) return;
+    _large = large;
+    remakeSpinner();
+    updateGeometry();
+    update();
+}
+
+void QMButton::setLargeMetrics(int height, qreal labelSize)
+{
+    _largeHeight = height;
+    _largeLabelSize = labelSize;
+    updateGeometry();
+    update();
+}
+
+void QMButton::setTonal(bool tonal)
+{
+    _tonal = tonal;
+    update();
+}
+
+void QMButton::setTrailingIconKind(QMIconKind icon)
+{
+    _trailingIcon = icon;
+    updateGeometry();
+    update();
+}
+
+void QMButton::setOutlineColor(const QColor& color)
+{
+    _outlineColor = color;
+    update();
+}
+
+void QMButton::remakeSpinner()
+{
+    delete _spinner;
+    _spinner = _large ? new QMSpinner(largeSpinnerSize, largeSpinnerStroke, this)
+                      : new QMSpinner(regularSpinnerSize, buttonSpinnerStroke, this);
+    placeSpinner();
+    _spinner->setVisible(_busy);
+}
+
 void QMButton::refreshEnabled()
 {
     setEnabled(_onPressed && !_busy);
@@ -122,6 +178,12 @@ void QMButton::refreshEnabled()
 QMButton::Metrics QMButton::metrics() const
 {
     const ButtonStyle& s = styleFor(activeTheme(), _variant);
+    if (_large) {
+        const qreal icon = std::round(_largeLabelSize * largeIconShare);
+        // Icons alone sit in a square.
+        const qreal padH = text().isEmpty() ? (_largeHeight - icon) / 2 : largePadH;
+        return {padH, largePadV, qreal(_largeHeight), icon, largeGap, largeRadius};
+    }
     if (_compact) return {12, 4, compactMinHeight, 16, 4, s.radius == 8 ? 8.0 : 16.0};
     return {s.paddingH, s.paddingV, buttonMinHeight, 18, 8, s.radius};
 }
@@ -129,6 +191,8 @@ QMButton::Metrics QMButton::metrics() const
 QFont QMButton::labelFont() const
 {
     const AppTheme& t = activeTheme();
+    if (_large)
+        return scaledFont(t.textTheme.labelLarge.withSize(_largeLabelSize).withWeight(largeLabelWeight));
     TextStyle style = _compact ? t.textTheme.labelMedium : t.textTheme.labelLarge;
     style.weight = styleFor(t, _variant).labelWeight;
     return scaledFont(style);
@@ -139,7 +203,9 @@ QSize QMButton::sizeHint() const
     const Metrics m = metrics();
     const QFontMetricsF fm(labelFont());
     qreal contentW = fm.horizontalAdvance(text());
-    if (_icon != QMIconKind::none) contentW += m.iconSize + m.gap;
+    const qreal gap = _large && text().isEmpty() ? 0 : m.gap;
+    if (_icon != QMIconKind::none) contentW += m.iconSize + gap;
+    if (_trailingIcon != QMIconKind::none) contentW += m.iconSize + gap;
     const qreal contentH = qMax(fm.height(), m.iconSize);
     const qreal w = contentW + 2 * m.padH;
     const qreal h = qMax(m.minHeight, contentH + 2 * m.padV);
@@ -149,6 +215,7 @@ QSize QMButton::sizeHint() const
 QSize QMButton::minimumSizeHint() const
 {
     const Metrics m = metrics();
+    if (_large && text().isEmpty()) return sizeHint();
     return {int(std::ceil(2 * m.padH + m.iconSize)), sizeHint().height()};
 }
 
@@ -163,15 +230,22 @@ void QMButton::paintEvent(QPaintEvent*)
     QColor fill = s.background;
     QColor fg = s.foreground;
     QColor outline = s.outline;
+    const bool filled = _variant == QMButtonVariant::primary || _tonal;
+    if (_tonal) {
+        fill = t.colorScheme.secondaryContainer;
+        fg = t.colorScheme.onSecondaryContainer;
+        outline = QColor();
+    }
     if (_color.isValid()) {
-        if (_variant == QMButtonVariant::primary)
+        if (filled)
             fill = _color;
         else
             fg = _color;
     }
+    if (_outlineColor.isValid() && outline.isValid()) outline = _outlineColor;
     if (!enabled) {
         fg = withAlpha(onSurface, disabledTextAlpha);
-        if (_variant == QMButtonVariant::primary) fill = withAlpha(onSurface, disabledFillAlpha);
+        if (filled) fill = withAlpha(onSurface, disabledFillAlpha);
         if (outline.isValid()) outline = withAlpha(onSurface, disabledFillAlpha);
     }
 
@@ -185,7 +259,8 @@ void QMButton::paintEvent(QPaintEvent*)
     if (enabled && (_hovered || isDown()))
         p.fillPath(shape, withAlpha(fg, isDown() ? pressedOverlayAlpha : hoverOverlayAlpha));
     if (outline.isValid() && s.outlineWidth > 0) {
-        p.setPen(QPen(outline, s.outlineWidth));
+        // The large form's outline reads from across a room.
+        p.setPen(QPen(outline, _large ? qMax(largeOutlineWidth, s.outlineWidth) : s.outlineWidth));
         p.drawPath(shape);
     }
     if (_keyboardFocus && hasFocus() && enabled) {
@@ -201,10 +276,13 @@ void QMButton::paintEvent(QPaintEvent*)
 
     const QFont font = labelFont();
     const QFontMetricsF fm(font);
-    const qreal iconW = _icon != QMIconKind::none ? m.iconSize + m.gap : 0;
-    const qreal available = qMax<qreal>(0, width() - 2 * m.padH - iconW);
+    const qreal gap = _large && text().isEmpty() ? 0 : m.gap;
+    const qreal iconW = _icon != QMIconKind::none ? m.iconSize + gap : 0;
+    const qreal trailW = _trailingIcon != QMIconKind::none ? m.iconSize + gap : 0;
+    const qreal available = qMax<qreal>(0, width() - 2 * m.padH - iconW - trailW);
     const QString label = fm.elidedText(text(), Qt::ElideRight, available);
-    const qreal contentW = iconW + fm.horizontalAdvance(label);
+    const qreal labelW = fm.horizontalAdvance(label);
+    const qreal contentW = iconW + labelW + trailW;
     qreal x = (width() - contentW) / 2;
     if (_icon != QMIconKind::none) {
         paintIcon(p, _icon, QRectF(x, (height() - m.iconSize) / 2, m.iconSize, m.iconSize), fg);
@@ -212,12 +290,18 @@ void QMButton::paintEvent(QPaintEvent*)
     }
     p.setFont(font);
     p.setPen(fg);
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    if (_trailingIcon == QMIconKind::none) {
+        p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+        return;
+    }
+    p.drawText(QRectF(x, 0, labelW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    x += labelW + gap;
+    paintIcon(p, _trailingIcon, QRectF(x, (height() - m.iconSize) / 2, m.iconSize, m.iconSize), fg);
 }
 
 void QMButton::placeSpinner()
 {
-    const int side = _compact ? 16 : 18;
+    const int side = _large ? int(largeSpinnerSize) : _compact ? 16 : 18;
     _spinner->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
 }
 

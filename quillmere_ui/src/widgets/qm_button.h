@@ -1,8 +1,17 @@
 #pragma once
-// The kit button: filled (primary), outlined (secondary) or text; with an optional icon, a
-// colour of its own (the fill of a filled button, the label and icon of the others), a busy
-// spinner in place of the label, compact and full-width forms. Without an action, or while
-// busy, it is disabled. Tab reaches it; Space, Enter and Return press it.
+// The kit button: filled (primary), outlined (secondary) or text; with an optional icon before
+// the label and one after it, a colour of its own (the fill of a filled button, the label and
+// icon of the others), a busy spinner in place of the label, compact, large and full-width
+// forms, and a tonal look. Without an action, or while busy, it is disabled. Tab reaches it;
+// Space, Enter and Return press it.
+//
+//   auto* next = new qm::QMButton(QStringLiteral("Next"), [c] { c->next(); });
+//   next->setLarge(true);                               // 60 high, 20-point labels: a projector
+//   next->setTrailingIconKind(qm::QMIconKind::chevronRight);
+//   auto* show = new qm::QMButton(QStringLiteral("Show the answer"), [c] { c->showAnswer(); });
+//   show->setTonal(true);                               // the secondary container colours
+//
+// A large button without a label shows its icons alone, in a square as wide as it is high.
 #include "widgets/qm_icon.h"
 #include "widgets/qm_tones.h"
 
@@ -37,6 +46,23 @@ public:
     void setFullWidth(bool fullWidth);
     void setCompact(bool compact);
     bool compact() const { return _compact; }
+    // The large form, for screens read from across a room: `largeHeight` high (at least), with
+    // `largeLabelSize`-point semi-bold labels, larger icons, radius and spinner.
+    void setLarge(bool large);
+    bool large() const { return _large; }
+    // The large form's height and label size (the icons follow the label).
+    void setLargeMetrics(int height, qreal labelSize);
+    // Filled in the theme's secondary container colours, whatever the variant.
+    void setTonal(bool tonal);
+    bool tonal() const { return _tonal; }
+    // The icon after the label; none by default.
+    void setTrailingIconKind(QMIconKind icon);
+    QMIconKind trailingIconKind() const { return _trailingIcon; }
+    // The outline of an outlined button in this colour; an invalid colour: the variant's own.
+    void setOutlineColor(const QColor& color);
+
+    static constexpr int largeHeight = 60;
+    static constexpr qreal largeLabelSize = 20;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,6 +79,7 @@ protected:
 private:
     void refreshEnabled();
     void placeSpinner();
+    void remakeSpinner();
     struct Metrics
     {
         qreal padH, padV, minHeight, iconSize, gap, radius;
@@ -64,9 +91,15 @@ private:
     QMButtonVariant _variant;
     bool _busy = false;
     bool _compact = false;
+    bool _large = false;
+    bool _tonal = false;
     bool _hovered = false;
+    int _largeHeight = largeHeight;
+    qreal _largeLabelSize = largeLabelSize;
     QMIconKind _icon = QMIconKind::none;
+    QMIconKind _trailingIcon = QMIconKind::none;
     QColor _color;
+    QColor _outlineColor;
     QMSpinner* _spinner;
     bool _keyboardFocus = false;
 };

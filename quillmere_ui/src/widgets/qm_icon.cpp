@@ -452,8 +452,8 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(8.5, 16), QPointF(12.5, 16));
         return;
     case QMIconKind::edit:
-        p.drawPolygon(QPolygonF({QPointF(4, 20), QPointF(4.8, 16), QPointF(15.5, 5.3), QPointF(18.7, 8.5),
-                                 QPointF(8, 19.2)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(4, 20), QPointF(4.8, 16), QPointF(15.5, 5.3), QPointF(18.7, 8.5), QPointF(8, 19.2)}));
         p.drawLine(QPointF(13.3, 7.5), QPointF(16.5, 10.7));
         return;
     case QMIconKind::check:
@@ -503,6 +503,55 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         // A circle turning back on itself, with its arrow head at the top left.
         p.drawArc(QRectF(4.5, 5.5, 15, 15), 150 * 16, -300 * 16);
         p.drawPolyline(QPolygonF({QPointF(4, 5.5), QPointF(5.6, 9.6), QPointF(9.6, 8.6)}));
+        return;
+    case QMIconKind::editNote:
+        // Lines of writing and a pencil at their foot.
+        p.drawLine(QPointF(4, 7), QPointF(14, 7));
+        p.drawLine(QPointF(4, 11), QPointF(14, 11));
+        p.drawLine(QPointF(4, 15), QPointF(9, 15));
+        p.drawPolygon(QPolygonF(
+            {QPointF(12, 20), QPointF(12, 17.5), QPointF(18.5, 11), QPointF(21, 13.5), QPointF(14.5, 20)}));
+        return;
+    case QMIconKind::desktop:
+        p.drawRoundedRect(QRectF(3, 4, 18, 12), 1.5, 1.5);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        return;
+    case QMIconKind::desktopOff: {
+        // The screen with a gap where the slash crosses it.
+        QPainterPath screen;
+        screen.moveTo(7, 4);
+        screen.lineTo(19.5, 4);
+        screen.quadTo(21, 4, 21, 5.5);
+        screen.lineTo(21, 14.5);
+        screen.quadTo(21, 16, 19.5, 16);
+        screen.lineTo(19, 16);
+        screen.moveTo(15, 16);
+        screen.lineTo(4.5, 16);
+        screen.quadTo(3, 16, 3, 14.5);
+        screen.lineTo(3, 5.5);
+        p.drawPath(screen);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        p.drawLine(QPointF(3, 2.5), QPointF(21.5, 21));
+        return;
+    }
+    case QMIconKind::chevronLeft:
+        p.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)}));
+        return;
+    case QMIconKind::copy:
+        p.drawRoundedRect(QRectF(8, 8, 12, 13), 1.5, 1.5);
+        p.drawPolyline(
+            QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 5)}));
+        return;
+    case QMIconKind::presenter:
+        // A board on a stand with a rising line on it.
+        p.drawLine(QPointF(2.5, 4), QPointF(21.5, 4));
+        p.drawRect(QRectF(4, 4, 16, 11));
+        p.drawLine(QPointF(12, 15), QPointF(12, 17.5));
+        p.drawLine(QPointF(12, 17.5), QPointF(8, 21));
+        p.drawLine(QPointF(12, 17.5), QPointF(16, 21));
+        p.drawPolyline(QPolygonF({QPointF(8, 11.5), QPointF(11, 8.5), QPointF(13, 10.5), QPointF(16, 7.5)}));
         return;
     }
 }

@@ -80,6 +80,13 @@ enum class QMIconKind {
     flame,
     taskDone,
     replay,
+    // Review sessions and the projector.
+    editNote,
+    desktop,
+    desktopOff,
+    chevronLeft,
+    copy,
+    presenter,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -86,6 +86,15 @@ public:
 
     ~ReviewScreenRig()
     {
+        // A request still on its way resumes the review service when its answer lands: let it
+        // land while the service, its box and its client still live (a test may end right after
+        // a page began to load).
+        screen.waitUntil([this] {
+            const auto s = session();
+            const auto c = code();
+            return (!s || (!s->loading.peek() && !s->revealing.peek())) && (!c || !c->joining.peek());
+        });
+        screen.settle();
         if (box) finishTask(box->flush());
     }
 

@@ -3,12 +3,12 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/review/controllers/review_code_controller.h"
-#include "app/features/review/widgets/projector_button.h"
 #include "app/features/review/widgets/review_code_field.h"
-#include "app/features/review/widgets/review_glyphs.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 
@@ -82,8 +82,9 @@ ReviewCodeView::ReviewCodeView(std::shared_ptr<ReviewCodeController> controller,
     bindProperty(field, &ReviewCodeField::setText, c->code);
     bindProperty(field, &ReviewCodeField::setError, [c] { return c->error().has_value(); });
 
-    auto* errorIcon = new ReviewGlyphView(ReviewGlyph::error, kCodeViewErrorGlyphSize);
-    errorIcon->setColorOf([](const AppTheme& t) { return errorTextColor(t.colorScheme.brightness); });
+    auto* errorIcon = new QMIconView(
+        QMIconKind::errorOutline, kCodeViewErrorGlyphSize,
+        QMIconView::ThemeColor([](const AppTheme& t) { return errorTextColor(t.colorScheme.brightness); }));
     auto* errorText = new QMLabel(QString(), [](const AppTheme& t) {
         return t.textTheme.bodyLarge.withSize(kCodeViewLeadSize)
             .withLineHeight(kCodeViewLeadLineHeight)
@@ -102,11 +103,12 @@ ReviewCodeView::ReviewCodeView(std::shared_ptr<ReviewCodeController> controller,
     noError->setFixedHeight(px(kCodeViewNoErrorGap));
     bindVisible(noError, [c] { return !c->error().has_value(); });
 
-    auto* open = new ProjectorButton(
-        kCodeViewOpen, [c] { c->join(); }, ProjectorButtonLook::filled);
+    auto* open = new QMButton(
+        kCodeViewOpen, [c] { c->join(); }, QMButtonVariant::primary);
     open->setObjectName(QStringLiteral("review-code-open"));
-    open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bindProperty(open, &ProjectorButton::setBusy, c->joining);
+    open->setLarge(true);
+    open->setFullWidth(true);
+    bindProperty(open, &QMButton::setBusy, c->joining);
 
     auto* note = new QMLabel(kCodeViewNoAccount, [](const AppTheme& t) {
         return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t));

@@ -4,16 +4,16 @@
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/question_figure.h"
 #include "app/features/review/controllers/review_session_controller.h"
-#include "app/features/review/widgets/projector_button.h"
 #include "app/features/review/widgets/projector_type.h"
 #include "app/features/review/widgets/review_ended_pane.h"
-#include "app/features/review/widgets/review_glyphs.h"
 #include "app/features/review/widgets/review_lists_panel.h"
 #include "app/features/review/widgets/review_option_row.h"
 #include "format/cloze_gaps.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_spinner.h"
@@ -241,22 +241,17 @@ private:
             const AppTheme& t = activeTheme();
             QPainter p(this);
             const qreal y = (height() - kSessionPassageGlyph) / 2;
-            paintReviewGlyph(p, ReviewGlyph::book, QRectF(0, y, kSessionPassageGlyph, kSessionPassageGlyph),
-                             t.colorScheme.primary);
+            paintIcon(p, QMIconKind::book, QRectF(0, y, kSessionPassageGlyph, kSessionPassageGlyph),
+                      t.colorScheme.primary);
             p.setFont(font());
             p.setPen(t.colorScheme.onSurface);
             const qreal x = kSessionPassageGlyph + px(Space::m);
             const QRectF textBox(x, 0, width() - x - kSessionPassageGlyph - px(Space::m), height());
             p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                        QFontMetricsF(p.font()).elidedText(_text, Qt::ElideRight, textBox.width()));
-            p.save();
-            p.translate(width() - kSessionPassageGlyph / 2, height() / 2.0);
-            p.rotate(_fold->_open ? -90 : 90);
-            paintReviewGlyph(p, ReviewGlyph::chevronRight,
-                             QRectF(-kSessionPassageGlyph / 2, -kSessionPassageGlyph / 2,
-                                    kSessionPassageGlyph, kSessionPassageGlyph),
-                             reviewSecondary(t));
-            p.restore();
+            paintIcon(p, _fold->_open ? QMIconKind::expandLess : QMIconKind::expandMore,
+                      QRectF(width() - kSessionPassageGlyph, y, kSessionPassageGlyph, kSessionPassageGlyph),
+                      reviewSecondary(t));
             if (_keyboardFocus && hasFocus()) {
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setPen(QPen(t.colorScheme.primary, 2));
@@ -430,14 +425,15 @@ QWidget* ReviewSessionView::buildBar()
     pill->setObjectName(QStringLiteral("review-position"));
     bindProperty(pill, &ReviewPositionPill::setText, [c] { return c->positionLine(); });
 
-    auto* leave = new ProjectorButton(
-        QStringLiteral("Leave"), [c] { c->leave(); }, ProjectorButtonLook::text);
+    auto* leave = new QMButton(
+        QStringLiteral("Leave"), [c] { c->leave(); }, QMButtonVariant::text);
     leave->setObjectName(QStringLiteral("review-leave"));
-    leave->setLeadingGlyph(ReviewGlyph::logout);
-    leave->setMetrics(kSessionLeaveHeight, kSessionLeaveLabelSize);
+    leave->setIconKind(QMIconKind::logout);
+    leave->setLarge(true);
+    leave->setLargeMetrics(kSessionLeaveHeight, kSessionLeaveLabelSize);
     leave->setToolTip(QStringLiteral("Leave"));
     leave->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    bindProperty(leave, &ProjectorButton::setLabel,
+    bindProperty(leave, &QMButton::setLabel,
                  [this]() -> QString { return _width() >= wideFrom ? QStringLiteral("Leave") : QString(); });
 
     // The title takes what the sat line leaves on a wide window, all of the row on a narrow one.
@@ -475,9 +471,10 @@ QWidget* ReviewSessionView::buildBody()
         message->setWordWrap(true);
         message->setMaximumWidth(kSessionErrorMaxWidth);
         bindText(message, [c]() -> QString { return c->error().value_or(QString()); });
-        auto* retry = new ProjectorButton(
-            QStringLiteral("Try again"), [c] { c->retry(); }, ProjectorButtonLook::filled);
+        auto* retry = new QMButton(
+            QStringLiteral("Try again"), [c] { c->retry(); }, QMButtonVariant::primary);
         retry->setObjectName(QStringLiteral("review-retry"));
+        retry->setLarge(true);
         Column{Stretch{}, Align{message, Qt::AlignHCenter}, Gap{Space::l}, Align{retry, Qt::AlignHCenter},
                Stretch{}}
             .margins(Space::xl)
@@ -697,25 +694,28 @@ QWidget* ReviewSessionView::buildFooter(bool wide)
                                : QStringLiteral("review-footer-narrow"));
     bindVisible(footer, [this, wide] { return (_width() >= wideFrom) == wide; });
 
-    auto* previous = new ProjectorButton(
-        wide ? QStringLiteral("Previous") : QString(), [c] { c->previous(); }, ProjectorButtonLook::outlined);
+    auto* previous = new QMButton(
+        wide ? QStringLiteral("Previous") : QString(), [c] { c->previous(); }, QMButtonVariant::secondary);
     previous->setObjectName(QStringLiteral("review-previous"));
-    previous->setLeadingGlyph(ReviewGlyph::chevronLeft);
+    previous->setLarge(true);
+    previous->setIconKind(QMIconKind::chevronLeft);
     previous->setToolTip(QStringLiteral("Previous"));
     previous->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bindEnabled(previous, [c] { return c->position() >= 2 && !c->loading() && !c->ended(); });
 
-    auto* next = new ProjectorButton(
-        wide ? QStringLiteral("Next") : QString(), [c] { c->next(); }, ProjectorButtonLook::filled);
+    auto* next = new QMButton(
+        wide ? QStringLiteral("Next") : QString(), [c] { c->next(); }, QMButtonVariant::primary);
     next->setObjectName(QStringLiteral("review-next"));
-    next->setTrailingGlyph(ReviewGlyph::chevronRight);
+    next->setLarge(true);
+    next->setTrailingIconKind(QMIconKind::chevronRight);
     next->setToolTip(QStringLiteral("Next"));
     next->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bindEnabled(next, [c] { return c->hasNext() && !c->loading() && !c->ended(); });
 
-    auto* show = new ProjectorButton(
-        QStringLiteral("Show the answer"), [c] { c->showAnswer(); }, ProjectorButtonLook::tonal);
+    auto* show = new QMButton(QStringLiteral("Show the answer"), [c] { c->showAnswer(); });
     show->setObjectName(QStringLiteral("review-show-answer"));
+    show->setLarge(true);
+    show->setTonal(true);
     bindVisible(show, [c] { return !c->isRevealed(); });
     bindEnabled(show, [c] { return !c->revealing() && c->question().has_value(); });
 

@@ -1,10 +1,10 @@
 #include "app/features/review/widgets/review_ended_pane.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/review/widgets/projector_button.h"
-#include "app/features/review/widgets/review_glyphs.h"
 #include "app/features/review/widgets/review_wrap_layout.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
@@ -31,8 +31,9 @@ ReviewEndedPane::ReviewEndedPane(std::function<void()> onAnotherCode, QString ba
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("review-ended-pane"));
-    auto* icon = new ReviewGlyphView(ReviewGlyph::desktopOff, kEndedGlyphSize);
-    icon->setColorOf([](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
+    auto* icon = new QMIconView(
+        QMIconKind::desktopOff, kEndedGlyphSize,
+        QMIconView::ThemeColor([](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
     auto* heading = new QMLabel(title, [](const AppTheme& t) {
         return t.textTheme.headlineMedium.withSize(kEndedTitleSize)
             .withWeight(700)
@@ -49,10 +50,12 @@ ReviewEndedPane::ReviewEndedPane(std::function<void()> onAnotherCode, QString ba
     why->setAlignment(Qt::AlignHCenter);
     why->setWordWrap(true);
 
-    auto* another = new ProjectorButton(anotherCode, std::move(onAnotherCode), ProjectorButtonLook::filled);
+    auto* another = new QMButton(anotherCode, std::move(onAnotherCode), QMButtonVariant::primary);
     another->setObjectName(QStringLiteral("review-another-code"));
-    auto* back = new ProjectorButton(backLabel, std::move(onBack), ProjectorButtonLook::text);
+    another->setLarge(true);
+    auto* back = new QMButton(backLabel, std::move(onBack), QMButtonVariant::text);
     back->setObjectName(QStringLiteral("review-back-to-login"));
+    back->setLarge(true);
     auto* buttons = new ReviewWrapLayout(kEndedButtonGap);
     buttons->setCentred(true);
     buttons->addWidget(another);

@@ -143,7 +143,7 @@ ReviewListsPanel::ReviewListsPanel(qm::api::ReviewRevealDto reveal, bool hasOpti
         const auto wrong = listOf(reveal.wrong);
         column->addWidget(section(
             QStringLiteral("review-list-right"),
-                sectionTitle(QStringLiteral("Right"), right.size()), std::nullopt, ReviewGlyph::check,
+                sectionTitle(QStringLiteral("Right"), right.size()), std::nullopt, QMIconKind::check,
                              [](const AppTheme& t) { return ProjectorThemeOf::projector(t).rightText; },
                              right, false));
         column->addWidget(divider());
@@ -151,21 +151,19 @@ ReviewListsPanel::ReviewListsPanel(qm::api::ReviewRevealDto reveal, bool hasOpti
             QStringLiteral("review-list-wrong"),
                 sectionTitle(
                     QStringLiteral("Wrong"), wrong.size()),
-                    wrong.empty() ? std::nullopt : std::optional<QString>(pickHint), ReviewGlyph::cross,
+                    wrong.empty() ? std::nullopt : std::optional<QString>(pickHint), QMIconKind::close,
                     [](const AppTheme& t) { return ProjectorThemeOf::projector(t).wrongText; }, wrong, true));
     } else {
         const auto answered = listOf(reveal.answered);
         column->addWidget(section(
             QStringLiteral("review-list-answered"),
-                           sectionTitle(QStringLiteral("Answered"), answered.size()), std::nullopt,
-                                        ReviewGlyph::editNote,
-                                        [](const AppTheme& t) { return t.colorScheme.onSurface; }, answered,
-                                        false));
+                sectionTitle(QStringLiteral("Answered"), answered.size()), std::nullopt, QMIconKind::editNote,
+                             [](const AppTheme& t) { return t.colorScheme.onSurface; }, answered, false));
     }
     const auto none = listOf(reveal.noAnswer);
     column->addWidget(divider());
     column->addWidget(section(QStringLiteral("review-list-none"), sectionTitle(QStringLiteral("No answer"), none.size()), std::nullopt,
-                                          ReviewGlyph::minus, listsSecondary, none, false));
+                                          QMIconKind::minusCircle, listsSecondary, none, false));
     if (reveal.remarkPending.value_or(false)) {
         auto* remark = new QMLabel(remarkLine, [](const AppTheme& t) {
             return t.textTheme.bodyLarge.withSize(kListsRemarkSize)
@@ -197,7 +195,7 @@ QWidget* ReviewListsPanel::divider()
 }
 
 QWidget* ReviewListsPanel::section(const QString& objectName, const QString& title,
-                                   const std::optional<QString>& hint, ReviewGlyph glyph,
+                                   const std::optional<QString>& hint, QMIconKind iconKind,
                                    std::function<QColor(const AppTheme&)> colour,
                                    const std::vector<qm::api::ReviewStudentDto>& students, bool pickable)
 {
@@ -208,8 +206,7 @@ QWidget* ReviewListsPanel::section(const QString& objectName, const QString& tit
     column->setSpacing(kListsSectionGap);
 
     auto* heading = new ReviewWrapLayout(kListsHeadingGap);
-    auto* icon = new ReviewGlyphView(glyph, kListsSectionGlyphSize);
-    icon->setColorOf(colour);
+    auto* icon = new QMIconView(iconKind, kListsSectionGlyphSize, QMIconView::ThemeColor(colour));
     heading->addWidget(icon);
     auto* titleLabel = new QMLabel(title, [colour](const AppTheme& t) {
         return t.textTheme.titleLarge.withSize(kListsSectionTitleSize).withWeight(700).withColor(colour(t));

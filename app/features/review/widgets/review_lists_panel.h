@@ -9,11 +9,11 @@
 // options: "Answered (n)". Then "No answer (n)". An empty list shows "Nobody". While the answer
 // is being re-marked the panel closes with "Being re-marked: these lists may change.". A
 // missing list counts as empty.
-#include "app/features/review/widgets/review_glyphs.h"
 #include "quillmere_api_client/model/review_reveal_dto.h"
 #include "quillmere_api_client/model/review_student_dto.h"
 
 #include "theme/app_theme.h"
+#include "widgets/qm_icon.h"
 
 #include <QString>
 #include <QWidget>
@@ -71,7 +71,7 @@ protected:
 
 private:
     QWidget* section(const QString& objectName, const QString& title, const std::optional<QString>& hint,
-                     ReviewGlyph glyph, std::function<QColor(const AppTheme&)> colour,
+                     QMIconKind icon, std::function<QColor(const AppTheme&)> colour,
                      const std::vector<qm::api::ReviewStudentDto>& students, bool pickable);
     QWidget* divider();
 

@@ -1,9 +1,9 @@
 #include "app/features/review/widgets/review_option_row.h"
 
 #include "app/features/review/widgets/projector_type.h"
-#include "app/features/review/widgets/review_glyphs.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_icon.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -66,7 +66,7 @@ void DashedOutlinePainter::paint(QPainter& painter, const QRectF& bounds) const
 }
 
 ReviewOptionNote::ReviewOptionNote(QWidget* parent)
-    : QWidget(parent), _glyph(new ReviewGlyphView(ReviewGlyph::none, kRowNoteGlyphSize)), _label(new QLabel)
+    : QWidget(parent), _glyph(new QMIconView(QMIconKind::none, kRowNoteGlyphSize)), _label(new QLabel)
 {
     _label->setTextFormat(Qt::PlainText);
     _label->setWordWrap(true);
@@ -88,7 +88,7 @@ void ReviewOptionNote::show(const QString& text, const QColor& color, bool cross
     QPalette palette = _label->palette();
     palette.setColor(QPalette::WindowText, color);
     _label->setPalette(palette);
-    _glyph->setGlyph(cross ? ReviewGlyph::cross : check ? ReviewGlyph::check : ReviewGlyph::none);
+    _glyph->setKind(cross ? QMIconKind::close : check ? QMIconKind::check : QMIconKind::none);
     _glyph->setColor(color);
     _glyph->setVisible(cross || check);
     setVisible(!text.isEmpty());

@@ -27,7 +27,7 @@ class QVariantAnimation;
 namespace qm {
 
 class ProjectorType;
-class ReviewGlyphView;
+class QMIconView;
 
 // How an option row is marked, in this order.
 enum class ReviewOptionMark { plain, wrong, right, chosen };
@@ -64,7 +64,7 @@ public:
     QString text() const;
 
 private:
-    ReviewGlyphView* _glyph;
+    QMIconView* _glyph;
     QLabel* _label;
 };
 

@@ -3,10 +3,10 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/review/controllers/review_session_panel.h"
-#include "app/features/review/widgets/projector_button.h"
-#include "app/features/review/widgets/review_glyphs.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
@@ -30,10 +30,6 @@ namespace {
 constexpr qreal kCardHeadingGlyph = 22;
 constexpr qreal kCardCodeSize = 34;
 constexpr qreal kCardCodeLetterSpacing = 3;
-constexpr int kCardButtonHeight = 44;
-constexpr qreal kCardButtonLabel = 15;
-constexpr qreal kCardSpinner = 18;
-constexpr qreal kCardSpinnerStroke = 2;
 constexpr qreal kCardSegmentRadius = 10;
 constexpr int kCardSegmentHeight = 40;
 constexpr qreal kCardWarningGlyph = 20;
@@ -55,11 +51,9 @@ QMLabel* cardText(const QString& text, bool small = false)
     return label;
 }
 
-ProjectorButton* cardButton(const QString& label, std::function<void()> action, ProjectorButtonLook look)
+QMButton* cardButton(const QString& label, std::function<void()> action, QMButtonVariant variant)
 {
-    auto* button = new ProjectorButton(label, std::move(action), look);
-    button->setMetrics(kCardButtonHeight, kCardButtonLabel);
-    button->setSpinner(kCardSpinner, kCardSpinnerStroke);
+    auto* button = new QMButton(label, std::move(action), variant);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
@@ -132,25 +126,12 @@ private:
     bool _keyboard = false;
 };
 
-// The copy button beside the code: a copy glyph, a tick once copied.
+// The copy button beside the code: a copy icon, a tick once copied.
 class ReviewCopyButton : public QMIconButton
 {
 public:
-    ReviewCopyButton() : QMIconButton(QMIconKind::none, QStringLiteral("Copy the code")) {}
-    void setCopied(bool copied)
-    {
-        _copied = copied;
-        update();
-    }
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const override
-    {
-        paintReviewGlyph(painter, _copied ? ReviewGlyph::check : ReviewGlyph::copy, box, colour);
-    }
-
-private:
-    bool _copied = false;
+    ReviewCopyButton() : QMIconButton(QMIconKind::copy, QStringLiteral("Copy the code")) {}
+    void setCopied(bool copied) { setIconKind(copied ? QMIconKind::check : QMIconKind::copy); }
 };
 
 // The caution box of the server's warning.
@@ -159,8 +140,8 @@ class ReviewWarningBox : public QWidget
 public:
     ReviewWarningBox()
     {
-        _icon = new ReviewGlyphView(ReviewGlyph::error, kCardWarningGlyph);
-        _icon->setColorOf([](const AppTheme& t) { return warningText(t); });
+        _icon = new QMIconView(QMIconKind::errorOutline, kCardWarningGlyph,
+                               QMIconView::ThemeColor([](const AppTheme& t) { return warningText(t); }));
         _text = new QMLabel(
             QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(warningText(t)); });
         _text->setObjectName(QStringLiteral("review-warning-text"));
@@ -190,7 +171,7 @@ private:
     {
         return QColor::fromRgba(t.isDark() ? kCardWarningTextDark : kCardWarningTextLight);
     }
-    ReviewGlyphView* _icon;
+    QMIconView* _icon;
     QMLabel* _text;
 };
 
@@ -216,8 +197,9 @@ ReviewSessionCard::ReviewSessionCard(ReviewSessionPanel& panel, QWidget* parent)
     setObjectName(QStringLiteral("review-session-card"));
     ReviewSessionPanel* c = &_panel;
 
-    auto* icon = new ReviewGlyphView(ReviewGlyph::presenter, kCardHeadingGlyph);
-    icon->setColorOf([](const AppTheme& t) { return t.colorScheme.primary; });
+    auto* icon =
+        new QMIconView(QMIconKind::presenter, kCardHeadingGlyph,
+                       QMIconView::ThemeColor([](const AppTheme& t) { return t.colorScheme.primary; }));
     auto* heading =
         new QMLabel(title, [](const AppTheme& t) { return t.textTheme.titleMedium.withWeight(700); });
     auto* live = new QMStatusChip(QStringLiteral("Live"), QMStatusTone::positive);
@@ -294,9 +276,9 @@ QWidget* ReviewSessionCard::buildOpening()
     note->setObjectName(QStringLiteral("review-basis-note"));
     bindText(note, [c] { return c->reviewBasisNote(); });
     auto* open = cardButton(
-        QStringLiteral("Open review session"), [c] { c->openReviewSession(); }, ProjectorButtonLook::filled);
+        QStringLiteral("Open review session"), [c] { c->openReviewSession(); }, QMButtonVariant::primary);
     open->setObjectName(QStringLiteral("review-open"));
-    bindProperty(open, &ProjectorButton::setBusy, c->reviewBusy);
+    bindProperty(open, &QMButton::setBusy, c->reviewBusy);
     auto* footnote =
         cardText(QStringLiteral("You get a code for 2 hours. Up to 3 screens can join with it."), true);
     // clang-format off
@@ -390,8 +372,8 @@ QWidget* ReviewSessionCard::buildLive()
                 return;
             }
             for (int i = 0; i < lines.size(); ++i) {
-                auto* glyph = new ReviewGlyphView(ReviewGlyph::desktop, kCardDeviceGlyph);
-                glyph->setColorOf(cardSecondary);
+                auto* glyph = new QMIconView(QMIconKind::desktop, kCardDeviceGlyph,
+                                             QMIconView::ThemeColor(cardSecondary));
                 auto* line = cardText(lines.at(i));
                 line->setWordWrap(false);
                 line->setObjectName(QStringLiteral("review-device-") + QString::number(i + 1));
@@ -414,12 +396,16 @@ QWidget* ReviewSessionCard::buildLive()
     auto* limit = cardText(QStringLiteral("Up to 3 can join with this code."), true);
 
     auto* end = cardButton(
-        QStringLiteral("End review"), [c] { c->endReviewSession(); }, ProjectorButtonLook::outlined);
+        QStringLiteral("End review"), [c] { c->endReviewSession(); }, QMButtonVariant::secondary);
     end->setObjectName(QStringLiteral("review-end"));
-    watchTheme(end, [end] { end->setAccent(errorTextColor(activeTheme().colorScheme.brightness)); });
+    watchTheme(end, [end] {
+        const QColor error = errorTextColor(activeTheme().colorScheme.brightness);
+        end->setColor(error);
+        end->setOutlineColor(error);
+    });
     bindEnabled(end, [c] { return !c->reviewBusy(); });
     auto* newCode = cardButton(
-        QStringLiteral("New code"), [c] { c->newReviewCode(); }, ProjectorButtonLook::text);
+        QStringLiteral("New code"), [c] { c->newReviewCode(); }, QMButtonVariant::text);
     newCode->setObjectName(QStringLiteral("review-new-code"));
     bindEnabled(newCode, [c] { return !c->reviewBusy(); });
 

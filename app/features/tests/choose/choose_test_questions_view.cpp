@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -91,7 +92,15 @@ QString chooseButtonLabel(const ChooseTestQuestionsController& c, std::size_t n)
     return QStringLiteral("Create ") + what + QStringLiteral(" with ") + QString::number(n);
 }
 
-QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQuestionsController> weak, int i)
+QString chooseKey(const char* action, int row)
+{
+    return QStringLiteral("choose-") + QString::fromLatin1(action) + QLatin1Char('-') + QString::number(row);
+}
+
+// `keepFocus` hears where the keyboard focus should go when a button used from the keyboard
+// changes the paper.
+QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQuestionsController> weak, int i,
+                   std::function<void(std::vector<QString>)> keepFocus)
 {
     const auto& list = c->chosen.peek();
     const ChosenQuestion q = list[std::size_t(i)];
@@ -100,37 +109,51 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
     number->setFixedWidth(kChooseNumberWidth);
     number->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto* stem = chooseStem(q.stem, kChooseStemLines);
+    // Only ever hidden here: showing a label before it has a parent would open it as a window
+    // of its own for a moment (and take the keyboard from the page).
     auto* meta = createText(chooseMetaLine(q), createSmallSecondaryStyle());
-    meta->setVisible(!meta->text().isEmpty());
+    if (meta->text().isEmpty()) meta->hide();
     auto* stats = createText(c->statsLine(q).value_or(QString()), createSmallSecondaryStyle());
     stats->setObjectName(QStringLiteral("choose-stats-") + QString::number(i));
-    stats->setVisible(!stats->text().isEmpty());
+    if (stats->text().isEmpty()) stats->hide();
     auto* up = new QMIconButton(QMIconKind::expandLess, QStringLiteral("Move up"));
-    up->setObjectName(QStringLiteral("choose-up-") + QString::number(i));
+    up->setObjectName(chooseKey("up", i));
     up->setEnabled(i > 0);
-    QObject::connect(up, &QAbstractButton::clicked, up, [weak, i] {
+    QObject::connect(up, &QAbstractButton::clicked, up, [weak, i, up, keepFocus] {
+        // The top row has no way up: its way down takes the focus.
+        if (up->hasFocus()) keepFocus({chooseKey("up", i - 1), chooseKey("down", i - 1)});
         if (auto s = weak.lock()) s->moveUp(i);
     });
     auto* down = new QMIconButton(QMIconKind::expandMore, QStringLiteral("Move down"));
-    down->setObjectName(QStringLiteral("choose-down-") + QString::number(i));
+    down->setObjectName(chooseKey("down", i));
     down->setEnabled(i < n - 1);
-    QObject::connect(down, &QAbstractButton::clicked, down, [weak, i] {
+    QObject::connect(down, &QAbstractButton::clicked, down, [weak, i, down, keepFocus] {
+        if (down->hasFocus()) keepFocus({chooseKey("down", i + 1), chooseKey("up", i + 1)});
         if (auto s = weak.lock()) s->moveDown(i);
     });
     QWidget* swap = nullptr;
     if (c->canSuggest()) {
         auto* button = new QMIconButton(QMIconKind::refresh, QStringLiteral("Suggest another"));
-        button->setObjectName(QStringLiteral("choose-swap-") + QString::number(i));
+        button->setObjectName(chooseKey("swap", i));
         bindEnabled(button, [c] { return !c->suggesting(); });
-        QObject::connect(button, &QAbstractButton::clicked, button, [weak, i] {
+        QObject::connect(button, &QAbstractButton::clicked, button, [weak, i, button, keepFocus] {
+            if (button->hasFocus()) keepFocus({chooseKey("swap", i)});
             if (auto s = weak.lock()) s->swap(i);
         });
         swap = button;
     }
     auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove"));
-    remove->setObjectName(QStringLiteral("choose-remove-") + QString::number(i));
+    remove->setObjectName(chooseKey("remove", i));
     watchTheme(remove, [remove] { remove->setColor(createErrorColour(activeTheme())); });
-    QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, i] {
+    QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, i, n, remove, keepFocus] {
+        if (remove->hasFocus()) {
+            std::vector<QString> keys;
+            if (i < n - 1) keys.push_back(chooseKey("remove", i)); // the row that takes its place
+            if (i > 0) keys.push_back(chooseKey("remove", i - 1));
+            keys.push_back(QStringLiteral("choose-add"));
+            keys.push_back(QStringLiteral("choose-suggest-again"));
+            keepFocus(std::move(keys));
+        }
         if (auto s = weak.lock()) s->remove(i);
     });
     using namespace layout;
@@ -192,7 +215,7 @@ QWidget* candidatesSheet(std::shared_ptr<ChooseTestQuestionsController> controll
                                if (!meta.isEmpty()) parts.append(meta);
                                if (auto stats = c->statsLine(q)) parts.append(*stats);
                                auto* sub = createText(parts.join(kChooseDot), createSmallSecondaryStyle());
-                               sub->setVisible(!parts.isEmpty());
+                               if (parts.isEmpty()) sub->hide(); // parentless: never shown here
                                using namespace layout;
                                auto* tile = new ChooseCandidateTile(box);
                                Row{Align{box, Qt::AlignTop},
@@ -397,7 +420,11 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
     rowsLayout->setSpacing(0);
     auto* paper = new QMCard(rows, kChooseCardPadding);
     paper->setObjectName(QStringLiteral("choose-paper"));
-    autorun(rows, [c, weak, rowsLayout] {
+    QPointer<ChooseTestQuestionsView> self(this);
+    const auto keepFocus = [self](std::vector<QString> keys) {
+        if (self) self->keepFocusOn(std::move(keys));
+    };
+    autorun(rows, [this, c, weak, rowsLayout, keepFocus] {
         const auto& chosen = c->chosen();
         while (QLayoutItem* item = rowsLayout->takeAt(0)) {
             if (QWidget* w = item->widget()) {
@@ -408,8 +435,14 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
         }
         untracked([&] {
             for (int i = 0; i < int(chosen.size()); ++i)
-                rowsLayout->addWidget(chosenRow(c, weak, i));
+                rowsLayout->addWidget(chosenRow(c, weak, i, keepFocus));
+            restoreFocusSoon();
         });
+    });
+    // A swap disables its button while it asks, which takes the focus away from it; an answer
+    // that changes nothing gives it back.
+    autorun(this, [this, c] {
+        if (!c->suggesting()) untracked([this] { restoreFocusSoon(); });
     });
     bindVisible(paper, [c] { return !c->chosen().empty(); });
     list->addWidget(paper);
@@ -443,6 +476,34 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
     Column{appBar, Grow{scroll, 1}, new AppBottomNav(0, {}, &route.services(), this)}
         .spacing(Space::none)
         .attachTo(this);
+}
+
+void ChooseTestQuestionsView::keepFocusOn(std::vector<QString> keys) { _focusKeys = std::move(keys); }
+
+void ChooseTestQuestionsView::restoreFocusSoon()
+{
+    if (_focusKeys.empty()) return;
+    // Rows added to the paper are shown from the event loop: look once they are.
+    QPointer<ChooseTestQuestionsView> self(this);
+    QTimer::singleShot(0, this, [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self) self->restoreFocus();
+        });
+    });
+}
+
+void ChooseTestQuestionsView::restoreFocus()
+{
+    const std::vector<QString> keys = std::move(_focusKeys);
+    _focusKeys.clear();
+    for (const QString& key : keys) {
+        // Rows on their way out are hidden and keep their keys until they are deleted.
+        for (QWidget* button : findChildren<QWidget*>(key)) {
+            if (!button->isVisible() || !button->isEnabled()) continue;
+            button->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void ChooseTestQuestionsView::openCandidates()

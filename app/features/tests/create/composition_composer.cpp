@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -69,11 +70,13 @@ private:
     }
 };
 
-// One row: the scope's label, its count and a remove button, on the theme's tag colour.
+// One row: the scope's label, its count and a remove button, on the theme's tag colour. The
+// remove action hears whether the button had the keyboard focus.
 class CompositionRowTile : public QWidget
 {
 public:
-    CompositionRowTile(const CompositionRow& row, std::function<void()> remove, QWidget* parent = nullptr)
+    CompositionRowTile(const CompositionRow& row, std::function<void(bool focused)> remove,
+                       QWidget* parent = nullptr)
         : QWidget(parent)
     {
         auto* label = createText(row.selection.label, createBodyStyle(), this);
@@ -81,7 +84,8 @@ public:
                                  QStringLiteral(" questions"), createSmallSecondaryStyle(), this);
         count->setWordWrap(false);
         auto* close = new QMIconButton(QMIconKind::close, QStringLiteral("Remove"), this);
-        QObject::connect(close, &QAbstractButton::clicked, this, [remove] { remove(); });
+        QObject::connect(close, &QAbstractButton::clicked, this,
+                         [remove, close] { remove(close->hasFocus()); });
         close->setObjectName(QStringLiteral("composition-remove"));
         using namespace layout;
         Row{Grow{label, 1}, count, close}.spacing(Space::s).margins(Space::m, Space::xs).attachTo(this);
@@ -130,6 +134,7 @@ CompositionComposer::CompositionComposer(QString spaceId, ServiceRegistry* servi
     auto* add = new QMButton(
         QStringLiteral("Add scope"), [this] { pickRow(); }, QMButtonVariant::secondary);
     add->setObjectName(QStringLiteral("composition-add"));
+    _add = add;
     auto* use =
         new QMButton(QStringLiteral("Use this composition (coming soon)"), {}, QMButtonVariant::primary);
     use->setObjectName(QStringLiteral("composition-use"));
@@ -157,6 +162,26 @@ void CompositionComposer::removeRow(int index)
     rebuildRows();
 }
 
+void CompositionComposer::focusAfterRemove(int index)
+{
+    // The tiles drawn again are shown from the event loop: look once they are.
+    QPointer<CompositionComposer> self(this);
+    QTimer::singleShot(0, this, [self, index] {
+        if (!self) return;
+        const int n = int(self->_rows.size());
+        QWidget* target = self->_add;
+        if (n > 0) {
+            const QString tile = QStringLiteral("composition-row-") + QString::number(qMin(index, n - 1));
+            for (QWidget* row : self->_rowsBox->findChildren<QWidget*>(tile, Qt::FindDirectChildrenOnly)) {
+                if (!row->isVisible()) continue; // on its way out
+                if (auto* close = row->findChild<QWidget*>(QStringLiteral("composition-remove")))
+                    target = close;
+            }
+        }
+        target->setFocus(Qt::TabFocusReason);
+    });
+}
+
 void CompositionComposer::pickRow()
 {
     detach(composerPick(QPointer<CompositionComposer>(this), _services, _spaceId),
@@ -174,8 +199,10 @@ void CompositionComposer::rebuildRows()
     }
     for (int i = 0; i < int(_rows.size()); ++i) {
         QPointer<CompositionComposer> self(this);
-        auto* tile = new CompositionRowTile(_rows[std::size_t(i)], [self, i] {
-            if (self) self->removeRow(i);
+        auto* tile = new CompositionRowTile(_rows[std::size_t(i)], [self, i](bool focused) {
+            if (!self) return;
+            self->removeRow(i);
+            if (focused) self->focusAfterRemove(i);
         });
         tile->setObjectName(QStringLiteral("composition-row-") + QString::number(i));
         _rowsLayout->addWidget(tile);

@@ -6,7 +6,9 @@
 //   auto* composer = new qm::CompositionComposer(spaceId, &route.services());
 //
 // "Add scope" opens the test scope picker on the given space (no starting space) and adds a row
-// for the chosen scope; dismissing the picker changes nothing. Each row's close button removes it.
+// for the chosen scope; dismissing the picker changes nothing. Each row's close button removes it;
+// used from the keyboard, it leaves the focus on the close button of the row that took its place
+// (else of the row before it, else on "Add scope").
 #include "app/features/tests/scope/test_scope_picker.h"
 
 #include <QString>
@@ -42,11 +44,13 @@ public:
 
 private:
     void rebuildRows();
+    void focusAfterRemove(int index);
 
     QString _spaceId;
     ServiceRegistry* _services;
     std::vector<CompositionRow> _rows;
     QWidget* _rowsBox;
+    QWidget* _add;
     QVBoxLayout* _rowsLayout;
 };
 

@@ -1,13 +1,15 @@
 // The creation and chooser pages over the screen harness and the demo service, with the real
 // test, space and groups services: a personal test from a picked scope and source, a group's
-// daily test handed to the chooser with its candidates sheet, the composer, and that after
-// creating, the creation pages are gone from the stack. Shots under shots/tests/.
+// daily test handed to the chooser with its candidates sheet, the composer, that after creating,
+// the creation pages are gone from the stack, and where the keyboard focus goes when a row's
+// buttons change the paper or the composer. Shots under shots/tests/.
 #include "app/core/services/feature_flag_service.h"
 #include "app/core/services/groups_service.h"
 #include "app/core/services/space_service.h"
 #include "app/core/services/test_service.h"
 #include "app/features/tests/choose/choose_test_questions_binding.h"
 #include "app/features/tests/choose/choose_test_questions_view.h"
+#include "app/features/tests/choose/curated_test_draft.h"
 #include "app/features/tests/create/composition_composer.h"
 #include "app/features/tests/create/test_create_binding.h"
 #include "app/features/tests/create/test_create_pickers.h"
@@ -28,6 +30,7 @@
 #include "screen_harness.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,6 +41,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -323,6 +327,121 @@ TEST_F(TestCreateScreen, TheComposerCollectsRowsAndCannotBeUsed)
     ASSERT_EQ(composer->rows().size(), 2u);
     EXPECT_EQ(composer->rows()[1].selection.label, QStringLiteral("Module: Third"));
     EXPECT_EQ(composer->rows()[0].count, 5);
+}
+
+// Presses a button from the keyboard: it takes the focus as Tab gives it, then Space.
+bool pressFromKeyboard(ScreenHarness& screen, const QString& key)
+{
+    auto* button = screen.find<QAbstractButton>(key);
+    if (!button || !button->isEnabled()) return false;
+    screen.window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&screen.window())) return false;
+    button->setFocus(Qt::TabFocusReason);
+    if (!button->hasFocus()) return false;
+    return screen.press(key, Qt::Key_Space);
+}
+
+// The key of the focused widget, in the page's window that is still the active one (a label
+// shown for a moment as a window of its own would take the keyboard away).
+QString focusKey(ScreenHarness& screen)
+{
+    if (!screen.window().isActiveWindow()) return QStringLiteral("(another window)");
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && focused->isVisible() ? focused->objectName() : QString();
+}
+
+TEST_F(TestCreateScreen, TheChoosersRowButtonsKeepTheKeyboardFocusWhenThePaperIsDrawnAgain)
+{
+    CuratedTestDraft draft;
+    draft.spaceId = QStringLiteral("demo-vask-1");
+    draft.scopeType = QStringLiteral("COURSE");
+    draft.scopeId = QStringLiteral("demo-course-bio");
+    draft.scopeLabel = QStringLiteral("Biology 101");
+    draft.count = 5;
+    draft.title = QStringLiteral("Focus check");
+    ASSERT_TRUE(screen.open(Routes::homeFeed));
+    ASSERT_TRUE(screen.push(Routes::chooseTestQuestions, QVariant::fromValue(draft)));
+    ASSERT_TRUE(screen.waitFor("choose-row-4"));
+
+    struct Case
+    {
+        const char* press;
+        const char* focusedAfter;
+        int rowsAfter;
+    };
+    // In turn, on one paper of five.
+    const std::vector<Case> cases{
+        {"choose-down-0", "choose-down-1", 5},     // the moved row's own button
+        {"choose-up-3", "choose-up-2", 5},         //
+        {"choose-up-1", "choose-down-0", 5},       // the top row has no way up: its way down
+        {"choose-down-3", "choose-up-4", 5},       // the last row has no way down: its way up
+        {"choose-swap-2", "choose-swap-2", 5},     // after the new question arrives
+        {"choose-remove-1", "choose-remove-1", 4}, // the row that took its place
+        {"choose-remove-3", "choose-remove-2", 3}, // the last row: the one before it
+        {"choose-remove-0", "choose-remove-0", 2}, {"choose-remove-1", "choose-remove-0", 1},
+        {"choose-remove-0", "choose-add", 0}, // nothing left: the way to fill it again
+    };
+    for (const Case& c : cases) {
+        const QString pressed = QString::fromLatin1(c.press);
+        ASSERT_TRUE(pressFromKeyboard(screen, pressed)) << c.press;
+        const QString expected = QString::fromLatin1(c.focusedAfter);
+        EXPECT_TRUE(screen.waitUntil([&] { return focusKey(screen) == expected; }))
+            << c.press << " left the focus on " << focusKey(screen).toStdString();
+        const QString lastRow = QStringLiteral("choose-row-") + QString::number(c.rowsAfter - 1);
+        EXPECT_TRUE(c.rowsAfter == 0 ? screen.waitFor("choose-empty") != nullptr
+                                     : screen.find(lastRow) != nullptr)
+            << c.press;
+        EXPECT_FALSE(screen.find(QStringLiteral("choose-row-") + QString::number(c.rowsAfter))) << c.press;
+    }
+
+    // A click moves rows without taking the focus anywhere.
+    ASSERT_TRUE(screen.click("choose-suggest-again"));
+    ASSERT_TRUE(screen.waitFor("choose-row-4"));
+    auto* title = screen.find("choose-title");
+    ASSERT_TRUE(title);
+    title->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(screen.click("choose-down-0"));
+    screen.settle();
+    EXPECT_FALSE(focusKey(screen).startsWith(QStringLiteral("choose-down")))
+                 << focusKey(screen).toStdString();
+}
+
+TEST_F(TestCreateScreen, RemovingAComposerRowFromTheKeyboardLeavesTheFocusOnTheNextRow)
+{
+    ASSERT_TRUE(screen.open(Routes::testCreate));
+    ASSERT_TRUE(screen.click("test-create-advanced"));
+    auto* composer = screen.waitFor<CompositionComposer>("composition-composer");
+    ASSERT_TRUE(composer);
+    for (const char* label : {"Course: One", "Course: Two", "Course: Three"})
+        composer->addRow(TestScopeSelection{QStringLiteral("s"), QStringLiteral("COURSE"), QStringLiteral("c"), QString::fromLatin1(label), std::nullopt});
+    screen.settle();
+    const auto removeOf = [&](int row) -> QAbstractButton* {
+        auto* tile = screen.find(QStringLiteral("composition-row-") + QString::number(row));
+        return tile ? tile->findChild<QAbstractButton*>(QStringLiteral("composition-remove")) : nullptr;
+    };
+    const auto pressRemove = [&](int row) {
+        QAbstractButton* close = removeOf(row);
+        if (!close) return false;
+        screen.window().activateWindow();
+        if (!QTest::qWaitForWindowActive(&screen.window())) return false;
+        close->setFocus(Qt::TabFocusReason);
+        if (!close->hasFocus()) return false;
+        QTest::keyClick(close, Qt::Key_Space);
+        screen.settle();
+        return true;
+    };
+    // The middle row: the one that took its place.
+    ASSERT_TRUE(pressRemove(1));
+    ASSERT_TRUE(screen.waitUntil([&] { return removeOf(1) && removeOf(1)->hasFocus(); }));
+    EXPECT_EQ(composer->rows()[1].selection.label, QStringLiteral("Course: Three"));
+    // The last row: the one before it.
+    ASSERT_TRUE(pressRemove(1));
+    ASSERT_TRUE(screen.waitUntil([&] { return removeOf(0) && removeOf(0)->hasFocus(); }));
+    // None left: "Add scope".
+    ASSERT_TRUE(pressRemove(0));
+    EXPECT_TRUE(screen.waitUntil([&] { return focusKey(screen) == QStringLiteral("composition-add"); }))
+        << focusKey(screen).toStdString();
+    EXPECT_TRUE(composer->rows().empty());
 }
 
 TEST_F(TestCreateScreen, TheChooserRefusesAnythingButADraft)
