@@ -486,6 +486,14 @@ bool AttemptService::retryScheduled() const
     return false;
 }
 
+bool AttemptService::sendsUnderWay() const
+{
+    if (!_inFlight.isEmpty()) return true;
+    for (const auto& lane : _lanes)
+        if (lane->busy()) return true;
+    return false;
+}
+
 bool AttemptService::retryScheduled(const QString& attemptId) const
 {
     const auto waiting = _waiting.value(attemptId);

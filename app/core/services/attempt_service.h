@@ -141,6 +141,8 @@ public:
     // player's "waiting" line and tests).
     bool retryScheduled() const;
     bool retryScheduled(const QString& attemptId) const;
+    // Whether any answer's send is under way (for the sign-out step and tests).
+    bool sendsUnderWay() const;
     // The sign-out step: no automatic send goes out without a session (the answers stay on the
     // device and go out when the player reopens the attempt); forgets the per-session memory.
     void stopAutomaticSends();

@@ -191,6 +191,7 @@ ContinuousQuestionsLayout::ContinuousQuestionsLayout(TestPlayerController& contr
     _idle->setSingleShot(true);
     _idle->setInterval(0);
     connect(_idle, &QTimer::timeout, this, [this] { buildIdle(); });
+    _scroll->viewport()->installEventFilter(this);
     _scrollAnimation = new QVariantAnimation(this);
     _scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(_scrollAnimation, &QVariantAnimation::valueChanged, this,
@@ -284,8 +285,22 @@ void ContinuousQuestionsLayout::rebuild()
         if (QuestionCard* card = _cards[std::size_t(i)])
             filled += card->heightForWidth(columnWidth()) + cardGap;
     }
-    if (_built < int(_cards.size())) _idle->start();
+    // The rest once the first screen has been painted.
+    _idleAfterPaint = _built < int(_cards.size());
+    if (_idleAfterPaint && !_scroll->viewport()->isVisible()) {
+        _idleAfterPaint = false;
+        _idle->start();
+    }
     reportSoon();
+}
+
+bool ContinuousQuestionsLayout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _scroll->viewport() && event->type() == QEvent::Paint && _idleAfterPaint) {
+        _idleAfterPaint = false;
+        _idle->start();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QuestionCard* ContinuousQuestionsLayout::cardAt(int index)

@@ -114,6 +114,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -146,6 +147,7 @@ private:
     int _nextToBuild = 0; // no card before it is missing
     int _slotHeight = slotHeight;
     bool _building = false;
+    bool _idleAfterPaint = false; // the idle builds start once the first screen is painted
     QVariantAnimation* _scrollAnimation;
     bool _reportPending = false;
 };

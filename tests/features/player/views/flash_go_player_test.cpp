@@ -158,6 +158,7 @@ TEST_F(FlashGoTest, AFailedFinalHandInOffersLeaveAndTryAgain)
     auto served = serve(QStringLiteral("fail"), QJsonArray{choiceQuestion("q1", 0)});
     served->submitFailures = 1;
     ASSERT_TRUE(openOverHome(QStringLiteral("fail")));
+    ASSERT_TRUE(screen.waitFor("option-q1-A"));
     ASSERT_TRUE(screen.click("option-q1-A"));
     ASSERT_TRUE(screen.waitUntil([&] { return goButton()->isEnabled(); }));
     ASSERT_TRUE(screen.click("flash-go"));

@@ -242,6 +242,8 @@ protected:
         // The page goes first, with its controller and whatever it still waits for.
         screen.navigator().replaceAll(QStringLiteral("/home/flash"));
         screen.settle();
+        // Answers still on their way reach the service before it goes with the harness's clock.
+        screen.waitUntil([this] { return !attempts->sendsUnderWay(); });
         qm::testing::settleBox(*box);
     }
 
