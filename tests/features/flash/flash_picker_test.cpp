@@ -37,10 +37,7 @@ protected:
             choice ? choice->findChild<QMLabel*>(QStringLiteral("flash-choice-subtitle")) : nullptr;
         return subtitle && subtitle->isVisible() ? subtitle->text() : QString();
     }
-    bool pickAndWaitForThePlayer(const QString& key)
-    {
-        return screen.click(key) && screen.waitUntil([&] { return !playerPath().isEmpty(); });
-    }
+    bool pickAndWaitForThePlayer(const QString& key) { return tap(key) && waitForThePlayer(); }
     QJsonObject sent() { return lastBody("POST", "/api/v1/flash/sessions"); }
     void topicsAnswer(const char* json) { screen.service().json("GET", "/api/v1/flash/topics", 200, json); }
 };
@@ -126,7 +123,7 @@ TEST_F(FlashPickerScreen, ShowMoreTopicsAppendsTheNextPageUntilTheLast)
                         {"totalPages", 2}});
     });
     ASSERT_TRUE(openPicker());
-    ASSERT_TRUE(screen.click("flash-pick-more"));
+    ASSERT_TRUE(tap("flash-pick-more"));
     ASSERT_TRUE(screen.waitFor("flash-pick-topic-t1"));
     EXPECT_TRUE(screen.find<QWidget>("flash-pick-topic-t0"));
     EXPECT_EQ(subtitleOf("flash-pick-whole"), "30 questions"); // the first page's figures stay
@@ -184,7 +181,7 @@ TEST_F(FlashPickerScreen, OneStartAtATimeAndALateSessionNeverOpensThePlayerFromA
     qm::testing::settleBox(*box);
     ASSERT_TRUE(openPicker());
     screen.service().failNext("POST", "/api/v1/flash/sessions", Failure::delayed(700ms));
-    ASSERT_TRUE(screen.click("flash-pick-whole"));
+    ASSERT_TRUE(tap("flash-pick-whole"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return picker()->starting() == FlashPickerController::startingWhole; }));
     EXPECT_FALSE(screen.click("flash-pick-topic-topic-energy")); // no choice can be tapped
@@ -221,7 +218,7 @@ TEST_F(FlashPickerScreen, ASessionWithoutItsIdsIsRefusedAndNothingIsRemembered)
         return test::FakeResponse::json(200, QJsonObject{{"note", "Half a session"}});
     });
     ASSERT_TRUE(openPicker());
-    ASSERT_TRUE(screen.click("flash-pick-topic-topic-energy"));
+    ASSERT_TRUE(tap("flash-pick-topic-topic-energy"));
     ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
     EXPECT_EQ(notice(), "Something went wrong. Please try again.");
     ASSERT_TRUE(screen.waitUntil([&] { return !picker()->starting().has_value(); }));

@@ -30,7 +30,7 @@ protected:
     }
     bool showAll()
     {
-        return screen.click("flash-topics-more") && screen.waitUntil([&] {
+        return tap("flash-topics-more") && screen.waitUntil([&] {
             return screen.find<QWidget>("flash-topic-card-topic-heat") != nullptr;
         });
     }
@@ -118,8 +118,8 @@ TEST_F(FlashTopicsScreen, TodaysFlashStartsForgetsTheTopicAndReloadsWhenThePlaye
     qm::testing::settleBox(*box);
     ASSERT_TRUE(openTopics());
     const std::size_t loads = requests("GET", "/api/v1/flash/topic-states");
-    ASSERT_TRUE(screen.click("flash-topics-start"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !playerPath().isEmpty(); }));
+    ASSERT_TRUE(tap("flash-topics-start"));
+    ASSERT_TRUE(waitForThePlayer());
     EXPECT_TRUE(playerPath().startsWith("/home/test/flash-test-"));
     EXPECT_TRUE(playerPath().endsWith("?flash=1"));
     EXPECT_EQ(flash->topicFor(kSpace, kCourse), std::nullopt);
@@ -134,7 +134,7 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
     setup({});
     ASSERT_TRUE(openTopics());
     screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::delayed(700ms));
-    ASSERT_TRUE(screen.click("flash-topics-start"));
+    ASSERT_TRUE(tap("flash-topics-start"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find<QMButton>("flash-topics-start")->busy(); }));
     // While it starts: every other start and "Custom" are off, and a second press does nothing.
     EXPECT_FALSE(screen.find<QWidget>("flash-topics-custom")->isEnabled());
@@ -157,8 +157,8 @@ TEST_F(FlashTopicsScreen, ATopicTestOpensAsATestAndRemembersWhereItCameFrom)
 {
     setup({});
     ASSERT_TRUE(openTopics(titled(QStringLiteral("PHY201 · Physics of motion"))));
-    ASSERT_TRUE(screen.click("flash-topic-action-topic-forces"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !playerPath().isEmpty(); }));
+    ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
+    ASSERT_TRUE(waitForThePlayer());
     EXPECT_EQ(playerPath(), Routes::testTakePath("test-tt-forces", "attempt-tt-forces"));
     const auto origin = flash->topicTestFor(QStringLiteral("test-tt-forces"));
     ASSERT_TRUE(origin.has_value());
@@ -181,7 +181,7 @@ TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConf
         screen.service().clearRequests();
         screen.service().failNext("POST", "/api/v1/flash/topic-tests/:topicTestId/start",
                                   Failure::status(c.status, "REFUSED", "The paper is being redrawn."));
-        ASSERT_TRUE(screen.click("flash-topic-action-topic-forces"));
+        ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
         ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
         EXPECT_FALSE(notice().isEmpty());
         ASSERT_TRUE(
@@ -223,14 +223,13 @@ TEST_F(FlashTopicsScreen, AFailedLoadOffersRetryAndAFailedRefreshKeepsTheList)
     ASSERT_TRUE(openTopics());
     ASSERT_TRUE(screen.find<QWidget>("flash-topics-error"));
     screen.shotSet(QStringLiteral("flash/topic-states-error"));
-    screen.click("flash-topics-error"); // the state itself does nothing
     auto* retry = screen.find<QWidget>("flash-topics-error")->findChild<QMButton*>();
     ASSERT_TRUE(retry);
     retry->click();
     ASSERT_TRUE(screen.waitFor("flash-topics-list"));
     screen.service().failNext("GET", "/api/v1/flash/topic-states",
                               Failure::status(500, "DOWN", "Topics are down."));
-    ASSERT_TRUE(screen.click("flash-topics-refresh"));
+    ASSERT_TRUE(tap("flash-topics-refresh"));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/flash/topic-states", 3).has_value());
     spin(300);
     EXPECT_TRUE(screen.find<QWidget>("flash-topics-list"));
@@ -242,7 +241,7 @@ TEST_F(FlashTopicsScreen, CustomOpensOnTopWithTheTitle)
 {
     setup({});
     ASSERT_TRUE(openTopics(QVariant()));
-    ASSERT_TRUE(screen.click("flash-topics-custom"));
+    ASSERT_TRUE(tap("flash-topics-custom"));
     ASSERT_TRUE(screen.waitFor("custom-list"));
     EXPECT_EQ(patterns(), (std::vector<QString>{Routes::flashTopics, Routes::flashCustom}));
     EXPECT_EQ(screen.text("custom-heading"), kLabel); // no route title: the server's course title
