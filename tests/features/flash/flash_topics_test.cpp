@@ -9,6 +9,8 @@
 #include "widgets/qm_button.h"
 
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 
 namespace qm::flashtopicstest {
@@ -109,6 +111,11 @@ TEST_F(FlashTopicsScreen, ShowsEveryStateAndEveryStepOfATopicTest)
     EXPECT_TRUE(screen.text("flash-topic-remark-topic-circular").contains("under the 80% pass mark"));
     EXPECT_TRUE(screen.text("flash-topic-remark-topic-heat").startsWith("You passed. "));
     screen.shotSet(QStringLiteral("flash/topic-states-all"));
+    // For looking at: the steps further down (held, retake not open, part taught, ticked today).
+    auto* scroll = screen.find<QScrollArea>("flash-topics-list");
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 3);
+    screen.shotSet(QStringLiteral("flash/topic-states-steps"));
 }
 
 TEST_F(FlashTopicsScreen, TodaysFlashStartsForgetsTheTopicAndReloadsWhenThePlayerCloses)

@@ -252,6 +252,8 @@ PickRow::PickRow(Mark mark, const QString& title, QWidget* trailing, QWidget* pa
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(kFlashRowHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(title);
     setText(title);
     _title = flashpages::text(title, Text::body, this);
