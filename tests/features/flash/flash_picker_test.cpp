@@ -209,6 +209,19 @@ TEST_F(FlashPickerScreen, ATopicWithoutAnIdIsListedButStartsNothing)
     EXPECT_EQ(requests("POST", "/api/v1/flash/sessions"), 0u);
 }
 
+TEST_F(FlashPickerScreen, ATopicCalledWholeKeepsAKeyOfItsOwn)
+{
+    setup({});
+    topicsAnswer(
+        R"({"wholeCourseQuestions":5,"items":[{"topicId":"whole","title":"Whole numbers"}],"totalPages":1})");
+    ASSERT_TRUE(openPicker());
+    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-whole"));
+    EXPECT_FALSE(sent().contains("topicId")); // the whole course, not the topic "whole"
+    screen.navigator().back();
+    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-topic-whole"));
+    EXPECT_EQ(sent().value("topicId").toString(), "whole");
+}
+
 TEST_F(FlashPickerScreen, ASessionWithoutItsIdsIsRefusedAndNothingIsRemembered)
 {
     setup({});

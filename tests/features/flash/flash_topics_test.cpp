@@ -244,6 +244,24 @@ TEST_F(FlashTopicsScreen, AFailedLoadOffersRetryAndAFailedRefreshKeepsTheList)
     EXPECT_TRUE(screen.find<QWidget>("flash-topic-card-topic-forces"));
 }
 
+TEST_F(FlashTopicsScreen, NoTopicIdMakesOneTopicsKeyAnothersKey)
+{
+    setup({});
+    // A topic whose id is another's key suffix: "remark-x" beside "x", which has a re-mark.
+    screen.service().json(
+        "GET", "/api/v1/flash/topic-states", 200,
+        R"({"statesApply":true,"totalPages":1,"items":[)"
+        R"({"topicId":"x","title":"Waves","state":"PASSED","passedAt":"2026-11-01T10:00:00Z",)"
+        R"("remarkChange":{"previousPercent":70,"newPercent":85,"questionNumber":2}},)"
+        R"({"topicId":"remark-x","title":"Optics","state":"PREPARING"}]})");
+    ASSERT_TRUE(openTopics());
+    ASSERT_TRUE(screen.find<QWidget>("flash-topic-card-remark-x"));
+    auto* remark = screen.find<QLabel>("flash-topic-remark-x");
+    ASSERT_TRUE(remark);
+    EXPECT_TRUE(remark->text().startsWith("You passed. Your topic test changed from 70% to 85%"));
+    EXPECT_EQ(screen.window().findChildren<QWidget*>(QStringLiteral("flash-topic-remark-x")).size(), 1);
+}
+
 TEST_F(FlashTopicsScreen, CustomOpensOnTopWithTheTitle)
 {
     setup({});
