@@ -186,6 +186,7 @@ TEST_F(FlashPickerScreen, OneStartAtATimeAndALateSessionNeverOpensThePlayerFromA
         screen.waitUntil([&] { return picker()->starting() == FlashPickerController::startingWhole; }));
     EXPECT_FALSE(screen.click("flash-pick-topic-topic-energy")); // no choice can be tapped
     picker()->startTopic(picker()->topics().front());            // nor started another way
+    screen.shot(QStringLiteral("flash/flash-picker-starting"));
     ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/sessions").has_value());
     ASSERT_TRUE(screen.open(kElsewhere));
     spin(1200);

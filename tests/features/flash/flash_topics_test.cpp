@@ -149,6 +149,7 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
     auto topics = screen.registry().find<FlashTopicsController>();
     topics->startRecommended();
     topics->startTopicTest(topics->ready().front());
+    screen.shot(QStringLiteral("flash/topic-states-starting"));
     ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/recommended").has_value());
     // The page closes before the answer comes.
     ASSERT_TRUE(screen.open(kElsewhere));
