@@ -185,6 +185,27 @@ QWidget* divider()
     return line;
 }
 
+void holdsFocus(QWidget* page)
+{
+    page->setProperty("flashHoldsFocus", true);
+    page->setFocusPolicy(Qt::ClickFocus);
+}
+
+void settleFocus(QWidget* pressed)
+{
+    if (!pressed) return;
+    QWidget* page = pressed->parentWidget();
+    while (page && !page->property("flashHoldsFocus").toBool())
+        page = page->parentWidget();
+    QWidget* focused = pressed->window()->focusWidget();
+    if (!focused || focused == page) return;
+    if (!page) {
+        if (focused == pressed) pressed->clearFocus();
+        return;
+    }
+    if (page->isAncestorOf(focused)) page->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* spinnerPage(const QString& objectName)
 {
     auto* page =
@@ -396,7 +417,11 @@ void ChoiceCard::setTappable(bool tappable)
     _tappable = tappable;
     if (tappable && _onTap) {
         std::function<void()> run = _onTap;
-        _card->setOnTap(run);
+        QMCard* card = _card;
+        _card->setOnTap([card, run] {
+            settleFocus(card);
+            run();
+        });
     } else {
         _card->setOnTap({});
     }

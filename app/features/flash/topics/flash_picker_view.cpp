@@ -31,6 +31,7 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("flashPickerView"));
+    flashpages::holdsFocus(this);
     FlashPickerController* c = _controller.get();
     std::weak_ptr<FlashPickerController> weak = _controller;
 
