@@ -249,6 +249,7 @@ TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
     screen.service().failNext("GET", "/api/v1/flash/topics",
                               Failure::answer(test::FakeResponse::json(200, stale)).after(800ms));
     ASSERT_TRUE(screen.open(Routes::flashPickPath(kSpace, kCourse), titled()));
+    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/flash/topics").has_value());
     picker()->load(); // "Retry" while the first answer is still on its way
     ASSERT_TRUE(screen.waitFor("flash-pick-topic-topic-motion"));
     spin(1100);

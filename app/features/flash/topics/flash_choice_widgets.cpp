@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -412,8 +413,17 @@ void ChoiceCard::setSubtitle(const QString& subtitle)
     _subtitle->setVisible(!subtitle.isEmpty());
 }
 
-void ChoiceCard::setTappable(bool tappable)
+void ChoiceCard::setTappable(bool tappable, bool faded)
 {
+    if (faded != bool(_card->graphicsEffect())) {
+        if (faded) {
+            auto* fade = new QGraphicsOpacityEffect(_card);
+            fade->setOpacity(kFlashDisabledOpacity);
+            _card->setGraphicsEffect(fade);
+        } else {
+            _card->setGraphicsEffect(nullptr);
+        }
+    }
     _tappable = tappable;
     if (tappable && _onTap) {
         std::function<void()> run = _onTap;

@@ -117,7 +117,8 @@ public:
                QWidget* parent = nullptr);
     void setBusy(bool busy);
     void setSubtitle(const QString& subtitle);
-    void setTappable(bool tappable);
+    // A choice that cannot be tapped while another one starts draws faded.
+    void setTappable(bool tappable, bool faded = false);
     QMCard* card() const { return _card; }
     QMLabel* subtitleLabel() const { return _subtitle; }
 
