@@ -33,10 +33,7 @@ protected:
         return screen.registry().find<CustomFlashController>();
     }
     QMButton* start() { return screen.find<QMButton>("custom-start"); }
-    bool startAndWaitForThePlayer()
-    {
-        return screen.click("custom-start") && screen.waitUntil([&] { return !playerPath().isEmpty(); });
-    }
+    bool startAndWaitForThePlayer() { return tap("custom-start") && waitForThePlayer(); }
     QJsonObject sent() { return lastBody("POST", "/api/v1/flash/custom"); }
     bool chooseInDropDown(const QString& topicId)
     {
@@ -81,31 +78,31 @@ TEST_F(CustomFlashScreen, TopicsModeSendsTheTicksInTheOrderChosenAndKeepsThemAcr
 {
     setup({});
     ASSERT_TRUE(openCustom());
-    ASSERT_TRUE(screen.click("custom-mode-TOPICS"));
+    ASSERT_TRUE(tap("custom-mode-TOPICS"));
     ASSERT_TRUE(screen.waitFor("custom-topics"));
     EXPECT_FALSE(start()->isEnabled()); // nothing ticked
-    ASSERT_TRUE(screen.click("custom-topic-topic-forces"));
-    ASSERT_TRUE(screen.click("custom-topic-topic-forces")); // twice: unticked
+    ASSERT_TRUE(tap("custom-topic-topic-forces"));
+    ASSERT_TRUE(tap("custom-topic-topic-forces")); // twice: unticked
     screen.settle();
     EXPECT_FALSE(screen.find<QAbstractButton>("custom-topic-topic-forces")->isChecked());
     EXPECT_FALSE(start()->isEnabled());
-    ASSERT_TRUE(screen.click("custom-topic-topic-momentum"));
-    ASSERT_TRUE(screen.click("custom-topic-topic-forces"));
+    ASSERT_TRUE(tap("custom-topic-topic-momentum"));
+    ASSERT_TRUE(tap("custom-topic-topic-forces"));
     screen.settle();
     EXPECT_TRUE(start()->isEnabled());
-    ASSERT_TRUE(screen.click("custom-count-5"));
-    ASSERT_TRUE(screen.click("custom-difficulty-EASY"));
+    ASSERT_TRUE(tap("custom-count-5"));
+    ASSERT_TRUE(tap("custom-difficulty-EASY"));
     screen.settle();
     EXPECT_EQ(start()->text(), "Start 5 easy questions");
     screen.shotSet(QStringLiteral("flash/custom-flash-topics"));
 
     // The whole subject sends no topics; back in topics mode the ticks are still there.
-    ASSERT_TRUE(screen.click("custom-mode-WHOLE"));
+    ASSERT_TRUE(tap("custom-mode-WHOLE"));
     ASSERT_TRUE(startAndWaitForThePlayer());
     EXPECT_FALSE(sent().contains("topicIds"));
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor("custom-list"));
-    ASSERT_TRUE(screen.click("custom-mode-TOPICS"));
+    ASSERT_TRUE(tap("custom-mode-TOPICS"));
     ASSERT_TRUE(screen.waitFor("custom-topics"));
     EXPECT_TRUE(screen.find<QAbstractButton>("custom-topic-topic-forces")->isChecked());
     ASSERT_TRUE(startAndWaitForThePlayer());
@@ -140,7 +137,7 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
 {
     setup({});
     ASSERT_TRUE(openCustom());
-    ASSERT_TRUE(screen.click("custom-mode-SUBTOPIC"));
+    ASSERT_TRUE(tap("custom-mode-SUBTOPIC"));
     ASSERT_TRUE(screen.waitFor("custom-subtopic"));
     EXPECT_FALSE(start()->isEnabled());
     // The first topic's subtopics are slow; the second topic is chosen meanwhile.
@@ -154,7 +151,7 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
     const auto asked = screen.service().requestsTo("GET", "/api/v1/subtopics");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.back().queryValue("consumingSpaceId"), kSpace.toStdString());
-    ASSERT_TRUE(screen.click("custom-subtopic-row-sub-newton"));
+    ASSERT_TRUE(tap("custom-subtopic-row-sub-newton"));
     screen.settle();
     EXPECT_TRUE(start()->isEnabled());
     screen.shotSet(QStringLiteral("flash/custom-flash-subtopic"));
@@ -163,7 +160,7 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
     screen.settle();
     EXPECT_FALSE(start()->isEnabled());
     ASSERT_TRUE(screen.waitFor("custom-subtopic-row-sub-impulse"));
-    ASSERT_TRUE(screen.click("custom-subtopic-row-sub-impulse"));
+    ASSERT_TRUE(tap("custom-subtopic-row-sub-impulse"));
     ASSERT_TRUE(startAndWaitForThePlayer());
     EXPECT_EQ(sent().value("subtopicId").toString(), "sub-impulse");
     EXPECT_FALSE(sent().contains("topicIds"));
@@ -173,7 +170,7 @@ TEST_F(CustomFlashScreen, AFailedSubtopicListShowsInItsCard)
 {
     setup({});
     ASSERT_TRUE(openCustom());
-    ASSERT_TRUE(screen.click("custom-mode-SUBTOPIC"));
+    ASSERT_TRUE(tap("custom-mode-SUBTOPIC"));
     screen.service().failNext("GET", "/api/v1/subtopics",
                               Failure::status(500, "DOWN", "Subtopics are not available right now."));
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-motion")));
@@ -217,12 +214,12 @@ TEST_F(CustomFlashScreen, ARefusedStartKeepsEveryChoice)
 {
     setup({});
     ASSERT_TRUE(openCustom());
-    ASSERT_TRUE(screen.click("custom-mode-TOPICS"));
-    ASSERT_TRUE(screen.click("custom-topic-topic-energy"));
-    ASSERT_TRUE(screen.click("custom-count-20"));
+    ASSERT_TRUE(tap("custom-mode-TOPICS"));
+    ASSERT_TRUE(tap("custom-topic-topic-energy"));
+    ASSERT_TRUE(tap("custom-count-20"));
     screen.service().failNext("POST", "/api/v1/flash/custom",
                               Failure::status(422, "NO_QUESTIONS", "Too few questions."));
-    ASSERT_TRUE(screen.click("custom-start"));
+    ASSERT_TRUE(tap("custom-start"));
     ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
     EXPECT_EQ(notice(), "Too few questions.");
     ASSERT_TRUE(screen.waitUntil([&] { return start()->isEnabled(); }));
@@ -238,7 +235,7 @@ TEST_F(CustomFlashScreen, ALateSessionNeverOpensThePlayerFromAClosedPage)
     setup({});
     ASSERT_TRUE(openCustom());
     screen.service().failNext("POST", "/api/v1/flash/custom", Failure::delayed(700ms));
-    ASSERT_TRUE(screen.click("custom-start"));
+    ASSERT_TRUE(tap("custom-start"));
     ASSERT_TRUE(screen.waitUntil([&] { return start()->busy(); }));
     custom()->start(); // a second press while it starts does nothing
     ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/custom").has_value());

@@ -37,10 +37,7 @@ protected:
             choice ? choice->findChild<QMLabel*>(QStringLiteral("flash-choice-subtitle")) : nullptr;
         return subtitle && subtitle->isVisible() ? subtitle->text() : QString();
     }
-    bool pickAndWaitForThePlayer(const QString& key)
-    {
-        return screen.click(key) && screen.waitUntil([&] { return !playerPath().isEmpty(); });
-    }
+    bool pickAndWaitForThePlayer(const QString& key) { return tap(key) && waitForThePlayer(); }
     QJsonObject sent() { return lastBody("POST", "/api/v1/flash/sessions"); }
     void topicsAnswer(const char* json) { screen.service().json("GET", "/api/v1/flash/topics", 200, json); }
 };
@@ -126,7 +123,7 @@ TEST_F(FlashPickerScreen, ShowMoreTopicsAppendsTheNextPageUntilTheLast)
                         {"totalPages", 2}});
     });
     ASSERT_TRUE(openPicker());
-    ASSERT_TRUE(screen.click("flash-pick-more"));
+    ASSERT_TRUE(tap("flash-pick-more"));
     ASSERT_TRUE(screen.waitFor("flash-pick-topic-t1"));
     EXPECT_TRUE(screen.find<QWidget>("flash-pick-topic-t0"));
     EXPECT_EQ(subtitleOf("flash-pick-whole"), "30 questions"); // the first page's figures stay
@@ -184,11 +181,12 @@ TEST_F(FlashPickerScreen, OneStartAtATimeAndALateSessionNeverOpensThePlayerFromA
     qm::testing::settleBox(*box);
     ASSERT_TRUE(openPicker());
     screen.service().failNext("POST", "/api/v1/flash/sessions", Failure::delayed(700ms));
-    ASSERT_TRUE(screen.click("flash-pick-whole"));
+    ASSERT_TRUE(tap("flash-pick-whole"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return picker()->starting() == FlashPickerController::startingWhole; }));
     EXPECT_FALSE(screen.click("flash-pick-topic-topic-energy")); // no choice can be tapped
     picker()->startTopic(picker()->topics().front());            // nor started another way
+    screen.shot(QStringLiteral("flash/flash-picker-starting"));
     ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/sessions").has_value());
     ASSERT_TRUE(screen.open(kElsewhere));
     spin(1200);
@@ -212,6 +210,19 @@ TEST_F(FlashPickerScreen, ATopicWithoutAnIdIsListedButStartsNothing)
     EXPECT_EQ(requests("POST", "/api/v1/flash/sessions"), 0u);
 }
 
+TEST_F(FlashPickerScreen, ATopicCalledWholeKeepsAKeyOfItsOwn)
+{
+    setup({});
+    topicsAnswer(
+        R"({"wholeCourseQuestions":5,"items":[{"topicId":"whole","title":"Whole numbers"}],"totalPages":1})");
+    ASSERT_TRUE(openPicker());
+    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-whole"));
+    EXPECT_FALSE(sent().contains("topicId")); // the whole course, not the topic "whole"
+    screen.navigator().back();
+    ASSERT_TRUE(pickAndWaitForThePlayer("flash-pick-topic-whole"));
+    EXPECT_EQ(sent().value("topicId").toString(), "whole");
+}
+
 TEST_F(FlashPickerScreen, ASessionWithoutItsIdsIsRefusedAndNothingIsRemembered)
 {
     setup({});
@@ -221,7 +232,7 @@ TEST_F(FlashPickerScreen, ASessionWithoutItsIdsIsRefusedAndNothingIsRemembered)
         return test::FakeResponse::json(200, QJsonObject{{"note", "Half a session"}});
     });
     ASSERT_TRUE(openPicker());
-    ASSERT_TRUE(screen.click("flash-pick-topic-topic-energy"));
+    ASSERT_TRUE(tap("flash-pick-topic-topic-energy"));
     ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
     EXPECT_EQ(notice(), "Something went wrong. Please try again.");
     ASSERT_TRUE(screen.waitUntil([&] { return !picker()->starting().has_value(); }));
@@ -238,6 +249,7 @@ TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
     screen.service().failNext("GET", "/api/v1/flash/topics",
                               Failure::answer(test::FakeResponse::json(200, stale)).after(800ms));
     ASSERT_TRUE(screen.open(Routes::flashPickPath(kSpace, kCourse), titled()));
+    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/flash/topics").has_value());
     picker()->load(); // "Retry" while the first answer is still on its way
     ASSERT_TRUE(screen.waitFor("flash-pick-topic-topic-motion"));
     spin(1100);

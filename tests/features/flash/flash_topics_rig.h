@@ -7,6 +7,7 @@
 #include "app/core/services/content_hierarchy_service.h"
 #include "app/core/services/feature_flag_service.h"
 #include "app/core/services/flash_service.h"
+#include "app/core/services/storage_writes.h"
 #include "app/features/flash/topics/custom_flash_view.h"
 #include "app/features/flash/topics/flash_picker_view.h"
 #include "app/features/flash/topics/flash_topics_binding.h"
@@ -137,6 +138,34 @@ protected:
         return found;
     }
     QString notice() { return screen.navigator().overlays()->currentNoticeText(); }
+    // The pause the store keeps after a write waits on the page clock (fake here): move it on,
+    // so a later write is not queued behind it for good.
+    void passWritePause()
+    {
+        screen.fakeClock()->advance(2 * StorageWrites::settle);
+        screen.settle();
+    }
+    // Clicks the widget once it is shown and laid out (rows built after an answer get their
+    // size one turn later; a click on a widget of no size misses).
+    bool tap(const QString& name)
+    {
+        screen.waitUntil([&] {
+            auto* widget = screen.find<QWidget>(name);
+            return widget && !widget->size().isEmpty() && widget->isEnabled();
+        });
+        return screen.click(name);
+    }
+    // Waits for the player while moving the page clock on, so writes made on the way through the
+    // store's pause.
+    bool waitForThePlayer()
+    {
+        const bool opened = screen.waitUntil([&] {
+            screen.fakeClock()->advance(StorageWrites::settle);
+            return !playerPath().isEmpty();
+        });
+        passWritePause();
+        return opened;
+    }
     // Lets the event loop run for a while (for answers that are late on purpose).
     void spin(int ms)
     {

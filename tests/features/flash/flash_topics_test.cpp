@@ -9,6 +9,8 @@
 #include "widgets/qm_button.h"
 
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 
 namespace qm::flashtopicstest {
@@ -30,7 +32,7 @@ protected:
     }
     bool showAll()
     {
-        return screen.click("flash-topics-more") && screen.waitUntil([&] {
+        return tap("flash-topics-more") && screen.waitUntil([&] {
             return screen.find<QWidget>("flash-topic-card-topic-heat") != nullptr;
         });
     }
@@ -109,6 +111,11 @@ TEST_F(FlashTopicsScreen, ShowsEveryStateAndEveryStepOfATopicTest)
     EXPECT_TRUE(screen.text("flash-topic-remark-topic-circular").contains("under the 80% pass mark"));
     EXPECT_TRUE(screen.text("flash-topic-remark-topic-heat").startsWith("You passed. "));
     screen.shotSet(QStringLiteral("flash/topic-states-all"));
+    // For looking at: the steps further down (held, retake not open, part taught, ticked today).
+    auto* scroll = screen.find<QScrollArea>("flash-topics-list");
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 3);
+    screen.shotSet(QStringLiteral("flash/topic-states-steps"));
 }
 
 TEST_F(FlashTopicsScreen, TodaysFlashStartsForgetsTheTopicAndReloadsWhenThePlayerCloses)
@@ -118,8 +125,8 @@ TEST_F(FlashTopicsScreen, TodaysFlashStartsForgetsTheTopicAndReloadsWhenThePlaye
     qm::testing::settleBox(*box);
     ASSERT_TRUE(openTopics());
     const std::size_t loads = requests("GET", "/api/v1/flash/topic-states");
-    ASSERT_TRUE(screen.click("flash-topics-start"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !playerPath().isEmpty(); }));
+    ASSERT_TRUE(tap("flash-topics-start"));
+    ASSERT_TRUE(waitForThePlayer());
     EXPECT_TRUE(playerPath().startsWith("/home/test/flash-test-"));
     EXPECT_TRUE(playerPath().endsWith("?flash=1"));
     EXPECT_EQ(flash->topicFor(kSpace, kCourse), std::nullopt);
@@ -134,7 +141,7 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
     setup({});
     ASSERT_TRUE(openTopics());
     screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::delayed(700ms));
-    ASSERT_TRUE(screen.click("flash-topics-start"));
+    ASSERT_TRUE(tap("flash-topics-start"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find<QMButton>("flash-topics-start")->busy(); }));
     // While it starts: every other start and "Custom" are off, and a second press does nothing.
     EXPECT_FALSE(screen.find<QWidget>("flash-topics-custom")->isEnabled());
@@ -142,6 +149,7 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
     auto topics = screen.registry().find<FlashTopicsController>();
     topics->startRecommended();
     topics->startTopicTest(topics->ready().front());
+    screen.shot(QStringLiteral("flash/topic-states-starting"));
     ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/recommended").has_value());
     // The page closes before the answer comes.
     ASSERT_TRUE(screen.open(kElsewhere));
@@ -157,8 +165,8 @@ TEST_F(FlashTopicsScreen, ATopicTestOpensAsATestAndRemembersWhereItCameFrom)
 {
     setup({});
     ASSERT_TRUE(openTopics(titled(QStringLiteral("PHY201 · Physics of motion"))));
-    ASSERT_TRUE(screen.click("flash-topic-action-topic-forces"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !playerPath().isEmpty(); }));
+    ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
+    ASSERT_TRUE(waitForThePlayer());
     EXPECT_EQ(playerPath(), Routes::testTakePath("test-tt-forces", "attempt-tt-forces"));
     const auto origin = flash->topicTestFor(QStringLiteral("test-tt-forces"));
     ASSERT_TRUE(origin.has_value());
@@ -181,7 +189,7 @@ TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConf
         screen.service().clearRequests();
         screen.service().failNext("POST", "/api/v1/flash/topic-tests/:topicTestId/start",
                                   Failure::status(c.status, "REFUSED", "The paper is being redrawn."));
-        ASSERT_TRUE(screen.click("flash-topic-action-topic-forces"));
+        ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
         ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
         EXPECT_FALSE(notice().isEmpty());
         ASSERT_TRUE(
@@ -223,14 +231,13 @@ TEST_F(FlashTopicsScreen, AFailedLoadOffersRetryAndAFailedRefreshKeepsTheList)
     ASSERT_TRUE(openTopics());
     ASSERT_TRUE(screen.find<QWidget>("flash-topics-error"));
     screen.shotSet(QStringLiteral("flash/topic-states-error"));
-    screen.click("flash-topics-error"); // the state itself does nothing
     auto* retry = screen.find<QWidget>("flash-topics-error")->findChild<QMButton*>();
     ASSERT_TRUE(retry);
     retry->click();
     ASSERT_TRUE(screen.waitFor("flash-topics-list"));
     screen.service().failNext("GET", "/api/v1/flash/topic-states",
                               Failure::status(500, "DOWN", "Topics are down."));
-    ASSERT_TRUE(screen.click("flash-topics-refresh"));
+    ASSERT_TRUE(tap("flash-topics-refresh"));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/flash/topic-states", 3).has_value());
     spin(300);
     EXPECT_TRUE(screen.find<QWidget>("flash-topics-list"));
@@ -238,11 +245,29 @@ TEST_F(FlashTopicsScreen, AFailedLoadOffersRetryAndAFailedRefreshKeepsTheList)
     EXPECT_TRUE(screen.find<QWidget>("flash-topic-card-topic-forces"));
 }
 
+TEST_F(FlashTopicsScreen, NoTopicIdMakesOneTopicsKeyAnothersKey)
+{
+    setup({});
+    // A topic whose id is another's key suffix: "remark-x" beside "x", which has a re-mark.
+    screen.service().json(
+        "GET", "/api/v1/flash/topic-states", 200,
+        R"({"statesApply":true,"totalPages":1,"items":[)"
+        R"({"topicId":"x","title":"Waves","state":"PASSED","passedAt":"2026-11-01T10:00:00Z",)"
+        R"("remarkChange":{"previousPercent":70,"newPercent":85,"questionNumber":2}},)"
+        R"({"topicId":"remark-x","title":"Optics","state":"PREPARING"}]})");
+    ASSERT_TRUE(openTopics());
+    ASSERT_TRUE(screen.find<QWidget>("flash-topic-card-remark-x"));
+    auto* remark = screen.find<QLabel>("flash-topic-remark-x");
+    ASSERT_TRUE(remark);
+    EXPECT_TRUE(remark->text().startsWith("You passed. Your topic test changed from 70% to 85%"));
+    EXPECT_EQ(screen.window().findChildren<QWidget*>(QStringLiteral("flash-topic-remark-x")).size(), 1);
+}
+
 TEST_F(FlashTopicsScreen, CustomOpensOnTopWithTheTitle)
 {
     setup({});
     ASSERT_TRUE(openTopics(QVariant()));
-    ASSERT_TRUE(screen.click("flash-topics-custom"));
+    ASSERT_TRUE(tap("flash-topics-custom"));
     ASSERT_TRUE(screen.waitFor("custom-list"));
     EXPECT_EQ(patterns(), (std::vector<QString>{Routes::flashTopics, Routes::flashCustom}));
     EXPECT_EQ(screen.text("custom-heading"), kLabel); // no route title: the server's course title

@@ -159,6 +159,7 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("customFlashView"));
+    flashpages::holdsFocus(this);
     CustomFlashController* c = _controller.get();
     std::weak_ptr<CustomFlashController> weak = _controller;
 
@@ -241,7 +242,9 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
         QStringLiteral("Custom Flash counts for today's count and your streak. It doesn't move a "
                                              "topic toward Ready, and it doesn't finish a subject for today."),
                        flashpages::Text::caption));
-    auto* start = new QMButton(QString(), [weak] {
+    auto* start = new QMButton(QString());
+    start->setOnPressed([weak, start] {
+        flashpages::settleFocus(start);
         if (auto custom = weak.lock()) custom->start();
     });
     start->setObjectName(QStringLiteral("custom-start"));

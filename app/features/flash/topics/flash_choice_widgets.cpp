@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -185,6 +186,27 @@ QWidget* divider()
     return line;
 }
 
+void holdsFocus(QWidget* page)
+{
+    page->setProperty("flashHoldsFocus", true);
+    page->setFocusPolicy(Qt::ClickFocus);
+}
+
+void settleFocus(QWidget* pressed)
+{
+    if (!pressed) return;
+    QWidget* page = pressed->parentWidget();
+    while (page && !page->property("flashHoldsFocus").toBool())
+        page = page->parentWidget();
+    QWidget* focused = pressed->window()->focusWidget();
+    if (!focused || focused == page) return;
+    if (!page) {
+        if (focused == pressed) pressed->clearFocus();
+        return;
+    }
+    if (page->isAncestorOf(focused)) page->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* spinnerPage(const QString& objectName)
 {
     auto* page =
@@ -252,6 +274,8 @@ PickRow::PickRow(Mark mark, const QString& title, QWidget* trailing, QWidget* pa
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(kFlashRowHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(title);
     setText(title);
     _title = flashpages::text(title, Text::body, this);
@@ -389,12 +413,25 @@ void ChoiceCard::setSubtitle(const QString& subtitle)
     _subtitle->setVisible(!subtitle.isEmpty());
 }
 
-void ChoiceCard::setTappable(bool tappable)
+void ChoiceCard::setTappable(bool tappable, bool faded)
 {
+    if (faded != bool(_card->graphicsEffect())) {
+        if (faded) {
+            auto* fade = new QGraphicsOpacityEffect(_card);
+            fade->setOpacity(kFlashDisabledOpacity);
+            _card->setGraphicsEffect(fade);
+        } else {
+            _card->setGraphicsEffect(nullptr);
+        }
+    }
     _tappable = tappable;
     if (tappable && _onTap) {
         std::function<void()> run = _onTap;
-        _card->setOnTap(run);
+        QMCard* card = _card;
+        _card->setOnTap([card, run] {
+            settleFocus(card);
+            run();
+        });
     } else {
         _card->setOnTap({});
     }

@@ -48,6 +48,12 @@ QMLabel* text(const QString& text, Text style, QWidget* parent = nullptr);
 QColor secondaryColor();
 // A one-pixel divider in the theme's outline colour.
 QWidget* divider();
+// Marks `page` as the place the focus goes when a pressed control is about to be disabled.
+void holdsFocus(QWidget* page);
+// Moves the focus from the page's controls to the page that holds `pressed` (see holdsFocus),
+// so a start that disables them does not send the focus, and the scroll position with it, to
+// the next control still enabled further down the list.
+void settleFocus(QWidget* pressed);
 // A centred spinner page.
 QWidget* spinnerPage(const QString& objectName);
 // A holder whose rows `fill` adds to its column; emptied and filled again (one run per
@@ -111,7 +117,8 @@ public:
                QWidget* parent = nullptr);
     void setBusy(bool busy);
     void setSubtitle(const QString& subtitle);
-    void setTappable(bool tappable);
+    // A choice that cannot be tapped while another one starts draws faded.
+    void setTappable(bool tappable, bool faded = false);
     QMCard* card() const { return _card; }
     QMLabel* subtitleLabel() const { return _subtitle; }
 

@@ -31,6 +31,7 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("flashPickerView"));
+    flashpages::holdsFocus(this);
     FlashPickerController* c = _controller.get();
     std::weak_ptr<FlashPickerController> weak = _controller;
 
@@ -65,7 +66,9 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
         c->wholeCourseQuestions();
         whole->setSubtitle(c->wholeCourseSubtitle());
         whole->setBusy(c->starting() == FlashPickerController::startingWhole);
-        whole->setTappable(!c->starting().has_value());
+        const auto& starting = c->starting();
+        whole->setTappable(!starting.has_value(),
+                           starting && *starting != FlashPickerController::startingWhole);
     });
     list->addWidget(whole);
 
@@ -87,7 +90,7 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
                 autorun(choice, [choice, c, id] {
                     const auto& starting = c->starting();
                     choice->setBusy(!id.isEmpty() && starting == id);
-                    choice->setTappable(!starting.has_value());
+                    choice->setTappable(!starting.has_value(), starting && (id.isEmpty() || *starting != id));
                 });
                 column->addWidget(choice);
             }

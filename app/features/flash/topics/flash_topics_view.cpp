@@ -130,12 +130,12 @@ QWidget* statesTestBlock(FlashTopicsController* c, std::weak_ptr<FlashTopicsCont
     auto* column = static_cast<QVBoxLayout*>(
         layout::Column{statesLine(icon, line, lineKey)}.spacing(Space::s).attachTo(block));
     if (!label.isEmpty()) {
-        std::function<void()> action;
+        auto* button = new QMButton(label, {}, variant);
         if (acts)
-            action = [weak, state] {
+            button->setOnPressed([weak, state, button] {
+                flashpages::settleFocus(button);
                 if (auto topics = weak.lock()) topics->startTopicTest(state);
-            };
-        auto* button = new QMButton(label, action, variant);
+            });
         button->setFullWidth(true);
         if (!id.isEmpty()) button->setObjectName(QStringLiteral("flash-topic-action-") + id);
         if (acts) {
@@ -213,7 +213,9 @@ QWidget* statesTodayCard(FlashTopicsController* c, std::weak_ptr<FlashTopicsCont
     auto* line = flashpages::text(QString(), flashpages::Text::secondary);
     line->setObjectName(QStringLiteral("flash-topics-line"));
     bindText(line, [c] { return c->recommendedLine(); });
-    auto* start = new QMButton(QStringLiteral("Start today's Flash"), [weak] {
+    auto* start = new QMButton(QStringLiteral("Start today's Flash"));
+    start->setOnPressed([weak, start] {
+        flashpages::settleFocus(start);
         if (auto topics = weak.lock()) topics->startRecommended();
     });
     start->setObjectName(QStringLiteral("flash-topics-start"));
@@ -260,6 +262,7 @@ FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("flashTopicsView"));
+    flashpages::holdsFocus(this);
     FlashTopicsController* c = _controller.get();
     std::weak_ptr<FlashTopicsController> weak = _controller;
     const auto reload = [weak] {
