@@ -161,7 +161,8 @@ QCoro::Task<bool> ChatPolicyKeeper::ask()
 
 QCoro::Task<qm::api::ChatPolicyDto> ChatPolicyKeeper::status(bool refresh)
 {
-    if (!refresh && !_required && _policy) co_return *_policy;
+    if (!refresh && !_required && _policy)
+        co_return qm::api::ChatPolicyDto(*_policy); // a copy: co_return moves from what it names
     const int generation = _generation;
     auto pending = _inFlight.run([this, generation] { return fetch(generation); });
     auto policy = co_await std::move(pending);

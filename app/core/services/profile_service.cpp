@@ -22,7 +22,7 @@ QCoro::Task<std::optional<qm::api::UserProfile>> ProfileService::me()
 
 QCoro::Task<qm::api::AvatarPartsDto> ProfileService::parts()
 {
-    if (_parts) co_return *_parts;
+    if (_parts) co_return qm::api::AvatarPartsDto(*_parts); // a copy: co_return moves from what it names
     const auto answer = co_await _users->apiV1AvatarsPartsGet();
     qm::api::AvatarPartsDto parts = requiredBody(answer, "avatar parts");
     _parts = parts;

@@ -23,7 +23,7 @@ QCoro::Task<qm::api::SpaceDetail> SpaceService::mySpace()
 
 QCoro::Task<qm::api::SpaceDetail> SpaceService::personalSpace()
 {
-    if (_personal) co_return *_personal;
+    if (_personal) co_return qm::api::SpaceDetail(*_personal); // a copy: co_return moves from what it names
     const auto answer = co_await _spaces->apiV1SpacesGet(0, spacePageSize);
     const DecodedPage<qm::api::SpaceDetail> page = envelopePage<qm::api::SpaceDetail>(answer, "space page");
     if (page.items.empty()) throw ServiceStateError(noSpaceMessage);

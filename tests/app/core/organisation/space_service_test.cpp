@@ -74,7 +74,13 @@ TEST_F(SpaceServiceTest, CachesThePersonalSpaceUntilSignOut)
                                   qm::signOutTag(qm::SignOutSlot::SpaceCache), true);
     answer("GET", "/api/v1/spaces", 200, R"({"items":[{"id":"p1","spaceType":"PERSONAL"}]})");
     ASSERT_TRUE(finish(spaces->mySpace())->succeeded());
-    ASSERT_TRUE(finish(spaces->personalSpace())->succeeded());
+    // Every read from the cache gives the whole space, not only the first.
+    for (int read = 0; read < 2; ++read) {
+        const auto cached = finish(spaces->personalSpace());
+        ASSERT_TRUE(cached->succeeded());
+        EXPECT_EQ(cached->value->id, QStringLiteral("p1"));
+        EXPECT_EQ(cached->value->spaceType, QStringLiteral("PERSONAL"));
+    }
     EXPECT_EQ(service().requestsTo("GET", "/api/v1/spaces").size(), 1u);
 
     spaces->enterGroupSpace("grp1", "Chemistry circle", "gs1");
