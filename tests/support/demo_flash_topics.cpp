@@ -103,7 +103,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-elasticity"},
                     {"title", "Elasticity"},
                     {"state", "PREPARING"},
-                    {"tickedAt", demoInstant(-600)},
+                    {"tickedAt", demoInstant(-60)},
                     {"recentAnswered", 0},
                     {"recentRight", 0},
                     {"recentSittings", 0}},

@@ -82,6 +82,8 @@ protected:
                        {"hide_question_counts", rig.hideCounts}};
         auto put = box->put(FeatureFlagService::storageKey, on);
         qm::testing::settleBox(*box);
+        // Settling moves the fake clock on; the demo dates its steps from the real today.
+        screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
         screen.registry().put(std::make_shared<FeatureFlagService>(
             std::make_shared<qm::api::FeatureFlagsApi>(transport), *box));
         if (rig.hierarchy)

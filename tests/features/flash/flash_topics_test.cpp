@@ -134,6 +134,8 @@ TEST_F(FlashTopicsScreen, TodaysFlashStartsForgetsTheTopicAndReloadsWhenThePlaye
     EXPECT_EQ(lastBody("POST", "/api/v1/flash/recommended").value("courseId").toString(), kCourse);
     screen.navigator().back();
     ASSERT_TRUE(screen.waitUntil([&] { return requests("GET", "/api/v1/flash/topic-states") > loads; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !screen.registry().find<FlashTopicsController>()->loading(); }));
 }
 
 TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
@@ -173,6 +175,12 @@ TEST_F(FlashTopicsScreen, ATopicTestOpensAsATestAndRemembersWhereItCameFrom)
     EXPECT_EQ(origin->topicId, "topic-forces");
     EXPECT_EQ(origin->topicName, "Forces and Newton's laws");
     EXPECT_EQ(origin->subjectName, QStringLiteral("Mechanics")); // the server's course title wins
+    // Back from the test, the states are read again.
+    const std::size_t loads = requests("GET", "/api/v1/flash/topic-states");
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitUntil([&] { return requests("GET", "/api/v1/flash/topic-states") > loads; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !screen.registry().find<FlashTopicsController>()->loading(); }));
 }
 
 TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConflict)

@@ -8,6 +8,7 @@
 #include "widgets/qm_spinner.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -35,6 +36,7 @@ constexpr int kFlashChoiceIcon = 24;
 constexpr int kFlashChoiceSpinner = 18;
 constexpr int kFlashChoicePadding = 16;
 constexpr int kFlashSpinnerSize = 32;
+constexpr int kFlashDropdownArrow = 20;
 constexpr qreal kFlashSpinnerStroke = 3;
 
 class PageSegment : public QAbstractButton
@@ -115,6 +117,34 @@ private:
     int _place;
     int _count;
     bool _keyboardFocus = false;
+};
+
+// Keeps a drop-down's arrow at its right end, whatever its size.
+class DropdownArrow : public QObject
+{
+public:
+    DropdownArrow(QComboBox* box, QWidget* arrow) : QObject(box), _box(box), _arrow(arrow)
+    {
+        box->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == _box && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        const QSize size = _arrow->sizeHint();
+        _arrow->setGeometry(_box->width() - size.width() - px(Space::m), (_box->height() - size.height()) / 2,
+                            size.width(), size.height());
+    }
+    QComboBox* _box;
+    QWidget* _arrow;
 };
 
 } // namespace
@@ -356,6 +386,10 @@ void PickRow::focusOutEvent(QFocusEvent* e)
 
 void styleDropdown(QComboBox* box)
 {
+    auto* arrow = new QMIconView(
+        QMIconKind::expandMore, kFlashDropdownArrow, [](const AppTheme&) { return secondaryColor(); }, box);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    new DropdownArrow(box, arrow);
     watchTheme(box, [box] {
         const AppTheme& theme = activeTheme();
         const auto& scheme = theme.colorScheme;
@@ -364,7 +398,8 @@ void styleDropdown(QComboBox* box)
                            " padding: 8px 12px; min-height: 22px; }"
                            "QComboBox:focus { border: 2px solid %4; }"
                            "QComboBox:disabled { color: %5; }"
-                           "QComboBox::drop-down { border: none; width: 24px; }"
+                           "QComboBox::drop-down { border: none; width: 32px; }"
+                           "QComboBox::down-arrow { image: none; }"
                            "QComboBox QAbstractItemView { background: %1; color: %2;"
                            " selection-background-color: %6; selection-color: %7; }")
                                .arg(theme.input.fill.name(), scheme.onSurface.name(), scheme.outline.name(),
