@@ -3,7 +3,6 @@
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/markdown_v1_view.h"
 #include "app/features/player/controllers/test_player_controller.h"
-#include "app/features/player/question/player_icons.h"
 #include "app/features/player/question/player_texts.h"
 #include "mascot/reduced_motion.h"
 #include "theme/app_colors.h"
@@ -165,7 +164,10 @@ public:
         setObjectName(QStringLiteral("passage-header"));
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        _book = new PlayerIconView(PlayerIconKind::book, bookSize, {}, this);
+        _book = new QMIconView(QMIconKind::book, bookSize, QMIconView::ThemeColor([](const AppTheme& theme) {
+                                   return QMTagColorsOf::secondaryText(theme);
+                               }),
+                               this);
         _heading = new QMLabel(
             QString(), [](const AppTheme& theme) { return theme.textTheme.titleSmall; }, this);
         _heading->setObjectName(QStringLiteral("passage-heading"));
@@ -196,7 +198,7 @@ protected:
 
 private:
     PassageCard* _card;
-    PlayerIconView* _book;
+    QMIconView* _book;
     QMLabel* _heading;
     QMIconView* _expand;
 };
@@ -323,7 +325,10 @@ PassageMarker::PassageMarker(TestPlayerController& controller, int index, QWidge
     if (!question.stimulusId) return;
     const QString stimulus = *question.stimulusId;
     const auto range = controller.passageRange(stimulus);
-    auto* icon = new PlayerIconView(PlayerIconKind::book, iconSize, {}, this);
+    auto* icon = new QMIconView(QMIconKind::book, iconSize, QMIconView::ThemeColor([](const AppTheme& theme) {
+                                    return QMTagColorsOf::secondaryText(theme);
+                                }),
+                                this);
     _label = new QMLabel(
         PlayerTexts::passageMarker(range.first + 1, range.second + 1, question.stimulusTitle),
         secondaryTextStyle([](const AppTheme& theme) { return theme.textTheme.bodySmall; }), this);

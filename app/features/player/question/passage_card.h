@@ -24,7 +24,6 @@ class QPropertyAnimation;
 namespace qm {
 
 class MarkdownV1View;
-class PlayerIconView;
 class QMLabel;
 class ServiceRegistry;
 class TestPlayerController;

@@ -79,9 +79,9 @@ void FlagButton::setFlagged(bool flagged)
 void FlagButton::paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const
 {
     if (_flagged)
-        paintPlayerIcon(painter, PlayerIconKind::flagFilled, box, QColor::fromRgba(playerColors::attention));
+        paintIcon(painter, QMIconKind::flagFilled, box, QColor::fromRgba(playerColors::attention));
     else
-        paintPlayerIcon(painter, PlayerIconKind::flagOutline, box, colour);
+        paintIcon(painter, QMIconKind::flag, box, colour);
 }
 
 // ---- OptionRow ----
@@ -237,7 +237,7 @@ void OptionRow::focusOutEvent(QFocusEvent* e)
 
 MarkedLine::MarkedLine(std::optional<bool> verdict, QWidget* parent) : QWidget(parent), _verdict(verdict)
 {
-    _icon = new PlayerIconView(PlayerIconKind::lock, iconSize, {}, this);
+    _icon = new QMIconView(QMIconKind::lock, iconSize, QColor(), this);
     _label = new QMLabel(QString(), [this](const AppTheme& theme) {
         const QColor colour = _verdict.value_or(false) ? QColor::fromRgba(playerColors::done)
                                                        : QMTagColorsOf::secondaryText(theme);
@@ -258,7 +258,11 @@ void MarkedLine::setVerdict(std::optional<bool> verdict)
                                                        : QMTagColorsOf::secondaryText(theme);
         return theme.textTheme.bodySmall.withSize(textSize).withColor(colour);
     });
-    _icon->setColor(verdict.value_or(false) ? QColor::fromRgba(playerColors::done) : QColor());
+    if (verdict.value_or(false))
+        _icon->setColor(QColor::fromRgba(playerColors::done));
+    else
+        _icon->setColor(QMIconView::ThemeColor(
+            [](const AppTheme& theme) { return QMTagColorsOf::secondaryText(theme); }));
 }
 
 QString MarkedLine::text() const { return _label->text(); }

@@ -19,6 +19,7 @@
 #include "app/features/player/question/player_icons.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/attempt_question_dto.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 
 #include <QAbstractButton>
@@ -119,7 +120,7 @@ public:
 
 private:
     std::optional<bool> _verdict;
-    PlayerIconView* _icon;
+    QMIconView* _icon;
     QMLabel* _label;
 };
 

@@ -189,15 +189,14 @@ ContinuousQuestionsLayout::ContinuousQuestionsLayout(TestPlayerController& contr
     connect(_panel, &PassagePanel::changed, this, [this] { reportSoon(); });
     _idle = new QTimer(this);
     _idle->setSingleShot(true);
-    _idle->setInterval(0);
     connect(_idle, &QTimer::timeout, this, [this] { buildIdle(); });
-    _scroll->viewport()->installEventFilter(this);
     _scrollAnimation = new QVariantAnimation(this);
     _scrollAnimation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(_scrollAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { _scroll->verticalScrollBar()->setValue(value.toInt()); });
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         buildInSight();
+        if (_scrollAnimation->state() != QAbstractAnimation::Running) holdIdleBuilds();
         report();
     });
     QPointer<ContinuousQuestionsLayout> self(this);
@@ -221,6 +220,7 @@ bool ContinuousQuestionsLayout::scrollTo(const PlayerScrollRequest& request)
     bool blanksOnTheWay = false;
     for (int i = qMin(from, request.index); i <= qMax(from, request.index); ++i)
         if (!_cards[std::size_t(i)]) blanksOnTheWay = true;
+    holdIdleBuilds();
     const int shift = buildAt(request.index);
     keepInPlace(shift);
     QuestionCard* card = _cards[std::size_t(request.index)];
@@ -285,22 +285,15 @@ void ContinuousQuestionsLayout::rebuild()
         if (QuestionCard* card = _cards[std::size_t(i)])
             filled += card->heightForWidth(columnWidth()) + cardGap;
     }
-    // The rest once the first screen has been painted.
-    _idleAfterPaint = _built < int(_cards.size());
-    if (_idleAfterPaint && !_scroll->viewport()->isVisible()) {
-        _idleAfterPaint = false;
-        _idle->start();
-    }
+    // The rest a little at a time, paints and input going first.
+    if (_built < int(_cards.size())) _idle->start(roundGapMs);
     reportSoon();
 }
 
-bool ContinuousQuestionsLayout::eventFilter(QObject* watched, QEvent* event)
+void ContinuousQuestionsLayout::holdIdleBuilds()
 {
-    if (watched == _scroll->viewport() && event->type() == QEvent::Paint && _idleAfterPaint) {
-        _idleAfterPaint = false;
-        _idle->start();
-    }
-    return QWidget::eventFilter(watched, event);
+    // The next frames belong to what the student just did.
+    if (_idle->isActive() && !_building) _idle->start(quietMs);
 }
 
 QuestionCard* ContinuousQuestionsLayout::cardAt(int index)
@@ -399,7 +392,7 @@ void ContinuousQuestionsLayout::buildIdle()
     }
     keepInPlace(shift);
     _building = false;
-    if (_built < int(_cards.size())) _idle->start();
+    if (_built < int(_cards.size())) _idle->start(roundGapMs);
     reportSoon();
 }
 

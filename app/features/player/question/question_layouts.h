@@ -94,8 +94,11 @@ public:
     static constexpr int endGap = 32;
     // The height a slot keeps for a card not built yet, until built cards tell a better one.
     static constexpr int slotHeight = 280;
-    // How long one idle round may spend building cards.
-    static constexpr int idleBudgetMs = 6;
+    // How long one idle round may spend building cards, the pause between rounds (paints and
+    // input go first) and how long the rounds wait after a scroll or a jump.
+    static constexpr int idleBudgetMs = 2;
+    static constexpr int roundGapMs = 1;
+    static constexpr int quietMs = 100;
 
     ContinuousQuestionsLayout(TestPlayerController& controller, ServiceRegistry& registry,
                               const Observable<bool>& wide, QWidget* parent = nullptr);
@@ -114,7 +117,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -129,6 +131,7 @@ private:
     void buildInSight();
     void buildIdle();
     void keepInPlace(int shift);
+    void holdIdleBuilds();
     int columnWidth() const;
     bool isInSight(QWidget* slot, int margin) const;
 
@@ -147,7 +150,6 @@ private:
     int _nextToBuild = 0; // no card before it is missing
     int _slotHeight = slotHeight;
     bool _building = false;
-    bool _idleAfterPaint = false; // the idle builds start once the first screen is painted
     QVariantAnimation* _scrollAnimation;
     bool _reportPending = false;
 };

@@ -1,11 +1,11 @@
 #include "app/features/player/widgets/flash_verdict_overlay.h"
 
-#include "app/features/player/question/player_icons.h"
 #include "app/features/player/question/player_texts.h"
 #include "mascot/mascot_widget.h"
 #include "mascot/reduced_motion.h"
 #include "theme/app_colors.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QKeyEvent>
@@ -35,9 +35,9 @@ FlashVerdictOverlay::FlashVerdictOverlay(bool right, std::optional<MascotPose> p
         mascot->setAccessibleName(QString());
         figure = mascot;
     } else {
-        auto* icon = new PlayerIconView(
-            right ? PlayerIconKind::checkCircle : PlayerIconKind::crossCircle, iconSize,
-            QColor::fromRgba(right ? playerColors::done : playerColors::attention), _column);
+        auto* icon =
+            new QMIconView(right ? QMIconKind::checkCircle : QMIconKind::crossCircle, iconSize,
+                           QColor::fromRgba(right ? playerColors::done : playerColors::attention), _column);
         icon->setObjectName(QStringLiteral("flash-verdict-icon"));
         figure = icon;
     }

@@ -18,7 +18,6 @@ class QVariantAnimation;
 namespace qm {
 
 class MascotWidget;
-class PlayerIconView;
 class QMLabel;
 
 class FlashVerdictOverlay : public QWidget

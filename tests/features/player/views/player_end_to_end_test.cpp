@@ -39,6 +39,7 @@ TEST_F(PlayerEndToEnd, ATimedTestWithTheNetworkLostInTheMiddleEndsWithEveryAnswe
     for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
              {"PUT", base + "/answers"}, {"POST", base + "/submit"}, {"GET", base}})
         screen.service().failAlways(method, path, test::Failure::drop());
+    ASSERT_TRUE(screen.waitFor("answer-field-t5")); // the last card, built while the page was idle
     ASSERT_TRUE(screen.click("option-q3-C"));
     ASSERT_TRUE(screen.type("answer-field-t4", QStringLiteral("Chlorophyll")));
     ASSERT_TRUE(screen.type("answer-field-t5", QStringLiteral("Carbon dioxide runs short.")));

@@ -168,6 +168,7 @@ TEST_F(PlayerViewTest, TheStripShowsStatusesWithTheFlagWinning)
     ASSERT_TRUE(screen.waitFor("option-q1-A"));
     ASSERT_TRUE(screen.click("option-q1-A"));
     ASSERT_TRUE(screen.click("flag-q1"));
+    ASSERT_TRUE(screen.waitFor("flag-q3")); // built while the page is idle
     ASSERT_TRUE(screen.click("flag-q3"));
     ASSERT_TRUE(screen.click("option-q2-C"));
     ASSERT_TRUE(
