@@ -16,6 +16,8 @@ target_sources(qm_app PRIVATE
   features/account/controllers/avatar_picture_upload_controller.h
   features/account/controllers/avatar_set_preview_controller.cpp
   features/account/controllers/avatar_set_preview_controller.h
+  features/account/controllers/staff_preview_check.h
+  features/account/controllers/staff_preview_check.cpp
   features/account/controllers/avatar_switch.cpp
   features/account/controllers/avatar_switch.h
   features/account/views/avatar_builder_view.cpp

@@ -11,11 +11,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSetPreview, "AvatarSetPreviewController")
 
-QCoro::Task<> setPreviewFetch(std::shared_ptr<AuthService> auth)
-{
-    co_await auth->fetchMe(/*bindDevice=*/false);
-}
-
 } // namespace
 
 const QStringList& AvatarSetPreviewController::animals()
@@ -45,18 +40,6 @@ bool AvatarSetPreviewController::mayPreview(const AuthService& auth)
     return auth.hasGlobalRole(QStringLiteral("ADMIN")) || auth.hasGlobalRole(QStringLiteral("SUPERVISOR"));
 }
 
-AvatarSetPreviewController::Deps AvatarSetPreviewController::Deps::fromRegistry(ServiceRegistry* registry)
-{
-    ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
-    Deps deps;
-    auto auth = where.findOrNull<AuthService>();
-    if (!auth) return deps; // nobody to ask: the locked state
-    deps.hasUser = [auth] { return auth->cachedProfile().peek().has_value(); };
-    deps.fetchUser = [auth] { return setPreviewFetch(auth); };
-    deps.mayPreview = [auth] { return AvatarSetPreviewController::mayPreview(*auth); };
-    return deps;
-}
-
 AvatarSetPreviewController::AvatarSetPreviewController(Deps deps) : _deps(std::move(deps)) {}
 
 void AvatarSetPreviewController::onInit()
@@ -67,15 +50,8 @@ void AvatarSetPreviewController::onInit()
 Job<> AvatarSetPreviewController::load()
 {
     loading.set(true);
-    if (_deps.hasUser && !_deps.hasUser() && _deps.fetchUser) {
-        try {
-            auto fetching = _deps.fetchUser();
-            co_await std::move(fetching);
-        } catch (...) {
-            // No user: the page stays locked, without a message.
-        }
-    }
-    allowed.set(_deps.mayPreview && _deps.mayPreview());
+    auto check = StaffPreviewCheck::allowed(_deps);
+    allowed.set(co_await std::move(check));
     loading.set(false);
 }
 

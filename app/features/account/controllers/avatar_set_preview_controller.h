@@ -7,6 +7,7 @@
 //       qm::AvatarSetPreviewController::Deps::fromRegistry(&registry));
 //   preview->allowed();              // after the load
 //   preview->choose(u"owl"_s);       // the animal shown in the examples
+#include "app/features/account/controllers/staff_preview_check.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"
@@ -31,13 +32,7 @@ public:
     static int colourIndexOf(const QString& animal);
     static constexpr int paletteSize = 12;
 
-    struct Deps
-    {
-        std::function<bool()> hasUser;            // a user is held already
-        std::function<QCoro::Task<>()> fetchUser; // fetches it (without binding the device)
-        std::function<bool()> mayPreview;
-        static Deps fromRegistry(ServiceRegistry* registry);
-    };
+    using Deps = StaffPreviewCheck;
 
     explicit AvatarSetPreviewController(Deps deps);
 

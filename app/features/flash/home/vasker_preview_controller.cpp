@@ -1,8 +1,5 @@
 #include "app/features/flash/home/vasker_preview_controller.h"
 
-#include "app/core/services/auth_service.h"
-#include "app/features/account/controllers/avatar_set_preview_controller.h"
-#include "platform/state/registry.h"
 
 #include <QLoggingCategory>
 
@@ -11,11 +8,6 @@ namespace qm {
 namespace {
 
 Q_LOGGING_CATEGORY(lcVaskerPreview, "qm.flash.vasker_preview")
-
-QCoro::Task<> vaskerPreviewFetch(std::shared_ptr<AuthService> auth)
-{
-    co_await auth->fetchMe(/*bindDevice=*/false);
-}
 
 } // namespace
 
@@ -64,18 +56,6 @@ const VaskerReactionText& VaskerPreviewController::textOf(MascotPose pose)
     return reactions().front();
 }
 
-VaskerPreviewController::Deps VaskerPreviewController::Deps::fromRegistry(ServiceRegistry* registry)
-{
-    ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
-    Deps deps;
-    auto auth = where.findOrNull<AuthService>();
-    if (!auth) return deps; // nobody to ask: the refusal
-    deps.hasUser = [auth] { return auth->cachedProfile().peek().has_value(); };
-    deps.fetchUser = [auth] { return vaskerPreviewFetch(auth); };
-    deps.mayPreview = [auth] { return AvatarSetPreviewController::mayPreview(*auth); };
-    return deps;
-}
-
 VaskerPreviewController::VaskerPreviewController(Deps deps) : _deps(std::move(deps)) {}
 
 void VaskerPreviewController::onInit()
@@ -92,15 +72,8 @@ void VaskerPreviewController::choose(MascotPose chosen)
 Job<> VaskerPreviewController::load()
 {
     loading.set(true);
-    if (_deps.hasUser && !_deps.hasUser() && _deps.fetchUser) {
-        try {
-            auto fetching = _deps.fetchUser();
-            co_await std::move(fetching);
-        } catch (...) {
-            // No profile: no staff role, so the refusal shows.
-        }
-    }
-    allowed.set(_deps.mayPreview && _deps.mayPreview());
+    auto check = StaffPreviewCheck::allowed(_deps);
+    allowed.set(co_await std::move(check));
     loading.set(false);
 }
 

@@ -9,6 +9,7 @@
 //   preview->choose(qm::MascotPose::wrong);   // on the stage, played again
 //   preview->replayAll();                     // every tile plays again
 #include "mascot/mascot_pose.h"
+#include "app/features/account/controllers/staff_preview_check.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"
@@ -35,14 +36,8 @@ class VaskerPreviewController : public Controller
 {
     Q_OBJECT
 public:
-    struct Deps
-    {
-        std::function<bool()> hasUser;            // a user is held already
-        std::function<QCoro::Task<>()> fetchUser; // fetches it (without binding the device)
-        std::function<bool()> mayPreview;
-        // AuthService when registered; without it nobody may look.
-        static Deps fromRegistry(ServiceRegistry* registry);
-    };
+    // AuthService when registered; without it nobody may look.
+    using Deps = StaffPreviewCheck;
 
     // The nine reactions, in the order of the poses.
     static const std::vector<VaskerReactionText>& reactions();

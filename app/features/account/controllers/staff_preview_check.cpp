@@ -1,0 +1,43 @@
+#include "app/features/account/controllers/staff_preview_check.h"
+
+#include "app/core/services/auth_service.h"
+#include "app/features/account/controllers/avatar_set_preview_controller.h"
+#include "platform/state/registry.h"
+
+namespace qm {
+
+namespace {
+
+QCoro::Task<> fetchWithoutBinding(std::shared_ptr<AuthService> auth)
+{
+    co_await auth->fetchMe(/*bindDevice=*/false);
+}
+
+} // namespace
+
+StaffPreviewCheck StaffPreviewCheck::fromRegistry(ServiceRegistry* registry)
+{
+    ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
+    StaffPreviewCheck check;
+    auto auth = where.findOrNull<AuthService>();
+    if (!auth) return check; // nobody to ask: refused
+    check.hasUser = [auth] { return auth->cachedProfile().peek().has_value(); };
+    check.fetchUser = [auth] { return fetchWithoutBinding(auth); };
+    check.mayPreview = [auth] { return AvatarSetPreviewController::mayPreview(*auth); };
+    return check;
+}
+
+QCoro::Task<bool> StaffPreviewCheck::allowed(StaffPreviewCheck check)
+{
+    if (check.hasUser && !check.hasUser() && check.fetchUser) {
+        try {
+            auto fetching = check.fetchUser();
+            co_await std::move(fetching);
+        } catch (...) {
+            // No profile: no staff role, so the refusal shows.
+        }
+    }
+    co_return check.mayPreview && check.mayPreview();
+}
+
+} // namespace qm
