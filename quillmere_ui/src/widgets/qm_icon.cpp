@@ -36,6 +36,21 @@ void drawEye(QPainter& p)
     p.drawEllipse(QPointF(12, 12), 3.2, 3.2);
 }
 
+// The whole cloud of the save states.
+QPainterPath cloudOutline()
+{
+    QPainterPath cloud;
+    cloud.moveTo(7, 19);
+    cloud.cubicTo(4.2, 19, 2, 16.9, 2, 14.3);
+    cloud.cubicTo(2, 11.9, 3.8, 10, 6.1, 9.7);
+    cloud.cubicTo(7, 6.9, 9.4, 5, 12.3, 5);
+    cloud.cubicTo(15.7, 5, 18.5, 7.6, 18.8, 11);
+    cloud.cubicTo(20.7, 11.3, 22, 12.9, 22, 14.9);
+    cloud.cubicTo(22, 17.2, 20.2, 19, 18, 19);
+    cloud.closeSubpath();
+    return cloud;
+}
+
 void drawIconPath(QPainter& p, QMIconKind kind)
 {
     switch (kind) {
@@ -267,6 +282,45 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
         return;
     }
+    case QMIconKind::cloudSync: {
+        p.drawPath(cloudOutline());
+        p.drawArc(QRectF(9, 9.5, 6, 6), 30 * 16, 240 * 16);
+        p.drawPolyline(QPolygonF({QPointF(14.6, 9.6), QPointF(14.8, 11.6), QPointF(12.8, 11.9)}));
+        return;
+    }
+    case QMIconKind::cloudDone:
+        p.drawPath(cloudOutline());
+        p.drawPolyline(QPolygonF({QPointF(8.8, 12.6), QPointF(11, 14.8), QPointF(15.4, 10.4)}));
+        return;
+    case QMIconKind::timer:
+        p.drawEllipse(QPointF(12, 13.5), 7.5, 7.5);
+        p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
+        p.drawLine(QPointF(9.5, 2.5), QPointF(14.5, 2.5));
+        p.drawLine(QPointF(18, 6.5), QPointF(19.5, 5));
+        return;
+    case QMIconKind::infinity: {
+        QPainterPath loop;
+        loop.moveTo(12, 12);
+        loop.cubicTo(9.5, 8.5, 7.5, 8, 6, 8);
+        loop.cubicTo(3.8, 8, 2.5, 9.8, 2.5, 12);
+        loop.cubicTo(2.5, 14.2, 3.8, 16, 6, 16);
+        loop.cubicTo(7.5, 16, 9.5, 15.5, 12, 12);
+        loop.cubicTo(14.5, 8.5, 16.5, 8, 18, 8);
+        loop.cubicTo(20.2, 8, 21.5, 9.8, 21.5, 12);
+        loop.cubicTo(21.5, 14.2, 20.2, 16, 18, 16);
+        loop.cubicTo(16.5, 16, 14.5, 15.5, 12, 12);
+        p.drawPath(loop);
+        return;
+    }
+    case QMIconKind::layoutScrolling:
+        for (qreal y : {4.0, 10.0, 16.0})
+            p.drawRoundedRect(QRectF(4, y, 16, 4), 1, 1);
+        return;
+    case QMIconKind::layoutOneAtATime:
+        p.drawRoundedRect(QRectF(6.5, 4, 11, 16), 1.5, 1.5);
+        p.drawLine(QPointF(3, 7), QPointF(3, 17));
+        p.drawLine(QPointF(21, 7), QPointF(21, 17));
+        return;
     case QMIconKind::crossCircle:
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(8.8, 8.8), QPointF(15.2, 15.2));

@@ -44,6 +44,13 @@ enum class QMIconKind {
     manageAccounts,
     logout,
     cloudOff,
+    // The test player: an answer's save states, the countdown, the layouts.
+    cloudSync,
+    cloudDone,
+    timer,
+    infinity,
+    layoutScrolling,
+    layoutOneAtATime,
     // Marks of an answer and of a choice.
     crossCircle,
     hourglass,

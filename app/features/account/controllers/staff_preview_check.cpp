@@ -37,7 +37,7 @@ QCoro::Task<bool> StaffPreviewCheck::allowed(StaffPreviewCheck check)
             // No profile: no staff role, so the refusal shows.
         }
     }
-    co_return check.mayPreview && check.mayPreview();
+    co_return check.mayPreview&& check.mayPreview();
 }
 
 } // namespace qm

@@ -359,12 +359,12 @@ QWidget* homePageReminderCard(FlashController* c)
     });
     bindEnabled(toggle, [c] { return !c->savingReminder(); });
     auto* title = homePageTitleAndLine(QStringLiteral("Remind me each day"), c->dailyOn ? FlashView::reminderDailyLine : FlashView::reminderPlainLine);
-    auto* switchRow =
-        layout::Row{layout::Align{new QMIconView(QMIconKind::notifications, FlashView::subjectIconSize, homeAccent()),
-                                  Qt::AlignTop},
-                    layout::Grow{title, 1}, layout::Align{toggle, Qt::AlignVCenter}}
-            .spacing(kHomePageRowInnerGap)
-            .widget();
+    auto* switchRow = layout::Row{layout::Align{new QMIconView(QMIconKind::notifications,
+                                                               FlashView::subjectIconSize, homeAccent()),
+                                                Qt::AlignTop},
+                                  layout::Grow{title, 1}, layout::Align{toggle, Qt::AlignVCenter}}
+                          .spacing(kHomePageRowInnerGap)
+                          .widget();
 
     auto* at = homeLabel(QStringLiteral("At"), homeRowTitleStyle());
     auto* time = new QMButton(

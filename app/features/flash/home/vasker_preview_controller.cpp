@@ -1,6 +1,5 @@
 #include "app/features/flash/home/vasker_preview_controller.h"
 
-
 #include <QLoggingCategory>
 
 namespace qm {

@@ -8,8 +8,8 @@
 //       qm::VaskerPreviewController::Deps::fromRegistry(&registry));
 //   preview->choose(qm::MascotPose::wrong);   // on the stage, played again
 //   preview->replayAll();                     // every tile plays again
-#include "mascot/mascot_pose.h"
 #include "app/features/account/controllers/staff_preview_check.h"
+#include "mascot/mascot_pose.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

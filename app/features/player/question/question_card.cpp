@@ -278,7 +278,8 @@ QString MarkedLine::textFor(std::optional<bool> verdict)
 
 StatusRow::StatusRow(QWidget* parent) : QWidget(parent)
 {
-    _icon = new PlayerIconView(PlayerIconKind::cloudSync, iconSize, {}, this);
+    _icon = new QMIconView(QMIconKind::cloudSync, iconSize,
+                           QMIconView::ThemeColor(&QMTagColorsOf::secondaryText), this);
     _label = new QMLabel(QString(), [this](const AppTheme& theme) {
         return theme.textTheme.bodySmall.withSize(textSize).withColor(
             _colour.isValid() ? _colour : QMTagColorsOf::secondaryText(theme));
@@ -287,11 +288,14 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent)
     Row{_icon, _label}.spacing(kPvCardStatusGap).attachTo(this);
 }
 
-void StatusRow::set(PlayerIconKind icon, const QString& text, const QColor& colour)
+void StatusRow::set(QMIconKind icon, const QString& text, const QColor& colour)
 {
     _colour = colour;
     _icon->setKind(icon);
-    _icon->setColor(colour);
+    if (colour.isValid())
+        _icon->setColor(colour);
+    else
+        _icon->setColor(QMIconView::ThemeColor(&QMTagColorsOf::secondaryText));
     _label->setText(text);
     _label->setStyleOf([this](const AppTheme& theme) {
         return theme.textTheme.bodySmall.withSize(textSize).withColor(
@@ -336,13 +340,13 @@ void SyncIndicator::setStatus(std::optional<SyncStatus> status)
     if (!status) return;
     switch (*status) {
     case SyncStatus::syncing:
-        _row->set(PlayerIconKind::cloudSync, textFor(*status), QColor());
+        _row->set(QMIconKind::cloudSync, textFor(*status), QColor());
         break;
     case SyncStatus::synced:
-        _row->set(PlayerIconKind::cloudDone, textFor(*status), QColor::fromRgba(playerColors::done));
+        _row->set(QMIconKind::cloudDone, textFor(*status), QColor::fromRgba(playerColors::done));
         break;
     case SyncStatus::pendingRetry:
-        _row->set(PlayerIconKind::cloudOff, textFor(*status), QColor::fromRgba(playerColors::attention));
+        _row->set(QMIconKind::cloudOff, textFor(*status), QColor::fromRgba(playerColors::attention));
         break;
     }
 }

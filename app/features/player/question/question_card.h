@@ -16,7 +16,6 @@
 // "answer-field-<id>", "marked-line-<id>", "no-options-<id>", "sync-indicator-<id>",
 // "sync-retry-<id>".
 #include "app/features/player/controllers/player_types.h"
-#include "app/features/player/question/player_icons.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/attempt_question_dto.h"
 #include "widgets/qm_icon.h"
@@ -132,11 +131,11 @@ public:
     static constexpr int iconSize = 16;
     static constexpr int textSize = 12;
     StatusRow(QWidget* parent = nullptr);
-    void set(PlayerIconKind icon, const QString& text, const QColor& colour);
+    void set(QMIconKind icon, const QString& text, const QColor& colour);
     QString text() const;
 
 private:
-    PlayerIconView* _icon;
+    QMIconView* _icon;
     QMLabel* _label;
     QColor _colour;
 };

@@ -4,7 +4,6 @@
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/player/controllers/test_player_controller.h"
-#include "app/features/player/question/player_icons.h"
 #include "app/features/player/question/player_texts.h"
 #include "app/features/player/question/question_layouts.h"
 #include "app/features/player/views/flash_go_player.h"
@@ -57,21 +56,6 @@ const QString kPvViewTimeUpDetail =
 const QString kPvViewNotHandedInTitle = QStringLiteral("Not handed in yet");
 
 // The question-format menu's button: three sliders.
-class PlayerFormatButton : public QMIconButton
-{
-public:
-    explicit PlayerFormatButton(QWidget* parent)
-        : QMIconButton(QMIconKind::none, QStringLiteral("Question format"), parent)
-    {
-        setAccessibleName(QStringLiteral("Question format"));
-    }
-
-protected:
-    void paintGlyph(QPainter& painter, const QRectF& box, const QColor& colour) const override
-    {
-        paintPlayerIcon(painter, PlayerIconKind::questionFormat, box, colour);
-    }
-};
 
 // Widgets that keep the arrow keys for themselves (moving a text cursor, changing a value).
 bool pvKeepsArrowKeys(const QObject* object)
@@ -81,15 +65,7 @@ bool pvKeepsArrowKeys(const QObject* object)
            qobject_cast<const QComboBox*>(object) || qobject_cast<const QMenu*>(object);
 }
 
-QIcon pvGlyphIcon(PlayerIconKind kind)
-{
-    QPixmap pixmap(48, 48);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintPlayerIcon(painter, kind, QRectF(0, 0, 24, 24), activeTheme().colorScheme.onSurfaceVariant);
-    return QIcon(pixmap);
-}
+QIcon pvGlyphIcon(QMIconKind kind) { return makeIcon(kind, activeTheme().colorScheme.onSurfaceVariant); }
 
 [[nodiscard]] QCoro::Task<> pvAskSubmit(std::shared_ptr<TestPlayerController> controller,
                                         QPointer<TestPlayerView> view, bool* asking)
@@ -217,15 +193,16 @@ QWidget* TestPlayerView::buildPlayer()
     player->setFocusPolicy(Qt::StrongFocus);
 
     // App bar: the title, the question-format menu and the countdown.
-    auto* format = new PlayerFormatButton(nullptr);
+    auto* format = new QMIconButton(QMIconKind::sliders, QStringLiteral("Question format"));
     format->setObjectName(QStringLiteral("layout-menu"));
     _menu = new QMenu;
     _menu->setObjectName(QStringLiteral("layout-menu-list"));
     auto* group = new QActionGroup(_menu);
     group->setExclusive(true);
-    auto* scrolling = _menu->addAction(pvGlyphIcon(PlayerIconKind::scrolling), QStringLiteral("Scrolling"));
+    auto* scrolling = _menu->addAction(pvGlyphIcon(QMIconKind::layoutScrolling), QStringLiteral("Scrolling"));
     scrolling->setObjectName(QStringLiteral("layout-continuous"));
-    auto* single = _menu->addAction(pvGlyphIcon(PlayerIconKind::oneAtATime), QStringLiteral("One at a time"));
+    auto* single =
+        _menu->addAction(pvGlyphIcon(QMIconKind::layoutOneAtATime), QStringLiteral("One at a time"));
     single->setObjectName(QStringLiteral("layout-oneAtATime"));
     for (QAction* action : {scrolling, single}) {
         action->setCheckable(true);

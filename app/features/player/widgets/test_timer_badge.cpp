@@ -1,10 +1,11 @@
 #include "app/features/player/widgets/test_timer_badge.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/player/question/player_icons.h"
 #include "app/features/player/question/player_texts.h"
 #include "theme/app_colors.h"
+#include "theme/app_theme.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QAccessible>
@@ -21,7 +22,8 @@ constexpr Space kPvTimerBadgeIconGap = Space::xs;
 TestTimerBadge::TestTimerBadge(QWidget* parent) : QWidget(parent)
 {
     setObjectName(key);
-    _icon = new PlayerIconView(PlayerIconKind::infinity, iconSize, {}, this);
+    _icon = new QMIconView(QMIconKind::infinity, iconSize,
+                           QMIconView::ThemeColor(&QMTagColorsOf::secondaryText), this);
     _label = new QMLabel(QString(), timerStyle());
     _label->setObjectName(QStringLiteral("player-timer-label"));
     using namespace layout;
@@ -66,10 +68,10 @@ void TestTimerBadge::apply()
 {
     _label->setText(label());
     if (!_remaining) {
-        _icon->setKind(PlayerIconKind::infinity);
+        _icon->setKind(QMIconKind::infinity);
         _icon->setColor(activeTheme().colorScheme.onSurfaceVariant);
     } else {
-        _icon->setKind(PlayerIconKind::timer);
+        _icon->setKind(QMIconKind::timer);
         _icon->setColor(warning() ? QColor::fromRgba(playerColors::attention)
                                   : activeTheme().colorScheme.onSurfaceVariant);
     }

@@ -15,7 +15,7 @@
 
 namespace qm {
 
-class PlayerIconView;
+class QMIconView;
 
 class TestTimerBadge : public QWidget
 {
@@ -44,7 +44,7 @@ private:
     StyleOf timerStyle() const;
 
     std::optional<std::chrono::milliseconds> _remaining;
-    PlayerIconView* _icon;
+    QMIconView* _icon;
     QMLabel* _label;
 };
 
