@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace qm::test::flashdemo {
@@ -396,6 +397,16 @@ QJsonObject taughtPaper(const QString& testId, const QString& title, const QJson
                        {"questions", questions}};
 }
 
+// The drawn topic test a request's ":topicTestId" names, with its topic; nulls when there is none.
+std::pair<TaughtTopic*, TaughtTest*> drawnTestOf(TaughtState& state, const FakeRequest& request)
+{
+    const QString topicId = taughtTopicOfTest(QString::fromStdString(request.pathParam("topicTestId")));
+    TaughtTopic* topic = state.topic(topicId);
+    auto test = state.tests.find(topicId);
+    if (!topic || test == state.tests.end() || test->second.status != QLatin1String("DRAWN")) return {};
+    return {topic, &test->second};
+}
+
 } // namespace
 
 void installTaught(FakeService& service)
@@ -474,35 +485,27 @@ void installTaught(FakeService& service)
     service.route("POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/redraw",
                   [state](const FakeRequest& request) {
                       std::lock_guard hold(state->lock);
-                      const QString topicId =
-                          taughtTopicOfTest(QString::fromStdString(request.pathParam("topicTestId")));
-                      TaughtTopic* topic = state->topic(topicId);
-                      auto test = state->tests.find(topicId);
-                      if (!topic || test == state->tests.end() ||
-                          test->second.status != QLatin1String("DRAWN"))
+                      const auto [topic, test] = drawnTestOf(*state, request);
+                      if (!test)
                           return FakeResponse::error(404, "NOT_FOUND", "This topic test does not exist.");
-                      if (!test->second.editable)
+                      if (!test->editable)
                           return FakeResponse::error(409, "TOPIC_TEST_SAT",
                                                      "Students have sat this paper, so it can't be redrawn.");
-                      ++test->second.draws;
-                      return FakeResponse::json(200, taughtTestJson(*topic, test->second));
+                      ++test->draws;
+                      return FakeResponse::json(200, taughtTestJson(*topic, *test));
                   });
     service.route("POST", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/approve",
                   [state](const FakeRequest& request) {
                       std::lock_guard hold(state->lock);
-                      const QString topicId =
-                          taughtTopicOfTest(QString::fromStdString(request.pathParam("topicTestId")));
-                      TaughtTopic* topic = state->topic(topicId);
-                      auto test = state->tests.find(topicId);
-                      if (!topic || test == state->tests.end() ||
-                          test->second.status != QLatin1String("DRAWN"))
+                      const auto [topic, test] = drawnTestOf(*state, request);
+                      if (!test)
                           return FakeResponse::error(404, "NOT_FOUND", "This topic test does not exist.");
-                      if (test->second.checkStatus == QLatin1String("HELD")) {
-                          test->second.checkStatus = QStringLiteral("APPROVED");
-                          test->second.approvedAt = kTaughtNow;
-                          test->second.approvedByYou = true;
+                      if (test->checkStatus == QLatin1String("HELD")) {
+                          test->checkStatus = QStringLiteral("APPROVED");
+                          test->approvedAt = kTaughtNow;
+                          test->approvedByYou = true;
                       }
-                      return FakeResponse::json(200, taughtTestJson(*topic, test->second));
+                      return FakeResponse::json(200, taughtTestJson(*topic, *test));
                   });
     service.route("GET", "/api/v1/flash/taught/:spaceId/topic-tests/:topicTestId/review",
                   [state](const FakeRequest& request) {

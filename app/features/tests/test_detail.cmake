@@ -12,6 +12,8 @@ target_sources(qm_app PRIVATE
   features/tests/detail/bindings/test_detail_binding.cpp
   features/tests/detail/controllers/test_detail_controller.h
   features/tests/detail/controllers/test_detail_controller.cpp
+  features/tests/detail/controllers/paper_questions.h
+  features/tests/detail/controllers/paper_questions.cpp
   features/tests/detail/views/test_detail_view.h
   features/tests/detail/views/test_detail_view.cpp
   features/tests/detail/widgets/confirm_archive_class_test.h

@@ -159,6 +159,24 @@ protected:
         rig.screen.settle();
     }
     void shots(TaughtScreenRig& rig, const QString& name) { rig.screen.shotSet(u"flash/"_s + name); }
+    // Waits for the control named `name` to show, then clicks it.
+    static ::testing::AssertionResult tap(test::ScreenHarness& s, const QString& name)
+    {
+        if (!s.waitFor(name)) return ::testing::AssertionFailure() << name.toStdString() << " never showed";
+        if (!s.click(name)) return ::testing::AssertionFailure() << name.toStdString() << " took no click";
+        return ::testing::AssertionSuccess();
+    }
+    // Taps `name`, waits for the question `dialog` it asks and answers yes.
+    static ::testing::AssertionResult tapAndConfirm(test::ScreenHarness& s, const QString& name,
+                                                    const QString& dialog)
+    {
+        if (auto tapped = tap(s, name); !tapped) return tapped;
+        if (!s.waitFor(dialog))
+            return ::testing::AssertionFailure() << dialog.toStdString() << " never asked";
+        if (!s.click(u"dialog-confirm"_s))
+            return ::testing::AssertionFailure() << "no yes on " << dialog.toStdString();
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(TaughtScreen, TheTutorSeesEveryTopicTestState)
@@ -203,8 +221,7 @@ TEST_F(TaughtScreen, ApprovingAHeldTestOpensItAndTheServiceRemembers)
     TaughtScreenRig rig;
     ASSERT_TRUE(rig.openTaught());
     auto& s = rig.screen;
-    ASSERT_TRUE(s.waitFor(u"taught-approve-topic-forces"_s));
-    ASSERT_TRUE(s.click(u"taught-approve-topic-forces"_s));
+    ASSERT_TRUE(tap(s, u"taught-approve-topic-forces"_s));
     // Approved: the counts show in place of the button, and nothing waits for a check.
     ASSERT_TRUE(s.waitFor(u"taught-counts-topic-forces"_s));
     EXPECT_FALSE(s.find(u"taught-approve-topic-forces"_s));
@@ -230,9 +247,7 @@ TEST_F(TaughtScreen, RedrawAndUntickAskFirstAndOnlyYesActs)
     ASSERT_TRUE(s.waitUntil([&] { return !s.find(u"taught-redraw-confirm"_s); }));
     s.settle();
     EXPECT_TRUE(s.service().requestsTo("POST", redraw).empty());
-    ASSERT_TRUE(s.click(u"taught-redraw-topic-forces"_s));
-    ASSERT_TRUE(s.waitFor(u"taught-redraw-confirm"_s));
-    ASSERT_TRUE(s.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(tapAndConfirm(s, u"taught-redraw-topic-forces"_s, u"taught-redraw-confirm"_s));
     EXPECT_TRUE(s.service().waitForRequestTo("POST", redraw).has_value());
 
     // Unticking a topic with a drawn test asks; "Cancel" leaves the tick.
@@ -321,10 +336,7 @@ TEST_F(TaughtScreen, TheAllTopicsSwitchAsksThenShowsWhoSwitchedIt)
     TaughtScreenRig rig;
     ASSERT_TRUE(rig.openTaught());
     auto& s = rig.screen;
-    ASSERT_TRUE(s.waitFor(u"taught-all-topics"_s));
-    ASSERT_TRUE(s.click(u"taught-all-topics"_s));
-    ASSERT_TRUE(s.waitFor(u"taught-all-topics-confirm"_s));
-    ASSERT_TRUE(s.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(tapAndConfirm(s, u"taught-all-topics"_s, u"taught-all-topics-confirm"_s));
     ASSERT_TRUE(s.waitUntil([&] { return s.text(u"taught-all-topics-subtitle"_s).startsWith(u"On: "_s); }));
     EXPECT_TRUE(s.text(u"taught-all-topics-subtitle"_s).contains(u"Sam Okafor"_s));
     EXPECT_TRUE(s.find<QWidget>(u"taught-explainer-text"_s)

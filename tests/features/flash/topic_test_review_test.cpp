@@ -257,24 +257,33 @@ TEST(TopicTestReviewController, WithoutTheTaughtPageTheReviewOnlyReads)
 
 TEST(TopicTestReviewController, TheRulesFollowTheReviewAndTheTaughtPage)
 {
+    struct Case
+    {
+        const char* what;
+        bool testService;
+        QString check;
+        bool editable;
+        bool canApprove;
+        bool canChangeQuestions;
+    };
+    const Case cases[] = {
+        {"a held paper", true, u"HELD"_s, true, true, true},
+        {"a sat, approved paper", true, u"APPROVED"_s, false, false, false},
+        {"no test service", false, u"HELD"_s, true, true, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ReviewRig rig(true, each.testService);
+        rig.reviews.answer(0, reviewOf(each.check, each.editable));
+        rig.settle();
+        EXPECT_EQ(rig.c->canApprove(), each.canApprove);
+        EXPECT_EQ(rig.c->canChangeQuestions(), each.canChangeQuestions);
+    }
+
     ReviewRig rig(true);
     rig.reviews.answer(0, reviewOf(u"HELD"_s));
     rig.settle();
-    EXPECT_TRUE(rig.c->canApprove());
-    EXPECT_TRUE(rig.c->canChangeQuestions());
     EXPECT_EQ(rig.c->test(), reviewHeld());
-
-    ReviewRig sat(true);
-    sat.reviews.answer(0, reviewOf(u"APPROVED"_s, false));
-    sat.settle();
-    EXPECT_FALSE(sat.c->canApprove());
-    EXPECT_FALSE(sat.c->canChangeQuestions());
-
-    ReviewRig noTests(true, false);
-    noTests.reviews.answer(0, reviewOf(u"HELD"_s));
-    noTests.settle();
-    EXPECT_TRUE(noTests.c->canApprove());
-    EXPECT_FALSE(noTests.c->canChangeQuestions());
 }
 
 TEST(TopicTestReviewController, ApprovingGoesThroughTheTaughtPageThenReloads)

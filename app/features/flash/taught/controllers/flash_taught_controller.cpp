@@ -7,6 +7,7 @@
 #include "app/core/services/test_service.h"
 #include "app/features/flash/flash_flag.h"
 #include "app/features/tests/choose/curated_test_draft.h"
+#include "app/features/tests/detail/controllers/paper_questions.h"
 #include "app/routes/app_routes.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
@@ -531,20 +532,7 @@ Job<> FlashTaughtController::editQuestions(FlashClassTopicTestDto test)
     draft.daily = false;
     draft.revealAnswers = true;
     draft.testId = test.testId;
-    if (detail->questions) {
-        for (const auto& entry : *detail->questions) {
-            if (!entry.question || !entry.question->id) continue;
-            const qm::api::QuestionDetail& question = *entry.question;
-            ChosenQuestion chosen;
-            chosen.id = *question.id;
-            chosen.stem = question.stem.value_or(QString());
-            if (question.questionType)
-                chosen.questionType = QString::fromLatin1(wireName(*question.questionType));
-            if (question.difficulty) chosen.difficulty = QString::fromLatin1(wireName(*question.difficulty));
-            chosen.pool = question.pool;
-            draft.chosen.push_back(std::move(chosen));
-        }
-    }
+    draft.chosen = paperQuestions(*detail);
     if (!_deps.toNamedForResult) co_return;
     auto shown = _deps.toNamedForResult(Routes::chooseTestQuestions, QVariant::fromValue(draft));
     const std::optional<QVariant> result = co_await std::move(shown);

@@ -39,14 +39,10 @@ using qm::api::FlashClassTopicTestDto;
 using qm::api::FlashTaughtSubtopicDto;
 using qm::api::FlashTaughtTopicDto;
 
-constexpr Space kTaughtPageMargin = Space::l;
 constexpr Space kTaughtCardGap = Space::m;  // between the cards of the page
 constexpr Space kTaughtInnerGap = Space::s; // between the parts of a card
 constexpr Space kTaughtSubtopicIndent = Space::xl;
 constexpr int kTaughtCardPadding = 16;
-constexpr int kTaughtSpinnerSize = 32;
-constexpr int kTaughtSpinnerStroke = 3;
-constexpr int kTaughtEmptyMessageWidth = 320;
 constexpr int kTaughtResultsBarHeight = 6;
 constexpr int kTaughtExpandIcon = 18;
 
@@ -549,39 +545,18 @@ void FlashTaughtView::build()
     bar.actions = {refresh};
     auto* appBar = new QMAppBar(QStringLiteral("Topics taught"), bar, this);
 
-    auto* body = new QStackedWidget(this);
-    auto* spinner = layout::Column{layout::Align{new QMSpinner(kTaughtSpinnerSize, kTaughtSpinnerStroke),
-                                                 Qt::AlignCenter}}
-                        .widget(body);
-    spinner->setObjectName(QStringLiteral("taught-spinner"));
-    body->addWidget(spinner);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto s = weak.lock()) s->launch(s->load());
-                                        });
-    errorState->setObjectName(QStringLiteral("taught-error"));
-    errorState->messageLabel()->setMinimumWidth(kTaughtEmptyMessageWidth);
-    errorState->messageLabel()->setAlignment(Qt::AlignCenter);
-    body->addWidget(errorState);
     auto* emptyState =
         new QMEmptyState(QStringLiteral("This course has no topics yet."), QMIconKind::hierarchy);
     emptyState->setObjectName(QStringLiteral("taught-empty"));
-    body->addWidget(emptyState);
-
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(QStringLiteral("taught-body"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(px(kTaughtPageMargin), px(kTaughtPageMargin), px(kTaughtPageMargin),
-                               px(kTaughtPageMargin) + QMBottomBar::inset(this));
-    auto* content = new QWidget;
-    content->setMaximumWidth(maxContentWidth);
-    centre->addStretch(0);
-    centre->addWidget(content, 1);
-    centre->addStretch(0);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
+    const DetailPageBody parts =
+        detailPageBody(this, QStringLiteral("taught"), QString(),
+                                            [weak] {
+                                                if (auto s = weak.lock()) s->launch(s->load());
+                                            },
+                                            maxContentWidth, QMBottomBar::inset(this), {emptyState});
+    QStackedWidget* body = parts.stack;
+    QMEmptyState* errorState = parts.error;
+    QWidget* content = parts.content;
 
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {

@@ -38,13 +38,9 @@ using qm::api::FlashTopicTestReviewQuestionDto;
 using qm::api::FlashTopicTestReviewSubtopicDto;
 using qm::api::QuestionOptionDto;
 
-constexpr Space kReviewPageMargin = Space::l;
 constexpr Space kReviewCardGap = Space::m;
 constexpr Space kReviewInnerGap = Space::s;
 constexpr int kReviewCardPadding = 16;
-constexpr int kReviewSpinnerSize = 32;
-constexpr int kReviewSpinnerStroke = 3;
-constexpr int kReviewEmptyMessageWidth = 320;
 constexpr int kReviewDifficultyBarHeight = 10;
 constexpr int kReviewCountColumn = 36;
 constexpr int kReviewTotalColumn = 40;
@@ -448,36 +444,15 @@ void TopicTestReviewView::build()
     bar.actions = {refresh};
     auto* appBar = new QMAppBar(QStringLiteral("Review topic test"), bar, this);
 
-    auto* body = new QStackedWidget(this);
-    auto* spinner = layout::Column{layout::Align{new QMSpinner(kReviewSpinnerSize, kReviewSpinnerStroke),
-                                                 Qt::AlignCenter}}
-                        .widget(body);
-    spinner->setObjectName(QStringLiteral("review-spinner"));
-    body->addWidget(spinner);
-    auto* errorState = new QMEmptyState(TopicTestReviewController::unreadable, QMIconKind::errorOutline,
-                                        QStringLiteral("Retry"), [weak] {
-                                            if (auto s = weak.lock()) s->launch(s->load());
-                                        });
-    errorState->setObjectName(QStringLiteral("review-error"));
-    errorState->messageLabel()->setMinimumWidth(kReviewEmptyMessageWidth);
-    errorState->messageLabel()->setAlignment(Qt::AlignCenter);
-    body->addWidget(errorState);
-
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(QStringLiteral("review-body"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(px(kReviewPageMargin), px(kReviewPageMargin), px(kReviewPageMargin),
-                               px(kReviewPageMargin));
-    auto* content = new QWidget;
-    content->setMaximumWidth(maxContentWidth);
-    centre->addStretch(0);
-    centre->addWidget(content, 1);
-    centre->addStretch(0);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
+    const DetailPageBody parts = detailPageBody(
+        this, QStringLiteral("review"), TopicTestReviewController::unreadable,
+                             [weak] {
+                                 if (auto s = weak.lock()) s->launch(s->load());
+                             },
+                             maxContentWidth);
+    QStackedWidget* body = parts.stack;
+    QMEmptyState* errorState = parts.error;
+    QWidget* content = parts.content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

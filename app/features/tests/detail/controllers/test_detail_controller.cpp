@@ -15,6 +15,7 @@
 #include "app/features/tests/choose/curated_test_draft.h"
 #include "app/features/tests/daily/daily_test_dialogs.h"
 #include "app/features/tests/daily/daily_tests.h"
+#include "app/features/tests/detail/controllers/paper_questions.h"
 #include "app/features/tests/detail/widgets/confirm_archive_class_test.h"
 #include "app/features/tests/mix/test_mix.h"
 #include "app/routes/app_routes.h"
@@ -918,20 +919,7 @@ Job<> TestDetailController::openEditQuestions()
     draft.revealAnswers = true;
     draft.daily = true;
     draft.testId = testId;
-    if (t->questions) {
-        for (const auto& entry : *t->questions) {
-            if (!entry.question || !entry.question->id) continue;
-            const qm::api::QuestionDetail& question = *entry.question;
-            ChosenQuestion chosen;
-            chosen.id = *question.id;
-            chosen.stem = question.stem.value_or(QString());
-            if (question.questionType)
-                chosen.questionType = QString::fromLatin1(wireName(*question.questionType));
-            if (question.difficulty) chosen.difficulty = QString::fromLatin1(wireName(*question.difficulty));
-            chosen.pool = question.pool;
-            draft.chosen.push_back(std::move(chosen));
-        }
-    }
+    draft.chosen = paperQuestions(*t);
     if (!_deps.toNamedForResult) co_return;
     auto shown = _deps.toNamedForResult(Routes::chooseTestQuestions, QVariant::fromValue(draft));
     const std::optional<QVariant> result = co_await std::move(shown);

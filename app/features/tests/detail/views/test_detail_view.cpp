@@ -32,15 +32,11 @@ namespace qm {
 
 namespace {
 
-constexpr Space kViewPageMargin = Space::l;
 constexpr Space kViewSectionGap = Space::m;
 constexpr int kViewCardPadding = 16;
-constexpr int kViewSpinnerSize = 32;
-constexpr int kViewSpinnerStroke = 3;
 constexpr int kViewSmallSpinnerSize = 22;
 constexpr int kViewChevronSize = 20;
 constexpr int kViewIconSize = 20;
-constexpr int kViewEmptyMessageWidth = 320;
 
 enum class ViewBodyPage : int { spinner = 0, error = 1, content = 2 };
 
@@ -296,35 +292,15 @@ void TestDetailView::build()
     bar.bottom = new RefreshingStrip(c->page.refreshing, c->page.loading);
     auto* appBar = new QMAppBar(QStringLiteral("Test"), bar, this);
 
-    auto* body = new QStackedWidget(this);
-    auto* spinner =
-        layout::Column{layout::Align{new QMSpinner(kViewSpinnerSize, kViewSpinnerStroke), Qt::AlignCenter}}
-            .widget(body);
-    spinner->setObjectName(QStringLiteral("test-detail-spinner"));
-    body->addWidget(spinner);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto s = weak.lock()) s->load();
-                                        });
-    errorState->setObjectName(QStringLiteral("test-detail-error"));
-    errorState->messageLabel()->setMinimumWidth(kViewEmptyMessageWidth);
-    errorState->messageLabel()->setAlignment(Qt::AlignCenter);
-    body->addWidget(errorState);
-
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(QStringLiteral("test-detail-body"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(px(kViewPageMargin), px(kViewPageMargin), px(kViewPageMargin),
-                               px(kViewPageMargin) + QMBottomBar::inset(this));
-    auto* content = new QWidget;
-    content->setMaximumWidth(maxContentWidth);
-    centre->addStretch(0);
-    centre->addWidget(content, 1);
-    centre->addStretch(0);
-    scroll->setWidget(page);
-    body->addWidget(scroll);
+    const DetailPageBody parts = detailPageBody(
+        this, QStringLiteral("test-detail"), QString(),
+                             [weak] {
+                                 if (auto s = weak.lock()) s->load();
+                             },
+                             maxContentWidth, QMBottomBar::inset(this));
+    QStackedWidget* body = parts.stack;
+    QMEmptyState* errorState = parts.error;
+    QWidget* content = parts.content;
 
     bindText(errorState->messageLabel(), [c] { return c->page().errorMessage(); });
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {

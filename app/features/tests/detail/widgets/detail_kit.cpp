@@ -4,12 +4,17 @@
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_spinner.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,6 +31,10 @@ constexpr int kKitTickRowHeight = 52;
 constexpr int kKitRowPadding = 8;
 constexpr int kKitFocusRingWidth = 2;
 constexpr int kKitSelectedAlpha = 40;
+constexpr Space kKitPageMargin = Space::l;
+constexpr int kKitSpinnerSize = 32;
+constexpr int kKitSpinnerStroke = 3;
+constexpr int kKitEmptyMessageWidth = 320;
 
 QColor kitSecondaryTextColor() { return QMTagColorsOf::secondaryText(activeTheme()); }
 
@@ -38,6 +47,44 @@ void kitDrawFocusRing(QPainter& p, const QRectF& rect, qreal radius)
 }
 
 } // namespace
+
+DetailPageBody detailPageBody(QWidget* parent, const QString& name, const QString& errorMessage,
+                              std::function<void()> retry, int maxContentWidth, int bottomInset,
+                              const QList<QWidget*>& extraPages)
+{
+    DetailPageBody out;
+    out.stack = new QStackedWidget(parent);
+    auto* spinner =
+        layout::Column{layout::Align{new QMSpinner(kKitSpinnerSize, kKitSpinnerStroke), Qt::AlignCenter}}
+            .widget(out.stack);
+    spinner->setObjectName(name + QStringLiteral("-spinner"));
+    out.stack->addWidget(spinner);
+    out.error =
+        new QMEmptyState(errorMessage, QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
+    out.error->setObjectName(name + QStringLiteral("-error"));
+    out.error->messageLabel()->setMinimumWidth(kKitEmptyMessageWidth);
+    out.error->messageLabel()->setAlignment(Qt::AlignCenter);
+    out.stack->addWidget(out.error);
+    for (QWidget* extra : extraPages)
+        out.stack->addWidget(extra);
+
+    auto* scroll = new QScrollArea(out.stack);
+    scroll->setObjectName(name + QStringLiteral("-body"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(px(kKitPageMargin), px(kKitPageMargin), px(kKitPageMargin),
+                               px(kKitPageMargin) + bottomInset);
+    out.content = new QWidget;
+    out.content->setMaximumWidth(maxContentWidth);
+    centre->addStretch(0);
+    centre->addWidget(out.content, 1);
+    centre->addStretch(0);
+    scroll->setWidget(page);
+    out.stack->addWidget(scroll);
+    return out;
+}
 
 QMLabel* detailText(const QString& text, DetailText style, QWidget* parent)
 {

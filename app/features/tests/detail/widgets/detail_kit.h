@@ -20,9 +20,12 @@
 
 #include <functional>
 
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace qm {
+
+class QMEmptyState;
 
 enum class DetailText { headline, title, body, bodyStrong, secondary, small, error, caution };
 
@@ -34,6 +37,20 @@ inline const QColor green{0x1E, 0x9E, 0x5A};
 inline const QColor amber{0xE0, 0xA1, 0x00};
 inline const QColor red{0xD6, 0x45, 0x45};
 } // namespace detailColors
+
+// The body of a page that loads: a stack of a spinner (page 0), an error state with a Retry
+// button (page 1), any `extraPages` in order, and last a scroll area whose centred `content`
+// column is at most `maxContentWidth` wide. The parts are named `<name>-spinner`,
+// `<name>-error` and `<name>-body`; `bottomInset` is added to the bottom margin.
+struct DetailPageBody
+{
+    QStackedWidget* stack = nullptr;
+    QMEmptyState* error = nullptr;
+    QWidget* content = nullptr;
+};
+DetailPageBody detailPageBody(QWidget* parent, const QString& name, const QString& errorMessage,
+                              std::function<void()> retry, int maxContentWidth, int bottomInset = 0,
+                              const QList<QWidget*>& extraPages = {});
 
 // A holder whose content `make` builds; rebuilt (one run per event-loop turn) whenever an
 // observable that `make` read changes; hidden while `make` gives null.
