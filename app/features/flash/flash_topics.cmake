@@ -3,6 +3,7 @@
 target_sources(qm_app PRIVATE
   features/flash/topics/flash_choice_widgets.h
   features/flash/topics/flash_choice_widgets.cpp
+  features/flash/topics/flash_topic_pages.h
   features/flash/topics/flash_topics_binding.h
   features/flash/topics/flash_topics_binding.cpp
   features/flash/topics/flash_topics_controller.h

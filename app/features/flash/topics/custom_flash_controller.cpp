@@ -33,22 +33,16 @@ void CustomFlashController::load()
     launch(runLoad(), QStringLiteral("the custom Flash topics"));
 }
 
+flashpages::Pages<qm::api::FlashTopicStateDto> CustomFlashController::pages()
+{
+    return {loading, error, states, page, totalPages, loadingMore, _run};
+}
+
 Job<> CustomFlashController::runLoad()
 {
-    loading.set(true);
-    error.set(std::nullopt);
-    const quint64 run = ++_run;
-    try {
-        const auto answer = co_await _in.flash->topicStates(_in.spaceId, _in.courseId, 0);
-        if (run != _run) co_return;
-        states.set(answer.items.value_or(std::vector<qm::api::FlashTopicStateDto>{}));
-        page.set(0);
-        totalPages.set(answer.totalPages.value_or(1));
-    } catch (...) {
-        if (run != _run) co_return;
-        error.set(ApiErrorMapper::map(std::current_exception()).message);
-    }
-    loading.set(false);
+    return flashpages::loadFirstPage(
+        pages(), [this](qint64 at) { return _in.flash->topicStates(_in.spaceId, _in.courseId, at); },
+        [](const auto&) {});
 }
 
 void CustomFlashController::loadMore()
@@ -60,22 +54,8 @@ void CustomFlashController::loadMore()
 
 Job<> CustomFlashController::runLoadMore()
 {
-    const quint64 run = _run;
-    try {
-        const auto answer = co_await _in.flash->topicStates(_in.spaceId, _in.courseId, page() + 1);
-        if (run != _run) { // read afresh meanwhile: this page belongs to the old list
-            loadingMore.set(false);
-            co_return;
-        }
-        states.update([&answer](std::vector<qm::api::FlashTopicStateDto>& list) {
-            if (answer.items) list.insert(list.end(), answer.items->begin(), answer.items->end());
-        });
-        page.set(page() + 1);
-        if (answer.totalPages) totalPages.set(*answer.totalPages);
-    } catch (...) {
-        NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
-    }
-    loadingMore.set(false);
+    return flashpages::loadNextPage(
+        pages(), [this](qint64 at) { return _in.flash->topicStates(_in.spaceId, _in.courseId, at); });
 }
 
 void CustomFlashController::setMode(const QString& value)

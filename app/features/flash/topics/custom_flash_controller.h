@@ -20,6 +20,7 @@
 // page closed opens nothing and shows nothing. The "flash_topic_states" switch is read once.
 #include "app/core/services/content_hierarchy_service.h"
 #include "app/core/services/flash_service.h"
+#include "app/features/flash/topics/flash_topic_pages.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/flash_topic_state_dto.h"
@@ -107,6 +108,7 @@ public:
     void start();
 
 private:
+    flashpages::Pages<qm::api::FlashTopicStateDto> pages();
     [[nodiscard]] Job<> runLoad();
     [[nodiscard]] Job<> runLoadMore();
     [[nodiscard]] Job<> runSubtopics(QString topicId);

@@ -61,14 +61,7 @@ QWidget* customTopicChoices(CustomFlashController* c, std::weak_ptr<CustomFlashC
             }
         },
         Space::none);
-    auto* more = new QMButton(
-        QStringLiteral("Show more topics"),
-                       [weak] {
-                           if (auto custom = weak.lock()) custom->loadMore();
-                       },
-                       QMButtonVariant::text);
-    more->setObjectName(QStringLiteral("custom-more"));
-    bindVisible(more, [c] { return c->hasMore(); });
+    auto* more = flashpages::moreTopicsButton(QStringLiteral("custom-more"), QMButtonVariant::text, c, weak);
     bindEnabled(more, [c] { return !c->loadingMore(); });
     auto* inner = layout::Column{rows, layout::Align{more, Qt::AlignLeft}}.spacing(Space::xs).widget();
     auto* card = new QMCard(inner, kCustomCardPadding);
@@ -95,14 +88,8 @@ QWidget* customSubtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlas
     QObject::connect(topic, &QComboBox::activated, topic, [topic, weak](int index) {
         if (auto custom = weak.lock()) custom->chooseSubtopicTopic(topic->itemData(index).toString());
     });
-    auto* more = new QMButton(
-        QStringLiteral("Show more topics"),
-                       [weak] {
-                           if (auto custom = weak.lock()) custom->loadMore();
-                       },
-                       QMButtonVariant::text);
-    more->setObjectName(QStringLiteral("custom-subtopic-more"));
-    bindVisible(more, [c] { return c->hasMore(); });
+    auto* more =
+        flashpages::moreTopicsButton(QStringLiteral("custom-subtopic-more"), QMButtonVariant::text, c, weak);
     bindEnabled(more, [c] { return !c->loadingMore(); });
 
     auto* status = flashpages::rebuilt(
@@ -258,13 +245,7 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
     list->addWidget(start);
     list->addStretch(1);
 
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    flashpages::attachPage(this, appBar, body);
 }
 
 } // namespace qm

@@ -1,9 +1,11 @@
 #include "app/features/flash/topics/flash_choice_widgets.h"
 
+#include "app/core/screen/bind.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_spinner.h"
 
@@ -235,6 +237,33 @@ void settleFocus(QWidget* pressed)
         return;
     }
     if (page->isAncestorOf(focused)) page->setFocus(Qt::OtherFocusReason);
+}
+
+void attachPage(QWidget* page, QWidget* appBar, QWidget* body)
+{
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{body, 1},
+    }.spacing(Space::none).attachTo(page);
+    // clang-format on
+}
+
+QMButton* moreButton(const QString& objectName, QMButtonVariant variant, std::function<void()> loadMore,
+                     std::function<bool()> hasMore)
+{
+    auto* more = new QMButton(QStringLiteral("Show more topics"), std::move(loadMore), variant);
+    more->setObjectName(objectName);
+    bindVisible(more, std::move(hasMore));
+    return more;
+}
+
+void endList(QVBoxLayout* list, QMButton* more, const Observable<bool>& loadingMore)
+{
+    bindProperty(more, &QMButton::setBusy, loadingMore);
+    list->addWidget(more, 0, Qt::AlignHCenter);
+    list->addStretch(1);
 }
 
 QWidget* spinnerPage(const QString& objectName)

@@ -12,6 +12,7 @@
 #include "app/core/screen/layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_tones.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -19,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,9 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace qm {
+template <class T>
+class Observable;
+class QMButton;
 class QMCard;
 class QMIconView;
 class QMSpinner;
@@ -60,6 +65,28 @@ QWidget* spinnerPage(const QString& objectName);
 // event-loop turn) whenever an observable that `fill` read changes. Bindings made inside the
 // rows follow their own reads only.
 QWidget* rebuilt(std::function<void(QVBoxLayout*)> fill, Space gap = Space::m);
+// Lays a page out: its app bar above its body, which takes the rest of the height.
+void attachPage(QWidget* page, QWidget* appBar, QWidget* body);
+
+// A "Show more topics" button named `objectName`: a press runs `loadMore`; it shows only while
+// `hasMore` holds.
+QMButton* moreButton(const QString& objectName, QMButtonVariant variant, std::function<void()> loadMore,
+                     std::function<bool()> hasMore);
+// The same for a paged controller's list (its loadMore() and hasMore()); a press after the
+// controller has gone does nothing.
+template <class Controller>
+QMButton* moreTopicsButton(const QString& objectName, QMButtonVariant variant, Controller* c,
+                           std::weak_ptr<Controller> weak)
+{
+    return moreButton(
+        objectName, variant,
+        [weak = std::move(weak)] {
+            if (auto live = weak.lock()) live->loadMore();
+        },
+        [c] { return c->hasMore(); });
+}
+// Ends a page's list with `more`, centred and busy while `loadingMore`, and the free space.
+void endList(QVBoxLayout* list, QMButton* more, const Observable<bool>& loadingMore);
 
 // A row of joined segments, one of which is selected (no tick mark). Each segment is named
 // `key` + "-" + its value; the row itself is named `key`.

@@ -43,24 +43,19 @@ void FlashPickerController::onInit() { load(); }
 
 void FlashPickerController::load() { launch(runLoad(), QStringLiteral("the flash picker's topics")); }
 
+flashpages::Pages<qm::api::FlashTopicDto> FlashPickerController::pages()
+{
+    return {loading, error, topics, page, totalPages, loadingMore, _run};
+}
+
 Job<> FlashPickerController::runLoad()
 {
-    loading.set(true);
-    error.set(std::nullopt);
-    const quint64 run = ++_run;
-    try {
-        const auto answer = co_await _in.flash->topics(_in.spaceId, _in.courseId, 0);
-        if (run != _run) co_return;
-        topics.set(answer.items.value_or(std::vector<qm::api::FlashTopicDto>{}));
-        wholeCourseQuestions.set(answer.wholeCourseQuestions.value_or(0));
-        restricted.set(answer.restricted.value_or(false));
-        page.set(0);
-        totalPages.set(answer.totalPages.value_or(1));
-    } catch (...) {
-        if (run != _run) co_return;
-        error.set(ApiErrorMapper::map(std::current_exception()).message);
-    }
-    loading.set(false);
+    return flashpages::loadFirstPage(
+        pages(), [this](qint64 at) { return _in.flash->topics(_in.spaceId, _in.courseId, at); },
+        [this](const auto& answer) {
+            wholeCourseQuestions.set(answer.wholeCourseQuestions.value_or(0));
+            restricted.set(answer.restricted.value_or(false));
+        });
 }
 
 void FlashPickerController::loadMore()
@@ -72,22 +67,8 @@ void FlashPickerController::loadMore()
 
 Job<> FlashPickerController::runLoadMore()
 {
-    const quint64 run = _run;
-    try {
-        const auto answer = co_await _in.flash->topics(_in.spaceId, _in.courseId, page() + 1);
-        if (run != _run) { // read afresh meanwhile: this page belongs to the old list
-            loadingMore.set(false);
-            co_return;
-        }
-        topics.update([&answer](std::vector<qm::api::FlashTopicDto>& list) {
-            if (answer.items) list.insert(list.end(), answer.items->begin(), answer.items->end());
-        });
-        page.set(page() + 1);
-        if (answer.totalPages) totalPages.set(*answer.totalPages);
-    } catch (...) {
-        NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
-    }
-    loadingMore.set(false);
+    return flashpages::loadNextPage(
+        pages(), [this](qint64 at) { return _in.flash->topics(_in.spaceId, _in.courseId, at); });
 }
 
 void FlashPickerController::startWholeCourse() { startWith(startingWhole, std::nullopt); }

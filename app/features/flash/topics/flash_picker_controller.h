@@ -18,6 +18,7 @@
 // nothing. A session the service starts without its ids counts as refused. The two switches are
 // read once, when the binding makes the controller.
 #include "app/core/services/flash_service.h"
+#include "app/features/flash/topics/flash_topic_pages.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/flash_topic_dto.h"
@@ -85,6 +86,7 @@ public:
 
 private:
     void startWith(const QString& marker, std::optional<QString> topicId);
+    flashpages::Pages<qm::api::FlashTopicDto> pages();
     [[nodiscard]] Job<> runLoad();
     [[nodiscard]] Job<> runLoadMore();
     [[nodiscard]] Job<> runStart(std::optional<QString> topicId);

@@ -97,25 +97,11 @@ FlashPickerView::FlashPickerView(std::shared_ptr<FlashPickerController> controll
         },
         kPickGap));
 
-    auto* more = new QMButton(
-        QStringLiteral("Show more topics"),
-                       [weak] {
-                           if (auto picker = weak.lock()) picker->loadMore();
-                       },
-                       QMButtonVariant::secondary);
-    more->setObjectName(QStringLiteral("flash-pick-more"));
-    bindVisible(more, [c] { return c->hasMore(); });
-    bindProperty(more, &QMButton::setBusy, c->loadingMore);
-    list->addWidget(more, 0, Qt::AlignHCenter);
-    list->addStretch(1);
+    auto* more =
+        flashpages::moreTopicsButton(QStringLiteral("flash-pick-more"), QMButtonVariant::secondary, c, weak);
+    flashpages::endList(list, more, c->loadingMore);
 
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    flashpages::attachPage(this, appBar, body);
 }
 
 } // namespace qm

@@ -15,6 +15,23 @@
 
 namespace qm {
 
+namespace {
+
+// What every flash topics page takes from its route: the space, the course, the title passed
+// along and the navigator.
+template <class Inputs>
+Inputs flashRouteInputs(const RouteContext& route)
+{
+    Inputs inputs;
+    inputs.spaceId = route.param(QStringLiteral("spaceId"));
+    inputs.courseId = route.param(QStringLiteral("courseId"));
+    inputs.routeTitle = flashpages::routeTitle(route.arguments);
+    inputs.navigator = route.navigator;
+    return inputs;
+}
+
+} // namespace
+
 std::optional<QString> flashpages::routeTitle(const QVariant& arguments)
 {
     if (arguments.typeId() != QMetaType::QVariantMap) return std::nullopt;
@@ -26,11 +43,7 @@ std::optional<QString> flashpages::routeTitle(const QVariant& arguments)
 void FlashTopicsBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
-    FlashTopicsController::Inputs inputs;
-    inputs.spaceId = route.param(QStringLiteral("spaceId"));
-    inputs.courseId = route.param(QStringLiteral("courseId"));
-    inputs.routeTitle = flashpages::routeTitle(route.arguments);
-    inputs.navigator = route.navigator;
+    auto inputs = flashRouteInputs<FlashTopicsController::Inputs>(route);
     inputs.clock = &route.clock();
     registry->lazyPut<FlashTopicsController>([registry, inputs]() mutable {
         inputs.statesOn = flash::flashTopicStatesEnabled(registry);
@@ -42,11 +55,7 @@ void FlashTopicsBinding::dependencies(const RouteContext& route)
 void CustomFlashBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
-    CustomFlashController::Inputs inputs;
-    inputs.spaceId = route.param(QStringLiteral("spaceId"));
-    inputs.courseId = route.param(QStringLiteral("courseId"));
-    inputs.routeTitle = flashpages::routeTitle(route.arguments);
-    inputs.navigator = route.navigator;
+    auto inputs = flashRouteInputs<CustomFlashController::Inputs>(route);
     registry->lazyPut<CustomFlashController>([registry, inputs]() mutable {
         inputs.statesOn = flash::flashTopicStatesEnabled(registry);
         inputs.flash = registry->find<FlashService>();
@@ -58,11 +67,7 @@ void CustomFlashBinding::dependencies(const RouteContext& route)
 void FlashPickerBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
-    FlashPickerController::Inputs inputs;
-    inputs.spaceId = route.param(QStringLiteral("spaceId"));
-    inputs.courseId = route.param(QStringLiteral("courseId"));
-    inputs.routeTitle = flashpages::routeTitle(route.arguments);
-    inputs.navigator = route.navigator;
+    auto inputs = flashRouteInputs<FlashPickerController::Inputs>(route);
     registry->lazyPut<FlashPickerController>([registry, inputs]() mutable {
         FeatureFlagService* flags = registry->findOrNull<FeatureFlagService>().get();
         inputs.followSourceMode = flags && testMixControlsEnabled(flags, registry);

@@ -23,6 +23,7 @@
 // The "flash_topic_states" switch is read once, when the binding makes the controller.
 #include "app/core/services/flash_service.h"
 #include "app/features/flash/topic_states.h"
+#include "app/features/flash/topics/flash_topic_pages.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/flash_topic_state_dto.h"
@@ -104,6 +105,7 @@ public:
     void openPicker();
 
 private:
+    flashpages::Pages<qm::api::FlashTopicStateDto> pages();
     [[nodiscard]] Job<> runLoad();
     [[nodiscard]] Job<> runLoadMore();
     [[nodiscard]] Job<> runStartRecommended();

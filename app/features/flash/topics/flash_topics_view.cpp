@@ -334,25 +334,11 @@ FlashTopicsView::FlashTopicsView(std::shared_ptr<FlashTopicsController> controll
             }
         },
         Space::xl));
-    auto* more = new QMButton(
-        QStringLiteral("Show more topics"),
-                       [weak] {
-                           if (auto topics = weak.lock()) topics->loadMore();
-                       },
-                       QMButtonVariant::secondary);
-    more->setObjectName(QStringLiteral("flash-topics-more"));
-    bindVisible(more, [c] { return c->hasMore(); });
-    bindProperty(more, &QMButton::setBusy, c->loadingMore);
-    list->addWidget(more, 0, Qt::AlignHCenter);
-    list->addStretch(1);
+    auto* more = flashpages::moreTopicsButton(QStringLiteral("flash-topics-more"), QMButtonVariant::secondary,
+                                                             c, weak);
+    flashpages::endList(list, more, c->loadingMore);
 
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    flashpages::attachPage(this, appBar, body);
 }
 
 } // namespace qm
