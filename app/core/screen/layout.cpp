@@ -4,7 +4,10 @@
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -192,6 +195,23 @@ QWidget* Form::widget(QWidget* parent) const
     auto* holder = new QWidget(parent);
     attachTo(holder);
     return holder;
+}
+
+QVBoxLayout* scrolledColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap)
+{
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* holder = new QWidget(content);
+    holder->setMaximumWidth(maxWidth);
+    auto* column = static_cast<QVBoxLayout*>(Column{}.spacing(gap).attachTo(holder));
+    constexpr int grow = 100; // the column takes the width the stretches around it leave
+    Row{Stretch{1}, Grow{holder, grow}, Stretch{1}}.spacing(Space::none).margins(Space::l).attachTo(content);
+    scroll->setWidget(content);
+    body->addWidget(scroll);
+    return column;
 }
 
 } // namespace qm::layout

@@ -31,6 +31,8 @@
 class QBoxLayout;
 class QFormLayout;
 class QLayout;
+class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace qm {
@@ -213,6 +215,10 @@ private:
     Space _horizontal = Space::m;
     Space _vertical = Space::s;
 };
+
+// A page's scrolled body: a column at most `maxWidth` wide, centred, with the page margin, on a
+// scroll area named `objectName` added to `body`. Gives the column for the page's cards.
+QVBoxLayout* scrolledColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap);
 
 } // namespace layout
 } // namespace qm

@@ -86,22 +86,7 @@ QWidget* accountChevron() { return new ChevronView({}, kAcctChevronSize); }
 
 QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap)
 {
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(maxWidth);
-    auto* column = static_cast<QVBoxLayout*>(layout::Column{}.spacing(gap).attachTo(holder));
-    constexpr int grow = 100; // the column takes the width the stretches around it leave
-    layout::Row{layout::Stretch{1}, layout::Grow{holder, grow}, layout::Stretch{1}}
-        .spacing(Space::none)
-        .margins(Space::l)
-        .attachTo(content);
-    scroll->setWidget(content);
-    body->addWidget(scroll);
-    return column;
+    return layout::scrolledColumn(body, objectName, maxWidth, gap);
 }
 
 QWidget* accountDivider()
