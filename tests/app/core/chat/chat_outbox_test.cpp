@@ -127,7 +127,9 @@ TEST_F(ChatOutboxTest, NetworkFailuresRetryAfterFiveTenTwentyFortyThenSixtySecon
         advance(std::chrono::seconds(wait) - 1ms);
         EXPECT_EQ(int(bodies.size()), expected);
         advance(1ms);
-        EXPECT_EQ(int(bodies.size()), ++expected);
+        ++expected; // the retry's send goes through the database thread first: wait for it
+        EXPECT_TRUE(qm::testing::spinUntil([&] { return int(bodies.size()) == expected; }, 2000))
+            << bodies.size();
     }
     down = false;
     advance(60s);
