@@ -252,4 +252,15 @@ QString ApiErrorMapper::logSummary(std::exception_ptr failure)
     }
 }
 
+std::optional<int> ApiErrorMapper::httpStatusOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const qm::api::ApiException& error) {
+        return error.statusCode();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 } // namespace qm

@@ -58,6 +58,10 @@ public:
 
     static std::optional<ChatPolicyDemand> chatPolicyRequired(const std::exception& failure);
 
+    // The HTTP status of a failed call (with or without an error body), or nothing for a failure
+    // that is not an HTTP answer.
+    static std::optional<int> httpStatusOf(std::exception_ptr failure);
+
     // What a failure was, for log records, without anything the server or the user sent: an
     // HTTP failure by its kind and status ("badResponse (status 401)"), anything else by its
     // text (failureText).

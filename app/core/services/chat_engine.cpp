@@ -1,5 +1,6 @@
 #include "app/core/services/chat_engine.h"
 
+#include "app/core/services/api_error_mapper.h"
 #include "app/core/services/app_lifecycle_service.h"
 #include "app/core/services/auth_service.h"
 #include "app/core/services/cache/cache_service.h"
@@ -43,17 +44,6 @@ T required(std::optional<T> value)
 {
     if (!value) throw ChatStateError(kNoAnswer);
     return std::move(*value);
-}
-
-std::optional<int> statusOf(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const qm::api::ApiException& error) {
-        return error.statusCode();
-    } catch (...) {
-        return std::nullopt;
-    }
 }
 
 // Deletes a finished stream later: a stream may end inside one of its own callbacks.
@@ -536,7 +526,7 @@ void ChatEngine::liveDown(std::exception_ptr error)
     retire(std::move(_liveStream));
     _liveParser.reset();
     live.set(false);
-    if (error && statusOf(error) == 404) {
+    if (error && ApiErrorMapper::httpStatusOf(error) == 404) {
         if (chatOn()) _liveUnsupported = true;
         return;
     }

@@ -33,17 +33,6 @@ constexpr int kFlashHomeClockDigits = 2;
 constexpr int kFlashHomeLastHour = 23;
 constexpr int kFlashHomeLastMinute = 59;
 
-std::optional<int> flashHomeStatusOf(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const qm::api::ApiException& error) {
-        return error.statusCode();
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 bool flashHomeHasIds(const std::optional<QString>& spaceId, const std::optional<QString>& courseId)
 {
     return spaceId && !spaceId->isEmpty() && courseId && !courseId->isEmpty();
@@ -350,7 +339,7 @@ Job<> FlashController::recommendedJob(qm::api::FlashTodaySubjectDto subject)
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         _deps.showError(ApiErrorMapper::map(failure).message);
-        const auto status = flashHomeStatusOf(failure);
+        const auto status = ApiErrorMapper::httpStatusOf(failure);
         // The server refused the subject's start: its row shows the server's new state.
         if (status == conflictStatus || status == unprocessableStatus)
             detach(flash->refreshToday(), lcFlashHome(), QStringLiteral("refreshing today's Flash"));

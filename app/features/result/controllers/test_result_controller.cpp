@@ -40,17 +40,6 @@ bool resultIsOpenDispute(const qm::api::FlagSummary& flag)
            flag.status == qm::api::FlagSummaryStatusEnum::ESCALATED;
 }
 
-std::optional<int> resultHttpStatusOf(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const qm::api::ApiException& error) {
-        return error.statusCode();
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 QString resultNonEmptyOr(const std::optional<QString>& text, const QString& fallback)
 {
     return text && !text->isEmpty() ? *text : fallback;
@@ -355,7 +344,8 @@ Job<qm::api::FlashSessionDto> TestResultController::startAnother(qm::api::FlashO
         refused = std::current_exception();
     }
     // The remembered topic no longer fits the course (422): forget it and start without it.
-    if (resultHttpStatusOf(refused) != kResultRetryWithoutTopicStatus) std::rethrow_exception(refused);
+    if (ApiErrorMapper::httpStatusOf(refused) != kResultRetryWithoutTopicStatus)
+        std::rethrow_exception(refused);
     auto forget = flash->rememberTopic(space, course, std::nullopt);
     co_await std::move(forget);
     auto again = flash->start(space, course, mode);
