@@ -1,5 +1,6 @@
 #include "app/core/screen/layout.h"
 
+#include "theme/theme_host.h"
 #include "widgets/qm_label.h"
 
 #include <QBoxLayout>
@@ -212,6 +213,19 @@ QVBoxLayout* scrolledColumn(QStackedWidget* body, const QString& objectName, int
     scroll->setWidget(content);
     body->addWidget(scroll);
     return column;
+}
+
+QWidget* divider()
+{
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    watchTheme(line, [line] {
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, activeTheme().colorScheme.outlineVariant);
+        line->setPalette(palette);
+    });
+    return line;
 }
 
 } // namespace qm::layout

@@ -220,5 +220,8 @@ private:
 // scroll area named `objectName` added to `body`. Gives the column for the page's cards.
 QVBoxLayout* scrolledColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap);
 
+// A one-pixel horizontal rule in the theme's divider colour (it follows light and dark).
+QWidget* divider();
+
 } // namespace layout
 } // namespace qm

@@ -89,18 +89,7 @@ QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, 
     return layout::scrolledColumn(body, objectName, maxWidth, gap);
 }
 
-QWidget* accountDivider()
-{
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    watchTheme(line, [line] {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, activeTheme().colorScheme.outlineVariant);
-        line->setPalette(palette);
-    });
-    return line;
-}
+QWidget* accountDivider() { return layout::divider(); }
 
 // --- AccountRow
 

@@ -190,18 +190,7 @@ QMLabel* text(const QString& text, Text style, QWidget* parent)
 
 QColor secondaryColor() { return QMTagColorsOf::secondaryText(activeTheme()); }
 
-QWidget* divider()
-{
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    watchTheme(line, [line] {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, activeTheme().colorScheme.outlineVariant);
-        line->setPalette(palette);
-    });
-    return line;
-}
+QWidget* divider() { return layout::divider(); }
 
 void holdsFocus(QWidget* page)
 {
