@@ -472,8 +472,11 @@ TEST_F(AvatarScreens, QueuePagesRejectsAndApproves)
     ASSERT_TRUE(screen.click(QStringLiteral("picture-approve-") + second));
     ASSERT_TRUE(
         screen.waitUntil([&] { return !screen.find(QStringLiteral("picture-queue-row-") + second); }));
-    EXPECT_EQ(screen.find<qm::AvatarChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label(),
-              QStringLiteral("Waiting (21)"));
+    // The count follows on the next binding round, after the rows.
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.find<qm::AvatarChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label() ==
+               QStringLiteral("Waiting (21)");
+    })) << screen.find<qm::AvatarChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label().toStdString();
 
     // "Show more" lists the rest without skipping the pictures that moved up.
     for (const int rows : {20, 21}) {
