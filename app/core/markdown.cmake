@@ -10,6 +10,7 @@ add_library(qm_core_markdown OBJECT
   core/widgets/markdown_inline_syntaxes.cpp
   core/widgets/markdown_document.h
   core/widgets/markdown_document.cpp
+  core/widgets/height_for_width_memo.h
   core/widgets/markdown_body.h
   core/widgets/markdown_body.cpp
   core/widgets/markdown_plain_text.h

@@ -85,7 +85,7 @@ void MarkdownBody::rebuild()
     };
     setAccessibleName(MarkdownV1View::stripToPlainText(_text));
     _laidOutWidth = -1;
-    _hfwWidth = -1;
+    _heights.clear();
     if (width() > 0) {
         layoutAt(width());
         placeWidgets();
@@ -125,13 +125,13 @@ void MarkdownBody::placeWidgets()
 int MarkdownBody::heightForWidth(int width) const
 {
     if (!_doc) return 0;
-    if (width == _hfwWidth) return _hfwHeight;
+    if (const std::optional<int> known = _heights.find(width)) return *known;
     // The document stays laid out at the width asked for: layouts ask for the width they
     // are about to give.
     layoutAt(width);
-    _hfwWidth = width;
-    _hfwHeight = int(std::ceil(_doc->document().size().height()));
-    return _hfwHeight;
+    const int height = int(std::ceil(_doc->document().size().height()));
+    _heights.store(width, height);
+    return height;
 }
 
 QSize MarkdownBody::sizeHint() const
@@ -150,7 +150,7 @@ bool MarkdownBody::event(QEvent* e)
         QTextDocument& d = _doc->document();
         d.markContentsDirty(0, d.characterCount());
         _laidOutWidth = -1;
-        _hfwWidth = -1;
+        _heights.clear();
         layoutAt(width());
         placeWidgets();
         updateGeometry();

@@ -3,6 +3,8 @@
 // the widgets of its block slots (scrolling math, figures, images) where their object
 // characters stand. Not selectable; its height follows its width. It is rebuilt when the
 // theme, the app text scale or the reading scale changes.
+#include "app/core/widgets/height_for_width_memo.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -59,8 +61,7 @@ private:
     qreal _scale = 1.0;
     bool _builtWithSource = false;
     mutable int _laidOutWidth = -1;
-    mutable int _hfwWidth = -1;
-    mutable int _hfwHeight = 0;
+    mutable HeightForWidthMemo _heights;
 };
 
 } // namespace qm

@@ -121,7 +121,7 @@ void ProjectorType::rebuild()
     };
     setAccessibleName(plainText());
     _laidOutWidth = -1;
-    _hfwWidth = -1;
+    _heights.clear();
     if (width() > 0) {
         layoutAt(width());
         placeWidgets();
@@ -148,11 +148,11 @@ void ProjectorType::placeWidgets()
 int ProjectorType::heightForWidth(int width) const
 {
     if (!_doc) return 0;
-    if (width == _hfwWidth) return _hfwHeight;
+    if (const std::optional<int> known = _heights.find(width)) return *known;
     layoutAt(width);
-    _hfwWidth = width;
-    _hfwHeight = int(std::ceil(_doc->document().size().height()));
-    return _hfwHeight;
+    const int height = int(std::ceil(_doc->document().size().height()));
+    _heights.store(width, height);
+    return height;
 }
 
 QSize ProjectorType::sizeHint() const
@@ -171,7 +171,7 @@ bool ProjectorType::event(QEvent* e)
         QTextDocument& d = _doc->document();
         d.markContentsDirty(0, d.characterCount());
         _laidOutWidth = -1;
-        _hfwWidth = -1;
+        _heights.clear();
         layoutAt(width());
         placeWidgets();
         updateGeometry();

@@ -8,6 +8,8 @@
 //   auto* stem = new qm::ProjectorType(question.stem, {.size = 34, .weight = 600, .lineHeight = 1.3});
 //
 // Figures load through the QuestionFigureSource above it (the review screen installs one).
+#include "app/core/widgets/height_for_width_memo.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -73,8 +75,7 @@ private:
     std::unique_ptr<MarkdownDocument> _doc;
     std::vector<QWidget*> _widgets;
     mutable int _laidOutWidth = -1;
-    mutable int _hfwWidth = -1;
-    mutable int _hfwHeight = 0;
+    mutable HeightForWidthMemo _heights;
 };
 
 } // namespace qm
