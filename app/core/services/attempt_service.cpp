@@ -725,6 +725,12 @@ QCoro::Task<TimeUpHandIn> AttemptService::submitAtTimeUp(QString attemptId)
     co_return handIn;
 }
 
+std::optional<int> AttemptService::timeUpDropped(const QString& attemptId) const
+{
+    if (!_timedUp.contains(attemptId)) return std::nullopt;
+    return _dropped.value(attemptId);
+}
+
 // ---- Flash answers ---------------------------------------------------------------------------
 
 QCoro::Task<FlashAnswer> AttemptService::saveFlashAnswer(QString attemptId,

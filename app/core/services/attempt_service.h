@@ -125,6 +125,9 @@ public:
     // Throws UnsentAnswersError (nothing handed in) while answers are not on the server.
     [[nodiscard]] QCoro::Task<qm::api::ScoreDto> submitAttempt(QString attemptId);
     [[nodiscard]] QCoro::Task<TimeUpHandIn> submitAtTimeUp(QString attemptId);
+    // Once the server said "TIME_UP" for the attempt: how many of its answers it never took
+    // (a voluntary hand-in that met the end of the time goes ahead without them).
+    std::optional<int> timeUpDropped(const QString& attemptId) const;
 
     [[nodiscard]] QCoro::Task<FlashAnswer> saveFlashAnswer(QString attemptId,
                                                            std::optional<QString> previousOptionId,

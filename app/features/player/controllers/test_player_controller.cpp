@@ -562,6 +562,10 @@ QCoro::Task<int> runHandInCall(HandInCall call)
     } else {
         auto handIn = call.attempts->submitAttempt(call.attemptId);
         co_await std::move(handIn);
+        // The hand-in's own sends may have met the end of the time: the student hears of the
+        // answers the server did not take, as at any time-up hand-in.
+        if (const std::optional<int> dropped = call.attempts->timeUpDropped(call.attemptId))
+            notSaved = *dropped;
     }
     // The attempt is handed in: its flags are forgotten without holding up the result page.
     detach(call.preferences->clearFlagsFor(call.attemptId), lcPlayer(), QStringLiteral("forget the flags"));
@@ -615,7 +619,7 @@ void TestPlayerController::completeHandIn(int answersNotSaved)
     _completed = true;
     _retryTimer.cancel();
     stopTicker();
-    if (_noticeWanted) {
+    if (_noticeWanted || answersNotSaved >= 0) {
         handedInOnTimeUp.set(true);
         const int notSaved = std::max(answersNotSaved, _timeUpDropped);
         if (_deps.infoNotice)

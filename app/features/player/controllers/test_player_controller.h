@@ -236,7 +236,7 @@ private:
     // The hand-in: one at a time (joined by the time-up hand-in, refused to a second submit).
     HandInKind kindNow() const;
     [[nodiscard]] Job<bool> runHandIn(HandInKind kind);
-    // answersNotSaved: -1 when the hand-in does not tell (a plain one).
+    // answersNotSaved: -1 when the server never said the time was up (a plain hand-in).
     void completeHandIn(int answersNotSaved);
     void failHandIn(const QString& message);
     [[nodiscard]] Job<> handInOnTimeUp();

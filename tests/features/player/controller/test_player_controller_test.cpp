@@ -292,6 +292,24 @@ TEST_F(Player, TimeUpFromASaveRacingAVoluntarySubmitHandsInOnceWithOneNotice)
     EXPECT_TRUE(player->handedInOnTimeUp.peek());
 }
 
+TEST_F(Player, AVoluntaryHandInWhoseOwnSendMeetsTheEndOfTheTimeSaysWhatWasLost)
+{
+    open();
+    offline = true;
+    player->selectOption("q2", "q2-b");
+    settleUntil([this] { return syncOf("q2") == SyncStatus::pendingRetry; });
+    // Back online after the end of the time: the hand-in carries q2 itself and meets "TIME_UP".
+    offline = false;
+    timeOver = true;
+    player->submit();
+    settleUntil([this] { return !replacedBy.empty(); });
+    EXPECT_EQ(submitPosts(), 1);
+    EXPECT_EQ(replacedBy.size(), 1u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front(), TestPlayerController::timeUpNoticeFor(1));
+    EXPECT_TRUE(player->handedInOnTimeUp.peek());
+}
+
 TEST_F(Player, TimeUpWhileOfflineLocksTheInputsAndHandsInWhenTheNetworkIsBack)
 {
     timedByServer(1min);
