@@ -8,7 +8,6 @@
 
 #include <QLoggingCategory>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -107,17 +106,15 @@ TEST_F(PendingTestsServiceTest, AnAnswerThatASignOutOvertookIsDropped)
 
 TEST_F(PendingTestsServiceTest, OnlyTheNewestRefreshSetsTheCount)
 {
-    auto calls = std::make_shared<std::atomic<int>>(0);
-    service().route("GET", "/api/v1/tests", [calls](const FakeRequest&) {
-        if (++*calls == 1) {
-            // The older answer comes last.
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            return FakeResponse::json(200, pageOf(9));
-        }
-        return FakeResponse::json(200, pageOf(3));
+    // The older answer comes last. A request takes its route when it is recorded, so the newer
+    // refresh, sent after the older one was seen, gets the quick route.
+    service().route("GET", "/api/v1/tests", [](const FakeRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return FakeResponse::json(200, pageOf(9));
     });
     const auto older = qm::testing::startTask(pending->refresh(qm::CachePolicy::savedOnly));
     ASSERT_TRUE(service().waitForRequestTo("GET", "/api/v1/tests").has_value());
+    service().json("GET", "/api/v1/tests", 200, pageOf(3));
     const auto newer = qm::testing::startTask(pending->refresh());
     qm::testing::spinUntil([&] { return older->done && newer->done; });
     ASSERT_TRUE(older->succeeded());
