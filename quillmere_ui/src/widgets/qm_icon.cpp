@@ -607,6 +607,18 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(12, 17.5), QPointF(16, 21));
         p.drawPolyline(QPolygonF({QPointF(8, 11.5), QPointF(11, 8.5), QPointF(13, 10.5), QPointF(16, 7.5)}));
         return;
+    case QMIconKind::boltFilled: {
+        QPainterPath bolt;
+        bolt.moveTo(13.5, 2);
+        bolt.lineTo(4.5, 13.5);
+        bolt.lineTo(11, 13.5);
+        bolt.lineTo(9.5, 22);
+        bolt.lineTo(19.5, 9.5);
+        bolt.lineTo(12.8, 9.5);
+        bolt.closeSubpath();
+        p.fillPath(bolt, p.pen().color());
+        return;
+    }
     }
 }
 

@@ -94,6 +94,8 @@ enum class QMIconKind {
     chevronLeft,
     copy,
     presenter,
+    // Today's Flash card.
+    boltFilled,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -8,11 +8,10 @@
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -27,33 +26,6 @@ constexpr Space kFlashCardLineGap = Space::xxs;
 const QColor kFlashCardAccentBlue(0x1E, 0x6F, 0xD9);
 const QColor kFlashCardReadyLight(0x1E, 0x9E, 0x5A);
 const QColor kFlashCardReadyDark(0x5F, 0xD4, 0x9A);
-
-// A lightning bolt in the accent blue.
-class FlashCardBolt : public QWidget
-{
-public:
-    explicit FlashCardBolt(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(kFlashCardBoltSize, kFlashCardBoltSize);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(width() / 24.0, height() / 24.0);
-        QPainterPath bolt;
-        bolt.moveTo(13.5, 2);
-        bolt.lineTo(4.5, 13.5);
-        bolt.lineTo(11, 13.5);
-        bolt.lineTo(9.5, 22);
-        bolt.lineTo(19.5, 9.5);
-        bolt.lineTo(12.8, 9.5);
-        bolt.closeSubpath();
-        p.fillPath(bolt, kFlashCardAccentBlue);
-    }
-};
 
 StyleOf flashCardHeadingStyle()
 {
@@ -116,7 +88,9 @@ void TodayFlashCard::rebuild()
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(px(kFlashCardRowGap));
-    rowLayout->addWidget(new FlashCardBolt(row), 0, Qt::AlignTop);
+    rowLayout->addWidget(
+        new QMIconView(QMIconKind::boltFilled, kFlashCardBoltSize, kFlashCardAccentBlue, row), 0,
+        Qt::AlignTop);
     rowLayout->addLayout(lines, 1);
     rowLayout->addWidget(new ChevronView({}, kFlashCardChevronSize, row), 0, Qt::AlignVCenter);
 
