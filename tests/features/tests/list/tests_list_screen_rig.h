@@ -185,8 +185,20 @@ protected:
         return screen.registry().findOrNull<TestsListController>();
     }
 
-    std::size_t requestCount() { return screen.service().requestsTo("GET", "/api/v1/tests").size(); }
-    FakeRequest lastRequest() { return screen.service().requestsTo("GET", "/api/v1/tests").back(); }
+    // The list's own reads. The page also refreshes the count of tests still to sit (a page of
+    // one), whenever its answer comes: those are left out.
+    std::vector<FakeRequest> listRequests()
+    {
+        std::vector<FakeRequest> list = screen.service().requestsTo("GET", "/api/v1/tests");
+        std::erase_if(list, [](const FakeRequest& r) { return r.queryValue("size") == "1"; });
+        return list;
+    }
+    std::size_t requestCount() { return listRequests().size(); }
+    FakeRequest lastRequest()
+    {
+        const std::vector<FakeRequest> list = listRequests();
+        return list.empty() ? FakeRequest{} : list.back();
+    }
 
     // The text of a label (or of a badge's) named `name` inside `parent`.
     static QString textOf(QWidget* parent, const QString& name)
