@@ -122,8 +122,14 @@ TEST_F(ChatOutboxTest, NetworkFailuresRetryAfterFiveTenTwentyFortyThenSixtySecon
     EXPECT_EQ(bodies.size(), 1u);
     EXPECT_EQ(rows()[0].lastError, QString(ApiError::networkMessage));
     int expected = 1;
+    // The next retry is set once the failed send is written back: the clock moves after that.
+    const auto retrySet = [&] {
+        return qm::testing::spinUntil([&] { return chat->retryCount() == expected && chat->retryPending(); },
+                                      2000);
+    };
     for (int wait : {5, 10, 20, 40, 60, 60}) {
         SCOPED_TRACE(wait);
+        ASSERT_TRUE(retrySet()) << chat->retryCount();
         advance(std::chrono::seconds(wait) - 1ms);
         EXPECT_EQ(int(bodies.size()), expected);
         advance(1ms);
@@ -131,6 +137,7 @@ TEST_F(ChatOutboxTest, NetworkFailuresRetryAfterFiveTenTwentyFortyThenSixtySecon
         EXPECT_TRUE(qm::testing::spinUntil([&] { return int(bodies.size()) == expected; }, 2000))
             << bodies.size();
     }
+    ASSERT_TRUE(retrySet()) << chat->retryCount();
     down = false;
     advance(60s);
     ASSERT_TRUE(qm::testing::spinUntil([&] { return rows().empty(); }, 2000)) << bodies.size();

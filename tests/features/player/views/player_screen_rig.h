@@ -387,7 +387,8 @@ protected:
         activate();
         return screen.waitUntil([this, id] {
             auto c = controller(id);
-            return c && !c->loading.peek();
+            // The page follows the controller on the next binding round.
+            return c && !c->loading.peek() && !screen.find(QStringLiteral("player-loading"));
         });
     }
 
