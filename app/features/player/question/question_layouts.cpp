@@ -227,7 +227,10 @@ bool ContinuousQuestionsLayout::scrollTo(const PlayerScrollRequest& request)
     if (!card || card->objectName() != request.key) return false;
     if (!card->isVisible()) card->show();
     if (blanksOnTheWay) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int top = card->mapTo(_scroll->widget(), QPoint(0, 0)).y();
+    // A question that opens a section comes into sight with its section's heading.
+    QWidget* head = _sectionHeads[std::size_t(request.index)];
+    QWidget* anchor = head ? head : card;
+    const int top = anchor->mapTo(_scroll->widget(), QPoint(0, 0)).y();
     const int target =
         qBound(0, top - int(_scroll->viewport()->height() * request.viewportFraction), bar->maximum());
     _scrollAnimation->stop();
@@ -254,12 +257,17 @@ void ContinuousQuestionsLayout::rebuild()
     _idle->stop();
     _cards.assign(questions.size(), nullptr);
     _slots.assign(questions.size(), nullptr);
+    _sectionHeads.assign(questions.size(), nullptr);
     _built = 0;
     _nextToBuild = 0;
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     for (int i = 0; i < int(questions.size()); ++i) {
-        if (auto section = _controller.sectionStartingAt(i)) column->addWidget(new SectionHeader(*section));
+        if (auto section = _controller.sectionStartingAt(i)) {
+            auto* head = new SectionHeader(*section);
+            column->addWidget(head);
+            _sectionHeads[std::size_t(i)] = head;
+        }
         if (_controller.startsPassageGroup(i)) {
             column->addWidget(new PassageMarker(_controller, i));
             column->addSpacing(px(Space::s));

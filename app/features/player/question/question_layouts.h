@@ -142,7 +142,8 @@ private:
     QWidget* _list = nullptr;
     PassagePanel* _panel;
     std::vector<QuestionCard*> _cards;
-    std::vector<QWidget*> _slots; // the card, or the blank slot holding its place
+    std::vector<QWidget*> _slots;        // the card, or the blank slot holding its place
+    std::vector<QWidget*> _sectionHeads; // the heading of the section a question opens, or null
     std::vector<QString> _builtIds;
     QVBoxLayout* _column = nullptr;
     QTimer* _idle;

@@ -62,6 +62,11 @@ TEST_F(QuestionLayoutsTest, SectionHeadersOnceWhenScrollingAndOverEveryQuestionO
     auto* maths = screen.find<SectionHeader>(QStringLiteral("section-header-0"));
     ASSERT_TRUE(maths);
     EXPECT_FALSE(maths->showsWarning()); // no counts given
+    // The page opens on the first question with its section's heading whole in sight.
+    screen.settle();
+    auto* layout = screen.find<ContinuousQuestionsLayout>(QStringLiteral("continuous-questions"));
+    ASSERT_TRUE(layout);
+    EXPECT_GE(maths->mapTo(layout->scrollArea()->viewport(), QPoint(0, 0)).y(), 0);
     EXPECT_EQ(visibleCount(screen.page(), "section-header-1"), 1);
     // A section without a last position still starts where it starts, titled with its letter.
     auto* extra = screen.find<SectionHeader>(QStringLiteral("section-header-2"));
