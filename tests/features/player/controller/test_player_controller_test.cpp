@@ -332,6 +332,7 @@ TEST_F(Player, TimeUpWhileOfflineLocksTheInputsAndHandsInWhenTheNetworkIsBack)
 
     // Still offline at the first retry: the state lasts.
     advance(TestPlayerController::firstHandInRetry);
+    settleUntil([this] { return !player->submitting.peek(); }); // that retry has failed
     EXPECT_TRUE(player->timeUp.peek());
     EXPECT_TRUE(replacedBy.empty());
 
