@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +33,15 @@ QString demoDay(qint64 fromToday) { return QDate::currentDate().addDays(fromToda
 QString demoInstant(qint64 fromNowSeconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(fromNowSeconds).toString(Qt::ISODate);
+}
+
+// A moment earlier today as Lagos counts days (UTC+1): a minute ago, or the day's first second
+// when the day is younger than that.
+QString demoEarlierToday()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime lagosMidnight(now.addSecs(3600).date(), QTime(0, 0), Qt::UTC);
+    return std::max(now.addSecs(-60), lagosMidnight.addSecs(-3600)).toString(Qt::ISODate);
 }
 
 // The second page of Mechanics: one topic at each further step of its topic test, dated from
@@ -103,7 +113,7 @@ QJsonArray mechanicsSecondPage()
         QJsonObject{{"topicId", "topic-elasticity"},
                     {"title", "Elasticity"},
                     {"state", "PREPARING"},
-                    {"tickedAt", demoInstant(-60)},
+                    {"tickedAt", demoEarlierToday()},
                     {"recentAnswered", 0},
                     {"recentRight", 0},
                     {"recentSittings", 0}},
