@@ -16,9 +16,11 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace qm {
 
@@ -515,7 +517,11 @@ void TestPlayerController::onNetworkBack()
 {
     if (loading.peek() || _completed) return;
     if (timeUp.peek()) {
-        if (submitting.peek()) return;
+        if (submitting.peek()) {
+            // The hand-in under way may still fail on the cut it started under.
+            _networkBackDuringHandIn = true;
+            return;
+        }
         _retryTimer.cancel();
         retryHandIn();
         return;
@@ -641,7 +647,11 @@ void TestPlayerController::failHandIn(const QString& message)
 {
     error.set(message);
     submitting.set(false);
-    if (timeUp.peek()) {
+    if (timeUp.peek() && std::exchange(_networkBackDuringHandIn, false)) {
+        // The network came back while this try was failing: the next one goes at once.
+        _retryTimer.cancel();
+        QTimer::singleShot(0, this, [this] { retryHandIn(); });
+    } else if (timeUp.peek()) {
         // The time is over: keep trying until the server has the attempt.
         scheduleHandInRetry();
     } else if (_deadline && !_completed) {

@@ -272,10 +272,11 @@ private:
     std::chrono::milliseconds _retryDelay = firstHandInRetry;
     bool _idleHeld = false;
     bool _handingIn = false;
-    bool _noticeWanted = false; // the running hand-in ends the time: the notice follows it
-    bool _completed = false;    // handed in: nothing more happens on this page
-    int _timeUpDropped = 0;     // answers the server refused once the time was over
-    SharedTask<int> _flight;    // gives the answers not saved, -1 when not told
+    bool _noticeWanted = false;            // the running hand-in ends the time: the notice follows it
+    bool _networkBackDuringHandIn = false; // a failing hand-in is tried again at once
+    bool _completed = false;               // handed in: nothing more happens on this page
+    int _timeUpDropped = 0;                // answers the server refused once the time was over
+    SharedTask<int> _flight;               // gives the answers not saved, -1 when not told
     // Latest save per question: an older save's outcome never overwrites a newer one's state.
     QMap<QString, quint64> _saveSeq;
     quint64 _nextSaveSeq = 0;

@@ -346,6 +346,33 @@ TEST_F(Player, TimeUpWhileOfflineLocksTheInputsAndHandsInWhenTheNetworkIsBack)
     EXPECT_EQ(notices, std::vector<QString>{TestPlayerController::timeUpNoticeFor(1)});
 }
 
+TEST_F(Player, TheNetworkBackWhileAHandInRetryIsFailingTriesAgainAtOnce)
+{
+    timedByServer(1min);
+    open();
+    offline = true;
+    player->selectOption("q1", "q1-b");
+    settleUntil([this] { return syncOf("q1") == SyncStatus::pendingRetry; });
+    timeOver = true;
+    advance(61s);
+    settleUntil([this] { return player->error.peek().has_value(); });
+
+    // The network returns while the first retry is on its way, and that retry still fails.
+    offline = false;
+    submitFails = 1;
+    holdRequestsTo(kSubmitPath);
+    advance(TestPlayerController::firstHandInRetry);
+    ASSERT_TRUE(player->submitting.peek());
+    network->markServedFromStaleCache(std::chrono::minutes(1));
+    network->markOnline();
+    settle();
+    release();
+    // The next try goes at once, not after the next step of the back-off (the clock stands).
+    settleUntil([this] { return !replacedBy.empty(); });
+    EXPECT_EQ(handIns, 1);
+    EXPECT_EQ(replacedBy, std::vector<QString>{kResultRoute});
+}
+
 TEST_F(Player, AFailedTimeUpHandInIsTriedAgainOnATimer)
 {
     timedByServer(30s);
