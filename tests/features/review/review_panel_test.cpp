@@ -70,6 +70,9 @@ protected:
         if (panel) rig.screen.waitUntil([&] { return !panel->reviewBusy.peek(); }, 2000);
         if (panel) panel->onClose();
         host->shut();
+        // A poll already sent when the page closed gets its answer here, not after the
+        // application is gone.
+        rig.screen.waitUntil([] { return false; }, 300);
     }
 
     ReviewSessionPanel& make()
