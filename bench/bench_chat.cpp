@@ -5,9 +5,9 @@
 //   - the channel list with unread counts from a store of 100 channels and 500,000 messages
 //     (target: at most 5 ms), with the same read done raw;
 //   - 10 MB of event stream through the reader (target: at least 100 MB/s).
+#include "app/core/chat/chat_event_stream.h"
 #include "app/core/local_db/app_database.h"
 #include "app/core/local_db/chat_store.h"
-#include "app/core/services/chat_event_stream.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -9,8 +9,8 @@
 //                                real secure store (needs a Secret Service, see below)
 //   BM_KeyringRead               one real secure-store read (only with a Secret Service on the
 //                                session bus, e.g. under dbus-run-session with gnome-keyring)
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/keychain_secure_store.h"
 #include "platform/storage/memory_secure_store.h"

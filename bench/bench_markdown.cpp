@@ -2,7 +2,7 @@
 // and the same question with every formula replaced by plain words, in one run; prints the
 // ratio and the absolute time (targets: at most 3x the plain text, at most 5 ms), and the
 // layout of one formula alone.
-#include "app/core/widgets/markdown_v1_view.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "platform/math/math_formula.h"
 #include "platform/state/registry.h"
 

@@ -7,10 +7,10 @@
 //   question at a time.
 // The rich test has a formula in every stem and option and a figure in every fifth stem.
 // Targets: open <= 2x the plain screen and <= 150 ms; next <= 16 ms.
+#include "app/core/attempts/attempt_service.h"
 #include "app/core/local_db/app_database.h"
+#include "app/core/preferences/test_player_preference_service.h"
 #include "app/core/seams/question_figure_store.h"
-#include "app/core/services/attempt_service.h"
-#include "app/core/services/test_player_preference_service.h"
 #include "app/features/player/controllers/test_player_controller.h"
 #include "app/features/player/question/question_card.h"
 #include "app/features/player/views/test_player_view.h"

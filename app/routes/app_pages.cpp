@@ -1,6 +1,8 @@
 #include "app/routes/app_pages.h"
 
-#include "app/core/services/feature_flag_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/features/account/bindings/account_hub_binding.h"
 #include "app/features/account/bindings/avatar_builder_binding.h"
 #include "app/features/account/bindings/avatar_picture_queue_binding.h"
@@ -70,8 +72,6 @@
 #include "app/features/tests/list/tests_list_view.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
-#include "app/routes/app_routes.h"
-#include "app/routes/feature_switches.h"
 #include "app/routes/route_guards.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "app/routes/route_guards.h"
 
+#include "app/core/common/notice_service.h"
+#include "app/core/navigation/routes.h"
 #include "app/core/seams/chat_policy_service.h"
-#include "app/core/services/notice_service.h"
-#include "app/core/services/token_storage_service.h"
-#include "app/routes/app_routes.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"

@@ -1,8 +1,8 @@
 // The home feed's derived values and where its entries lead.
-#include "app/core/services/attention_center_service.h"
-#include "app/core/services/attention_service.h"
+#include "app/core/glance/attention_center_service.h"
+#include "app/core/glance/attention_service.h"
+#include "app/core/navigation/routes.h"
 #include "app/features/home/controllers/home_controller.h"
-#include "app/routes/app_routes.h"
 #include "qt_printers.h"
 #include "quillmere_api_client/api/attention_api.h"
 #include "quillmere_api_client/src/fake_transport.h"

@@ -1,7 +1,7 @@
 // The application's route table and its guards: which entry a path opens, which guards each
 // entry carries, and what the sign-in guard and the feature gate do.
+#include "app/core/navigation/routes.h"
 #include "app/routes/app_pages.h"
-#include "app/routes/app_routes.h"
 #include "app/routes/route_guards.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"

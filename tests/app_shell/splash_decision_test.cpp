@@ -1,7 +1,7 @@
 // The splash decision: where each start goes, and that it always ends in exactly one
 // replacement of the whole stack, at most one page on top.
+#include "app/core/navigation/routes.h"
 #include "app/features/splash/controllers/splash_controller.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/clock.h"
 #include "qt_printers.h"
 #include "task_probe.h"

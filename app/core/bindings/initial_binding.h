@@ -29,7 +29,7 @@
 //
 // Nothing is caught: a constructor that throws ends dependencies() (and start-up); what was
 // registered before stays. UI thread only; the box and the registry outlive the objects.
-#include "app/core/services/auth_service.h"
+#include "app/core/session/auth_service.h"
 
 #include <memory>
 

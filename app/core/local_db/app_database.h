@@ -13,9 +13,9 @@
 // a job is synchronous code over the connection, so a transaction is one job and nothing from
 // outside can come between its statements. Nested transactions join the outer one.
 // Use from the UI thread. Logger: "qm.localdb".
+#include "app/core/cache/cache_store.h"
 #include "app/core/local_db/local_tables.h"
 #include "app/core/local_db/sql_worker.h"
-#include "app/core/services/cache/cache_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/core/platform/local_auth_table.h"
 
-#include "app/core/services/pin_hasher.h"
+#include "app/core/app_lock/pin_hasher.h"
 
 #include <string>
 

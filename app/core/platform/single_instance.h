@@ -25,7 +25,7 @@
 //
 // Tests make two instances in one process with their own server name (start(args, name)).
 // UI thread only (it needs the event loop to hear handed-over links).
-#include "app/core/services/deep_link_service.h"
+#include "app/core/deep_links/deep_link_service.h"
 
 #include <QObject>
 #include <QString>

@@ -37,7 +37,7 @@
 // Runs are Jobs: launch them through the controller (or await them in its jobs), so nothing of
 // a run touches the Loadable after its owner closed. The Loadable must outlive the scope the
 // runs are launched into (a member of the controller that launches them).
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/job.h"

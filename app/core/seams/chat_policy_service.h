@@ -1,6 +1,6 @@
 #pragma once
 // ChatPolicyService: what the rest of the application uses of the chat-policy gate. The chat
-// engine's ChatPolicyKeeper (app/core/services/chat_policy_keeper.h) implements it and is
+// engine's ChatPolicyKeeper (app/core/chat/chat_policy_keeper.h) implements it and is
 // registered under it; passChatPolicy and throughChatPolicy there are the doors for callers
 // that open a conversation from elsewhere.
 //

@@ -4,7 +4,7 @@
 //
 //   if (auto pending = registry.findOrNull<qm::PendingTestsRefresher>())
 //       co_await pending->refresh(qm::CachePolicy::savedOnly);   // the warm-up's saved look
-#include "app/core/services/cache/cache_policy.h"
+#include "app/core/cache/cache_policy.h"
 
 #include <QCoro/QCoroTask>
 

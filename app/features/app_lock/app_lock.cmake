@@ -1,6 +1,6 @@
 # The app lock's screens: the gate over the application with its lock screen, the PIN page
 # "/home/account/app-lock-pin" and the offer to lock again after sign-in. The lock screen's
-# controller is built with the lock itself (core/app_lock.cmake). Included from
+# controller is built with the lock itself (core/app_lock/app_lock.cmake). Included from
 # app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
   features/app_lock/widgets/keyed_pin_field.h

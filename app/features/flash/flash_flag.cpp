@@ -1,7 +1,7 @@
 #include "app/features/flash/flash_flag.h"
 
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/flash_service.h"
+#include "app/core/flash/flash_service.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "platform/state/registry.h"
 
 namespace qm::flash {

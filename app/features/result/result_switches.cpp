@@ -1,7 +1,7 @@
 #include "app/features/result/result_switches.h"
 
-#include "app/core/services/chat_switches.h"
-#include "app/core/services/feature_flag_service.h"
+#include "app/core/chat/chat_switches.h"
+#include "app/core/preferences/feature_flag_service.h"
 
 namespace qm {
 

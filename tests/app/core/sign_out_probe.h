@@ -1,7 +1,7 @@
 #pragma once
 // Sign-out steps that write down when they ran (and the user id they were given), for the
 // tests of the two sign-outs.
-#include "app/core/services/sign_out_steps.h"
+#include "app/core/session/sign_out_steps.h"
 #include "platform/state/registry.h"
 
 #include <QStringList>

@@ -2,11 +2,11 @@
 // available, else the fingerprint switch, never both), the fingerprint switch, the PIN switch
 // following the saved record, the "Lock after" choice, the class and credit rows, a failed
 // load, the update check and the avatar after the profile page. Shots under shots/account/.
-#include "app/core/services/app_lock_record.h"
-#include "app/core/services/text_scale_service.h"
+#include "app/core/app_lock/app_lock_record.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/preferences/text_scale_service.h"
 #include "app/features/account/controllers/account_hub_controller.h"
 #include "app/features/account/views/account_hub_view.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"

@@ -3,11 +3,12 @@
 // EXIF-turned photo (cropper, checking, refusal), the set preview (locked, animals, the grid of
 // built avatars), the moderation queue (paging, rejecting, approving, failure, empty) and the
 // per-space picture switch. Every state worth looking at is saved under shots/avatars/.
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
+#include "app/core/organisation/people/profile_service.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "app/core/screen/bind.h"
-#include "app/core/services/avatar_picture_service.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/navigation_service.h"
-#include "app/core/services/profile_service.h"
 #include "app/features/account/bindings/avatar_builder_binding.h"
 #include "app/features/account/bindings/avatar_picture_queue_binding.h"
 #include "app/features/account/bindings/avatar_picture_upload_binding.h"
@@ -24,7 +25,6 @@
 #include "app/features/account/views/avatar_set_preview_view.h"
 #include "app/features/account/views/avatar_switch_section.h"
 #include "app/features/account/views/picture_note.h"
-#include "app/routes/app_routes.h"
 #include "avatar_test_support.h"
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"

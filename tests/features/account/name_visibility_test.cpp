@@ -3,11 +3,11 @@
 // nickname (unchanged after trimming sends nothing, blanks clear it, a refused one shows under
 // the field), the staff lock (past or future), a 409 that brings the lock in, the real-names
 // notices, and the report menu's sheet title and cancel. Shots under shots/account/.
-#include "app/core/services/name_visibility_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/features/account/controllers/name_visibility_controller.h"
 #include "app/features/account/views/name_report_menu.h"
 #include "app/features/account/views/name_visibility_view.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"

@@ -1,8 +1,8 @@
 // The picture upload page's rules over fake service calls and a fake clock: reading a picture's
 // size (a turned photo included), the size rules of choosing, the cropper's geometry, the size
 // cap of the cropped picture, the refusals, the polling of the check and closing meanwhile.
+#include "app/core/organisation/people/avatar_picture_service.h"
 #include "app/core/platform/phone_face_check.h"
-#include "app/core/services/avatar_picture_service.h"
 #include "app/features/account/controllers/avatar_picture_upload_controller.h"
 #include "app/features/account/views/avatar_cropper.h"
 #include "avatar_test_support.h"

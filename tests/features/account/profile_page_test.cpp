@@ -3,9 +3,9 @@
 // on the page's clock, at most 10 re-reads, stopping when the status moves on or the page
 // closes), the picture rows and notes, and the upload page answering "build". Shots under
 // shots/account/.
+#include "app/core/navigation/routes.h"
 #include "app/features/account/controllers/profile_controller.h"
 #include "app/features/account/views/profile_view.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "qt_printers.h"

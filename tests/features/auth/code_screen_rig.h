@@ -5,12 +5,13 @@
 // placeholders whose key is "placeholder" and whose text is their path.
 #pragma once
 
-#include "app/core/services/auth_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/session_warmup_service.h"
-#include "app/core/services/sign_out_marker.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/deep_links/session_warmup_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/sign_out_marker.h"
+#include "app/core/session/token_storage_service.h"
 #include "app/features/auth/bindings/auth_binding.h"
 #include "app/features/auth/bindings/forgot_password_binding.h"
 #include "app/features/auth/bindings/reset_password_binding.h"
@@ -22,7 +23,6 @@
 #include "app/features/auth/views/verify_email_card.h"
 #include "app/features/auth/views/verify_email_landing_view.h"
 #include "app/features/auth/views/verify_email_nudge_view.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "platform/state/navigator.h"

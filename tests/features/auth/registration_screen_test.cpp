@@ -4,7 +4,7 @@
 // ways back to the sign-in page, and a second submit while one runs.
 #include "sign_in_test_rig.h"
 
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "app/features/auth/views/auth_message_banner.h"
 #include "qt_printers.h"
 #include "widgets/qm_button.h"

@@ -4,7 +4,7 @@
 // wrong code gets the server's error; and each request is traced to its account.
 #include "sign_in_test_rig.h"
 
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "demo_accounts.h"
 #include "qt_printers.h"
 

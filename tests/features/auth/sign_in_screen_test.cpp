@@ -5,7 +5,7 @@
 // e-mail-code link, the invite-link dialog, and a second submit while one runs.
 #include "sign_in_test_rig.h"
 
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "app/features/auth/views/auth_message_banner.h"
 #include "platform/state/overlays.h"
 #include "qt_printers.h"

@@ -3,7 +3,7 @@
 // as a signed-in user, or its failure inside the card) and "Later".
 #include "code_screen_rig.h"
 
-#include "app/core/services/session_warmup_service.h"
+#include "app/core/deep_links/session_warmup_service.h"
 #include "qt_printers.h"
 
 #include <QDateTime>

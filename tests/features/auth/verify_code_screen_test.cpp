@@ -4,7 +4,7 @@
 // a registration and from the home card.
 #include "code_screen_rig.h"
 
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "app/features/auth/controllers/email_code.h"
 #include "app/features/auth/controllers/verify_code_controller.h"
 #include "qt_printers.h"

@@ -1,7 +1,7 @@
 // The flash demo data read through the real services over HTTP: every answer reads as its
 // model, and the demo's question figures come down as pictures that decode.
-#include "app/core/services/flash_service.h"
-#include "app/core/services/question_figure_service.h"
+#include "app/core/flash/flash_service.h"
+#include "app/core/flash/question_figure_service.h"
 #include "box_settle.h"
 #include "demo_data.h"
 #include "fake_service.h"

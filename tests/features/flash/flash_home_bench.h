@@ -7,8 +7,8 @@
 //   FlashHomeBench bench(service);
 //   auto c = bench.controller();          // registered, so its init and close hooks run
 //   bench.close();                         // the page goes
-#include "app/core/services/flash_service.h"
-#include "app/core/services/vasker_preference_service.h"
+#include "app/core/flash/flash_service.h"
+#include "app/core/preferences/vasker_preference_service.h"
 #include "app/features/flash/home/flash_controller.h"
 #include "box_settle.h"
 #include "fake_service.h"

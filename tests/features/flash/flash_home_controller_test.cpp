@@ -2,7 +2,7 @@
 // data: what the load gathers, where a tap on a subject leads, one start at a time, nothing
 // after the page closed, the refresh after a refused recommended start, the sources requests
 // and choices, and the daily reminder with its time picker.
-#include "app/routes/app_routes.h"
+#include "app/core/navigation/routes.h"
 #include "demo_data.h"
 #include "flash_home_bench.h"
 #include "qt_printers.h"

@@ -3,11 +3,11 @@
 // courses, the plain page without the daily Flash, the loading, error and empty states, the
 // busy row while a start runs, the source sheet, the custom subject choice, the reminder and the
 // mascot setting. Shots under shots/flash-home/.
+#include "app/core/navigation/routes.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/reminder_time_dialog.h"
 #include "app/routes/app_pages.h"
-#include "app/routes/app_routes.h"
 #include "flash_home_bench.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"

@@ -1,9 +1,9 @@
 // The practice mascot's staff preview: who may see it, the stage and its lines, the nine tiles,
 // replays and reduced motion, through the controller and the page in the screen harness. Shots
 // under shots/flash-home/.
+#include "app/core/navigation/routes.h"
 #include "app/features/flash/home/vasker_preview_controller.h"
 #include "app/features/flash/home/vasker_preview_view.h"
-#include "app/routes/app_routes.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"
 #include "qt_printers.h"

@@ -1,7 +1,7 @@
 // The flash switches as a tree, today's Flash texts, the ready line and the practice mascot's
 // reactions and lines.
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/flash_service.h"
+#include "app/core/flash/flash_service.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "app/features/flash/flash_flag.h"
 #include "app/features/flash/today_flash.h"
 #include "app/features/flash/topic_states.h"

@@ -4,15 +4,15 @@
 // it closes the page under test). Shots go to shots/flash/.
 #pragma once
 
-#include "app/core/services/content_hierarchy_service.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/flash_service.h"
-#include "app/core/services/storage_writes.h"
+#include "app/core/content/content_hierarchy_service.h"
+#include "app/core/flash/flash_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/storage_writes.h"
 #include "app/features/flash/topics/custom_flash_view.h"
 #include "app/features/flash/topics/flash_picker_view.h"
 #include "app/features/flash/topics/flash_topics_binding.h"
 #include "app/features/flash/topics/flash_topics_view.h"
-#include "app/routes/app_routes.h"
 #include "box_settle.h"
 #include "screen_harness.h"
 

@@ -3,16 +3,16 @@
 // them off), the two pages on their own routes and stand-ins for the pages they open.
 #pragma once
 
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/flash_service.h"
-#include "app/core/services/question_bank_service.h"
-#include "app/core/services/test_service.h"
+#include "app/core/flash/flash_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/study_bank/question_bank_service.h"
+#include "app/core/test_review/test_service.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/flash/taught/bindings/flash_taught_binding.h"
 #include "app/features/flash/taught/bindings/topic_test_review_binding.h"
 #include "app/features/flash/taught/views/flash_taught_view.h"
 #include "app/features/flash/taught/views/topic_test_review_view.h"
-#include "app/routes/app_routes.h"
 #include "platform/storage/key_value_box.h"
 #include "quillmere_api_client/api/feature_flags_api.h"
 #include "quillmere_api_client/api/flash_api.h"

@@ -2,11 +2,11 @@
 // prompt at once, cancel and retry as often as wanted, no usable Windows Hello, what opens
 // after unlocking (an invite only as a valid token, a route only when the table knows it) and
 // the way back to the password. Shots under shots/lock/.
-#include "app/core/services/biometric_service.h"
+#include "app/core/app_lock/biometric_service.h"
+#include "app/core/navigation/routes.h"
 #include "app/features/lock/bindings/lock_binding.h"
 #include "app/features/lock/controllers/lock_controller.h"
 #include "app/features/lock/views/lock_view.h"
-#include "app/routes/app_routes.h"
 
 #include "qt_printers.h"
 #include "screen_harness.h"

@@ -3,14 +3,14 @@
 // for a double press, a refused request, and the erasure: cancelled, refused by the server,
 // done, and done while ending the session failed (still signed out here and on "/login").
 // Shots under shots/privacy/.
-#include "app/core/services/app_lock_service.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/privacy_service.h"
-#include "app/core/services/sign_out_marker.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/app_lock/app_lock_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/organisation/people/privacy_service.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/sign_out_marker.h"
+#include "app/core/session/token_storage_service.h"
 #include "app/features/privacy/controllers/privacy_controller.h"
 #include "app/features/privacy/views/privacy_view.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"

@@ -4,8 +4,8 @@
 // closing pose, sharing with and without an invite, and asking in chat.
 #include "result_test_support.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/flash_models.h"
+#include "app/core/flash/flash_models.h"
+#include "app/core/http/api_error_mapper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,11 +4,11 @@
 // Shots go to shots/result/.
 #include "result_test_support.h"
 
+#include "app/core/markdown/passage_fold.h"
+#include "app/core/navigation/routes.h"
 #include "app/core/widgets/overlay_theme.h"
-#include "app/core/widgets/passage_fold.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
-#include "app/routes/app_routes.h"
 #include "screen_harness.h"
 
 #include "platform/state/binding.h"

@@ -6,15 +6,15 @@
 //   ResultBench bench;                          // its own fake service with the demo data
 //   auto c = bench.controller("demo-attempt-2");  // loaded by the time it returns
 //   bench.run(c->dispute(...));                // a job to its end, its value
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/attempts/dispute_service.h"
+#include "app/core/flash/flash_service.h"
 #include "app/core/local_db/app_database.h"
+#include "app/core/organisation/groups/groups_service.h"
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/share_service.h"
-#include "app/core/services/attempt_service.h"
-#include "app/core/services/dispute_service.h"
-#include "app/core/services/flash_service.h"
-#include "app/core/services/groups_service.h"
-#include "app/core/services/question_bank_service.h"
-#include "app/core/services/vasker_preference_service.h"
+#include "app/core/preferences/vasker_preference_service.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "app/features/result/controllers/test_result_controller.h"
 #include "box_settle.h"
 #include "demo_data.h"

@@ -2,7 +2,7 @@
 // rule, the refusal sentences, one join per press, the way back and a device that already joined.
 #include "review_test_rig.h"
 
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "app/features/review/widgets/review_code_field.h"
 
 #include <QLineEdit>

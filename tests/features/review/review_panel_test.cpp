@@ -3,8 +3,8 @@
 // application in the foreground, the actions, and the card's lines.
 #include "review_test_rig.h"
 
-#include "app/core/services/test_service.h"
-#include "app/core/services/time_labels.h"
+#include "app/core/common/time_labels.h"
+#include "app/core/test_review/test_service.h"
 #include "app/features/review/controllers/review_session_panel.h"
 #include "app/features/review/widgets/review_session_card.h"
 #include "platform/state/controller.h"

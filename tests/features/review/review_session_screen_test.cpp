@@ -3,7 +3,7 @@
 // the clock on its own), leaving, a question's figure, and the layouts a class sees.
 #include "review_test_rig.h"
 
-#include "app/core/widgets/question_figure.h"
+#include "app/core/markdown/question_figure.h"
 #include "app/features/review/widgets/review_lists_panel.h"
 #include "app/features/review/widgets/review_option_row.h"
 

@@ -7,17 +7,17 @@
 // "placeholder".
 #pragma once
 
-#include "app/core/services/app_lifecycle_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/review_service.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/token_storage_service.h"
+#include "app/core/test_review/review_service.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/review/controllers/review_code_controller.h"
 #include "app/features/review/controllers/review_session_controller.h"
 #include "app/features/review/views/review_code_view.h"
 #include "app/features/review/views/review_session_view.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "platform/state/navigator.h"

@@ -1,7 +1,7 @@
 #include "app/features/account/bindings/account_hub_binding.h"
 
-#include "app/core/services/navigation_service.h"
-#include "app/core/update/update_service.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/updater/update_service.h"
 #include "app/features/account/controllers/account_hub_controller.h"
 #include "app/features/account/views/account_hub_view.h"
 #include "app/features/update/views/update_dialog.h"

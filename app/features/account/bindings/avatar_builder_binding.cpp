@@ -1,7 +1,7 @@
 #include "app/features/account/bindings/avatar_builder_binding.h"
 
+#include "app/core/preferences/feature_switches.h"
 #include "app/features/account/controllers/avatar_builder_controller.h"
-#include "app/routes/feature_switches.h"
 
 namespace qm {
 

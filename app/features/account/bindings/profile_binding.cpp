@@ -1,6 +1,6 @@
 #include "app/features/account/bindings/profile_binding.h"
 
-#include "app/core/services/navigation_service.h"
+#include "app/core/navigation/navigation_service.h"
 #include "app/features/account/controllers/profile_controller.h"
 
 namespace qm {

@@ -8,7 +8,7 @@
 // Everything the hub uses comes in through Deps (fromRegistry wires the registered services);
 // services that are not registered leave their function empty and their section hidden. The
 // five feature switches are read once, when the page opens.
-#include "app/core/update/update_status.h"
+#include "app/core/updater/update_status.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/avatar_dto.h"

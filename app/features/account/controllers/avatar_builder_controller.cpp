@@ -1,9 +1,9 @@
 #include "app/features/account/controllers/avatar_builder_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/navigation_service.h"
-#include "app/core/services/profile_service.h"
-#include "app/core/widgets/person_avatar.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/organisation/people/profile_service.h"
+#include "app/core/people/person_avatar.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 

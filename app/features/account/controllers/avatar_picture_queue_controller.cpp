@@ -1,7 +1,7 @@
 #include "app/features/account/controllers/avatar_picture_queue_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/avatar_picture_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 

@@ -1,8 +1,8 @@
 #include "app/features/account/controllers/avatar_picture_upload_controller.h"
 
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/navigation_service.h"
 #include "app/core/platform/phone_face_check.h"
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/navigation_service.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 

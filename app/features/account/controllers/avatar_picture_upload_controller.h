@@ -13,7 +13,7 @@
 //
 // Every failure ends as a sentence on the page, never a notice. Once the page closed, a running
 // check stops at its next step and changes nothing (the controller's jobs end with it).
-#include "app/core/services/avatar_picture_service.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

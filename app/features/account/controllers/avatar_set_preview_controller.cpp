@@ -1,6 +1,6 @@
 #include "app/features/account/controllers/avatar_set_preview_controller.h"
 
-#include "app/core/services/auth_service.h"
+#include "app/core/session/auth_service.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>

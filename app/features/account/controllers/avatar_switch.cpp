@@ -1,8 +1,8 @@
 #include "app/features/account/controllers/avatar_switch.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/avatar_picture_service.h"
-#include "app/routes/feature_switches.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>

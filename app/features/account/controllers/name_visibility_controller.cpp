@@ -1,7 +1,7 @@
 #include "app/features/account/controllers/name_visibility_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/notice_service.h"
+#include "app/core/common/notice_service.h"
+#include "app/core/http/api_error_mapper.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 

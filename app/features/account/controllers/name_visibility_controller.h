@@ -6,7 +6,7 @@
 // One change at a time (refused while `saving`, and while the choices are locked). A change
 // sends only what it changes. A refused nickname shows under the field; any other failure is
 // an error notice, and after a 409 the settings are read again quietly, so the lock shows.
-#include "app/core/services/name_visibility_service.h"
+#include "app/core/organisation/spaces/name_visibility_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/name_visibility_dto.h"

@@ -7,7 +7,7 @@
 // A picture still under the automatic check is re-read every 3 s (on the page's clock), at
 // most 10 times, and the poll stops when the page closes. Without a picture service, or with
 // the avatar-pictures switch off, nothing about pictures shows.
-#include "app/core/services/profile_service.h"
+#include "app/core/organisation/people/profile_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/avatar_catalogue_dto.h"

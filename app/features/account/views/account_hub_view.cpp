@@ -1,10 +1,10 @@
 #include "app/features/account/views/account_hub_view.h"
 
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/people/person_avatar.h"
+#include "app/core/preferences/text_scale_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/services/text_scale_service.h"
-#include "app/core/widgets/markdown_v1_view.h"
-#include "app/core/widgets/person_avatar.h"
 #include "app/features/account/controllers/account_hub_controller.h"
 #include "app/features/account/views/account_hub_rows.h"
 #include "platform/state/binding.h"

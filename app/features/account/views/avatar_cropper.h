@@ -10,7 +10,7 @@
 //
 // The picture is decoded upright (EXIF orientation applied, as the crop does) on a pool thread,
 // at most displayMaxSide on its longer side; `size` is the upright size in source pixels.
-#include "app/core/services/avatar_picture_service.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "app/features/account/views/profile_view.h"
 
+#include "app/core/people/person_avatar.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/person_avatar.h"
 #include "app/features/account/controllers/profile_controller.h"
 #include "app/features/account/views/account_hub_rows.h"
 #include "avatar/qm_avatar.h"

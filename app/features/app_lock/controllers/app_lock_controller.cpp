@@ -2,9 +2,9 @@
 
 #include "app/features/app_lock/controllers/pin_entry.h"
 
-#include "app/core/services/app_lock_service.h"
-#include "app/core/services/auth_service.h"
-#include "app/routes/app_routes.h"
+#include "app/core/app_lock/app_lock_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 

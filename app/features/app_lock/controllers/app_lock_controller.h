@@ -22,7 +22,7 @@
 // sign-in page is in place, so the gate keeps covering the application meanwhile.
 //
 // UI thread only.
-#include "app/core/services/pin_hasher.h"
+#include "app/core/app_lock/pin_hasher.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -1,11 +1,11 @@
 #include "app/features/app_lock/controllers/app_lock_offer.h"
 
-#include "app/core/services/app_lock_service.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/navigation_service.h"
+#include "app/core/app_lock/app_lock_service.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/app_lock/controllers/app_lock_pin_controller.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/registry.h"
 
 #include <QVariantMap>

@@ -4,7 +4,7 @@
 //
 //   if (auto problem = qm::takeFirstPin(typed, _firstPin)) error.set(problem);   // typed is wiped
 //   qm::wipePin(_firstPin);                                                       // on close
-#include "app/core/services/pin_hasher.h"
+#include "app/core/app_lock/pin_hasher.h"
 
 #include <QString>
 

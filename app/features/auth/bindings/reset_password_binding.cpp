@@ -1,6 +1,6 @@
 #include "app/features/auth/bindings/reset_password_binding.h"
 
-#include "app/core/services/auth_service.h"
+#include "app/core/session/auth_service.h"
 #include "app/features/auth/controllers/email_code.h"
 #include "app/features/auth/controllers/reset_password_controller.h"
 

@@ -1,8 +1,8 @@
 #include "app/features/auth/controllers/forgot_password_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/auth_service.h"
-#include "app/routes/app_routes.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>

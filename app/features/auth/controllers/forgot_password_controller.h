@@ -7,7 +7,7 @@
 //   controller->backToLogin();             // back to the sign-in page, or a fresh "/login"
 //
 // A second sendCode while one runs does nothing. A failure shows the mapped sentence.
-#include "app/core/services/navigation_service.h"
+#include "app/core/navigation/navigation_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -12,7 +12,7 @@
 // digits after clean-up; the new password is shorter than 8 characters; the two passwords
 // differ. Changing and sending have flags of their own: both may be in flight together, neither
 // starts twice. The client keeps no waiting time between requests and counts no attempts.
-#include "app/core/services/navigation_service.h"
+#include "app/core/navigation/navigation_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -1,9 +1,9 @@
 #include "app/features/auth/controllers/verify_code_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/auth_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
 #include "app/features/auth/controllers/email_code.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/async.h"
 
 #include <QLoggingCategory>

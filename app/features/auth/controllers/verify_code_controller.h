@@ -12,7 +12,7 @@
 // twice (a second call while its flag is set does nothing). Failures show the sentence of
 // ApiErrorMapper as the error message; the typed code stays in the field. Once verified is true
 // the page shows the success panel for good.
-#include "app/core/services/navigation_service.h"
+#include "app/core/navigation/navigation_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -1,9 +1,9 @@
 #include "app/features/auth/controllers/verify_email_card_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/session_warmup_service.h"
-#include "app/routes/app_routes.h"
+#include "app/core/deep_links/session_warmup_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 

@@ -13,7 +13,7 @@
 //
 // resolve runs once per controller (from onInit); any failure while deciding leaves the card
 // hidden. A failed "Send code" shows the mapped sentence inside the card, which stays.
-#include "app/core/services/navigation_service.h"
+#include "app/core/navigation/navigation_service.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -1,7 +1,7 @@
 #include "app/features/auth/views/invite_link_button.h"
 
+#include "app/core/deep_links/pending_invite_service.h"
 #include "app/core/screen/bind.h"
-#include "app/core/services/pending_invite_service.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"

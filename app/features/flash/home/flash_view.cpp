@@ -1,8 +1,8 @@
 #include "app/features/flash/home/flash_view.h"
 
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/refreshing_strip.h"
 #include "app/features/flash/home/flash_controller.h"
 #include "app/features/flash/home/flash_home_parts.h"
 #include "app/features/flash/home/vasker_settings_card.h"

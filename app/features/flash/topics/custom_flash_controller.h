@@ -18,8 +18,8 @@
 // when they arrive, so a slow answer never overwrites a later choice. One start at a time
 // (`starting`); every wait is bound to the controller, so an answer that arrives after the
 // page closed opens nothing and shows nothing. The "flash_topic_states" switch is read once.
-#include "app/core/services/content_hierarchy_service.h"
-#include "app/core/services/flash_service.h"
+#include "app/core/content/content_hierarchy_service.h"
+#include "app/core/flash/flash_service.h"
 #include "app/features/flash/topics/flash_topic_pages.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

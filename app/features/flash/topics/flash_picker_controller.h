@@ -17,7 +17,7 @@
 // an answer that arrives after the page closed opens nothing, remembers nothing and shows
 // nothing. A session the service starts without its ids counts as refused. The two switches are
 // read once, when the binding makes the controller.
-#include "app/core/services/flash_service.h"
+#include "app/core/flash/flash_service.h"
 #include "app/features/flash/topics/flash_topic_pages.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

@@ -11,8 +11,8 @@
 // Every first-page load raises `run`: an answer of an older run (a first page, or a next page
 // asked for before the list was read afresh) is dropped. A first page that fails sets `error`;
 // a next page that fails leaves the list as it was and tells the person in a notice.
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/notice_service.h"
+#include "app/core/common/notice_service.h"
+#include "app/core/http/api_error_mapper.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"
 

@@ -1,9 +1,9 @@
 #include "app/features/flash/topics/flash_topics_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/navigation_service.h"
-#include "app/core/services/notice_service.h"
-#include "app/routes/app_routes.h"
+#include "app/core/common/notice_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
 #include "platform/state/clock.h"
 
 #include <QVariantMap>

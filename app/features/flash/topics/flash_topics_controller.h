@@ -21,7 +21,7 @@
 // topic test the states are read again too.
 //
 // The "flash_topic_states" switch is read once, when the binding makes the controller.
-#include "app/core/services/flash_service.h"
+#include "app/core/flash/flash_service.h"
 #include "app/features/flash/topic_states.h"
 #include "app/features/flash/topics/flash_topic_pages.h"
 #include "platform/state/controller.h"

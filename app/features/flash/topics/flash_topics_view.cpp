@@ -1,8 +1,8 @@
 #include "app/features/flash/topics/flash_topics_view.h"
 
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/refreshing_strip.h"
 #include "app/features/flash/topic_states.h"
 #include "app/features/flash/topics/flash_choice_widgets.h"
 #include "app/features/flash/topics/flash_topics_controller.h"

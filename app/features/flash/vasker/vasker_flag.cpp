@@ -1,6 +1,6 @@
 #include "app/features/flash/vasker/vasker_flag.h"
 
-#include "app/core/services/feature_flag_service.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "app/features/flash/flash_flag.h"
 
 namespace qm::flash {

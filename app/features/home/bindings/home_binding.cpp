@@ -1,6 +1,6 @@
 #include "app/features/home/bindings/home_binding.h"
 
-#include "app/core/services/auth_service.h"
+#include "app/core/session/auth_service.h"
 #include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/home/controllers/home_controller.h"
 

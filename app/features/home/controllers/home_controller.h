@@ -17,8 +17,8 @@
 // mandatory update. Values derived from the feed and the attention queues are Computed; the ones
 // that also depend on feature switches are functions (read inside a binding, they still follow
 // the observables they read).
-#include "app/core/services/attention_snapshot.h"
-#include "app/core/services/page_decoding.h"
+#include "app/core/glance/attention_snapshot.h"
+#include "app/core/http/page_decoding.h"
 #include "app/features/shell/controllers/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"

@@ -1,10 +1,10 @@
 #include "app/features/lock/controllers/lock_controller.h"
 
-#include "app/core/services/auth_service.h"
-#include "app/core/services/biometric_service.h"
-#include "app/core/services/deep_link_service.h"
-#include "app/core/services/navigation_service.h"
-#include "app/routes/app_routes.h"
+#include "app/core/app_lock/biometric_service.h"
+#include "app/core/deep_links/deep_link_service.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
 

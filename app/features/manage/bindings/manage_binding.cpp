@@ -1,6 +1,6 @@
 #include "app/features/manage/bindings/manage_binding.h"
 
-#include "app/core/controllers/kept_alive.h"
+#include "app/core/common/kept_alive.h"
 #include "app/features/manage/controllers/manage_controller.h"
 
 namespace qm {

@@ -1,10 +1,10 @@
 #include "app/features/manage/controllers/manage_controller.h"
 
-#include "app/core/services/auth_service.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/navigation_service.h"
-#include "app/core/services/wayfinding_service.h"
-#include "app/routes/feature_switches.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/wayfinding_service.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/preferences/feature_switches.h"
+#include "app/core/session/auth_service.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>

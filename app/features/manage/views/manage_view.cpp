@@ -1,9 +1,9 @@
 #include "app/features/manage/views/manage_view.h"
 
+#include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/app_bottom_nav.h"
-#include "app/core/widgets/refreshing_strip.h"
 #include "app/features/manage/controllers/manage_controller.h"
 #include "app/features/shell/views/chevron_view.h"
 #include "platform/state/binding.h"

@@ -2,7 +2,7 @@
 // The small types of the test player that its controller and its views share: the layout (kept
 // with the player's device preferences), the status of a question in the navigation strip, the
 // save state of one answer, and how the controller asks the view to bring a question into sight.
-#include "app/core/services/test_player_preference_service.h"
+#include "app/core/preferences/test_player_preference_service.h"
 
 #include <QString>
 

@@ -29,7 +29,7 @@
 // Hand-in failures set `error` (a sentence that says how many answers are not saved yet when
 // that was the cause); `inputsLocked` is true while a hand-in runs and after the time is over.
 // Logger "TestPlayerController". UI thread only.
-#include "app/core/services/attempt_models.h"
+#include "app/core/attempts/attempt_models.h"
 #include "app/features/flash/vasker/vasker_reactions.h"
 #include "app/features/player/controllers/player_types.h"
 #include "platform/state/async.h"

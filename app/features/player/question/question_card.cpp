@@ -1,8 +1,8 @@
 #include "app/features/player/question/question_card.h"
 
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/markdown/question_text_scale.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/markdown_v1_view.h"
-#include "app/core/widgets/question_text_scale.h"
 #include "app/features/player/controllers/test_player_controller.h"
 #include "app/features/player/question/player_texts.h"
 #include "mascot/reduced_motion.h"

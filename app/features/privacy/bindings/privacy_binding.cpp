@@ -1,6 +1,6 @@
 #include "app/features/privacy/bindings/privacy_binding.h"
 
-#include "app/core/services/privacy_service.h"
+#include "app/core/organisation/people/privacy_service.h"
 #include "app/features/privacy/controllers/privacy_controller.h"
 #include "app/features/privacy/views/privacy_view.h"
 

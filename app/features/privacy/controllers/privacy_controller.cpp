@@ -1,13 +1,13 @@
 #include "app/features/privacy/controllers/privacy_controller.h"
 
+#include "app/core/app_lock/app_lock_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/http/secure_address.h"
+#include "app/core/organisation/people/privacy_service.h"
 #include "app/core/platform/url_launcher_adapter.h"
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/app_lock_service.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/http/secure_address.h"
-#include "app/core/services/privacy_service.h"
-#include "app/core/services/token_storage_service.h"
-#include "app/core/update/installer_download.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/token_storage_service.h"
+#include "app/core/updater/installer_download.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>

@@ -1,11 +1,11 @@
 #include "app/features/privacy/views/privacy_view.h"
 
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/services/navigation_service.h"
 #include "app/features/account/views/account_hub_rows.h"
 #include "app/features/privacy/controllers/privacy_controller.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"

@@ -15,9 +15,9 @@
 // sentence to show; they never throw. Everything that waits is a Job bound to the controller, so
 // nothing runs after the page closed. The number of right answers on the share card, in the
 // share text and on the page is one count (numberRight), so they never disagree. UI thread only.
-#include "app/core/services/flash_models.h"
-#include "app/core/services/groups_service.h"
-#include "app/core/services/navigation_service.h"
+#include "app/core/flash/flash_models.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/organisation/groups/groups_service.h"
 #include "app/features/flash/topic_states.h"
 #include "app/features/flash/vasker/vasker_reactions.h"
 #include "platform/state/controller.h"

@@ -1,8 +1,8 @@
 #include "app/features/result/views/result_sheets.h"
 
+#include "app/core/common/notice_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/services/notice_service.h"
 #include "app/features/result/controllers/test_result_controller.h"
 #include "app/features/result/widgets/result_share_card.h"
 #include "app/features/result/widgets/result_sheet_parts.h"

@@ -1,9 +1,9 @@
 #include "app/features/result/views/test_result_view.h"
 
+#include "app/core/frame/app_bottom_nav.h"
+#include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/app_bottom_nav.h"
-#include "app/core/widgets/passage_fold.h"
 #include "app/features/flash/vasker/vasker_reactions.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/controllers/test_result_controller.h"

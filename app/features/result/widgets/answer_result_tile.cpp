@@ -1,7 +1,7 @@
 #include "app/features/result/widgets/answer_result_tile.h"
 
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/markdown_v1_view.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

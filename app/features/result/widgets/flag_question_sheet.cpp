@@ -1,7 +1,7 @@
 #include "app/features/result/widgets/flag_question_sheet.h"
 
+#include "app/core/common/notice_service.h"
 #include "app/core/screen/layout.h"
-#include "app/core/services/notice_service.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"

@@ -1,11 +1,11 @@
 #include "app/features/review/controllers/review_session_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/navigation_service.h"
-#include "app/core/services/review_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/test_review/review_service.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 

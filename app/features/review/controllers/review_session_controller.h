@@ -16,7 +16,7 @@
 // server says it is gone and, without waiting for a request, when the service drops the joined
 // review by itself at its expiry or on resume. Leaving navigates away even when forgetting the
 // stored review fails (logged).
-#include "app/core/services/review_device.h"
+#include "app/core/test_review/review_device.h"
 #include "app/features/review/widgets/review_option_row.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"

@@ -20,7 +20,7 @@
 // skipped while busy or in the background is lost; the next tries again. A review that expired
 // by the clock leaves the live state at the next tick without a request. Expiry is judged on the
 // server's time when a ServerClock is given.
-#include "app/core/services/test_models.h"
+#include "app/core/test_review/test_models.h"
 #include "platform/state/clock.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -1,8 +1,8 @@
 #include "app/features/review/views/review_session_view.h"
 
+#include "app/core/markdown/question_figure.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/question_figure.h"
 #include "app/features/review/controllers/review_session_controller.h"
 #include "app/features/review/widgets/projector_type.h"
 #include "app/features/review/widgets/review_ended_pane.h"

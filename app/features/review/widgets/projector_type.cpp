@@ -1,10 +1,10 @@
 #include "app/features/review/widgets/projector_type.h"
 
-#include "app/core/widgets/markdown_asset_image.h"
-#include "app/core/widgets/markdown_document.h"
-#include "app/core/widgets/markdown_v1_view.h"
-#include "app/core/widgets/math_scroll_box.h"
-#include "app/core/widgets/question_figure.h"
+#include "app/core/markdown/markdown_asset_image.h"
+#include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/markdown/math_scroll_box.h"
+#include "app/core/markdown/question_figure.h"
 #include "platform/state/registry.h"
 #include "theme/theme_host.h"
 

@@ -1,6 +1,6 @@
 #include "app/features/review/widgets/review_code_field.h"
 
-#include "app/core/services/review_device.h"
+#include "app/core/test_review/review_device.h"
 #include "theme/theme_host.h"
 
 #include <QEvent>

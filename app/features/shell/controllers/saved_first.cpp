@@ -1,6 +1,6 @@
 #include "app/features/shell/controllers/saved_first.h"
 
-#include "app/core/services/app_lifecycle_service.h"
+#include "app/core/app_lock/app_lifecycle_service.h"
 #include "platform/state/registry.h"
 
 namespace qm {

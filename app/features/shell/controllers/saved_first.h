@@ -19,8 +19,8 @@
 //
 // Runs are jobs launched through the owner, so nothing of a run happens after the owner closed;
 // a newer run supersedes an older one, whose answer is then dropped. UI thread only.
+#include "app/core/cache/cache_policy.h"
 #include "app/core/screen/load_state.h"
-#include "app/core/services/cache/cache_policy.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "platform/state/lifetime.h"

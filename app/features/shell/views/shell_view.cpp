@@ -1,9 +1,9 @@
 #include "app/features/shell/views/shell_view.h"
 
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/widgets/app_bottom_nav.h"
-#include "app/core/widgets/app_nav_destinations.h"
-#include "app/core/widgets/app_navigation_rail.h"
+#include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/app_nav_destinations.h"
+#include "app/core/frame/app_navigation_rail.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "app/features/shell/controllers/shell_controller.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
 #include "platform/state/binding.h"

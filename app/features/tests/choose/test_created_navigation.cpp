@@ -1,6 +1,6 @@
 #include "app/features/tests/choose/test_created_navigation.h"
 
-#include "app/routes/app_routes.h"
+#include "app/core/navigation/routes.h"
 #include "platform/state/navigator.h"
 
 namespace qm {

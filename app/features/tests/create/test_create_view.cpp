@@ -1,8 +1,8 @@
 #include "app/features/tests/create/test_create_view.h"
 
+#include "app/core/frame/app_bottom_nav.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/app_bottom_nav.h"
 #include "app/features/tests/create/composition_composer.h"
 #include "app/features/tests/create/test_create_controller.h"
 #include "app/features/tests/create/test_create_pickers.h"

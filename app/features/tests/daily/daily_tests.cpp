@@ -1,7 +1,7 @@
 #include "app/features/tests/daily/daily_tests.h"
 
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/time_labels.h"
+#include "app/core/common/time_labels.h"
+#include "app/core/preferences/feature_flag_service.h"
 
 #include <QDate>
 #include <QStringList>

@@ -24,9 +24,9 @@
 //
 // Deadlines (a re-test window still open, a daily test ended) are judged on the server's time
 // (ServerClock::onServer of the page clock's now); instants are worded in device time.
-#include "app/core/services/cache/cache_policy.h"
-#include "app/core/services/page_decoding.h"
-#include "app/core/services/test_models.h"
+#include "app/core/cache/cache_policy.h"
+#include "app/core/http/page_decoding.h"
+#include "app/core/test_review/test_models.h"
 #include "app/features/shell/controllers/saved_first.h"
 #include "app/features/tests/scope/test_scope_picker.h"
 #include "platform/state/controller.h"

@@ -1,9 +1,9 @@
 #include "app/features/tests/list/tests_list_view.h"
 
+#include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/app_bottom_nav.h"
-#include "app/core/widgets/refreshing_strip.h"
 #include "app/features/shell/views/chevron_view.h"
 #include "app/features/tests/daily/daily_tests.h"
 #include "app/features/tests/list/tests_list_controller.h"

@@ -1,6 +1,6 @@
 #include "app/features/tests/mix/test_mix.h"
 
-#include "app/core/services/feature_flag_service.h"
+#include "app/core/preferences/feature_flag_service.h"
 
 #include <QHashFunctions>
 

@@ -12,7 +12,7 @@
 // Bands are always walked easy, medium, hard. Everything is a pure function of its arguments,
 // apart from the switch accessors, which read the given FeatureFlagService (else the registered
 // one; false when none is registered).
-#include "app/core/services/band_counts.h"
+#include "app/core/content/band_counts.h"
 #include "quillmere_api_client/model/difficulty_mix.h"
 #include "quillmere_api_client/model/source_option.h"
 

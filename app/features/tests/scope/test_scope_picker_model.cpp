@@ -1,7 +1,7 @@
 #include "app/features/tests/scope/test_scope_picker_model.h"
 
-#include "app/core/services/content_hierarchy_service.h"
-#include "app/core/services/groups_service.h"
+#include "app/core/content/content_hierarchy_service.h"
+#include "app/core/organisation/groups/groups_service.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>

@@ -19,7 +19,7 @@
 // The loads are jobs of the model: when the model goes (the sheet closed), nothing of a load
 // runs after its co_await. A source that is missing (no service registered) fails like a
 // failed load. UI thread only.
-#include "app/core/services/page_decoding.h"
+#include "app/core/http/page_decoding.h"
 #include "app/features/tests/scope/test_scope_picker.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

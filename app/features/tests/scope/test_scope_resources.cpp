@@ -2,7 +2,7 @@
 // service (none registered: resource mode lists nothing, as a failed load).
 #include "app/features/tests/scope/test_scope_picker_model.h"
 
-#include "app/core/services/resource_service.h"
+#include "app/core/resources/resource_service.h"
 #include "platform/state/registry.h"
 
 namespace qm {

@@ -1,10 +1,10 @@
 #include "app/features/unknown_link/controllers/unknown_link_controller.h"
 
-#include "app/core/services/navigation_service.h"
-#include "app/core/services/notice_service.h"
-#include "app/core/update/update_service.h"
+#include "app/core/common/notice_service.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/updater/update_service.h"
 #include "app/features/update/views/update_dialog.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/registry.h"
 
 namespace qm {

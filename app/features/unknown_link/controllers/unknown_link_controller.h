@@ -4,7 +4,7 @@
 //
 //   if (controller->canUpdate()) co_await controller->checkForUpdate();
 //   controller->backToHome();     // pops back to "/home/feed", or replaces the stack with it
-#include "app/core/update/update_status.h"
+#include "app/core/updater/update_status.h"
 #include "platform/state/controller.h"
 
 #include <QCoro/QCoroTask>

@@ -7,7 +7,7 @@
 // An available update can be put off ("Later", Escape, a click outside); a mandatory one
 // cannot: it stays until the installer starts, offering "Retry" after a failure. The dialog
 // follows the service's status, progress and error.
-#include "app/core/update/update_service.h"
+#include "app/core/updater/update_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The application life cycle: the resume counter and the foreground flag from the
 // notifications, the subscription's life, and the Qt source's window visibility.
-#include "app/core/services/app_lifecycle_service.h"
+#include "app/core/app_lock/app_lifecycle_service.h"
 
 #include "qt_printers.h"
 

@@ -1,5 +1,5 @@
 // The lock record's text form: what is written, and how leniently every stored text is read.
-#include "app/core/services/app_lock_record.h"
+#include "app/core/app_lock/app_lock_record.h"
 
 #include "qt_printers.h"
 

@@ -2,12 +2,12 @@
 // a fake clock: switching on and off, PIN tries, failed saves, sessions that end mid-check, the
 // idle and away rules, the move of the fingerprint preference, Windows Hello, sign-out and the
 // offer after sign-in.
-#include "app/core/services/app_lock_service.h"
+#include "app/core/app_lock/app_lock_service.h"
 
-#include "app/core/services/app_lifecycle_service.h"
-#include "app/core/services/biometric_preference_service.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/app_lock/biometric_preference_service.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"

@@ -1,10 +1,10 @@
 // The platform's local check: the portable logic over the function table (as Windows Hello
 // answers it), the honest "unavailable" platform, BiometricService's questions and the
 // biometric preference.
+#include "app/core/app_lock/biometric_preference_service.h"
+#include "app/core/app_lock/biometric_service.h"
 #include "app/core/platform/local_auth.h"
 #include "app/core/platform/local_auth_table.h"
-#include "app/core/services/biometric_preference_service.h"
-#include "app/core/services/biometric_service.h"
 
 #include "qt_printers.h"
 #include "run_task.h"

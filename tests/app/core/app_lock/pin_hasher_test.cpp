@@ -1,6 +1,6 @@
 // PBKDF2-HMAC-SHA256 against published vectors, the constant-time comparison, the easy-PIN rules
 // and the hasher's salts, rounds and matching.
-#include "app/core/services/pin_hasher.h"
+#include "app/core/app_lock/pin_hasher.h"
 
 #include "qt_printers.h"
 #include "run_task.h"

@@ -4,10 +4,10 @@
 #include "fake_service.h"
 #include "local_db_test_support.h"
 
-#include "app/core/services/attempt_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 

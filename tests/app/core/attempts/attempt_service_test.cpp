@@ -3,7 +3,7 @@
 // flash answers, and the reads.
 #include "attempt_test_support.h"
 
-#include "app/core/services/cache/cache_policy.h"
+#include "app/core/cache/cache_policy.h"
 
 #include <QSet>
 

@@ -3,10 +3,10 @@
 // HTTP client over a scripted send adapter, and a small in-process model of the server's side of
 // one attempt ("a1" of test "t1"): the answers it holds, questions whose answer is final, the
 // time-up switch, the hand-in and the result.
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/cache/network_status_service.h"
 #include "app/core/local_db/attempt_store.h"
-#include "app/core/services/attempt_service.h"
-#include "app/core/services/cache/network_status_service.h"
-#include "app/core/services/server_clock.h"
+#include "app/core/session/server_clock.h"
 #include "fake_send_adapter.h"
 #include "local_db_test_support.h"
 #include "test_client.h"

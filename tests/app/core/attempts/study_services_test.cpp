@@ -1,11 +1,11 @@
 // The dispute, score-change and analytics services: the requests they send (defaults and
 // parameters left out), the answers they unwrap, and forgetting re-marked scores one prefix at
 // a time.
-#include "app/core/services/analytics_service.h"
-#include "app/core/services/cache/cache_service.h"
-#include "app/core/services/dispute_service.h"
-#include "app/core/services/score_change_service.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/attempts/analytics_service.h"
+#include "app/core/attempts/dispute_service.h"
+#include "app/core/attempts/score_change_service.h"
+#include "app/core/cache/cache_service.h"
+#include "app/core/session/token_storage_service.h"
 #include "fake_send_adapter.h"
 #include "local_db_test_support.h"
 #include "test_client.h"

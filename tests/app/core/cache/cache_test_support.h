@@ -1,11 +1,11 @@
 #pragma once
 // Shared pieces of the response cache tests: a cache over the in-memory store with a scope set,
 // a fake clock for ages, request builders and a capture of the cache's log records.
-#include "app/core/services/cache/cache_policy.h"
-#include "app/core/services/cache/cache_service.h"
-#include "app/core/services/cache/cache_store.h"
-#include "app/core/services/cache/http_cache_handler.h"
-#include "app/core/services/cache/network_status_service.h"
+#include "app/core/cache/cache_policy.h"
+#include "app/core/cache/cache_service.h"
+#include "app/core/cache/cache_store.h"
+#include "app/core/cache/http_cache_handler.h"
+#include "app/core/cache/network_status_service.h"
 #include "box_settle.h"
 
 #include "platform/state/clock.h"

@@ -1,8 +1,8 @@
 // The cache hook inside the client's hook chain: what it answers ends the chain (the hooks
 // behind it see nothing), offline answers reach the caller, and a saved-only miss goes
 // straight to the caller without a request.
-#include "app/core/services/cache/http_cache_interceptor.h"
-#include "app/core/services/http/http_hook_chain.h"
+#include "app/core/cache/http_cache_interceptor.h"
+#include "app/core/http/http_hook_chain.h"
 
 #include "cache_test_support.h"
 

@@ -1,7 +1,7 @@
 // The path rules of the response cache (keep times, the never-saved paths, the families that a
 // change makes stale) and the per-call cache policy carried in the request's extra values.
-#include "app/core/services/cache/cache_policy.h"
-#include "app/core/services/cache/http_cache_policy.h"
+#include "app/core/cache/cache_policy.h"
+#include "app/core/cache/http_cache_policy.h"
 
 #include "qt_printers.h"
 

@@ -1,6 +1,6 @@
 // The event-stream reader: every message split at every byte, with LF, CRLF and CR line ends,
 // comments, ignored fields, a last event without its empty line, and malformed UTF-8.
-#include "app/core/services/chat_event_stream.h"
+#include "app/core/chat/chat_event_stream.h"
 
 #include <gtest/gtest.h>
 

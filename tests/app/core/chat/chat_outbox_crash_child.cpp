@@ -5,11 +5,11 @@
 // what is left.
 //
 //   chat_outbox_crash_child <folder> <baseUrl> <count>
+#include "app/core/chat/chat_engine.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
 #include "app/core/local_db/app_database.h"
-#include "app/core/services/chat_engine.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"

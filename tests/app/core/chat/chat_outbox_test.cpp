@@ -2,7 +2,7 @@
 // echo, returned messages, one flush per channel at a time and the account check.
 #include "chat_test_support.h"
 
-#include "app/core/services/identifiers.h"
+#include "app/core/common/identifiers.h"
 
 #include <QJsonArray>
 

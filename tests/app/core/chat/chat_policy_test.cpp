@@ -1,6 +1,6 @@
 // The chat-policy gate: which routes are inside chat, agreeing and declining, the server's 409
 // for a version, sharing one agreement page, staleness and answers after a sign-out.
-#include "app/core/services/chat_policy_keeper.h"
+#include "app/core/chat/chat_policy_keeper.h"
 #include "chat_test_support.h"
 
 using namespace qm;

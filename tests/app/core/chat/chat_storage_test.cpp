@@ -1,7 +1,7 @@
 // Pictures and the storage ceiling: shrinking and cleaning pictures, safe cache names, the
 // upload's answer, and the order in which a sweep frees space.
-#include "app/core/services/chat_attachment_service.h"
-#include "app/core/services/chat_storage_service.h"
+#include "app/core/chat/chat_attachment_service.h"
+#include "app/core/chat/chat_storage_service.h"
 #include "chat_test_support.h"
 
 #include <QBuffer>

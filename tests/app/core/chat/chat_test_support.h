@@ -2,14 +2,14 @@
 // The chat engine's test bench: a database in a temporary folder, a fake clock, a registry with
 // the session, the "chat" switch and the life cycle, a scripted server behind the real HTTP
 // client, and a stream connector driven by hand.
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/cache/cache_service.h"
+#include "app/core/chat/chat_engine.h"
 #include "app/core/local_db/app_database.h"
-#include "app/core/services/app_lifecycle_service.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/cache/cache_service.h"
-#include "app/core/services/chat_engine.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/sign_out_marker.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/sign_out_marker.h"
+#include "app/core/session/token_storage_service.h"
 #include "box_settle.h"
 #include "fake_send_adapter.h"
 #include "local_db_test_support.h"

@@ -1,7 +1,7 @@
 // The content demo as the services read it: Physics SS2's hierarchy with its corpus and
 // targets, the levels one at a time, the Mechanics outline and its submission.
-#include "app/core/services/content_hierarchy_service.h"
-#include "app/core/services/outline_service.h"
+#include "app/core/content/content_hierarchy_service.h"
+#include "app/core/content/outline_service.h"
 
 #include "demo_content.h"
 #include "org_fixture.h"

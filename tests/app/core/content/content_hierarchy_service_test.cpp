@@ -2,9 +2,9 @@
 // space only when given, "includeOutOfScope" always false, no description when none), the
 // hierarchy load's reading (titles, missing lists, corpus, coverage and targets), its strict
 // wrong-type rule that fails the whole load, and the vetted percentages.
-#include "app/core/services/content_hierarchy_service.h"
+#include "app/core/content/content_hierarchy_service.h"
 
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
 #include "org_fixture.h"

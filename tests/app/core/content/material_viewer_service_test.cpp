@@ -3,10 +3,10 @@
 // passed on, pages (numbering, the fallback ratio, the 300 dpi cap, nothing after dispose), that
 // opening and rendering a material writes no file into the application-support, cache or
 // temporary folders, and shots of a page view.
-#include "app/core/services/material_viewer_service.h"
-#include "app/core/widgets/material_page_view.h"
+#include "app/core/content/material_page_view.h"
+#include "app/core/content/material_viewer_service.h"
 
-#include "app/core/services/service_answers.h"
+#include "app/core/organisation/service_answers.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
 #include "demo_content.h"

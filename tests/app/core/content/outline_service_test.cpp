@@ -1,6 +1,6 @@
 // Outlines: the request of each operation (paths, fixed page sizes, trimmed titles, the values
 // that are none left out, the decision forms) and answers without a body.
-#include "app/core/services/outline_service.h"
+#include "app/core/content/outline_service.h"
 
 #include "quillmere_api_client/src/api_exceptions.h"
 

@@ -1,7 +1,7 @@
 // Deep links: which page a link opens, which invite token it carries (and which it refuses),
 // what is logged, the cold-start read and its one-time hand-out, the link stream, and the
 // deferral while the splash or the lock screen is on top.
-#include "app/core/services/deep_link_service.h"
+#include "app/core/deep_links/deep_link_service.h"
 
 #include "log_capture.h"
 #include "qt_printers.h"

@@ -1,6 +1,6 @@
 // Invite-link actions: the shared message, the clipboard fall-back where nothing can share, and
 // the copy action with its notice.
-#include "app/core/services/invite_link_actions.h"
+#include "app/core/deep_links/invite_link_actions.h"
 
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/share_service.h"

@@ -1,6 +1,6 @@
 // Pending invites: what pasted text counts as an invite, and the invite kept across the sign-in
 // (replaced, taken once, a week at most, unreadable values dropped).
-#include "app/core/services/pending_invite_service.h"
+#include "app/core/deep_links/pending_invite_service.h"
 
 #include "platform/state/clock.h"
 

@@ -1,8 +1,8 @@
 // The flash service: today and the summary (404 means none, other failures keep the state),
 // the request shapes of the starts, the session checks, topic states page by page, the choices
 // kept on the device across a restart, the topic-test origin's stored form, and sign-out.
-#include "app/core/services/flash_service.h"
-#include "app/core/services/service_answers.h"
+#include "app/core/flash/flash_service.h"
+#include "app/core/organisation/service_answers.h"
 #include "box_settle.h"
 #include "qt_printers.h"
 #include "task_probe.h"

@@ -2,8 +2,8 @@
 // cached files, the credit files, the attempt's pre-fetch with its fallback to a fresh address,
 // the folder's size cap and stale ".part" files, discarding, the wipe (also one left unfinished
 // by an earlier run), the network watch and what sign-out forgets.
-#include "app/core/services/cache/network_status_service.h"
-#include "app/core/services/question_figure_service.h"
+#include "app/core/cache/network_status_service.h"
+#include "app/core/flash/question_figure_service.h"
 #include "platform/state/clock.h"
 #include "qt_printers.h"
 #include "task_probe.h"

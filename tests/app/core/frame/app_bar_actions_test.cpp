@@ -1,10 +1,10 @@
 // The actions every app bar carries: the hook on the kit's app bar, the bell and its badge, and
 // the menu's entries by route and app-lock state, on real pages of a navigator.
-#include "app/core/services/app_lifecycle_service.h"
-#include "app/core/services/app_lock_service.h"
-#include "app/core/services/biometric_preference_service.h"
-#include "app/core/services/token_storage_service.h"
-#include "app/core/widgets/global_app_bar_actions.h"
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/app_lock/app_lock_service.h"
+#include "app/core/app_lock/biometric_preference_service.h"
+#include "app/core/frame/global_app_bar_actions.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/storage/memory_secure_store.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_count_badge.h"

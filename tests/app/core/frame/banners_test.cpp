@@ -1,12 +1,12 @@
 // The banners and indicators over every page: their wording tables, that each follows its
 // service (and shows nothing without it), the generation pill's forms and the summary's ages on
 // a fake clock, and the refresh line's flags.
-#include "app/core/widgets/generation_indicator.h"
-#include "app/core/widgets/generation_summary_dialog.h"
-#include "app/core/widgets/misconfigured_base_url_banner.h"
-#include "app/core/widgets/offline_banner.h"
-#include "app/core/widgets/page_frame.h"
-#include "app/core/widgets/refreshing_strip.h"
+#include "app/core/frame/generation_indicator.h"
+#include "app/core/frame/generation_summary_dialog.h"
+#include "app/core/frame/misconfigured_base_url_banner.h"
+#include "app/core/frame/offline_banner.h"
+#include "app/core/frame/page_frame.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "platform/state/clock.h"
 
 #include "frame_fixture.h"

@@ -1,6 +1,6 @@
 // The home page's two-press exit: off, it never takes a back press; on, a refused press on the
 // first page asks once more and a second press within 2 seconds leaves.
-#include "app/core/widgets/double_back_to_exit.h"
+#include "app/core/frame/double_back_to_exit.h"
 
 #include "frame_fixture.h"
 

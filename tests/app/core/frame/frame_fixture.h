@@ -2,15 +2,15 @@
 // What the frame tests share: a registry of their own with the services the frame reads
 // (each registered only when a test asks for it), a navigator over every route of the
 // application, and small fakes for the seams of services that are built elsewhere.
+#include "app/core/cache/network_status_service.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/navigation/wayfinding_service.h"
+#include "app/core/notifications/notification_center_service.h"
+#include "app/core/preferences/text_scale_service.h"
 #include "app/core/seams/generation_jobs_source.h"
 #include "app/core/seams/pending_tests_count.h"
 #include "app/core/seams/pending_tests_refresher.h"
-#include "app/core/services/cache/network_status_service.h"
-#include "app/core/services/navigation_service.h"
-#include "app/core/services/notification_center_service.h"
-#include "app/core/services/text_scale_service.h"
-#include "app/core/services/wayfinding_service.h"
-#include "app/routes/app_routes.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"

@@ -1,7 +1,7 @@
 // Which routes show the rail and which destination they select, the destinations' order and
 // count, index clamping and the spoken badge labels.
-#include "app/core/widgets/app_nav_destinations.h"
-#include "app/core/widgets/global_nav_shell.h"
+#include "app/core/frame/app_nav_destinations.h"
+#include "app/core/frame/global_nav_shell.h"
 
 #include "frame_fixture.h"
 

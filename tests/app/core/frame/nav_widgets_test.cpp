@@ -1,10 +1,10 @@
 // The rail and the bottom bar as widgets: the 800 / 799 breakpoint of each, the Manage
 // destination and index clamping, the live badges and their caps, and what choosing a
 // destination does, by mouse and by keyboard.
-#include "app/core/widgets/app_bottom_nav.h"
-#include "app/core/widgets/app_nav_item.h"
-#include "app/core/widgets/app_navigation_rail.h"
-#include "app/core/widgets/global_nav_shell.h"
+#include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/app_nav_item.h"
+#include "app/core/frame/app_navigation_rail.h"
+#include "app/core/frame/global_nav_shell.h"
 #include "widgets/qm_count_badge.h"
 
 #include "frame_fixture.h"

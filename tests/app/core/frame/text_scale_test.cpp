@@ -1,6 +1,6 @@
 // The app-wide text scale: nothing changes without the service; every step multiplies the kit's
 // and plain widgets' font sizes; the default step gives the surroundings back exactly.
-#include "app/core/widgets/app_text_scale.h"
+#include "app/core/frame/app_text_scale.h"
 #include "widgets/qm_label.h"
 
 #include "frame_fixture.h"

@@ -1,11 +1,11 @@
 // The attention centre over the real HTTP client and a fake adapter: the snapshot and the
 // badge after an answer, a failure that keeps both, the server having nothing, and the
 // generation rule at clear().
-#include "app/core/services/attention_center_service.h"
+#include "app/core/glance/attention_center_service.h"
 
-#include "app/core/services/attention_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/glance/attention_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 

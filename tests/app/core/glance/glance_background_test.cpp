@@ -2,9 +2,9 @@
 // periodic task's dispatcher, and the background refresh itself over the real HTTP client (with
 // and without a stored session, and when the server has no glance for the user).
 #include "app/core/background/glance_background.h"
-#include "app/core/services/glance_refresh_service.h"
+#include "app/core/glance/glance_refresh_service.h"
 
-#include "app/core/services/token_storage_service.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"

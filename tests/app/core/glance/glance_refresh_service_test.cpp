@@ -2,11 +2,11 @@
 // asks nothing, the 300 s throttle and forced refreshes, publication and its order, the server
 // having no glance, failures, one refresh at a time, the generation rule at clear(), the
 // signed-in check, and listeners that fail.
-#include "app/core/services/glance_refresh_service.h"
+#include "app/core/glance/glance_refresh_service.h"
 
-#include "app/core/services/glance_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/glance/glance_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"

@@ -1,7 +1,7 @@
 // The glance snapshot and the attention snapshot: what they keep of the server's answers, the
 // staff line, the attend line and target, and the exact tile documents.
-#include "app/core/services/attention_snapshot.h"
-#include "app/core/services/glance_snapshot.h"
+#include "app/core/glance/attention_snapshot.h"
+#include "app/core/glance/glance_snapshot.h"
 
 #include "platform/state/clock.h"
 

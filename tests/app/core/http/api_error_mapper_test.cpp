@@ -1,9 +1,9 @@
 // Error sentences (the code table and its fallbacks), the chat-policy demand, page decoding
 // and the kept-alive controllers.
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 
-#include "app/core/controllers/kept_alive.h"
-#include "app/core/services/page_decoding.h"
+#include "app/core/common/kept_alive.h"
+#include "app/core/http/page_decoding.h"
 #include "quillmere_api_client/model/field_error.h"
 
 #include "qt_printers.h"

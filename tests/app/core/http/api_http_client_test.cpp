@@ -1,15 +1,15 @@
 // The shared client's own hooks over a fake adapter: the bearer token by path, the epoch
 // stamp, 204, the 401 refresh (single flight, one repeat, stale sessions) with the forced
 // sign-out, and the chat-policy 409.
-#include "app/core/services/http/api_http_client.h"
+#include "app/core/http/api_http_client.h"
 
-#include "app/core/controllers/kept_alive.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/http/chat_policy_gate.h"
-#include "app/core/services/sign_out_marker.h"
-#include "app/core/services/sign_out_steps.h"
-#include "app/core/services/token_storage_service.h"
-#include "app/routes/app_routes.h"
+#include "app/core/common/kept_alive.h"
+#include "app/core/http/chat_policy_gate.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/sign_out_marker.h"
+#include "app/core/session/sign_out_steps.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"

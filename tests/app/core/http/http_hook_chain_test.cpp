@@ -1,6 +1,6 @@
 // The hook chain: phase order, what answering, failing, passing on and sending again do, and
 // how adapter statuses and thrown exceptions become failures.
-#include "app/core/services/http/http_hook_chain.h"
+#include "app/core/http/http_hook_chain.h"
 
 #include "fake_send_adapter.h"
 #include "http_test_support.h"

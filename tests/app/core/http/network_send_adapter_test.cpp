@@ -1,12 +1,12 @@
 // The real send adapter on loopback: its three time-outs come out as their own kinds (never as
 // a cancel), each maps to the network sentence, a cancel maps to the generic one; 204 has no
 // data; failure statuses come back as answers for the chain to judge.
-#include "app/core/services/http/network_send_adapter.h"
+#include "app/core/http/network_send_adapter.h"
 
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/http_hook_chain.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/http_hook_chain.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 

@@ -2,8 +2,8 @@
 // The shared HTTP client over a test's send adapter, as service tests use it: the services it
 // finds are in `registry`, the page on top is the home feed and a forced sign-out navigates
 // nowhere.
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/session/token_storage_service.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The subject-expert and library-tutor services: the requests they send (fixed sizes, keys only
 // when given, the trimmed tutor search, bodies without absent fields), the pages they build from
 // partial answers, and the actions that drop or pass on what the server answers.
-#include "app/core/services/library_tutors_service.h"
-#include "app/core/services/sme_disciplines_service.h"
+#include "app/core/library_admin/library_tutors_service.h"
+#include "app/core/library_admin/sme_disciplines_service.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
 #include "org_fixture.h"

@@ -1,10 +1,10 @@
 // The demo service answers the library services' reads with content their models read, and keeps
 // what the staff change, so the library pages show real data under ./dev run.
-#include "app/core/services/curation_service.h"
-#include "app/core/services/discipline_admin_service.h"
-#include "app/core/services/library_admin_service.h"
-#include "app/core/services/library_tutors_service.h"
-#include "app/core/services/sme_disciplines_service.h"
+#include "app/core/library_admin/curation_service.h"
+#include "app/core/library_admin/discipline_admin_service.h"
+#include "app/core/library_admin/library_admin_service.h"
+#include "app/core/library_admin/library_tutors_service.h"
+#include "app/core/library_admin/sme_disciplines_service.h"
 
 #include "platform/state/failure_text.h"
 

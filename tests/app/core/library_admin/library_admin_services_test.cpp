@@ -1,11 +1,11 @@
 // The library, curation and discipline administration services: the requests they send (fixed
 // first pages, keys only when given, bodies without absent fields), the pages they build when an
 // answer has no body, and the failures they pass on.
-#include "app/core/services/api_error_mapper.h"
-#include "app/core/services/curation_service.h"
-#include "app/core/services/discipline_admin_service.h"
-#include "app/core/services/library_admin_service.h"
-#include "app/core/services/service_answers.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/library_admin/curation_service.h"
+#include "app/core/library_admin/discipline_admin_service.h"
+#include "app/core/library_admin/library_admin_service.h"
+#include "app/core/organisation/service_answers.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
 #include "org_fixture.h"

@@ -1,8 +1,8 @@
 // The CommonMark reference examples: our pre-pass leaves every example without math,
 // underline or cloze syntax exactly as it is, md4c sees the same blocks with and without the
 // pre-pass, and the document builds for every example.
-#include "app/core/widgets/markdown_document.h"
-#include "app/core/widgets/markdown_inline_syntaxes.h"
+#include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_inline_syntaxes.h"
 #include "format/cloze_gaps.h"
 
 #include "qt_printers.h"

@@ -1,6 +1,6 @@
 // The document md4c builds from question markdown: blocks, object characters at the right
 // places, no link actions, and garbage that never fails.
-#include "app/core/widgets/markdown_document.h"
+#include "app/core/markdown/markdown_document.h"
 
 #include "qt_printers.h"
 #include "theme/app_theme.h"

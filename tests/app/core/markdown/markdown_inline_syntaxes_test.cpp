@@ -1,6 +1,6 @@
 // The inline pre-pass: which spans become math, underline or the cloze gap, and which stay
 // text for md4c.
-#include "app/core/widgets/markdown_inline_syntaxes.h"
+#include "app/core/markdown/markdown_inline_syntaxes.h"
 
 #include "qt_printers.h"
 

@@ -1,8 +1,8 @@
 // Screen shots of question text a person can look at: a passage with a highlighted cloze gap,
 // a figure, inline and display math, in both themes, wide and narrow. Written to
 // $QM_SHOTS_DIR/markdown/.
-#include "app/core/widgets/markdown_v1_view.h"
-#include "app/core/widgets/passage_fold.h"
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/markdown/passage_fold.h"
 #include "fake_question_figure_service.h"
 #include "platform/state/registry.h"
 #include "theme/theme_host.h"

@@ -1,7 +1,7 @@
 // The text rules of the markdown view: prose wrapped in math, the plain-text form, figure ids
 // of image addresses and the size ending of an address.
-#include "app/core/widgets/markdown_document.h"
-#include "app/core/widgets/markdown_v1_view.h"
+#include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_v1_view.h"
 
 #include "qt_printers.h"
 

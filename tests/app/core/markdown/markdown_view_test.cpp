@@ -1,14 +1,14 @@
 // The markdown view: plain mode, the highlighted gap, the reading scale on top of the app
 // scale, images that are never fetched, and input that never fails the view.
-#include "app/core/widgets/markdown_v1_view.h"
+#include "app/core/markdown/markdown_v1_view.h"
 
-#include "app/core/services/text_scale_service.h"
-#include "app/core/widgets/markdown_body.h"
-#include "app/core/widgets/markdown_document.h"
-#include "app/core/widgets/markdown_plain_text.h"
-#include "app/core/widgets/math_scroll_box.h"
-#include "app/core/widgets/question_figure.h"
-#include "app/core/widgets/question_text_scale.h"
+#include "app/core/markdown/markdown_body.h"
+#include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_plain_text.h"
+#include "app/core/markdown/math_scroll_box.h"
+#include "app/core/markdown/question_figure.h"
+#include "app/core/markdown/question_text_scale.h"
+#include "app/core/preferences/text_scale_service.h"
 #include "box_settle.h"
 #include "fake_question_figure_service.h"
 #include "platform/state/registry.h"

@@ -1,9 +1,9 @@
 // The passage fold: its header line, how it opens and closes, and what it says to assistive
 // technology.
-#include "app/core/widgets/passage_fold.h"
+#include "app/core/markdown/passage_fold.h"
 
-#include "app/core/widgets/markdown_document.h"
-#include "app/core/widgets/markdown_v1_view.h"
+#include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "platform/state/registry.h"
 #include "qt_printers.h"
 

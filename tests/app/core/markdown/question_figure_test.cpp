@@ -1,6 +1,6 @@
 // Question figures: loading through the figure store or a source, the missing-figure message
 // and its retry on a new revision, undecodable copies, the height limit and the zoom.
-#include "app/core/widgets/question_figure.h"
+#include "app/core/markdown/question_figure.h"
 
 #include "fake_question_figure_service.h"
 #include "platform/state/registry.h"

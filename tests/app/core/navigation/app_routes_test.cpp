@@ -1,5 +1,5 @@
 // Route patterns, path builders and the signed-out routes.
-#include "app/routes/app_routes.h"
+#include "app/core/navigation/routes.h"
 
 #include "platform/state/router.h"
 

@@ -1,8 +1,8 @@
 // Moves by route over a real navigator: the same-route guard of toNamed and offNamed, toRoot and
 // backOr around the home feed, results, and the absence of a navigator.
-#include "app/core/services/navigation_service.h"
+#include "app/core/navigation/navigation_service.h"
 
-#include "app/routes/app_routes.h"
+#include "app/core/navigation/routes.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 

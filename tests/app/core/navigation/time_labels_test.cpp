@@ -1,6 +1,6 @@
 // Time labels (waits, clock, dates relative to now) and device-made identifiers.
-#include "app/core/services/identifiers.h"
-#include "app/core/services/time_labels.h"
+#include "app/core/common/identifiers.h"
+#include "app/core/common/time_labels.h"
 
 #include "qt_printers.h"
 

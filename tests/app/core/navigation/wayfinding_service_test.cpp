@@ -1,12 +1,12 @@
 // Wayfinding: the kept manifest and the Manage badge, the home feed, the Vask pages and the walk
 // over archived Vasks, stale answers around sign-out, and the real client against the fake
 // service.
-#include "app/core/services/wayfinding_service.h"
+#include "app/core/navigation/wayfinding_service.h"
 
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/sign_out_steps.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/session/sign_out_steps.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"

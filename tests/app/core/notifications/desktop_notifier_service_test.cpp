@@ -1,12 +1,12 @@
 // The desktop notifier over a fake chat engine, fake toasts and a hand-driven life cycle: when
 // a message raises a toast (not in the foreground, not the signed-in user's own, also after an
 // account change), what the toast carries, what a click may open, and its start and stop.
-#include "app/core/services/desktop_notifier_service.h"
+#include "app/core/notifications/desktop_notifier_service.h"
 
-#include "app/core/services/app_lifecycle_service.h"
-#include "app/core/services/auth_service.h"
-#include "app/core/services/sign_out_marker.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/sign_out_marker.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"

@@ -1,7 +1,7 @@
 // Exam alerts: the three choices in the key-value store (defaults, wrong kinds, keeping across
 // restarts), switching on with a refusing and a granting scheduler, and the exams the glance
 // snapshots hand in.
-#include "app/core/services/exam_alert_service.h"
+#include "app/core/notifications/exam_alert_service.h"
 
 #include "platform/state/clock.h"
 #include "platform/storage/key_value_box.h"

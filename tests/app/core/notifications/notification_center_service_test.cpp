@@ -2,11 +2,11 @@
 // fake adapter: the wire forms, the unread count and when it lists notifications, the
 // forgetting of saved scores for new score-change notifications, failures, and the clearing at
 // sign-out that drops answers still on their way.
-#include "app/core/services/notification_center_service.h"
+#include "app/core/notifications/notification_center_service.h"
 
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/notification_service.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/notifications/notification_service.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 

@@ -1,12 +1,12 @@
 // Programme administration, the public site, insights, entitlements and app usage: request
 // shapes (defaults always sent, keys only when given), the summaries and pages they make, the
 // direct requests' JSON rules, and the public site's wording.
-#include "app/core/services/admin_insights_service.h"
-#include "app/core/services/app_usage_service.h"
-#include "app/core/services/entitlements_admin_service.h"
-#include "app/core/services/marketing_site_service.h"
-#include "app/core/services/programmes_admin_service.h"
-#include "app/core/services/service_answers.h"
+#include "app/core/organisation/admin/admin_insights_service.h"
+#include "app/core/organisation/admin/app_usage_service.h"
+#include "app/core/organisation/admin/entitlements_admin_service.h"
+#include "app/core/organisation/institutions/marketing_site_service.h"
+#include "app/core/organisation/institutions/programmes_admin_service.h"
+#include "app/core/organisation/service_answers.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
 #include "org_fixture.h"

@@ -2,11 +2,11 @@
 // memory, then file, then network, loads that outlive a forget or a sign-out, the crop on a
 // worker thread and what it encodes, the upload through the signed URL, the staff and space
 // calls, and clearing the device.
-#include "app/core/services/avatar_picture_decoded.h"
-#include "app/core/services/avatar_picture_service.h"
-#include "app/core/services/http/secure_address.h"
-#include "app/core/services/service_answers.h"
-#include "app/core/services/sign_out_steps.h"
+#include "app/core/http/secure_address.h"
+#include "app/core/organisation/people/avatar_picture_decoded.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/session/sign_out_steps.h"
 #include "platform/state/failure_text.h"
 
 #include "org_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The question bank service on the fake service, for the tests of the bank, its generation
 // requests and the vetting queues.
-#include "app/core/services/question_bank_service.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "org_fixture.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 // Programmes and class offerings, institutions and the directory: the requests each operation
 // sends (defaults always sent, keys only when given, trimming) and how answers are unwrapped
 // (typed pages without totals, empty pages, lists without a body, required bodies).
-#include "app/core/services/directory_service.h"
-#include "app/core/services/institutions_service.h"
-#include "app/core/services/programmes_service.h"
-#include "app/core/services/service_answers.h"
+#include "app/core/organisation/institutions/directory_service.h"
+#include "app/core/organisation/institutions/institutions_service.h"
+#include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/organisation/service_answers.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
 #include "org_fixture.h"

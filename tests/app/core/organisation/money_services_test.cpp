@@ -1,12 +1,12 @@
 // Profile, payments, wallet, exchange rate and privacy: the bodies they send, the rate loaded
 // once a run (and again after a failure), AI usage read as whole hundredths, answers that may
 // lack a body, and money as integer hundredths with its currency.
-#include "app/core/services/fx_service.h"
-#include "app/core/services/money.h"
-#include "app/core/services/payments_service.h"
-#include "app/core/services/privacy_service.h"
-#include "app/core/services/profile_service.h"
-#include "app/core/services/wallet_service.h"
+#include "app/core/organisation/money/fx_service.h"
+#include "app/core/organisation/money/money.h"
+#include "app/core/organisation/money/payments_service.h"
+#include "app/core/organisation/money/wallet_service.h"
+#include "app/core/organisation/people/privacy_service.h"
+#include "app/core/organisation/people/profile_service.h"
 
 #include "org_fixture.h"
 

@@ -1,8 +1,8 @@
 // Name visibility: the name shown under each mode, settings kept only for the profile that
 // asked, the hint entry per profile, the name policy, profile reports and the sentences for
 // their failures, and the sign-out step.
-#include "app/core/services/name_visibility_service.h"
-#include "app/core/services/sign_out_steps.h"
+#include "app/core/organisation/spaces/name_visibility_service.h"
+#include "app/core/session/sign_out_steps.h"
 #include "platform/storage/key_value_box.h"
 #include "quillmere_api_client/src/json_codec.h"
 

@@ -1,12 +1,12 @@
 // Class notices, the timetable, groups, elections and the leaderboard: fixed page sizes and
 // defaults, keys only when given, the timetable's body rules and defaults, enum texts refused
 // before sending, and the answers that may lack a body.
-#include "app/core/services/class_notices_service.h"
-#include "app/core/services/elections_service.h"
-#include "app/core/services/groups_service.h"
-#include "app/core/services/leaderboard_service.h"
-#include "app/core/services/service_answers.h"
-#include "app/core/services/timetable_service.h"
+#include "app/core/organisation/groups/elections_service.h"
+#include "app/core/organisation/groups/groups_service.h"
+#include "app/core/organisation/groups/leaderboard_service.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/organisation/spaces/class_notices_service.h"
+#include "app/core/organisation/timetable/timetable_service.h"
 #include "quillmere_api_client/src/json_codec.h"
 
 #include "org_fixture.h"

@@ -2,9 +2,9 @@
 // The organisation services against the fake service over the real HTTP client, and a table
 // runner for request shapes: each row calls one operation and names the request it must send
 // (method, path, query values, query keys that must be absent, the JSON body).
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/failure_text.h"
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"

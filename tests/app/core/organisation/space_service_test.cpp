@@ -1,8 +1,8 @@
 // The current space: the personal-space rule and its cache, the entered group space, archiving,
 // and the sign-out step that forgets both.
-#include "app/core/services/service_answers.h"
-#include "app/core/services/sign_out_steps.h"
-#include "app/core/services/space_service.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/organisation/spaces/space_service.h"
+#include "app/core/session/sign_out_steps.h"
 
 #include "org_fixture.h"
 

@@ -1,9 +1,9 @@
 // Rows of people as lists show them (avatar, name with alias and role, a line under it), in
 // light and dark, wide (1280 x 720) and narrow (600 x 900), written to <shots>/people/.
-#include "app/core/services/avatar_picture_service.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/widgets/person_avatar.h"
-#include "app/core/widgets/person_name.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
+#include "app/core/people/person_avatar.h"
+#include "app/core/people/person_name.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "box_settle.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"

@@ -1,11 +1,11 @@
 // The person avatar and name: turning the server's avatar record into what the kit draws,
 // uploaded pictures through the avatar picture service (arriving, failing, tried again), the
 // "avatars" switch, and names with their aliases and suffixes.
-#include "app/core/services/avatar_picture_decoded.h"
-#include "app/core/services/avatar_picture_service.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/widgets/person_avatar.h"
-#include "app/core/widgets/person_name.h"
+#include "app/core/organisation/people/avatar_picture_decoded.h"
+#include "app/core/organisation/people/avatar_picture_service.h"
+#include "app/core/people/person_avatar.h"
+#include "app/core/people/person_name.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "box_settle.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"

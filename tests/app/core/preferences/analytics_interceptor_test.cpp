@@ -1,9 +1,9 @@
 // The request analytics hook: which successful requests become which events, on a real hook
 // chain over a fake send adapter.
-#include "app/core/services/analytics_interceptor.h"
+#include "app/core/preferences/analytics_interceptor.h"
 
-#include "app/core/services/http/http_hook_chain.h"
-#include "app/core/services/product_analytics_service.h"
+#include "app/core/http/http_hook_chain.h"
+#include "app/core/preferences/product_analytics_service.h"
 
 #include "fake_send_adapter.h"
 #include "http_test_support.h"

@@ -1,8 +1,8 @@
 // Device preferences: the player layout by name, the test player's flags per attempt, the
 // practice mascot switches and the vetting layout, over a real key-value box.
-#include "app/core/services/test_player_preference_service.h"
-#include "app/core/services/vasker_preference_service.h"
-#include "app/core/services/vetting_preference_service.h"
+#include "app/core/preferences/test_player_preference_service.h"
+#include "app/core/preferences/vasker_preference_service.h"
+#include "app/core/preferences/vetting_preference_service.h"
 
 #include "platform/storage/key_value_box.h"
 

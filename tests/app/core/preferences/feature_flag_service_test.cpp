@@ -1,10 +1,10 @@
 // The feature switches: what the stored value answers, what a fetch stores, the credits rule,
 // the staff calls, over the real client against the fake service.
-#include "app/core/services/feature_flag_service.h"
+#include "app/core/preferences/feature_flag_service.h"
 
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"

@@ -1,6 +1,6 @@
 // The two text scales: snapping stored values to the steps, moving between steps and what is
 // written, and the scalers that apply a scale on top of another.
-#include "app/core/services/text_scale_service.h"
+#include "app/core/preferences/text_scale_service.h"
 
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"

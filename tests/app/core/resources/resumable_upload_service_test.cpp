@@ -3,7 +3,7 @@
 // midway, each refusal budget, the already-held file, cancel and the sign-out.
 #include "upload_rig.h"
 
-#include "app/core/services/service_answers.h"
+#include "app/core/organisation/service_answers.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 
 #include <QJsonArray>

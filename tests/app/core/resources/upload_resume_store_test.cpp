@@ -2,8 +2,8 @@
 // old records only when another one is saved, and the owner rule.
 #include "task_probe.h"
 
-#include "app/core/services/storage_writes.h"
-#include "app/core/services/upload_resume_store.h"
+#include "app/core/resources/upload_resume_store.h"
+#include "app/core/session/storage_writes.h"
 #include "platform/state/clock.h"
 #include "platform/storage/box_store.h"
 

@@ -1,7 +1,7 @@
 // Exam formats: the request each operation sends (fixed page sizes, the whole spec without a
 // name or an edition, papers in the caller's order with the best-effort mode) and the answers
 // that may lack a body.
-#include "app/core/services/exam_format_service.h"
+#include "app/core/study_bank/exam_format_service.h"
 
 #include "org_fixture.h"
 

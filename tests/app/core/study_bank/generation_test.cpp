@@ -1,10 +1,10 @@
 // Question generation: the requests that start one, the status poll's pace, end and
 // cancellation on the fake clock, and the tracker's jobs and notices (also that sign-out stops
 // every poll without a word).
-#include "app/core/services/bank_status_poll.h"
-#include "app/core/services/generation_tracker_service.h"
-#include "app/core/services/question_bank_service.h"
-#include "app/core/services/service_answers.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/study_bank/bank_status_poll.h"
+#include "app/core/study_bank/generation_tracker_service.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "platform/state/clock.h"
 
 #include "bank_fixture.h"

@@ -1,7 +1,7 @@
 // Guided study plans: the request each operation sends (calendar days as the time holds them,
 // fixed page sizes, bodies with only what is given) and the answers read as none or failing.
-#include "app/core/services/guided_study_service.h"
-#include "app/core/services/service_answers.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/study_bank/guided_study_service.h"
 
 #include "org_fixture.h"
 

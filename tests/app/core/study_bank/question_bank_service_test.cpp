@@ -1,8 +1,8 @@
 // The question bank: the request each operation sends (first page of active questions, keys
 // only when given, trimming rules, flag bodies), answers without what they need, and the
 // signed figure addresses remembered until shortly before they expire.
-#include "app/core/services/question_bank_service.h"
-#include "app/core/services/service_answers.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "platform/state/clock.h"
 
 #include "bank_fixture.h"

@@ -1,7 +1,7 @@
 // The demo service answers the guided study and question bank reads with content the models
 // read, so the screens built on them show real data under ./dev run.
-#include "app/core/services/guided_study_service.h"
-#include "app/core/services/question_bank_service.h"
+#include "app/core/study_bank/guided_study_service.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "platform/state/failure_text.h"
 
 #include "demo_data.h"

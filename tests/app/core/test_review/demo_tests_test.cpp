@@ -1,7 +1,7 @@
 // The demo service answers the test and review services with data their models read, so the
 // tests list, a test's page and the projector's review show real content under ./dev run.
-#include "app/core/services/review_service.h"
-#include "app/core/services/test_service.h"
+#include "app/core/test_review/review_service.h"
+#include "app/core/test_review/test_service.h"
 
 #include "demo_data.h"
 #include "test_review_fixture.h"

@@ -1,8 +1,8 @@
 // The count of tests still to sit: refreshed from the server, lowered by one per hand-in and never
 // below 0, 0 at sign-out, and never set by an answer that a newer refresh or a sign-out overtook.
-#include "app/core/services/pending_tests_service.h"
-#include "app/core/services/sign_out_steps.h"
-#include "app/core/services/test_service.h"
+#include "app/core/session/sign_out_steps.h"
+#include "app/core/test_review/pending_tests_service.h"
+#include "app/core/test_review/test_service.h"
 
 #include "test_review_fixture.h"
 

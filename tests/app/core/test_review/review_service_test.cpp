@@ -1,14 +1,14 @@
 // The shared-device review against the fake service: joining and the kept record, questions and
 // reveals with the review token and without the account's, the end of a review (reported by
 // the server, at its expiry on the server's time, on resume), figures and availability.
-#include "app/core/services/app_lifecycle_service.h"
-#include "app/core/services/cache/cache_service.h"
-#include "app/core/services/cache/cache_store.h"
-#include "app/core/services/review_service.h"
-#include "app/core/services/server_clock.h"
-#include "app/core/services/service_answers.h"
-#include "app/core/services/sign_out_steps.h"
-#include "app/core/services/test_service.h"
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/cache/cache_service.h"
+#include "app/core/cache/cache_store.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/session/server_clock.h"
+#include "app/core/session/sign_out_steps.h"
+#include "app/core/test_review/review_service.h"
+#include "app/core/test_review/test_service.h"
 
 #include "test_review_fixture.h"
 

@@ -1,8 +1,8 @@
 // The values of the test and review services: the review code's forms and the code field's
 // caret, the kept review codes and the joined-review record as stored, and the bodies of the
 // three test creations (keys, omissions, order).
-#include "app/core/services/review_device.h"
-#include "app/core/services/test_models.h"
+#include "app/core/test_review/review_device.h"
+#include "app/core/test_review/test_models.h"
 
 #include "qt_printers.h"
 

@@ -2,9 +2,9 @@
 // The test and review services against the fake service over the real HTTP client: a signed-in
 // client (bearer "acc-1"), the default box in a folder of its own, and a FakeClock handed to the
 // services (the process clock stays the system clock, so box writes run as in the application).
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/session/token_storage_service.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"

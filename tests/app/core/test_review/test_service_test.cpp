@@ -1,9 +1,9 @@
 // The test service against the fake service: the request of each operation (path, query, body,
 // bearer token), what it reads from the answers, the creation answers without an id, the scope
 // preview's numbers, and the review codes this device keeps.
-#include "app/core/services/service_answers.h"
-#include "app/core/services/sign_out_steps.h"
-#include "app/core/services/test_service.h"
+#include "app/core/organisation/service_answers.h"
+#include "app/core/session/sign_out_steps.h"
+#include "app/core/test_review/test_service.h"
 
 #include "log_capture.h"
 #include "test_review_fixture.h"

@@ -1,8 +1,8 @@
 // Crash reporting: the events posted to the fake service (their contents and what they never
 // carry), the options the service sets, reporting off without a DSN, and pending reports.
-#include "app/core/services/crash_report_client.h"
-#include "app/core/services/crash_reporting_service.h"
-#include "app/core/update/package_info.h"
+#include "app/core/updater/crash_report_client.h"
+#include "app/core/updater/crash_reporting_service.h"
+#include "app/core/updater/package_info.h"
 
 #include "fake_service_fixture.h"
 #include "http_test_support.h"

@@ -1,6 +1,6 @@
 // The screen-capture guard over a fake Win32 table: which window it protects, the affinity it
 // asks for and its fall-back, and the warning whenever protection is refused.
-#include "app/core/services/screen_capture_guard.h"
+#include "app/core/updater/screen_capture_guard.h"
 
 #include "http_test_support.h"
 #include "log_capture.h"

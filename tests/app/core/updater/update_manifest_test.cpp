@@ -1,6 +1,6 @@
 // Reading the update manifest: the lenient text, integer and platform rules.
-#include "app/core/update/app_update_manifest.h"
-#include "app/core/update/update_status.h"
+#include "app/core/updater/app_update_manifest.h"
+#include "app/core/updater/update_status.h"
 
 #include "qt_printers.h"
 

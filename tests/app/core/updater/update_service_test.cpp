@@ -1,8 +1,8 @@
 // UpdateService against the fake service on loopback: the update decision, the installer's
 // download, digest check and start, and the exit 2 s later on a fake clock.
-#include "app/core/update/update_service.h"
+#include "app/core/updater/update_service.h"
 
-#include "app/core/services/http/network_send_adapter.h"
+#include "app/core/http/network_send_adapter.h"
 #include "platform/state/clock.h"
 
 #include "fake_service_fixture.h"

@@ -1,6 +1,6 @@
 // The filing queue's values: the wire texts and labels of filters and levels, how a queue
 // question and its places are read, and what a place writes.
-#include "app/core/services/curation_models.h"
+#include "app/core/vetting/curation_models.h"
 
 #include "quillmere_api_client/src/json_value.h"
 

@@ -1,9 +1,9 @@
 // The question quality services against the fake service: the request each operation sends
 // (search texts trimmed or left out, the sort always, notes trimmed or left out), the removal
 // page's defaults, and answers without a body.
-#include "app/core/services/question_difficulty_service.h"
-#include "app/core/services/question_removal_admin_service.h"
-#include "app/core/services/question_sufficiency_service.h"
+#include "app/core/vetting/question_difficulty_service.h"
+#include "app/core/vetting/question_removal_admin_service.h"
+#include "app/core/vetting/question_sufficiency_service.h"
 
 #include "org_fixture.h"
 

@@ -1,9 +1,9 @@
 // The demo service answers the vetting, filing and question quality services with data their
 // readers take, so the queues and staff pages built on them show real content under ./dev run.
-#include "app/core/services/question_bank_service.h"
-#include "app/core/services/question_difficulty_service.h"
-#include "app/core/services/question_removal_admin_service.h"
-#include "app/core/services/question_sufficiency_service.h"
+#include "app/core/study_bank/question_bank_service.h"
+#include "app/core/vetting/question_difficulty_service.h"
+#include "app/core/vetting/question_removal_admin_service.h"
+#include "app/core/vetting/question_sufficiency_service.h"
 #include "platform/state/failure_text.h"
 
 #include "demo_data.h"

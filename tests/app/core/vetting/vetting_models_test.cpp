@@ -1,7 +1,7 @@
 // The vetting queue's values: how a queue item, a page, the facet counts and the outline are
 // read (defaults, the strict kinds and the lenient check and filing places), the copies the
 // queue makes, the place lines and the outline search.
-#include "app/core/services/vetting_models.h"
+#include "app/core/vetting/vetting_models.h"
 
 #include "quillmere_api_client/src/json_codec.h"
 

@@ -1,7 +1,7 @@
 // The question bank's vetting and filing queues against the fake service over the real HTTP
 // client: each queue's query in its order, the bodies of the decision, the move and the filing,
 // how answers are read (totals, missing bodies, unreadable items) and that failures pass.
-#include "app/core/services/question_bank_service.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "platform/state/failure_text.h"
 
 #include "bank_fixture.h"

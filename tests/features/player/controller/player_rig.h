@@ -4,13 +4,13 @@
 // player's preferences in a real key-value box and a fake clock. The server's side is plain
 // state the tests change: the questions, the time fields, the answers it holds, questions whose
 // answer is final, the time-over switch, the network switch and the hand-in.
-#include "app/core/services/attempt_service.h"
-#include "app/core/services/cache/network_status_service.h"
-#include "app/core/services/pending_tests_service.h"
-#include "app/core/services/server_clock.h"
-#include "app/core/services/test_player_preference_service.h"
-#include "app/core/services/token_storage_service.h"
-#include "app/core/services/vasker_preference_service.h"
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/cache/network_status_service.h"
+#include "app/core/preferences/test_player_preference_service.h"
+#include "app/core/preferences/vasker_preference_service.h"
+#include "app/core/session/server_clock.h"
+#include "app/core/session/token_storage_service.h"
+#include "app/core/test_review/pending_tests_service.h"
 #include "app/features/player/controllers/test_player_controller.h"
 #include "fake_send_adapter.h"
 #include "local_db_test_support.h"

@@ -4,7 +4,7 @@
 // under shots/player/.
 #include "player_screen_rig.h"
 
-#include "app/core/widgets/markdown_v1_view.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/features/player/question/question_card.h"
 #include "widgets/qm_button.h"
 

@@ -5,7 +5,7 @@
 // Shots of each layout with a passage, a cloze question, a figure and math under shots/player/.
 #include "player_screen_rig.h"
 
-#include "app/core/widgets/markdown_v1_view.h"
+#include "app/core/markdown/markdown_v1_view.h"
 #include "app/features/player/question/passage_card.h"
 #include "app/features/player/question/question_card.h"
 #include "app/features/player/question/question_layouts.h"

@@ -4,14 +4,14 @@
 // the screen harness against the fake service. Each test serves an attempt of its own under
 // "/api/v1/attempts/<id>" (questions, sections, time, what the server holds, failures), and the
 // result page is a plain page that shows which attempt it was opened for.
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/cache/network_status_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/preferences/test_player_preference_service.h"
+#include "app/core/preferences/vasker_preference_service.h"
 #include "app/core/seams/question_figure_store.h"
-#include "app/core/services/attempt_service.h"
-#include "app/core/services/cache/network_status_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/test_player_preference_service.h"
-#include "app/core/services/token_storage_service.h"
-#include "app/core/services/vasker_preference_service.h"
+#include "app/core/session/token_storage_service.h"
 #include "app/features/player/controllers/test_player_controller.h"
 #include "app/features/player/views/test_player_view.h"
 #include "box_settle.h"

@@ -2,7 +2,7 @@
 // (what is sent, what comes back), browsing 50 candidates a page (id-less ones dropped), the
 // edits of the paper, the short-paper rules, and creating or saving: what reaches the server's
 // body, that a test is created once, and that a failure keeps the page for a retry.
-#include "app/core/services/test_models.h"
+#include "app/core/test_review/test_models.h"
 #include "app/features/tests/choose/choose_test_questions_controller.h"
 #include "platform/state/clock.h"
 #include "qt_printers.h"

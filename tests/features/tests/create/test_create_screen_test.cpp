@@ -3,10 +3,11 @@
 // daily test handed to the chooser with its candidates sheet, the composer, that after creating,
 // the creation pages are gone from the stack, and where the keyboard focus goes when a row's
 // buttons change the paper or the composer. Shots under shots/tests/.
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/groups_service.h"
-#include "app/core/services/space_service.h"
-#include "app/core/services/test_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/organisation/groups/groups_service.h"
+#include "app/core/organisation/spaces/space_service.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/test_review/test_service.h"
 #include "app/features/tests/choose/choose_test_questions_binding.h"
 #include "app/features/tests/choose/choose_test_questions_view.h"
 #include "app/features/tests/choose/curated_test_draft.h"
@@ -15,7 +16,6 @@
 #include "app/features/tests/create/test_create_pickers.h"
 #include "app/features/tests/create/test_create_view.h"
 #include "app/features/tests/daily/daily_tests.h"
-#include "app/routes/app_routes.h"
 #include "box_settle.h"
 #include "demo_accounts.h"
 #include "demo_data.h"

@@ -3,11 +3,11 @@
 // refetches quietly, the server's clock), the settings, the re-tests and archiving.
 #include "test_detail_rig.h"
 
+#include "app/core/navigation/routes.h"
 #include "app/features/tests/choose/curated_test_draft.h"
 #include "app/features/tests/daily/daily_tests.h"
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
-#include "app/routes/app_routes.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -5,15 +5,15 @@
 // notices, so a test reads what the page asked, opened and said.
 #pragma once
 
+#include "app/core/attempts/analytics_service.h"
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
 #include "app/core/local_db/app_database.h"
-#include "app/core/services/analytics_service.h"
-#include "app/core/services/attempt_service.h"
-#include "app/core/services/feature_flag_service.h"
-#include "app/core/services/http/api_http_client.h"
-#include "app/core/services/http/network_send_adapter.h"
-#include "app/core/services/server_clock.h"
-#include "app/core/services/test_service.h"
-#include "app/core/services/token_storage_service.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/server_clock.h"
+#include "app/core/session/token_storage_service.h"
+#include "app/core/test_review/test_service.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/tests/daily/missing_key.h"
 #include "app/features/tests/detail/controllers/test_detail_controller.h"

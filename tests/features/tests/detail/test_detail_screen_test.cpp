@@ -3,13 +3,13 @@
 // start, the dialogs, and a refused page. Shots under shots/tests/.
 #include "test_detail_rig.h"
 
+#include "app/core/navigation/routes.h"
 #include "app/features/tests/daily/daily_tests.h"
 #include "app/features/tests/detail/bindings/test_detail_binding.h"
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
 #include "app/features/tests/detail/widgets/date_time_pick.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
-#include "app/routes/app_routes.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_label.h"
 

@@ -5,7 +5,7 @@
 // and a row open, the refusal and offline rules of the load, and the scope card's picker.
 #include "app/features/tests/list/tests_list_controller.h"
 
-#include "app/routes/app_routes.h"
+#include "app/core/navigation/routes.h"
 #include "platform/state/clock.h"
 #include "qt_printers.h"
 #include "quillmere_api_client/src/api_exceptions.h"

@@ -1,7 +1,7 @@
 #include "app/features/flash/taught/bindings/topic_test_review_binding.h"
 
-#include "app/core/services/flash_service.h"
-#include "app/core/services/notice_service.h"
+#include "app/core/common/notice_service.h"
+#include "app/core/flash/flash_service.h"
 #include "app/features/flash/taught/controllers/flash_taught_controller.h"
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 

@@ -1,6 +1,6 @@
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 
-#include "app/core/services/api_error_mapper.h"
+#include "app/core/http/api_error_mapper.h"
 #include "app/features/flash/taught/controllers/flash_taught_controller.h"
 #include "platform/state/async.h"
 

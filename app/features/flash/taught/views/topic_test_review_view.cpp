@@ -1,9 +1,9 @@
 #include "app/features/flash/taught/views/topic_test_review_view.h"
 
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/markdown_v1_view.h"
-#include "app/core/widgets/passage_fold.h"
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 #include "app/features/flash/taught/topic_test_review_text.h"
 #include "app/features/flash/taught/widgets/taught_widgets.h"

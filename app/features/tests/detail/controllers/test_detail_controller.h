@@ -21,7 +21,7 @@
 // without one); instants are worded in device time.
 // Failures never escape the operations: they land in `error` (the page's error line),
 // `attemptsError`, `grantError` or a notice. UI thread only.
-#include "app/core/services/page_decoding.h"
+#include "app/core/http/page_decoding.h"
 #include "app/features/shell/controllers/saved_first.h"
 #include "app/features/tests/daily/missing_key.h"
 #include "platform/state/controller.h"

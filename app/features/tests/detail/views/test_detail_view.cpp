@@ -1,8 +1,8 @@
 #include "app/features/tests/detail/views/test_detail_view.h"
 
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/refreshing_strip.h"
 #include "app/features/review/controllers/review_session_panel.h"
 #include "app/features/review/widgets/review_session_card.h"
 #include "app/features/shell/views/chevron_view.h"

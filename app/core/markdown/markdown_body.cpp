@@ -1,0 +1,188 @@
+#include "app/core/markdown/markdown_body.h"
+
+#include "app/core/markdown/markdown_asset_image.h"
+#include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/markdown/math_scroll_box.h"
+#include "app/core/markdown/question_figure.h"
+#include "app/core/markdown/question_text_scale.h"
+#include "app/core/seams/question_figure_store.h"
+#include "platform/state/registry.h"
+#include "theme/theme_host.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace qm {
+
+MarkdownBody::MarkdownBody(QString text, std::optional<int> clozeGap, ServiceRegistry& registry,
+                           QWidget* parent)
+    : QWidget(parent), _text(std::move(text)), _gap(clozeGap), _registry(registry)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setFocusPolicy(Qt::NoFocus);
+    watchTheme(this, [this] { rebuild(); });
+}
+
+void MarkdownBody::refresh() { rebuild(); }
+
+MarkdownBody::~MarkdownBody()
+{
+    if (_doc) _doc->blockSize = nullptr;
+}
+
+qreal MarkdownBody::currentScale() const { return appTextScale() * QuestionTextScale::readingScaleAt(this); }
+
+void MarkdownBody::rebuild()
+{
+    for (QWidget* w : _widgets)
+        delete w;
+    _widgets.clear();
+    _scale = currentScale();
+    _doc = MarkdownDocument::build(_text, _gap, MarkdownStyle::fromTheme(activeTheme(), _scale));
+    _builtWithSource = QuestionFigureSource::maybeOf(this) != nullptr;
+    const bool figures = _registry.isRegistered<QuestionFigureStore>() || _builtWithSource;
+    const auto& slots = _doc->slots();
+    _widgets.assign(slots.size(), nullptr);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const MarkdownSlot& slot = slots[i];
+        QWidget* w = nullptr;
+        switch (slot.kind) {
+        case MarkdownSlotKind::inlineMath:
+        case MarkdownSlotKind::clozeGap:
+            break;
+        case MarkdownSlotKind::scrollingMath:
+            w = new MathScrollBox(
+                slot.formula.value_or(math::MathFormula::layout(slot.text, slot.mathStyle, 14)), slot.font,
+                slot.colour, slot.mathStyle == math::MathStyle::Display, this);
+            break;
+        case MarkdownSlotKind::figure:
+            if (figures) {
+                w = new QuestionFigure(*slot.assetId, slot.label, slot.width, slot.height, _registry, this);
+                break;
+            }
+            w = new MarkdownAssetImage(slot.assetId, slot.label, slot.width, slot.height, _registry, this);
+            break;
+        case MarkdownSlotKind::image:
+            w = new MarkdownAssetImage(std::nullopt, slot.label, slot.width, slot.height, _registry, this);
+            break;
+        }
+        if (w) {
+            w->show();
+            _widgets[i] = w;
+        }
+    }
+    _doc->blockSize = [this](int slot, qreal width) -> QSizeF {
+        QWidget* w = slotWidget(slot);
+        if (!w) return {width, 0};
+        return {width, qreal(w->heightForWidth(int(std::floor(width))))};
+    };
+    setAccessibleName(MarkdownV1View::stripToPlainText(_text));
+    _laidOutWidth = -1;
+    _heights.clear();
+    if (width() > 0) {
+        layoutAt(width());
+        placeWidgets();
+    }
+    updateGeometry();
+    update();
+}
+
+QWidget* MarkdownBody::slotWidget(int slot) const
+{
+    if (slot < 0 || std::size_t(slot) >= _widgets.size()) return nullptr;
+    return _widgets[std::size_t(slot)];
+}
+
+void MarkdownBody::layoutAt(int width) const
+{
+    if (!_doc || width == _laidOutWidth) return;
+    _doc->document().setTextWidth(qMax(1, width));
+    _laidOutWidth = width;
+}
+
+QRect MarkdownBody::slotRect(int slot) const
+{
+    if (!_doc) return {};
+    layoutAt(width());
+    return _doc->slotRect(slot).toAlignedRect();
+}
+
+void MarkdownBody::placeWidgets()
+{
+    if (!_doc) return;
+    for (std::size_t i = 0; i < _widgets.size(); ++i) {
+        if (QWidget* w = _widgets[i]) w->setGeometry(_doc->slotRect(int(i)).toAlignedRect());
+    }
+}
+
+int MarkdownBody::heightForWidth(int width) const
+{
+    if (!_doc) return 0;
+    if (const std::optional<int> known = _heights.find(width)) return *known;
+    // The document stays laid out at the width asked for: layouts ask for the width they
+    // are about to give.
+    layoutAt(width);
+    const int height = int(std::ceil(_doc->document().size().height()));
+    _heights.store(width, height);
+    return height;
+}
+
+QSize MarkdownBody::sizeHint() const
+{
+    if (!_doc) return {};
+    const int w = _laidOutWidth > 0 ? _laidOutWidth : preferredWidth;
+    return {preferredWidth, heightForWidth(w)};
+}
+
+QSize MarkdownBody::minimumSizeHint() const { return {0, 0}; }
+
+bool MarkdownBody::event(QEvent* e)
+{
+    if (e->type() == QEvent::LayoutRequest && _doc) {
+        // A slot widget changed its height (a figure finished loading): lay out again.
+        QTextDocument& d = _doc->document();
+        d.markContentsDirty(0, d.characterCount());
+        _laidOutWidth = -1;
+        _heights.clear();
+        layoutAt(width());
+        placeWidgets();
+        updateGeometry();
+        update();
+    }
+    return QWidget::event(e);
+}
+
+void MarkdownBody::resizeEvent(QResizeEvent*)
+{
+    layoutAt(width());
+    placeWidgets();
+}
+
+void MarkdownBody::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Moved under another reading scale (or a figure source) since it was built.
+    const bool source = QuestionFigureSource::maybeOf(this) != nullptr;
+    if (!qFuzzyCompare(currentScale(), _scale) || source != _builtWithSource) rebuild();
+}
+
+void MarkdownBody::paintEvent(QPaintEvent* e)
+{
+    if (!_doc) return;
+    layoutAt(width());
+    QPainter p(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = e->rect();
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, _doc->style().text);
+    _doc->document().documentLayout()->draw(&p, context);
+}
+
+} // namespace qm

@@ -1,0 +1,162 @@
+#include "app/core/markdown/markdown_v1_view.h"
+
+#include "app/core/markdown/markdown_body.h"
+#include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_plain_text.h"
+#include "app/core/markdown/question_text_scale.h"
+#include "platform/state/registry.h"
+
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+// A single-dollar math span holding only one text command with plain words in braces.
+const QRegularExpression& proseMathsPattern()
+{
+    static const QRegularExpression re(QStringLiteral(R"((?<!\$)\$\s*\\(textit|emph|textbf|textrm|textnormal|text)\s*\{([^\\${}^_*\n]+)\}\s*\$(?!\$))"));
+    return re;
+}
+
+} // namespace
+
+MarkdownV1View::MarkdownV1View(const QString& source, QWidget* parent)
+    : MarkdownV1View(source, ServiceRegistry::instance(), parent)
+{}
+
+MarkdownV1View::MarkdownV1View(const QString& source, ServiceRegistry& registry, QWidget* parent)
+    : QWidget(parent), _registry(registry), _source(source)
+{
+    setObjectName(QStringLiteral("markdown-v1-view"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    rebuild();
+}
+
+MarkdownV1View::~MarkdownV1View() = default;
+
+void MarkdownV1View::setSource(const QString& source)
+{
+    if (source == _source) return;
+    _source = source;
+    rebuild();
+}
+
+void MarkdownV1View::setClozeGap(std::optional<int> gap)
+{
+    if (gap == _gap) return;
+    _gap = gap;
+    rebuild();
+}
+
+void MarkdownV1View::setGapKey(const QString& key) { _gapKey = key; }
+
+void MarkdownV1View::setPlain(bool plain)
+{
+    if (plain == _plain) return;
+    _plain = plain;
+    rebuild();
+}
+
+void MarkdownV1View::setLineLimit(std::optional<int> lines)
+{
+    if (lines == _lineLimit) return;
+    _lineLimit = lines;
+    if (_plain) rebuild();
+}
+
+void MarkdownV1View::rebuild()
+{
+    delete _content;
+    _content = nullptr;
+    _body = nullptr;
+    _plainText = nullptr;
+    const QString text = unwrapProseMaths(_source);
+    if (_plain) {
+        _plainText = new MarkdownPlainText(stripToPlainText(text), _lineLimit);
+        _content = _plainText;
+    } else {
+        // The body's identity is the gap: a new gap number builds it afresh.
+        _body = new MarkdownBody(text, _gap, _registry);
+        auto* scale = new QuestionTextScale(_body, _registry);
+        connect(scale, &QuestionTextScale::readingScaleChanged, _body, &MarkdownBody::refresh);
+        _content = scale;
+    }
+    layout()->addWidget(_content);
+    updateGeometry();
+}
+
+const MarkdownDocument* MarkdownV1View::document() const { return _body ? _body->document() : nullptr; }
+
+QString MarkdownV1View::plainText() const { return _plainText ? _plainText->text() : QString(); }
+
+QRect MarkdownV1View::gapRect(const QString& key) const
+{
+    if (!_body || !_body->document()) return {};
+    if (!key.isEmpty() && key != _gapKey) return {};
+    const int slot = _body->document()->gapSlot();
+    if (slot < 0) return {};
+    const QRect r = _body->slotRect(slot);
+    return QRect(_body->mapTo(this, r.topLeft()), r.size());
+}
+
+bool MarkdownV1View::hasHeightForWidth() const { return true; }
+
+int MarkdownV1View::heightForWidth(int width) const { return _content ? _content->heightForWidth(width) : 0; }
+
+QString MarkdownV1View::unwrapProseMaths(const QString& text)
+{
+    if (!text.contains(QLatin1String("\\text")) && !text.contains(QLatin1String("\\emph"))) return text;
+    QString out;
+    qsizetype last = 0;
+    auto it = proseMathsPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart(0) - last);
+        last = m.capturedEnd(0);
+        const QString command = m.captured(1);
+        const QString inner = m.captured(2).trimmed();
+        if (inner.isEmpty()) {
+            out += m.captured(0);
+        } else if (command == QLatin1String("textit") || command == QLatin1String("emph")) {
+            out += QLatin1Char('*') + inner + QLatin1Char('*');
+        } else if (command == QLatin1String("textbf")) {
+            out += QStringLiteral("**") + inner + QStringLiteral("**");
+        } else {
+            out += inner;
+        }
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+QString MarkdownV1View::stripToPlainText(const QString& text)
+{
+    static const QRegularExpression displayMath(QStringLiteral(R"(\$\$([\s\S]+?)\$\$)"));
+    static const QRegularExpression inlineMath(QStringLiteral(R"(\$([^\$\n]+?)\$)"));
+    static const QRegularExpression image(QStringLiteral(R"(!\[[^\]]*\]\([^)]*\))"));
+    static const QRegularExpression underline(QStringLiteral(R"(\+\+([^\n]+?)\+\+)"));
+    static const QRegularExpression markers(QStringLiteral("[`*_#>]"));
+    static const QRegularExpression whitespace(QStringLiteral(R"(\s+)"));
+    QString s = text;
+    s.replace(displayMath, QStringLiteral("\\1"));
+    s.replace(inlineMath, QStringLiteral("\\1"));
+    s.remove(image);
+    s.replace(underline, QStringLiteral("\\1"));
+    s.remove(markers);
+    s.replace(whitespace, QStringLiteral(" "));
+    return s.trimmed();
+}
+
+std::optional<QString> MarkdownV1View::assetIdOf(const QString& address, const QString& source)
+{
+    return markdownAssetIdOf(address, source);
+}
+
+} // namespace qm

@@ -1,0 +1,54 @@
+#include "app/core/preferences/feature_switches.h"
+
+#include "app/core/preferences/feature_flag_service.h"
+
+namespace qm {
+
+bool avatarsEnabled(ServiceRegistry* registry) { return featureEnabled(switches::avatars, registry); }
+
+bool avatarPicturesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::avatars, registry) && featureEnabled(switches::avatarPictures, registry);
+}
+
+bool avatarDescribeEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::avatars, registry) && featureEnabled(switches::avatarDescribe, registry);
+}
+
+bool nameVisibilityEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::nameVisibility, registry);
+}
+
+bool dailyTestsEnabled(ServiceRegistry* registry) { return featureEnabled(switches::dailyTests, registry); }
+
+bool flashQuestionsEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::flashQuestions, registry);
+}
+
+bool dailyFlashEnabled(ServiceRegistry* registry) { return featureEnabled(switches::dailyFlash, registry); }
+
+bool difficultyChecksEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::difficultyMeasure, registry) &&
+           featureEnabled(switches::difficultyReview, registry);
+}
+
+bool difficultyEvidenceEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::difficultyMeasure, registry);
+}
+
+bool keyChangeRemarkEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::keyChangeRemark, registry);
+}
+
+bool libraryTutorsEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::libraryTutors, registry);
+}
+
+} // namespace qm
