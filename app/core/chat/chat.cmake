@@ -4,8 +4,6 @@
 add_library(qm_core_chat OBJECT
   core/seams/chat_service.h
   core/seams/chat_policy_service.h
-  core/chat/chat_switches.h
-  core/chat/chat_switches.cpp
   core/chat/chat_event_stream.h
   core/chat/chat_event_stream.cpp
   core/chat/chat_engine.h

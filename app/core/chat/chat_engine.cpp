@@ -2,9 +2,9 @@
 
 #include "app/core/app_lock/app_lifecycle_service.h"
 #include "app/core/cache/cache_service.h"
-#include "app/core/chat/chat_switches.h"
 #include "app/core/common/identifiers.h"
 #include "app/core/http/api_error_mapper.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
 #include "platform/state/failure_text.h"
 

@@ -1,8 +1,8 @@
 #include "app/core/chat/chat_policy_keeper.h"
 
 #include "app/core/chat/chat_engine.h"
-#include "app/core/chat/chat_switches.h"
 #include "app/core/http/api_error_mapper.h"
+#include "app/core/preferences/feature_switches.h"
 #include "platform/state/navigator.h"
 
 #include "quillmere_api_client/src/api_exceptions.h"

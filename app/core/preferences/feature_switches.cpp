@@ -51,4 +51,31 @@ bool libraryTutorsEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::libraryTutors, registry);
 }
 
+bool chatEnabled(ServiceRegistry* registry) { return featureEnabled(switches::chat, registry); }
+
+bool chatPolicyEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatPolicy, registry);
+}
+
+bool chatReadReceiptsSettingEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatReadReceiptsSetting, registry);
+}
+
+bool chatShareQuestionEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatShareQuestion, registry);
+}
+
+bool disputeOptionRulingEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::disputeOptionRuling, registry);
+}
+
+bool tutorFirstDisputesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::tutorFirstDisputes, registry);
+}
+
 } // namespace qm

@@ -1,6 +1,9 @@
 #pragma once
-// The feature switch accessors that routes, guards and the shell's screens read. Each answers
-// false when no FeatureFlagService is registered or the server never named the switch.
+// The one home of the feature switch accessors: routes, guards, services and every feature read
+// their switches here, each through its named function, read afresh on each call from the switches
+// cached on the device. Each answers false (its default) when no FeatureFlagService is registered
+// or the server never named the switch. `registry`: where the flag service is looked for; null:
+// the process registry.
 //
 //   if (qm::avatarPicturesEnabled()) ...;   // "avatars" and "avatar_pictures" both on
 #include <QString>
@@ -15,6 +18,11 @@ inline const QString avatarPictures = QStringLiteral("avatar_pictures");
 inline const QString avatarDescribe = QStringLiteral("avatar_describe");
 inline const QString nameVisibility = QStringLiteral("name_visibility");
 inline const QString chat = QStringLiteral("chat");
+inline const QString chatPolicy = QStringLiteral("chat_policy");
+inline const QString chatReadReceiptsSetting = QStringLiteral("chat_read_receipts_setting");
+inline const QString chatShareQuestion = QStringLiteral("chat_share_question");
+inline const QString disputeOptionRuling = QStringLiteral("dispute_option_ruling");
+inline const QString tutorFirstDisputes = QStringLiteral("tutor_first_disputes");
 inline const QString dailyTests = QStringLiteral("daily_tests");
 inline const QString flashQuestions = QStringLiteral("flash_questions");
 inline const QString dailyFlash = QStringLiteral("daily_flash");
@@ -40,5 +48,21 @@ bool difficultyChecksEnabled(ServiceRegistry* registry = nullptr);
 bool difficultyEvidenceEnabled(ServiceRegistry* registry = nullptr);
 bool keyChangeRemarkEnabled(ServiceRegistry* registry = nullptr);
 bool libraryTutorsEnabled(ServiceRegistry* registry = nullptr);
+
+// Chat.
+// "chat".
+bool chatEnabled(ServiceRegistry* registry = nullptr);
+// "chat" and "chat_policy".
+bool chatPolicyEnabled(ServiceRegistry* registry = nullptr);
+// "chat" and "chat_read_receipts_setting".
+bool chatReadReceiptsSettingEnabled(ServiceRegistry* registry = nullptr);
+
+// The test result.
+// "chat" and "chat_share_question": a question can be sent into a conversation.
+bool chatShareQuestionEnabled(ServiceRegistry* registry = nullptr);
+// "dispute_option_ruling": a dispute may propose which option is right.
+bool disputeOptionRulingEnabled(ServiceRegistry* registry = nullptr);
+// "tutor_first_disputes": the class tutor rules on a dispute before a subject expert.
+bool tutorFirstDisputesEnabled(ServiceRegistry* registry = nullptr);
 
 } // namespace qm

@@ -1,8 +1,6 @@
 # The test result: its controller and screen, sharing a result, asking in chat, the flag and
 # dispute sheets. Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/result/result_switches.h
-  features/result/result_switches.cpp
   features/result/remark_lines.h
   features/result/remark_lines.cpp
   features/result/bindings/test_result_binding.h

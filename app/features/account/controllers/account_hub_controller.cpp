@@ -5,7 +5,6 @@
 #include "app/core/app_lock/biometric_preference_service.h"
 #include "app/core/app_lock/biometric_service.h"
 #include "app/core/chat/chat_engine.h"
-#include "app/core/chat/chat_switches.h"
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"

@@ -1,6 +1,7 @@
 // The feature switches: what the stored value answers, what a fetch stores, the credits rule,
 // the staff calls, over the real client against the fake service.
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/preferences/feature_switches.h"
 
 #include "app/core/http/api_http_client.h"
 #include "app/core/http/network_send_adapter.h"
@@ -194,6 +195,39 @@ TEST_F(FeatureFlagServiceTest, CreditsNeedAnAnswerOfThisRunAndTheStoredSwitch)
     ASSERT_TRUE(finish(flags->fetchAndCache())->succeeded());
     EXPECT_FALSE(qm::FeatureFlagService::answeredOnThisRun());
     EXPECT_FALSE(qm::creditsEnabled(&registry));
+}
+
+TEST_F(FeatureFlagServiceTest, SwitchesThatNeedChatStayOffWithoutIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool (*accessor)(qm::ServiceRegistry*);
+        QString own;    // the accessor's own switch
+        bool needsChat; // off unless "chat" is on too
+    };
+    const Case cases[] = {
+        {"chat", qm::chatEnabled, qm::switches::chat, false},
+        {"chat policy", qm::chatPolicyEnabled, qm::switches::chatPolicy, true},
+        {"read receipts setting", qm::chatReadReceiptsSettingEnabled, qm::switches::chatReadReceiptsSetting,
+         true},
+        {"share a question", qm::chatShareQuestionEnabled, qm::switches::chatShareQuestion, true},
+        {"option ruling", qm::disputeOptionRulingEnabled, qm::switches::disputeOptionRuling, false},
+        {"tutor first", qm::tutorFirstDisputesEnabled, qm::switches::tutorFirstDisputes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::ServiceRegistry where;
+        box->put(qm::FeatureFlagService::storageKey, QJsonObject{{c.own, true}, {"chat", true}});
+        // The default: off without a flag service.
+        EXPECT_FALSE(c.accessor(&where));
+        where.put(flags, {}, true);
+        EXPECT_TRUE(c.accessor(&where));
+        box->put(qm::FeatureFlagService::storageKey, QJsonObject{{c.own, true}});
+        EXPECT_EQ(c.accessor(&where), !c.needsChat);
+        box->put(qm::FeatureFlagService::storageKey, QJsonObject{{"chat", true}});
+        EXPECT_EQ(c.accessor(&where), c.own == qm::switches::chat);
+    }
 }
 
 TEST_F(FeatureFlagServiceTest, ThisRunsAnswerIsSharedByEveryInstance)
