@@ -40,7 +40,8 @@ public:
     QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
     {
         if (!_token.isEmpty())
-            request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
+            request.headers.append(
+                {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
         return _inner->send(std::move(request));
     }
 
@@ -74,7 +75,10 @@ public:
         _box = qm::KeyValueBox::open(_dir.path(), QStringLiteral("default"));
         registry.put(std::make_shared<qm::FeatureFlagService>(nullptr, *_box));
     }
-    void set(const QJsonObject& switches) { finishTask(_box->put(qm::FeatureFlagService::storageKey, switches)); }
+    void set(const QJsonObject& switches)
+    {
+        finishTask(_box->put(qm::FeatureFlagService::storageKey, switches));
+    }
     void allOn()
     {
         set(QJsonObject{{"class_notices", true}, {"admin_alerts", true}, {"admin_messages", true}});
@@ -143,7 +147,8 @@ protected:
         return {
             noticeRoute<qm::MyAdminAlertBinding, qm::MyAdminAlertView>(qm::Routes::myAdminAlert),
             noticeRoute<qm::NoticeDetailBinding, qm::NoticeDetailView>(qm::Routes::noticeDetail),
-            noticeRoute<qm::QuillmereConversationBinding, qm::QuillmereConversationView>(qm::Routes::quillmereMessages),
+            noticeRoute<qm::QuillmereConversationBinding, qm::QuillmereConversationView>(
+                qm::Routes::quillmereMessages),
             noticeRoute<qm::SpaceNoticesBinding, qm::SpaceNoticesView>(qm::Routes::spaceNotices),
             standIn(qm::Routes::homeFeed),
         };
