@@ -6,6 +6,7 @@ add_library(qm_core_screen OBJECT
   core/screen/load_state.cpp
   core/screen/bind.h
   core/screen/bind.cpp
+  core/screen/bind_long_list.h
   core/screen/layout.h
   core/screen/layout.cpp
   core/screen/leave_check.h
