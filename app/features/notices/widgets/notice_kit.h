@@ -6,9 +6,9 @@
 //   auto* title = qm::noticeText(notice.title.value_or(QString()), qm::noticeTitleSmall());
 //   auto* dot = new qm::NoticeDot(8);                      // primary colour
 //   auto page = qm::NoticeScrollPage::make(u"space-notices-list"_s);
-#include "app/core/markdown/height_for_width_memo.h"
 #include "app/core/screen/layout.h"
 #include "theme/app_theme.h"
+#include "widgets/height_for_width_memo.h"
 #include "widgets/qm_label.h"
 
 #include <QScrollArea>
@@ -31,9 +31,9 @@ QColor noticeWarningColour(const AppTheme& theme);
 QColor noticeInfoColour(const AppTheme& theme);
 
 StyleOf noticeTitleLarge();
-StyleOf noticeTitle();       // titleMedium
-StyleOf noticeTitleSmall();  // titleSmall
-StyleOf noticeBody();        // bodyMedium
+StyleOf noticeTitle();      // titleMedium
+StyleOf noticeTitleSmall(); // titleSmall
+StyleOf noticeBody();       // bodyMedium
 StyleOf noticeBodyLarge();
 StyleOf noticeSmallSecondary(); // bodySmall, secondary colour
 StyleOf noticeSecondary();      // bodyMedium, secondary colour
@@ -127,7 +127,8 @@ namespace qm {
 struct ConfirmDialogRequest;
 
 // The kit's yes/no dialog, its confirming button named `confirmKey`.
-[[nodiscard]] QCoro::Task<std::optional<bool>> showNoticeConfirm(ConfirmDialogRequest request, QString confirmKey);
+[[nodiscard]] QCoro::Task<std::optional<bool>> showNoticeConfirm(ConfirmDialogRequest request,
+                                                                 QString confirmKey);
 
 // A plain-text multi-line input that holds at most `maxLength` UTF-16 units and is `minLines`
 // to `maxLines` lines high.
