@@ -102,7 +102,6 @@ QMListTile::QMListTile(QWidget* leading, const QString& title, std::optional<QSt
     setTrailing(trailing);
     setAccessibleName(title);
     if (secondary) setAccessibleDescription(*secondary);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setOnTap(std::move(onTap));
     watchTheme(this, [this] { applyMargins(); });
 }

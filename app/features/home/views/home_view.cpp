@@ -89,9 +89,10 @@ QMListTile* homeRowCard(QMIconKind icon, const QString& title, const QString& su
                         std::function<void()> onTap, QWidget* extra = nullptr,
                         QColor iconColor = kHomeAccentBlue)
 {
+    QWidget* chevron = onTap ? QMListTile::chevron() : nullptr;
     auto* card = new QMListTile(new QMIconView(icon, kHomeAccentIconSize, iconColor), title,
-                                subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle),
-                                onTap ? QMListTile::chevron() : nullptr, std::move(onTap));
+                                subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle), chevron,
+                                std::move(onTap));
     card->setLook(QMListTile::Look::card);
     card->setLeadingAlignment(Qt::AlignTop);
     card->setTitleStyle(homeCardTitleStyle());
