@@ -15,6 +15,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
@@ -332,7 +333,7 @@ QWidget* reviewQuestionCard(int number, int count, const FlashTopicTestReviewQue
         column->addWidget(reviewMarkdown(answer, registry));
     }
     auto* chips = new QWidget;
-    auto* flow = new DetailFlowLayout(chips, px(Space::xs));
+    auto* flow = new QMFlowLayout(chips, px(Space::xs));
     flow->setContentsMargins(0, 0, 0, 0);
     if (question.placements) {
         for (const auto& placement : *question.placements) {
