@@ -7,6 +7,7 @@
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 #include "app/features/flash/taught/topic_test_review_text.h"
 #include "app/features/flash/taught/widgets/taught_widgets.h"
+#include "app/features/player/controllers/player_types.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -125,8 +126,7 @@ MarkdownV1View* reviewMarkdown(const QString& source, ServiceRegistry& registry)
 QWidget* reviewOptionLine(const QuestionOptionDto& option, int index, ServiceRegistry& registry)
 {
     const bool correct = option.isCorrect == true;
-    QString label = option.label.value_or(QString()).trimmed();
-    if (label.isEmpty()) label = QString(QChar(u'A' + index));
+    const QString label = optionLetter(option.label, index);
     auto* box = new ReviewOptionBox(correct);
     if (correct) box->setObjectName(QStringLiteral("review-correct-") + option.id.value_or(QString()));
     auto* row = new QHBoxLayout(box);
