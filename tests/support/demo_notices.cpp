@@ -50,24 +50,35 @@ QJsonObject pageOf(const QJsonArray& all, int page, int size)
                        {"totalPages", pages}};
 }
 
-int pageParam(const FakeRequest& request) { return std::max(0, std::atoi(request.queryValue("page").c_str())); }
+int pageParam(const FakeRequest& request)
+{
+    return std::max(0, std::atoi(request.queryValue("page").c_str()));
+}
 
 QJsonObject place(const QString& spaceId, const QString& kind, const QString& name, const QString& code = {},
                   const QString& className = {})
 {
-    QJsonObject p{{"spaceId", spaceId}, {"kind", kind}, {"name", name}, {"institutionName", "Kings College Lagos"}};
+    QJsonObject p{
+        {"spaceId", spaceId}, {"kind", kind}, {"name", name}, {"institutionName", "Kings College Lagos"}};
     if (!code.isEmpty()) p["courseCode"] = code;
     if (!className.isEmpty()) p["className"] = className;
     return p;
 }
 
-QJsonObject person(const QString& id, const QString& name) { return QJsonObject{{"userId", id}, {"displayName", name}}; }
-
-QJsonObject message(const QString& id, bool mine, const QString& author, const QString& body, qint64 minutesAgo,
-                    bool fromTeam)
+QJsonObject person(const QString& id, const QString& name)
 {
-    return QJsonObject{{"id", id},     {"mine", mine},          {"fromTeam", fromTeam}, {"authorName", author},
-                       {"body", body}, {"sentAt", agoIso(minutesAgo)}};
+    return QJsonObject{{"userId", id}, {"displayName", name}};
+}
+
+QJsonObject message(const QString& id, bool mine, const QString& author, const QString& body,
+                    qint64 minutesAgo, bool fromTeam)
+{
+    return QJsonObject{{"id", id},
+                       {"mine", mine},
+                       {"fromTeam", fromTeam},
+                       {"authorName", author},
+                       {"body", body},
+                       {"sentAt", agoIso(minutesAgo)}};
 }
 
 // One private conversation, oldest message first.
@@ -124,9 +135,9 @@ struct DemoNoticesState
         int unreadDirect = 0;
         for (const auto& d : direct)
             unreadDirect += d.toObject().value("unread").toBool() ? 1 : 0;
-        return QJsonObject{{"noticesOn", true},          {"alertsOn", true},
-                           {"openAlerts", open},         {"unreadNoticeThreads", unreadThreads},
-                           {"messagesOn", true},         {"unreadDirectThreads", unreadDirect}};
+        return QJsonObject{{"noticesOn", true},  {"alertsOn", true},
+                           {"openAlerts", open}, {"unreadNoticeThreads", unreadThreads},
+                           {"messagesOn", true}, {"unreadDirectThreads", unreadDirect}};
     }
 };
 
@@ -134,22 +145,30 @@ void seedMember(DemoNoticesState& s)
 {
     const QJsonArray physics{place("space-phy-ss2", "CLASS", "Physics SS2")};
     auto notice = [&](const QString& id, const QString& title, const QString& body, qint64 minutesAgo) {
-        return QJsonObject{{"id", id},       {"title", title},         {"body", body},
-                           {"from", "Quillmere"}, {"sentAt", agoIso(minutesAgo)}, {"withdrawn", false},
-                           {"places", physics}, {"canReply", true},    {"myMessageCount", 0},
+        return QJsonObject{{"id", id},
+                           {"title", title},
+                           {"body", body},
+                           {"from", "Quillmere"},
+                           {"sentAt", agoIso(minutesAgo)},
+                           {"withdrawn", false},
+                           {"places", physics},
+                           {"canReply", true},
+                           {"myMessageCount", 0},
                            {"hasUnreadAnswer", false}};
     };
-    QJsonObject lab = notice("notice-lab", "Lab coats on Friday",
-                             "Bring your lab coat for the optics practical on Friday. The lab opens at 1 pm and "
-                             "we start on time.",
-                             26 * 60);
+    QJsonObject lab =
+        notice("notice-lab", "Lab coats on Friday",
+               "Bring your lab coat for the optics practical on Friday. The lab opens at 1 pm and "
+               "we start on time.",
+               26 * 60);
     lab["hasUnreadAnswer"] = true;
     lab["myMessageCount"] = 1;
     s.spaceNotices.append(lab);
-    QJsonObject outline = notice("notice-outline", "No course outline yet",
-                                 "This course does not have an outline yet. We are working on it and will post "
-                                 "here when it is ready. Reply to this notice if you have a question.",
-                                 3 * 24 * 60);
+    QJsonObject outline =
+        notice("notice-outline", "No course outline yet",
+               "This course does not have an outline yet. We are working on it and will post "
+               "here when it is ready. Reply to this notice if you have a question.",
+               3 * 24 * 60);
     outline["editedAt"] = agoIso(2 * 24 * 60);
     outline["myMessageCount"] = 2;
     s.spaceNotices.append(outline);
@@ -159,22 +178,24 @@ void seedMember(DemoNoticesState& s)
     gone["canReply"] = false;
     s.spaceNotices.append(gone);
     for (int i = 4; i <= 26; ++i)
-        s.spaceNotices.append(notice(QStringLiteral("notice-phy-%1").arg(i), QStringLiteral("Weekly update %1").arg(27 - i),
-                                     QStringLiteral("What we covered this week and what to read before the next "
+        s.spaceNotices.append(notice(QStringLiteral("notice-phy-%1").arg(i),
+            QStringLiteral("Weekly update %1").arg(27 - i),
+                           QStringLiteral("What we covered this week and what to read before the next "
                                                     "lesson. Practice set %1 is on the tests page.")
-                                         .arg(27 - i),
-                                     qint64(i) * 7 * 24 * 60));
-    s.noticeReplies["notice-lab"] = QJsonArray{
-        message("r-lab-1", true, "Ada Obi", "Can I borrow a lab coat from the school? Mine is too small now.", 25 * 60,
-                false),
-        message("r-lab-2", false, "Quillmere", "Yes: ask at the lab office before 1 pm, they keep a few spares.", 20 * 60,
-                true)};
+                                              .arg(27 - i),
+                                          qint64(i) * 7 * 24 * 60));
+    s.noticeReplies["notice-lab"] =
+        QJsonArray{message("r-lab-1", true, "Ada Obi",
+                           "Can I borrow a lab coat from the school? Mine is too small now.", 25 * 60, false),
+                   message("r-lab-2", false, "Quillmere",
+                           "Yes: ask at the lab office before 1 pm, they keep a few spares.", 20 * 60, true)};
     s.noticeReplies["notice-outline"] = QJsonArray{
-        message("r-out-1", true, "Ada Obi", "Which textbook should we use until the outline is ready?", 3 * 24 * 60 - 30,
-                false),
-        message("r-out-2", true, "Ada Obi", "Also: will the first test follow the old outline?", 3 * 24 * 60 - 20, false)};
-    s.noticeReplies["notice-withdrawn"] =
-        QJsonArray{message("r-gone-1", true, "Ada Obi", "Is the mock exam still on Monday?", 4 * 24 * 60 - 60, false)};
+        message("r-out-1", true, "Ada Obi", "Which textbook should we use until the outline is ready?",
+                3 * 24 * 60 - 30, false),
+        message("r-out-2", true, "Ada Obi", "Also: will the first test follow the old outline?",
+                3 * 24 * 60 - 20, false)};
+    s.noticeReplies["notice-withdrawn"] = QJsonArray{
+        message("r-gone-1", true, "Ada Obi", "Is the mock exam still on Monday?", 4 * 24 * 60 - 60, false)};
 
     s.myAlerts = QJsonArray{
         QJsonObject{{"id", "my-alert-1"},
@@ -193,20 +214,28 @@ void seedMember(DemoNoticesState& s)
                     {"messageCount", 2},
                     {"hasUnreadAnswer", false}}};
     s.myAlertMessages["my-alert-1"] = QJsonArray{
-        message("ma1-1", false, "Quillmere", "Thanks for flagging this. We have hidden the messages and are talking to the student.",
+        message("ma1-1", false, "Quillmere",
+                "Thanks for flagging this. We have hidden the messages and are talking to the student.",
                 4 * 60, true),
         message("ma1-2", false, "Quillmere", "The weekly test is being replaced for this class.", 60, true)};
     s.myAlertMessages["my-alert-2"] = QJsonArray{
-        message("ma2-1", false, "Quillmere", "The videos are fixed now. Please tell us if any still fail.", 5 * 24 * 60, true),
+        message("ma2-1", false, "Quillmere", "The videos are fixed now. Please tell us if any still fail.",
+                5 * 24 * 60, true),
         message("ma2-2", true, "Ada Obi", "All of them play now, thank you.", 5 * 24 * 60 - 30, false)};
 
     s.quillmereMessages = QJsonArray{
-        message("msg-welcome", false, "Quillmere", "Welcome to Quillmere! Write to us here any time.", 7 * 24 * 60, true),
+        message("msg-welcome", false, "Quillmere", "Welcome to Quillmere! Write to us here any time.",
+                7 * 24 * 60, true),
         message("msg-verify", false, "Quillmere",
-                "We verified Kings College Lagos, which you added. It is now listed in the directory.", 3 * 24 * 60, true),
-        message("msg-thanks", true, "Ada Obi", "Thank you! My classmates can find it now.", 3 * 24 * 60 - 45, false)};
-    QJsonObject about{{"type", "INSTITUTION"}, {"ref", "inst-kings"}, {"label", "Kings College Lagos"},
-                      {"relation", "ADDED_IT"}, {"state", "LISTED"}};
+                "We verified Kings College Lagos, which you added. It is now listed in the directory.",
+                3 * 24 * 60, true),
+        message("msg-thanks", true, "Ada Obi", "Thank you! My classmates can find it now.", 3 * 24 * 60 - 45,
+                false)};
+    QJsonObject about{{"type", "INSTITUTION"},
+                      {"ref", "inst-kings"},
+                      {"label", "Kings College Lagos"},
+                      {"relation", "ADDED_IT"},
+                      {"state", "LISTED"}};
     QJsonObject verify = s.quillmereMessages.at(1).toObject();
     verify["about"] = about;
     s.quillmereMessages[1] = verify;
@@ -229,15 +258,20 @@ void seedStaff(DemoNoticesState& s)
         bool unread;
     };
     const std::vector<A> alerts{
-        {"alert-1", "OPEN", phy, "Ada Obi", "A student keeps posting answers to the weekly test in the class chat.", 5 * 60, true},
-        {"alert-2", "OPEN", optics, "Tunde Bello", "The optics videos stopped playing for most of the class since this morning.", 26 * 60, false},
-        {"alert-3", "HANDLED", chm, "Chiamaka Eze", "Two students were added to the wrong class.", 3 * 24 * 60, false},
-        {"alert-4", "OPEN", chm, "", "Please check the titration practical marks, several look wrong.", 4 * 24 * 60, true},
+        {"alert-1", "OPEN", phy, "Ada Obi",
+         "A student keeps posting answers to the weekly test in the class chat.", 5 * 60, true},
+        {"alert-2", "OPEN", optics, "Tunde Bello",
+         "The optics videos stopped playing for most of the class since this morning.", 26 * 60, false},
+        {"alert-3", "HANDLED", chm, "Chiamaka Eze", "Two students were added to the wrong class.",
+         3 * 24 * 60, false},
+        {"alert-4", "OPEN", chm, "", "Please check the titration practical marks, several look wrong.",
+         4 * 24 * 60, true},
     };
     for (const A& a : alerts) {
         const QString threadId = QStringLiteral("thread-") + a.id;
-        QJsonObject alert{{"id", a.id},         {"status", a.status}, {"place", a.where}, {"body", a.body},
-                          {"raisedAt", agoIso(a.ago)}, {"threadId", threadId}, {"messageCount", 2}, {"unread", a.unread}};
+        QJsonObject alert{{"id", a.id},        {"status", a.status},        {"place", a.where},
+                          {"body", a.body},    {"raisedAt", agoIso(a.ago)}, {"threadId", threadId},
+                          {"messageCount", 2}, {"unread", a.unread}};
         if (*a.by) alert["raisedBy"] = person(QStringLiteral("u-") + a.id, a.by);
         if (QString(a.status) == "HANDLED") {
             alert["handledAt"] = agoIso(a.ago - 120);
@@ -247,82 +281,96 @@ void seedStaff(DemoNoticesState& s)
         DemoThread t;
         t.withName = *a.by ? a.by : "";
         t.about = QString(a.body).left(40);
-        t.messages = QJsonArray{message(threadId + "-1", false, *a.by ? a.by : "Coordinator", a.body, a.ago, false),
-                                message(threadId + "-2", true, "Kemi Adeyemi", "Thanks, we are looking into it now.", a.ago - 30, true)};
+        t.messages =
+            QJsonArray{message(threadId + "-1", false, *a.by ? a.by : "Coordinator", a.body, a.ago, false),
+                       message(threadId + "-2", true, "Kemi Adeyemi", "Thanks, we are looking into it now.",
+                               a.ago - 30, true)};
         s.threads[threadId] = t;
     }
     // Sent notices.
-    auto adminNotice = [&](const QString& id, const QString& title, const QString& body, qint64 ago, QJsonArray places,
-                           int recipients, int replies, int unread) {
-        return QJsonObject{{"id", id},           {"title", title},       {"body", body},
-                           {"sender", person("staff-1", "Kemi Adeyemi")}, {"sentAt", agoIso(ago)},
-                           {"recipientCount", recipients}, {"places", places}, {"replyCount", replies},
-                           {"unreadReplyCount", unread}, {"canEdit", true}};
+    auto adminNotice = [&](const QString& id, const QString& title, const QString& body, qint64 ago,
+                           QJsonArray places, int recipients, int replies, int unread) {
+        return QJsonObject{{"id", id},
+                           {"title", title},
+                           {"body", body},
+                           {"sender", person("staff-1", "Kemi Adeyemi")},
+                           {"sentAt", agoIso(ago)},
+                           {"recipientCount", recipients},
+                           {"places", places},
+                           {"replyCount", replies},
+                           {"unreadReplyCount", unread},
+                           {"canEdit", true}};
     };
-    s.adminNotices.append(adminNotice("anotice-revision", "Revision week timetable",
-                                      "Revision week starts on Monday. Each class has two sessions a day; the timetable "
-                                      "is on the class page. Reply to this notice if a session clashes with an exam.",
-                                      3 * 60, QJsonArray{phy, chm, optics}, 84, 25, 3));
-    QJsonObject edited = adminNotice("anotice-outline", "No course outline yet",
-                                     "This course does not have an outline yet. We are working on it and will post here "
-                                     "when it is ready. Reply to this notice if you have a question.",
-                                     3 * 24 * 60, QJsonArray{optics}, 1, 1, 0);
+    s.adminNotices.append(
+        adminNotice("anotice-revision", "Revision week timetable",
+                    "Revision week starts on Monday. Each class has two sessions a day; the timetable "
+                    "is on the class page. Reply to this notice if a session clashes with an exam.",
+                    3 * 60, QJsonArray{phy, chm, optics}, 84, 25, 3));
+    QJsonObject edited =
+        adminNotice("anotice-outline", "No course outline yet",
+                    "This course does not have an outline yet. We are working on it and will post here "
+                    "when it is ready. Reply to this notice if you have a question.",
+                    3 * 24 * 60, QJsonArray{optics}, 1, 1, 0);
     edited["editedAt"] = agoIso(2 * 24 * 60);
     s.adminNotices.append(edited);
-    QJsonObject withdrawn = adminNotice("anotice-mock", "Mock exam moved", "The mock exam moves to Wednesday.",
-                                        4 * 24 * 60, QJsonArray{phy}, 31, 4, 0);
+    QJsonObject withdrawn =
+        adminNotice("anotice-mock", "Mock exam moved", "The mock exam moves to Wednesday.", 4 * 24 * 60,
+                    QJsonArray{phy}, 31, 4, 0);
     withdrawn["withdrawnAt"] = agoIso(4 * 24 * 60 - 90);
     withdrawn["editedAt"] = agoIso(4 * 24 * 60 - 100);
     s.adminNotices.append(withdrawn);
-    s.adminNotices.append(adminNotice("anotice-tutor", "Your tutor has been appointed",
-                                      "A tutor has been appointed for this course. You’ll see them on the course page. "
-                                      "Reply to this notice if you have a question.",
-                                      9 * 24 * 60, QJsonArray{chm}, 30, 0, 0));
+    s.adminNotices.append(
+        adminNotice("anotice-tutor", "Your tutor has been appointed",
+                    "A tutor has been appointed for this course. You’ll see them on the course page. "
+                    "Reply to this notice if you have a question.",
+                    9 * 24 * 60, QJsonArray{chm}, 30, 0, 0));
     // The revision notice's 25 reply threads, newest first; the first three unread.
     const QStringList names{"Ada Obi", "Tunde Bello", "Chiamaka Eze", "Ifeoma Nwosu", "Bayo Ogun"};
     QJsonArray revisionThreads;
     for (int i = 1; i <= 25; ++i) {
         const QString threadId = QStringLiteral("thread-rev-%1").arg(i);
-        const QString who = names.at((i - 1) % names.size()) + (i > 5 ? QStringLiteral(" %1").arg(i) : QString());
+        const QString who =
+            names.at((i - 1) % names.size()) + (i > 5 ? QStringLiteral(" %1").arg(i) : QString());
         const bool unread = i <= 3;
         const bool team = i % 4 == 0;
         const QString last = team ? QStringLiteral("We moved your second session to the afternoon.")
                                   : QStringLiteral("My Tuesday session clashes with the chemistry exam.");
         revisionThreads.append(QJsonObject{{"id", threadId},
                                            {"member", person(QStringLiteral("u-rev-%1").arg(i), who)},
-                                           {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)},
-                                           {"lastMessage", last},
-                                           {"lastMessageAt", agoIso(qint64(i) * 20)},
-                                           {"lastFromTeam", team},
-                                           {"messageCount", team ? 2 : 1},
-                                           {"unread", unread}});
+                                            {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)},
+                                            {"lastMessage", last}, {"lastMessageAt", agoIso(qint64(i) * 20)},
+                                            {"lastFromTeam", team}, {"messageCount", team ? 2 : 1},
+                                            {"unread", unread}});
         DemoThread t;
         t.withName = who;
         t.about = "Revision week timetable";
         t.noticeId = "anotice-revision";
         t.unread = unread;
-        t.messages.append(message(threadId + "-1", false, who, "My Tuesday session clashes with the chemistry exam.",
-                                  qint64(i) * 20 + 15, false));
+        t.messages.append(message(threadId + "-1", false, who,
+                                  "My Tuesday session clashes with the chemistry exam.", qint64(i) * 20 + 15,
+                                  false));
         if (team)
             t.messages.append(message(threadId + "-2", true, "Kemi Adeyemi",
-                                      "We moved your second session to the afternoon.", qint64(i) * 20, true));
+                                      "We moved your second session to the afternoon.", qint64(i) * 20,
+                                      true));
         s.threads[threadId] = t;
     }
     s.noticeThreads["anotice-revision"] = revisionThreads;
-    s.noticeThreads["anotice-outline"] = QJsonArray{QJsonObject{{"id", "thread-outline-1"},
-                                                                {"member", person("u-ada", "Ada Obi")},
-                                                                {"place", optics},
-                                                                {"lastMessage", "Which textbook should we use until then?"},
-                                                                {"lastMessageAt", agoIso(3 * 24 * 60 - 30)},
-                                                                {"lastFromTeam", false},
-                                                                {"unread", false}}};
+    s.noticeThreads["anotice-outline"] =
+        QJsonArray{QJsonObject{{"id", "thread-outline-1"},
+                               {"member", person("u-ada", "Ada Obi")},
+                               {"place", optics},
+                               {"lastMessage", "Which textbook should we use until then?"},
+                               {"lastMessageAt", agoIso(3 * 24 * 60 - 30)},
+                               {"lastFromTeam", false},
+                               {"unread", false}}};
     {
         DemoThread t;
         t.withName = "Ada Obi";
         t.about = "No course outline yet";
         t.noticeId = "anotice-outline";
-        t.messages.append(message("thread-outline-1-1", false, "Ada Obi", "Which textbook should we use until then?",
-                                  3 * 24 * 60 - 30, false));
+        t.messages.append(message("thread-outline-1-1", false, "Ada Obi",
+                                  "Which textbook should we use until then?", 3 * 24 * 60 - 30, false));
         s.threads["thread-outline-1"] = t;
     }
     s.noticeThreads["anotice-mock"] = QJsonArray{};
@@ -343,16 +391,20 @@ void seedStaff(DemoNoticesState& s)
     const std::vector<D> direct{
         {"thread-dm-1", "u-ada", "Ada Obi", "ada.obi@example.com", "Kings College Lagos", "", true, false,
          "Thank you! My classmates can find it now.", 45},
-        {"thread-dm-2", "u-tunde", "Tunde Bello", "tunde@example.com", "Senior Secondary Sciences", "", false, true,
-         "We added the programme; it shows in the directory now.", 26 * 60},
+        {"thread-dm-2", "u-tunde", "Tunde Bello", "tunde@example.com", "Senior Secondary Sciences", "", false,
+         true, "We added the programme; it shows in the directory now.", 26 * 60},
         {"thread-dm-3", "u-gone", "", "", "", "ERASED", false, true, "Your request was turned down, sorry.",
          5 * 24 * 60},
         {"thread-dm-4", "u-susp", "Musa Lawal", "musa.lawal@example.com", "", "SUSPENDED", true, false,
          "Why can’t I sign in any more?", 2 * 24 * 60},
     };
     for (const D& d : direct) {
-        QJsonObject row{{"threadId", d.thread}, {"userId", d.user},     {"lastMessage", d.last},
-                        {"lastMessageAt", agoIso(d.ago)}, {"lastFromTeam", d.lastFromTeam}, {"messageCount", 2},
+        QJsonObject row{{"threadId", d.thread},
+                        {"userId", d.user},
+                        {"lastMessage", d.last},
+                        {"lastMessageAt", agoIso(d.ago)},
+                        {"lastFromTeam", d.lastFromTeam},
+                        {"messageCount", 2},
                         {"unread", d.unread}};
         if (*d.name) row["name"] = d.name;
         if (*d.email) row["email"] = d.email;
@@ -368,52 +420,72 @@ void seedStaff(DemoNoticesState& s)
         QJsonObject first = message(QString(d.thread) + "-1", true, "Kemi Adeyemi",
                                     *d.about ? QStringLiteral("Hello! A quick word about %1.").arg(d.about)
                                              : QStringLiteral("Hello! A quick word from the Quillmere team."),
-                                    d.ago + 60, true);
+                                                              d.ago + 60, true);
         if (*d.about)
-            first["about"] = QJsonObject{{"type", "INSTITUTION"}, {"ref", "inst-kings"}, {"label", d.about},
-                                         {"relation", "ADDED_IT"}, {"state", "WAITING"}};
+            first["about"] = QJsonObject{{"type", "INSTITUTION"},
+                                         {"ref", "inst-kings"},
+                                         {"label", d.about},
+                                         {"relation", "ADDED_IT"},
+                                         {"state", "WAITING"}};
         t.messages.append(first);
-        t.messages.append(message(QString(d.thread) + "-2", d.lastFromTeam, d.lastFromTeam ? "Kemi Adeyemi" : d.name,
-                                  d.last, d.ago, d.lastFromTeam));
+        t.messages.append(message(QString(d.thread) + "-2", d.lastFromTeam,
+                                  d.lastFromTeam ? "Kemi Adeyemi" : d.name, d.last, d.ago, d.lastFromTeam));
         s.threads[d.thread] = t;
     }
     // People to message.
-    auto personRow = [](const QString& id, const QString& name, const QString& email, QJsonArray roles, qint64 joinedAgo) {
-        return QJsonObject{{"userId", id}, {"name", name}, {"email", email}, {"roles", roles},
-                           {"joinedAt", agoIso(joinedAgo)}, {"canMessage", true}};
+    auto personRow = [](const QString& id, const QString& name, const QString& email, QJsonArray roles,
+                        qint64 joinedAgo) {
+        return QJsonObject{{"userId", id},
+                           {"name", name},
+                           {"email", email},
+                           {"roles", roles},
+                           {"joinedAt", agoIso(joinedAgo)},
+                           {"canMessage", true}};
     };
-    QJsonObject ada = personRow("u-ada", "Ada Obi", "ada.obi@example.com", QJsonArray{"STUDENT", "COORDINATOR"}, 300 * 24 * 60);
+    QJsonObject ada = personRow("u-ada", "Ada Obi", "ada.obi@example.com",
+                                QJsonArray{"STUDENT", "COORDINATOR"}, 300 * 24 * 60);
     ada["threadId"] = "thread-dm-1";
     ada["lastMessageAt"] = agoIso(45);
     s.people.append(ada);
-    s.people.append(personRow("u-adaeze", "Adaeze Okafor", "adaeze.okafor@example.com", QJsonArray{"STUDENT"}, 40 * 24 * 60));
-    QJsonObject team = personRow("staff-2", "Adamu Sule", "adamu@quillmere.test", QJsonArray{"ADMIN"}, 700 * 24 * 60);
+    s.people.append(personRow("u-adaeze", "Adaeze Okafor", "adaeze.okafor@example.com", QJsonArray{"STUDENT"},
+                              40 * 24 * 60));
+    QJsonObject team =
+        personRow("staff-2", "Adamu Sule", "adamu@quillmere.test", QJsonArray{"ADMIN"}, 700 * 24 * 60);
     team["canMessage"] = false;
     team["cannotMessageReason"] = "ON_THE_TEAM";
     s.people.append(team);
-    QJsonObject suspended = personRow("u-susp", "Musa Lawal", "musa.lawal@example.com", QJsonArray{"STUDENT"}, 200 * 24 * 60);
+    QJsonObject suspended =
+        personRow("u-susp", "Musa Lawal", "musa.lawal@example.com", QJsonArray{"STUDENT"}, 200 * 24 * 60);
     suspended["canMessage"] = false;
     suspended["cannotMessageReason"] = "SUSPENDED";
     s.people.append(suspended);
     for (int i = 1; i <= 24; ++i)
-        s.people.append(personRow(QStringLiteral("u-stu-%1").arg(i), QStringLiteral("Student Adebayo %1").arg(i),
-                                  QStringLiteral("adebayo%1@example.com").arg(i), QJsonArray{"STUDENT"}, qint64(i) * 9 * 24 * 60));
+        s.people.append(personRow(
+            QStringLiteral("u-stu-%1").arg(i), QStringLiteral("Student Adebayo %1").arg(i),
+                                                              QStringLiteral("adebayo%1@example.com").arg(i),
+                                                                             QJsonArray{"STUDENT"},
+                                                                             qint64(i) * 9 * 24 * 60));
     // Notice targets.
     auto target = [](const QString& id, const QString& kind, const QString& name, const QString& code,
                      const QString& className, int students, int tutors) {
-        QJsonObject t{{"spaceId", id}, {"kind", kind}, {"name", name}, {"institutionName", "Kings College Lagos"},
-                      {"studentCount", students}, {"tutorCount", tutors}};
+        QJsonObject t{{"spaceId", id},
+                      {"kind", kind},
+                      {"name", name},
+                      {"institutionName", "Kings College Lagos"},
+                      {"studentCount", students},
+                      {"tutorCount", tutors}};
         if (!code.isEmpty()) t["courseCode"] = code;
         if (!className.isEmpty()) t["className"] = className;
         return t;
     };
-    s.targets = QJsonArray{target("space-phy-ss2", "CLASS", "Physics SS2", "", "", 31, 2),
-                           target("space-phy-101", "COURSE", "Mechanics", "PHY 101", "Physics SS2", 31, 1),
-                           target("space-phy-204", "COURSE", "Waves and optics", "PHY 204", "Physics SS2", 29, 1),
-                           target("space-chm-ss2", "CLASS", "Chemistry SS2", "", "", 30, 2),
-                           target("space-chm-110", "COURSE", "Organic chemistry", "CHM 110", "Chemistry SS2", 28, 1),
-                           target("space-bio-ss2", "CLASS", "Biology SS2", "", "", 1, 1),
-                           target("space-mth-ss2", "CLASS", "Mathematics SS2", "", "", 64, 3)};
+    s.targets =
+        QJsonArray{target("space-phy-ss2", "CLASS", "Physics SS2", "", "", 31, 2),
+                   target("space-phy-101", "COURSE", "Mechanics", "PHY 101", "Physics SS2", 31, 1),
+                   target("space-phy-204", "COURSE", "Waves and optics", "PHY 204", "Physics SS2", 29, 1),
+                   target("space-chm-ss2", "CLASS", "Chemistry SS2", "", "", 30, 2),
+                   target("space-chm-110", "COURSE", "Organic chemistry", "CHM 110", "Chemistry SS2", 28, 1),
+                   target("space-bio-ss2", "CLASS", "Biology SS2", "", "", 1, 1),
+                   target("space-mth-ss2", "CLASS", "Mathematics SS2", "", "", 64, 3)};
 }
 
 QString lowerOf(const QJsonObject& o, const char* key) { return o.value(key).toString().toLower(); }
@@ -446,7 +518,8 @@ void installNoticesInboxDemo(FakeService& service)
         QJsonArray list;
         if (space == "space-phy-ss2")
             for (const auto& n : s->spaceNotices)
-                if (!n.toObject().value("withdrawn").toBool()) list.append(n); // withdrawn: gone from the page
+                if (!n.toObject().value("withdrawn").toBool())
+                    list.append(n); // withdrawn: gone from the page
         const int size = std::max(1, std::atoi(r.queryValue("size").c_str()));
         return FakeResponse::json(200, pageOf(list, pageParam(r), size));
     });
@@ -474,8 +547,10 @@ void installNoticesInboxDemo(FakeService& service)
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This notice is not there any more.");
         QJsonObject notice = s->spaceNotices.at(i).toObject();
         if (notice.value("withdrawn").toBool())
-            return FakeResponse::error(409, "NOTICE_WITHDRAWN", "This notice was withdrawn, so replies are closed.");
-        const QJsonObject m = message(s->fresh("r-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
+            return FakeResponse::error(409, "NOTICE_WITHDRAWN",
+                                       "This notice was withdrawn, so replies are closed.");
+        const QJsonObject m =
+            message(s->fresh("r-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
         s->noticeReplies[id].append(m);
         notice["myMessageCount"] = notice.value("myMessageCount").toInt() + 1;
         s->spaceNotices[i] = notice;
@@ -486,7 +561,8 @@ void installNoticesInboxDemo(FakeService& service)
         const QString space = QString::fromStdString(r.queryValue("spaceId"));
         QJsonArray list;
         for (const auto& a : s->myAlerts)
-            if (a.toObject().value("place").toObject().value("spaceId").toString() == space || space == "space-phy-ss2")
+            if (a.toObject().value("place").toObject().value("spaceId").toString() == space ||
+                space == "space-phy-ss2")
                 list.append(a);
         return FakeResponse::json(200, pageOf(list, 0, 3));
     });
@@ -515,7 +591,8 @@ void installNoticesInboxDemo(FakeService& service)
         alert["status"] = "OPEN";
         alert.remove("handledAt");
         s->myAlerts[i] = alert;
-        const QJsonObject m = message(s->fresh("ma-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
+        const QJsonObject m =
+            message(s->fresh("ma-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
         s->myAlertMessages[id].append(m);
         return FakeResponse::json(201, m);
     });
@@ -533,13 +610,15 @@ void installNoticesInboxDemo(FakeService& service)
     });
     service.route("POST", "/api/v1/me/quillmere-messages", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
-        const QJsonObject m = message(s->fresh("qm-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
+        const QJsonObject m =
+            message(s->fresh("qm-"), true, "Ada Obi", r.json.object().value("body").toString(), 0, false);
         s->quillmereMessages.append(m);
         return FakeResponse::json(201, m);
     });
     service.route("GET", "/api/v1/me/quillmere-messages/summary", [s, &service](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
-        if (demoAccountOf(service, r) == demoTutorEmail) return FakeResponse::json(200, QJsonObject{{"exists", false}});
+        if (demoAccountOf(service, r) == demoTutorEmail)
+            return FakeResponse::json(200, QJsonObject{{"exists", false}});
         const QJsonObject last = s->quillmereMessages.last().toObject();
         return FakeResponse::json(200, QJsonObject{{"exists", true},
                                                    {"unread", !last.value("mine").toBool()},
@@ -572,7 +651,8 @@ void installNoticesInboxDemo(FakeService& service)
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This alert is not there any more.");
         QJsonObject alert = s->alerts.at(i).toObject();
         const QString status = r.json.object().value("status").toString();
-        if (status != "OPEN" && status != "HANDLED") return FakeResponse::error(400, "BAD_STATUS", "Unknown status.");
+        if (status != "OPEN" && status != "HANDLED")
+            return FakeResponse::error(400, "BAD_STATUS", "Unknown status.");
         alert["status"] = status;
         if (status == "HANDLED") {
             alert["handledAt"] = agoIso(0);
@@ -608,7 +688,8 @@ void installNoticesInboxDemo(FakeService& service)
         QJsonArray list;
         for (const auto& t : s->targets) {
             const QJsonObject o = t.toObject();
-            if (!ids.empty() && std::find(ids.begin(), ids.end(), o.value("spaceId").toString()) == ids.end()) continue;
+            if (!ids.empty() && std::find(ids.begin(), ids.end(), o.value("spaceId").toString()) == ids.end())
+                continue;
             if (!q.isEmpty() && !lowerOf(o, "name").contains(q) && !lowerOf(o, "courseCode").contains(q) &&
                 !lowerOf(o, "className").contains(q))
                 continue;
@@ -622,7 +703,8 @@ void installNoticesInboxDemo(FakeService& service)
         const int i = s->indexOf(s->adminNotices, "id", QString::fromStdString(r.pathParam("noticeId")));
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This notice is not there any more.");
         QJsonObject n = s->adminNotices.at(i).toObject();
-        if (n.contains("withdrawnAt")) return FakeResponse::error(409, "NOTICE_WITHDRAWN", "A withdrawn notice can’t be changed.");
+        if (n.contains("withdrawnAt"))
+            return FakeResponse::error(409, "NOTICE_WITHDRAWN", "A withdrawn notice can’t be changed.");
         n["title"] = r.json.object().value("title");
         n["body"] = r.json.object().value("body");
         n["editedAt"] = agoIso(0);
@@ -644,7 +726,8 @@ void installNoticesInboxDemo(FakeService& service)
         std::lock_guard lock(s->mutex);
         const QJsonObject body = r.json.object();
         const QString key = body.value("clientRequestId").toString();
-        if (!key.isEmpty() && s->sentByRequest.count(key)) return FakeResponse::json(201, s->sentByRequest[key]);
+        if (!key.isEmpty() && s->sentByRequest.count(key))
+            return FakeResponse::json(201, s->sentByRequest[key]);
         QJsonArray places;
         int people = 0;
         for (const auto& id : body.value("targetSpaceIds").toArray()) {
@@ -652,16 +735,24 @@ void installNoticesInboxDemo(FakeService& service)
             if (i < 0) continue;
             const QJsonObject t = s->targets.at(i).toObject();
             people += t.value("studentCount").toInt() + t.value("tutorCount").toInt();
-            QJsonObject p{{"spaceId", t.value("spaceId")}, {"kind", t.value("kind")}, {"name", t.value("name")}};
+            QJsonObject p{
+                {"spaceId", t.value("spaceId")}, {"kind", t.value("kind")}, {"name", t.value("name")}};
             if (t.contains("courseCode")) p["courseCode"] = t.value("courseCode");
             if (t.contains("className")) p["className"] = t.value("className");
             places.append(p);
         }
-        if (places.isEmpty()) return FakeResponse::error(400, "NO_TARGETS", "Choose at least one class or course.");
-        const QJsonObject n{{"id", s->fresh("anotice-new-")}, {"title", body.value("title")}, {"body", body.value("body")},
-                            {"sender", person("staff-1", "Kemi Adeyemi")}, {"sentAt", agoIso(0)},
-                            {"recipientCount", people}, {"places", places}, {"replyCount", 0},
-                            {"unreadReplyCount", 0}, {"canEdit", true}};
+        if (places.isEmpty())
+            return FakeResponse::error(400, "NO_TARGETS", "Choose at least one class or course.");
+        const QJsonObject n{{"id", s->fresh("anotice-new-")},
+                            {"title", body.value("title")},
+                            {"body", body.value("body")},
+                            {"sender", person("staff-1", "Kemi Adeyemi")},
+                            {"sentAt", agoIso(0)},
+                            {"recipientCount", people},
+                            {"places", places},
+                            {"replyCount", 0},
+                            {"unreadReplyCount", 0},
+                            {"canEdit", true}};
         s->adminNotices.prepend(n);
         s->noticeThreads[n.value("id").toString()] = QJsonArray{};
         if (!key.isEmpty()) s->sentByRequest[key] = n;
@@ -676,7 +767,8 @@ void installNoticesInboxDemo(FakeService& service)
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("threadId"));
         auto found = s->threads.find(id);
-        if (found == s->threads.end()) return FakeResponse::error(404, "NOT_FOUND", "This conversation is not there any more.");
+        if (found == s->threads.end())
+            return FakeResponse::error(404, "NOT_FOUND", "This conversation is not there any more.");
         DemoThread& t = found->second;
         // Reading a thread marks it read in its notice and in the direct list.
         if (t.unread) {
@@ -709,10 +801,12 @@ void installNoticesInboxDemo(FakeService& service)
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("threadId"));
         auto found = s->threads.find(id);
-        if (found == s->threads.end()) return FakeResponse::error(404, "NOT_FOUND", "This conversation is not there any more.");
+        if (found == s->threads.end())
+            return FakeResponse::error(404, "NOT_FOUND", "This conversation is not there any more.");
         if (!found->second.cannotWriteReason.isEmpty())
             return FakeResponse::error(409, "CANNOT_WRITE", "This conversation can’t be written to.");
-        const QJsonObject m = message(s->fresh("team-"), true, "Kemi Adeyemi", r.json.object().value("body").toString(), 0, true);
+        const QJsonObject m = message(s->fresh("team-"), true, "Kemi Adeyemi",
+                                      r.json.object().value("body").toString(), 0, true);
         found->second.messages.append(m);
         return FakeResponse::json(201, m);
     });
@@ -738,11 +832,17 @@ void installNoticesInboxDemo(FakeService& service)
         std::lock_guard lock(s->mutex);
         const std::string type = r.queryValue("targetType");
         QJsonArray items;
-        auto at = [&](const QString& id) { return s->people.at(s->indexOf(s->people, "userId", id)).toObject(); };
-        items.append(QJsonObject{{"person", at("u-ada")}, {"relation", "ADDED_IT"}, {"relatedAt", agoIso(10 * 24 * 60)}});
+        auto at = [&](const QString& id) {
+            return s->people.at(s->indexOf(s->people, "userId", id)).toObject();
+        };
+        items.append(QJsonObject{
+            {"person", at("u-ada")}, {"relation", "ADDED_IT"}, {"relatedAt", agoIso(10 * 24 * 60)}});
         if (r.queryValue("targetId") != "inst-single") {
-            items.append(QJsonObject{{"person", at("u-adaeze")}, {"relation", "ASKED_TO_VERIFY"}, {"relatedAt", agoIso(8 * 24 * 60)}});
-            items.append(QJsonObject{{"person", at("u-susp")}, {"relation", "ASKED_FOR_IT"}, {"relatedAt", agoIso(6 * 24 * 60)}});
+            items.append(QJsonObject{{"person", at("u-adaeze")},
+                                     {"relation", "ASKED_TO_VERIFY"},
+                                     {"relatedAt", agoIso(8 * 24 * 60)}});
+            items.append(QJsonObject{
+                {"person", at("u-susp")}, {"relation", "ASKED_FOR_IT"}, {"relatedAt", agoIso(6 * 24 * 60)}});
         }
         QJsonObject p = pageOf(items, 0, 50);
         p["aboutLabel"] = type == "PROGRAMME" ? "Senior Secondary Sciences" : "Kings College Lagos";
@@ -758,7 +858,8 @@ void installNoticesInboxDemo(FakeService& service)
         const int pi = s->indexOf(s->people, "userId", userId);
         if (pi < 0) return FakeResponse::error(404, "NOT_FOUND", "This person is not there any more.");
         QJsonObject who = s->people.at(pi).toObject();
-        if (!who.value("canMessage").toBool()) return FakeResponse::error(409, "CANNOT_MESSAGE", "This person can’t be messaged.");
+        if (!who.value("canMessage").toBool())
+            return FakeResponse::error(409, "CANNOT_MESSAGE", "This person can’t be messaged.");
         QString threadId = who.value("threadId").toString();
         if (threadId.isEmpty()) {
             threadId = s->fresh("thread-dm-new-");
@@ -769,10 +870,15 @@ void installNoticesInboxDemo(FakeService& service)
             s->threads[threadId] = t;
             who["threadId"] = threadId;
             s->people[pi] = who;
-            s->direct.prepend(QJsonObject{{"threadId", threadId}, {"userId", userId}, {"name", who.value("name")},
-                                          {"email", who.value("email")}, {"messageCount", 0}, {"unread", false}});
+            s->direct.prepend(QJsonObject{{"threadId", threadId},
+                                          {"userId", userId},
+                                          {"name", who.value("name")},
+                                          {"email", who.value("email")},
+                                          {"messageCount", 0},
+                                          {"unread", false}});
         }
-        QJsonObject m = message(s->fresh("team-"), true, "Kemi Adeyemi", body.value("body").toString(), 0, true);
+        QJsonObject m =
+            message(s->fresh("team-"), true, "Kemi Adeyemi", body.value("body").toString(), 0, true);
         s->threads[threadId].messages.append(m);
         who["lastMessageAt"] = m.value("sentAt");
         s->people[pi] = who;

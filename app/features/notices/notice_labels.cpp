@@ -8,7 +8,10 @@ const QString kLabelsDot = QStringLiteral(" · ");
 
 QString labelsTrimmed(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
 
-QString labelsCount(qint64 n, const QString& word) { return QString::number(n) + word + (n == 1 ? QString() : QStringLiteral("s")); }
+QString labelsCount(qint64 n, const QString& word)
+{
+    return QString::number(n) + word + (n == 1 ? QString() : QStringLiteral("s"));
+}
 
 } // namespace
 
@@ -36,7 +39,8 @@ QString NoticeLabels::placesShort(const std::optional<std::vector<qm::api::Notic
     if (!places || places->empty()) return QString();
     const QString first = place(places->front());
     if (places->size() == 1) return first;
-    return first + QStringLiteral(" +") + QString::number(qint64(places->size()) - 1) + QStringLiteral(" more");
+    return first + QStringLiteral(" +") + QString::number(qint64(places->size()) - 1) +
+                                  QStringLiteral(" more");
 }
 
 QString NoticeLabels::chip(const qm::api::NoticeTargetDto& target)
@@ -44,7 +48,8 @@ QString NoticeLabels::chip(const qm::api::NoticeTargetDto& target)
     const bool course = isCourse(target.kind);
     const QString code = labelsTrimmed(target.courseCode);
     const QString head = course && !code.isEmpty() ? code : target.name.value_or(QString());
-    if (course && target.className) return head + QStringLiteral(" (") + *target.className + QStringLiteral(")");
+    if (course && target.className)
+        return head + QStringLiteral(" (") + *target.className + QStringLiteral(")");
     return head;
 }
 
@@ -61,12 +66,16 @@ QString NoticeLabels::target(const qm::api::NoticeTargetDto& target)
     const qint64 tutors = target.tutorCount.value_or(0);
     QString where;
     if (isCourse(target.kind)) {
-        where = QStringLiteral("course in ") + (target.className ? *target.className : QStringLiteral("a class"));
+        where =
+            QStringLiteral("course in ") + (target.className ? *target.className : QStringLiteral("a class"));
     } else {
         where = QStringLiteral("whole class");
-        if (target.institutionName && !target.institutionName->isEmpty()) where += kLabelsDot + *target.institutionName;
+        if (target.institutionName && !target.institutionName->isEmpty())
+            where += kLabelsDot + *target.institutionName;
     }
-    return where + kLabelsDot + labelsCount(students, QStringLiteral(" student")) + kLabelsDot + labelsCount(tutors, QStringLiteral(" tutor"));
+    return where + kLabelsDot +
+           labelsCount(students, QStringLiteral(" student")) + kLabelsDot +
+                       labelsCount(tutors, QStringLiteral(" tutor"));
 }
 
 } // namespace qm

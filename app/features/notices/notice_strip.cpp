@@ -26,7 +26,8 @@ constexpr int kStripIconSize = 18;
 
 QWidget* noticeStripHeader(QMIconKind icon, const QString& text)
 {
-    auto* mark = new QMIconView(icon, kStripIconSize, [](const AppTheme& t) { return t.colorScheme.primary; });
+    auto* mark =
+        new QMIconView(icon, kStripIconSize, [](const AppTheme& t) { return t.colorScheme.primary; });
     auto* title = noticeText(text, noticeTitleSmall());
     title->setWordWrap(false);
     return noticeRow({mark, title}, 1, Space::s);
@@ -53,8 +54,8 @@ QCoro::Task<StripLatestNotice> fetchStripLatest(std::shared_ptr<ClassNoticesServ
 }
 
 // The user's own alerts about the space (at most 3); none when the request fails.
-QCoro::Task<std::vector<qm::api::MyAdminAlertDto>> fetchStripAlerts(std::shared_ptr<ClassNoticesService> service,
-                                                               QString spaceId)
+QCoro::Task<std::vector<qm::api::MyAdminAlertDto>>
+fetchStripAlerts(std::shared_ptr<ClassNoticesService> service, QString spaceId)
 {
     try {
         qm::api::MyAdminAlertPageDto page = co_await service->myAlerts(spaceId);
@@ -191,16 +192,18 @@ void NoticeStripCards::rebuild()
         body->setMaxLines(2);
         v->addWidget(body);
         auto* from = noticeText(QStringLiteral("From ") + latest->from.value_or(QStringLiteral("Quillmere")),
-                                noticeSmallSecondary());
+                                                                                noticeSmallSecondary());
         from->setObjectName(QStringLiteral("notice-strip-from"));
         v->addWidget(from);
         const qint64 count = s->noticeCount.peek();
         if (count > 1) {
-            auto* all = new QMButton(QStringLiteral("All notices (") + QString::number(count) + QStringLiteral(") ›"),
-                                     [weak] {
-                                         if (auto strip = weak.lock()) strip->openAll();
-                                     },
-                                     QMButtonVariant::text);
+            auto* all = new QMButton(
+                QStringLiteral("All notices (") + QString::number(count) +
+                               QStringLiteral(") ›"),
+                                              [weak] {
+                                                  if (auto strip = weak.lock()) strip->openAll();
+                                              },
+                                              QMButtonVariant::text);
             all->setObjectName(QStringLiteral("notice-strip-all"));
             all->setCompact(true);
             v->addWidget(all, 0, Qt::AlignLeft);
@@ -223,7 +226,8 @@ void NoticeStripCards::rebuild()
             auto* body = noticeText(alert.body.value_or(QString()), noticeBody());
             body->setMaxLines(1);
             const bool fresh = alert.hasUnreadAnswer.value_or(false);
-            auto* state = noticeText(alertState(alert), fresh ? noticePrimaryLabel() : noticeSmallSecondary());
+            auto* state =
+                noticeText(alertState(alert), fresh ? noticePrimaryLabel() : noticeSmallSecondary());
             state->setWordWrap(false);
             auto* chevron = new QMIconView(QMIconKind::chevronRight, 18,
                                            [](const AppTheme& t) { return noticeSecondaryColour(t); });

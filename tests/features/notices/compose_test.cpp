@@ -21,7 +21,8 @@ using qm::test::HeldTransport;
 
 const QString kTargets = QStringLiteral("/api/v1/admin/notices/targets");
 
-qm::api::NoticeTargetDto targetOf(const QString& id, const char* kind = "CLASS", qint64 students = 10, qint64 tutors = 1)
+qm::api::NoticeTargetDto targetOf(const QString& id, const char* kind = "CLASS", qint64 students = 10,
+                                  qint64 tutors = 1)
 {
     qm::api::NoticeTargetDto t;
     t.spaceId = id;
@@ -96,8 +97,9 @@ TEST_F(Composer, TheConfirmationCountsClassesAndCourses)
     c->toggle(targetOf(u"b"_s, "CLASS", 20, 1));
     c->toggle(targetOf(u"c"_s, "COURSE", 5, 0));
     EXPECT_EQ(c->approxPeople(), 58);
-    EXPECT_EQ(c->confirmText(),
-              u"Send to 2 classes and 1 course, about 58 people? They’ll get a notification and see it on the page."_s);
+    EXPECT_EQ(
+        c->confirmText(),
+        u"Send to 2 classes and 1 course, about 58 people? They’ll get a notification and see it on the page."_s);
     c->remove(targetOf(u"a"_s));
     c->remove(targetOf(u"b"_s));
     EXPECT_TRUE(c->confirmText().startsWith(u"Send to 1 course, about 5 people?"_s));
@@ -132,14 +134,17 @@ TEST_F(Composer, ARetryCarriesTheSameClientRequestId)
     net->on("POST", "/api/v1/admin/notices",
             [](const qm::api::ApiRequest&) { return HeldTransport::error(500, "BOOM", "Down."); });
     c->launch(c->send());
-    ASSERT_TRUE(qm::test::spinUntil([&] { return net->count("POST", "/api/v1/admin/notices") == 1 && !c->sending(); }));
+    ASSERT_TRUE(qm::test::spinUntil(
+        [&] { return net->count("POST", "/api/v1/admin/notices") == 1 && !c->sending(); }));
     EXPECT_EQ(c->titleText(), u"Revision"_s); // kept
     net->on("POST", "/api/v1/admin/notices", R"({"id":"n9","recipientCount":11})");
     c->launch(c->send());
-    ASSERT_TRUE(qm::test::spinUntil([&] { return net->count("POST", "/api/v1/admin/notices") == 2 && !c->sending(); }));
+    ASSERT_TRUE(qm::test::spinUntil(
+        [&] { return net->count("POST", "/api/v1/admin/notices") == 2 && !c->sending(); }));
     std::vector<QString> keys;
     for (const auto& r : net->sent)
-        if (r.method == "POST") keys.push_back(QJsonDocument::fromJson(*r.body).object().value("clientRequestId").toString());
+        if (r.method == "POST")
+            keys.push_back(QJsonDocument::fromJson(*r.body).object().value("clientRequestId").toString());
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], keys[1]);
     EXPECT_EQ(keys[0], c->clientRequestId);
@@ -187,8 +192,8 @@ protected:
         auto entries = NoticesScreens::routes();
         entries.push_back(qm::test::noticeRoute<qm::NoticeComposeBinding, qm::NoticeComposeView>(
             qm::Routes::adminInboxNewNotice));
-        entries.push_back(
-            qm::test::noticeRoute<qm::NoticeEditBinding, qm::NoticeComposeView>(qm::Routes::adminInboxEditNotice));
+        entries.push_back(qm::test::noticeRoute<qm::NoticeEditBinding, qm::NoticeComposeView>(
+            qm::Routes::adminInboxEditNotice));
         entries.push_back(qm::test::standIn(qm::Routes::adminInboxNotice));
         return entries;
     }
@@ -196,7 +201,8 @@ protected:
 
 TEST_F(ComposeScreen, WritesChoosesConfirmsAndSends)
 {
-    ASSERT_TRUE(screen.open(qm::Routes::adminInboxNewNotice, QVariantMap{{u"spaceIds"_s, QVariantList{u"space-phy-ss2"_s}}}));
+    ASSERT_TRUE(screen.open(qm::Routes::adminInboxNewNotice,
+                            QVariantMap{{u"spaceIds"_s, QVariantList{u"space-phy-ss2"_s}}}));
     ASSERT_TRUE(screen.waitFor("notice-chosen-space-phy-ss2"));
     ASSERT_TRUE(screen.click("notice-template-No outline yet"));
     EXPECT_EQ(screen.text("notice-compose-title"), u"No course outline yet"_s);
@@ -239,7 +245,8 @@ TEST_F(ComposeScreen, CancellingTheQuestionSendsNothing)
 TEST_F(ComposeScreen, EditsANoticeSent)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxEditNoticePath(u"anotice-outline"_s)));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("notice-compose-title") == u"No course outline yet"_s; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("notice-compose-title") == u"No course outline yet"_s; }));
     EXPECT_EQ(screen.text("notice-compose-sent-to"), u"PHY 204 · Physics SS2"_s);
     EXPECT_EQ(screen.text("notice-compose-send"), u"Save changes"_s);
     EXPECT_FALSE(screen.find("notice-compose-search"));

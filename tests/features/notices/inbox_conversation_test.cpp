@@ -105,8 +105,9 @@ TEST_F(Conversation, AConflictTurnsWritingOffAndKeepsTheDraft)
 {
     net->on("GET", kPage + "0", messagePage(1, 2, 1));
     auto c = open();
-    net->on("POST", "/api/v1/me/quillmere-messages",
-            [](const qm::api::ApiRequest&) { return HeldTransport::error(409, "CLOSED", "Replies are closed."); });
+    net->on("POST", "/api/v1/me/quillmere-messages", [](const qm::api::ApiRequest&) {
+        return HeldTransport::error(409, "CLOSED", "Replies are closed.");
+    });
     c->draft.set(u"Hello?"_s);
     c->launch(c->sendDraft());
     qm::test::spinUntil([&] { return !c->canWrite(); }, 1000);

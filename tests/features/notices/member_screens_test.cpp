@@ -118,7 +118,8 @@ TEST_F(NoticesScreens, AClassListsItsNoticesPageByPage)
 
 TEST_F(NoticesScreens, AClassListFailsOrIsEmpty)
 {
-    screen.service().failNext("GET", "/api/v1/notices", qm::test::Failure::status(503, "DOWN", "Notices are resting."));
+    screen.service().failNext("GET", "/api/v1/notices",
+                              qm::test::Failure::status(503, "DOWN", "Notices are resting."));
     ASSERT_TRUE(screen.open(qm::Routes::spaceNoticesPath(u"space-phy-ss2"_s)));
     ASSERT_TRUE(screen.waitFor("space-notices-error"));
     ASSERT_TRUE(screen.open(qm::Routes::spaceNoticesPath(u"space-chm-ss2"_s)));

@@ -13,8 +13,8 @@ using qm::api::NoticeTargetDto;
 
 std::optional<QString> t(const char* text) { return QString::fromUtf8(text); }
 
-NoticePlaceDto placeOf(std::optional<QString> kind, std::optional<QString> name, std::optional<QString> code = {},
-                       std::optional<QString> className = {})
+NoticePlaceDto placeOf(std::optional<QString> kind, std::optional<QString> name,
+                       std::optional<QString> code = {}, std::optional<QString> className = {})
 {
     NoticePlaceDto p;
     p.kind = std::move(kind);
@@ -41,7 +41,8 @@ TEST(NoticeLabels, PlaceOfEveryKind)
         {"lower-case course is a class", placeOf(t("course"), t("Waves"), t("PHY 204"), t("SS2")), "Waves"},
         {"course with code and class", placeOf(t("COURSE"), t("Waves"), t(" PHY 204 "), t(" Physics SS2 ")),
          "PHY 204 · Physics SS2"},
-        {"course with a blank code takes its name", placeOf(t("COURSE"), t("Waves"), t("   "), t("SS2")), "Waves · SS2"},
+        {"course with a blank code takes its name", placeOf(t("COURSE"), t("Waves"), t("   "), t("SS2")),
+         "Waves · SS2"},
         {"course with nothing", placeOf(t("COURSE"), {}), "a course"},
         {"course whose class name is blanks", placeOf(t("COURSE"), {}, t("PHY 101"), t("   ")), "PHY 101"},
     };
@@ -66,7 +67,8 @@ TEST(NoticeLabels, ListsOfPlaces)
         {std::vector<NoticePlaceDto>{}, "", ""},
         {std::vector{a}, "Physics SS2", "Physics SS2"},
         {std::vector{a, b}, "Physics SS2, PHY 204 · Physics SS2", "Physics SS2 +1 more"},
-        {std::vector{b, a, c}, "PHY 204 · Physics SS2, Physics SS2, Chemistry SS2", "PHY 204 · Physics SS2 +2 more"},
+        {std::vector{b, a, c}, "PHY 204 · Physics SS2, Physics SS2, Chemistry SS2",
+         "PHY 204 · Physics SS2 +2 more"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NoticeLabels::places(c.places), QString::fromUtf8(c.full));
@@ -106,12 +108,12 @@ TEST(NoticeLabels, TargetsInTheComposer)
          "PHY 204 (Physics SS2)", "PHY 204 · Waves", "course in Physics SS2 · 29 students · 2 tutors"},
         {"a course with an empty class name", target(t("COURSE"), t("Waves"), t("PHY 204"), t(""), {}, 3, 0),
          "PHY 204 ()", "PHY 204 · Waves", "course in  · 3 students · 0 tutors"},
-        {"a course without class or code", target(t("COURSE"), t("Waves"), t("  "), {}, {}, 2, 1), "Waves", "Waves",
-         "course in a class · 2 students · 1 tutor"},
+        {"a course without class or code", target(t("COURSE"), t("Waves"), t("  "), {}, {}, 2, 1), "Waves",
+         "Waves", "course in a class · 2 students · 1 tutor"},
         {"a course without a name", target(t("COURSE"), {}, t("PHY 1"), {}, {}, 0, 0), "PHY 1", "PHY 1 · ",
          "course in a class · 0 students · 0 tutors"},
-        {"lower-case course is a class", target(t("course"), t("Waves"), t("PHY 204"), t("SS2"), {}, 2, 2), "Waves",
-         "Waves", "whole class · 2 students · 2 tutors"},
+        {"lower-case course is a class", target(t("course"), t("Waves"), t("PHY 204"), t("SS2"), {}, 2, 2),
+         "Waves", "Waves", "whole class · 2 students · 2 tutors"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NoticeLabels::chip(c.target), QString::fromUtf8(c.chip)) << c.what;

@@ -184,7 +184,8 @@ TEST_F(StripPage, TakesNoSpaceWithNothingToShow)
 {
     ASSERT_TRUE(screen.open(u"/home/strip-host/space-empty"_s));
     qm::test::spin(40);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.service().requestsTo("GET", "/api/v1/notices").size() == 1u; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.service().requestsTo("GET", "/api/v1/notices").size() == 1u; }));
     qm::test::spin(40);
     EXPECT_FALSE(screen.find("notice-strip-card"));
     EXPECT_FALSE(screen.find("notice-strip"));

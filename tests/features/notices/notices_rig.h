@@ -45,8 +45,8 @@ public:
     static qm::api::RawResponse error(int status, const QByteArray& code = "CONFLICT",
                                       const QByteArray& message = "Not now.")
     {
-        return json(status, "{\"code\":\"" + code + "\",\"message\":\"" + message + "\",\"status\":" +
-                                QByteArray::number(status) + "}");
+        return json(status, "{\"code\":\"" + code + "\",\"message\":\"" + message +
+                                "\",\"status\":" + QByteArray::number(status) + "}");
     }
 
     // The answer for requests whose "path?query" starts with `prefix` (last added wins).
@@ -160,7 +160,8 @@ private:
 
 inline std::shared_ptr<qm::ClassNoticesService> noticesOver(std::shared_ptr<HeldTransport> transport)
 {
-    return std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(std::move(transport)));
+    return std::make_shared<qm::ClassNoticesService>(
+        std::make_shared<qm::api::NoticesApi>(std::move(transport)));
 }
 
 // Runs the event loop until `done` or about five seconds passed; whether it became true.

@@ -1,15 +1,15 @@
 #include "app/features/notices/bindings/notices_bindings.h"
 
 #include "app/core/organisation/spaces/class_notices_service.h"
-#include "app/features/notices/controllers/admin_conversations.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
 #include "app/features/notices/controllers/member_conversations.h"
 #include "app/features/notices/controllers/message_person_controller.h"
-#include "app/features/notices/views/admin_inbox_view.h"
 #include "app/features/notices/controllers/notice_compose_controller.h"
 #include "app/features/notices/controllers/space_notices_controller.h"
 #include "app/features/notices/notice_flags.h"
+#include "app/features/notices/views/admin_inbox_view.h"
 
 namespace qm {
 
@@ -96,7 +96,8 @@ void AdminInboxBinding::dependencies(const RouteContext& route)
     Clock* clock = &route.clock();
     registry->lazyPut<AdminInboxController>([registry] {
         return std::make_shared<AdminInboxController>(noticesService(*registry), adminAlertsEnabled(registry),
-                                                      classNoticesEnabled(registry), adminMessagesEnabled(registry));
+                                                      classNoticesEnabled(registry),
+                                                      adminMessagesEnabled(registry));
     });
     const QString pane = AdminInboxView::paneTag;
     registry->lazyPut<AdminNoticeController>(
@@ -105,8 +106,9 @@ void AdminInboxBinding::dependencies(const RouteContext& route)
         [registry] { return std::make_shared<AdminAlertController>(noticesService(*registry)); }, pane);
     registry->lazyPut<AdminThreadController>(
         [registry] { return std::make_shared<AdminThreadController>(noticesService(*registry)); }, pane);
-    registry->lazyPut<MessagePersonController>(
-        [registry, clock] { return std::make_shared<MessagePersonController>(noticesService(*registry), clock); });
+    registry->lazyPut<MessagePersonController>([registry, clock] {
+        return std::make_shared<MessagePersonController>(noticesService(*registry), clock);
+    });
 }
 
 } // namespace qm

@@ -38,8 +38,9 @@ QString AdminNoticeController::repliesHeading(std::optional<qint64> replyCount)
 {
     const qint64 n = replyCount.value_or(0);
     if (n == 0) return QStringLiteral("No replies. You’ll be told when somebody replies.");
-    return QStringLiteral("Replies from ") + QString::number(n) + QStringLiteral(" ") +
-           (n == 1 ? QStringLiteral("person") : QStringLiteral("people"));
+    return QStringLiteral("Replies from ") + QString::number(n) +
+                          QStringLiteral(" ") +
+                                         (n == 1 ? QStringLiteral("person") : QStringLiteral("people"));
 }
 
 bool AdminNoticeController::showsMenu() const
@@ -227,7 +228,9 @@ QString AdminAlertController::statusText(const qm::api::AdminAlertDto& a)
 {
     if (a.status != kAlertHandled) return QStringLiteral("Open");
     QString text = QStringLiteral("Handled");
-    if (a.handledAt) text += QStringLiteral(" ") + TimeLabels::dateTime(a.handledAt->toQDateTime(), Clock::instance().now());
+    if (a.handledAt)
+        text +=
+            QStringLiteral(" ") + TimeLabels::dateTime(a.handledAt->toQDateTime(), Clock::instance().now());
     if (a.handledBy && a.handledBy->displayName) text += QStringLiteral(" by ") + *a.handledBy->displayName;
     return text;
 }
@@ -349,7 +352,8 @@ Job<> AdminThreadController::open(QString id)
 
 void AdminThreadController::openNotice() const
 {
-    if (noticeId.peek()) NavigationService::instance().toNamed(Routes::adminInboxNoticePath(*noticeId.peek()));
+    if (noticeId.peek())
+        NavigationService::instance().toNamed(Routes::adminInboxNoticePath(*noticeId.peek()));
 }
 
 Job<qm::api::InboxMessagePageDto> AdminThreadController::fetchConversation(qint64 page, qint64)
@@ -361,9 +365,9 @@ Job<qm::api::InboxMessagePageDto> AdminThreadController::fetchConversation(qint6
         noticeId.set(answer.noticeId);
         direct.set(answer.direct.value_or(false));
         withEmail.set(answer.withEmail);
-        cannotWriteReason.set(answer.cannotWriteReason
-                                  ? std::optional<QString>(QString::fromLatin1(qm::api::wireName(*answer.cannotWriteReason)))
-                                  : std::nullopt);
+        cannotWriteReason.set(answer.cannotWriteReason ? std::optional<QString>(QString::fromLatin1(
+                                                             qm::api::wireName(*answer.cannotWriteReason)))
+                                                       : std::nullopt);
     }
     co_return answer;
 }

@@ -66,8 +66,12 @@ Job<> morePageInto(InboxList<Item>* list, qint64 pageNumber, quint64 run, QCoro:
 
 AdminInboxController::AdminInboxController(std::shared_ptr<ClassNoticesService> service, bool alertsOn,
                                            bool noticesOn, bool messagesOn)
-    : alertsOn(alertsOn), noticesOn(noticesOn), messagesOn(messagesOn),
-      tab(alertsOn ? alertsTab : (noticesOn ? noticesTab : messagesTab)), _service(std::move(service))
+    : alertsOn(alertsOn),
+      noticesOn(noticesOn),
+      messagesOn(messagesOn),
+      tab(alertsOn ? alertsTab : (noticesOn ? noticesTab : messagesTab)),
+      _messagesSwitch(messagesOn),
+      _service(std::move(service))
 {}
 
 void AdminInboxController::onInit() { launch(load()); }
@@ -94,7 +98,8 @@ Job<> AdminInboxController::loadSummaryThenMessages()
     try {
         auto ask = _service->inboxSummary();
         qm::api::AdminInboxSummaryDto answer = co_await std::move(ask);
-        if (answer.messagesOn) messagesOn.set(*answer.messagesOn);
+        // The summary can turn the messages off; only the switch turns them on.
+        if (answer.messagesOn) messagesOn.set(_messagesSwitch && *answer.messagesOn);
         summary.set(std::move(answer));
     } catch (...) {
         // The previous summary stays; nothing is shown.
@@ -198,7 +203,10 @@ void AdminInboxController::openThread(const QString& threadId) const
     NavigationService::instance().toNamed(Routes::adminInboxThreadPath(threadId));
 }
 
-void AdminInboxController::newNotice() const { NavigationService::instance().toNamed(Routes::adminInboxNewNotice); }
+void AdminInboxController::newNotice() const
+{
+    NavigationService::instance().toNamed(Routes::adminInboxNewNotice);
+}
 
 qint64 AdminInboxController::newReplies() const
 {
@@ -233,15 +241,17 @@ QString AdminInboxController::tabLabel(int id) const
     const auto& s = summary();
     if (id == alertsTab) {
         const qint64 open = s ? s->openAlerts.value_or(0) : 0;
-        return open >= 1 ? QStringLiteral("Alerts (") + QString::number(open) + QStringLiteral(" open)")
-                         : QStringLiteral("Alerts");
+        return open >= 1 ? QStringLiteral("Alerts (") + QString::number(open) +
+                                          QStringLiteral(" open)") : QStringLiteral("Alerts");
     }
     if (id == noticesTab) {
         const qint64 n = newReplies();
-        return n >= 1 ? QStringLiteral("Notices (") + QString::number(n) + QStringLiteral(" new)") : QStringLiteral("Notices");
+        return n >= 1 ? QStringLiteral("Notices (") + QString::number(n) +
+                                       QStringLiteral(" new)") : QStringLiteral("Notices");
     }
     const qint64 n = newMessages();
-    return n >= 1 ? QStringLiteral("Messages (") + QString::number(n) + QStringLiteral(" new)") : QStringLiteral("Messages");
+    return n >= 1 ? QStringLiteral("Messages (") + QString::number(n) +
+                                   QStringLiteral(" new)") : QStringLiteral("Messages");
 }
 
 } // namespace qm

@@ -17,10 +17,7 @@ bool InboxConversation::fitsMessage(const QString& text)
     return length >= 1 && length <= maxMessageLength;
 }
 
-bool InboxConversation::canSend() const
-{
-    return canWrite() && !sending() && fitsMessage(draft());
-}
+bool InboxConversation::canSend() const { return canWrite() && !sending() && fitsMessage(draft()); }
 
 void InboxConversation::apply(const qm::api::InboxMessagePageDto& page)
 {

@@ -19,7 +19,8 @@ MessagePersonController::MessagePersonController(std::shared_ptr<ClassNoticesSer
 
 void MessagePersonController::onClose() { _debounce.cancel(); }
 
-QString MessagePersonController::relationLabel(const std::optional<qm::api::RequestPersonDtoRelationEnum>& relation)
+QString
+MessagePersonController::relationLabel(const std::optional<qm::api::RequestPersonDtoRelationEnum>& relation)
 {
     if (!relation) return QString();
     using R = qm::api::RequestPersonDtoRelationEnum;
@@ -210,10 +211,10 @@ Job<bool> MessagePersonController::send()
         _requestKeyText.reset();
         const QString first = firstWordOf(person.name, QStringLiteral("them"));
         const std::optional<QString> thread = answer.threadId;
-        ActionNotice::show(QStringLiteral("Sent to ") + first + QStringLiteral(". Replies arrive in Admin inbox › Messages."),
-                           QStringLiteral("Open"), [thread] {
-                               if (thread) NavigationService::instance().toNamed(Routes::adminInboxThreadPath(*thread));
-                           });
+        ActionNotice::show(QStringLiteral("Sent to ") + first +
+            QStringLiteral(". Replies arrive in Admin inbox › Messages."), QStringLiteral("Open"), [thread] {
+                if (thread) NavigationService::instance().toNamed(Routes::adminInboxThreadPath(*thread));
+            });
         sending.set(false);
         co_return true;
     } catch (...) {
@@ -225,7 +226,8 @@ Job<bool> MessagePersonController::send()
 
 void MessagePersonController::openConversation(const qm::api::MessagePersonDto& person) const
 {
-    if (person.threadId) NavigationService::instance().toNamed(Routes::adminInboxThreadPath(*person.threadId));
+    if (person.threadId)
+        NavigationService::instance().toNamed(Routes::adminInboxThreadPath(*person.threadId));
 }
 
 void MessagePersonController::backToList()

@@ -73,8 +73,12 @@ public:
     bool fromRow() const { return _rowTargetType.has_value(); }
 
     static QString relationLabel(const std::optional<qm::api::RequestPersonDtoRelationEnum>& relation);
-    static QString cannotReason(const std::optional<qm::api::MessagePersonDtoCannotMessageReasonEnum>& reason);
-    static bool canBeMessaged(const qm::api::MessagePersonDto& person) { return person.canMessage.value_or(true); }
+    static QString
+    cannotReason(const std::optional<qm::api::MessagePersonDtoCannotMessageReasonEnum>& reason);
+    static bool canBeMessaged(const qm::api::MessagePersonDto& person)
+    {
+        return person.canMessage.value_or(true);
+    }
 
 private:
     [[nodiscard]] Job<> search(QString text);

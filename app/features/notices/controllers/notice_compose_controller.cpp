@@ -18,19 +18,24 @@ const std::vector<NoticeTemplate>& NoticeTemplate::all()
 {
     static const std::vector<NoticeTemplate> templates{
         {QStringLiteral("Blank"), QString(), QString()},
-        {QStringLiteral("No outline yet"), QStringLiteral("No course outline yet"),
-         QStringLiteral("This course does not have an outline yet. We are working on it and will post here when it "
+         {QStringLiteral("No outline yet"),
+             QStringLiteral("No course outline yet"),
+                            QStringLiteral("This course does not have an outline yet. We are working on it and will post here when it "
                         "is ready. Reply to this notice if you have a question.")},
-        {QStringLiteral("Tutor appointed"), QStringLiteral("Your tutor has been appointed"),
-         QStringLiteral("A tutor has been appointed for this course. You’ll see them on the course page. Reply to "
+             {QStringLiteral("Tutor appointed"),
+                             QStringLiteral("Your tutor has been appointed"),
+                                            QStringLiteral("A tutor has been appointed for this course. You’ll see them on the course page. Reply to "
                         "this notice if you have a question.")},
-    };
+             };
     return templates;
 }
 
-NoticeComposeController::NoticeComposeController(std::shared_ptr<ClassNoticesService> service, Options options)
-    : initialSpaceIds(std::move(options.initialSpaceIds)), noticeId(std::move(options.noticeId)),
-      clientRequestId(newUuid()), _service(std::move(service)),
+NoticeComposeController::NoticeComposeController(std::shared_ptr<ClassNoticesService> service,
+                                                 Options options)
+    : initialSpaceIds(std::move(options.initialSpaceIds)),
+      noticeId(std::move(options.noticeId)),
+      clientRequestId(newUuid()),
+      _service(std::move(service)),
       _clock(options.clock ? options.clock : &Clock::instance())
 {}
 
@@ -53,8 +58,10 @@ std::vector<QString> NoticeComposeController::spaceIdsOf(const QVariant& argumen
 QString NoticeComposeController::sentText(std::optional<qint64> recipientCount)
 {
     const qint64 n = recipientCount.value_or(0);
-    return QStringLiteral("Sent to ") + QString::number(n) + QStringLiteral(" ") +
-           (n == 1 ? QStringLiteral("person") : QStringLiteral("people")) + QStringLiteral(".");
+    return QStringLiteral("Sent to ") + QString::number(n) +
+                          QStringLiteral(" ") + (n == 1 ? QStringLiteral("person")
+                                                        : QStringLiteral("people")) +
+                                                 QStringLiteral(".");
 }
 
 void NoticeComposeController::onInit()
@@ -183,11 +190,17 @@ QString NoticeComposeController::confirmText() const
     for (const auto& c : chosen())
         (NoticeLabels::isCourse(c.kind) ? courses : classes) += 1;
     QStringList parts;
-    if (classes > 0) parts << QString::number(classes) + QStringLiteral(" class") + (classes == 1 ? QString() : QStringLiteral("es"));
-    if (courses > 0) parts << QString::number(courses) + QStringLiteral(" course") + (courses == 1 ? QString() : QStringLiteral("s"));
-    return QStringLiteral("Send to ") + parts.join(QStringLiteral(" and ")) + QStringLiteral(", about ") +
-           QString::number(approxPeople()) +
-           QStringLiteral(" people? They’ll get a notification and see it on the page.");
+    if (classes > 0)
+        parts << QString::number(classes) + QStringLiteral(" class") +
+                                                           (classes == 1 ? QString() : QStringLiteral("es"));
+    if (courses > 0)
+        parts << QString::number(courses) + QStringLiteral(" course") +
+                                                           (courses == 1 ? QString() : QStringLiteral("s"));
+    return QStringLiteral("Send to ") +
+        parts.join(
+            QStringLiteral(" and ")) +
+            QStringLiteral(", about ") + QString::number(approxPeople()) +
+                           QStringLiteral(" people? They’ll get a notification and see it on the page.");
 }
 
 bool NoticeComposeController::canSend() const

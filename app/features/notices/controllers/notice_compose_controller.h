@@ -41,7 +41,8 @@ public:
     static constexpr int maxBody = 2000;
     static constexpr int maxTargets = 50;
     static constexpr std::chrono::milliseconds debounceTime{300};
-    static inline const QString tooManyTargets = QStringLiteral("A notice goes to at most 50 classes or courses.");
+    static inline const QString tooManyTargets =
+        QStringLiteral("A notice goes to at most 50 classes or courses.");
 
     struct Options
     {

@@ -29,8 +29,14 @@ namespace {
 constexpr int kAdminCardPadding = 16;
 constexpr int kAdminRowPadding = 12;
 
-QString adminDateTime(const qm::api::Instant& at) { return TimeLabels::dateTime(at.toQDateTime(), Clock::instance().now()); }
-QString adminWhen(const qm::api::Instant& at) { return TimeLabels::when(at.toQDateTime(), Clock::instance().now()); }
+QString adminDateTime(const qm::api::Instant& at)
+{
+    return TimeLabels::dateTime(at.toQDateTime(), Clock::instance().now());
+}
+QString adminWhen(const qm::api::Instant& at)
+{
+    return TimeLabels::when(at.toQDateTime(), Clock::instance().now());
+}
 
 QVBoxLayout* adminPageLayout(QWidget* self, const QString& title, QList<QWidget*> actions, QWidget* body)
 {
@@ -47,7 +53,8 @@ QVBoxLayout* adminPageLayout(QWidget* self, const QString& title, QList<QWidget*
 
 QString adminThreadTitle(const qm::api::InboxThreadDto& thread)
 {
-    QString title = thread.member && thread.member->displayName ? *thread.member->displayName : QStringLiteral("Someone");
+    QString title =
+        thread.member && thread.member->displayName ? *thread.member->displayName : QStringLiteral("Someone");
     if (thread.place) title += QStringLiteral(" · ") + NoticeLabels::place(thread.place);
     return title;
 }
@@ -86,7 +93,7 @@ public:
         _title->setPlainText(adminThreadTitle(thread));
         _when->setPlainText(thread.lastMessageAt ? adminWhen(*thread.lastMessageAt) : QString());
         _last->setPlainText((thread.lastFromTeam.value_or(false) ? QStringLiteral("You: ") : QString()) +
-                            thread.lastMessage.value_or(QString()));
+                             thread.lastMessage.value_or(QString()));
     }
 
 private:
@@ -103,7 +110,8 @@ Job<> confirmAdminWithdraw(std::shared_ptr<AdminNoticeController> c)
 {
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Withdraw this notice?");
-    request.text = QStringLiteral("It disappears from the class and course pages and from everyone’s notifications. "
+    request.text =
+        QStringLiteral("It disappears from the class and course pages and from everyone’s notifications. "
                                   "Replies close. Phones that already buzzed can’t be un-buzzed.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Withdraw");
@@ -134,16 +142,16 @@ QWidget* adminNoticeMenu(std::shared_ptr<AdminNoticeController> controller)
     QObject::connect(withdraw, &QAction::triggered, button, [weak] {
         if (auto p = weak.lock()) p->launch(confirmAdminWithdraw(p));
     });
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, menu] {
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    });
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
     bindVisible(button, [c] { return c->showsMenu(); });
     return button;
 }
 
 // --- notice
 
-AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controller, bool showMenu, QWidget* parent)
+AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controller, bool showMenu,
+                                 QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("admin-notice-body"));
@@ -152,19 +160,23 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     auto* stack = new QStackedWidget;
     stack->addWidget(noticeCentredSpinner());
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
     failed->setObjectName(QStringLiteral("admin-notice-error"));
-    bindText(failed->messageLabel(),
-             [c]() -> QString { return c->error().value_or(QStringLiteral("This notice could not be opened.")); });
+    bindText(failed->messageLabel(), [c]() -> QString {
+        return c->error().value_or(QStringLiteral("This notice could not be opened."));
+    });
     stack->addWidget(failed);
 
     // The notice and its threads.
-    NoticeScrollPage list = NoticeScrollPage::make(QStringLiteral("admin-notice-list"), 760, Space::l, Space::s);
+    NoticeScrollPage list =
+        NoticeScrollPage::make(QStringLiteral("admin-notice-list"), 760, Space::l, Space::s);
     auto* title = noticeText(QString(), noticeTitleLarge());
     title->setObjectName(QStringLiteral("admin-notice-title"));
-    bindText(title, [c]() -> QString { return c->notice() ? c->notice()->title.value_or(QString()) : QString(); });
-    list.column->addWidget(noticeRow({title, showMenu ? adminNoticeMenu(_controller) : nullptr}, 0, Space::s));
+    bindText(title,
+             [c]() -> QString { return c->notice() ? c->notice()->title.value_or(QString()) : QString(); });
+    list.column->addWidget(
+        noticeRow({title, showMenu ? adminNoticeMenu(_controller) : nullptr}, 0, Space::s));
     auto* meta = noticeText(QString(), noticeSmallSecondary());
     meta->setObjectName(QStringLiteral("admin-notice-meta"));
     bindText(meta, [c]() -> QString {
@@ -189,7 +201,7 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
         const auto& n = c->notice();
         if (!n || !n->withdrawnAt) return QString();
         return QStringLiteral("Withdrawn ") + adminDateTime(*n->withdrawnAt) +
-               QStringLiteral(": gone from the pages and inboxes; replies are closed.");
+                              QStringLiteral(": gone from the pages and inboxes; replies are closed.");
     });
     bindVisible(withdrawn, [c] { return c->notice() && c->notice()->withdrawnAt.has_value(); });
     auto* edited = noticeText(QString(), noticeSmallSecondary());
@@ -202,25 +214,30 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     auto* body = noticeText(QString(), noticeBody());
     body->setObjectName(QStringLiteral("admin-notice-text"));
     body->setSelectable(true);
-    bindText(body, [c]() -> QString { return c->notice() ? c->notice()->body.value_or(QString()) : QString(); });
+    bindText(body,
+             [c]() -> QString { return c->notice() ? c->notice()->body.value_or(QString()) : QString(); });
     auto* heading = noticeText(QString(), noticeTitleSmall());
     heading->setObjectName(QStringLiteral("admin-notice-replies"));
     bindText(heading, [c]() -> QString {
         return AdminNoticeController::repliesHeading(c->notice() ? c->notice()->replyCount : std::nullopt);
     });
-    auto* rows = bindList(c->threads, ListRows<qm::api::InboxThreadDto>{
-                                          .key = [](const qm::api::InboxThreadDto& t) { return t.id.value_or(QString()); },
-                                          .create = [weak](const qm::api::InboxThreadDto& t) -> QWidget* {
-                                              return new AdminThreadRow(t, weak);
-                                          },
-                                          .update = [](QWidget* row, const qm::api::InboxThreadDto& t) {
-                                              static_cast<AdminThreadRow*>(row)->show(t);
-                                          },
-                                      });
+    auto* rows = bindList(
+        c->threads,
+        ListRows<qm::api::InboxThreadDto>{
+            .key = [](const qm::api::InboxThreadDto& t) { return t.id.value_or(QString()); },
+            .create = [weak](const qm::api::InboxThreadDto& t) -> QWidget* {
+                return new AdminThreadRow(t, weak);
+            },
+            .update = [](QWidget* row,
+                         const qm::api::InboxThreadDto& t) { static_cast<AdminThreadRow*>(row)->show(t); },
+        });
     rows->rowLayout()->setSpacing(px(Space::s));
-    auto* more = new QMButton(QStringLiteral("Show more"), [weak] {
-        if (auto p = weak.lock()) p->more();
-    }, QMButtonVariant::text);
+    auto* more = new QMButton(
+        QStringLiteral("Show more"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->more();
+                       },
+                       QMButtonVariant::text);
     more->setObjectName(QStringLiteral("admin-notice-more"));
     bindVisible(more, [c] { return c->threadsNextPage() < c->threadsPages(); });
     list.column->addWidget(meta);
@@ -237,17 +254,22 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
 
     // One thread open in place.
     auto* conversation = new QWidget;
-    NoticeScrollPage talk = NoticeScrollPage::make(QStringLiteral("admin-notice-thread"), 760, Space::l, Space::m);
+    NoticeScrollPage talk =
+        NoticeScrollPage::make(QStringLiteral("admin-notice-thread"), 760, Space::l, Space::m);
     followConversationEnd(talk.scroll);
-    auto* back = new QMButton(QStringLiteral("All replies"), [weak] {
-        if (auto p = weak.lock()) p->backToThreads();
-    }, QMButtonVariant::text);
+    auto* back = new QMButton(
+        QStringLiteral("All replies"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->backToThreads();
+                       },
+                       QMButtonVariant::text);
     back->setIconKind(QMIconKind::arrowBack);
     back->setCompact(true);
     back->setObjectName(QStringLiteral("admin-thread-back"));
     auto* who = noticeText(QString(), noticeTitle());
     who->setObjectName(QStringLiteral("admin-notice-thread-title"));
-    bindText(who, [c]() -> QString { return c->openThread() ? adminThreadTitle(*c->openThread()) : QString(); });
+    bindText(who,
+             [c]() -> QString { return c->openThread() ? adminThreadTitle(*c->openThread()) : QString(); });
     auto* on = noticeText(QString(), noticeSmallSecondary());
     bindText(on, [c]() -> QString {
         return QStringLiteral("On: ") + (c->notice() ? c->notice()->title.value_or(QString()) : QString());
@@ -257,8 +279,9 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     talk.column->addWidget(on);
     talk.column->addWidget(new InboxConversationPart(_controller, QStringLiteral("Nothing yet.")));
     talk.column->addStretch(1);
-    auto* composer = new InboxComposer(_controller, QString(), std::nullopt, QStringLiteral("admin-answer-field"),
-                                       QStringLiteral("admin-answer-send"));
+    auto* composer =
+        new InboxComposer(_controller, QString(), std::nullopt,
+                          QStringLiteral("admin-answer-field"), QStringLiteral("admin-answer-send"));
     {
         QPointer<InboxComposer> guard(composer);
         autorun(composer, [c, guard] {
@@ -266,7 +289,7 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
             const auto& t = c->openThread();
             const std::optional<QString> name = t && t->member ? t->member->displayName : std::nullopt;
             guard->setHint(QStringLiteral("Answer ") + firstWordOf(name, QStringLiteral("Someone")) +
-                           QStringLiteral(" privately…"));
+                                                                   QStringLiteral(" privately…"));
         });
     }
     bindVisible(composer, [c] { return c->canWrite(); });
@@ -301,7 +324,8 @@ AdminNoticeView::AdminNoticeView(std::shared_ptr<AdminNoticeController> controll
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("admin-notice-view"));
-    adminPageLayout(this, QStringLiteral("Notice"), {adminNoticeMenu(_controller)}, new AdminNoticeBody(_controller, false));
+    adminPageLayout(this, QStringLiteral("Notice"), {adminNoticeMenu(_controller)},
+                                         new AdminNoticeBody(_controller, false));
 }
 
 // --- alert
@@ -315,15 +339,17 @@ AdminAlertBody::AdminAlertBody(std::shared_ptr<AdminAlertController> controller,
     ConversationPage page = ConversationPage::make(QStringLiteral("admin-alert-list"), [weak] {
         if (auto p = weak.lock()) p->reload();
     });
-    bindText(page.failed->messageLabel(),
-             [c]() -> QString { return c->error().value_or(QStringLiteral("This alert could not be opened.")); });
+    bindText(page.failed->messageLabel(), [c]() -> QString {
+        return c->error().value_or(QStringLiteral("This alert could not be opened."));
+    });
     bindProperty(page.body, &QStackedWidget::setCurrentIndex, [c] {
         if (c->loading() && !c->alert()) return int(ConversationPage::spinner);
         if (c->error() || !c->alert()) return int(ConversationPage::error);
         return int(ConversationPage::shown);
     });
     auto firstName = [c]() -> QString {
-        return c->alert() ? firstWordOf(AdminAlertController::coordinatorName(*c->alert()), QString()) : QString();
+        return c->alert() ? firstWordOf(AdminAlertController::coordinatorName(*c->alert()), QString())
+                          : QString();
     };
     auto* where = noticeText(QString(), noticeTitle());
     where->setObjectName(QStringLiteral("admin-alert-where"));
@@ -343,34 +369,42 @@ AdminAlertBody::AdminAlertBody(std::shared_ptr<AdminAlertController> controller,
     from->setObjectName(QStringLiteral("admin-alert-from"));
     bindText(from, [c]() -> QString {
         return c->alert() ? QStringLiteral("From ") + AdminAlertController::coordinatorName(*c->alert()) +
-                                QStringLiteral(", coordinator")
-                          : QString();
+                                           QStringLiteral(", coordinator") : QString();
     });
     auto* body = noticeText(QString(), noticeBodyLarge());
     body->setObjectName(QStringLiteral("admin-alert-text"));
     body->setSelectable(true);
     bindText(body, [c]() -> QString { return c->alert() ? quotedBody(c->alert()->body) : QString(); });
     auto* only = noticeText(QStringLiteral("Only this message was sent to you, not the chat around it."),
-                            noticeSmallSecondary());
+                                           noticeSmallSecondary());
     auto* status = noticeText(QString(), noticeBody());
     status->setObjectName(QStringLiteral("admin-alert-status"));
-    bindText(status, [c]() -> QString { return c->alert() ? AdminAlertController::statusText(*c->alert()) : QString(); });
-    auto* reopen = new QMButton(QStringLiteral("Open again"), [weak] {
-        if (auto p = weak.lock()) p->markHandled(false);
-    }, QMButtonVariant::text);
+    bindText(status, [c]() -> QString {
+        return c->alert() ? AdminAlertController::statusText(*c->alert()) : QString();
+    });
+    auto* reopen = new QMButton(
+        QStringLiteral("Open again"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->markHandled(false);
+                       },
+                       QMButtonVariant::text);
     reopen->setObjectName(QStringLiteral("admin-alert-reopen"));
     bindVisible(reopen, [c] { return c->handled(); });
     bindEnabled(reopen, [c] { return !c->saving(); });
-    auto* handled = new QMButton(QStringLiteral("Mark handled"), [weak] {
-        if (auto p = weak.lock()) p->markHandled(true);
-    }, QMButtonVariant::primary);
+    auto* handled = new QMButton(
+        QStringLiteral("Mark handled"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->markHandled(true);
+                       },
+                       QMButtonVariant::primary);
     handled->setTonal(true);
     handled->setObjectName(QStringLiteral("admin-alert-handled"));
     bindVisible(handled, [c] { return !c->handled(); });
     bindEnabled(handled, [c] { return !c->saving(); });
     auto* heading = new InboxConversationHeading(QString());
-    bindProperty(heading, &InboxConversationHeading::setText,
-                 [firstName]() -> QString { return QStringLiteral("Private conversation with ") + firstName(); });
+    bindProperty(heading, &InboxConversationHeading::setText, [firstName]() -> QString {
+        return QStringLiteral("Private conversation with ") + firstName();
+    });
     page.column->addWidget(where);
     page.column->addWidget(line);
     page.column->addWidget(from);
@@ -382,11 +416,12 @@ AdminAlertBody::AdminAlertBody(std::shared_ptr<AdminAlertController> controller,
     page.column->addStretch(1);
     auto* composer = new InboxComposer(_controller, QString(), std::nullopt,
                                        QStringLiteral("admin-alert-answer-field"),
-                                       QStringLiteral("admin-alert-answer-send"));
+                                                      QStringLiteral("admin-alert-answer-send"));
     {
         QPointer<InboxComposer> guard(composer);
         autorun(composer, [firstName, guard] {
-            if (guard) guard->setHint(QStringLiteral("Answer ") + firstName() + QStringLiteral(" privately…"));
+            if (guard)
+                guard->setHint(QStringLiteral("Answer ") + firstName() + QStringLiteral(" privately…"));
         });
     }
     bindVisible(composer, [c] { return c->canWrite(); });
@@ -418,7 +453,8 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     setObjectName(QStringLiteral("admin-thread-body"));
     AdminThreadController* c = _controller.get();
     std::weak_ptr<AdminThreadController> weak = _controller;
-    NoticeScrollPage page = NoticeScrollPage::make(QStringLiteral("admin-thread-list"), 760, Space::l, Space::m);
+    NoticeScrollPage page =
+        NoticeScrollPage::make(QStringLiteral("admin-thread-list"), 760, Space::l, Space::m);
     followConversationEnd(page.scroll);
     auto firstName = [c]() -> QString { return firstWordOf(c->withName(), QStringLiteral("They")); };
     auto* name = noticeText(QString(), noticeTitle());
@@ -431,15 +467,20 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     bindVisible(email, [c] { return c->direct() && c->withEmail().has_value(); });
     auto* note = noticeText(QString(), noticeSmallSecondary());
     note->setObjectName(QStringLiteral("admin-thread-direct-note"));
-    bindText(note, [firstName]() -> QString { return firstName() + QStringLiteral(" sees the team as “Quillmere”."); });
+    bindText(note, [firstName]() -> QString {
+        return firstName() + QStringLiteral(" sees the team as “Quillmere”.");
+    });
     bindVisible(note, [c] { return c->direct() && !c->withName().value_or(QString()).isEmpty(); });
     auto* on = noticeText(QString(), noticeSecondary());
     on->setObjectName(QStringLiteral("admin-thread-about"));
     bindText(on, [c]() -> QString { return QStringLiteral("On: ") + c->about().value_or(QString()); });
     bindVisible(on, [c] { return !c->direct() && c->about().has_value(); });
-    auto* openNotice = new QMButton(QStringLiteral("Open the notice ›"), [weak] {
-        if (auto p = weak.lock()) p->openNotice();
-    }, QMButtonVariant::text);
+    auto* openNotice = new QMButton(
+        QStringLiteral("Open the notice ›"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->openNotice();
+                       },
+                       QMButtonVariant::text);
     openNotice->setCompact(true);
     openNotice->setObjectName(QStringLiteral("admin-thread-open-notice"));
     bindVisible(openNotice, [c] { return c->noticeId().has_value(); });
@@ -484,9 +525,11 @@ void AdminThreadBody::remakeComposer()
         _composer->deleteLater();
     }
     AdminThreadController* c = _controller.get();
-    auto* composer = new InboxComposer(_controller, QString(), std::nullopt, QStringLiteral("admin-thread-answer-field"),
-                                       QStringLiteral("admin-thread-answer-send"));
-    composer->setProperty("composerKey", QString(QStringLiteral("composer-") + c->threadId.peek().value_or(QString())));
+    auto* composer = new InboxComposer(_controller, QString(), std::nullopt,
+                                       QStringLiteral("admin-thread-answer-field"),
+                                                      QStringLiteral("admin-thread-answer-send"));
+    composer->setProperty("composerKey",
+                          QString(QStringLiteral("composer-") + c->threadId.peek().value_or(QString())));
     QPointer<InboxComposer> guard(composer);
     autorun(composer, [c, guard] {
         if (!guard) return;
@@ -496,8 +539,9 @@ void AdminThreadBody::remakeComposer()
             guard->setHint(QStringLiteral("Write to ") + first + QStringLiteral("…"));
             guard->setNote(first + QStringLiteral(" sees this as from Quillmere, not from you."));
         } else {
-            guard->setHint(name.isEmpty() ? QStringLiteral("Answer privately…")
-                                          : QStringLiteral("Answer ") + first + QStringLiteral(" privately…"));
+            guard->setHint(name.isEmpty()
+                           ? QStringLiteral("Answer privately…")
+                           : QStringLiteral("Answer ") + first + QStringLiteral(" privately…"));
             guard->setNote(std::nullopt);
         }
     });

@@ -20,7 +20,8 @@ class AdminNoticeBody : public QWidget
 {
     Q_OBJECT
 public:
-    AdminNoticeBody(std::shared_ptr<AdminNoticeController> controller, bool showMenu, QWidget* parent = nullptr);
+    AdminNoticeBody(std::shared_ptr<AdminNoticeController> controller, bool showMenu,
+                    QWidget* parent = nullptr);
 
 private:
     std::shared_ptr<AdminNoticeController> _controller;

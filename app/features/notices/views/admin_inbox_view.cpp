@@ -35,15 +35,19 @@ constexpr int kInboxRowPadding = 12;
 constexpr int kInboxSelectedBar = 3;
 constexpr int kInboxSelectedIndent = 8;
 
-QString inboxWhen(const qm::api::Instant& at) { return TimeLabels::when(at.toQDateTime(), Clock::instance().now()); }
+QString inboxWhen(const qm::api::Instant& at)
+{
+    return TimeLabels::when(at.toQDateTime(), Clock::instance().now());
+}
 
 // A list row: a card; in the wide layout the picked row carries a bar in the primary colour.
 class InboxRowFrame : public QWidget
 {
 public:
-    InboxRowFrame(QWidget* content, std::function<void()> onTap)
+    InboxRowFrame(QWidget* content, std::function<void()> onTap, const QString& name)
     {
         _card = noticeCard(content, kInboxRowPadding, std::move(onTap));
+        _card->setObjectName(name);
         _layout = new QVBoxLayout(this);
         _layout->setContentsMargins(0, 0, 0, 0);
         _layout->addWidget(_card);
@@ -85,7 +89,8 @@ QWidget* inboxColumn(std::initializer_list<QWidget*> widgets, Space spacing = Sp
 QString repliesPart(qint64 n)
 {
     if (n == 0) return QStringLiteral("no replies");
-    return QString::number(n) + QStringLiteral(" repl") + (n == 1 ? QStringLiteral("y") : QStringLiteral("ies"));
+    return QString::number(n) + QStringLiteral(" repl") +
+                                               (n == 1 ? QStringLiteral("y") : QStringLiteral("ies"));
 }
 
 QWidget* alertRow(const qm::api::AdminAlertDto& a)
@@ -94,9 +99,10 @@ QWidget* alertRow(const qm::api::AdminAlertDto& a)
     auto* dot = new NoticeDot(8);
     dot->setLit(!handled || a.unread.value_or(false));
     dot->setVisible(dot->lit());
-    auto* head = noticeText((handled ? QStringLiteral("Handled") : QStringLiteral("Open")) + QStringLiteral(" · ") +
-                                NoticeLabels::place(a.place) + QStringLiteral(" chat"),
-                            [](const AppTheme& t) { return t.textTheme.labelLarge; });
+    auto* head = noticeText(
+        (handled ? QStringLiteral("Handled") : QStringLiteral("Open")) +
+         QStringLiteral(" · ") + NoticeLabels::place(a.place) +
+                        QStringLiteral(" chat"), [](const AppTheme& t) { return t.textTheme.labelLarge; });
     QWidget* when = nullptr;
     if (a.raisedAt) {
         auto* w = noticeText(inboxWhen(*a.raisedAt), noticeSmallSecondary());
@@ -105,8 +111,10 @@ QWidget* alertRow(const qm::api::AdminAlertDto& a)
     }
     QWidget* where = nullptr;
     if (a.place && (a.place->className || a.place->institutionName))
-        where = noticeText(a.place->className ? *a.place->className : *a.place->institutionName, noticeSmallSecondary());
-    const QString who = a.raisedBy && a.raisedBy->displayName ? *a.raisedBy->displayName : QStringLiteral("A coordinator");
+        where = noticeText(a.place->className ? *a.place->className : *a.place->institutionName,
+                           noticeSmallSecondary());
+    const QString who =
+        a.raisedBy && a.raisedBy->displayName ? *a.raisedBy->displayName : QStringLiteral("A coordinator");
     auto* raiser = noticeText(who + QStringLiteral(" (coordinator):"), noticeSmallSecondary());
     auto* body = noticeText(quotedBody(a.body), noticeBody());
     body->setMaxLines(3);
@@ -122,17 +130,20 @@ QWidget* noticeListRow(const qm::api::AdminNoticeDto& n)
 {
     auto* title = noticeText(n.title.value_or(QString()), noticeTitleSmall());
     QString end;
-    if (n.withdrawnAt) end = QStringLiteral("Withdrawn");
-    else if (n.sentAt) end = inboxWhen(*n.sentAt);
+    if (n.withdrawnAt)
+        end = QStringLiteral("Withdrawn");
+    else if (n.sentAt)
+        end = inboxWhen(*n.sentAt);
     auto* when = noticeText(end, noticeSmallSecondary());
     when->setWordWrap(false);
     auto* col = inboxColumn({noticeRow({title, when}, 0, Space::s)});
     if (!n.withdrawnAt) {
         auto* v = static_cast<QVBoxLayout*>(col->layout());
-        v->addWidget(noticeText(QStringLiteral("To ") + NoticeLabels::placesShort(n.places), noticeSmallSecondary()));
+        v->addWidget(
+            noticeText(QStringLiteral("To ") + NoticeLabels::placesShort(n.places), noticeSmallSecondary()));
         v->addSpacing(px(Space::xs));
-        QStringList parts{QString::number(n.recipientCount.value_or(0)) + QStringLiteral(" people"),
-                          repliesPart(n.replyCount.value_or(0))};
+        QStringList parts{QString::number(n.recipientCount.value_or(0)) +
+                          QStringLiteral(" people"), repliesPart(n.replyCount.value_or(0))};
         const qint64 unread = n.unreadReplyCount.value_or(0);
         if (unread > 0) parts << QString::number(unread) + QStringLiteral(" new");
         auto* counts = noticeText(parts.join(QStringLiteral(" · ")), noticeSmallSecondary());
@@ -157,28 +168,30 @@ QWidget* conversationRow(const qm::api::DirectConversationDto& d)
     }
     auto* col = inboxColumn({noticeRow({dot, name, when}, 1, Space::s)});
     auto* v = static_cast<QVBoxLayout*>(col->layout());
-    if (d.aboutLabel) v->addWidget(noticeText(QStringLiteral("About: ") + *d.aboutLabel, noticeSmallSecondary()));
+    if (d.aboutLabel)
+        v->addWidget(noticeText(QStringLiteral("About: ") + *d.aboutLabel, noticeSmallSecondary()));
     v->addSpacing(px(Space::xs));
-    const QString author = d.lastFromTeam.value_or(false) ? d.lastAuthorName.value_or(QStringLiteral("The team"))
-                                                          : firstWordOf(d.name, QStringLiteral("They"));
+    const QString author = d.lastFromTeam.value_or(false)
+        ? d.lastAuthorName.value_or(QStringLiteral("The team")) : firstWordOf(d.name, QStringLiteral("They"));
     auto* last = noticeText(author + QStringLiteral(": ") + d.lastMessage.value_or(QString()), noticeBody());
     last->setObjectName(QStringLiteral("admin-message-last"));
     last->setMaxLines(2);
     v->addWidget(last);
     const qint64 count = d.messageCount.value_or(0);
     if (count > 0)
-        v->addWidget(noticeText(QString::number(count) + QStringLiteral(" message") +
-                                    (count == 1 ? QString() : QStringLiteral("s")),
-                                noticeSmallSecondary()));
+        v->addWidget(noticeText(QString::number(count) +
+                                QStringLiteral(" message") + (count == 1 ? QString() : QStringLiteral("s")),
+                                                              noticeSmallSecondary()));
     return col;
 }
 
 // One list of the inbox with its states: spinner, error with "Retry", empty text, rows.
 template <class Item>
-QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QString()> emptyText, QMIconKind emptyIcon,
-                       std::function<QString(const Item&)> key, std::function<QWidget*(const Item&)> content,
-                       std::function<void(const Item&)> pick, std::function<bool(const Item&)> selected,
-                       std::function<void()> retry, std::function<void()> more, const QString& name)
+QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QString()> emptyText,
+                       QMIconKind emptyIcon, std::function<QString(const Item&)> key,
+                       std::function<QWidget*(const Item&)> content, std::function<void(const Item&)> pick,
+                       std::function<bool(const Item&)> selected, std::function<void()> retry,
+                       std::function<void()> more, const QString& name)
 {
     InboxList<Item>* l = &list;
     auto* page = new QWidget;
@@ -193,20 +206,24 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
     empty->setObjectName(name + QStringLiteral("-empty"));
     bindText(empty->messageLabel(), [emptyText]() -> QString { return emptyText(); });
     stack->addWidget(empty);
-    NoticeScrollPage scroll = NoticeScrollPage::make(name + QStringLiteral("-scroll"), 100000, Space::m, Space::s);
-    auto* rows = bindList(l->items, ListRows<Item>{
-                                        .key = key,
-                                        .create = [content, pick, selected, key](const Item& item) -> QWidget* {
-                                            auto* frame = new InboxRowFrame(content(item), [pick, item] { pick(item); });
-                                            QPointer<InboxRowFrame> guard(frame);
-                                            autorun(frame, [guard, selected, item] {
-                                                const bool on = selected(item);
-                                                if (guard) guard->setSelected(on);
-                                            });
-                                            return frame;
-                                        },
-                                        .update = nullptr,
-                                    });
+    NoticeScrollPage scroll =
+        NoticeScrollPage::make(name + QStringLiteral("-scroll"), 100000, Space::m, Space::s);
+    auto* rows =
+        bindList(l->items, ListRows<Item>{
+                               .key = key,
+                               .create = [content, pick, selected, key, name](const Item& item) -> QWidget* {
+                                   auto* frame = new InboxRowFrame(
+                                       content(item), [pick, item] { pick(item); },
+                                       name + QStringLiteral("-row-") + key(item));
+                                   QPointer<InboxRowFrame> guard(frame);
+                                   autorun(frame, [guard, selected, item] {
+                                       const bool on = selected(item);
+                                       if (guard) guard->setSelected(on);
+                                   });
+                                   return frame;
+                               },
+                               .update = nullptr,
+                           });
     rows->rowLayout()->setSpacing(px(Space::s));
     // Rows are rebuilt when an item changes (its key stays): a kept row would show old counts.
     QObject::connect(rows, &KeyedSection::rowsChanged, rows, [] {});
@@ -236,24 +253,26 @@ QWidget* filterChips(const QString& allKey, const QString& newKey, Rx<QString>& 
                      std::function<qint64()> count, std::function<void(QString)> set)
 {
     Rx<QString>* f = &filter;
-    auto* all = new QMButton(QStringLiteral("All"), [set] { set(AdminInboxController::allFilter); },
-                             QMButtonVariant::secondary);
+    auto* all = new QMButton(
+        QStringLiteral("All"), [set] { set(AdminInboxController::allFilter); }, QMButtonVariant::secondary);
     all->setCompact(true);
     all->setObjectName(allKey);
-    auto* fresh = new QMButton(QString(), [set] { set(AdminInboxController::newRepliesFilter); },
-                               QMButtonVariant::secondary);
+    auto* fresh = new QMButton(
+        QString(), [set] { set(AdminInboxController::newRepliesFilter); }, QMButtonVariant::secondary);
     fresh->setCompact(true);
     fresh->setObjectName(newKey);
     bindText(fresh, [count]() -> QString {
         const qint64 n = count();
-        return n >= 1 ? QStringLiteral("New replies (") + QString::number(n) + QStringLiteral(")")
-                      : QStringLiteral("New replies");
+        return n >= 1 ? QStringLiteral("New replies (") + QString::number(n) +
+                                       QStringLiteral(")") : QStringLiteral("New replies");
     });
     bindProperty(all, &QMButton::setVariant, [f] {
-        return f->value() == AdminInboxController::allFilter ? QMButtonVariant::primary : QMButtonVariant::secondary;
+        return f->value() == AdminInboxController::allFilter ? QMButtonVariant::primary
+                                                             : QMButtonVariant::secondary;
     });
     bindProperty(fresh, &QMButton::setVariant, [f] {
-        return f->value() == AdminInboxController::newRepliesFilter ? QMButtonVariant::primary : QMButtonVariant::secondary;
+        return f->value() == AdminInboxController::newRepliesFilter ? QMButtonVariant::primary
+                                                                    : QMButtonVariant::secondary;
     });
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
@@ -275,9 +294,12 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     std::weak_ptr<AdminInboxController> weak = _controller;
     QMAppBarOptions bar;
     if (c->noticesOn) {
-        auto* create = new QMButton(QStringLiteral("New notice"), [weak] {
-            if (auto p = weak.lock()) p->newNotice();
-        }, QMButtonVariant::text);
+        auto* create = new QMButton(
+            QStringLiteral("New notice"),
+                           [weak] {
+                               if (auto p = weak.lock()) p->newNotice();
+                           },
+                           QMButtonVariant::text);
         create->setIconKind(QMIconKind::add);
         create->setCompact(true);
         create->setObjectName(QStringLiteral("admin-inbox-new-notice"));
@@ -292,7 +314,8 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
 
     // The lists.
     _alertsList = inboxListPage<qm::api::AdminAlertDto>(
-        c->alerts, nullptr, [] { return QStringLiteral("No @admin alerts. Coordinators’ calls arrive here."); },
+        c->alerts, nullptr,
+        [] { return QStringLiteral("No @admin alerts. Coordinators’ calls arrive here."); },
         QMIconKind::shield, [](const auto& a) { return a.id.value_or(QString()); }, alertRow,
         [this](const qm::api::AdminAlertDto& a) {
             if (_wide) {
@@ -310,15 +333,19 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
             if (auto p = weak.lock()) p->launch(p->moreAlerts());
         },
         QStringLiteral("admin-alerts"));
-    auto* noticeChips = filterChips(QStringLiteral("admin-notices-all"), QStringLiteral("admin-notices-new-replies"),
-                                    c->noticeFilter, [c] { return c->newReplies(); }, [weak](QString f) {
-                                        if (auto p = weak.lock()) p->setNoticeFilter(f);
-                                    });
+    auto* noticeChips = filterChips(
+        QStringLiteral("admin-notices-all"), QStringLiteral("admin-notices-new-replies"), c->noticeFilter,
+                                                            [c] { return c->newReplies(); },
+                                                            [weak](QString f) {
+                                                                if (auto p = weak.lock())
+                                                                    p->setNoticeFilter(f);
+                                                            });
     _noticesList = inboxListPage<qm::api::AdminNoticeDto>(
         c->notices, noticeChips,
         [c] {
-            return c->noticeFilter() == AdminInboxController::allFilter ? QStringLiteral("No notices sent yet.")
-                                                                        : QStringLiteral("No new replies.");
+            return c->noticeFilter() == AdminInboxController::allFilter
+                ? QStringLiteral("No notices sent yet.")
+                : QStringLiteral("No new replies.");
         },
         QMIconKind::campaign, [](const auto& n) { return n.id.value_or(QString()); }, noticeListRow,
         [this](const qm::api::AdminNoticeDto& n) {
@@ -337,14 +364,18 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
             if (auto p = weak.lock()) p->launch(p->moreNotices());
         },
         QStringLiteral("admin-notices"));
-    auto* newMessageButton = new QMButton(QStringLiteral("New message"), [this] { newMessage(); }, QMButtonVariant::primary);
+    auto* newMessageButton = new QMButton(
+        QStringLiteral("New message"), [this] { newMessage(); }, QMButtonVariant::primary);
     newMessageButton->setIconKind(QMIconKind::edit);
     newMessageButton->setFullWidth(true);
     newMessageButton->setObjectName(QStringLiteral("admin-inbox-new-message"));
-    auto* messageChips = filterChips(QStringLiteral("admin-messages-all"), QStringLiteral("admin-messages-new-replies"),
-                                     c->messageFilter, [c] { return c->newMessages(); }, [weak](QString f) {
-                                         if (auto p = weak.lock()) p->setMessageFilter(f);
-                                     });
+    auto* messageChips = filterChips(
+        QStringLiteral("admin-messages-all"), QStringLiteral("admin-messages-new-replies"), c->messageFilter,
+                                                             [c] { return c->newMessages(); },
+                                                             [weak](QString f) {
+                                                                 if (auto p = weak.lock())
+                                                                     p->setMessageFilter(f);
+                                                             });
     auto* messagesHeader = new QWidget;
     {
         auto* v = new QVBoxLayout(messagesHeader);
@@ -358,14 +389,16 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         c->conversations, messagesHeader,
         [c] {
             return c->messageFilter() == AdminInboxController::allFilter
-                       ? QStringLiteral("No conversations yet. Tap New message to write to someone.")
-                       : QStringLiteral("No new replies.");
+                ? QStringLiteral("No conversations yet. Tap New message to write to someone.")
+                : QStringLiteral("No new replies.");
         },
         QMIconKind::forum, [](const auto& d) { return d.threadId.value_or(QString()); }, conversationRow,
         [this](const qm::api::DirectConversationDto& d) {
             if (d.threadId) pickThread(*d.threadId);
         },
-        [this, c](const qm::api::DirectConversationDto& d) { return _wide && c->selectedThreadId() == d.threadId; },
+        [this, c](const qm::api::DirectConversationDto& d) {
+            return _wide && c->selectedThreadId() == d.threadId;
+        },
         [weak] {
             if (auto p = weak.lock()) p->launch(p->loadMessages());
         },

@@ -13,7 +13,8 @@ ConversationPage ConversationPage::make(const QString& listKey, std::function<vo
     ConversationPage page;
     page.body = new QStackedWidget;
     page.body->addWidget(noticeCentredSpinner());
-    page.failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
+    page.failed =
+        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
     page.failed->setObjectName(listKey + QStringLiteral("-error"));
     page.body->addWidget(page.failed);
     NoticeScrollPage scroll = NoticeScrollPage::make(listKey, 760, Space::l, Space::m);

@@ -20,7 +20,10 @@ namespace {
 
 constexpr int kMemberCardPadding = 16;
 
-QString memberDateTime(const qm::api::Instant& at) { return TimeLabels::dateTime(at.toQDateTime(), Clock::instance().now()); }
+QString memberDateTime(const qm::api::Instant& at)
+{
+    return TimeLabels::dateTime(at.toQDateTime(), Clock::instance().now());
+}
 
 void placeMemberPage(QWidget* self, const QString& title, ConversationPage& page)
 {
@@ -79,25 +82,30 @@ MyAdminAlertView::MyAdminAlertView(std::shared_ptr<MyAdminAlertController> contr
     bindText(status, [c]() -> QString {
         const auto& a = c->alert();
         if (!a) return QString();
-        if (c->handled() && a->handledAt) return QStringLiteral("Status: Handled ") + memberDateTime(*a->handledAt);
-        return QStringLiteral("Status: ") + (c->handled() ? QStringLiteral("Handled") : QStringLiteral("Open"));
+        if (c->handled() && a->handledAt)
+            return QStringLiteral("Status: Handled ") + memberDateTime(*a->handledAt);
+        return QStringLiteral("Status: ") +
+                              (c->handled() ? QStringLiteral("Handled") : QStringLiteral("Open"));
     });
     v->addWidget(where);
     v->addWidget(body);
     v->addWidget(status);
     page.column->addWidget(new QMCard(inner, kMemberCardPadding));
-    page.column->addWidget(new InboxConversationHeading(QStringLiteral("Your private conversation with Quillmere")));
+    page.column->addWidget(
+        new InboxConversationHeading(QStringLiteral("Your private conversation with Quillmere")));
     page.column->addWidget(new InboxConversationPart(
         _controller, QStringLiteral("The team has not answered yet. You’ll be told when they do.")));
     page.column->addStretch(1);
 
-    auto* composer = new InboxComposer(_controller, QStringLiteral("Reply privately…"), std::nullopt,
-                                       QStringLiteral("my-alert-field"), QStringLiteral("my-alert-send"));
+    auto* composer = new InboxComposer(
+        _controller, QStringLiteral("Reply privately…"), std::nullopt,
+                                    QStringLiteral("my-alert-field"), QStringLiteral("my-alert-send"));
     QPointer<InboxComposer> guard(composer);
     autorun(composer, [c, guard] {
         if (!guard) return;
-        guard->setNote(c->handled() ? std::optional<QString>(QStringLiteral("Writing again opens this for the team."))
-                                    : std::nullopt);
+        guard->setNote(c->handled()
+                       ? std::optional<QString>(QStringLiteral("Writing again opens this for the team."))
+                       : std::nullopt);
     });
     bindVisible(composer, [c] { return c->canWrite(); });
     page.below->addWidget(composer);
@@ -122,8 +130,9 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
     ConversationPage page = ConversationPage::make(QStringLiteral("notice-detail-list"), [weak] {
         if (auto p = weak.lock()) p->reload();
     });
-    bindText(page.failed->messageLabel(),
-             [c]() -> QString { return c->error().value_or(QStringLiteral("This notice could not be opened.")); });
+    bindText(page.failed->messageLabel(), [c]() -> QString {
+        return c->error().value_or(QStringLiteral("This notice could not be opened."));
+    });
     bindProperty(page.body, &QStackedWidget::setCurrentIndex, [c] {
         if (c->loading() && !c->notice()) return int(ConversationPage::spinner);
         if (c->error() || !c->notice()) return int(ConversationPage::error);
@@ -153,11 +162,13 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
     bindVisible(to, [c] { return c->notice() && !NoticeLabels::places(c->notice()->places).isEmpty(); });
     auto* title = noticeText(QString(), noticeTitle());
     title->setObjectName(QStringLiteral("notice-title"));
-    bindText(title, [c]() -> QString { return c->notice() ? c->notice()->title.value_or(QString()) : QString(); });
+    bindText(title,
+             [c]() -> QString { return c->notice() ? c->notice()->title.value_or(QString()) : QString(); });
     auto* body = noticeText(QString(), noticeBody());
     body->setObjectName(QStringLiteral("notice-body"));
     body->setSelectable(true);
-    bindText(body, [c]() -> QString { return c->notice() ? c->notice()->body.value_or(QString()) : QString(); });
+    bindText(body,
+             [c]() -> QString { return c->notice() ? c->notice()->body.value_or(QString()) : QString(); });
     auto* edited = noticeText(QString(), noticeSmallSecondary());
     edited->setObjectName(QStringLiteral("notice-edited"));
     bindText(edited, [c]() -> QString {
@@ -175,7 +186,8 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
     bindText(withdrawn, [c]() -> QString {
         const auto& n = c->notice();
         if (n && n->withdrawnAt)
-            return QStringLiteral("This notice was withdrawn on ") + memberDateTime(*n->withdrawnAt) + QStringLiteral(".");
+            return QStringLiteral("This notice was withdrawn on ") + memberDateTime(*n->withdrawnAt) +
+                                  QStringLiteral(".");
         return QStringLiteral("This notice was withdrawn.");
     });
     auto* liveCard = new QMCard(live, kMemberCardPadding);
@@ -190,20 +202,24 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
     bindProperty(heading, &InboxConversationHeading::setText, [c]() -> QString {
         const auto& n = c->notice();
         return QStringLiteral("Your private conversation with ") +
-               (n && n->from ? *n->from : QStringLiteral("Quillmere"));
+                              (n && n->from ? *n->from : QStringLiteral("Quillmere"));
     });
     page.column->addWidget(heading);
     page.column->addWidget(new InboxConversationPart(_controller, QStringLiteral("Nothing yet.")));
     page.column->addStretch(1);
 
-    auto* closed = noticeText(QStringLiteral("Replies closed when the notice was withdrawn."), noticeSmallSecondary());
+    auto* closed =
+        noticeText(QStringLiteral("Replies closed when the notice was withdrawn."), noticeSmallSecondary());
     closed->setObjectName(QStringLiteral("notice-replies-closed"));
     closed->setAlignment(Qt::AlignHCenter);
     closed->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::m));
     bindVisible(closed, [c] { return !c->canWrite() && c->withdrawn(); });
-    auto* composer = new InboxComposer(_controller, QStringLiteral("Reply privately…"),
-                                       QStringLiteral("Only the Quillmere team sees your reply. Your classmates don’t."),
-                                       QStringLiteral("notice-reply-field"), QStringLiteral("notice-reply-send"));
+    auto* composer = new InboxComposer(
+        _controller,
+        QStringLiteral("Reply privately…"),
+                       QStringLiteral("Only the Quillmere team sees your reply. Your classmates don’t."),
+                                      QStringLiteral("notice-reply-field"),
+                                                     QStringLiteral("notice-reply-send"));
     bindVisible(composer, [c] { return c->canWrite(); });
     page.below->addWidget(closed);
     page.below->addWidget(composer);
@@ -219,8 +235,8 @@ QuillmereConversationView::QuillmereConversationView(const RouteContext& route, 
     : QuillmereConversationView(findController<QuillmereConversationController>(route), parent)
 {}
 
-QuillmereConversationView::QuillmereConversationView(std::shared_ptr<QuillmereConversationController> controller,
-                                                     QWidget* parent)
+QuillmereConversationView::QuillmereConversationView(
+    std::shared_ptr<QuillmereConversationController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("quillmere-view"));
@@ -228,8 +244,7 @@ QuillmereConversationView::QuillmereConversationView(std::shared_ptr<QuillmereCo
     std::weak_ptr<QuillmereConversationController> weak = _controller;
     ConversationPage page = ConversationPage::make(QStringLiteral("quillmere-list"), {});
     page.body->setCurrentIndex(ConversationPage::shown);
-    auto* intro = noticeText(
-        QStringLiteral("Messages from the Quillmere team. Only you and the team see this conversation."), noticeBody());
+    auto* intro = noticeText(QStringLiteral("Messages from the Quillmere team. Only you and the team see this conversation."), noticeBody());
     auto* introCard = new QMCard(intro, kMemberCardPadding);
     introCard->setObjectName(QStringLiteral("quillmere-intro"));
     page.column->addWidget(introCard);
@@ -242,9 +257,11 @@ QuillmereConversationView::QuillmereConversationView(std::shared_ptr<QuillmereCo
     page.column->addWidget(notYet);
     page.column->addWidget(part);
     page.column->addStretch(1);
-    auto* composer = new InboxComposer(_controller, QStringLiteral("Reply to Quillmere…"),
-                                       QStringLiteral("Only the Quillmere team sees this."),
-                                       QStringLiteral("quillmere-reply-field"), QStringLiteral("quillmere-reply-send"));
+    auto* composer = new InboxComposer(
+        _controller, QStringLiteral("Reply to Quillmere…"),
+                                    QStringLiteral("Only the Quillmere team sees this."),
+                                                   QStringLiteral("quillmere-reply-field"),
+                                                                  QStringLiteral("quillmere-reply-send"));
     bindVisible(composer, [c] { return c->canWrite() && !c->notYet(); });
     page.below->addWidget(composer);
     addNoticeRefreshKeys(this, [weak] {

@@ -31,11 +31,18 @@ constexpr int kSheetMaxWidth = 640;
 constexpr double kSheetMaxHeight = 0.85;
 constexpr int kSheetPadding = 12;
 
-QString shortDate(const qm::api::Instant& at) { return TimeLabels::locale().toString(at.toQDateTime().toLocalTime(), QStringLiteral("d MMM")); }
-QString monthYear(const qm::api::Instant& at) { return TimeLabels::locale().toString(at.toQDateTime().toLocalTime(), QStringLiteral("MMM yyyy")); }
+QString shortDate(const qm::api::Instant& at)
+{
+    return TimeLabels::locale().toString(at.toQDateTime().toLocalTime(), QStringLiteral("d MMM"));
+}
+QString monthYear(const qm::api::Instant& at)
+{
+    return TimeLabels::locale().toString(at.toQDateTime().toLocalTime(), QStringLiteral("MMM yyyy"));
+}
 
 QWidget* personTile(const qm::api::MessagePersonDto& person, const QString& relation,
-                    const std::optional<qm::api::Instant>& relatedAt, bool showDetails, std::function<void()> onTap)
+                    const std::optional<qm::api::Instant>& relatedAt, bool showDetails,
+                    std::function<void()> onTap)
 {
     const bool can = MessagePersonController::canBeMessaged(person);
     auto* inner = new QWidget;
@@ -52,16 +59,20 @@ QWidget* personTile(const qm::api::MessagePersonDto& person, const QString& rela
             pieces << role;
         if (person.joinedAt) pieces << QStringLiteral("Joined ") + monthYear(*person.joinedAt);
     }
-    if (!pieces.isEmpty()) v->addWidget(noticeText(pieces.join(QStringLiteral(" · ")), noticeSmallSecondary()));
+    if (!pieces.isEmpty())
+        v->addWidget(noticeText(pieces.join(QStringLiteral(" · ")), noticeSmallSecondary()));
     if (!can) {
-        v->addWidget(noticeText(MessagePersonController::cannotReason(person.cannotMessageReason),
-                                [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(errorTextColor(t.colorScheme.brightness)); }));
+        v->addWidget(noticeText(
+            MessagePersonController::cannotReason(person.cannotMessageReason), [](const AppTheme& t) {
+                return t.textTheme.bodySmall.withColor(errorTextColor(t.colorScheme.brightness));
+            }));
     } else if (person.threadId && person.lastMessageAt) {
         v->addWidget(noticeText(
-            showDetails ? QStringLiteral("Conversation · ") +
-                              TimeLabels::when(person.lastMessageAt->toQDateTime(), Clock::instance().now())
-                        : QStringLiteral("Last message from Quillmere · ") + shortDate(*person.lastMessageAt),
-            noticeSmallSecondary()));
+            showDetails
+            ? QStringLiteral("Conversation · ") +
+                             TimeLabels::when(person.lastMessageAt->toQDateTime(), Clock::instance().now())
+            : QStringLiteral("Last message from Quillmere · ") + shortDate(*person.lastMessageAt),
+                             noticeSmallSecondary()));
     }
     auto* card = noticeCard(inner, 12, can ? std::move(onTap) : std::function<void()>());
     card->setObjectName(QStringLiteral("person-") + person.userId.value_or(QString()));
@@ -93,7 +104,8 @@ public:
             for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
                 lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
             lines = std::clamp(lines, 3, 6);
-            setFixedHeight(metrics.lineSpacing() * lines + int(document()->documentMargin() * 2) + frameWidth() * 2 + 4);
+            setFixedHeight(metrics.lineSpacing() * lines + int(document()->documentMargin() * 2) +
+                           frameWidth() * 2 + 4);
         });
         Q_EMIT textChanged();
     }
@@ -111,22 +123,30 @@ QWidget* messageForm(std::shared_ptr<MessagePersonController> controller, Overla
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(px(Space::s));
     if (person.email) v->addWidget(noticeText(*person.email, noticeSmallSecondary()));
-    auto* about = new QMButton(QString(), [weak] {
-        if (auto p = weak.lock()) p->removeAbout();
-    }, QMButtonVariant::secondary);
+    auto* about = new QMButton(
+        QString(),
+        [weak] {
+            if (auto p = weak.lock()) p->removeAbout();
+        },
+        QMButtonVariant::secondary);
     about->setCompact(true);
     about->setTrailingIconKind(QMIconKind::close);
     about->setObjectName(QStringLiteral("message-about-tag"));
-    bindText(about, [c]() -> QString { return QStringLiteral("About: ") + c->aboutChipText().value_or(QString()); });
+    bindText(about,
+             [c]() -> QString { return QStringLiteral("About: ") + c->aboutChipText().value_or(QString()); });
     bindVisible(about, [c] { return c->aboutChipText().has_value() && c->aboutType() && c->aboutRef(); });
     v->addWidget(about, 0, Qt::AlignLeft);
     if (person.threadId && person.lastMessageAt) {
-        auto* last = noticeText(QStringLiteral("Last message from Quillmere · ") + shortDate(*person.lastMessageAt),
-                                noticeSmallSecondary());
-        auto* open = new QMButton(QStringLiteral("Open conversation ›"), [weak, done, person] {
-            done.finish(true);
-            if (auto p = weak.lock()) p->openConversation(person);
-        }, QMButtonVariant::text);
+        auto* last =
+            noticeText(QStringLiteral("Last message from Quillmere · ") + shortDate(*person.lastMessageAt),
+                                      noticeSmallSecondary());
+        auto* open = new QMButton(
+            QStringLiteral("Open conversation ›"),
+                           [weak, done, person] {
+                               done.finish(true);
+                               if (auto p = weak.lock()) p->openConversation(person);
+                           },
+                           QMButtonVariant::text);
         open->setCompact(true);
         open->setObjectName(QStringLiteral("message-open-conversation"));
         v->addWidget(noticeRow({last, open}, 0, Space::s));
@@ -139,8 +159,10 @@ QWidget* messageForm(std::shared_ptr<MessagePersonController> controller, Overla
         if (auto p = weak.lock()) p->messageText.set(field->toPlainText());
     });
     v->addWidget(field);
-    v->addWidget(noticeText(first + QStringLiteral(" sees this as from Quillmere, not from you."), noticeSmallSecondary()));
-    auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+    v->addWidget(noticeText(first + QStringLiteral(" sees this as from Quillmere, not from you."),
+                                                   noticeSmallSecondary()));
+    auto* cancel = new QMButton(
+        QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
     cancel->setObjectName(QStringLiteral("message-cancel"));
     auto* send = new QMButton(QStringLiteral("Send"), {}, QMButtonVariant::primary);
     send->setObjectName(QStringLiteral("message-send"));
@@ -187,7 +209,8 @@ public:
         layout->addWidget(noticeRow({_back, _title}, 1, Space::s));
         layout->addWidget(_body, 1);
     }
-    void setContent(const QString& title, std::optional<QString> backTip, std::function<void()> back, QWidget* body)
+    void setContent(const QString& title, std::optional<QString> backTip, std::function<void()> back,
+                    QWidget* body)
     {
         _title->setPlainText(title);
         _back->setVisible(backTip.has_value());
@@ -246,7 +269,8 @@ QWidget* searchList(std::shared_ptr<MessagePersonController> controller, Overlay
     });
     QTimer::singleShot(0, field, [field] { field->lineEdit()->setFocus(Qt::OtherFocusReason); });
     v->addWidget(field);
-    auto* hint = noticeText(QStringLiteral("Type at least 2 letters of a name or an email."), noticeSecondary());
+    auto* hint =
+        noticeText(QStringLiteral("Type at least 2 letters of a name or an email."), noticeSecondary());
     hint->setObjectName(QStringLiteral("person-search-hint"));
     bindVisible(hint, [c] { return c->query().size() < 2; });
     auto* error = noticeText(QString(), noticeSecondary());
@@ -259,34 +283,42 @@ QWidget* searchList(std::shared_ptr<MessagePersonController> controller, Overlay
     });
     auto* nobody = noticeText(QString(), noticeSecondary());
     nobody->setObjectName(QStringLiteral("person-search-nobody"));
-    bindText(nobody, [c]() -> QString { return QStringLiteral("Nobody matches “") + c->query() + QStringLiteral("”."); });
+    bindText(nobody, [c]() -> QString {
+        return QStringLiteral("Nobody matches “") + c->query() + QStringLiteral("”.");
+    });
     bindVisible(nobody, [c] {
         return c->query().size() >= 2 && !c->searchError() && !c->searching() && c->results().empty();
     });
-    auto* people = bindList(c->results, ListRows<qm::api::MessagePersonDto>{
-                                            .key = [](const qm::api::MessagePersonDto& p) { return p.userId.value_or(QString()); },
-                                            .create = [weak, done, onExisting](const qm::api::MessagePersonDto& p) -> QWidget* {
-                                                return personTile(p, QString(), std::nullopt, true, [weak, done, onExisting, p] {
-                                                    auto c = weak.lock();
-                                                    if (!c) return;
-                                                    if (p.threadId) {
-                                                        done.finish(true);
-                                                        if (onExisting) onExisting(p);
-                                                    } else {
-                                                        c->choose(p);
-                                                    }
-                                                });
-                                            },
-                                            .update = nullptr,
-                                        });
+    auto* people =
+        bindList(c->results,
+                 ListRows<qm::api::MessagePersonDto>{
+                     .key = [](const qm::api::MessagePersonDto& p) { return p.userId.value_or(QString()); },
+                     .create = [weak, done, onExisting](const qm::api::MessagePersonDto& p) -> QWidget* {
+                         return personTile(p, QString(), std::nullopt, true, [weak, done, onExisting, p] {
+                             auto c = weak.lock();
+                             if (!c) return;
+                             if (p.threadId) {
+                                 done.finish(true);
+                                 if (onExisting) onExisting(p);
+                             } else {
+                                 c->choose(p);
+                             }
+                         });
+                     },
+                     .update = nullptr,
+                 });
     people->rowLayout()->setSpacing(px(Space::xs));
     bindVisible(people, [c] { return c->query().size() >= 2 && !c->searchError() && !c->results().empty(); });
-    auto* more = new QMButton(QStringLiteral("Show more"), [weak] {
-        if (auto p = weak.lock()) p->launch(p->moreResults());
-    }, QMButtonVariant::text);
+    auto* more = new QMButton(
+        QStringLiteral("Show more"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->launch(p->moreResults());
+                       },
+                       QMButtonVariant::text);
     more->setObjectName(QStringLiteral("person-search-more"));
     bindVisible(more, [c] {
-        return c->query().size() >= 2 && !c->searchError() && !c->results().empty() && c->nextPage() < c->pageCount();
+        return c->query().size() >= 2 && !c->searchError() && !c->results().empty() &&
+               c->nextPage() < c->pageCount();
     });
     auto* content = new QWidget;
     auto* cv = new QVBoxLayout(content);
@@ -316,9 +348,10 @@ QWidget* requesterList(std::shared_ptr<MessagePersonController> controller)
     auto* cv = new QVBoxLayout(content);
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(px(Space::xs));
-    auto* nobody = noticeText(QStringLiteral("Nobody can be messaged about this one. The person may have deleted their "
+    auto* nobody =
+        noticeText(QStringLiteral("Nobody can be messaged about this one. The person may have deleted their "
                                              "account, or can’t sign in."),
-                              noticeSecondary());
+                                  noticeSecondary());
     nobody->setObjectName(QStringLiteral("message-nobody"));
     bindVisible(nobody, [c] {
         for (const auto& row : c->rowPeople())
@@ -336,8 +369,8 @@ QWidget* requesterList(std::shared_ptr<MessagePersonController> controller)
             .key = [](const qm::api::RequestPersonDto& r) { return r.person->userId.value_or(QString()); },
             .create = [weak](const qm::api::RequestPersonDto& r) -> QWidget* {
                 const qm::api::MessagePersonDto person = *r.person;
-                return personTile(person, MessagePersonController::relationLabel(r.relation), r.relatedAt, false,
-                                  [weak, person] {
+                return personTile(person, MessagePersonController::relationLabel(r.relation), r.relatedAt,
+                                  false, [weak, person] {
                                       if (auto p = weak.lock()) p->choose(person);
                                   });
             },
@@ -375,13 +408,17 @@ QWidget* sheet(std::shared_ptr<MessagePersonController> controller, OverlayResul
         if (person) {
             const QString title = QStringLiteral("Message ") + person->name.value_or(QString());
             std::optional<QString> tip;
-            if (!requester) tip = QStringLiteral("Back to the search");
-            else if (several) tip = QStringLiteral("Back to the list");
+            if (!requester)
+                tip = QStringLiteral("Back to the search");
+            else if (several)
+                tip = QStringLiteral("Back to the list");
             guard->setContent(title, tip, back, messageForm(p, done));
         } else if (requester) {
-            guard->setContent(QStringLiteral("Who do you want to message?"), std::nullopt, {}, requesterList(p));
+            guard->setContent(QStringLiteral("Who do you want to message?"), std::nullopt, {},
+                                             requesterList(p));
         } else {
-            guard->setContent(QStringLiteral("Message a person"), std::nullopt, {}, searchList(p, done, onExisting));
+            guard->setContent(QStringLiteral("Message a person"), std::nullopt, {},
+                                             searchList(p, done, onExisting));
         }
     });
     return frame;
@@ -395,11 +432,13 @@ QCoro::Task<> openPersonSearch(std::shared_ptr<MessagePersonController> controll
     controller->reset();
     OverlayOptions options;
     options.objectName = QStringLiteral("message-person-sheet");
-    co_await showBottomSheet<bool>(
+    // Made first, then awaited: no lambda inside the co_await expression.
+    auto shown = showBottomSheet<bool>(
         [controller, onExisting](OverlayResult<bool> done) -> QWidget* {
             return sheet(controller, done, false, onExisting);
         },
         options);
+    co_await std::move(shown);
 }
 
 QCoro::Task<> openRequesterPicker(std::shared_ptr<MessagePersonController> controller, QString targetType,
@@ -408,8 +447,10 @@ QCoro::Task<> openRequesterPicker(std::shared_ptr<MessagePersonController> contr
     controller->launch(controller->loadRowPeople(targetType, targetId));
     OverlayOptions options;
     options.objectName = QStringLiteral("message-requester-sheet");
-    co_await showBottomSheet<bool>(
-        [controller](OverlayResult<bool> done) -> QWidget* { return sheet(controller, done, true, {}); }, options);
+    auto shown = showBottomSheet<bool>(
+        [controller](OverlayResult<bool> done) -> QWidget* { return sheet(controller, done, true, {}); },
+        options);
+    co_await std::move(shown);
 }
 
 } // namespace qm

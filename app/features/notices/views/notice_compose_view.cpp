@@ -36,12 +36,16 @@ constexpr int kComposeFormMaxWidth = 1200;
 
 NoticeLabel* composeSection(const QString& text)
 {
-    auto* label = noticeText(text, [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(noticeSecondaryColour(t)); });
+    auto* label = noticeText(
+        text, [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(noticeSecondaryColour(t)); });
     label->setWordWrap(false);
     return label;
 }
 
-QString composeCounter(const QString& text, int most) { return QString::number(text.size()) + QStringLiteral("/") + QString::number(most); }
+QString composeCounter(const QString& text, int most)
+{
+    return QString::number(text.size()) + QStringLiteral("/") + QString::number(most);
+}
 
 // The message input: plain text, at most 2000 UTF-16 units, 5 to 12 lines high.
 class ComposeMessageArea : public QPlainTextEdit
@@ -70,14 +74,16 @@ public:
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
             lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
         lines = std::clamp(lines, kComposeMinLines, kComposeMaxLines);
-        setFixedHeight(metrics.lineSpacing() * lines + int(document()->documentMargin() * 2) + frameWidth() * 2 + 4);
+        setFixedHeight(metrics.lineSpacing() * lines + int(document()->documentMargin() * 2) +
+                       frameWidth() * 2 + 4);
     }
 };
 
 class ComposeTargetRow : public QWidget
 {
 public:
-    ComposeTargetRow(const qm::api::NoticeTargetDto& target, std::weak_ptr<NoticeComposeController> controller)
+    ComposeTargetRow(const qm::api::NoticeTargetDto& target,
+                     std::weak_ptr<NoticeComposeController> controller)
         : _controller(std::move(controller))
     {
         _box = new QCheckBox;
@@ -172,7 +178,8 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     NoticeComposeController* c = _controller.get();
     std::weak_ptr<NoticeComposeController> weak = _controller;
     const bool edit = c->editMode();
-    auto* appBar = new QMAppBar(edit ? QStringLiteral("Edit notice") : QStringLiteral("New notice"), {}, this);
+    auto* appBar =
+        new QMAppBar(edit ? QStringLiteral("Edit notice") : QStringLiteral("New notice"), {}, this);
 
     // _Words
     QWidget* templates = nullptr;
@@ -183,9 +190,12 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
         h->setSpacing(px(Space::s));
         h->addWidget(composeSection(QStringLiteral("Start from")));
         for (const NoticeTemplate& t : NoticeTemplate::all()) {
-            auto* chip = new QMButton(t.label, [weak, t] {
-                if (auto p = weak.lock()) p->applyTemplate(t);
-            }, QMButtonVariant::secondary);
+            auto* chip = new QMButton(
+                t.label,
+                [weak, t] {
+                    if (auto p = weak.lock()) p->applyTemplate(t);
+                },
+                QMButtonVariant::secondary);
             chip->setCompact(true);
             chip->setObjectName(QStringLiteral("notice-template-") + t.label);
             h->addWidget(chip);
@@ -202,7 +212,8 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     });
     auto* titleCount = noticeText(QString(), noticeSmallSecondary());
     titleCount->setAlignment(Qt::AlignRight);
-    bindText(titleCount, [c]() -> QString { return composeCounter(c->titleText(), NoticeComposeController::maxTitle); });
+    bindText(titleCount,
+             [c]() -> QString { return composeCounter(c->titleText(), NoticeComposeController::maxTitle); });
     auto* body = new ComposeMessageArea;
     body->setObjectName(QStringLiteral("notice-compose-body"));
     {
@@ -217,12 +228,15 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     });
     auto* bodyCount = noticeText(QString(), noticeSmallSecondary());
     bodyCount->setAlignment(Qt::AlignRight);
-    bindText(bodyCount, [c]() -> QString { return composeCounter(c->bodyText(), NoticeComposeController::maxBody); });
-    _words = composeColumn({templates, title, titleCount, composeSection(QStringLiteral("Message")), body, bodyCount}, Space::s);
+    bindText(bodyCount,
+             [c]() -> QString { return composeCounter(c->bodyText(), NoticeComposeController::maxBody); });
+    _words = composeColumn(
+        {templates, title, titleCount, composeSection(QStringLiteral("Message")), body, bodyCount}, Space::s);
 
     // _Places or _EditPlaces
     if (!edit) {
-        auto* search = new QMTextField(QStringLiteral("Send to"), QStringLiteral("Search class, course or code"));
+        auto* search =
+            new QMTextField(QStringLiteral("Send to"), QStringLiteral("Search class, course or code"));
         search->lineEdit()->setObjectName(QStringLiteral("notice-compose-search"));
         connect(search->lineEdit(), &QLineEdit::textChanged, this, [weak](const QString& text) {
             if (auto p = weak.lock()) p->onQuery(text);
@@ -235,49 +249,59 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
         bindVisible(nothing, [c] {
             return c->query().trimmed().size() >= 2 && c->results().empty() && !c->searching();
         });
-        auto* rows = bindList(c->results, ListRows<qm::api::NoticeTargetDto>{
-                                              .key = [](const qm::api::NoticeTargetDto& t) { return t.spaceId.value_or(QString()); },
-                                              .create = [weak](const qm::api::NoticeTargetDto& t) -> QWidget* {
-                                                  return new ComposeTargetRow(t, weak);
-                                              },
-                                              .update = [](QWidget* row, const qm::api::NoticeTargetDto& t) {
-                                                  static_cast<ComposeTargetRow*>(row)->show(t);
-                                              },
-                                          });
+        auto* rows = bindList(
+            c->results,
+            ListRows<qm::api::NoticeTargetDto>{
+                .key = [](const qm::api::NoticeTargetDto& t) { return t.spaceId.value_or(QString()); },
+                .create = [weak](const qm::api::NoticeTargetDto& t) -> QWidget* {
+                    return new ComposeTargetRow(t, weak);
+                },
+                .update =
+                    [](QWidget* row, const qm::api::NoticeTargetDto& t) {
+                        static_cast<ComposeTargetRow*>(row)->show(t);
+                    },
+            });
         auto* chosenLabel = composeSection(QStringLiteral("Chosen"));
         bindVisible(chosenLabel, [c] { return !c->chosen().empty(); });
-        auto* chips = bindList(c->chosen, ListRows<qm::api::NoticeTargetDto>{
-                                              .key = [](const qm::api::NoticeTargetDto& t) { return t.spaceId.value_or(QString()); },
-                                              .create = [weak](const qm::api::NoticeTargetDto& t) -> QWidget* {
-                                                  auto* holder = new QWidget;
-                                                  auto* h = new QHBoxLayout(holder);
-                                                  h->setContentsMargins(0, 0, 0, 0);
-                                                  auto* chip = new QMButton(NoticeLabels::chip(t), [weak, t] {
-                                                      if (auto p = weak.lock()) p->remove(t);
-                                                  }, QMButtonVariant::secondary);
-                                                  chip->setCompact(true);
-                                                  chip->setTrailingIconKind(QMIconKind::close);
-                                                  chip->setToolTip(QStringLiteral("Remove"));
-                                                  chip->setObjectName(QStringLiteral("notice-chosen-") + t.spaceId.value_or(QString()));
-                                                  h->addWidget(chip);
-                                                  h->addStretch(1);
-                                                  return holder;
-                                              },
-                                              .update = nullptr,
-                                          });
+        auto* chips = bindList(
+            c->chosen,
+            ListRows<qm::api::NoticeTargetDto>{
+                .key = [](const qm::api::NoticeTargetDto& t) { return t.spaceId.value_or(QString()); },
+                .create = [weak](const qm::api::NoticeTargetDto& t) -> QWidget* {
+                    auto* holder = new QWidget;
+                    auto* h = new QHBoxLayout(holder);
+                    h->setContentsMargins(0, 0, 0, 0);
+                    auto* chip = new QMButton(
+                        NoticeLabels::chip(t),
+                        [weak, t] {
+                            if (auto p = weak.lock()) p->remove(t);
+                        },
+                        QMButtonVariant::secondary);
+                    chip->setCompact(true);
+                    chip->setTrailingIconKind(QMIconKind::close);
+                    chip->setToolTip(QStringLiteral("Remove"));
+                    chip->setObjectName(QStringLiteral("notice-chosen-") + t.spaceId.value_or(QString()));
+                    h->addWidget(chip);
+                    h->addStretch(1);
+                    return holder;
+                },
+                .update = nullptr,
+            });
         chips->rowLayout()->setSpacing(px(Space::xs));
         _places = composeColumn({search, bar, nothing, rows, chosenLabel, chips}, Space::s);
     } else {
         auto* sentTo = noticeText(QString(), noticeBody());
         sentTo->setObjectName(QStringLiteral("notice-compose-sent-to"));
         bindText(sentTo, [c]() -> QString { return c->sentTo().value_or(QString()); });
-        _places = composeColumn({composeSection(QStringLiteral("Sent to")), sentTo,
-                          noticeText(QStringLiteral("It changes where it already is. Nobody is notified again."),
-                                     noticeSecondary())},
-                         Space::s);
+        _places = composeColumn({composeSection(
+            QStringLiteral("Sent to")), sentTo,
+            noticeText(QStringLiteral("It changes where it already is. Nobody is notified again."),
+                                      noticeSecondary())},
+                                 Space::s);
     }
 
-    auto* send = new QMButton(QString(), [this] { startSend(); }, QMButtonVariant::primary);
+    auto* send = new QMButton(
+        QString(), [this] { startSend(); }, QMButtonVariant::primary);
     send->setObjectName(QStringLiteral("notice-compose-send"));
     send->setFullWidth(true);
     bindEnabled(send, [c] { return c->canSend(); });
@@ -285,7 +309,8 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     bindProperty(send, &QMButton::setLabel, [c]() -> QString {
         if (c->editMode()) return QStringLiteral("Save changes");
         if (!c->chosen().empty())
-            return QStringLiteral("Send to about ") + QString::number(c->approxPeople()) + QStringLiteral(" people");
+            return QStringLiteral("Send to about ") + QString::number(c->approxPeople()) +
+                                  QStringLiteral(" people");
         return QStringLiteral("Send notice");
     });
     _send = send;

@@ -55,8 +55,9 @@ public:
         _notice = notice;
         _card->setObjectName(QStringLiteral("space-notice-") + notice.id.value_or(QString()));
         _title->setPlainText(notice.title.value_or(QString()));
-        _when->setPlainText(notice.sentAt ? TimeLabels::when(notice.sentAt->toQDateTime(), Clock::instance().now())
-                                          : QString());
+        _when->setPlainText(notice.sentAt
+                                ? TimeLabels::when(notice.sentAt->toQDateTime(), Clock::instance().now())
+                                : QString());
         _when->setVisible(notice.sentAt.has_value());
         _body->setPlainText(notice.body.value_or(QString()));
         const bool answered = notice.hasUnreadAnswer.value_or(false);
@@ -90,8 +91,8 @@ SpaceNoticesView::SpaceNoticesView(std::shared_ptr<SpaceNoticesController> contr
     auto* body = new QStackedWidget;
     body->addWidget(noticeCentredSpinner());
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
     failed->setObjectName(QStringLiteral("space-notices-error"));
     bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     body->addWidget(failed);
@@ -99,15 +100,16 @@ SpaceNoticesView::SpaceNoticesView(std::shared_ptr<SpaceNoticesController> contr
     empty->setObjectName(QStringLiteral("space-notices-empty"));
     body->addWidget(empty);
     NoticeScrollPage list = NoticeScrollPage::make(QStringLiteral("space-notices-list"));
-    auto* cards = bindList(c->notices, ListRows<qm::api::NoticeDto>{
-                                           .key = [](const qm::api::NoticeDto& n) { return n.id.value_or(QString()); },
-                                           .create = [weak](const qm::api::NoticeDto& n) -> QWidget* {
-                                               return new SpaceNoticeCardRow(n, weak);
-                                           },
-                                           .update = [](QWidget* row, const qm::api::NoticeDto& n) {
-                                               static_cast<SpaceNoticeCardRow*>(row)->show(n);
-                                           },
-                                       });
+    auto* cards = bindList(
+        c->notices,
+        ListRows<qm::api::NoticeDto>{
+            .key = [](const qm::api::NoticeDto& n) { return n.id.value_or(QString()); },
+            .create = [weak](const qm::api::NoticeDto& n) -> QWidget* {
+                return new SpaceNoticeCardRow(n, weak);
+            },
+            .update = [](QWidget* row,
+                         const qm::api::NoticeDto& n) { static_cast<SpaceNoticeCardRow*>(row)->show(n); },
+        });
     cards->rowLayout()->setSpacing(px(Space::s));
     list.column->addWidget(cards);
     auto* more = new QMSpinner(24, 3);

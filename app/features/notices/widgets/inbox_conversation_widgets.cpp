@@ -31,7 +31,7 @@ QString bubbleKey(const qm::api::InboxMessageDto& message)
 {
     if (message.id) return *message.id;
     return QStringLiteral("~") + QString::number(message.sentAt ? message.sentAt->micros : 0) +
-           QStringLiteral(":") + message.body.value_or(QString());
+                          QStringLiteral(":") + message.body.value_or(QString());
 }
 
 QColor bubbleAlpha(QColor c, qreal alpha)
@@ -46,9 +46,8 @@ QColor bubbleAlpha(QColor c, qreal alpha)
 
 InboxConversationHeading::InboxConversationHeading(const QString& text, QWidget* parent) : QWidget(parent)
 {
-    _label = noticeText(text, [](const AppTheme& t) {
-        return t.textTheme.labelMedium.withColor(noticeSecondaryColour(t));
-    });
+    _label = noticeText(
+        text, [](const AppTheme& t) { return t.textTheme.labelMedium.withColor(noticeSecondaryColour(t)); });
     _label->setWordWrap(false);
     _label->setAlignment(Qt::AlignCenter);
     auto rule = [] {
@@ -146,9 +145,8 @@ InboxBubble::InboxBubble(const qm::api::InboxMessageDto& message, bool teamView,
 void InboxBubble::show(const qm::api::InboxMessageDto& message)
 {
     _mine = message.mine.value_or(false);
-    const QString time = message.sentAt
-                             ? TimeLabels::when(message.sentAt->toQDateTime(), Clock::instance().now())
-                             : QString();
+    const QString time =
+        message.sentAt ? TimeLabels::when(message.sentAt->toQDateTime(), Clock::instance().now()) : QString();
     _body->setPlainText(message.body.value_or(QString()));
     _sender->setPlainText(senderLine(message, time));
     if (message.about) {
@@ -172,7 +170,8 @@ void InboxBubble::applyColours()
     auto textColour = [mine](const AppTheme& t) {
         return mine ? t.colorScheme.onPrimary : t.colorScheme.onSurface;
     };
-    _body->setStyleOf([textColour](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(textColour(t)); });
+    _body->setStyleOf(
+        [textColour](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(textColour(t)); });
     _about->setStyleOf([textColour](const AppTheme& t) {
         return t.textTheme.labelSmall.withWeight(600).withColor(bubbleAlpha(textColour(t), 0.85));
     });
@@ -181,8 +180,8 @@ void InboxBubble::applyColours()
     });
     _state->setContentsMargins(6, 2, 6, 2);
     const AppTheme& theme = activeTheme();
-    _state->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 4px; }")
-                              .arg(noticeDividerColour(theme).name()));
+    _state->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 4px; }") .arg(
+        noticeDividerColour(theme).name()));
     _sender->setStyleOf([mine](const AppTheme& t) {
         return t.textTheme.labelSmall.withColor(mine ? bubbleAlpha(t.colorScheme.onPrimary, 0.8)
                                                      : noticeSecondaryColour(t));
@@ -277,9 +276,12 @@ InboxConversationPart::InboxConversationPart(std::shared_ptr<InboxConversation> 
     bindText(error, [c]() -> QString { return c->conversationError().value_or(QString()); });
     bindVisible(error, [c] { return c->conversationError().has_value(); });
 
-    auto* earlier = new QMButton(QStringLiteral("Show earlier"), [weak] {
-        if (auto conv = weak.lock()) conv->startLoadEarlier();
-    }, QMButtonVariant::text);
+    auto* earlier = new QMButton(
+        QStringLiteral("Show earlier"),
+                       [weak] {
+                           if (auto conv = weak.lock()) conv->startLoadEarlier();
+                       },
+                       QMButtonVariant::text);
     earlier->setObjectName(QStringLiteral("inbox-show-earlier"));
     earlier->setCompact(true);
     bindVisible(earlier, [c] { return c->earliestPage() > 0 && !c->loadingEarlier(); });
@@ -299,9 +301,10 @@ InboxConversationPart::InboxConversationPart(std::shared_ptr<InboxConversation> 
                                          .create = [teamView](const qm::api::InboxMessageDto& m) -> QWidget* {
                                              return new InboxBubbleRow(m, teamView);
                                          },
-                                         .update = [](QWidget* row, const qm::api::InboxMessageDto& m) {
-                                             static_cast<InboxBubbleRow*>(row)->bubble()->show(m);
-                                         },
+                                         .update =
+                                             [](QWidget* row, const qm::api::InboxMessageDto& m) {
+                                                 static_cast<InboxBubbleRow*>(row)->bubble()->show(m);
+                                             },
                                      });
     _bubbles->setObjectName(QStringLiteral("inbox-bubbles"));
     _bubbles->rowLayout()->setSpacing(px(Space::s));
@@ -391,14 +394,16 @@ InboxComposer::InboxComposer(std::shared_ptr<InboxConversation> conversation, co
     _field->setObjectName(fieldKey);
     _field->setPlaceholderText(hint);
     _field->setPlainText(c->draft.peek());
-    connect(_field, &QPlainTextEdit::textChanged, this, [this] { _conversation->draft.set(_field->toPlainText()); });
+    connect(_field, &QPlainTextEdit::textChanged, this,
+            [this] { _conversation->draft.set(_field->toPlainText()); });
     connect(_field, &InboxComposerField::sendRequested, this, [this] { send(); });
     // The draft emptied by a successful post clears the field.
     c->draft.subscribe(c->lifetime(), [field = QPointer<InboxComposerField>(_field)](const QString& text) {
         if (field && text.isEmpty() && !field->toPlainText().isEmpty()) field->clear();
     });
 
-    _send = new QMButton(QString(), [this] { send(); }, QMButtonVariant::primary);
+    _send = new QMButton(
+        QString(), [this] { send(); }, QMButtonVariant::primary);
     _send->setObjectName(sendKey);
     _send->setIconKind(QMIconKind::send);
     _send->setToolTip(QStringLiteral("Send"));

@@ -17,7 +17,10 @@
 
 namespace qm {
 
-QColor noticeSecondaryColour(const AppTheme& theme) { return QMSecondaryTextOf::secondaryText(theme.colorScheme.brightness); }
+QColor noticeSecondaryColour(const AppTheme& theme)
+{
+    return QMSecondaryTextOf::secondaryText(theme.colorScheme.brightness);
+}
 
 QColor noticeHintColour(const AppTheme& theme)
 {
@@ -85,7 +88,8 @@ NoticeLabel::NoticeLabel(const QString& text, StyleOf style, QWidget* parent)
 
 void NoticeLabel::setSelectable(bool on)
 {
-    setTextInteractionFlags(on ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard : Qt::NoTextInteraction);
+    setTextInteractionFlags(on ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                               : Qt::NoTextInteraction);
     if (on) setCursor(Qt::IBeamCursor);
 }
 
@@ -243,7 +247,8 @@ NoticeScrollPage NoticeScrollPage::make(const QString& objectName, int maxWidth,
 
 void addNoticeRefreshKeys(QWidget* widget, std::function<void()> refresh)
 {
-    for (const QKeySequence& keys : {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::Refresh), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto* shortcut = new QShortcut(keys, widget);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(shortcut, &QShortcut::activated, widget, refresh);
@@ -277,7 +282,8 @@ QWidget* noticeRow(std::initializer_list<QWidget*> widgets, int growIndex, Space
     layout->setSpacing(px(spacing));
     int i = 0;
     for (QWidget* w : widgets) {
-        if (w) layout->addWidget(w, i == growIndex ? 1 : 0, i == growIndex ? Qt::Alignment() : Qt::AlignVCenter);
+        if (w)
+            layout->addWidget(w, i == growIndex ? 1 : 0, i == growIndex ? Qt::Alignment() : Qt::AlignVCenter);
         ++i;
     }
     return row;

@@ -31,9 +31,9 @@ QColor noticeWarningColour(const AppTheme& theme);
 QColor noticeInfoColour(const AppTheme& theme);
 
 StyleOf noticeTitleLarge();
-StyleOf noticeTitle();       // titleMedium
-StyleOf noticeTitleSmall();  // titleSmall
-StyleOf noticeBody();        // bodyMedium
+StyleOf noticeTitle();      // titleMedium
+StyleOf noticeTitleSmall(); // titleSmall
+StyleOf noticeBody();       // bodyMedium
 StyleOf noticeBodyLarge();
 StyleOf noticeSmallSecondary(); // bodySmall, secondary colour
 StyleOf noticeSecondary();      // bodyMedium, secondary colour
@@ -127,7 +127,8 @@ namespace qm {
 struct ConfirmDialogRequest;
 
 // The kit's yes/no dialog, its confirming button named `confirmKey`.
-[[nodiscard]] QCoro::Task<std::optional<bool>> showNoticeConfirm(ConfirmDialogRequest request, QString confirmKey);
+[[nodiscard]] QCoro::Task<std::optional<bool>> showNoticeConfirm(ConfirmDialogRequest request,
+                                                                 QString confirmKey);
 
 // A plain-text multi-line input that holds at most `maxLength` UTF-16 units and is `minLines`
 // to `maxLines` lines high.
