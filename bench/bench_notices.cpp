@@ -57,13 +57,13 @@ public:
             if (!items.isEmpty()) items += ",";
             const bool mine = i % 3 == 0;
             items += "{\"id\":\"m" + QByteArray::number(i) + "\",\"mine\":" + (mine ? "true" : "false") +
-                     ",\"authorName\":\"" + (mine ? "You" : "Quillmere") +
-                     "\",\"body\":\"Message " + QByteArray::number(i) +
+                     ",\"authorName\":\"" + (mine ? "You" : "Quillmere") + "\",\"body\":\"Message " +
+                     QByteArray::number(i) +
                      ": the lab opens at one and we start on time, bring your coat.\",\"sentAt\":\"" +
                      base.addSecs(qint64(i) * 60).toString(Qt::ISODateWithMs).toUtf8() + "\"}";
         }
-        raw.body = "{\"items\":[" + items + "],\"totalPages\":" + QByteArray::number(pages) +
-                   ",\"canWrite\":true}";
+        raw.body =
+            "{\"items\":[" + items + "],\"totalPages\":" + QByteArray::number(pages) + ",\"canWrite\":true}";
         co_return raw;
     }
 };
@@ -115,7 +115,8 @@ struct Screen
         window.reset();
         registry.clear();
         server->total = total;
-        auto service = std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(server));
+        auto service =
+            std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(server));
         registry.lazyPut<qm::QuillmereConversationController>(
             [service] { return std::make_shared<qm::QuillmereConversationController>(service); });
         controller = registry.find<qm::QuillmereConversationController>();
@@ -144,7 +145,8 @@ double showEarlier(Screen& s, PaintWatch& watch, int total, int held)
     QElapsedTimer timer;
     timer.start();
     s.controller->startLoadEarlier();
-    if (!spinUntil([&] { return s.controller->messages().size() > before && watch.paints > paints; })) return -1;
+    if (!spinUntil([&] { return s.controller->messages().size() > before && watch.paints > paints; }))
+        return -1;
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -186,10 +188,11 @@ int main(int argc, char** argv)
         merges.push_back(merge(screen));
     const double earlierBig = median(big);
     const double earlierSmall = median(small);
-    std::printf("show earlier into 950 messages: %.1f ms (target <= %.0f ms)\n", earlierBig, kEarlierTargetMs);
+    std::printf("show earlier into 950 messages: %.1f ms (target <= %.0f ms)\n", earlierBig,
+                kEarlierTargetMs);
     std::printf("show earlier into 50 messages:  %.1f ms\n", earlierSmall);
-    std::printf("show earlier ratio: %.2fx (target <= %.1fx)\n", earlierSmall > 0 ? earlierBig / earlierSmall : 0.0,
-                kEarlierRatioTarget);
+    std::printf("show earlier ratio: %.2fx (target <= %.1fx)\n",
+                earlierSmall > 0 ? earlierBig / earlierSmall : 0.0, kEarlierRatioTarget);
     std::printf("silent refresh merging into 1000 messages: %.2f ms (target <= %.0f ms)\n", median(merges),
                 kMergeTargetMs);
     screen.window.reset();

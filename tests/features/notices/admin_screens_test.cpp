@@ -29,10 +29,12 @@ protected:
     std::vector<qm::RouteEntry> routes() override
     {
         auto entries = NoticesScreens::routes();
-        entries.push_back(qm::test::noticeRoute<qm::AdminInboxBinding, qm::AdminInboxView>(qm::Routes::adminInbox));
+        entries.push_back(
+            qm::test::noticeRoute<qm::AdminInboxBinding, qm::AdminInboxView>(qm::Routes::adminInbox));
         entries.push_back(
             qm::test::noticeRoute<qm::AdminNoticeBinding, qm::AdminNoticeView>(qm::Routes::adminInboxNotice));
-        entries.push_back(qm::test::noticeRoute<qm::AdminAlertBinding, qm::AdminAlertView>(qm::Routes::adminInboxAlert));
+        entries.push_back(
+            qm::test::noticeRoute<qm::AdminAlertBinding, qm::AdminAlertView>(qm::Routes::adminInboxAlert));
         entries.push_back(
             qm::test::noticeRoute<qm::AdminThreadBinding, qm::AdminThreadView>(qm::Routes::adminInboxThread));
         entries.push_back(qm::test::standIn(qm::Routes::adminInboxNewNotice));
@@ -63,7 +65,8 @@ TEST_F(AdminScreens, TheInboxShowsItsPaneFromExactly1000Pixels)
     ASSERT_TRUE(screen.waitUntil([&] { return !paneShown(); }));
     ASSERT_TRUE(screen.click("admin-alerts-row-alert-2"));
     ASSERT_TRUE(screen.waitFor("admin-alert-view"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("admin-alert-text").contains(u"optics videos"_s); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("admin-alert-text").contains(u"optics videos"_s); }));
 }
 
 TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
@@ -144,13 +147,15 @@ TEST_F(AdminScreens, ANoticeIsWithdrawnOnlyAfterTheQuestion)
     ASSERT_TRUE(screen.waitFor("dialog-cancel"));
     ASSERT_TRUE(screen.click("dialog-cancel"));
     qm::test::spin(20);
-    EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/admin/notices/anotice-outline/withdraw").empty());
+    EXPECT_TRUE(
+        screen.service().requestsTo("POST", "/api/v1/admin/notices/anotice-outline/withdraw").empty());
     withdraw->trigger();
     ASSERT_TRUE(screen.waitFor("admin-notice-withdraw-confirm"));
     ASSERT_TRUE(screen.click("admin-notice-withdraw-confirm"));
     ASSERT_TRUE(screen.waitFor("admin-notice-withdrawn"));
     EXPECT_FALSE(screen.find("admin-notice-menu"));
-    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/admin/notices/anotice-outline/withdraw").size(), 1u);
+    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/admin/notices/anotice-outline/withdraw").size(),
+              1u);
 }
 
 TEST_F(AdminScreens, AReplyThreadOpensInPlaceAndIsAnswered)
@@ -163,7 +168,9 @@ TEST_F(AdminScreens, AReplyThreadOpensInPlaceAndIsAnswered)
     ASSERT_TRUE(screen.type("admin-answer-field", u"Use the SS2 textbook for now."_s));
     ASSERT_TRUE(screen.click("admin-answer-send"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.service().requestsTo("POST", "/api/v1/admin/inbox/threads/thread-outline-1/messages").size() == 1u;
+        return screen.service()
+                   .requestsTo("POST", "/api/v1/admin/inbox/threads/thread-outline-1/messages")
+                   .size() == 1u;
     }));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("admin-answer-field").isEmpty(); }));
     ASSERT_TRUE(screen.click("admin-thread-back"));
@@ -228,7 +235,8 @@ TEST_F(AdminScreens, TheRequesterPickerCarriesTheAboutReference)
     ASSERT_TRUE(screen.click("message-send"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.service().requestsTo("POST", "/api/v1/admin/inbox/direct").size() == 1u; }));
-    const QJsonObject body = screen.service().requestsTo("POST", "/api/v1/admin/inbox/direct")[0].json.object();
+    const QJsonObject body =
+        screen.service().requestsTo("POST", "/api/v1/admin/inbox/direct")[0].json.object();
     EXPECT_EQ(body.value("about").toObject().value("targetId").toString(), u"inst-kings"_s);
     EXPECT_EQ(body.value("about").toObject().value("targetType").toString(), u"INSTITUTION"_s);
     EXPECT_TRUE(screen.waitUntil([&] { return sheet.isReady(); })); // the sheet closed after sending

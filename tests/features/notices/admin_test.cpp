@@ -123,7 +123,8 @@ TEST_F(Admin, AStatusChangeForAnEarlierAlertIsDropped)
 
 TEST_F(Admin, AnEarlierReplyThreadsMessagesAreDropped)
 {
-    net->on("GET", "/api/v1/admin/notices/n1", QByteArray("{\"id\":\"n1\",\"title\":\"Lab\",\"replyCount\":2}"));
+    net->on("GET", "/api/v1/admin/notices/n1",
+            QByteArray("{\"id\":\"n1\",\"title\":\"Lab\",\"replyCount\":2}"));
     net->on("GET", "/api/v1/admin/notices/n1/threads",
             QByteArray("{\"items\":[{\"id\":\"th1\",\"unread\":true},{\"id\":\"th2\"}],\"totalPages\":1}"));
     net->on("GET", "/api/v1/admin/inbox/threads/th1/messages", messagePage(1, 3, 1));
@@ -147,7 +148,8 @@ class Inbox : public Admin
 protected:
     std::shared_ptr<qm::AdminInboxController> open()
     {
-        net->on("GET", "/api/v1/admin/inbox", QByteArray("{\"alertsOn\":true,\"noticesOn\":true,\"messagesOn\":false}"));
+        net->on("GET", "/api/v1/admin/inbox",
+                QByteArray("{\"alertsOn\":true,\"noticesOn\":true,\"messagesOn\":false}"));
         net->on("GET", "/api/v1/admin/alerts", QByteArray("{\"items\":[],\"totalPages\":1}"));
         auto service = qm::test::noticesOver(net);
         registry.lazyPut<qm::AdminInboxController>(
@@ -216,7 +218,8 @@ TEST_F(Inbox, TheTabsFollowTheSwitchesAndTheSummary)
 {
     auto c = open();
     ASSERT_TRUE(qm::test::spinUntil([&] { return c->summary().has_value(); }));
-    EXPECT_EQ(c->tabs(), (std::vector<int>{qm::AdminInboxController::alertsTab, qm::AdminInboxController::noticesTab}));
+    EXPECT_EQ(c->tabs(),
+              (std::vector<int>{qm::AdminInboxController::alertsTab, qm::AdminInboxController::noticesTab}));
     EXPECT_EQ(net->count("GET", "/api/v1/admin/inbox/direct"), 0);
     qm::AdminInboxController onlyAlerts(qm::test::noticesOver(net), true, false, false);
     EXPECT_EQ(onlyAlerts.paneTab(), qm::AdminInboxController::alertsTab);
@@ -243,7 +246,10 @@ TEST_F(Admin, APersonMessageRetryKeepsItsRequestIdUntilTheTextChanges)
         int seen = 0;
         for (const auto& r : net->sent)
             if (r.method == "POST" && ++seen == n)
-                return QJsonDocument::fromJson(r.body.value_or(QByteArray())).object().value("clientRequestId").toString();
+                return QJsonDocument::fromJson(r.body.value_or(QByteArray()))
+                    .object()
+                    .value("clientRequestId")
+                    .toString();
         return QString();
     };
     c->launch(c->send());

@@ -32,15 +32,9 @@ TEST(NotificationTimes, AreRelativeForAWeekThenADate)
     };
     const qint64 m = 60, h = 3600, d = 86400;
     const std::vector<Case> cases{
-        {30, u"Just now"_s},
-        {59, u"Just now"_s},
-        {m, u"1m ago"_s},
-        {59 * m, u"59m ago"_s},
-        {60 * m, u"1h ago"_s},
-        {23 * h + 59 * m, u"23h ago"_s},
-        {24 * h, u"1d ago"_s},
-        {6 * d + 23 * h, u"6d ago"_s},
-        {7 * d, u"5/3/2025"_s},
+        {30, u"Just now"_s},     {59, u"Just now"_s},           {m, u"1m ago"_s},
+        {59 * m, u"59m ago"_s},  {60 * m, u"1h ago"_s},         {23 * h + 59 * m, u"23h ago"_s},
+        {24 * h, u"1d ago"_s},   {6 * d + 23 * h, u"6d ago"_s}, {7 * d, u"5/3/2025"_s},
         {-2 * m, u"Just now"_s},
     };
     for (const Case& c : cases)
@@ -59,10 +53,11 @@ TEST(NotificationLinks, OpenOnlyAsKnownInAppPaths)
         QString link;
         bool opens;
     };
-    for (const Case& c : {Case{u"/home/tests"_s, true}, Case{u"/home/notices/n1"_s, true},
-                          Case{u"/home/nowhere"_s, false}, Case{u"https://quillmere.test/home/tests"_s, false},
-                          Case{u"quillmere://home/tests"_s, false}, Case{u"/login"_s, false},
-                          Case{u"/review/ABC123"_s, false}, Case{u"home/tests"_s, false}, Case{QString(), false}})
+    for (const Case& c :
+         {Case{u"/home/tests"_s, true}, Case{u"/home/notices/n1"_s, true}, Case{u"/home/nowhere"_s, false},
+          Case{u"https://quillmere.test/home/tests"_s, false}, Case{u"quillmere://home/tests"_s, false},
+          Case{u"/login"_s, false}, Case{u"/review/ABC123"_s, false}, Case{u"home/tests"_s, false},
+          Case{QString(), false}})
         EXPECT_EQ(NotificationsController::linkOpens(c.link, known), c.opens) << c.link.toStdString();
     EXPECT_FALSE(NotificationsController::linkOpens(u"/home/tests"_s, {}));
 }
@@ -99,8 +94,8 @@ QByteArray notificationJson(const QByteArray& id, const QByteArray& type, bool r
 
 QByteArray notificationPage(const QByteArrayList& items, int totalPages = 1)
 {
-    return "{\"items\":[" + items.join(",") + "],\"page\":0,\"size\":20,\"totalPages\":" +
-           QByteArray::number(totalPages) + "}";
+    return "{\"items\":[" + items.join(",") +
+           "],\"page\":0,\"size\":20,\"totalPages\":" + QByteArray::number(totalPages) + "}";
 }
 
 class Centre : public ::testing::Test
@@ -114,7 +109,8 @@ protected:
 
     std::shared_ptr<NotificationsController> open()
     {
-        net->on("GET", "/api/v1/me/quillmere-messages/summary", QByteArray("{\"exists\":true,\"unread\":true}"));
+        net->on("GET", "/api/v1/me/quillmere-messages/summary",
+                QByteArray("{\"exists\":true,\"unread\":true}"));
         qm::NotificationsController::Options options;
         options.notifications =
             std::make_shared<qm::NotificationService>(std::make_shared<qm::api::NotificationsApi>(net));
@@ -185,7 +181,8 @@ TEST_F(Centre, OpeningMarksReadFirstThenOpensTheLink)
 
 TEST_F(Centre, AFailedReadMarkStillOpensAndStaysRead)
 {
-    net->on("GET", "/api/v1/notifications", notificationPage({notificationJson("n1", "CLASS_NOTICE", false, "/home/tests")}));
+    net->on("GET", "/api/v1/notifications",
+            notificationPage({notificationJson("n1", "CLASS_NOTICE", false, "/home/tests")}));
     net->on("POST", "/api/v1/notifications/n1/read",
             [](const qm::api::ApiRequest&) { return HeldTransport::error(503, "DOWN", "Resting."); });
     auto c = open();
@@ -217,7 +214,8 @@ TEST_F(Centre, MarkAllReadIsOffWhenTheUnreadOnesLieBeyondTheFirstPage)
 
 TEST_F(Centre, MarkAllReadReloadsAndAFailureShowsInPlaceOfTheList)
 {
-    net->on("GET", "/api/v1/notifications", notificationPage({notificationJson("n1", "CHAT_DIRECT", false, "")}));
+    net->on("GET", "/api/v1/notifications",
+            notificationPage({notificationJson("n1", "CHAT_DIRECT", false, "")}));
     net->on("POST", "/api/v1/notifications/read-all",
             [](const qm::api::ApiRequest&) { return HeldTransport::error(503, "DOWN", "Resting."); });
     auto c = open();
@@ -225,7 +223,8 @@ TEST_F(Centre, MarkAllReadReloadsAndAFailureShowsInPlaceOfTheList)
     ASSERT_TRUE(qm::test::spinUntil([&] { return c->error().has_value(); }));
     EXPECT_FALSE(c->isEmpty());
     net->on("POST", "/api/v1/notifications/read-all", QByteArray("{\"count\":0}"));
-    net->on("GET", "/api/v1/notifications", notificationPage({notificationJson("n1", "CHAT_DIRECT", true, "")}));
+    net->on("GET", "/api/v1/notifications",
+            notificationPage({notificationJson("n1", "CHAT_DIRECT", true, "")}));
     const int lists = net->count("GET", "/api/v1/notifications?");
     c->launch(c->markAllRead());
     ASSERT_TRUE(qm::test::spinUntil([&] { return !c->canMarkAllRead() && !c->markingAll(); }));
@@ -235,7 +234,8 @@ TEST_F(Centre, MarkAllReadReloadsAndAFailureShowsInPlaceOfTheList)
 
 TEST_F(Centre, TheCardNeedsTheSwitchAndAnExistingConversation)
 {
-    net->on("GET", "/api/v1/notifications", notificationPage({notificationJson("n1", "CHAT_DIRECT", false, "")}));
+    net->on("GET", "/api/v1/notifications",
+            notificationPage({notificationJson("n1", "CHAT_DIRECT", false, "")}));
     messagesOn = false;
     auto c = open();
     qm::test::spin(20);
@@ -259,8 +259,8 @@ protected:
     std::vector<qm::RouteEntry> routes() override
     {
         auto entries = NoticesScreens::routes();
-        entries.push_back(
-            qm::test::noticeRoute<qm::NotificationsBinding, qm::NotificationsView>(qm::Routes::notifications));
+        entries.push_back(qm::test::noticeRoute<qm::NotificationsBinding, qm::NotificationsView>(
+            qm::Routes::notifications));
         entries.push_back(qm::test::standIn(qm::Routes::tests));
         return entries;
     }
@@ -275,7 +275,8 @@ TEST_F(CentreScreen, ListsFiltersOpensAndMarksAllRead)
     qm::test::letAnimationsEnd();
     screen.shotSet(shotName(u"notification-centre"_s));
     ASSERT_TRUE(screen.click("notifications-filter-unread"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("notification-demo-t1") && screen.find("notification-demo-n1"); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !screen.find("notification-demo-t1") && screen.find("notification-demo-n1"); }));
     ASSERT_TRUE(screen.click("notification-demo-n1"));
     ASSERT_TRUE(screen.waitFor("stand-in"));
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/notifications/demo-n1/read").size(), 1u);

@@ -28,8 +28,10 @@ Job<> followCount(std::shared_ptr<NotificationCenterService> centre) { co_await 
 } // namespace
 
 NotificationsController::NotificationsController(Options options)
-    : list(*this, [this](CachePolicy policy) { return fetch(policy); }, options.clock),
-      _options(std::move(options)), _clock(_options.clock ? _options.clock : &Clock::instance())
+    : list(
+          *this, [this](CachePolicy policy) { return fetch(policy); }, options.clock),
+      _options(std::move(options)),
+      _clock(_options.clock ? _options.clock : &Clock::instance())
 {
     if (!_options.messagesSwitch) {
         ServiceRegistry* registry = _options.registry;
@@ -97,7 +99,8 @@ QCoro::Task<NotificationsController::Items> NotificationsController::fetch(Cache
     DecodedPage<qm::api::Notification> page = co_await _options.notifications->list(unreadOnly, policy);
     if (policy != CachePolicy::savedOnly) {
         actionError.set(std::nullopt);
-        if (hasUnreadScoreChange(page.items) && _options.scoreChanges) co_await _options.scoreChanges->forgetRemarkedScores();
+        if (hasUnreadScoreChange(page.items) && _options.scoreChanges)
+            co_await _options.scoreChanges->forgetRemarkedScores();
         // The app-wide count follows the list; not awaited.
         if (auto centre = center()) launch(followCount(centre));
     }
@@ -125,7 +128,8 @@ void NotificationsController::markLocallyRead(const QString& id)
     });
 }
 
-bool NotificationsController::linkOpens(const QString& link, const std::function<bool(const QString&)>& knownRoute)
+bool NotificationsController::linkOpens(const QString& link,
+                                        const std::function<bool(const QString&)>& knownRoute)
 {
     if (!link.startsWith(QStringLiteral("/home/"))) return false;
     return knownRoute && knownRoute(link);
@@ -223,44 +227,47 @@ NotificationLook NotificationsController::lookOf(const std::optional<QString>& t
     using T = NotificationTone;
     static const std::map<QString, NotificationLook> looks{
         {QStringLiteral("GENERATION_READY"), {K::bolt, T::success}},
-        {QStringLiteral("GENERATION_FAILED"), {K::errorOutline, T::error}},
-        {QStringLiteral("GENERATION_APPROVED"), {K::checkCircle, T::success}},
-        {QStringLiteral("GENERATION_DENIED"), {K::crossCircle, T::attention}},
-        {QStringLiteral("DISPUTE_ESCALATED"), {K::gavel, T::attention}},
-        {QStringLiteral("DISPUTE_RESOLVED"), {K::verified, T::success}},
-        {QStringLiteral("GROUP_TEST_PUBLISHED"), {K::quiz, T::information}},
-        {QStringLiteral("DISPUTE_ASSIGNED"), {K::gavel, T::attention}},
-        {QStringLiteral("DATA_EXPORT_READY"), {K::cloudDone, T::success}},
-        {QStringLiteral("DATA_EXPORT_FAILED"), {K::errorOutline, T::error}},
-        {QStringLiteral("STUDY_TEST_READY"), {K::taskDone, T::information}},
-        {QStringLiteral("STUDY_TEST_DUE"), {K::clock, T::attention}},
-        {QStringLiteral("STUDY_OFF_TRACK"), {K::insights, T::attention}},
-        {QStringLiteral("STUDY_PASSED"), {K::checkCircle, T::success}},
-        {QStringLiteral("STUDY_PLAN_COMPLETED"), {K::flame, T::success}},
-        {QStringLiteral("CHAT_DIRECT"), {K::mail, T::information}},
-        {QStringLiteral("CHAT_TUTOR_TAG"), {K::person, T::information}},
-        {QStringLiteral("CHAT_MENTION"), {K::mail, T::information}},
-        {QStringLiteral("CHAT_REPORTED"), {K::flag, T::attention}},
-        {QStringLiteral("QUESTION_FIX_PROPOSED"), {K::editNote, T::attention}},
-        {QStringLiteral("QUESTION_FIX_DECIDED"), {K::taskDone, T::information}},
-        {QStringLiteral("VERIFICATION_PENDING"), {K::verified, T::attention}},
-        {QStringLiteral("PROGRAMME_REQUESTED"), {K::add, T::attention}},
-        {QStringLiteral("CLASS_REQUESTED"), {K::add, T::attention}},
-        {QStringLiteral("QUESTION_REMOVAL_REQUESTED"), {K::block, T::attention}},
-        {QStringLiteral("GENERATION_APPROVAL_REQUESTED"), {K::bolt, T::attention}},
-        {QStringLiteral("LIBRARY_OFFER_PENDING"), {K::book, T::attention}},
-        {QStringLiteral("VETTING_PENDING"), {K::taskDone, T::attention}},
-        {QStringLiteral("SCORE_CHANGED"), {K::refresh, T::information}},
-        {QStringLiteral("CLASS_SCORES_CHANGED"), {K::refresh, T::information}},
-        {QStringLiteral("CLASS_NOTICE"), {K::campaign, T::information}},
-        {QStringLiteral("ADMIN_ALERT"), {K::shield, T::attention}},
-        {QStringLiteral("ADMIN_INBOX_REPLY"), {K::forum, T::information}},
-        {QStringLiteral("ADMIN_INBOX_ANSWER"), {K::forum, T::information}},
-        {QStringLiteral("DISPUTE_MESSAGE"), {K::forum, T::information}},
-        {QStringLiteral("TOPIC_TESTS_TO_CHECK"), {K::taskDone, T::attention}},
-        {QStringLiteral("CLASS_MEMBER_REMOVED"), {K::person, T::attention}},
-        {QStringLiteral("CLASS_MEMBER_REMOVED_STAFF"), {K::person, T::attention}},
-    };
+         {QStringLiteral("GENERATION_FAILED"), {K::errorOutline, T::error}},
+          {QStringLiteral("GENERATION_APPROVED"), {K::checkCircle, T::success}},
+           {QStringLiteral("GENERATION_DENIED"), {K::crossCircle, T::attention}},
+            {QStringLiteral("DISPUTE_ESCALATED"), {K::gavel, T::attention}},
+             {QStringLiteral("DISPUTE_RESOLVED"), {K::verified, T::success}},
+              {QStringLiteral("GROUP_TEST_PUBLISHED"), {K::quiz, T::information}},
+               {QStringLiteral("DISPUTE_ASSIGNED"), {K::gavel, T::attention}},
+                {QStringLiteral("DATA_EXPORT_READY"), {K::cloudDone, T::success}},
+                 {QStringLiteral("DATA_EXPORT_FAILED"), {K::errorOutline, T::error}},
+                  {QStringLiteral("STUDY_TEST_READY"), {K::taskDone, T::information}},
+                   {QStringLiteral("STUDY_TEST_DUE"), {K::clock, T::attention}},
+                    {QStringLiteral("STUDY_OFF_TRACK"), {K::insights, T::attention}},
+                     {QStringLiteral("STUDY_PASSED"), {K::checkCircle, T::success}},
+                      {QStringLiteral("STUDY_PLAN_COMPLETED"), {K::flame, T::success}},
+                       {QStringLiteral("CHAT_DIRECT"), {K::mail, T::information}},
+                        {QStringLiteral("CHAT_TUTOR_TAG"), {K::person, T::information}},
+                         {QStringLiteral("CHAT_MENTION"), {K::mail, T::information}},
+                          {QStringLiteral("CHAT_REPORTED"), {K::flag, T::attention}},
+                           {QStringLiteral("QUESTION_FIX_PROPOSED"), {K::editNote, T::attention}},
+                            {QStringLiteral("QUESTION_FIX_DECIDED"), {K::taskDone, T::information}},
+                             {QStringLiteral("VERIFICATION_PENDING"), {K::verified, T::attention}},
+                              {QStringLiteral("PROGRAMME_REQUESTED"), {K::add, T::attention}},
+                               {QStringLiteral("CLASS_REQUESTED"), {K::add, T::attention}},
+                                {QStringLiteral("QUESTION_REMOVAL_REQUESTED"), {K::block, T::attention}},
+                                 {QStringLiteral("GENERATION_APPROVAL_REQUESTED"), {K::bolt, T::attention}},
+                                  {QStringLiteral("LIBRARY_OFFER_PENDING"), {K::book, T::attention}},
+                                   {QStringLiteral("VETTING_PENDING"), {K::taskDone, T::attention}},
+                                    {QStringLiteral("SCORE_CHANGED"), {K::refresh, T::information}},
+                                     {QStringLiteral("CLASS_SCORES_CHANGED"), {K::refresh, T::information}},
+                                      {QStringLiteral("CLASS_NOTICE"), {K::campaign, T::information}},
+                                       {QStringLiteral("ADMIN_ALERT"), {K::shield, T::attention}},
+                                        {QStringLiteral("ADMIN_INBOX_REPLY"), {K::forum, T::information}},
+                                         {QStringLiteral("ADMIN_INBOX_ANSWER"), {K::forum, T::information}},
+                                          {QStringLiteral("DISPUTE_MESSAGE"), {K::forum, T::information}},
+                                           {QStringLiteral("TOPIC_TESTS_TO_CHECK"),
+                                                           {K::taskDone, T::attention}},
+                                            {QStringLiteral("CLASS_MEMBER_REMOVED"),
+                                                            {K::person, T::attention}},
+                                             {QStringLiteral("CLASS_MEMBER_REMOVED_STAFF"),
+                                                             {K::person, T::attention}},
+                                            };
     if (type) {
         auto it = looks.find(*type);
         if (it != looks.end()) return it->second;

@@ -59,12 +59,12 @@ public:
     struct Options
     {
         std::shared_ptr<NotificationService> notifications;
-        std::shared_ptr<ScoreChangeHook> scoreChanges;     // none: nothing is forgotten
-        std::shared_ptr<ClassNoticesService> notices;      // none: no service-team card
-        std::function<bool()> messagesSwitch;              // none: adminMessagesEnabled
-        std::function<bool(const QString&)> knownRoute;    // none: the navigator's route table
-        std::function<void(const QString&)> openRoute;     // none: NavigationService::toNamed
-        ServiceRegistry* registry = nullptr;               // where NotificationCenterService is looked up
+        std::shared_ptr<ScoreChangeHook> scoreChanges;  // none: nothing is forgotten
+        std::shared_ptr<ClassNoticesService> notices;   // none: no service-team card
+        std::function<bool()> messagesSwitch;           // none: adminMessagesEnabled
+        std::function<bool(const QString&)> knownRoute; // none: the navigator's route table
+        std::function<void(const QString&)> openRoute;  // none: NavigationService::toNamed
+        ServiceRegistry* registry = nullptr;            // where NotificationCenterService is looked up
         Clock* clock = nullptr;
     };
 

@@ -59,7 +59,8 @@ QWidget* notificationTile(const qm::api::Notification& n, const QDateTime& now, 
 {
     const NotificationLook look = NotificationsController::lookOf(n.type);
     const bool unread = !n.read.value_or(false);
-    auto* icon = new QMIconView(look.icon, 24, [tone = look.tone](const AppTheme& t) { return toneColour(tone, t); });
+    auto* icon =
+        new QMIconView(look.icon, 24, [tone = look.tone](const AppTheme& t) { return toneColour(tone, t); });
     auto* column = new QWidget;
     auto* v = new QVBoxLayout(column);
     v->setContentsMargins(0, 0, 0, 0);
@@ -109,7 +110,8 @@ QWidget* quillmereCard(NotificationsController* c, std::weak_ptr<NotificationsCo
     auto* name = noticeText(QStringLiteral("Quillmere"), titleStyle(false));
     name->setWordWrap(false);
     auto* dot = new NoticeDot(kUnreadDot, [](const AppTheme& t) { return noticeInfoColour(t); });
-    auto* fresh = noticeText(QStringLiteral("1 new message"), [](const AppTheme& t) { return t.textTheme.labelMedium; });
+    auto* fresh = noticeText(QStringLiteral("1 new message"),
+                                            [](const AppTheme& t) { return t.textTheme.labelMedium; });
     fresh->setObjectName(QStringLiteral("quillmere-card-new"));
     fresh->setWordWrap(false);
     auto* line = new QWidget;
@@ -151,7 +153,8 @@ QWidget* quillmereCard(NotificationsController* c, std::weak_ptr<NotificationsCo
         const auto& summary = c->quillmereCard();
         if (!summary || !nameGuard) return;
         const bool unread = summary->unread.value_or(false);
-        nameGuard->setStyleOf([unread](const AppTheme& t) { return t.textTheme.titleSmall.withWeight(unread ? 700 : 500); });
+        nameGuard->setStyleOf(
+            [unread](const AppTheme& t) { return t.textTheme.titleSmall.withWeight(unread ? 700 : 500); });
         dot->setVisible(unread);
         fresh->setVisible(unread);
         const QString message = summary->lastMessage.value_or(QString());
@@ -159,19 +162,22 @@ QWidget* quillmereCard(NotificationsController* c, std::weak_ptr<NotificationsCo
         last->setVisible(!message.isEmpty());
         QString text = QStringLiteral("Your private conversation with the Quillmere team");
         if (summary->lastMessageAt)
-            text += QStringLiteral(" · ") +
-                    NotificationsController::relative(summary->lastMessageAt->toQDateTime(), c->now());
+            text += QStringLiteral(" · ") + NotificationsController::relative(
+                                                summary->lastMessageAt->toQDateTime(), c->now());
         about->setPlainText(text);
     });
     return card;
 }
 
-QWidget* filterChip(const QString& label, const QString& value, const QString& key, NotificationsController* c,
-                    std::weak_ptr<NotificationsController> weak)
+QWidget* filterChip(const QString& label, const QString& value, const QString& key,
+                    NotificationsController* c, std::weak_ptr<NotificationsController> weak)
 {
-    auto* chip = new QMButton(label, [weak, value] {
-        if (auto p = weak.lock()) p->setFilter(value);
-    }, QMButtonVariant::secondary);
+    auto* chip = new QMButton(
+        label,
+        [weak, value] {
+            if (auto p = weak.lock()) p->setFilter(value);
+        },
+        QMButtonVariant::secondary);
     chip->setCompact(true);
     chip->setObjectName(key);
     bindProperty(chip, &QMButton::setVariant, [c, value] {
@@ -193,9 +199,12 @@ NotificationsView::NotificationsView(std::shared_ptr<NotificationsController> co
     NotificationsController* c = _controller.get();
     std::weak_ptr<NotificationsController> weak = _controller;
 
-    auto* markAll = new QMButton(QStringLiteral("Mark all read"), [weak] {
-        if (auto p = weak.lock()) p->launch(p->markAllRead());
-    }, QMButtonVariant::text);
+    auto* markAll = new QMButton(
+        QStringLiteral("Mark all read"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->launch(p->markAllRead());
+                       },
+                       QMButtonVariant::text);
     markAll->setObjectName(QStringLiteral("notifications-mark-all"));
     bindEnabled(markAll, [c] { return c->canMarkAllRead() && !c->markingAll(); });
     QMAppBarOptions bar;
@@ -213,9 +222,9 @@ NotificationsView::NotificationsView(std::shared_ptr<NotificationsController> co
     ch->setContentsMargins(16, 12, 16, 0);
     ch->setSpacing(4);
     ch->addWidget(filterChip(QStringLiteral("All"), NotificationsController::allFilter,
-                             QStringLiteral("notifications-filter-all"), c, weak));
+                                            QStringLiteral("notifications-filter-all"), c, weak));
     ch->addWidget(filterChip(QStringLiteral("Unread"), NotificationsController::unreadFilter,
-                             QStringLiteral("notifications-filter-unread"), c, weak));
+                                            QStringLiteral("notifications-filter-unread"), c, weak));
     ch->addStretch(1);
 
     auto* body = new QStackedWidget;
@@ -235,12 +244,13 @@ NotificationsView::NotificationsView(std::shared_ptr<NotificationsController> co
     empty->setObjectName(QStringLiteral("notifications-empty"));
     bindText(empty->messageLabel(), [c]() -> QString {
         return c->filter() == NotificationsController::unreadFilter
-                   ? QStringLiteral("You’re all caught up.")
-                   : QStringLiteral("Nothing yet. We’ll tell you when a generation finishes or a dispute is settled — "
+            ? QStringLiteral("You’re all caught up.")
+            : QStringLiteral("Nothing yet. We’ll tell you when a generation finishes or a dispute is settled — "
                                     "even if the app is closed.");
     });
     body->addWidget(empty);
-    NoticeScrollPage list = NoticeScrollPage::make(QStringLiteral("notifications-list"), 760, Space::m, Space::s);
+    NoticeScrollPage list =
+        NoticeScrollPage::make(QStringLiteral("notifications-list"), 760, Space::m, Space::s);
     auto* rows = new QWidget;
     auto* rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
