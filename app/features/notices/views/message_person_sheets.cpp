@@ -7,6 +7,7 @@
 #include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
