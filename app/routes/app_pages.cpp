@@ -54,6 +54,8 @@
 #include "app/features/notices/views/member_conversation_views.h"
 #include "app/features/notices/views/notice_compose_view.h"
 #include "app/features/notices/views/space_notices_view.h"
+#include "app/features/notifications/bindings/notifications_binding.h"
+#include "app/features/notifications/views/notifications_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
@@ -213,6 +215,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminInboxNotice, screen<AdminNoticeBinding, AdminNoticeView>()},
         {Routes::adminInboxAlert, screen<AdminAlertBinding, AdminAlertView>()},
         {Routes::adminInboxThread, screen<AdminThreadBinding, AdminThreadView>()},
+        {Routes::notifications, screen<NotificationsBinding, NotificationsView>()},
     };
     return screens;
 }
