@@ -57,17 +57,21 @@ QJsonObject pollOf(const std::string& messageId, const QString& question, bool m
                        {"options", options}};
 }
 
-void addRoom(DemoChatState& state, const char* id, const char* space, const char* title, int unread, QJsonObject extra,
-             int offset)
+void addRoom(DemoChatState& state, const char* id, const char* space, const char* title, int unread,
+             QJsonObject extra, int offset)
 {
     DemoChannel room{id, "SPACE", space, title, unread, {}, std::move(extra)};
     state.channels.push_back(std::move(room));
     DemoChannel& added = state.channels.back();
-    const char* lines[] = {"Welcome to the class chat!", "Thanks, glad to be here.",
-                           "The first worksheet is in the library.", "Is there homework this week?",
-                           "Yes: questions 1 to 5 on page 12.", "See you on Monday."};
+    const char* lines[] = {"Welcome to the class chat!",
+                           "Thanks, glad to be here.",
+                           "The first worksheet is in the library.",
+                           "Is there homework this week?",
+                           "Yes: questions 1 to 5 on page 12.",
+                           "See you on Monday."};
     for (int n = 0; n < 6; ++n)
-        newMessage(state, added, person((n + offset) % 5), QString::fromUtf8(lines[n]), (6 - n) * 45 + offset * 7);
+        newMessage(state, added, person((n + offset) % 5), QString::fromUtf8(lines[n]),
+                   (6 - n) * 45 + offset * 7);
 }
 
 QJsonObject control(const char* posting, int slow, const char* start = nullptr, const char* end = nullptr)
@@ -91,7 +95,9 @@ QJsonObject* findMessage(DemoChatState& state, const std::string& id, DemoChanne
 
 std::string event(const QString& type, const QJsonObject& message)
 {
-    return QJsonDocument(QJsonObject{{"type", type}, {"message", message}}).toJson(QJsonDocument::Compact).toStdString();
+    return QJsonDocument(QJsonObject{{"type", type}, {"message", message}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
 }
 
 } // namespace
@@ -112,10 +118,11 @@ void seedRooms(DemoChatState& state)
     bio.extra = QJsonObject{{"canTagAdmin", true},
                             {"control", control("EVERYONE", 30, "22:00", "06:00")},
                             {"standing", QJsonObject{}}};
-    QJsonObject link = newMessage(state, bio, person(2),
-                                  "This explains membranes well: https://www.nature.com/scitable/topicpage/cell-membranes "
-                                  "(see the diagram).",
-                                  10);
+    QJsonObject link =
+        newMessage(state, bio, person(2),
+                   "This explains membranes well: https://www.nature.com/scitable/topicpage/cell-membranes "
+                   "(see the diagram).",
+                   10);
     link.insert("audience", "OPEN");
     put(bio, link);
     QJsonObject thanks = newMessage(state, bio, person(0), "Thanks @Grace Hopper! I'll read it tonight.", 9);
@@ -154,7 +161,8 @@ void seedRooms(DemoChatState& state)
     for (int i = 0; i < 3; ++i) {
         QJsonObject m = newMessage(state, bio, person(2 + i), QString::fromUtf8(shared[i].body), 3 - i);
         if (m.value("body").toString().isEmpty()) m.remove("body");
-        m.insert("sharedQuestion", QJsonObject{{"testId", QString("demo-test-%1").arg(i + 1)}, {"testTitle", shared[i].title}});
+        m.insert("sharedQuestion",
+                 QJsonObject{{"testId", QString("demo-test-%1").arg(i + 1)}, {"testTitle", shared[i].title}});
         put(bio, m);
         QJsonObject card{{"available", shared[i].reason == nullptr}, {"testTitle", shared[i].title}};
         if (shared[i].reason) {
@@ -179,24 +187,34 @@ void seedRooms(DemoChatState& state)
     state.polls[pollId] = pollOf(pollId, poll.value("body").toString(), true, true, topics);
 
     // Mathematics: announcements only.
-    state.channels[1].extra = QJsonObject{{"control", control("MODERATORS_ONLY", 0)}, {"standing", QJsonObject{}}};
+    state.channels[1].extra =
+        QJsonObject{{"control", control("MODERATORS_ONLY", 0)}, {"standing", QJsonObject{}}};
 
     addRoom(state, "demo-chat-night", "demo-vask-night", "Night owls study", 0,
-            QJsonObject{{"control", control("EVERYONE", 0, "00:00", "23:59")}, {"standing", QJsonObject{}}}, 1);
+            QJsonObject{{"control", control("EVERYONE", 0, "00:00", "23:59")}, {"standing", QJsonObject{}}},
+            1);
     addRoom(state, "demo-chat-art", "demo-vask-art", "Art club", 0,
             QJsonObject{{"control", control("NOBODY", 0)}, {"standing", QJsonObject{}}}, 2);
     addRoom(state, "demo-chat-history", "demo-vask-history", "History", 2,
             QJsonObject{{"control", control("EVERYONE", 0)},
-                        {"standing", QJsonObject{{"muted", true}, {"mutedUntil", isoAt(-24 * 60)}, {"muteActionId", "demo-act-1"}}}},
+                        {"standing", QJsonObject{{"muted", true},
+                                                 {"mutedUntil", isoAt(-24 * 60)},
+                                                 {"muteActionId", "demo-act-1"}}}},
             3);
     addRoom(state, "demo-chat-drama", "demo-vask-drama", "Drama", 0,
-            QJsonObject{{"control", control("EVERYONE", 0)}, {"standing", QJsonObject{{"suspended", true}}}}, 4);
+            QJsonObject{{"control", control("EVERYONE", 0)}, {"standing", QJsonObject{{"suspended", true}}}},
+            4);
     addRoom(state, "demo-chat-crew", "demo-vask-crew", "Revision crew", 0,
-            QJsonObject{{"control", control("MODERATORS_ONLY", 0)}, {"standing", QJsonObject{{"moderator", true}}}}, 0);
-    addRoom(state, "demo-chat-geo", "demo-vask-geo", "Geography", 150,
-            QJsonObject{{"oversight", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}}, 1);
+            QJsonObject{{"control", control("MODERATORS_ONLY", 0)},
+                        {"standing", QJsonObject{{"moderator", true}}}},
+            0);
+    addRoom(
+        state, "demo-chat-geo", "demo-vask-geo", "Geography", 150,
+        QJsonObject{{"oversight", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
+        1);
     addRoom(state, "demo-chat-chem", "demo-vask-chem", "Chemistry 2025", 0,
-            QJsonObject{{"archived", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}}, 2);
+            QJsonObject{{"archived", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
+            2);
     // A class whose chat is switched on but has no channel yet: it opens on demand.
     state.channels.push_back(DemoChannel{"", "SPACE", "demo-vask-physics", "Physics", 0, {}, {}});
 }
@@ -215,7 +233,8 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
         {
             std::lock_guard lock(state->mutex);
             const auto found = state->polls.find(r.pathParam("messageId"));
-            if (found == state->polls.end()) return FakeResponse::error(404, "POLL_NOT_FOUND", "No such poll.");
+            if (found == state->polls.end())
+                return FakeResponse::error(404, "POLL_NOT_FOUND", "No such poll.");
             QJsonObject& poll = found->second;
             if (poll.value("status").toString() == "CLOSED")
                 return FakeResponse::error(409, "POLL_CLOSED", "This poll is closed.");
@@ -258,7 +277,8 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
             DemoChannel* channel = state->find(r.pathParam("channelId"));
             if (!channel) return FakeResponse::error(404, "CHANNEL_NOT_FOUND", "No such conversation.");
             const std::string clientId = body.value("clientMessageId").toString().toStdString();
-            if (auto seen = state->byClientId.find(clientId); !clientId.empty() && seen != state->byClientId.end())
+            if (auto seen = state->byClientId.find(clientId);
+                !clientId.empty() && seen != state->byClientId.end())
                 return FakeResponse::json(200, seen->second);
             QJsonArray options;
             int n = 0;
@@ -272,8 +292,9 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
             message.insert("poll", summary);
             put(*channel, message);
             const std::string id = message.value("id").toString().toStdString();
-            state->polls[id] = pollOf(id, body.value("question").toString(), body.value("multipleChoice").toBool(),
-                                      body.value("anonymous").toBool(), options);
+            state->polls[id] =
+                pollOf(id, body.value("question").toString(), body.value("multipleChoice").toBool(),
+                       body.value("anonymous").toBool(), options);
             state->polls[id].insert("canClose", true);
             if (!clientId.empty()) state->byClientId[clientId] = message;
         }
@@ -283,7 +304,8 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
     service.route("GET", "/api/v1/chat/messages/:messageId/question", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const auto found = state->questionCards.find(r.pathParam("messageId"));
-        if (found == state->questionCards.end()) return FakeResponse::error(404, "NOT_FOUND", "No such question.");
+        if (found == state->questionCards.end())
+            return FakeResponse::error(404, "NOT_FOUND", "No such question.");
         return FakeResponse::json(200, found->second);
     });
     service.route("PUT", "/api/v1/chat/messages/:messageId", [state, live](const FakeRequest& r) {
@@ -313,15 +335,18 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
         return FakeResponse::noContent();
     });
     service.route("POST", "/api/v1/chat/messages/:messageId/reports", [](const FakeRequest& r) {
-        return FakeResponse::json(200, QJsonObject{{"id", "demo-report-new"},
-                                                   {"messageId", QString::fromStdString(r.pathParam("messageId"))},
-                                                   {"status", "PENDING"}});
+        return FakeResponse::json(200,
+                                  QJsonObject{{"id", "demo-report-new"},
+                                              {"messageId", QString::fromStdString(r.pathParam("messageId"))},
+                                              {"status", "PENDING"}});
     });
-    service.route("POST", "/api/v1/chat/blocks", [](const FakeRequest&) { return FakeResponse::noContent(); });
+    service.route("POST", "/api/v1/chat/blocks",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
     service.route("POST", "/api/v1/chat/direct", [state](const FakeRequest& r) {
         const std::string userId = r.json.object().value("userId").toString().toStdString();
         std::lock_guard lock(state->mutex);
-        if (userId == person(1).id) return FakeResponse::json(200, QJsonObject{{"channelId", "demo-chat-sam"}});
+        if (userId == person(1).id)
+            return FakeResponse::json(200, QJsonObject{{"channelId", "demo-chat-sam"}});
         const std::string id = "demo-chat-direct-" + userId;
         if (!state->find(id)) {
             std::string name = userId;

@@ -25,11 +25,10 @@ struct DemoPerson
 };
 
 inline const std::array<DemoPerson, 5> kPeople{{{"demo-student", "Ada Student"},
-                                         {"demo-staff", "Sam Staff"},
-                                         {"demo-p3", "Grace Hopper"},
-                                         {"demo-p4", "Alan Turing"},
-                                         {"demo-p5", "Rosalind Franklin"}}};
-
+                                                {"demo-staff", "Sam Staff"},
+                                                {"demo-p3", "Grace Hopper"},
+                                                {"demo-p4", "Alan Turing"},
+                                                {"demo-p5", "Rosalind Franklin"}}};
 
 struct DemoMessage
 {
@@ -56,8 +55,8 @@ struct DemoChatState
     std::vector<DemoChannel> channels;
     std::map<std::string, QJsonObject> byClientId;
     std::map<std::string, std::vector<std::string>> votes; // option id -> voters
-    std::map<std::string, QJsonObject> polls;               // message id -> the whole poll
-    std::map<std::string, QJsonObject> questionCards;       // message id -> the card
+    std::map<std::string, QJsonObject> polls;              // message id -> the whole poll
+    std::map<std::string, QJsonObject> questionCards;      // message id -> the card
 
     DemoChannel* find(const std::string& id)
     {
@@ -67,12 +66,11 @@ struct DemoChatState
     }
 };
 
-
 // "2026-03-02T09:00:00.000Z" minus the minutes.
 QString isoAt(int minutesAgo);
 // Appends a message to the channel (the next seq, the next change) and answers it.
-QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author, const QString& body,
-                       int minutesAgo);
+QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
+                       const QString& body, int minutesAgo);
 // The conversation's own cases and the other classes (demo_chat_rooms.cpp).
 void seedRooms(DemoChatState& state);
 void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> state);

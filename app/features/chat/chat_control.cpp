@@ -14,7 +14,7 @@ bool isSet(const std::optional<bool>& flag) { return flag.value_or(false); }
 const QRegularExpression& wordUnit()
 {
     static const QRegularExpression pattern(QStringLiteral("^[\\p{L}\\p{Nd}_]$"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
+                                                           QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
@@ -55,13 +55,14 @@ ComposerState ComposerState::derive(bool archived, const std::optional<qm::api::
     const bool moderator = known && isSet(standing->moderator);
     const bool staff = known && isSet(standing->staff);
     if (known && isSet(standing->suspended)) {
-        const auto until = standing->suspendedUntil ? std::optional(standing->suspendedUntil->toQDateTime())
-                                                    : std::nullopt;
+        const auto until =
+            standing->suspendedUntil ? std::optional(standing->suspendedUntil->toQDateTime()) : std::nullopt;
         if (!until || *until > now) {
             state.mode = ComposerMode::suspended;
-            state.message = until ? QStringLiteral("You are suspended from chat until ") +
-                                        TimeLabels::when(*until, now) + QStringLiteral(".")
-                                  : QStringLiteral("You are suspended from chat until it is lifted.");
+            state.message =
+                until ? QStringLiteral("You are suspended from chat until ") + TimeLabels::when(*until, now) +
+                                       QStringLiteral(".")
+                                       : QStringLiteral("You are suspended from chat until it is lifted.");
             state.actionId = standing->suspensionActionId;
             return state;
         }
@@ -79,8 +80,8 @@ ComposerState ComposerState::derive(bool archived, const std::optional<qm::api::
     const auto quietEnd = ChatControl::quietUntil(control, now);
     if (quietEnd && known && !staff) {
         state.mode = ComposerMode::quietHours;
-        state.message =
-            QStringLiteral("Chat is closed until ") + ChatControl::quietEndLabel(*quietEnd) + QStringLiteral(".");
+        state.message = QStringLiteral("Chat is closed until ") + ChatControl::quietEndLabel(*quietEnd) +
+                                       QStringLiteral(".");
         return state;
     }
     if (known && isSet(standing->muted)) {
@@ -88,9 +89,10 @@ ComposerState ComposerState::derive(bool archived, const std::optional<qm::api::
             standing->mutedUntil ? std::optional(standing->mutedUntil->toQDateTime()) : std::nullopt;
         if (!until || *until > now) {
             state.mode = ComposerMode::muted;
-            state.message = until ? QStringLiteral("You are muted here until ") + TimeLabels::when(*until, now) +
-                                        QStringLiteral(".")
-                                  : QStringLiteral("You are muted here until a moderator lifts it.");
+            state.message =
+                until ? QStringLiteral("You are muted here until ") + TimeLabels::when(*until, now) +
+                                       QStringLiteral(".")
+                                       : QStringLiteral("You are muted here until a moderator lifts it.");
             state.actionId = standing->muteActionId;
             return state;
         }
@@ -106,7 +108,7 @@ ComposerState ComposerState::derive(bool archived, const std::optional<qm::api::
     }
     if (quietEnd && staff) {
         state.note = QStringLiteral("Quiet hours until ") + ChatControl::quietEndLabel(*quietEnd) +
-                     QStringLiteral(": students can't post, and no one's phone will buzz.");
+                                    QStringLiteral(": students can't post, and no one's phone will buzz.");
         return state;
     }
     return state;

@@ -18,7 +18,7 @@ struct Held
 const QRegularExpression& linkPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("(?:https?://|www\\.)[^\\s<>]+"),
-                                            QRegularExpression::CaseInsensitiveOption);
+                                                           QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -26,14 +26,14 @@ const QRegularExpression& tutorPattern()
 {
     // Not in Unicode mode: \b is the basic Latin word boundary.
     static const QRegularExpression pattern(QStringLiteral("(?<![^\\s])@tutor(?![A-Za-z0-9_])"),
-                                            QRegularExpression::CaseInsensitiveOption);
+                                                           QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
 const QRegularExpression& letterOrDigit()
 {
     static const QRegularExpression pattern(QStringLiteral("^[\\p{L}\\p{N}]$"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
+                                                           QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
@@ -44,8 +44,8 @@ const QString kStripped = QStringLiteral(".,;:!?)'\"");
 QString toString(const MessageSegment& segment)
 {
     static const char* names[] = {"text", "link", "mention", "tutor"};
-    QString out = QStringLiteral("SegmentKind.") + QLatin1String(names[int(segment.kind)]) + QStringLiteral("(\"") +
-                  segment.text + QStringLiteral("\"");
+    QString out = QStringLiteral("SegmentKind.") + QLatin1String(names[int(segment.kind)]) +
+                                 QStringLiteral("(\"") + segment.text + QStringLiteral("\"");
     if (segment.target) out += QStringLiteral(" -> ") + *segment.target;
     return out + QStringLiteral(")");
 }
@@ -65,7 +65,8 @@ std::vector<MessageSegment> segmentsOf(const QString& text,
         if (found.isEmpty()) continue;
         const QString target =
             found.toLower().startsWith(QLatin1String("www.")) ? QStringLiteral("https://") + found : found;
-        held.push_back({int(match.capturedStart()), int(match.capturedStart() + found.size()),
+        held.push_back({int(match.capturedStart()),
+                        int(match.capturedStart() + found.size()),
                         {SegmentKind::link, found, target}});
     }
     std::vector<std::pair<QString, QString>> sorted;
@@ -88,14 +89,17 @@ std::vector<MessageSegment> segmentsOf(const QString& text,
     auto tutors = tutorPattern().globalMatch(text);
     while (tutors.hasNext()) {
         const auto match = tutors.next();
-        held.push_back({int(match.capturedStart()), int(match.capturedEnd()),
+        held.push_back({int(match.capturedStart()),
+                        int(match.capturedEnd()),
                         {SegmentKind::tutor, match.captured(0), std::nullopt}});
     }
-    std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.start < b.start; });
+    std::stable_sort(held.begin(), held.end(),
+                     [](const Held& a, const Held& b) { return a.start < b.start; });
     int cursor = 0;
     for (const auto& h : held) {
         if (h.start < cursor) continue;
-        if (cursor < h.start) out.push_back({SegmentKind::text, text.mid(cursor, h.start - cursor), std::nullopt});
+        if (cursor < h.start)
+            out.push_back({SegmentKind::text, text.mid(cursor, h.start - cursor), std::nullopt});
         out.push_back(h.segment);
         cursor = h.end;
     }

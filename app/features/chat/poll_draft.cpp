@@ -9,11 +9,11 @@ const std::vector<PollClosingChoice>& pollClosingChoices()
     using namespace std::chrono_literals;
     static const std::vector<PollClosingChoice> choices{
         {PollClosing::never, QStringLiteral("No closing time"), std::nullopt},
-        {PollClosing::hour, QStringLiteral("In 1 hour"), 1h},
-        {PollClosing::day, QStringLiteral("In 1 day"), 24h},
-        {PollClosing::threeDays, QStringLiteral("In 3 days"), 72h},
-        {PollClosing::week, QStringLiteral("In 1 week"), 168h},
-    };
+         {PollClosing::hour, QStringLiteral("In 1 hour"), 1h},
+          {PollClosing::day, QStringLiteral("In 1 day"), 24h},
+           {PollClosing::threeDays, QStringLiteral("In 3 days"), 72h},
+            {PollClosing::week, QStringLiteral("In 1 week"), 168h},
+           };
     return choices;
 }
 

@@ -27,10 +27,7 @@ qm::api::ChatControlDto quiet(const QString& start, const QString& end, const QS
     return c;
 }
 
-qm::api::ViewerStandingDto student()
-{
-    return qm::api::ViewerStandingDto{};
-}
+qm::api::ViewerStandingDto student() { return qm::api::ViewerStandingDto{}; }
 
 } // namespace
 
@@ -54,7 +51,8 @@ TEST(ComposerStateTest, QuietHoursAcrossMidnightInLagos)
         const QDateTime now = lagos(c.day, c.hour, c.minute, c.second);
         const auto end = ChatControl::quietUntil(quiet("22:00", "06:00"), now);
         ASSERT_EQ(end.has_value(), c.quiet);
-        const auto state = ComposerState::derive(false, quiet("22:00", "06:00"), now, std::nullopt, student());
+        const auto state =
+            ComposerState::derive(false, quiet("22:00", "06:00"), now, std::nullopt, student());
         if (!c.quiet) {
             EXPECT_EQ(state.mode, ComposerMode::open);
             continue;
@@ -125,14 +123,14 @@ TEST(ComposerStateTest, StandingsAndControlsDecideInOrder)
          QString("Announcements only. You can still post here.")},
         {"announcements without a standing", announce, std::nullopt, std::nullopt, ComposerMode::open,
          std::nullopt, std::nullopt},
-        {"a suspension that ended", std::nullopt, pastSuspension, std::nullopt, ComposerMode::open, std::nullopt,
-         std::nullopt},
+        {"a suspension that ended", std::nullopt, pastSuspension, std::nullopt, ComposerMode::open,
+         std::nullopt, std::nullopt},
         {"muted without an end", std::nullopt, mutedForGood, std::nullopt, ComposerMode::muted,
          QString("You are muted here until a moderator lifts it."), std::nullopt},
         {"muted over a slow wait", std::nullopt, mutedForGood, slow, ComposerMode::muted,
          QString("You are muted here until a moderator lifts it."), std::nullopt},
-        {"slow wait without a standing", std::nullopt, std::nullopt, slow, ComposerMode::slowMode, std::nullopt,
-         std::nullopt},
+        {"slow wait without a standing", std::nullopt, std::nullopt, slow, ComposerMode::slowMode,
+         std::nullopt, std::nullopt},
         {"a moderator has no slow wait", std::nullopt, moderator, slow, ComposerMode::open, std::nullopt,
          std::nullopt},
     };
@@ -166,9 +164,9 @@ TEST(ComposerStateTest, StaffDuringQuietHoursKeepTheComposerWithANote)
 TEST(ComposerStateTest, TheAdminTag)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"@admin", true},     {"  @Admin please", true}, {"\t@ADMIN, help", true}, {"@administrator", false},
-        {"@admin_x", false},  {"@admin1", false},        {"hi @admin", false},     {"", false},
-        {"@adminé", false},   {"@admin!", true},
+        {"@admin", true},    {"  @Admin please", true}, {"\t@ADMIN, help", true}, {"@administrator", false},
+        {"@admin_x", false}, {"@admin1", false},        {"hi @admin", false},     {"", false},
+        {"@adminé", false},  {"@admin!", true},
     };
     for (const auto& [text, tags] : cases) {
         SCOPED_TRACE(text);

@@ -64,8 +64,10 @@ protected:
             if (down) throw qm::api::ApiException(qm::api::ApiExceptionKind::ConnectionError, r, "offline");
             if (refuseWith) return FakeSendAdapter::answer(refuseStatus, *refuseWith);
             const QString clientId = body.value("clientMessageId").toString();
-            if (!clientId.isEmpty() && accepted.contains(clientId)) return FakeSendAdapter::answer(200, json(accepted[clientId]));
-            MessageDto m = message("srv-" + QString::number(server.size() + 1), kChannel, qint64(server.size() + 1), "me");
+            if (!clientId.isEmpty() && accepted.contains(clientId))
+                return FakeSendAdapter::answer(200, json(accepted[clientId]));
+            MessageDto m = message("srv-" + QString::number(server.size() + 1), kChannel,
+                                   qint64(server.size() + 1), "me");
             m.body = body.value("body").toString();
             if (!clientId.isEmpty()) {
                 m.clientMessageId = clientId;
@@ -107,6 +109,8 @@ protected:
         deps.noticeSuccess = [this](const QString& m) { successes.push_back(m); };
         if (tweak) tweak(deps);
         conversation = registry.put(std::make_shared<ChatController>(std::move(deps)));
+        // The first load on a loaded machine may take longer than a fixed number of turns.
+        qm::testing::spinUntil([this] { return !conversation->loading.peek(); }, 10000);
         settle(120);
         return conversation;
     }
@@ -177,8 +181,8 @@ protected:
 
 TEST_F(ConversationTest, SavedMessagesShowAtOnceAndAnOverlappingPageAddsToThem)
 {
-    finish(chat->store().putMessages(kChannel, {message("m1", kChannel, 1), message("m2", kChannel, 2),
-                                                message("m3", kChannel, 3)}));
+    finish(chat->store().putMessages(
+        kChannel, {message("m1", kChannel, 1), message("m2", kChannel, 2), message("m3", kChannel, 3)}));
     fill(5);
     std::vector<std::size_t> shownWhenLoaded;
     ChatController::Deps deps;
@@ -334,8 +338,8 @@ TEST_F(ConversationTest, TypedWhileOfflineShowsAnOutboxTileAndGoesOnceWhenTheNet
             chat.reset();
             ChatEngine::Options options;
             options.registry = &registry;
-            chat = std::make_shared<ChatEngine>(std::make_shared<qm::api::ChatApi>(client->transport()), temp.db,
-                                                streams, options);
+            chat = std::make_shared<ChatEngine>(std::make_shared<qm::api::ChatApi>(client->transport()),
+                                                temp.db, streams, options);
             unsubscribe = chat->events([this](const ChatStreamEvent& e) { events.push_back(e); });
             c = open();
             ASSERT_EQ(c->pending.peek().size(), 1u); // the tile is back until it is sent
@@ -463,8 +467,10 @@ TEST_F(ConversationTest, SlowModeStartsForStudentsOnlyAndRefusalsSetTheWait)
     };
     for (const auto& cs : cases) {
         c = open();
-        refuseWith = QJsonDocument(QJsonObject{{"code", "CHAT_SLOW_MODE"}, {"message", "Slow down."}, {"details", cs.details}})
-                         .toJson(QJsonDocument::Compact);
+        refuseWith =
+            QJsonDocument(
+                QJsonObject{{"code", "CHAT_SLOW_MODE"}, {"message", "Slow down."}, {"details", cs.details}})
+                .toJson(QJsonDocument::Compact);
         refuseStatus = 429;
         const QDateTime now = clock.now();
         c->setInput("again", 5);
@@ -569,7 +575,8 @@ TEST_F(ConversationTest, TheMenuOffersWhatTheMessageAllows)
     using A = MessageAction;
     EXPECT_EQ(c->actionsFor(mine), (std::vector<A>{A::copy, A::reply, A::forward, A::selectText, A::remove}));
     const auto others = message("x2", kChannel, 2, "someone");
-    EXPECT_EQ(c->actionsFor(others), (std::vector<A>{A::copy, A::reply, A::forward, A::selectText, A::report, A::block}));
+    EXPECT_EQ(c->actionsFor(others),
+              (std::vector<A>{A::copy, A::reply, A::forward, A::selectText, A::report, A::block}));
     auto shared = others;
     shared.body.reset();
     shared.sharedQuestion = qm::api::SharedQuestionDto{};
@@ -583,7 +590,8 @@ TEST_F(ConversationTest, TheMenuOffersWhatTheMessageAllows)
     EXPECT_FALSE(c->canEdit(forwarded));
     // Without a known user nothing is one's own.
     c->myUserId.set(std::nullopt);
-    EXPECT_EQ(c->actionsFor(mine), (std::vector<A>{A::copy, A::reply, A::forward, A::selectText, A::report, A::block}));
+    EXPECT_EQ(c->actionsFor(mine),
+              (std::vector<A>{A::copy, A::reply, A::forward, A::selectText, A::report, A::block}));
 }
 
 TEST_F(ConversationTest, EditingAndReplyingExcludeEachOther)
@@ -618,7 +626,8 @@ TEST_F(ConversationTest, PollVotesGoOneAtATimeAndQuickTapsKeepBoth)
     std::vector<std::vector<QString>> asked;
     int inFlight = 0;
     int most = 0;
-    on("GET /api/v1/chat/messages/m1/poll", [&](const ApiRequest&) { return FakeSendAdapter::answer(200, json(poll)); });
+    on("GET /api/v1/chat/messages/m1/poll",
+       [&](const ApiRequest&) { return FakeSendAdapter::answer(200, json(poll)); });
     on("PUT /api/v1/chat/messages/m1/poll/vote", [&](const ApiRequest& r) {
         ++inFlight;
         most = std::max(most, inFlight);

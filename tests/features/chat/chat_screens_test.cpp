@@ -3,10 +3,10 @@
 // standings, and shots of each state.
 #include "app/core/app_lock/app_lifecycle_service.h"
 #include "app/core/chat/chat_engine.h"
-#include "app/core/navigation/routes.h"
 #include "app/core/http/api_http_client.h"
 #include "app/core/http/network_send_adapter.h"
 #include "app/core/local_db/app_database.h"
+#include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
@@ -18,11 +18,11 @@
 #include "app/features/chat/views/chat_view.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/message_tile.h"
-#include "widgets/qm_count_badge.h"
 #include "app/routes/app_pages.h"
 #include "box_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
+#include "widgets/qm_count_badge.h"
 
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
@@ -91,8 +91,8 @@ protected:
         registry.put(chat, {}, true);
         qm::ChatAttachmentService::Options pictureOptions;
         pictureOptions.cacheDir = folder.filePath(u"pictures"_s);
-        registry.put(std::make_shared<qm::ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport),
-                                                                 pictureOptions),
+        registry.put(std::make_shared<qm::ChatAttachmentService>(
+                         std::make_shared<qm::api::ChatApi>(transport), pictureOptions),
                      {}, true);
         std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
         for (qm::RouteEntry& entry : entries)
@@ -119,7 +119,8 @@ protected:
 
     bool openConversation(const QString& id, const QString& title)
     {
-        if (!screen.open(qm::Routes::chatConversationPath(id), QVariantMap{{u"title"_s, title}})) return false;
+        if (!screen.open(qm::Routes::chatConversationPath(id), QVariantMap{{u"title"_s, title}}))
+            return false;
         return screen.waitUntil([&] {
             auto* c = controller();
             return c && !c->loading.peek() && !c->messages.peek().empty() && screen.find(u"messageTile"_s);
@@ -171,7 +172,8 @@ TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
     EXPECT_LT(view()->rows()->builtCount(), int(c->messages.peek().size()));
     EXPECT_TRUE(screen.waitFor(u"pollCard"_s));
     EXPECT_TRUE(screen.find(u"receiptTicks"_s));
-    EXPECT_EQ(screen.text(u"composerHint"_s), u"Tutors can't see this chat. Start a message with @tutor to ask one."_s);
+    EXPECT_EQ(screen.text(u"composerHint"_s),
+              u"Tutors can't see this chat. Start a message with @tutor to ask one."_s);
     screen.shotSet(u"chat/conversation"_s);
     // Older messages: page back to the shared questions and the replies.
     view()->rows()->setOffset(view()->rows()->offset() + 900);
@@ -187,7 +189,8 @@ TEST_F(ChatScreens, SendingShowsTheMessageOnceAndStartsTheSlowWait)
     ASSERT_TRUE(screen.type(u"composerInput"_s, u"Hello from the screen test"_s));
     EXPECT_EQ(c->input.peek(), u"Hello from the screen test"_s);
     ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Return, Qt::ControlModifier));
-    ASSERT_TRUE(screen.waitUntil([&] { return c->messages.peek().size() == before + 1 && c->pending.peek().empty(); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return c->messages.peek().size() == before + 1 && c->pending.peek().empty(); }));
     EXPECT_EQ(c->messages.peek().back().body, u"Hello from the screen test"_s);
     EXPECT_TRUE(c->input.peek().isEmpty());
     // Biology has a 30 s slow mode for students.
@@ -217,20 +220,23 @@ TEST_F(ChatScreens, ComposerModesFollowEachClass)
         const char* id;
         const char* shot;
         const char* line; // the composer line's text, or empty for none
+        bool typing;      // whether there is still a field to type into
     };
     const Case cases[] = {
-        {"demo-chat-maths", "announcements", "Announcements only — only staff and the coordinator can post."},
-        {"demo-chat-art", "paused", "Paused by staff. You can read, but no one can post right now."},
-        {"demo-chat-history", "muted", "You are muted here until "},
-        {"demo-chat-drama", "suspended", "You are suspended from chat until it is lifted."},
-        {"demo-chat-crew", "moderator-note", "Announcements only. You can still post here."},
-        {"demo-chat-night", "quiet-hours", "Chat is closed until "},
+        {"demo-chat-maths", "announcements", "Announcements only — only staff and the coordinator can post.",
+         false},
+        {"demo-chat-art", "paused", "Paused by staff. You can read, but no one can post right now.", false},
+        {"demo-chat-history", "muted", "You are muted here until ", false},
+        {"demo-chat-drama", "suspended", "You are suspended from chat until it is lifted.", false},
+        {"demo-chat-crew", "moderator-note", "Announcements only. You can still post here.", true},
+        {"demo-chat-night", "quiet-hours", "Chat is closed until ", false},
     };
     for (const auto& cs : cases) {
         SCOPED_TRACE(cs.id);
         ASSERT_TRUE(openConversation(QString::fromUtf8(cs.id), QString()));
         ASSERT_TRUE(screen.waitFor(u"composer-line"_s));
         EXPECT_TRUE(screen.text(u"composerLineText"_s).startsWith(QString::fromUtf8(cs.line)));
+        EXPECT_EQ(screen.find(u"composerInputRow"_s) != nullptr, cs.typing);
         screen.shotSet(u"chat/composer-"_s + QString::fromUtf8(cs.shot));
     }
     ASSERT_TRUE(openConversation(u"demo-chat-chem"_s, QString()));
@@ -290,7 +296,8 @@ TEST_F(ChatScreens, TheMenuRepliesEditsAndForwards)
     // Edit one's own message at once after sending it.
     ASSERT_TRUE(screen.type(u"composerInput"_s, u"A typo herre"_s));
     ASSERT_TRUE(screen.click(u"composerSend"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return c->pending.peek().empty() && c->messages.peek().back().body == u"A typo herre"_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return c->pending.peek().empty() && c->messages.peek().back().body == u"A typo herre"_s; }));
     const auto mine = c->messages.peek().back();
     ASSERT_TRUE(c->canEdit(mine));
     c->startEdit(mine);
@@ -313,7 +320,8 @@ TEST_F(ChatScreens, PollsVoteAndShowTheirVoters)
     c->launch(c->toggleOption(pollId, u"opt-ecology"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         const auto& polls = c->polls.peek();
-        return polls.contains(pollId) && polls.at(pollId).myOptionIds.value_or(std::vector<QString>{}).size() == 2;
+        return polls.contains(pollId) &&
+               polls.at(pollId).myOptionIds.value_or(std::vector<QString>{}).size() == 2;
     }));
     screen.settle();
     screen.shotSet(u"chat/poll-voted"_s);
@@ -342,8 +350,10 @@ TEST_F(ChatScreens, TheListOrdersConversationsAndShowsReviewCards)
 
 TEST_F(ChatScreens, TheListShowsItsErrorAndEmptyStates)
 {
-    screen.service().failNext("GET", "/api/v1/chat/sync", qm::test::Failure::status(500, "BOOM", "The chat is down."));
-    screen.service().failNext("GET", "/api/v1/chat/channels", qm::test::Failure::status(500, "BOOM", "The chat is down."));
+    screen.service().failNext("GET", "/api/v1/chat/sync",
+                              qm::test::Failure::status(500, "BOOM", "The chat is down."));
+    screen.service().failNext("GET", "/api/v1/chat/channels",
+                              qm::test::Failure::status(500, "BOOM", "The chat is down."));
     ASSERT_TRUE(screen.open(qm::Routes::chat));
     ASSERT_TRUE(screen.waitFor(u"chatListError"_s));
     screen.shotSet(u"chat/list-error"_s);

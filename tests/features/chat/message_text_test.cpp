@@ -31,7 +31,8 @@ TEST(MessageTextTest, SegmentsOfTheCasesThatMatter)
     const Case cases[] = {
         {"see (https://x.org/a).",
          R"(SegmentKind.text("see (") | SegmentKind.link("https://x.org/a" -> https://x.org/a) | SegmentKind.text(")."))"},
-        {"HTTPS://X.ORG now", R"(SegmentKind.link("HTTPS://X.ORG" -> HTTPS://X.ORG) | SegmentKind.text(" now"))"},
+        {"HTTPS://X.ORG now",
+         R"(SegmentKind.link("HTTPS://X.ORG" -> HTTPS://X.ORG) | SegmentKind.text(" now"))"},
         {"WWW.Site.com", R"(SegmentKind.link("WWW.Site.com" -> https://WWW.Site.com))"},
         {"@Alpha Beta hi", R"(SegmentKind.mention("@Alpha Beta" -> u2) | SegmentKind.text(" hi"))"},
         {"@Alphas", R"(SegmentKind.text("@Alphas"))"},
@@ -40,7 +41,8 @@ TEST(MessageTextTest, SegmentsOfTheCasesThatMatter)
         {"@tutor please", R"(SegmentKind.tutor("@tutor") | SegmentKind.text(" please"))"},
         {"please @Tutor", R"(SegmentKind.text("please ") | SegmentKind.tutor("@Tutor"))"},
         {"@tutors a@tutor @tutor_1", R"(SegmentKind.text("@tutors a@tutor @tutor_1"))"},
-        {"https://x.org/@tutor/@Alpha", R"(SegmentKind.link("https://x.org/@tutor/@Alpha" -> https://x.org/@tutor/@Alpha))"},
+        {"https://x.org/@tutor/@Alpha",
+         R"(SegmentKind.link("https://x.org/@tutor/@Alpha" -> https://x.org/@tutor/@Alpha))"},
         {"<img src=x>", R"(SegmentKind.text("<img src=x>"))"},
     };
     for (const auto& c : cases) {
@@ -61,9 +63,10 @@ TEST(MessageTextTest, TheMentionBeingTyped)
         std::optional<QString> query;
     };
     const Case cases[] = {
-        {"@", 1, QString("")},         {"hi @Al", 6, QString("Al")},  {"a@b", 3, std::nullopt},
-        {"@Ann Lee", 8, QString("Ann Lee")}, {"@a b c", 6, std::nullopt}, {"@a\nb", 4, std::nullopt},
-        {"@x", 0, std::nullopt},       {"@x", 5, std::nullopt},
+        {"@", 1, QString("")},       {"hi @Al", 6, QString("Al")},
+        {"a@b", 3, std::nullopt},    {"@Ann Lee", 8, QString("Ann Lee")},
+        {"@a b c", 6, std::nullopt}, {"@a\nb", 4, std::nullopt},
+        {"@x", 0, std::nullopt},     {"@x", 5, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -19,7 +19,8 @@ void ChatBinding::dependencies(const RouteContext& route)
     if (args.contains(QStringLiteral("title"))) deps.title = args.value(QStringLiteral("title")).toString();
     if (const QVariant a = args.value(QStringLiteral("avatar")); a.canConvert<qm::api::AvatarDto>())
         deps.avatar = a.value<qm::api::AvatarDto>();
-    if (args.contains(QStringLiteral("jumpTo"))) deps.jumpTo = args.value(QStringLiteral("jumpTo")).toString();
+    if (args.contains(QStringLiteral("jumpTo")))
+        deps.jumpTo = args.value(QStringLiteral("jumpTo")).toString();
     deps.navigator = route.navigator;
     registry->lazyPut<ChatController>(
         [registry, deps]() mutable {

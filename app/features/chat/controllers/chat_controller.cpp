@@ -30,16 +30,20 @@ using namespace std::chrono_literals;
 
 const QStringList& refusalCodes()
 {
-    static const QStringList codes{QStringLiteral("CHAT_PAUSED"),     QStringLiteral("CHAT_ANNOUNCEMENTS_ONLY"),
-                                   QStringLiteral("CHAT_QUIET_HOURS"), QStringLiteral("CHAT_MUTED"),
-                                   QStringLiteral("CHAT_SUSPENDED"),  QStringLiteral("CHAT_SLOW_MODE")};
+    static const QStringList codes{QStringLiteral("CHAT_PAUSED"),
+                                                  QStringLiteral("CHAT_ANNOUNCEMENTS_ONLY"),
+                                                                 QStringLiteral("CHAT_QUIET_HOURS"),
+                                                                                QStringLiteral("CHAT_MUTED"),
+                                                                                               QStringLiteral("CHAT_SUSPENDED"),
+                                                                                                              QStringLiteral("CHAT_SLOW_MODE")};
     return codes;
 }
 
 const QStringList& pictureExtensions()
 {
-    static const QStringList list{QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".png"),
-                                  QStringLiteral(".webp"), QStringLiteral(".gif"),  QStringLiteral(".bmp")};
+    static const QStringList list{
+        QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                                                         QStringLiteral(".webp"), QStringLiteral(".gif"),  QStringLiteral(".bmp")};
     return list;
 }
 
@@ -90,9 +94,9 @@ ChatController::ChatController(Deps deps)
     readReceipts.set(_deps.engine->readReceipts.peek());
     _deps.engine->readReceipts.subscribe(lifetime(), [this](const bool& on) { readReceipts.set(on); });
     if (controlOn) {
-        _deps.engine->channels().subscribe(lifetime(), [this](const std::vector<qm::api::ChannelSummaryDto>&) {
-            applyControl(heldSummary());
-        });
+        _deps.engine->channels().subscribe(
+            lifetime(),
+            [this](const std::vector<qm::api::ChannelSummaryDto>&) { applyControl(heldSummary()); });
     }
 }
 
@@ -116,7 +120,8 @@ void ChatController::success(const QString& message) const
     }
 }
 
-QCoro::Task<std::optional<bool>> ChatController::ask(QString title, QString text, QString no, QString yes) const
+QCoro::Task<std::optional<bool>> ChatController::ask(QString title, QString text, QString no,
+                                                     QString yes) const
 {
     if (_deps.confirm) return _deps.confirm(title, text, no, yes);
     return showConfirmDialog(ConfirmDialogRequest{title, text, no, yes});
@@ -128,7 +133,10 @@ std::chrono::milliseconds ChatController::defaultBackoff(int attempt)
     return std::chrono::seconds(seconds);
 }
 
-int ChatController::receiptRank(const std::optional<QString>& receipt) { return ChatStore::receiptRank(receipt); }
+int ChatController::receiptRank(const std::optional<QString>& receipt)
+{
+    return ChatStore::receiptRank(receipt);
+}
 
 // ---- life cycle
 
@@ -187,7 +195,8 @@ Job<> ChatController::load()
         const auto newest = co_await chat.history(channelId);
         mergeNewest(newest);
         hasOlder.set(int(newest.size()) >= kFullPage);
-        detach(chat.saveNewest(channelId, newest), lcChatConversation(), QStringLiteral("save the newest page"));
+        detach(chat.saveNewest(channelId, newest), lcChatConversation(),
+               QStringLiteral("save the newest page"));
         co_await markLatestRead();
     } catch (...) {
         if (messages.peek().empty()) {
@@ -325,8 +334,8 @@ void ChatController::connectLive()
         if (_liveSubscription) std::exchange(_liveSubscription, {})();
         scheduleReconnect();
     };
-    _liveSubscription =
-        _deps.engine->stream(channelId, [this](const qm::api::ChatStreamEvent& event) { onEvent(event); }, ended);
+    _liveSubscription = _deps.engine->stream(
+        channelId, [this](const qm::api::ChatStreamEvent& event) { onEvent(event); }, ended);
 }
 
 void ChatController::scheduleReconnect()
@@ -393,16 +402,14 @@ void ChatController::onEvent(const qm::api::ChatStreamEvent& event)
         }
         if (changed) messages.set(std::move(list));
     } else if (type == QLatin1String("poll")) {
-        if (event.messageId && polls.peek().contains(*event.messageId)) launch(loadPoll(*event.messageId, true));
+        if (event.messageId && polls.peek().contains(*event.messageId))
+            launch(loadPoll(*event.messageId, true));
     }
 }
 
 // ---- outbox
 
-Job<> ChatController::loadPending()
-{
-    pending.set(co_await _deps.engine->queued(channelId));
-}
+Job<> ChatController::loadPending() { pending.set(co_await _deps.engine->queued(channelId)); }
 
 Job<> ChatController::flushPending()
 {
@@ -478,7 +485,8 @@ Job<> ChatController::loadOlder()
         for (const auto& m : older)
             upsert(m);
         hasOlder.set(int(older.size()) >= kFullPage);
-        detach(_deps.engine->saveOlder(channelId, older), lcChatConversation(), QStringLiteral("save an older page"));
+        detach(_deps.engine->saveOlder(channelId, older), lcChatConversation(),
+               QStringLiteral("save an older page"));
     } catch (...) {}
     loadingOlder.set(false);
 }
@@ -550,7 +558,10 @@ void ChatController::storePoll(const QString& messageId, const qm::api::PollDto&
     polls.update([&](auto& map) { map[messageId] = poll; });
 }
 
-bool ChatController::canStartPoll() const { return pollsOn && kind.peek() == QLatin1String("SPACE") && !archived.peek(); }
+bool ChatController::canStartPoll() const
+{
+    return pollsOn && kind.peek() == QLatin1String("SPACE") && !archived.peek();
+}
 
 QString ChatController::newPollId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -703,8 +714,9 @@ void ChatController::noteAdminTag()
 {
     const auto tag = canTagAdmin.peek();
     if (tag && tagsAdmin(input.peek())) {
-        adminTagNote.set(*tag ? QStringLiteral("This goes to the Quillmere team. They’ll answer you privately.")
-                              : QStringLiteral("Only your coordinator can call the Quillmere team with @admin. "
+        adminTagNote.set(*tag
+                         ? QStringLiteral("This goes to the Quillmere team. They’ll answer you privately.")
+                         : QStringLiteral("Only your coordinator can call the Quillmere team with @admin. "
                                                "This sends as a normal message."));
     } else {
         adminTagNote.set(std::nullopt);
@@ -782,7 +794,8 @@ void ChatController::selectMention(const qm::api::ChatMemberDto& member)
     input.set(next);
     caretRequest.set(_cursor);
     caretRequest.refresh();
-    auto same = std::find_if(_mentionIds.begin(), _mentionIds.end(), [&](const auto& e) { return e.first == label; });
+    auto same =
+        std::find_if(_mentionIds.begin(), _mentionIds.end(), [&](const auto& e) { return e.first == label; });
     if (same != _mentionIds.end()) {
         same->second = *member.userId;
     } else {
@@ -866,7 +879,8 @@ Job<> ChatController::send()
         jumpToLatest();
         co_await flushPending();
         const bool sent = co_await settleSend(row);
-        if (toTeam && sent) success(QStringLiteral("Sent to the Quillmere team. They’ll answer you privately."));
+        if (toTeam && sent)
+            success(QStringLiteral("Sent to the Quillmere team. They’ll answer you privately."));
     } catch (...) {
         sending.set(false);
         throw;
@@ -880,7 +894,8 @@ Job<bool> ChatController::settleSend(OutboxMessage row)
     if (_returnedIds.erase(row.localId)) co_return false;
     if (!refusal) {
         const auto& rows = pending.peek();
-        const bool sent = std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.localId == row.localId; });
+        const bool sent =
+            std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.localId == row.localId; });
         if (sent) startSlowMode();
         co_return sent;
     }
@@ -933,7 +948,8 @@ Job<> ChatController::sendPicture(PickedPicture shot, QString text)
         const QString attachmentId = co_await _deps.pictures->upload(channelId, shot);
         std::optional<QString> replyId;
         if (replyTo.peek()) replyId = replyTo.peek()->id;
-        const auto message = co_await _deps.engine->send(channelId, text, mentionsIn(text), replyId, attachmentId);
+        const auto message =
+            co_await _deps.engine->send(channelId, text, mentionsIn(text), replyId, attachmentId);
         upsert(message);
         picture.set(std::nullopt);
         input.set(QString());
@@ -1084,7 +1100,8 @@ Job<> ChatController::searchHere()
     QVariantMap arguments;
     arguments.insert(QStringLiteral("channelId"), channelId);
     arguments.insert(QStringLiteral("title"), title.peek());
-    const auto result = co_await _deps.navigator->pushForResult(QString(Routes::chatSearch), QVariant(arguments));
+    const auto result =
+        co_await _deps.navigator->pushForResult(QString(Routes::chatSearch), QVariant(arguments));
     if (result && result->typeId() == QMetaType::QString) co_await jumpToMessage(result->toString());
 }
 
@@ -1100,7 +1117,8 @@ qm::api::ReplyPreviewDto ChatController::previewOf(const qm::api::MessageDto& me
     return preview;
 }
 
-std::optional<qm::api::ReplyPreviewDto> ChatController::localQuote(const std::optional<QString>& messageId) const
+std::optional<qm::api::ReplyPreviewDto>
+ChatController::localQuote(const std::optional<QString>& messageId) const
 {
     if (!messageId) return std::nullopt;
     for (const auto& m : messages.peek())
@@ -1124,7 +1142,8 @@ Job<> ChatController::messagePerson(QString userId, QString name)
         const QString channel = co_await _deps.engine->openDirect(userId);
         if (channel == channelId) co_return; // already here
         if (_deps.navigator)
-            _deps.navigator->push(Routes::chatConversationPath(channel), QVariantMap{{QStringLiteral("title"), name}});
+            _deps.navigator->push(Routes::chatConversationPath(channel),
+                                  QVariantMap{{QStringLiteral("title"), name}});
     } catch (...) {
         error(ApiErrorMapper::map(std::current_exception()).message);
     }
@@ -1328,7 +1347,7 @@ Job<> ChatController::forward(qm::api::MessageDto message, std::vector<qm::api::
         if (sent == int(ids.size())) {
             success(ids.size() == 1 ? QStringLiteral("Forwarded")
                                     : QStringLiteral("Forwarded to ") + QString::number(ids.size()) +
-                                          QStringLiteral(" chats"));
+                                                     QStringLiteral(" chats"));
         } else {
             success(QStringLiteral("Forwarded. Some will send when you're back online."));
         }

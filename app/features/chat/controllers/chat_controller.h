@@ -112,7 +112,8 @@ public:
         Notify noticeSuccess; // none: NoticeService::success
         Backoff backoff;      // none: 1, 2, 4, 8, 16 then 30 s
         // Asks for a confirmation; none: the in-window confirm dialog.
-        std::function<QCoro::Task<std::optional<bool>>(QString title, QString text, QString no, QString yes)> confirm;
+        std::function<QCoro::Task<std::optional<bool>>(QString title, QString text, QString no, QString yes)>
+            confirm;
     };
 
     explicit ChatController(Deps deps);
@@ -236,7 +237,8 @@ public:
     void cancelEdit();
     [[nodiscard]] Job<> deleteMessage(qm::api::MessageDto message);
     [[nodiscard]] Job<bool> report(qm::api::MessageDto message, QString reason, std::optional<QString> note);
-    [[nodiscard]] Job<bool> reportName(qm::api::MessageDto message, QString reason, std::optional<QString> note);
+    [[nodiscard]] Job<bool> reportName(qm::api::MessageDto message, QString reason,
+                                       std::optional<QString> note);
     [[nodiscard]] Job<> blockAuthor(qm::api::MessageDto message);
     [[nodiscard]] Job<std::vector<qm::api::ChannelSummaryDto>> forwardTargets();
     [[nodiscard]] Job<> forward(qm::api::MessageDto message, std::vector<qm::api::ChannelSummaryDto> chosen);
@@ -273,7 +275,8 @@ public:
 private:
     void error(const QString& message) const;
     void success(const QString& message) const;
-    [[nodiscard]] QCoro::Task<std::optional<bool>> ask(QString title, QString text, QString no, QString yes) const;
+    [[nodiscard]] QCoro::Task<std::optional<bool>> ask(QString title, QString text, QString no,
+                                                       QString yes) const;
     std::optional<qm::api::ChannelSummaryDto> heldSummary() const;
     [[nodiscard]] Job<std::optional<qm::api::ChannelSummaryDto>> freshSummary();
     void applySummary(const std::optional<qm::api::ChannelSummaryDto>& summary);

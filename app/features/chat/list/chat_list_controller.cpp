@@ -15,14 +15,16 @@ namespace qm {
 
 QString unreadLabel(qint64 count)
 {
-    return count == 1 ? QStringLiteral("1 unread message") : QString::number(count) + QStringLiteral(" unread messages");
+    return count == 1 ? QStringLiteral("1 unread message")
+                      : QString::number(count) + QStringLiteral(" unread messages");
 }
 
 ChatListController::ChatListController(Deps deps) : _deps(std::move(deps)) {}
 
 void ChatListController::onInit() { launch(load()); }
 
-std::vector<qm::api::ChannelSummaryDto> ChatListController::sorted(std::vector<qm::api::ChannelSummaryDto> list)
+std::vector<qm::api::ChannelSummaryDto>
+ChatListController::sorted(std::vector<qm::api::ChannelSummaryDto> list)
 {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         const qint64 ua = a.unread.value_or(0);
@@ -113,7 +115,9 @@ void ChatListController::openModeration()
 
 void ChatListController::openNameReports()
 {
-    if (_deps.navigator) _deps.navigator->push(Routes::chatModeration, QVariantMap{{QStringLiteral("tab"), QStringLiteral("People")}});
+    if (_deps.navigator)
+        _deps.navigator->push(Routes::chatModeration,
+                              QVariantMap{{QStringLiteral("tab"), QStringLiteral("People")}});
 }
 
 } // namespace qm

@@ -1,9 +1,9 @@
 #include "app/features/chat/list/chat_list_view.h"
 
 #include "app/core/chat/chat_policy_keeper.h"
+#include "app/core/navigation/routes.h"
 #include "app/core/people/person_avatar.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/chat/list/chat_list_controller.h"
@@ -22,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -34,6 +35,44 @@ Q_LOGGING_CATEGORY(lcChatList, "qm.chat.list", QtWarningMsg)
 namespace {
 
 enum class ListPage { spinner, error, list };
+
+// The unread count of a row: a pill in the primary colour, "99+" above 99.
+class UnreadPill : public QWidget
+{
+public:
+    explicit UnreadPill(qint64 count)
+        : _text(QMCountBadge::badgeText(int(std::min<qint64>(count, 1'000'000))).value_or(QString()))
+    {
+        setObjectName(QStringLiteral("conversationUnread"));
+        setAccessibleName(unreadLabel(count));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        watchTheme(this);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(scaledFont(activeTheme().textTheme.labelSmall));
+        const int h = std::max(20, metrics.height() + 4);
+        return {std::max(h, metrics.horizontalAdvance(_text) + 12), h};
+    }
+    QString text() const { return _text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppTheme& t = activeTheme();
+        p.setPen(Qt::NoPen);
+        p.setBrush(t.colorScheme.primary);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.setPen(t.colorScheme.onPrimary);
+        p.setFont(scaledFont(t.textTheme.labelSmall.withWeight(700)));
+        p.drawText(rect(), Qt::AlignCenter, _text);
+    }
+
+private:
+    QString _text;
+};
 
 QWidget* reviewCard(const QString& key, QMIconKind icon, const QString& text, std::function<void()> onTap)
 {
@@ -60,28 +99,26 @@ QWidget* conversationRow(ChatListController* c, const qm::api::ChannelSummaryDto
     if (direct && avatarsEnabled()) {
         row->addWidget(new PersonAvatar(PersonAvatarInput{.name = s.title, .avatar = s.avatar, .size = 32}));
     } else {
-        row->addWidget(new QMIconView(direct ? QMIconKind::person : QMIconKind::groups, 28, chatcolors::secondary));
+        row->addWidget(
+            new QMIconView(direct ? QMIconKind::person : QMIconKind::groups, 28, chatcolors::secondary));
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QMLabel(s.title.value_or(QStringLiteral("Conversation")), [](const AppTheme& t) { return t.textTheme.titleSmall; });
+    auto* title = new QMLabel(s.title.value_or(QStringLiteral("Conversation")),
+                                               [](const AppTheme& t) { return t.textTheme.titleSmall; });
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("conversationTitle"));
     texts->addWidget(title);
     auto* kind = chatSmallLabel(direct ? QStringLiteral("Direct message")
-                                       : s.oversight.value_or(false) ? QStringLiteral("Vask chat · staff can read it")
-                                                                     : QStringLiteral("Vask chat"));
+                                       : s.oversight.value_or(false)
+                                ? QStringLiteral("Vask chat · staff can read it")
+                                : QStringLiteral("Vask chat"));
     kind->setObjectName(QStringLiteral("conversationKind"));
     texts->addWidget(kind);
     row->addLayout(texts, 1);
     const qint64 unread = s.unread.value_or(0);
     if (unread > 0) {
-        auto* box = new QWidget;
-        box->setFixedSize(24, 24);
-        auto* badge = new QMCountBadge(int(std::min<qint64>(unread, 1'000'000)), box, unreadLabel(unread), 99);
-        badge->setObjectName(QStringLiteral("conversationUnread"));
-        badge->setAccessibleName(unreadLabel(unread));
-        row->addWidget(badge);
+        row->addWidget(new UnreadPill(unread));
     }
     row->addWidget(new QMIconView(QMIconKind::chevronRight, 20, chatcolors::secondary));
     auto* card = new QMCard(inner, 14);
@@ -114,7 +151,8 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
     auto* spinner = new QMSpinner(28);
     spinner->setObjectName(QStringLiteral("chatListSpinner"));
     (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->launch(c->load()); });
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
+                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
     error->setObjectName(QStringLiteral("chatListError"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     auto* scroll = new QScrollArea;
@@ -148,28 +186,30 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
         const auto archived = c->archived();
         QLayoutItem* item;
         while ((item = sectionColumn->takeAt(0))) {
-            if (item->widget()) item->widget()->deleteLater();
+            if (QWidget* gone = item->widget()) {
+                gone->hide();
+                gone->deleteLater();
+            }
             delete item;
         }
         QPointer<ChatListController> guard(c);
         if (reports > 0)
             sectionColumn->addWidget(reviewCard(QStringLiteral("reports-to-review"), QMIconKind::flag,
-                                                reports == 1 ? QStringLiteral("1 report to review")
-                                                             : QString::number(reports) + QStringLiteral(" reports to review"),
-                                                [guard] {
-                                                    if (guard) guard->openModeration();
-                                                }));
+                reports == 1 ? QStringLiteral("1 report to review")
+                             : QString::number(reports) + QStringLiteral(" reports to review"), [guard] {
+                                   if (guard) guard->openModeration();
+                               }));
         if (names > 0)
             sectionColumn->addWidget(reviewCard(QStringLiteral("names-to-review"), QMIconKind::verified,
-                                                names == 1 ? QStringLiteral("1 name to review")
-                                                           : QString::number(names) + QStringLiteral(" names to review"),
-                                                [guard] {
-                                                    if (guard) guard->openNameReports();
-                                                }));
+                names == 1 ? QStringLiteral("1 name to review")
+                           : QString::number(names) + QStringLiteral(" names to review"), [guard] {
+                                 if (guard) guard->openNameReports();
+                             }));
         if (current.empty()) {
-            auto* empty = new QMEmptyState(QStringLiteral("No conversations yet. A Vask's chat appears here once it is "
+            auto* empty = new QMEmptyState(
+                QStringLiteral("No conversations yet. A Vask's chat appears here once it is "
                                                           "switched on, and you can message someone from a Vask's Members list."),
-                                           QMIconKind::forum);
+                               QMIconKind::forum);
             empty->setObjectName(QStringLiteral("chatListEmpty"));
             sectionColumn->addWidget(empty);
         }
@@ -212,9 +252,8 @@ ChatInboxButton::ChatInboxButton(ServiceRegistry* registry, QWidget* parent) : Q
     }
     auto* button = new QMIconButton(QMIconKind::forum, QStringLiteral("Messages"));
     button->setObjectName(QStringLiteral("chatInboxIcon"));
-    connect(button, &QAbstractButton::clicked, this, [registry] {
-        detach(openInbox(registry), lcChatList(), QStringLiteral("open the messages"));
-    });
+    connect(button, &QAbstractButton::clicked, this,
+            [registry] { detach(openInbox(registry), lcChatList(), QStringLiteral("open the messages")); });
     ServiceRegistry& services = registry ? *registry : ServiceRegistry::instance();
     const auto chat = std::dynamic_pointer_cast<ChatEngine>(services.findOrNull<ChatService>());
     if (!chat) {
@@ -225,7 +264,8 @@ ChatInboxButton::ChatInboxButton(ServiceRegistry* registry, QWidget* parent) : Q
     _badge->setObjectName(QStringLiteral("chatInboxBadge"));
     row->addWidget(_badge);
     QPointer<QMCountBadge> badge(_badge);
-    bindProperty(static_cast<QWidget*>(this), &QWidget::setAccessibleDescription, [chat]() -> QString { return unreadLabel(chat->unreadTotal()); });
+    bindProperty(static_cast<QWidget*>(this), &QWidget::setAccessibleDescription,
+                 [chat]() -> QString { return unreadLabel(chat->unreadTotal()); });
     autorun(this, [chat, badge] {
         const qint64 total = chat->unreadTotal();
         if (!badge) return;

@@ -20,7 +20,8 @@ ChatRowsView::ChatRowsView(QWidget* parent) : QAbstractScrollArea(parent)
 
 ChatRowsView::~ChatRowsView() = default;
 
-void ChatRowsView::setRows(std::vector<QString> keys, std::vector<quint64> stamps, std::function<QWidget*(int)> make)
+void ChatRowsView::setRows(std::vector<QString> keys, std::vector<quint64> stamps,
+                           std::function<QWidget*(int)> make)
 {
     _keys = std::move(keys);
     _stamps = std::move(stamps);
@@ -129,7 +130,8 @@ void ChatRowsView::relayout()
         }
         if (row) {
             const auto known = _heights.constFind(key);
-            if (known == _heights.constEnd() || known->stamp != _stamps[std::size_t(i)] || known->width != width) {
+            if (known == _heights.constEnd() || known->stamp != _stamps[std::size_t(i)] ||
+                known->width != width) {
                 h = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
                 h = std::max(h, row->minimumSizeHint().height());
                 _heights.insert(key, Measure{_stamps[std::size_t(i)], width, h});

@@ -28,11 +28,12 @@ public:
     ~ChatRowsView() override;
 
     // Rows oldest first. `stamps`: a row whose stamp changed is built again and measured anew.
-    void setRows(std::vector<QString> keys, std::vector<quint64> stamps, std::function<QWidget*(int index)> make);
+    void setRows(std::vector<QString> keys, std::vector<quint64> stamps,
+                 std::function<QWidget*(int index)> make);
     int rowCount() const { return int(_keys.size()); }
     int indexOf(const QString& key) const;
 
-    double offset() const { return _offset; }   // from the newest end
+    double offset() const { return _offset; } // from the newest end
     double maxOffset() const;
     void setOffset(double offset);
     void scrollToNewest() { setOffset(0); }

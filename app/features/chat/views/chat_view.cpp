@@ -56,12 +56,18 @@ QString pictureSize(qint64 bytes)
 ChatIcon lineIcon(ComposerMode mode)
 {
     switch (mode) {
-    case ComposerMode::suspended: return ChatIcon::mute;
-    case ComposerMode::paused: return ChatIcon::pause;
-    case ComposerMode::announcements: return ChatIcon::megaphone;
-    case ComposerMode::quietHours: return ChatIcon::moon;
-    case ComposerMode::muted: return ChatIcon::mute;
-    default: return ChatIcon::eye;
+    case ComposerMode::suspended:
+        return ChatIcon::mute;
+    case ComposerMode::paused:
+        return ChatIcon::pause;
+    case ComposerMode::announcements:
+        return ChatIcon::megaphone;
+    case ComposerMode::quietHours:
+        return ChatIcon::moon;
+    case ComposerMode::muted:
+        return ChatIcon::mute;
+    default:
+        return ChatIcon::eye;
     }
 }
 
@@ -207,9 +213,10 @@ public:
             auto* row = new QHBoxLayout(_archived);
             row->setContentsMargins(0, 8, 0, 8);
             row->addWidget(new ChatIconView(ChatIcon::archive, 20, chatcolors::secondary));
-            row->addWidget(chatSmallLabel(QStringLiteral(
+            row->addWidget(chatSmallLabel(
+                QStringLiteral(
                                "This class is archived. You can read everything here, but no one can add to it.")),
-                           1);
+                1);
         }
         column->addWidget(_archived);
         _open = new QWidget;
@@ -227,18 +234,20 @@ public:
 
         _input = new ComposerInput(c);
         _poll = new ChatIconButton(ChatIcon::poll, QStringLiteral("Start a poll"), [c] {
-            detach(showStartPollSheet(c), lcChatView(), QStringLiteral("start a poll"));
-        });
+                                       detach(showStartPollSheet(c), lcChatView(),
+                                              QStringLiteral("start a poll"));
+                                   });
         _poll->setObjectName(QStringLiteral("composerPoll"));
         _picture = new ChatIconButton(ChatIcon::picture, QStringLiteral("Send a picture"), [c] {
-            QPointer<ChatController> guard(c);
-            detach(
-                [](QPointer<ChatController> controller) -> QCoro::Task<> {
-                    const auto camera = co_await showPictureChooser(kNoCamera);
-                    if (controller && camera) controller->launch(controller->pickPicture(*camera));
-                }(guard),
-                lcChatView(), QStringLiteral("choose a picture"));
-        });
+                                          QPointer<ChatController> guard(c);
+                                          detach(
+                                              [](QPointer<ChatController> controller) -> QCoro::Task<> {
+                                                  const auto camera = co_await showPictureChooser(kNoCamera);
+                                                  if (controller && camera)
+                                                      controller->launch(controller->pickPicture(*camera));
+                                              }(guard),
+                                              lcChatView(), QStringLiteral("choose a picture"));
+                                      });
         _picture->setObjectName(QStringLiteral("composerPicture"));
         _countdown = new QMLabel(QString(), [](const AppTheme& t) {
             return t.textTheme.labelLarge.withColor(chatcolors::secondary(t)).withTabularFigures();
@@ -251,14 +260,18 @@ public:
         auto* fieldRow = new QHBoxLayout(field);
         fieldRow->setContentsMargins(0, 0, 0, 0);
         fieldRow->addWidget(_input);
-        auto* inputRow = new QHBoxLayout;
+        // Closed (paused, muted, quiet hours...): the line above says why and there is nothing to type into.
+        _inputBox = new QWidget;
+        _inputBox->setObjectName(QStringLiteral("composerInputRow"));
+        auto* inputRow = new QHBoxLayout(_inputBox);
+        inputRow->setContentsMargins(0, 0, 0, 0);
         inputRow->setSpacing(4);
         inputRow->addWidget(_poll, 0, Qt::AlignBottom);
         inputRow->addWidget(_picture, 0, Qt::AlignBottom);
         inputRow->addWidget(field, 1);
         inputRow->addWidget(_countdown, 0, Qt::AlignBottom);
         inputRow->addWidget(_send, 0, Qt::AlignBottom);
-        open->addLayout(inputRow);
+        open->addWidget(_inputBox);
 
         // The field follows the controller's text; typing writes it back.
         QObject::connect(_input, &QPlainTextEdit::textChanged, this, [this] {
@@ -277,17 +290,18 @@ public:
             _input->moveCursor(QTextCursor::End);
             _applying = false;
         });
-        _c->caretRequest.changes(_c->lifetime(), [self = QPointer<Composer>(this)](const std::optional<int>& at) {
-            if (!self || !at) return;
-            QTimer::singleShot(0, self, [self, at] {
-                if (!self) return;
-                QTextCursor cursor = self->_input->textCursor();
-                cursor.setPosition(std::min(*at, int(self->_input->toPlainText().size())));
-                self->_applying = true;
-                self->_input->setTextCursor(cursor);
-                self->_applying = false;
+        _c->caretRequest.changes(
+            _c->lifetime(), [self = QPointer<Composer>(this)](const std::optional<int>& at) {
+                if (!self || !at) return;
+                QTimer::singleShot(0, self, [self, at] {
+                    if (!self) return;
+                    QTextCursor cursor = self->_input->textCursor();
+                    cursor.setPosition(std::min(*at, int(self->_input->toPlainText().size())));
+                    self->_applying = true;
+                    self->_input->setTextCursor(cursor);
+                    self->_applying = false;
+                });
             });
-        });
         _c->focusRequests.changes(_c->lifetime(), [self = QPointer<Composer>(this)](const int&) {
             if (self) self->_input->setFocus();
         });
@@ -306,6 +320,7 @@ public:
             _c->kind.value();
             _c->archived.value();
             const bool allowed = _c->picturesAllowed.value();
+            _inputBox->setVisible(!state.closed() || editing);
             _poll->setVisible(_c->canStartPoll() && !picture && !editing);
             _poll->setEnabled(!sending && state.mayPost());
             _picture->setVisible(allowed && !picture && !editing);
@@ -314,8 +329,8 @@ public:
             const int left = _c->slowSecondsLeft.value();
             _countdown->setVisible(slow);
             _countdown->setText(QString::number(left) + QStringLiteral(" s"));
-            _countdown->setAccessibleName(QStringLiteral("Slow mode: you can send again in ") + QString::number(left) +
-                                          QStringLiteral(" seconds"));
+            _countdown->setAccessibleName(QStringLiteral("Slow mode: you can send again in ") +
+                                                         QString::number(left) + QStringLiteral(" seconds"));
             _send->setBusy(sending);
             _send->setIcon(editing ? ChatIcon::tick : ChatIcon::send);
             _send->setToolTip(editing ? QStringLiteral("Save edit") : QStringLiteral("Send"));
@@ -340,21 +355,25 @@ private:
         auto* column = static_cast<QVBoxLayout*>(_status->layout());
         QLayoutItem* item;
         while ((item = column->takeAt(0))) {
-            if (item->widget()) item->widget()->deleteLater();
+            if (QWidget* gone = item->widget()) {
+                gone->hide();
+                gone->deleteLater();
+            }
             delete item;
         }
         if (state.closed() && state.message) column->addWidget(composerLine(state.mode, *state.message));
         if (!state.closed() && state.note) column->addWidget(composerLine(state.mode, *state.note));
         if (!oversight && !state.closed()) {
-            auto* hint = chatSmallLabel(kind == QLatin1String("DIRECT")
-                                            ? QStringLiteral("Only the two of you can see this conversation.")
-                                            : QStringLiteral("Tutors can't see this chat. Start a message with @tutor to ask one."));
+            auto* hint = chatSmallLabel(
+                kind == QLatin1String("DIRECT")
+                ? QStringLiteral("Only the two of you can see this conversation.")
+                : QStringLiteral("Tutors can't see this chat. Start a message with @tutor to ask one."));
             hint->setObjectName(QStringLiteral("composerHint"));
             column->addWidget(hint);
         }
         if (shownAs) {
             auto* line = chatSmallLabel(QStringLiteral("You are shown as ") + *shownAs +
-                                        QStringLiteral(" here — the school's setting."));
+                                                       QStringLiteral(" here — the school's setting."));
             line->setObjectName(QStringLiteral("chat-shown-as-here"));
             column->addWidget(line);
         }
@@ -363,10 +382,12 @@ private:
             box->setObjectName(QStringLiteral("composerEditing"));
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(0, 0, 0, 0);
-            row->addWidget(new QMIconView(QMIconKind::edit, 18, [](const AppTheme& t) { return t.colorScheme.primary; }));
+            row->addWidget(new QMIconView(QMIconKind::edit, 18,
+                                          [](const AppTheme& t) { return t.colorScheme.primary; }));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
-            texts->addWidget(new QMLabel(QStringLiteral("Editing message"), [](const AppTheme& t) { return t.textTheme.labelLarge; }));
+            texts->addWidget(new QMLabel(
+                QStringLiteral("Editing message"), [](const AppTheme& t) { return t.textTheme.labelLarge; }));
             texts->addWidget(chatSmallLabel(QStringLiteral("Who can read it stays as it was sent.")));
             row->addLayout(texts, 1);
             auto* cancel = new QMIconButton(QMIconKind::close, QStringLiteral("Cancel editing"));
@@ -380,9 +401,14 @@ private:
         }
         if (reply) {
             QPointer<ChatController> c(_c);
-            auto* quote = new ReplyQuote(_c->previewOf(*reply), {}, [c] {
-                if (c) c->cancelReply();
-            }, _c->replyReachesTutors() ? std::optional<QString>(QStringLiteral("Tutors will see your reply.")) : std::nullopt);
+            auto* quote = new ReplyQuote(
+                _c->previewOf(*reply), {},
+                [c] {
+                    if (c) c->cancelReply();
+                },
+                _c->replyReachesTutors()
+                ? std::optional<QString>(QStringLiteral("Tutors will see your reply."))
+                : std::nullopt);
             quote->setObjectName(QStringLiteral("composerReply"));
             column->addWidget(quote);
         }
@@ -426,7 +452,8 @@ private:
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(0, 0, 0, 0);
             if (tag.value_or(false)) {
-                row->addWidget(new ChatIconView(ChatIcon::shield, 18, [](const AppTheme& t) { return t.colorScheme.primary; }));
+                row->addWidget(new ChatIconView(ChatIcon::shield, 18,
+                                                [](const AppTheme& t) { return t.colorScheme.primary; }));
             } else {
                 row->addWidget(new QMIconView(QMIconKind::info, 18, chatcolors::secondary));
             }
@@ -440,7 +467,8 @@ private:
     {
         QPainter p(this);
         const AppTheme& t = activeTheme();
-        p.fillRect(rect(), t.colorScheme.surfaceContainerLow.isValid() ? t.colorScheme.surfaceContainerLow : t.colorScheme.surface);
+        p.fillRect(rect(), t.colorScheme.surfaceContainerLow.isValid() ? t.colorScheme.surfaceContainerLow
+                                                                       : t.colorScheme.surface);
         p.setPen(t.colorScheme.outlineVariant);
         p.drawLine(0, 0, width(), 0);
     }
@@ -448,6 +476,7 @@ private:
     ChatController* _c;
     QWidget* _archived;
     QWidget* _open;
+    QWidget* _inputBox;
     QWidget* _status;
     ComposerInput* _input;
     ChatIconButton* _poll;
@@ -501,17 +530,22 @@ void ChatView::build()
         const auto alias = c->directAlias.value();
         QLayoutItem* item;
         while ((item = titleSlotRow->takeAt(0))) {
-            if (item->widget()) item->widget()->deleteLater();
+            if (QWidget* gone = item->widget()) {
+                gone->hide();
+                gone->deleteLater();
+            }
             delete item;
         }
         if (kind == QLatin1String("DIRECT") && c->avatarsOn) {
-            titleSlotRow->addWidget(new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}));
+            titleSlotRow->addWidget(
+                new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}));
         }
-        auto* name = new PersonName(PersonNameInput{.name = title,
-                                                    .alias = kind == QLatin1String("DIRECT") ? alias : std::nullopt,
-                                                    .style = activeTheme().textTheme.titleLarge,
-                                                    .maxLines = 1,
-                                                    .overflow = PersonNameOverflow::ellipsis});
+        auto* name = themedPersonName(
+            PersonNameInput{.name = title,
+                            .alias = kind == QLatin1String("DIRECT") ? alias : std::nullopt,
+                            .maxLines = 1,
+                            .overflow = PersonNameOverflow::ellipsis},
+            [](const AppTheme& t) { return t.textTheme.titleLarge.withColor(t.colorScheme.onSurface); });
         name->setObjectName(QStringLiteral("chatTitle"));
         titleSlotRow->addWidget(name, 1);
     });
@@ -527,14 +561,16 @@ void ChatView::build()
     spinner->setObjectName(QStringLiteral("chatSpinner"));
     auto* spinnerLayout = new QVBoxLayout(spinnerBox);
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->launch(c->load()); });
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
+                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
     error->setObjectName(QStringLiteral("chatError"));
     bindText(error->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
     auto* empty = new QMEmptyState(QString(), QMIconKind::forum);
     empty->setObjectName(QStringLiteral("chatEmpty"));
     bindText(empty->messageLabel(), [c]() -> QString {
-        return c->kind() == QLatin1String("DIRECT") ? QStringLiteral("No messages yet. Say hello.")
-                                                    : QStringLiteral("No messages yet. Start the conversation.");
+        return c->kind() == QLatin1String("DIRECT")
+            ? QStringLiteral("No messages yet. Say hello.")
+            : QStringLiteral("No messages yet. Start the conversation.");
     });
     _rows = new ChatRowsView;
     _body->addWidget(spinnerBox);
@@ -547,13 +583,14 @@ void ChatView::build()
         if (c->messages().empty() && c->pending().empty()) return int(BodyPage::empty);
         return int(BodyPage::list);
     });
-    connect(_rows, &ChatRowsView::scrolled, this, [c](double offset, double max) { c->onScroll(offset, max); });
+    connect(_rows, &ChatRowsView::scrolled, this,
+            [c](double offset, double max) { c->onScroll(offset, max); });
     connect(_rows, &ChatRowsView::menuRequested, this, [this](int index) {
         const int pendingCount = int(_c->pending.peek().size());
         const int messageCount = int(_c->messages.peek().size());
         if (index < messageCount) {
-            if (auto* tile = qobject_cast<MessageTile*>(_rows->builtRow(QStringLiteral("m:") +
-                                                                        _c->messages.peek()[std::size_t(index)].id.value_or(QString()))))
+            if (auto* tile = qobject_cast<MessageTile*>(_rows->builtRow(
+                    QStringLiteral("m:") + _c->messages.peek()[std::size_t(index)].id.value_or(QString()))))
                 tile->openMenu();
         }
         Q_UNUSED(pendingCount);
@@ -577,7 +614,9 @@ void ChatView::build()
         banner,
         Grow{_body, 1},
         composer,
-    }.spacing(Space::none).attachTo(this);
+    }
+        .spacing(Space::none)
+        .attachTo(this);
 }
 
 void ChatView::syncRows()
@@ -595,7 +634,8 @@ void ChatView::syncRows()
     for (std::size_t m = 0; m < messages.size(); ++m) {
         const auto& message = messages[m];
         const bool first = m == 0 || messages[m - 1].authorId != message.authorId;
-        const QString key = message.id ? QStringLiteral("m:") + *message.id : QStringLiteral("s:") + QString::number(m);
+        const QString key =
+            message.id ? QStringLiteral("m:") + *message.id : QStringLiteral("s:") + QString::number(m);
         quint64 stamp = qm::api::hashValue(message) ^ (quint64(first) << 40) ^ context;
         if (message.id && selecting == message.id) stamp ^= 0x5e1ec7ull << 20;
         keys.push_back(key);

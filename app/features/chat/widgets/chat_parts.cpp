@@ -1,4 +1,5 @@
 #include "app/features/chat/widgets/chat_parts.h"
+#include "app/core/people/person_name.h"
 
 #include "app/core/chat/chat_attachment_service.h"
 #include "platform/state/async.h"
@@ -27,7 +28,10 @@ namespace qm {
 Q_LOGGING_CATEGORY(lcChatParts, "qm.chat.parts", QtWarningMsg)
 
 namespace chatcolors {
-QColor linkBlue(const AppTheme& theme) { return theme.isDark() ? QColor(0x6B, 0xA0, 0xF5) : QColor(0x2F, 0x6F, 0xED); }
+QColor linkBlue(const AppTheme& theme)
+{
+    return theme.isDark() ? QColor(0x6B, 0xA0, 0xF5) : QColor(0x2F, 0x6F, 0xED);
+}
 QColor secondary(const AppTheme& theme) { return QMTagColorsOf::secondaryText(theme); }
 } // namespace chatcolors
 
@@ -166,7 +170,8 @@ void paintChatIcon(QPainter& p, ChatIcon icon, const QRectF& rect, const QColor&
     p.restore();
 }
 
-ChatIconView::ChatIconView(ChatIcon icon, int size, std::function<QColor(const AppTheme&)> color, QWidget* parent)
+ChatIconView::ChatIconView(ChatIcon icon, int size, std::function<QColor(const AppTheme&)> color,
+                           QWidget* parent)
     : QWidget(parent), _icon(icon), _color(std::move(color))
 {
     setFixedSize(size, size);
@@ -192,7 +197,8 @@ void ChatIconView::paintEvent(QPaintEvent*)
     paintChatIcon(p, _icon, QRectF(rect()), _color ? _color(theme) : theme.colorScheme.onSurface);
 }
 
-ChatIconButton::ChatIconButton(ChatIcon icon, const QString& tooltip, std::function<void()> onPressed, QWidget* parent)
+ChatIconButton::ChatIconButton(ChatIcon icon, const QString& tooltip, std::function<void()> onPressed,
+                               QWidget* parent)
     : QWidget(parent), _icon(icon), _onPressed(std::move(onPressed))
 {
     setFixedSize(40, 40);
@@ -248,8 +254,8 @@ void ChatIconButton::mouseReleaseEvent(QMouseEvent* e)
 
 void ChatIconButton::keyPressEvent(QKeyEvent* e)
 {
-    if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && _onPressed &&
-        !_busy) {
+    if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        _onPressed && !_busy) {
         _onPressed();
         return;
     }
@@ -279,8 +285,8 @@ MessageBody::MessageBody(QString text, Options options, QWidget* parent)
     connect(&ThemeHost::instance(), &ThemeHost::textScaleChanged, this, [this] { rebuild(); });
 }
 
-void MessageBody::build(QTextDocument& doc, const std::vector<MessageSegment>& segments, const TextStyle& style,
-                        const QColor& link, bool tappableLinks, bool tappableMentions)
+void MessageBody::build(QTextDocument& doc, const std::vector<MessageSegment>& segments,
+                        const TextStyle& style, const QColor& link, bool tappableLinks, bool tappableMentions)
 {
     doc.clear();
     doc.setDefaultFont(style.font(ThemeHost::instance().textScale()));
@@ -318,7 +324,8 @@ void MessageBody::rebuild()
 {
     const AppTheme& theme = activeTheme();
     const TextStyle style = _options.style ? _options.style(theme) : theme.textTheme.bodyMedium;
-    build(_doc, _segments, style, chatcolors::linkBlue(theme), bool(_options.onLink), bool(_options.onPerson));
+    build(_doc, _segments, style, chatcolors::linkBlue(theme), bool(_options.onLink),
+          bool(_options.onPerson));
     updateGeometry();
     update();
 }
@@ -373,7 +380,8 @@ void MessageBody::mouseReleaseEvent(QMouseEvent* e)
     }
     const auto& s = _segments[std::size_t(*index)];
     if (s.kind == SegmentKind::link && _options.onLink && s.target) _options.onLink(*s.target);
-    if (s.kind == SegmentKind::mention && _options.onPerson && s.target) _options.onPerson(*s.target, s.text.mid(1));
+    if (s.kind == SegmentKind::mention && _options.onPerson && s.target)
+        _options.onPerson(*s.target, s.text.mid(1));
     e->accept();
 }
 
@@ -403,10 +411,11 @@ ReplyQuote::ReplyQuote(const qm::api::ReplyPreviewDto& reply, std::function<void
     }
     QLabel* quoted = nullptr;
     if (_hidden || deleted) {
-        quoted = chatSmallLabel(_hidden ? QStringLiteral("A message you can't see") : QStringLiteral("Message removed"),
-                                true);
+        quoted = chatSmallLabel(_hidden ? QStringLiteral("A message you can't see")
+                                        : QStringLiteral("Message removed"), true);
     } else {
-        quoted = new QMLabel(reply.excerpt.value_or(QString()), [](const AppTheme& t) { return t.textTheme.bodySmall; });
+        quoted = new QMLabel(reply.excerpt.value_or(QString()),
+                             [](const AppTheme& t) { return t.textTheme.bodySmall; });
         quoted->setTextFormat(Qt::PlainText);
         quoted->setWordWrap(true);
         quoted->setMaximumHeight(quoted->fontMetrics().lineSpacing() * 2 + 2);
@@ -550,7 +559,8 @@ void MessagePicture::mouseReleaseEvent(QMouseEvent* e)
     const QString description = _attachment.altText.value_or(QStringLiteral("Picture"));
     detach(
         [](QImage shown, QString text) -> QCoro::Task<> {
-            auto viewer = showDialog<bool>([shown, text](OverlayResult<bool>) { return pictureViewer(shown, text); });
+            auto viewer =
+                showDialog<bool>([shown, text](OverlayResult<bool>) { return pictureViewer(shown, text); });
             co_await std::move(viewer);
         }(image, description),
         lcChatParts(), QStringLiteral("show a picture full screen"));
@@ -579,8 +589,8 @@ protected:
         p.fillRect(rect(), Qt::black);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         QSizeF fit = QSizeF(_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio) * _zoom;
-        const QRectF target(QPointF(width() / 2.0, height() / 2.0) - QPointF(fit.width() / 2, fit.height() / 2) + _pan,
-                            fit);
+        const QRectF target(
+            QPointF(width() / 2.0, height() / 2.0) - QPointF(fit.width() / 2, fit.height() / 2) + _pan, fit);
         p.drawImage(target, _image);
     }
     void wheelEvent(QWheelEvent* e) override
@@ -617,9 +627,10 @@ ReceiptTicks::ReceiptTicks(const QString& receipt, QWidget* parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("receiptTicks"));
     setFixedSize(18, 14);
-    setAccessibleName(receipt == QLatin1String("READ")        ? QStringLiteral("Read")
-                      : receipt == QLatin1String("DELIVERED") ? QStringLiteral("Delivered")
-                                                              : QStringLiteral("Sent"));
+    setAccessibleName(receipt == QLatin1String("READ") ? QStringLiteral("Read")
+                                                       : receipt == QLatin1String("DELIVERED")
+                      ? QStringLiteral("Delivered")
+                      : QStringLiteral("Sent"));
 }
 
 void ReceiptTicks::paintEvent(QPaintEvent*)
@@ -630,6 +641,17 @@ void ReceiptTicks::paintEvent(QPaintEvent*)
     const bool both = read || _receipt == QLatin1String("DELIVERED");
     paintChatIcon(p, both ? ChatIcon::doubleTick : ChatIcon::tick, QRectF(2, 0, 14, 14),
                   read ? chatcolors::linkBlue(theme) : chatcolors::secondary(theme));
+}
+
+PersonName* themedPersonName(PersonNameInput input, std::function<TextStyle(const AppTheme&)> style)
+{
+    input.style = style(activeTheme());
+    auto* name = new PersonName(input);
+    watchTheme(name, [name, input, style]() mutable {
+        input.style = style(activeTheme());
+        name->setInput(input);
+    });
+    return name;
 }
 
 QLabel* chatSmallLabel(const QString& text, bool italic)
@@ -670,12 +692,13 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(12);
-        row->addWidget(new ChatIconView(ChatIcon::eye, 20, [](const AppTheme&) { return chatcolors::amber; }), 0,
-                       Qt::AlignTop);
+        row->addWidget(new ChatIconView(ChatIcon::eye, 20, [](const AppTheme&) { return chatcolors::amber; }),
+                       0, Qt::AlignTop);
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
-        column->addWidget(new QMLabel(QStringLiteral("Staff can read this chat"),
-                                      [](const AppTheme& t) { return t.textTheme.titleSmall; }));
+        column->addWidget(new QMLabel(QStringLiteral("Staff can read this chat"), [](const AppTheme& t) {
+            return t.textTheme.titleSmall;
+        }));
         auto* body = new QMLabel(text, [](const AppTheme& t) { return t.textTheme.bodySmall; });
         body->setWordWrap(true);
         column->addWidget(body);

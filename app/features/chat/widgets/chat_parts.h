@@ -35,14 +35,33 @@ QColor secondary(const AppTheme& theme);
 } // namespace chatcolors
 
 // Icons the kit does not draw.
-enum class ChatIcon { send, picture, camera, poll, reply, forward, eye, pause, megaphone, moon, mute, shield, archive,
-                      bin, textFields, at, tick, doubleTick };
+enum class ChatIcon {
+    send,
+    picture,
+    camera,
+    poll,
+    reply,
+    forward,
+    eye,
+    pause,
+    megaphone,
+    moon,
+    mute,
+    shield,
+    archive,
+    bin,
+    textFields,
+    at,
+    tick,
+    doubleTick
+};
 void paintChatIcon(QPainter& painter, ChatIcon icon, const QRectF& rect, const QColor& color);
 class ChatIconView : public QWidget
 {
     Q_OBJECT
 public:
-    ChatIconView(ChatIcon icon, int size, std::function<QColor(const AppTheme&)> color, QWidget* parent = nullptr);
+    ChatIconView(ChatIcon icon, int size, std::function<QColor(const AppTheme&)> color,
+                 QWidget* parent = nullptr);
     void setIcon(ChatIcon icon);
     void setColorOf(std::function<QColor(const AppTheme&)> color);
 
@@ -58,7 +77,8 @@ class ChatIconButton : public QWidget
 {
     Q_OBJECT
 public:
-    ChatIconButton(ChatIcon icon, const QString& tooltip, std::function<void()> onPressed, QWidget* parent = nullptr);
+    ChatIconButton(ChatIcon icon, const QString& tooltip, std::function<void()> onPressed,
+                   QWidget* parent = nullptr);
     void setIcon(ChatIcon icon);
     void setBusy(bool busy);
 
@@ -122,8 +142,8 @@ class ReplyQuote : public QWidget
 {
     Q_OBJECT
 public:
-    ReplyQuote(const qm::api::ReplyPreviewDto& reply, std::function<void()> onTap, std::function<void()> onCancel,
-               std::optional<QString> note, QWidget* parent = nullptr);
+    ReplyQuote(const qm::api::ReplyPreviewDto& reply, std::function<void()> onTap,
+               std::function<void()> onCancel, std::optional<QString> note, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -139,8 +159,8 @@ class MessagePicture : public QWidget
 {
     Q_OBJECT
 public:
-    MessagePicture(QString channelId, qm::api::AttachmentDto attachment, std::shared_ptr<ChatAttachmentService> pictures,
-                   QWidget* parent = nullptr);
+    MessagePicture(QString channelId, qm::api::AttachmentDto attachment,
+                   std::shared_ptr<ChatAttachmentService> pictures, QWidget* parent = nullptr);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -180,5 +200,8 @@ QWidget* forwardedLabel();
 QWidget* oversightBanner();
 // A small secondary label.
 QLabel* chatSmallLabel(const QString& text, bool italic = false);
+// A person's name whose text style is taken from the theme again whenever it changes.
+class PersonName* themedPersonName(struct PersonNameInput input,
+                                   std::function<TextStyle(const AppTheme&)> style);
 
 } // namespace qm

@@ -27,13 +27,15 @@ namespace {
 class ForwardSheet : public QWidget
 {
 public:
-    ForwardSheet(std::vector<qm::api::ChannelSummaryDto> targets, OverlayResult<std::vector<qm::api::ChannelSummaryDto>> done)
+    ForwardSheet(std::vector<qm::api::ChannelSummaryDto> targets,
+                 OverlayResult<std::vector<qm::api::ChannelSummaryDto>> done)
         : _targets(std::move(targets)), _done(done)
     {
         setObjectName(QStringLiteral("forwardSheet"));
         auto* column = new QVBoxLayout(this);
         column->setSpacing(8);
-        column->addWidget(new QMLabel(QStringLiteral("Forward to…"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
+        column->addWidget(new QMLabel(
+            QStringLiteral("Forward to…"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
         if (_targets.empty()) {
             column->addWidget(chatSmallLabel(QStringLiteral("You have no other conversations yet.")));
         } else {
@@ -44,8 +46,9 @@ public:
                 const auto& t = _targets[std::size_t(i)];
                 auto* box = new QCheckBox(t.title.value_or(QStringLiteral("Conversation")));
                 box->setObjectName(QStringLiteral("forwardTarget"));
-                box->setIcon(makeIcon(t.kind == QStringLiteral("DIRECT") ? QMIconKind::person : QMIconKind::groups,
-                                      chatcolors::secondary(activeTheme()), 20));
+                box->setIcon(
+                    makeIcon(t.kind == QStringLiteral("DIRECT") ? QMIconKind::person : QMIconKind::groups,
+                                                      chatcolors::secondary(activeTheme()), 20));
                 connect(box, &QCheckBox::clicked, this, [this, i] { toggle(i); });
                 _boxes.push_back(box);
                 rows->addWidget(box);
@@ -128,7 +131,8 @@ public:
         };
         row->addWidget(new ChatIconView(icon, 20, color));
         auto* text = new QMLabel(label, [dangerous](const AppTheme& t) {
-            return dangerous ? t.textTheme.bodyLarge.withColor(chatcolors::failureRed) : t.textTheme.bodyLarge;
+            return dangerous ? t.textTheme.bodyLarge.withColor(chatcolors::failureRed)
+                             : t.textTheme.bodyLarge;
         });
         text->setTextFormat(Qt::PlainText);
         row->addWidget(text, 1);
@@ -141,7 +145,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && _onTap) {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) &&
+            _onTap) {
             _onTap();
             return;
         }
@@ -162,9 +167,9 @@ private:
 
 ChatIcon iconOfAction(int action)
 {
-    static const ChatIcon icons[] = {ChatIcon::textFields, ChatIcon::reply, ChatIcon::textFields, ChatIcon::forward,
-                                     ChatIcon::textFields, ChatIcon::bin,   ChatIcon::shield,     ChatIcon::at,
-                                     ChatIcon::mute};
+    static const ChatIcon icons[] = {ChatIcon::textFields, ChatIcon::reply,      ChatIcon::textFields,
+                                     ChatIcon::forward,    ChatIcon::textFields, ChatIcon::bin,
+                                     ChatIcon::shield,     ChatIcon::at,         ChatIcon::mute};
     return action >= 0 && action < 9 ? icons[action] : ChatIcon::textFields;
 }
 
@@ -186,7 +191,8 @@ QCoro::Task<std::optional<bool>> showPictureChooser(std::optional<QString> camer
         box->setObjectName(QStringLiteral("pictureChooser"));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 8, 0, 8);
-        auto* camera = new SheetRow(ChatIcon::camera, QStringLiteral("Take a photo"), false, [done] { done.finish(true); });
+        auto* camera = new SheetRow(ChatIcon::camera, QStringLiteral("Take a photo"), false,
+                                                                     [done] { done.finish(true); });
         camera->setObjectName(QStringLiteral("pickCamera"));
         column->addWidget(camera);
         if (cameraReason) {
@@ -196,7 +202,8 @@ QCoro::Task<std::optional<bool>> showPictureChooser(std::optional<QString> camer
             why->setContentsMargins(48, 0, 16, 4);
             column->addWidget(why);
         }
-        auto* file = new SheetRow(ChatIcon::picture, QStringLiteral("Choose a picture"), false, [done] { done.finish(false); });
+        auto* file = new SheetRow(ChatIcon::picture, QStringLiteral("Choose a picture"), false,
+                                                                    [done] { done.finish(false); });
         file->setObjectName(QStringLiteral("pickFile"));
         column->addWidget(file);
         return box;
@@ -214,7 +221,8 @@ QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries)
         column->setSpacing(0);
         for (const auto& entry : entries) {
             const int action = entry.action;
-            auto* row = new SheetRow(iconOfAction(action), entry.label, entry.dangerous, [done, action] { done.finish(action); });
+            auto* row = new SheetRow(iconOfAction(action), entry.label, entry.dangerous,
+                                     [done, action] { done.finish(action); });
             row->setObjectName(QStringLiteral("menu-") + QString::number(action));
             column->addWidget(row);
         }

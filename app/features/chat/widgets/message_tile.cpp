@@ -55,14 +55,16 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const AppTheme& t = activeTheme();
-        QColor color = _mine ? (t.colorScheme.primaryContainer.isValid() ? t.colorScheme.primaryContainer
-                                                                          : t.colorScheme.primary)
-                             : (t.colorScheme.surfaceContainerHighest.isValid() ? t.colorScheme.surfaceContainerHighest
-                                                                                : t.colorScheme.surface);
+        QColor color =
+            _mine ? (t.colorScheme.primaryContainer.isValid() ? t.colorScheme.primaryContainer
+                                                              : t.colorScheme.primary)
+                  : (t.colorScheme.surfaceContainerHighest.isValid() ? t.colorScheme.surfaceContainerHighest
+                                                                     : t.colorScheme.surface);
         if (_highlighted && _highlighted()) {
             QColor over = t.colorScheme.primary;
             const qreal a = 0.2;
-            color = QColor::fromRgbF(color.redF() * (1 - a) + over.redF() * a, color.greenF() * (1 - a) + over.greenF() * a,
+            color = QColor::fromRgbF(color.redF() * (1 - a) + over.redF() * a,
+                                     color.greenF() * (1 - a) + over.greenF() * a,
                                      color.blueF() * (1 - a) + over.blueF() * a);
         }
         color.setAlphaF(_fill);
@@ -138,7 +140,8 @@ private:
 
 QLabel* footerText(const QString& text)
 {
-    auto* label = new QMLabel(text, [](const AppTheme& t) { return t.textTheme.labelSmall.withColor(chatcolors::secondary(t)); });
+    auto* label = new QMLabel(
+        text, [](const AppTheme& t) { return t.textTheme.labelSmall.withColor(chatcolors::secondary(t)); });
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -147,7 +150,10 @@ void clearLayout(QLayout* layout)
 {
     QLayoutItem* item;
     while ((item = layout->takeAt(0))) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
         if (item->layout()) clearLayout(item->layout());
         delete item;
     }
@@ -157,7 +163,8 @@ void clearLayout(QLayout* layout)
 
 QString messageClock(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm")); }
 
-MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun, QWidget* parent)
+MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun,
+                         QWidget* parent)
     : QWidget(parent), _c(controller), _message(std::move(message))
 {
     setObjectName(QStringLiteral("messageTile"));
@@ -174,11 +181,11 @@ MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message
     content->setContentsMargins(kPad, 8, kPad, 6);
     content->setSpacing(2);
     if (!_mine && !direct) {
-        auto* author = new PersonName(PersonNameInput{.name = _message.authorName,
-                                                      .alias = _message.authorAlias,
-                                                      .style = activeTheme().textTheme.labelMedium,
-                                                      .fallback = QStringLiteral("Someone"),
-                                                      .maxLines = 1});
+        auto* author = themedPersonName(PersonNameInput{
+            .name = _message.authorName,
+            .alias = _message.authorAlias,
+            .fallback = QStringLiteral("Someone"), .maxLines = 1},
+            [](const AppTheme& t) { return t.textTheme.labelMedium.withColor(t.colorScheme.onSurface); });
         author->setObjectName(QStringLiteral("messageAuthor"));
         content->addWidget(author);
     }
@@ -242,7 +249,8 @@ MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message
         time->setObjectName(QStringLiteral("messageTime"));
         footer->addWidget(time);
     }
-    if (_mine && !deleted && _message.receipt) footer->addWidget(new ReceiptTicks(_c->shownReceipt(*_message.receipt)));
+    if (_mine && !deleted && _message.receipt)
+        footer->addWidget(new ReceiptTicks(_c->shownReceipt(*_message.receipt)));
     if (_c->isVisibleToStaff(_message)) {
         footer->addWidget(new ChatIconView(ChatIcon::eye, 12, chatcolors::secondary));
         footer->addWidget(footerText(QStringLiteral("Tutors can see this")));
@@ -259,7 +267,8 @@ MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message
         auto* column = new QVBoxLayout(_avatarColumn);
         column->setContentsMargins(0, 0, 8, 0);
         if (firstOfRun) {
-            auto* avatar = new PersonAvatar(PersonAvatarInput{.name = _message.authorName, .avatar = _message.authorAvatar, .size = 32});
+            auto* avatar = new PersonAvatar(
+                PersonAvatarInput{.name = _message.authorName, .avatar = _message.authorAvatar, .size = 32});
             avatar->setObjectName(QStringLiteral("messageAvatar"));
             column->addWidget(avatar);
         }
@@ -393,19 +402,34 @@ QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto mes
         MenuEntry entry;
         entry.action = int(action);
         switch (action) {
-        case MessageAction::copy: entry.label = QStringLiteral("Copy"); break;
-        case MessageAction::reply: entry.label = QStringLiteral("Reply"); break;
-        case MessageAction::edit: entry.label = QStringLiteral("Edit"); break;
-        case MessageAction::forward: entry.label = QStringLiteral("Forward"); break;
-        case MessageAction::selectText: entry.label = QStringLiteral("Select text"); break;
+        case MessageAction::copy:
+            entry.label = QStringLiteral("Copy");
+            break;
+        case MessageAction::reply:
+            entry.label = QStringLiteral("Reply");
+            break;
+        case MessageAction::edit:
+            entry.label = QStringLiteral("Edit");
+            break;
+        case MessageAction::forward:
+            entry.label = QStringLiteral("Forward");
+            break;
+        case MessageAction::selectText:
+            entry.label = QStringLiteral("Select text");
+            break;
         case MessageAction::remove:
             entry.label = QStringLiteral("Delete");
             entry.dangerous = true;
             break;
-        case MessageAction::report: entry.label = QStringLiteral("Report"); break;
-        case MessageAction::reportName: entry.label = QStringLiteral("Report name"); break;
+        case MessageAction::report:
+            entry.label = QStringLiteral("Report");
+            break;
+        case MessageAction::reportName:
+            entry.label = QStringLiteral("Report name");
+            break;
         case MessageAction::block:
-            entry.label = QStringLiteral("Block ") + message.authorName.value_or(QStringLiteral("this person"));
+            entry.label =
+                QStringLiteral("Block ") + message.authorName.value_or(QStringLiteral("this person"));
             break;
         }
         entries.push_back(entry);
@@ -434,9 +458,8 @@ QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto mes
         c->selectText(message);
         break;
     case MessageAction::remove: {
-        auto ask = showConfirmDialog(ConfirmDialogRequest{
-            QStringLiteral("Delete this message?"), QStringLiteral("Everyone here will see that a message was removed."),
-            QStringLiteral("Cancel"), QStringLiteral("Delete")});
+        auto ask = showConfirmDialog(ConfirmDialogRequest{QStringLiteral("Delete this message?"), QStringLiteral("Everyone here will see that a message was removed."),
+                                                    QStringLiteral("Cancel"), QStringLiteral("Delete")});
         const auto sure = co_await std::move(ask);
         if (c && sure && *sure) c->launch(c->deleteMessage(message));
         break;
@@ -447,7 +470,8 @@ QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto mes
         break;
     }
     case MessageAction::reportName: {
-        const auto choice = co_await showReportReasonSheet(QStringLiteral("Report ") + author + QStringLiteral("'s name"));
+        const auto choice =
+            co_await showReportReasonSheet(QStringLiteral("Report ") + author + QStringLiteral("'s name"));
         if (c && choice) c->launch(c->reportName(message, choice->reason, choice->note));
         break;
     }
@@ -474,7 +498,8 @@ PendingTile::PendingTile(ChatController* controller, OutboxMessage row, QWidget*
     if (quote) content->addWidget(new ReplyQuote(*quote, {}, {}, std::nullopt));
     content->addWidget(new MessageBody(_row.body, MessageBody::Options{}));
     if (held) {
-        auto* reason = new QMLabel(*held, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::failureRed); });
+        auto* reason = new QMLabel(
+            *held, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::failureRed); });
         reason->setObjectName(QStringLiteral("held-reason"));
         reason->setTextFormat(Qt::PlainText);
         reason->setWordWrap(true);
@@ -482,11 +507,13 @@ PendingTile::PendingTile(ChatController* controller, OutboxMessage row, QWidget*
     }
     auto* status = new QHBoxLayout;
     status->addStretch();
-    QWidget* icon = failedNow ? static_cast<QWidget*>(new QMIconView(QMIconKind::errorOutline, 14,
-                                                                     [](const AppTheme&) { return chatcolors::failureRed; }))
-                              : new QMIconView(QMIconKind::clock, 14, chatcolors::secondary);
+    QWidget* icon =
+        failedNow ? static_cast<QWidget*>(new QMIconView(
+                        QMIconKind::errorOutline, 14, [](const AppTheme&) { return chatcolors::failureRed; }))
+                  : new QMIconView(QMIconKind::clock, 14, chatcolors::secondary);
     icon->setObjectName(QStringLiteral("pendingStatus"));
-    icon->setAccessibleName(failedNow ? QStringLiteral("Not sent. Tap to try again") : QStringLiteral("Waiting to send"));
+    icon->setAccessibleName(failedNow ? QStringLiteral("Not sent. Tap to try again")
+                                      : QStringLiteral("Waiting to send"));
     status->addWidget(icon);
     content->addLayout(status);
     auto* line = new QHBoxLayout(this);
@@ -515,8 +542,9 @@ void PendingTile::contextMenuEvent(QContextMenuEvent*)
     detach(
         [](QPointer<ChatController> controller, OutboxMessage r) -> QCoro::Task<> {
             auto ask = showConfirmDialog(ConfirmDialogRequest{
-                QStringLiteral("Discard this message?"), QStringLiteral("It has not been sent. Discarding removes it for good."),
-                QStringLiteral("Keep"), QStringLiteral("Discard")});
+                QStringLiteral("Discard this message?"),
+                               QStringLiteral("It has not been sent. Discarding removes it for good."),
+                                              QStringLiteral("Keep"), QStringLiteral("Discard")});
             const auto sure = co_await std::move(ask);
             if (controller && sure && *sure) controller->launch(controller->discardPending(r));
         }(c, row),

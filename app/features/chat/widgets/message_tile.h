@@ -21,7 +21,8 @@ public:
     static constexpr int kSwipeMax = 88;
     static constexpr int kSwipeArm = 64;
 
-    MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun, QWidget* parent = nullptr);
+    MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun,
+                QWidget* parent = nullptr);
     const qm::api::MessageDto& message() const { return _message; }
     bool interactive() const;
     bool highlighted() const { return _highlighted; }

@@ -1,10 +1,10 @@
 #include "app/features/chat/widgets/poll_card.h"
 
+#include "app/core/screen/bind.h"
+#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/chat/controllers/chat_controller.h"
 #include "app/features/chat/poll_draft.h"
 #include "app/features/chat/widgets/chat_parts.h"
-#include "app/core/screen/bind.h"
-#include "app/core/widgets/confirm_dialog.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/overlays.h"
@@ -38,9 +38,13 @@ bool pollFlag(const std::optional<bool>& b) { return b.value_or(false); }
 class OptionRow : public QWidget
 {
 public:
-    OptionRow(QString label, bool chosen, bool multiple, std::optional<qint64> count, qint64 total, bool enabled,
-              std::function<void()> onTap)
-        : _label(std::move(label)), _chosen(chosen), _multiple(multiple), _count(count), _total(total),
+    OptionRow(QString label, bool chosen, bool multiple, std::optional<qint64> count, qint64 total,
+              bool enabled, std::function<void()> onTap)
+        : _label(std::move(label)),
+          _chosen(chosen),
+          _multiple(multiple),
+          _count(count),
+          _total(total),
           _onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("pollOption"));
@@ -79,11 +83,13 @@ protected:
         p.setPen(t.colorScheme.onSurface);
         p.setFont(t.textTheme.bodyMedium.font(ThemeHost::instance().textScale()));
         const QRectF text(36, 0, width() - 36 - 48, height());
-        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(_label, Qt::ElideRight, int(text.width())));
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(_label, Qt::ElideRight, int(text.width())));
         if (_count) {
             QFont f = t.textTheme.labelLarge.withTabularFigures().font(ThemeHost::instance().textScale());
             p.setFont(f);
-            p.drawText(QRectF(width() - 44, 0, 36, height()), Qt::AlignVCenter | Qt::AlignRight, QString::number(*_count));
+            p.drawText(QRectF(width() - 44, 0, 36, height()), Qt::AlignVCenter | Qt::AlignRight,
+                       QString::number(*_count));
         }
     }
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -105,8 +111,8 @@ QCoro::Task<> confirmClose(ChatController* controller, QString messageId)
     QPointer<ChatController> guard(controller);
     auto ask = showConfirmDialog(ConfirmDialogRequest{
         QStringLiteral("Close this poll?"),
-        QStringLiteral("Nobody can vote after it closes, and everyone can see the result."), QStringLiteral("Cancel"),
-        QStringLiteral("Close poll")});
+                       QStringLiteral("Nobody can vote after it closes, and everyone can see the result."),
+                                      QStringLiteral("Cancel"), QStringLiteral("Close poll")});
     const auto sure = co_await std::move(ask);
     if (sure && *sure && guard) guard->launch(guard->closePoll(messageId));
 }
@@ -115,8 +121,10 @@ QCoro::Task<> confirmClose(ChatController* controller, QString messageId)
 
 QString pollHeadLine(bool anonymous, bool multipleChoice)
 {
-    return QStringLiteral("Poll · ") + (anonymous ? QStringLiteral("Anonymous") : QStringLiteral("Names shown")) +
-           QStringLiteral(" · ") + (multipleChoice ? QStringLiteral("Choose any") : QStringLiteral("Choose one"));
+    return QStringLiteral("Poll · ") +
+                          (anonymous ? QStringLiteral("Anonymous") : QStringLiteral("Names shown")) +
+                           QStringLiteral(" · ") + (multipleChoice ? QStringLiteral("Choose any")
+                                                                   : QStringLiteral("Choose one"));
 }
 
 QString pollFooterText(const std::optional<qm::api::PollDto>& full, const std::optional<QDateTime>& closesAt,
@@ -124,13 +132,14 @@ QString pollFooterText(const std::optional<qm::api::PollDto>& full, const std::o
 {
     if (!full) return QStringLiteral("Tap an option to load the poll");
     QStringList parts;
-    parts << QString::number(full->votersCount.value_or(0)) + QStringLiteral(" of ") +
-                 QString::number(full->electorateSize.value_or(0)) + QStringLiteral(" have voted");
+    parts << QString::number(full->votersCount.value_or(0)) +
+                 QStringLiteral(" of ") + QString::number(full->electorateSize.value_or(0)) +
+                                QStringLiteral(" have voted");
     if (closed) {
         parts << QStringLiteral("Closed");
     } else if (closesAt) {
         parts << QStringLiteral("Closes ") +
-                     QLocale(QLocale::English).toString(closesAt->toLocalTime(), QStringLiteral("ddd d MMM, HH:mm"));
+            QLocale(QLocale::English).toString(closesAt->toLocalTime(), QStringLiteral("ddd d MMM, HH:mm"));
     }
     if (!closed && !pollFlag(full->resultsVisible)) parts << QStringLiteral("Vote to see the result");
     return parts.join(QStringLiteral(" · "));
@@ -160,14 +169,12 @@ PollCard::PollCard(ChatController* controller, qm::api::MessageDto message, QWid
 
 void PollCard::rebuild()
 {
-    if (_body->layout()) {
-        QLayoutItem* item;
-        while ((item = _body->layout()->takeAt(0))) {
-            if (item->widget()) item->widget()->deleteLater();
-            delete item;
-        }
-        delete _body->layout();
+    // Every widget of the last drawing goes, also those in nested rows (the footer's).
+    for (QWidget* old : _body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
     }
+    delete _body->layout();
     auto* column = new QVBoxLayout(_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -177,9 +184,10 @@ void PollCard::rebuild()
         if (auto found = polls.find(*_message.id); found != polls.end()) full = found->second;
     }
     const auto& summary = _message.poll;
-    const bool multiple = full && full->multipleChoice ? *full->multipleChoice
-                                                       : (summary && pollFlag(summary->multipleChoice));
-    const bool anonymous = full && full->anonymous ? *full->anonymous : (summary && pollFlag(summary->anonymous));
+    const bool multiple =
+        full && full->multipleChoice ? *full->multipleChoice : (summary && pollFlag(summary->multipleChoice));
+    const bool anonymous =
+        full && full->anonymous ? *full->anonymous : (summary && pollFlag(summary->anonymous));
     const bool closed = full && full->status == qm::api::PollDtoStatusEnum::CLOSED;
     const bool results = full && pollFlag(full->resultsVisible);
     const auto chosen = full ? full->myOptionIds.value_or(std::vector<QString>{}) : std::vector<QString>{};
@@ -187,15 +195,17 @@ void PollCard::rebuild()
 
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
-    head->addWidget(new ChatIconView(ChatIcon::poll, 16, [](const AppTheme& t) { return t.colorScheme.primary; }));
-    auto* headText = new QMLabel(pollHeadLine(anonymous, multiple),
-                                 [](const AppTheme& t) { return t.textTheme.labelMedium.withColor(t.colorScheme.primary); });
+    head->addWidget(
+        new ChatIconView(ChatIcon::poll, 16, [](const AppTheme& t) { return t.colorScheme.primary; }));
+    auto* headText = new QMLabel(pollHeadLine(anonymous, multiple), [](const AppTheme& t) {
+        return t.textTheme.labelMedium.withColor(t.colorScheme.primary);
+    });
     headText->setObjectName(QStringLiteral("pollHead"));
     head->addWidget(headText);
     head->addStretch();
     column->addLayout(head);
     const QString question = _message.body && !_message.body->isEmpty() ? *_message.body
-                             : full && full->question                  ? *full->question
+                             : full && full->question                   ? *full->question
                                                                         : QString();
     auto* q = new QMLabel(question, [](const AppTheme& t) { return t.textTheme.titleSmall; });
     q->setTextFormat(Qt::PlainText);
@@ -205,23 +215,25 @@ void PollCard::rebuild()
     const std::optional<QString> messageId = _message.id;
     if (full && full->options) {
         for (const auto& option : *full->options) {
-            const bool isChosen = option.id && std::find(chosen.begin(), chosen.end(), *option.id) != chosen.end();
+            const bool isChosen =
+                option.id && std::find(chosen.begin(), chosen.end(), *option.id) != chosen.end();
             const bool enabled = pollFlag(full->canVote) && messageId && option.id;
             const QString optionId = option.id.value_or(QString());
             column->addWidget(new OptionRow(option.label.value_or(QString()), isChosen, multiple,
-                                            results ? option.votes : std::nullopt, total, enabled, [c, messageId, optionId] {
+                                            results ? option.votes : std::nullopt, total, enabled,
+                                            [c, messageId, optionId] {
                                                 if (c) c->launch(c->toggleOption(*messageId, optionId));
                                             }));
         }
     } else if (summary && summary->options) {
         for (const auto& option : *summary->options)
-            column->addWidget(new OptionRow(option.label.value_or(QString()), false, multiple, std::nullopt, 0,
-                                            bool(messageId), [c, messageId] {
+            column->addWidget(new OptionRow(option.label.value_or(QString()), false, multiple, std::nullopt,
+                                            0, bool(messageId), [c, messageId] {
                                                 if (c) c->launch(c->loadPoll(*messageId, true));
                                             }));
     }
     const std::optional<QDateTime> closesAt =
-        full && full->closesAt ? std::optional(full->closesAt->toQDateTime())
+        full && full->closesAt         ? std::optional(full->closesAt->toQDateTime())
         : summary && summary->closesAt ? std::optional(summary->closesAt->toQDateTime())
                                        : std::nullopt;
     auto* footer = new QHBoxLayout;
@@ -231,18 +243,24 @@ void PollCard::rebuild()
     footer->addWidget(footerText, 1);
     if (full && results && !anonymous && total >= 1) {
         const qm::api::PollDto shown = *full;
-        auto* votes = new QMButton(QStringLiteral("See votes"), [shown] {
-            detach(showVoters(shown), lcChatPolls(), QStringLiteral("show a poll's voters"));
-        }, QMButtonVariant::text);
+        auto* votes = new QMButton(
+            QStringLiteral("See votes"),
+                [shown] { detach(showVoters(shown), lcChatPolls(), QStringLiteral("show a poll's voters")); },
+                QMButtonVariant::text);
         votes->setObjectName(QStringLiteral("pollSeeVotes"));
         votes->setCompact(true);
         footer->addWidget(votes);
     }
     if (full && pollFlag(full->canClose) && messageId) {
         const QString id = *messageId;
-        auto* close = new QMButton(QStringLiteral("Close poll"), [c, id] {
-            if (c) detach(confirmClose(c.data(), id), lcChatPolls(), QStringLiteral("close a poll"));
-        }, QMButtonVariant::text);
+        auto* close = new QMButton(
+            QStringLiteral("Close poll"),
+                           [c, id] {
+                               if (c)
+                                   detach(confirmClose(c.data(), id), lcChatPolls(),
+                                          QStringLiteral("close a poll"));
+                           },
+                           QMButtonVariant::text);
         close->setObjectName(QStringLiteral("pollClose"));
         close->setCompact(true);
         footer->addWidget(close);
@@ -258,22 +276,25 @@ QCoro::Task<> showVoters(qm::api::PollDto poll)
         content->setObjectName(QStringLiteral("pollVotersSheet"));
         auto* column = new QVBoxLayout(content);
         column->setSpacing(4);
-        auto* title = new QMLabel(poll.question.value_or(QStringLiteral("Poll")),
-                                  [](const AppTheme& t) { return t.textTheme.titleMedium; });
+        auto* title = new QMLabel(poll.question.value_or(QStringLiteral("Poll")), [](const AppTheme& t) {
+            return t.textTheme.titleMedium;
+        });
         title->setWordWrap(true);
         column->addWidget(title);
         for (const auto& option : poll.options.value_or(std::vector<qm::api::PollOptionDto>{})) {
             const qint64 votes = option.votes.value_or(0);
-            column->addWidget(new QMLabel(option.label.value_or(QString()) + QStringLiteral(" · ") +
-                                              (votes == 1 ? QStringLiteral("1 vote")
-                                                          : QString::number(votes) + QStringLiteral(" votes")),
-                                          [](const AppTheme& t) { return t.textTheme.labelLarge; }));
+            column->addWidget(new QMLabel(
+                option.label.value_or(QString()) +
+                QStringLiteral(" · ") + (votes == 1
+                              ? QStringLiteral("1 vote") : QString::number(votes) + QStringLiteral(" votes")),
+                              [](const AppTheme& t) { return t.textTheme.labelLarge; }));
             QStringList names;
             for (const auto& voter : option.voters.value_or(std::vector<qm::api::ChatMemberDto>{}))
                 names << voter.name.value_or(QStringLiteral("Someone"));
-            QLabel* line = names.isEmpty() ? chatSmallLabel(QStringLiteral("Nobody yet"))
-                                           : new QMLabel(names.join(QStringLiteral(", ")),
-                                                         [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+            QLabel* line = names.isEmpty()
+                ? chatSmallLabel(QStringLiteral("Nobody yet"))
+                : new QMLabel(names.join(QStringLiteral(", ")),
+                                         [](const AppTheme& t) { return t.textTheme.bodyMedium; });
             line->setWordWrap(true);
             line->setTextFormat(Qt::PlainText);
             column->addWidget(line);
@@ -298,20 +319,26 @@ public:
         setObjectName(QStringLiteral("startPollSheet"));
         auto* column = new QVBoxLayout(this);
         column->setSpacing(8);
-        column->addWidget(new QMLabel(QStringLiteral("Start a poll"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
+        column->addWidget(new QMLabel(
+            QStringLiteral("Start a poll"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
         if (!controller->oversight.peek())
-            column->addWidget(chatSmallLabel(QStringLiteral("Tutors can't see this poll unless the question starts with @tutor.")));
-        _question = new QMTextField(QStringLiteral("Question"), QStringLiteral("Which day for the revision class?"));
+            column->addWidget(chatSmallLabel(
+                QStringLiteral("Tutors can't see this poll unless the question starts with @tutor.")));
+        _question =
+            new QMTextField(QStringLiteral("Question"), QStringLiteral("Which day for the revision class?"));
         _question->setObjectName(QStringLiteral("poll-question"));
         _question->lineEdit()->setMaxLength(300);
         column->addWidget(_question);
         _options = new QVBoxLayout;
         _options->setSpacing(4);
         column->addLayout(_options);
-        _add = new QMButton(QStringLiteral("Add an option"), [this] {
-            _texts.push_back(QString());
-            rebuildOptions();
-        }, QMButtonVariant::text);
+        _add = new QMButton(
+            QStringLiteral("Add an option"),
+                           [this] {
+                               _texts.push_back(QString());
+                               rebuildOptions();
+                           },
+                           QMButtonVariant::text);
         _add->setIconKind(QMIconKind::add);
         _add->setObjectName(QStringLiteral("pollAddOption"));
         column->addWidget(_add, 0, Qt::AlignLeft);
@@ -331,12 +358,15 @@ public:
         for (const auto& choice : pollClosingChoices())
             _closes->addItem(choice.label);
         auto* closesRow = new QHBoxLayout;
-        closesRow->addWidget(new QMLabel(QStringLiteral("Closes"), [](const AppTheme& t) { return t.textTheme.labelLarge; }));
+        closesRow->addWidget(
+            new QMLabel(QStringLiteral("Closes"), [](const AppTheme& t) { return t.textTheme.labelLarge; }));
         closesRow->addWidget(_closes, 1);
         column->addLayout(closesRow);
         column->addWidget(chatSmallLabel(QStringLiteral(
             "Results show to each person once they have voted, so early votes do not steer later ones.")));
-        _problem = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::failureRed); });
+        _problem = new QMLabel(QString(), [](const AppTheme& t) {
+            return t.textTheme.bodySmall.withColor(chatcolors::failureRed);
+        });
         _problem->setObjectName(QStringLiteral("pollProblem"));
         _problem->setWordWrap(true);
         _problem->hide();
@@ -352,15 +382,19 @@ public:
 private:
     void noteAnonymous()
     {
-        _anonymousNote->setText(_anonymous->isChecked()
-                                    ? QStringLiteral("Nobody can see who chose what — not you, and not the tutors.")
-                                    : QStringLiteral("Everyone can see who chose what once they have voted."));
+        _anonymousNote->setText(
+            _anonymous->isChecked()
+            ? QStringLiteral("Nobody can see who chose what — not you, and not the tutors.")
+            : QStringLiteral("Everyone can see who chose what once they have voted."));
     }
     void rebuildOptions()
     {
         QLayoutItem* item;
         while ((item = _options->takeAt(0))) {
-            if (item->widget()) item->widget()->deleteLater();
+            if (QWidget* gone = item->widget()) {
+                gone->hide();
+                gone->deleteLater();
+            }
             if (item->layout()) {
                 QLayoutItem* inner;
                 while ((inner = item->layout()->takeAt(0))) {
@@ -380,10 +414,13 @@ private:
                     [this, i](const QString& text) { _texts[std::size_t(i)] = text; });
             row->addWidget(field, 1);
             if (_texts.size() > 2) {
-                auto* remove = new QMButton(QString(), [this, i] {
-                    _texts.erase(_texts.begin() + i);
-                    QTimer::singleShot(0, this, [this] { rebuildOptions(); });
-                }, QMButtonVariant::text);
+                auto* remove = new QMButton(
+                    QString(),
+                    [this, i] {
+                        _texts.erase(_texts.begin() + i);
+                        QTimer::singleShot(0, this, [this] { rebuildOptions(); });
+                    },
+                    QMButtonVariant::text);
                 remove->setIconKind(QMIconKind::close);
                 remove->setToolTip(QStringLiteral("Remove option ") + QString::number(i + 1));
                 remove->setObjectName(QStringLiteral("pollRemoveOption"));
@@ -408,7 +445,8 @@ private:
         poll.multipleChoice = _multiple->isChecked();
         poll.anonymous = _anonymous->isChecked();
         const auto& choice = pollClosingChoices()[std::size_t(std::max(0, _closes->currentIndex()))];
-        if (choice.duration) poll.closesAt = QDateTime::currentDateTime().addSecs(choice.duration->count() * 3600);
+        if (choice.duration)
+            poll.closesAt = QDateTime::currentDateTime().addSecs(choice.duration->count() * 3600);
         poll.clientMessageId = _clientId; // every try of this sheet is one poll
         _sending = true;
         _send->setBusy(true);

@@ -29,18 +29,10 @@ constexpr int kCardOptions = 5;
 
 void clearCardBox(QWidget* box)
 {
-    if (!box->layout()) return;
-    QLayoutItem* item;
-    while ((item = box->layout()->takeAt(0))) {
-        if (item->widget()) item->widget()->deleteLater();
-        if (item->layout()) {
-            QLayoutItem* inner;
-            while ((inner = item->layout()->takeAt(0))) {
-                if (inner->widget()) inner->widget()->deleteLater();
-                delete inner;
-            }
-        }
-        delete item;
+    // Every widget of the last drawing goes, also those in nested rows.
+    for (QWidget* old : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
     }
     delete box->layout();
 }
@@ -50,9 +42,10 @@ QWidget* optionLine(const qm::api::QuestionCardOptionDto& option, int column, bo
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, small ? 2 : 0, 0, small ? 0 : 4);
-    auto* label = new QMLabel(option.label.value_or(QString()) + QStringLiteral("."), [small](const AppTheme& t) {
-        return small ? t.textTheme.bodySmall.withColor(chatcolors::secondary(t)) : t.textTheme.bodyMedium;
-    });
+    auto* label = new QMLabel(
+        option.label.value_or(QString()) + QStringLiteral("."), [small](const AppTheme& t) {
+            return small ? t.textTheme.bodySmall.withColor(chatcolors::secondary(t)) : t.textTheme.bodyMedium;
+        });
     label->setFixedWidth(column);
     h->addWidget(label, 0, Qt::AlignTop);
     h->addWidget(new MarkdownV1View(option.body.value_or(QString())), 1);
@@ -66,7 +59,8 @@ QString questionSourceTitle(const std::optional<QString>& title)
     return title && !title->isEmpty() ? *title : QStringLiteral("a test");
 }
 
-SharedQuestionCard::SharedQuestionCard(ChatController* controller, qm::api::MessageDto message, QWidget* parent)
+SharedQuestionCard::SharedQuestionCard(ChatController* controller, qm::api::MessageDto message,
+                                       QWidget* parent)
     : QWidget(parent), _c(controller), _message(std::move(message))
 {
     setObjectName(QStringLiteral("sharedQuestionCard"));
@@ -75,11 +69,11 @@ SharedQuestionCard::SharedQuestionCard(ChatController* controller, qm::api::Mess
     column->setSpacing(4);
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
-    head->addWidget(new QMIconView(QMIconKind::quiz, 16, [](const AppTheme& t) { return t.colorScheme.primary; }));
+    head->addWidget(
+        new QMIconView(QMIconKind::quiz, 16, [](const AppTheme& t) { return t.colorScheme.primary; }));
     auto* title = new QMLabel(QStringLiteral("Question from ") +
-                                  questionSourceTitle(_message.sharedQuestion ? _message.sharedQuestion->testTitle
-                                                                              : std::nullopt),
-                              [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(t.colorScheme.primary); });
+        questionSourceTitle(_message.sharedQuestion ? _message.sharedQuestion->testTitle : std::nullopt),
+        [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(t.colorScheme.primary); });
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("sharedQuestionHead"));
     head->addWidget(title, 1);
@@ -116,7 +110,8 @@ void SharedQuestionCard::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     const auto shown = card();
-    const QString source = questionSourceTitle(_message.sharedQuestion ? _message.sharedQuestion->testTitle : std::nullopt);
+    const QString source =
+        questionSourceTitle(_message.sharedQuestion ? _message.sharedQuestion->testTitle : std::nullopt);
     QLabel* state = nullptr;
     if (!shown) {
         state = chatSmallLabel(QStringLiteral("Tap to load the question"));
@@ -128,7 +123,8 @@ void SharedQuestionCard::rebuild()
             h->setContentsMargins(0, 0, 0, 0);
             h->addWidget(new QMIconView(QMIconKind::book, 16, chatcolors::secondary));
             h->addWidget(new QMLabel(QStringLiteral("Passage question · open to read"),
-                                     [](const AppTheme& t) { return t.textTheme.bodyMedium; }), 1);
+                                                    [](const AppTheme& t) { return t.textTheme.bodyMedium; }),
+                                     1);
             column->addWidget(line);
         } else {
             column->addWidget(new MarkdownV1View(shown->stem.value_or(QString())));
@@ -139,8 +135,9 @@ void SharedQuestionCard::rebuild()
             state = chatSmallLabel(QStringLiteral("Tap to open"));
         }
     } else if (shown->reason != qm::api::QuestionCardDtoReasonEnum::REMOVED) {
-        auto* take = new QMLabel(QStringLiteral("Take ") + source + QStringLiteral(" to see this question."),
-                                 [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+        auto* take = new QMLabel(QStringLiteral("Take ") + source + QStringLiteral(" to see this question."), [](const AppTheme& t) {
+                return t.textTheme.bodyMedium;
+            });
         take->setTextFormat(Qt::PlainText);
         take->setWordWrap(true);
         column->addWidget(take);
@@ -189,7 +186,7 @@ QWidget* fullQuestion(const qm::api::QuestionCardDto& card)
     auto* column = new QVBoxLayout(content);
     column->setSpacing(0);
     auto* title = new QMLabel(QStringLiteral("Question from ") + questionSourceTitle(card.testTitle),
-                              [](const AppTheme& t) { return t.textTheme.titleLarge; });
+                                             [](const AppTheme& t) { return t.textTheme.titleLarge; });
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     column->addWidget(title);
@@ -198,7 +195,8 @@ QWidget* fullQuestion(const qm::api::QuestionCardDto& card)
     column->addSpacing(12);
     if (!card.passage.value_or(QString()).isEmpty()) {
         if (!card.passageTitle.value_or(QString()).isEmpty()) {
-            auto* pt = new QMLabel(*card.passageTitle, [](const AppTheme& t) { return t.textTheme.titleSmall; });
+            auto* pt =
+                new QMLabel(*card.passageTitle, [](const AppTheme& t) { return t.textTheme.titleSmall; });
             pt->setTextFormat(Qt::PlainText);
             column->addWidget(pt);
         }
