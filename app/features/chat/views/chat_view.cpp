@@ -13,6 +13,7 @@
 #include "platform/state/router.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"

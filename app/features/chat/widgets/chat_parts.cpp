@@ -3,6 +3,7 @@
 
 #include "app/core/chat/chat_attachment_service.h"
 #include "platform/state/async.h"
+#include "platform/state/overlays.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_label.h"
 
