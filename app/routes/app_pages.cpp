@@ -30,6 +30,10 @@
 #include "app/features/auth/views/verify_code_view.h"
 #include "app/features/auth/views/verify_email_landing_view.h"
 #include "app/features/auth/views/verify_email_nudge_view.h"
+#include "app/features/chat/bindings/chat_binding.h"
+#include "app/features/chat/list/chat_list_binding.h"
+#include "app/features/chat/list/chat_list_view.h"
+#include "app/features/chat/views/chat_view.h"
 #include "app/features/flash/home/flash_binding.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/vasker_preview_binding.h"
@@ -205,6 +209,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
         {Routes::flash, screen<FlashBinding, FlashView>()},
         {Routes::adminFeaturesVasker, screen<VaskerPreviewBinding, VaskerPreviewView>()},
+        {Routes::chat, screen<ChatListBinding, ChatListView>()},
+        {Routes::chatConversation, screen<ChatBinding, ChatView>()},
         {Routes::myAdminAlert, screen<MyAdminAlertBinding, MyAdminAlertView>()},
         {Routes::noticeDetail, screen<NoticeDetailBinding, NoticeDetailView>()},
         {Routes::quillmereMessages, screen<QuillmereConversationBinding, QuillmereConversationView>()},
