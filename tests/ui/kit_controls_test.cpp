@@ -683,7 +683,8 @@ TEST_F(KitControls, ListTileIsTappedAsOneAndKeepsItsControlsClicks)
     EXPECT_EQ(opened, 4);
     // A row without an action never presses a plain button beside a tap.
     int dropped = 0;
-    auto* drop = new QMButton(QStringLiteral("Remove"), [&] { ++dropped; }, QMButtonVariant::text);
+    auto* drop = new QMButton(
+        QStringLiteral("Remove"), [&] { ++dropped; }, QMButtonVariant::text);
     auto* plain = new QMListTile(nullptr, QStringLiteral("Grace"), std::nullopt, drop);
     column->addWidget(plain);
     QApplication::processEvents();

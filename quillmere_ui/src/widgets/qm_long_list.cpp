@@ -383,7 +383,8 @@ int QMLongList::measure(int row, QWidget* widget)
         height = widget->hasHeightForWidth() ? widget->heightForWidth(_width) : -1;
         if (height <= 0) height = widget->sizeHint().height();
         // A row's own bounds hold (a fixed height, say), as a layout would keep them.
-        height = std::clamp(height, std::max(1, widget->minimumHeight()), std::max(1, widget->maximumHeight()));
+        height =
+            std::clamp(height, std::max(1, widget->minimumHeight()), std::max(1, widget->maximumHeight()));
         memo.heights.store(_width, height);
     }
     int& known = _heights[std::size_t(row)];

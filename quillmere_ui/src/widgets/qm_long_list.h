@@ -219,7 +219,7 @@ private:
     int viewHeight() const;
 
     QMLongListRows _rows;
-    QPointer<QMLongListModel> _model; // the list may outlive it
+    QPointer<QMLongListModel> _model;             // the list may outlive it
     std::vector<Built> _built;                    // top to bottom
     QHash<QString, std::vector<QWidget*>> _spare; // by kind
     QHash<QString, RowMemo> _memo;                // by id

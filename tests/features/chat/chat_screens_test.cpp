@@ -174,6 +174,18 @@ TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
     EXPECT_TRUE(screen.find(u"receiptTicks"_s));
     EXPECT_EQ(screen.text(u"composerHint"_s),
               u"Tutors can't see this chat. Start a message with @tutor to ask one."_s);
+    // A row whose content grew after it was laid out (a shared question that loaded its card)
+    // gets its new height instead of being clipped.
+    ASSERT_TRUE(screen.waitFor(u"sharedQuestionCard"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->questionCards.peek().size() >= 3; }));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        for (QWidget* row : view()->rows()->builtRows()) {
+            const int need =
+                row->hasHeightForWidth() ? row->heightForWidth(row->width()) : row->sizeHint().height();
+            if (row->isVisible() && row->height() < need) return false;
+        }
+        return true;
+    }));
     screen.shotSet(u"chat/conversation"_s);
     // Older messages: page back to the shared questions and the replies.
     view()->rows()->setOffset(view()->rows()->offset() + 900);

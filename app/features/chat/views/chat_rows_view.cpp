@@ -8,6 +8,19 @@
 
 namespace qm {
 
+namespace {
+
+// A row leaving the list is hidden at once: its deletion waits for the event loop, and until
+// then it must neither paint nor take input where other rows now stand.
+void retire(QWidget* row)
+{
+    if (!row) return;
+    row->hide();
+    row->deleteLater();
+}
+
+} // namespace
+
 ChatRowsView::ChatRowsView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setObjectName(QStringLiteral("chatMessageList"));
@@ -33,7 +46,7 @@ void ChatRowsView::setRows(std::vector<QString> keys, std::vector<quint64> stamp
     for (auto it = _live.begin(); it != _live.end();) {
         const auto found = at.find(it->first);
         if (found == at.end() || _stamps[found->second] != _liveStamps[it->first]) {
-            if (it->second) it->second->deleteLater();
+            retire(it->second);
             _liveStamps.erase(it->first);
             it = _live.erase(it);
         } else {
@@ -41,6 +54,7 @@ void ChatRowsView::setRows(std::vector<QString> keys, std::vector<quint64> stamp
         }
     }
     if (_current >= int(_keys.size())) _current = int(_keys.size()) - 1;
+    rebuildHeights();
     relayout();
 }
 
@@ -51,20 +65,67 @@ int ChatRowsView::indexOf(const QString& key) const
     return -1;
 }
 
-int ChatRowsView::heightOf(int index) const
+void ChatRowsView::rebuildHeights()
 {
-    const auto found = _heights.constFind(_keys[std::size_t(index)]);
-    if (found != _heights.constEnd() && found->stamp == _stamps[std::size_t(index)]) return found->height;
-    return kEstimate;
+    const std::size_t n = _keys.size();
+    _rowHeights.assign(n, kEstimate);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto found = _heights.constFind(_keys[i]);
+        if (found != _heights.constEnd() && found->stamp == _stamps[i]) _rowHeights[i] = found->height;
+    }
+    // Position p counts from the newest row (p = 0); the tree is 1-based.
+    _sumTree.assign(n + 1, 0);
+    _sum = 0;
+    for (std::size_t p = 1; p <= n; ++p) {
+        const qint64 h = _rowHeights[n - p] + kGap;
+        _sum += h;
+        _sumTree[p] += h;
+        const std::size_t up = p + (p & (~p + 1));
+        if (up <= n) _sumTree[up] += _sumTree[p];
+    }
 }
 
-double ChatRowsView::total() const
+void ChatRowsView::setHeight(int index, int height)
 {
-    double sum = 0;
-    for (int i = 0; i < int(_keys.size()); ++i)
-        sum += heightOf(i) + kGap;
-    return sum + kGap;
+    const int old = _rowHeights[std::size_t(index)];
+    if (old == height) return;
+    _rowHeights[std::size_t(index)] = height;
+    const qint64 delta = height - old;
+    _sum += delta;
+    const std::size_t n = _keys.size();
+    for (std::size_t p = n - std::size_t(index); p <= n; p += p & (~p + 1))
+        _sumTree[p] += delta;
 }
+
+qint64 ChatRowsView::spaceBelow(int index) const
+{
+    // The rows at positions 0 .. n-2-index are newer than `index`.
+    qint64 sum = kGap;
+    for (std::size_t p = _keys.size() - 1 - std::size_t(index); p > 0; p -= p & (~p + 1))
+        sum += _sumTree[p];
+    return sum;
+}
+
+int ChatRowsView::newestInSight(double offset) const
+{
+    // The most newer rows whose space (kGap + their heights and gaps) still ends at or below
+    // `offset`: the row after them is the first one reaching into sight.
+    const std::size_t n = _keys.size();
+    std::size_t p = 0;
+    qint64 acc = kGap;
+    std::size_t step = 1;
+    while (step * 2 <= n)
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        if (p + step <= n && double(acc + _sumTree[p + step]) <= offset) {
+            p += step;
+            acc += _sumTree[p];
+        }
+    }
+    return int(n) - 1 - int(p); // may be -1 when the offset lies past the oldest row
+}
+
+double ChatRowsView::total() const { return double(_sum + kGap); }
 
 double ChatRowsView::maxOffset() const { return std::max(0.0, total() - viewport()->height()); }
 
@@ -78,9 +139,7 @@ void ChatRowsView::reveal(const QString& key, double alignment)
 {
     const int index = indexOf(key);
     if (index < 0) return;
-    double below = kGap;
-    for (int i = int(_keys.size()) - 1; i > index; --i)
-        below += heightOf(i) + kGap;
+    const double below = double(spaceBelow(index));
     const double h = heightOf(index);
     // The row's top at alignment × the viewport's height.
     const double vh = viewport()->height();
@@ -115,8 +174,10 @@ void ChatRowsView::relayout()
     const double vh = viewport()->height();
     if (width <= 0) return;
     std::map<QString, bool> keep;
-    double acc = kGap; // from the bottom
-    for (int i = int(_keys.size()) - 1; i >= 0; --i) {
+    // From the bottom: only the rows from the newest one in sight upwards are looked at.
+    const int first = std::min(int(_keys.size()) - 1, newestInSight(_offset) + 1);
+    double acc = first >= 0 ? double(spaceBelow(first)) : kGap;
+    for (int i = first; i >= 0; --i) {
         const QString& key = _keys[std::size_t(i)];
         if (acc > _offset + vh) break;
         int h = heightOf(i);
@@ -135,6 +196,7 @@ void ChatRowsView::relayout()
                 h = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
                 h = std::max(h, row->minimumSizeHint().height());
                 _heights.insert(key, Measure{_stamps[std::size_t(i)], width, h});
+                setHeight(i, h);
             } else {
                 h = known->height;
             }
@@ -150,7 +212,7 @@ void ChatRowsView::relayout()
     }
     for (auto it = _live.begin(); it != _live.end();) {
         if (!keep.contains(it->first)) {
-            if (it->second) it->second->deleteLater();
+            retire(it->second);
             _liveStamps.erase(it->first);
             it = _live.erase(it);
         } else {
@@ -187,7 +249,14 @@ void ChatRowsView::scrollContentsBy(int, int)
 
 bool ChatRowsView::viewportEvent(QEvent* e)
 {
-    if (e->type() == QEvent::LayoutRequest) relayout();
+    if (e->type() == QEvent::LayoutRequest) {
+        // A built row asked for a new size (a card that loaded its question, a picture that
+        // arrived): its remembered height no longer holds, so the rows in sight are measured
+        // again. Rows out of sight keep theirs until they are built again.
+        for (const auto& [key, row] : _live)
+            if (row) _heights.remove(key);
+        relayout();
+    }
     return QAbstractScrollArea::viewportEvent(e);
 }
 

@@ -61,7 +61,13 @@ protected:
     bool viewportEvent(QEvent*) override;
 
 private:
-    int heightOf(int index) const;
+    int heightOf(int index) const { return _rowHeights[std::size_t(index)]; }
+    // The heights in use, newest first, in a sum tree: the space below a row and the first row
+    // in sight are found in log time, so a long conversation scrolls like a short one.
+    void rebuildHeights();
+    void setHeight(int index, int height);
+    qint64 spaceBelow(int index) const; // kGap plus every newer row and its gap
+    int newestInSight(double offset) const;
     void relayout();
     void syncBar();
     double total() const;
@@ -82,6 +88,9 @@ private:
     double _offset = 0;
     bool _syncing = false;
     int _current = -1;
+    std::vector<int> _rowHeights; // by index, oldest first
+    std::vector<qint64> _sumTree; // over positions from the newest end, each height + kGap
+    qint64 _sum = 0;              // of every height + kGap
 };
 
 } // namespace qm

@@ -546,9 +546,9 @@ void ChatView::build()
                             .alias = kind == QLatin1String("DIRECT") ? alias : std::nullopt,
                             .maxLines = 1,
                             .overflow = PersonNameOverflow::ellipsis},
-            [](const AppTheme& t) { return t.textTheme.titleLarge.withColor(t.colorScheme.onSurface); });
+            [](const AppTheme& t) { return t.textTheme.titleLarge.withColor(t.appBar.foreground); });
         name->setObjectName(QStringLiteral("chatTitle"));
-        titleSlotRow->addWidget(name, 1);
+        titleSlotRow->addWidget(name, 1, Qt::AlignVCenter);
     });
     auto* appBar = new QMAppBar(QString(), QMAppBarOptions{.titleContent = titleBox, .actions = actions});
 

@@ -5,6 +5,7 @@
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -419,7 +420,9 @@ ReplyQuote::ReplyQuote(const qm::api::ReplyPreviewDto& reply, std::function<void
                              [](const AppTheme& t) { return t.textTheme.bodySmall; });
         quoted->setTextFormat(Qt::PlainText);
         quoted->setWordWrap(true);
-        quoted->setMaximumHeight(quoted->fontMetrics().lineSpacing() * 2 + 2);
+        // At most two lines, read from the top: a longer excerpt ends at the second line.
+        quoted->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        quoted->setMaximumHeight(quoted->fontMetrics().lineSpacing() * 2);
     }
     column->addWidget(quoted);
     if (note) {
@@ -434,9 +437,9 @@ ReplyQuote::ReplyQuote(const qm::api::ReplyPreviewDto& reply, std::function<void
     outer->setContentsMargins(11, 6, 6, 6);
     outer->addLayout(column, 1);
     if (onCancel) {
-        auto* cancel = new ChatIconButton(ChatIcon::bin, QStringLiteral("Cancel reply"), std::move(onCancel));
+        auto* cancel = new QMIconButton(QMIconKind::close, QStringLiteral("Cancel reply"));
         cancel->setObjectName(QStringLiteral("cancelReply"));
-        cancel->setFixedSize(28, 28);
+        QObject::connect(cancel, &QAbstractButton::clicked, this, [onCancel] { onCancel(); });
         outer->addWidget(cancel, 0, Qt::AlignTop);
     }
     if (_onTap && !_hidden) setCursor(Qt::PointingHandCursor);

@@ -142,7 +142,8 @@ TEST_F(AttemptBench, UnsentAnswersGoOutOnABackOffTimer)
     EXPECT_EQ(putsSent(), afterSave);
     advance(100ms); // the first retry, still offline
     // Its failure comes back through the event loop: wait for it rather than for a fixed time.
-    EXPECT_TRUE(qm::testing::spinUntil([&] { return putsSent() == afterSave + 1 && service->retryScheduled(); }));
+    EXPECT_TRUE(
+        qm::testing::spinUntil([&] { return putsSent() == afterSave + 1 && service->retryScheduled(); }));
     EXPECT_EQ(putsSent(), afterSave + 1);
 
     offline = false;

@@ -120,7 +120,7 @@ std::vector<qm::api::MessageDto> mixedMessages()
                                      QStringLiteral("Rosalind Franklin"), QStringLiteral("Ada Lovelace")};
     std::vector<qm::api::MessageDto> out;
     out.reserve(kMessages);
-    const qint64 start = QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::UTC).toMSecsSinceEpoch();
+    const qint64 start = QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()).toMSecsSinceEpoch();
     for (int i = 0; i < kMessages; ++i) {
         qm::api::MessageDto m;
         m.id = QStringLiteral("m%1").arg(i);
@@ -284,6 +284,8 @@ void scrollThrough(qm::ChatRowsView* rows, Figures& f)
         rows->viewport()->repaint();
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // No event loop runs here, so rows that left the view are deleted by hand.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f.built = std::max(f.built, rows->builtCount());
     }
     if (frames.empty()) return;
