@@ -44,14 +44,25 @@
 #include "app/features/flash/topics/flash_topics_view.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/views/home_view.h"
+#include "app/features/institutions/bindings/institution_bindings.h"
+#include "app/features/institutions/browse/browse_node_view.h"
+#include "app/features/institutions/browse/institution_browse_view.h"
+#include "app/features/institutions/browse/programme_browse_view.h"
+#include "app/features/institutions/mine/institution_detail_view.h"
+#include "app/features/institutions/mine/institutions_list_view.h"
 #include "app/features/lock/bindings/lock_binding.h"
 #include "app/features/lock/views/lock_view.h"
 #include "app/features/manage/bindings/manage_binding.h"
 #include "app/features/manage/views/manage_view.h"
+#include "app/features/marketing/interest/expert_interest_views.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
+#include "app/features/programmes/bindings/programme_bindings.h"
+#include "app/features/programmes/join/class_join_view.h"
+#include "app/features/programmes/mine/my_programmes_views.h"
+#include "app/features/programmes/requests/class_requests_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -197,6 +208,16 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
         {Routes::flash, screen<FlashBinding, FlashView>()},
         {Routes::adminFeaturesVasker, screen<VaskerPreviewBinding, VaskerPreviewView>()},
+        {Routes::browseInstitutions, screen<InstitutionBrowseBinding, InstitutionBrowseView>()},
+        {Routes::browseNode, screen<BrowseNodeBinding, BrowseNodeView>()},
+        {Routes::browseProgramme, screen<ProgrammeBrowseDetailBinding, ProgrammeBrowseDetailView>()},
+        {Routes::institutions, screen<InstitutionsListBinding, InstitutionsListView>()},
+        {Routes::institutionDetail, screen<InstitutionDetailBinding, InstitutionDetailView>()},
+        {Routes::classJoin, screen<ClassJoinBinding, ClassJoinView>()},
+        {Routes::classRequests, screen<ClassRequestsBinding, ClassRequestsView>()},
+        {Routes::programmesMine, screen<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>()},
+        {Routes::adminExpertInterest, screen<ExpertInterestListBinding, ExpertInterestListView>()},
+        {Routes::adminExpertInterestDetail, screen<ExpertInterestDetailBinding, ExpertInterestDetailView>()},
     };
     return screens;
 }
