@@ -25,3 +25,64 @@ QM_APP_EXPORT void qm_app_open_route(const char* path);
 // Names of the entry points, for the host's symbol look-up.
 #define QM_APP_MAIN_SYMBOL "qm_app_main"
 #define QM_APP_OPEN_ROUTE_SYMBOL "qm_app_open_route"
+
+// ---------------------------------------------------------------------------------------------
+// The native form, for a host without Qt (the Windows host program, host/win/). Plain C: no Qt
+// types cross it. The host loads the library by its full path, asks it once for its engine
+// table and reaches the engine only through that table. Windows are the platform's handles
+// (an HWND on Windows) passed as void*.
+#include <stdint.h>
+#include <wchar.h>
+
+extern "C" {
+
+// What the engine runs: the engine project, built by the host from its own folder.
+typedef struct QmEngineProject
+{
+    const wchar_t* assetsPath;     // "<program folder>\data\<asset folder>"
+    const wchar_t* icuDataPath;    // "<program folder>\data\icudtl.dat"
+    const wchar_t* appLibraryPath; // "<program folder>\data\app.so": this library
+    const char* entryPoint;        // empty: the library's default entry point
+    int argc;                      // the host's command-line arguments after the program name,
+    const char* const* argv;       // as UTF-8; the application does not interpret them
+    int32_t settings[3];           // 0: the engine's defaults
+} QmEngineProject;
+
+typedef struct QmEngine QmEngine;                   // an engine with its view (one per window)
+typedef struct QmPluginRegistrar QmPluginRegistrar; // the engine's side of one native plugin
+typedef void (*QmFrameCallback)(void* context);
+
+typedef struct QmEngineFunctions
+{
+    // sizeof(QmEngineFunctions) as the library was built; the host refuses a smaller table.
+    uint32_t structSize;
+    // Starts the engine with the project and makes its view, a child window of `parentWindow`
+    // of the given size in pixels. Null when either cannot be made.
+    QmEngine* (*create)(void* parentWindow, const QmEngineProject* project, int width, int height);
+    // The view's child window.
+    void* (*viewWindow)(QmEngine* engine);
+    // Calls `callback(context)` once, after the engine has produced its next complete frame.
+    void (*setNextFrameCallback)(QmEngine* engine, QmFrameCallback callback, void* context);
+    // Draws a new frame even when nothing changed.
+    void (*forceRedraw)(QmEngine* engine);
+    // Offers a message of the top-level window to the engine first. Non-zero when the engine
+    // handled it; then `*result` is the message's result.
+    int (*handleTopLevelMessage)(QmEngine* engine, void* window, uint32_t message, uintptr_t wparam,
+                                 intptr_t lparam, intptr_t* result);
+    // The system's fonts changed: the engine reads them again.
+    void (*reloadSystemFonts)(QmEngine* engine);
+    // The registrar of the named native plugin (never null for a running engine).
+    QmPluginRegistrar* (*registrarForPlugin)(QmEngine* engine, const char* pluginName);
+    // The host's native side of the registrar's plugin is present: the application may use it.
+    void (*registerPlugin)(QmPluginRegistrar* registrar);
+    // A console was attached after the library loaded: the engine points its output streams at it.
+    void (*resyncOutputStreams)(void);
+    // Shuts the engine down and destroys its view.
+    void (*release)(QmEngine* engine);
+} QmEngineFunctions;
+
+QM_APP_EXPORT const QmEngineFunctions* qm_engine_functions(void);
+
+} // extern "C"
+
+#define QM_ENGINE_FUNCTIONS_SYMBOL "qm_engine_functions"

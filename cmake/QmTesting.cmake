@@ -1,5 +1,9 @@
 include(GoogleTest)
 
+# Test code is compiled at -O1 in optimised builds: it compiles about a quarter faster than at
+# -O2 and still runs quickly; the code under test keeps the build type's own level.
+option(QM_TEST_OPTIMIZE "Compile test sources at -O1 in RelWithDebInfo and Release builds" ON)
+
 # qm_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per area, run under CTest with the offscreen platform.
 # Tests are discovered when CTest runs, so building never needs a display. Screenshots that
@@ -8,6 +12,9 @@ function(qm_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qm_test_main ${ARG_LIBS})
+  if(QM_TEST_OPTIMIZE)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests/bin")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,52 @@
+#include "host/win/host_window.h"
+#include "host/win/native_plugins.h"
+
+namespace qm::host {
+
+HostWindow::HostWindow(const EngineProject& project, const QmEngineFunctions* engine, ThemeFunctions theme)
+    : Win32Window(std::move(theme)), project_(project), engine_(engine)
+{}
+
+HostWindow::~HostWindow()
+{
+    // The engine goes before the window that holds its view.
+    viewController_.reset();
+}
+
+LRESULT HostWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (viewController_) {
+        if (const std::optional<LRESULT> handled =
+                viewController_->HandleTopLevelMessage(window, message, wparam, lparam))
+            return *handled;
+    }
+    if (message == WM_FONTCHANGE && viewController_) viewController_->ReloadSystemFonts();
+    return Win32Window::HandleMessage(window, message, wparam, lparam);
+}
+
+bool HostWindow::OnWindowCreated()
+{
+    if (!Win32Window::OnWindowCreated()) return false;
+    const RECT area = ClientArea();
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    viewController_.reset();
+    viewController_ = EngineViewController::Create(engine_, Handle(), project_, width, height);
+    if (!viewController_) return false;
+    RegisterNativePlugins(*viewController_);
+    AttachContent(viewController_->ViewWindow());
+    viewController_->SetNextFrameCallback([this] { Reveal(); });
+    viewController_->ForceRedraw();
+    return true;
+}
+
+void HostWindow::OnWindowDestroyed()
+{
+    if (viewController_) {
+        // Forgotten first, so that messages the shutdown causes no longer reach the engine.
+        std::unique_ptr<EngineViewController> released = std::move(viewController_);
+        released.reset();
+    }
+}
+
+} // namespace qm::host

@@ -1,0 +1,34 @@
+#pragma once
+// The program's main window: when it has been made, it starts the engine over the project with
+// a view of the client area's size, registers the native plugins, makes the view its content
+// and shows itself only once the engine has produced its first frame. Its messages go to the
+// engine's top-level hook first.
+#include "host/win/engine.h"
+#include "host/win/win32_window.h"
+
+#include <memory>
+
+namespace qm::host {
+
+class HostWindow : public Win32Window
+{
+public:
+    // `engine` is the application library's table; none makes every OpenWindow fail.
+    HostWindow(const EngineProject& project, const QmEngineFunctions* engine,
+               ThemeFunctions theme = SystemThemeFunctions());
+    ~HostWindow() override;
+
+    EngineViewController* ViewController() const { return viewController_.get(); }
+
+protected:
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+    bool OnWindowCreated() override;
+    void OnWindowDestroyed() override;
+
+private:
+    EngineProject project_;
+    const QmEngineFunctions* engine_;
+    std::unique_ptr<EngineViewController> viewController_;
+};
+
+} // namespace qm::host

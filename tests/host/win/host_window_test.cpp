@@ -1,0 +1,174 @@
+// The main window over a table of fake engine functions.
+#include "host/win/host_window.h"
+#include "host/win/native_plugins.h"
+#include "tests/host/win/fake_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm::host {
+namespace {
+
+using testing::FakeEngineFunctions;
+using testing::FakeEngineState;
+using testing::ResetFakeEngine;
+
+ThemeFunctions NoTheme()
+{
+    ThemeFunctions theme;
+    theme.regGetValue = [](HKEY, const wchar_t*, const wchar_t*, DWORD, DWORD*, void*, DWORD*) -> LSTATUS {
+        return ERROR_FILE_NOT_FOUND;
+    };
+    theme.dwmSetWindowAttribute = [](HWND, DWORD, const void*, DWORD) -> HRESULT { return S_OK; };
+    return theme;
+}
+
+EngineProject TestProject()
+{
+    EngineProject project = MakeEngineProject(L"C:\\Programs\\app\\data");
+    project.entryPointArguments = {"first", "second with blank"};
+    return project;
+}
+
+const std::vector<std::string> kPluginNames = {
+    "app_links",          "file_selector",  "firebase_core", "secure_storage", "local_auth",   "clipboard",
+    "permission_handler", "crash_reporter", "share",         "sqlite",         "url_launcher",
+};
+
+TEST(MakeEngineProject, BuildsEveryPathFromTheDataFolder)
+{
+    const EngineProject project = MakeEngineProject(L"C:\\Programs\\app\\data");
+    EXPECT_EQ(project.assetsPath, L"C:\\Programs\\app\\data\\assets");
+    EXPECT_EQ(project.icuDataPath, L"C:\\Programs\\app\\data\\icudtl.dat");
+    EXPECT_EQ(project.appLibraryPath, L"C:\\Programs\\app\\data\\app.so");
+    EXPECT_TRUE(project.entryPoint.empty());
+    EXPECT_TRUE(project.entryPointArguments.empty());
+    for (std::int32_t setting : project.settings)
+        EXPECT_EQ(setting, 0);
+}
+
+TEST(EngineLibrary, RefusesARelativeOrMissingLibrary)
+{
+    EXPECT_EQ(EngineLibrary::Load(L"data\\app.so"), nullptr);
+    EXPECT_EQ(EngineLibrary::Load(L"C:\\no\\such\\folder\\app.so"), nullptr);
+}
+
+TEST(HostWindow, StartsTheEngineRegistersThePluginsAndShowsAtTheFirstFrame)
+{
+    FakeEngineState& engine = ResetFakeEngine();
+    HostWindow window(TestProject(), FakeEngineFunctions(), NoTheme());
+    ASSERT_TRUE(window.OpenWindow(L"app", {10, 10}, {1280, 720}));
+
+    const RECT client = window.ClientArea();
+    EXPECT_EQ(engine.createParent, window.Handle());
+    EXPECT_EQ(engine.createWidth, client.right - client.left);
+    EXPECT_EQ(engine.createHeight, client.bottom - client.top);
+    EXPECT_EQ(engine.arguments, (std::vector<std::string>{"first", "second with blank"}));
+    EXPECT_EQ(engine.appLibraryPath, L"C:\\Programs\\app\\data\\app.so");
+
+    // create, eleven registrars in order (ten registered, the crash reporter not), the
+    // frame callback, then a forced redraw.
+    std::vector<std::string> expected = {"create"};
+    for (const std::string& name : kPluginNames) {
+        expected.push_back("registrar " + name);
+        if (name != "crash_reporter") expected.push_back("register " + name);
+    }
+    expected.push_back("frame callback");
+    expected.push_back("redraw");
+    EXPECT_EQ(engine.calls, expected);
+
+    EXPECT_EQ(window.Content(), engine.view);
+    EXPECT_EQ(GetParent(engine.view), window.Handle());
+    EXPECT_FALSE(IsWindowVisible(window.Handle()));
+    engine.RunFrameCallback();
+    EXPECT_TRUE(IsWindowVisible(window.Handle()));
+}
+
+TEST(HostWindow, OffersMessagesToTheEngineFirstAndReloadsFonts)
+{
+    FakeEngineState& engine = ResetFakeEngine();
+    HostWindow window(TestProject(), FakeEngineFunctions(), NoTheme());
+    ASSERT_TRUE(window.OpenWindow(L"app", {10, 10}, {640, 480}));
+    engine.hookedMessage = WM_APP + 7;
+    engine.hookedResult = 42;
+    EXPECT_EQ(SendMessageW(window.Handle(), WM_APP + 7, 0, 0), 42);
+    engine.calls.clear();
+    SendMessageW(window.Handle(), WM_FONTCHANGE, 0, 0);
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"fonts"});
+}
+
+TEST(HostWindow, ClosingReleasesTheEngineOnceAndPostsQuit)
+{
+    FakeEngineState& engine = ResetFakeEngine();
+    {
+        HostWindow window(TestProject(), FakeEngineFunctions(), NoTheme());
+        ASSERT_TRUE(window.OpenWindow(L"app", {10, 10}, {640, 480}));
+        window.QuitWhenClosed(true);
+        SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(window.Handle(), nullptr);
+        EXPECT_EQ(window.ViewController(), nullptr);
+        EXPECT_EQ(engine.releases, 1);
+        MSG message{};
+        EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+    EXPECT_EQ(engine.releases, 1);
+}
+
+TEST(HostWindow, FailsWithoutAnEngineOrAView)
+{
+    struct Case
+    {
+        const char* name;
+        bool noTable;
+        bool failCreate;
+        bool noView;
+        int releases;
+    } cases[] = {
+        {"no library", true, false, false, 0},
+        {"creation fails", false, true, false, 0},
+        {"no view", false, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        FakeEngineState& engine = ResetFakeEngine();
+        engine.failCreate = c.failCreate;
+        engine.noView = c.noView;
+        {
+            HostWindow window(TestProject(), c.noTable ? nullptr : FakeEngineFunctions(), NoTheme());
+            EXPECT_FALSE(window.OpenWindow(L"app", {10, 10}, {640, 480})) << c.name;
+            // Nothing is shown, and no quit is posted when the object goes.
+            if (window.Handle()) {
+                EXPECT_FALSE(IsWindowVisible(window.Handle())) << c.name;
+            }
+        }
+        MSG message{};
+        EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << c.name;
+        EXPECT_EQ(engine.releases, c.releases) << c.name;
+        for (const std::string& call : engine.calls)
+            EXPECT_EQ(call.rfind("registrar", 0), std::string::npos) << c.name;
+    }
+}
+
+// A registry that records what the plugin list asks of it.
+class RecordingRegistry : public PluginRegistry
+{
+public:
+    PluginRegistrar GetRegistrarForPlugin(const char* pluginName) override
+    {
+        asked.emplace_back(pluginName);
+        return PluginRegistrar(nullptr, nullptr);
+    }
+    std::vector<std::string> asked;
+};
+
+TEST(RegisterNativePlugins, AsksEveryNameOnceInOrder)
+{
+    RecordingRegistry registry;
+    RegisterNativePlugins(registry);
+    EXPECT_EQ(registry.asked, kPluginNames);
+    EXPECT_EQ(registry.asked.at(7), "crash_reporter");
+}
+
+} // namespace
+} // namespace qm::host
