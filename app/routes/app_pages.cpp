@@ -55,6 +55,12 @@
 #include "app/features/manage/bindings/manage_binding.h"
 #include "app/features/manage/views/manage_view.h"
 #include "app/features/marketing/interest/expert_interest_views.h"
+#include "app/features/notices/bindings/notices_bindings.h"
+#include "app/features/notices/views/admin_conversation_views.h"
+#include "app/features/notices/views/admin_inbox_view.h"
+#include "app/features/notices/views/member_conversation_views.h"
+#include "app/features/notices/views/notice_compose_view.h"
+#include "app/features/notices/views/space_notices_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
@@ -218,6 +224,16 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::programmesMine, screen<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>()},
         {Routes::adminExpertInterest, screen<ExpertInterestListBinding, ExpertInterestListView>()},
         {Routes::adminExpertInterestDetail, screen<ExpertInterestDetailBinding, ExpertInterestDetailView>()},
+        {Routes::myAdminAlert, screen<MyAdminAlertBinding, MyAdminAlertView>()},
+        {Routes::noticeDetail, screen<NoticeDetailBinding, NoticeDetailView>()},
+        {Routes::quillmereMessages, screen<QuillmereConversationBinding, QuillmereConversationView>()},
+        {Routes::spaceNotices, screen<SpaceNoticesBinding, SpaceNoticesView>()},
+        {Routes::adminInbox, screen<AdminInboxBinding, AdminInboxView>()},
+        {Routes::adminInboxNewNotice, screen<NoticeComposeBinding, NoticeComposeView>()},
+        {Routes::adminInboxEditNotice, screen<NoticeEditBinding, NoticeComposeView>()},
+        {Routes::adminInboxNotice, screen<AdminNoticeBinding, AdminNoticeView>()},
+        {Routes::adminInboxAlert, screen<AdminAlertBinding, AdminAlertView>()},
+        {Routes::adminInboxThread, screen<AdminThreadBinding, AdminThreadView>()},
     };
     return screens;
 }

@@ -27,6 +27,7 @@ void installDemoData(FakeService& service)
     installChatDemo(service);
     installOrganisationDemo(service);
     installDirectoryDemo(service);
+    installNoticesInboxDemo(service);
     installAccountDemo(service);
     installProfileDemo(service);
     installAvatarsDemo(service);

@@ -44,6 +44,9 @@ void installNavigationDemo(FakeService& service);
 void installPreferencesDemo(FakeService& service);
 // The update manifest: up to date (demo_updater.cpp).
 void installUpdaterDemo(FakeService& service);
+// The notices feature and the admin inbox, with state that POST routes change (demo_notices.cpp).
+void installNoticesInboxDemo(FakeService& service);
+
 // Notifications and their unread count (demo_notifications.cpp).
 void installNotificationsDemo(FakeService& service);
 // The glance snapshot and the attention items (demo_glance.cpp).

@@ -6,6 +6,7 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_preferences.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_updater.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_notifications.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_notices.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_glance.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_chat.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_organisation.cpp"

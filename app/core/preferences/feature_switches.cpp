@@ -83,4 +83,16 @@ bool tutorFirstDisputesEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::tutorFirstDisputes, registry);
 }
 
+bool classNoticesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::classNotices, registry);
+}
+
+bool adminAlertsEnabled(ServiceRegistry* registry) { return featureEnabled(switches::adminAlerts, registry); }
+
+bool adminMessagesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::adminMessages, registry);
+}
+
 } // namespace qm

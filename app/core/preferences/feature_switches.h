@@ -32,6 +32,9 @@ inline const QString keyChangeRemark = QStringLiteral("key_change_remark");
 inline const QString libraryTutors = QStringLiteral("library_tutors");
 inline const QString guidedStudy = QStringLiteral("guided-study");
 inline const QString marketingSite = QStringLiteral("marketing_site");
+inline const QString classNotices = QStringLiteral("class_notices");
+inline const QString adminAlerts = QStringLiteral("admin_alerts");
+inline const QString adminMessages = QStringLiteral("admin_messages");
 } // namespace switches
 
 bool avatarsEnabled(ServiceRegistry* registry = nullptr);
@@ -67,5 +70,13 @@ bool chatShareQuestionEnabled(ServiceRegistry* registry = nullptr);
 bool disputeOptionRulingEnabled(ServiceRegistry* registry = nullptr);
 // "tutor_first_disputes": the class tutor rules on a dispute before a subject expert.
 bool tutorFirstDisputesEnabled(ServiceRegistry* registry = nullptr);
+
+// Notices and the admin inbox.
+// "class_notices": class notices (the strip's notice card, the inbox's notices tab, "New notice").
+bool classNoticesEnabled(ServiceRegistry* registry = nullptr);
+// "admin_alerts": @admin alerts (the strip's card of own alerts, the inbox's alerts tab).
+bool adminAlertsEnabled(ServiceRegistry* registry = nullptr);
+// "admin_messages": direct messages between the service team and users.
+bool adminMessagesEnabled(ServiceRegistry* registry = nullptr);
 
 } // namespace qm

@@ -619,6 +619,39 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.fillPath(bolt, p.pen().color());
         return;
     }
+    case QMIconKind::campaign: {
+        // A megaphone pointing right, with its handle and two sound lines.
+        p.drawPolygon(QPolygonF({QPointF(3, 9.5), QPointF(7, 9.5), QPointF(14, 5), QPointF(14, 19),
+                                 QPointF(7, 14.5), QPointF(3, 14.5)}));
+        p.drawLine(QPointF(7, 14.5), QPointF(8.5, 19.5));
+        p.drawLine(QPointF(17.5, 12), QPointF(21, 12));
+        p.drawLine(QPointF(17, 8), QPointF(20, 6));
+        p.drawLine(QPointF(17, 16), QPointF(20, 18));
+        return;
+    }
+    case QMIconKind::shield: {
+        QPainterPath shield;
+        shield.moveTo(12, 2.5);
+        shield.lineTo(19.5, 5.5);
+        shield.lineTo(19.5, 11);
+        shield.cubicTo(19.5, 15.8, 16.3, 19.6, 12, 21.5);
+        shield.cubicTo(7.7, 19.6, 4.5, 15.8, 4.5, 11);
+        shield.lineTo(4.5, 5.5);
+        shield.closeSubpath();
+        p.drawPath(shield);
+        return;
+    }
+    case QMIconKind::send: {
+        // A paper plane pointing right.
+        p.drawPolygon(QPolygonF({QPointF(3, 4), QPointF(21, 12), QPointF(3, 20), QPointF(5.5, 12)}));
+        p.drawLine(QPointF(5.5, 12), QPointF(12, 12));
+        return;
+    }
+    case QMIconKind::mail: {
+        p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 6.5), QPointF(12, 13), QPointF(20.5, 6.5)}));
+        return;
+    }
     }
 }
 

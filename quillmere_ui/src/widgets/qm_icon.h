@@ -96,6 +96,11 @@ enum class QMIconKind {
     presenter,
     // Today's Flash card.
     boltFilled,
+    // Notices and the admin inbox.
+    campaign,
+    shield,
+    send,
+    mail,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -1,0 +1,560 @@
+#include "app/features/notices/views/admin_inbox_view.h"
+
+#include "app/core/common/time_labels.h"
+#include "app/core/screen/bind.h"
+#include "app/features/notices/controllers/admin_conversations.h"
+#include "app/features/notices/controllers/admin_inbox_controller.h"
+#include "app/features/notices/controllers/message_person_controller.h"
+#include "app/features/notices/notice_labels.h"
+#include "app/features/notices/views/admin_conversation_views.h"
+#include "app/features/notices/widgets/notice_kit.h"
+#include "platform/state/async.h"
+#include "platform/state/binding.h"
+#include "platform/state/clock.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_spinner.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kInboxRowPadding = 12;
+constexpr int kInboxSelectedBar = 3;
+constexpr int kInboxSelectedIndent = 8;
+
+QString inboxWhen(const qm::api::Instant& at)
+{
+    return TimeLabels::when(at.toQDateTime(), Clock::instance().now());
+}
+
+// A list row: a card; in the wide layout the picked row carries a bar in the primary colour.
+class InboxRowFrame : public QWidget
+{
+public:
+    InboxRowFrame(QWidget* content, std::function<void()> onTap)
+    {
+        _card = noticeCard(content, kInboxRowPadding, std::move(onTap));
+        _layout = new QVBoxLayout(this);
+        _layout->setContentsMargins(0, 0, 0, 0);
+        _layout->addWidget(_card);
+        connect(&ThemeHost::instance(), &ThemeHost::themeChanged, this, qOverload<>(&QWidget::update));
+    }
+    void setSelected(bool selected)
+    {
+        if (selected == _selected) return;
+        _selected = selected;
+        _layout->setContentsMargins(selected ? kInboxSelectedBar + kInboxSelectedIndent : 0, 0, 0, 0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!_selected) return;
+        QPainter p(this);
+        p.fillRect(QRect(0, 0, kInboxSelectedBar, height()), activeTheme().colorScheme.primary);
+    }
+
+private:
+    QMCard* _card;
+    QVBoxLayout* _layout;
+    bool _selected = false;
+};
+
+QWidget* inboxColumn(std::initializer_list<QWidget*> widgets, Space spacing = Space::xs)
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(px(spacing));
+    for (QWidget* child : widgets)
+        if (child) v->addWidget(child);
+    return w;
+}
+
+QString repliesPart(qint64 n)
+{
+    if (n == 0) return QStringLiteral("no replies");
+    return QString::number(n) + QStringLiteral(" repl") +
+                                               (n == 1 ? QStringLiteral("y") : QStringLiteral("ies"));
+}
+
+QWidget* alertRow(const qm::api::AdminAlertDto& a)
+{
+    const bool handled = a.status == QStringLiteral("HANDLED");
+    auto* dot = new NoticeDot(8);
+    dot->setLit(!handled || a.unread.value_or(false));
+    dot->setVisible(dot->lit());
+    auto* head = noticeText(
+        (handled ? QStringLiteral("Handled") : QStringLiteral("Open")) +
+         QStringLiteral(" · ") + NoticeLabels::place(a.place) +
+                        QStringLiteral(" chat"), [](const AppTheme& t) { return t.textTheme.labelLarge; });
+    QWidget* when = nullptr;
+    if (a.raisedAt) {
+        auto* w = noticeText(inboxWhen(*a.raisedAt), noticeSmallSecondary());
+        w->setWordWrap(false);
+        when = w;
+    }
+    QWidget* where = nullptr;
+    if (a.place && (a.place->className || a.place->institutionName))
+        where = noticeText(a.place->className ? *a.place->className : *a.place->institutionName,
+                           noticeSmallSecondary());
+    const QString who =
+        a.raisedBy && a.raisedBy->displayName ? *a.raisedBy->displayName : QStringLiteral("A coordinator");
+    auto* raiser = noticeText(who + QStringLiteral(" (coordinator):"), noticeSmallSecondary());
+    auto* body = noticeText(quotedBody(a.body), noticeBody());
+    body->setMaxLines(3);
+    auto* col = inboxColumn({noticeRow({dot, head, when}, 1, Space::s), where});
+    auto* v = static_cast<QVBoxLayout*>(col->layout());
+    v->addSpacing(px(Space::xs));
+    v->addWidget(raiser);
+    v->addWidget(body);
+    return col;
+}
+
+QWidget* noticeListRow(const qm::api::AdminNoticeDto& n)
+{
+    auto* title = noticeText(n.title.value_or(QString()), noticeTitleSmall());
+    QString end;
+    if (n.withdrawnAt)
+        end = QStringLiteral("Withdrawn");
+    else if (n.sentAt)
+        end = inboxWhen(*n.sentAt);
+    auto* when = noticeText(end, noticeSmallSecondary());
+    when->setWordWrap(false);
+    auto* col = inboxColumn({noticeRow({title, when}, 0, Space::s)});
+    if (!n.withdrawnAt) {
+        auto* v = static_cast<QVBoxLayout*>(col->layout());
+        v->addWidget(
+            noticeText(QStringLiteral("To ") + NoticeLabels::placesShort(n.places), noticeSmallSecondary()));
+        v->addSpacing(px(Space::xs));
+        QStringList parts{QString::number(n.recipientCount.value_or(0)) +
+                          QStringLiteral(" people"), repliesPart(n.replyCount.value_or(0))};
+        const qint64 unread = n.unreadReplyCount.value_or(0);
+        if (unread > 0) parts << QString::number(unread) + QStringLiteral(" new");
+        auto* counts = noticeText(parts.join(QStringLiteral(" · ")), noticeSmallSecondary());
+        counts->setObjectName(QStringLiteral("admin-notice-counts"));
+        auto* dot = new NoticeDot(8);
+        dot->setVisible(unread > 0);
+        v->addWidget(noticeRow({counts, dot}, 0, Space::s));
+    }
+    return col;
+}
+
+QWidget* conversationRow(const qm::api::DirectConversationDto& d)
+{
+    auto* dot = new NoticeDot(8);
+    dot->setVisible(d.unread.value_or(false));
+    auto* name = noticeText(d.name.value_or(QString()), noticeTitleSmall());
+    QWidget* when = nullptr;
+    if (d.lastMessageAt) {
+        auto* w = noticeText(inboxWhen(*d.lastMessageAt), noticeSmallSecondary());
+        w->setWordWrap(false);
+        when = w;
+    }
+    auto* col = inboxColumn({noticeRow({dot, name, when}, 1, Space::s)});
+    auto* v = static_cast<QVBoxLayout*>(col->layout());
+    if (d.aboutLabel)
+        v->addWidget(noticeText(QStringLiteral("About: ") + *d.aboutLabel, noticeSmallSecondary()));
+    v->addSpacing(px(Space::xs));
+    const QString author = d.lastFromTeam.value_or(false)
+        ? d.lastAuthorName.value_or(QStringLiteral("The team")) : firstWordOf(d.name, QStringLiteral("They"));
+    auto* last = noticeText(author + QStringLiteral(": ") + d.lastMessage.value_or(QString()), noticeBody());
+    last->setObjectName(QStringLiteral("admin-message-last"));
+    last->setMaxLines(2);
+    v->addWidget(last);
+    const qint64 count = d.messageCount.value_or(0);
+    if (count > 0)
+        v->addWidget(noticeText(QString::number(count) +
+                                QStringLiteral(" message") + (count == 1 ? QString() : QStringLiteral("s")),
+                                                              noticeSmallSecondary()));
+    return col;
+}
+
+// One list of the inbox with its states: spinner, error with "Retry", empty text, rows.
+template <class Item>
+QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QString()> emptyText,
+                       QMIconKind emptyIcon, std::function<QString(const Item&)> key,
+                       std::function<QWidget*(const Item&)> content, std::function<void(const Item&)> pick,
+                       std::function<bool(const Item&)> selected, std::function<void()> retry,
+                       std::function<void()> more, const QString& name)
+{
+    InboxList<Item>* l = &list;
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* stack = new QStackedWidget;
+    stack->addWidget(noticeCentredSpinner());
+    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), retry);
+    failed->setObjectName(name + QStringLiteral("-error"));
+    bindText(failed->messageLabel(), [l]() -> QString { return l->error().value_or(QString()); });
+    stack->addWidget(failed);
+    auto* empty = new QMEmptyState(QString(), emptyIcon);
+    empty->setObjectName(name + QStringLiteral("-empty"));
+    bindText(empty->messageLabel(), [emptyText]() -> QString { return emptyText(); });
+    stack->addWidget(empty);
+    NoticeScrollPage scroll =
+        NoticeScrollPage::make(name + QStringLiteral("-scroll"), 100000, Space::m, Space::s);
+    auto* rows =
+        bindList(l->items, ListRows<Item>{
+                               .key = key,
+                               .create = [content, pick, selected, key](const Item& item) -> QWidget* {
+                                   auto* frame =
+                                       new InboxRowFrame(content(item), [pick, item] { pick(item); });
+                                   QPointer<InboxRowFrame> guard(frame);
+                                   autorun(frame, [guard, selected, item] {
+                                       const bool on = selected(item);
+                                       if (guard) guard->setSelected(on);
+                                   });
+                                   return frame;
+                               },
+                               .update = nullptr,
+                           });
+    rows->rowLayout()->setSpacing(px(Space::s));
+    // Rows are rebuilt when an item changes (its key stays): a kept row would show old counts.
+    QObject::connect(rows, &KeyedSection::rowsChanged, rows, [] {});
+    scroll.column->addWidget(rows);
+    auto* moreButton = new QMButton(QStringLiteral("Show more"), more, QMButtonVariant::text);
+    moreButton->setObjectName(name + QStringLiteral("-more"));
+    bindVisible(moreButton, [l] { return l->more(); });
+    scroll.column->addWidget(moreButton, 0, Qt::AlignHCenter);
+    scroll.column->addStretch(1);
+    stack->addWidget(scroll.scroll);
+    bindProperty(stack, &QStackedWidget::setCurrentIndex, [l] {
+        const bool none = l->items().empty();
+        if (l->loading() && none) return 0;
+        if (l->error() && none) return 1;
+        if (none) return 2;
+        return 3;
+    });
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    if (header) v->addWidget(header);
+    v->addWidget(stack, 1);
+    return page;
+}
+
+QWidget* filterChips(const QString& allKey, const QString& newKey, Rx<QString>& filter,
+                     std::function<qint64()> count, std::function<void(QString)> set)
+{
+    Rx<QString>* f = &filter;
+    auto* all = new QMButton(
+        QStringLiteral("All"), [set] { set(AdminInboxController::allFilter); }, QMButtonVariant::secondary);
+    all->setCompact(true);
+    all->setObjectName(allKey);
+    auto* fresh = new QMButton(
+        QString(), [set] { set(AdminInboxController::newRepliesFilter); }, QMButtonVariant::secondary);
+    fresh->setCompact(true);
+    fresh->setObjectName(newKey);
+    bindText(fresh, [count]() -> QString {
+        const qint64 n = count();
+        return n >= 1 ? QStringLiteral("New replies (") + QString::number(n) +
+                                       QStringLiteral(")") : QStringLiteral("New replies");
+    });
+    bindProperty(all, &QMButton::setVariant, [f] {
+        return f->value() == AdminInboxController::allFilter ? QMButtonVariant::primary
+                                                             : QMButtonVariant::secondary;
+    });
+    bindProperty(fresh, &QMButton::setVariant, [f] {
+        return f->value() == AdminInboxController::newRepliesFilter ? QMButtonVariant::primary
+                                                                    : QMButtonVariant::secondary;
+    });
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(px(Space::m), px(Space::m), px(Space::m), 0);
+    h->setSpacing(px(Space::s));
+    h->addWidget(all);
+    h->addWidget(fresh);
+    h->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _route(route), _controller(findController<AdminInboxController>(route))
+{
+    setObjectName(QStringLiteral("admin-inbox-view"));
+    AdminInboxController* c = _controller.get();
+    std::weak_ptr<AdminInboxController> weak = _controller;
+    QMAppBarOptions bar;
+    if (c->noticesOn) {
+        auto* create = new QMButton(
+            QStringLiteral("New notice"),
+                           [weak] {
+                               if (auto p = weak.lock()) p->newNotice();
+                           },
+                           QMButtonVariant::text);
+        create->setIconKind(QMIconKind::add);
+        create->setCompact(true);
+        create->setObjectName(QStringLiteral("admin-inbox-new-notice"));
+        bar.actions << create;
+    }
+    _tabBar = new QTabBar;
+    _tabBar->setObjectName(QStringLiteral("admin-inbox-tabs"));
+    _tabBar->setExpanding(false);
+    _tabBar->setDrawBase(false);
+    bar.bottom = _tabBar;
+    auto* appBar = new QMAppBar(QStringLiteral("Admin inbox"), bar, this);
+
+    // The lists.
+    _alertsList = inboxListPage<qm::api::AdminAlertDto>(
+        c->alerts, nullptr,
+        [] { return QStringLiteral("No @admin alerts. Coordinators’ calls arrive here."); },
+        QMIconKind::shield, [](const auto& a) { return a.id.value_or(QString()); }, alertRow,
+        [this](const qm::api::AdminAlertDto& a) {
+            if (_wide) {
+                _controller->selectAlert(a);
+                if (a.id) pickAlert(*a.id);
+            } else {
+                _controller->openAlert(a);
+            }
+        },
+        [this, c](const qm::api::AdminAlertDto& a) { return _wide && c->selectedAlertId() == a.id; },
+        [weak] {
+            if (auto p = weak.lock()) p->launch(p->loadAlerts());
+        },
+        [weak] {
+            if (auto p = weak.lock()) p->launch(p->moreAlerts());
+        },
+        QStringLiteral("admin-alerts"));
+    auto* noticeChips = filterChips(
+        QStringLiteral("admin-notices-all"), QStringLiteral("admin-notices-new-replies"), c->noticeFilter,
+                                                            [c] { return c->newReplies(); },
+                                                            [weak](QString f) {
+                                                                if (auto p = weak.lock())
+                                                                    p->setNoticeFilter(f);
+                                                            });
+    _noticesList = inboxListPage<qm::api::AdminNoticeDto>(
+        c->notices, noticeChips,
+        [c] {
+            return c->noticeFilter() == AdminInboxController::allFilter
+                ? QStringLiteral("No notices sent yet.")
+                : QStringLiteral("No new replies.");
+        },
+        QMIconKind::campaign, [](const auto& n) { return n.id.value_or(QString()); }, noticeListRow,
+        [this](const qm::api::AdminNoticeDto& n) {
+            if (_wide) {
+                _controller->selectNotice(n);
+                if (n.id) pickNotice(*n.id);
+            } else {
+                _controller->openNotice(n);
+            }
+        },
+        [this, c](const qm::api::AdminNoticeDto& n) { return _wide && c->selectedNoticeId() == n.id; },
+        [weak] {
+            if (auto p = weak.lock()) p->launch(p->loadNotices());
+        },
+        [weak] {
+            if (auto p = weak.lock()) p->launch(p->moreNotices());
+        },
+        QStringLiteral("admin-notices"));
+    auto* newMessageButton = new QMButton(
+        QStringLiteral("New message"), [this] { newMessage(); }, QMButtonVariant::primary);
+    newMessageButton->setIconKind(QMIconKind::edit);
+    newMessageButton->setFullWidth(true);
+    newMessageButton->setObjectName(QStringLiteral("admin-inbox-new-message"));
+    auto* messageChips = filterChips(
+        QStringLiteral("admin-messages-all"), QStringLiteral("admin-messages-new-replies"), c->messageFilter,
+                                                             [c] { return c->newMessages(); },
+                                                             [weak](QString f) {
+                                                                 if (auto p = weak.lock())
+                                                                     p->setMessageFilter(f);
+                                                             });
+    auto* messagesHeader = new QWidget;
+    {
+        auto* v = new QVBoxLayout(messagesHeader);
+        v->setContentsMargins(px(Space::m), px(Space::m), px(Space::m), 0);
+        v->setSpacing(0);
+        v->addWidget(newMessageButton);
+        v->addWidget(messageChips);
+        messageChips->layout()->setContentsMargins(0, px(Space::m), 0, 0);
+    }
+    _messagesList = inboxListPage<qm::api::DirectConversationDto>(
+        c->conversations, messagesHeader,
+        [c] {
+            return c->messageFilter() == AdminInboxController::allFilter
+                ? QStringLiteral("No conversations yet. Tap New message to write to someone.")
+                : QStringLiteral("No new replies.");
+        },
+        QMIconKind::forum, [](const auto& d) { return d.threadId.value_or(QString()); }, conversationRow,
+        [this](const qm::api::DirectConversationDto& d) {
+            if (d.threadId) pickThread(*d.threadId);
+        },
+        [this, c](const qm::api::DirectConversationDto& d) {
+            return _wide && c->selectedThreadId() == d.threadId;
+        },
+        [weak] {
+            if (auto p = weak.lock()) p->launch(p->loadMessages());
+        },
+        [weak] {
+            if (auto p = weak.lock()) p->launch(p->moreMessages());
+        },
+        QStringLiteral("admin-messages"));
+    _lists = new QStackedWidget;
+    _lists->addWidget(_alertsList);
+    _lists->addWidget(_noticesList);
+    _lists->addWidget(_messagesList);
+
+    // The pane: an empty text or the body of each tab.
+    _pane = new QStackedWidget;
+    _pane->setObjectName(QStringLiteral("admin-inbox-pane"));
+    auto empty = [](const QString& text) {
+        auto* e = new QMEmptyState(text, QMIconKind::inbox);
+        return e;
+    };
+    _pane->addWidget(empty(QStringLiteral("Pick an alert to read it here.")));
+    _pane->addWidget(new AdminAlertBody(route.find<AdminAlertController>(paneTag)));
+    _pane->addWidget(empty(QStringLiteral("Pick a notice to read its replies here.")));
+    _pane->addWidget(new AdminNoticeBody(route.find<AdminNoticeController>(paneTag), true));
+    _pane->addWidget(empty(QStringLiteral("Pick a conversation to read it here.")));
+    _pane->addWidget(new AdminThreadBody(route.find<AdminThreadController>(paneTag)));
+    bindProperty(_pane, &QStackedWidget::setCurrentIndex, [c] {
+        switch (c->paneTab()) {
+        case AdminInboxController::alertsTab:
+            return c->selectedAlertId() ? 1 : 0;
+        case AdminInboxController::noticesTab:
+            return c->selectedNoticeId() ? 3 : 2;
+        default:
+            return c->selectedThreadId() ? 5 : 4;
+        }
+    });
+    _divider = new QFrame;
+    _divider->setFixedWidth(1);
+    _divider->setStyleSheet(QStringLiteral("background: palette(mid);"));
+
+    _row = new QWidget;
+    auto* h = new QHBoxLayout(_row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(_lists, 0);
+    h->addWidget(_divider);
+    h->addWidget(_pane, 1);
+
+    _root = new QStackedWidget;
+    auto* nothing = new QMEmptyState(QStringLiteral("Nothing is switched on here yet."), QMIconKind::inbox);
+    nothing->setObjectName(QStringLiteral("admin-inbox-nothing"));
+    _root->addWidget(nothing);
+    _root->addWidget(_row);
+
+    connect(_tabBar, &QTabBar::currentChanged, this, [this](int index) {
+        const auto ids = _controller->tabs();
+        if (index >= 0 && index < int(ids.size())) _controller->tab.set(ids[std::size_t(index)]);
+    });
+    autorun(this, [this, c] {
+        (void)c->tabs();
+        (void)c->summary();
+        (void)c->tab();
+        rebuildTabs();
+    });
+    addNoticeRefreshKeys(this, [weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar);
+    layout->addWidget(_root, 1);
+    place();
+}
+
+void AdminInboxView::rebuildTabs()
+{
+    const auto ids = _controller->tabs();
+    QStringList parts;
+    for (int id : ids)
+        parts << QString::number(id);
+    const QString key = parts.join(QLatin1Char(','));
+    QSignalBlocker block(_tabBar);
+    if (key != _tabKey) {
+        // A new set of tabs starts afresh.
+        _tabKey = key;
+        while (_tabBar->count() > 0)
+            _tabBar->removeTab(0);
+        for (int id : ids)
+            _tabBar->addTab(_controller->tabLabel(id));
+    }
+    for (int i = 0; i < int(ids.size()); ++i)
+        _tabBar->setTabText(i, _controller->tabLabel(ids[std::size_t(i)]));
+    _tabBar->setVisible(ids.size() >= 2);
+    _root->setCurrentIndex(ids.empty() ? 0 : 1);
+    if (ids.empty()) return;
+    const int shown = _controller->paneTab();
+    auto at = std::find(ids.begin(), ids.end(), shown);
+    const int index = at == ids.end() ? 0 : int(at - ids.begin());
+    if (_tabBar->currentIndex() != index) _tabBar->setCurrentIndex(index);
+    _lists->setCurrentIndex(at == ids.end() ? ids.front() : shown);
+}
+
+void AdminInboxView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void AdminInboxView::place()
+{
+    const bool wide = width() >= wideFrom;
+    _wide = wide;
+    _pane->setVisible(wide);
+    _divider->setVisible(wide);
+    if (wide)
+        _lists->setFixedWidth(listWidth);
+    else {
+        _lists->setMinimumWidth(0);
+        _lists->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    // The rows show their selection only in the wide layout.
+    _controller->selectedAlertId.refresh();
+    _controller->selectedNoticeId.refresh();
+    _controller->selectedThreadId.refresh();
+}
+
+void AdminInboxView::pickAlert(const QString& id)
+{
+    auto pane = _route.find<AdminAlertController>(paneTag);
+    pane->launch(pane->open(id));
+}
+
+void AdminInboxView::pickNotice(const QString& id)
+{
+    auto pane = _route.find<AdminNoticeController>(paneTag);
+    pane->launch(pane->open(id));
+}
+
+void AdminInboxView::pickThread(const QString& id)
+{
+    if (_wide) {
+        _controller->selectThread(id);
+        auto pane = _route.find<AdminThreadController>(paneTag);
+        pane->launch(pane->open(id));
+    } else {
+        _controller->openThread(id);
+    }
+}
+
+void AdminInboxView::newMessage()
+{
+    auto messages = _route.find<MessagePersonController>();
+    QPointer<AdminInboxView> self(this);
+    detach(openPersonSearch(messages,
+                            [self](qm::api::MessagePersonDto person) {
+                                if (self && person.threadId) self->pickThread(*person.threadId);
+                            }),
+           QStringLiteral("the person search"));
+}
+
+} // namespace qm

@@ -1,0 +1,417 @@
+#include "app/features/notices/views/notice_compose_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/features/notices/controllers/notice_compose_controller.h"
+#include "app/features/notices/notice_labels.h"
+#include "app/features/notices/widgets/inbox_conversation_widgets.h"
+#include "app/features/notices/widgets/notice_kit.h"
+#include "platform/state/binding.h"
+#include "widgets/device_handover.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_progress_bar.h"
+#include "widgets/qm_text_field.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kComposeCourseIndent = 16;
+constexpr int kComposeMinLines = 5;
+constexpr int kComposeMaxLines = 12;
+constexpr int kComposeFormMaxWidth = 1200;
+
+NoticeLabel* composeSection(const QString& text)
+{
+    auto* label = noticeText(
+        text, [](const AppTheme& t) { return t.textTheme.labelLarge.withColor(noticeSecondaryColour(t)); });
+    label->setWordWrap(false);
+    return label;
+}
+
+QString composeCounter(const QString& text, int most)
+{
+    return QString::number(text.size()) + QStringLiteral("/") + QString::number(most);
+}
+
+// The message input: plain text, at most 2000 UTF-16 units, 5 to 12 lines high.
+class ComposeMessageArea : public QPlainTextEdit
+{
+public:
+    ComposeMessageArea()
+    {
+        setTabChangesFocus(true);
+        setPlaceholderText(QStringLiteral("Message"));
+        connect(this, &QPlainTextEdit::textChanged, this, [this] {
+            const QString text = toPlainText();
+            if (text.size() > NoticeComposeController::maxBody) {
+                QString kept = text.left(NoticeComposeController::maxBody);
+                if (kept.back().isHighSurrogate()) kept.chop(1);
+                setPlainText(kept);
+                moveCursor(QTextCursor::End);
+            }
+            fit();
+        });
+        fit();
+    }
+    void fit()
+    {
+        const QFontMetrics metrics(font());
+        int lines = 0;
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+        lines = std::clamp(lines, kComposeMinLines, kComposeMaxLines);
+        setFixedHeight(metrics.lineSpacing() * lines + int(document()->documentMargin() * 2) +
+                       frameWidth() * 2 + 4);
+    }
+};
+
+class ComposeTargetRow : public QWidget
+{
+public:
+    ComposeTargetRow(const qm::api::NoticeTargetDto& target,
+                     std::weak_ptr<NoticeComposeController> controller)
+        : _controller(std::move(controller))
+    {
+        _box = new QCheckBox;
+        _box->setFocusPolicy(Qt::StrongFocus);
+        _name = noticeText(QString(), noticeBody());
+        _where = noticeText(QString(), noticeSmallSecondary());
+        auto* text = new QWidget;
+        auto* v = new QVBoxLayout(text);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(px(Space::xxs));
+        v->addWidget(_name);
+        v->addWidget(_where);
+        _layout = new QHBoxLayout(this);
+        _layout->setSpacing(px(Space::s));
+        _layout->addWidget(_box, 0, Qt::AlignTop);
+        _layout->addWidget(text, 1);
+        setCursor(Qt::PointingHandCursor);
+        connect(_box, &QCheckBox::clicked, this, [this] { toggle(); });
+        show(target);
+        if (auto c = _controller.lock()) {
+            NoticeComposeController* raw = c.get();
+            QPointer<QCheckBox> box(_box);
+            autorun(this, [raw, box, this] {
+                if (box) box->setChecked(raw->isChosen(_target));
+            });
+        }
+    }
+    void show(const qm::api::NoticeTargetDto& target)
+    {
+        _target = target;
+        setObjectName(QStringLiteral("notice-target-") + target.spaceId.value_or(QString()));
+        _name->setPlainText(NoticeLabels::targetName(target));
+        _where->setPlainText(NoticeLabels::target(target));
+        const int indent = NoticeLabels::isCourse(target.kind) ? kComposeCourseIndent : 0;
+        _layout->setContentsMargins(px(Space::s) + indent, px(Space::xs), px(Space::s), px(Space::xs));
+        if (auto c = _controller.lock()) _box->setChecked(c->isChosen(target));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { toggle(); }
+
+private:
+    void toggle()
+    {
+        if (auto c = _controller.lock()) c->toggle(_target);
+        if (auto c = _controller.lock()) _box->setChecked(c->isChosen(_target));
+    }
+    std::weak_ptr<NoticeComposeController> _controller;
+    qm::api::NoticeTargetDto _target;
+    QCheckBox* _box;
+    NoticeLabel* _name;
+    NoticeLabel* _where;
+    QHBoxLayout* _layout;
+};
+
+QWidget* composeColumn(std::initializer_list<QWidget*> widgets, Space spacing)
+{
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(px(spacing));
+    for (QWidget* child : widgets)
+        if (child) v->addWidget(child);
+    return w;
+}
+
+QScrollArea* composeScrolled(QWidget* content)
+{
+    auto* holder = new QWidget;
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
+    v->addWidget(content);
+    v->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+} // namespace
+
+NoticeComposeView::NoticeComposeView(const RouteContext& route, QWidget* parent)
+    : NoticeComposeView(findController<NoticeComposeController>(route), parent)
+{}
+
+NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("notice-compose-view"));
+    NoticeComposeController* c = _controller.get();
+    std::weak_ptr<NoticeComposeController> weak = _controller;
+    const bool edit = c->editMode();
+    auto* appBar =
+        new QMAppBar(edit ? QStringLiteral("Edit notice") : QStringLiteral("New notice"), {}, this);
+
+    // _Words
+    QWidget* templates = nullptr;
+    if (!edit) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(px(Space::s));
+        h->addWidget(composeSection(QStringLiteral("Start from")));
+        for (const NoticeTemplate& t : NoticeTemplate::all()) {
+            auto* chip = new QMButton(
+                t.label,
+                [weak, t] {
+                    if (auto p = weak.lock()) p->applyTemplate(t);
+                },
+                QMButtonVariant::secondary);
+            chip->setCompact(true);
+            chip->setObjectName(QStringLiteral("notice-template-") + t.label);
+            h->addWidget(chip);
+        }
+        h->addStretch(1);
+        templates = row;
+    }
+    auto* title = new QMTextField(QStringLiteral("Title"));
+    title->lineEdit()->setObjectName(QStringLiteral("notice-compose-title"));
+    title->lineEdit()->setMaxLength(NoticeComposeController::maxTitle);
+    bindText(title->lineEdit(), c->titleText);
+    connect(title->lineEdit(), &QLineEdit::textEdited, this, [weak](const QString& text) {
+        if (auto p = weak.lock()) p->titleText.set(text);
+    });
+    auto* titleCount = noticeText(QString(), noticeSmallSecondary());
+    titleCount->setAlignment(Qt::AlignRight);
+    bindText(titleCount,
+             [c]() -> QString { return composeCounter(c->titleText(), NoticeComposeController::maxTitle); });
+    auto* body = new ComposeMessageArea;
+    body->setObjectName(QStringLiteral("notice-compose-body"));
+    {
+        QPointer<ComposeMessageArea> guard(body);
+        autorun(body, [c, guard] {
+            const QString wanted = c->bodyText();
+            if (guard && guard->toPlainText() != wanted) guard->setPlainText(wanted);
+        });
+    }
+    connect(body, &QPlainTextEdit::textChanged, this, [weak, body] {
+        if (auto p = weak.lock()) p->bodyText.set(body->toPlainText());
+    });
+    auto* bodyCount = noticeText(QString(), noticeSmallSecondary());
+    bodyCount->setAlignment(Qt::AlignRight);
+    bindText(bodyCount,
+             [c]() -> QString { return composeCounter(c->bodyText(), NoticeComposeController::maxBody); });
+    _words = composeColumn(
+        {templates, title, titleCount, composeSection(QStringLiteral("Message")), body, bodyCount}, Space::s);
+
+    // _Places or _EditPlaces
+    if (!edit) {
+        auto* search =
+            new QMTextField(QStringLiteral("Send to"), QStringLiteral("Search class, course or code"));
+        search->lineEdit()->setObjectName(QStringLiteral("notice-compose-search"));
+        connect(search->lineEdit(), &QLineEdit::textChanged, this, [weak](const QString& text) {
+            if (auto p = weak.lock()) p->onQuery(text);
+        });
+        auto* bar = new QMProgressBar(std::nullopt, std::nullopt, 3);
+        bar->setObjectName(QStringLiteral("notice-compose-searching"));
+        bindVisible(bar, c->searching);
+        auto* nothing = noticeText(QStringLiteral("Nothing matches."), noticeSecondary());
+        nothing->setObjectName(QStringLiteral("notice-compose-nothing"));
+        bindVisible(nothing, [c] {
+            return c->query().trimmed().size() >= 2 && c->results().empty() && !c->searching();
+        });
+        auto* rows = bindList(
+            c->results,
+            ListRows<qm::api::NoticeTargetDto>{
+                .key = [](const qm::api::NoticeTargetDto& t) { return t.spaceId.value_or(QString()); },
+                .create = [weak](const qm::api::NoticeTargetDto& t) -> QWidget* {
+                    return new ComposeTargetRow(t, weak);
+                },
+                .update =
+                    [](QWidget* row, const qm::api::NoticeTargetDto& t) {
+                        static_cast<ComposeTargetRow*>(row)->show(t);
+                    },
+            });
+        auto* chosenLabel = composeSection(QStringLiteral("Chosen"));
+        bindVisible(chosenLabel, [c] { return !c->chosen().empty(); });
+        auto* chips = bindList(
+            c->chosen,
+            ListRows<qm::api::NoticeTargetDto>{
+                .key = [](const qm::api::NoticeTargetDto& t) { return t.spaceId.value_or(QString()); },
+                .create = [weak](const qm::api::NoticeTargetDto& t) -> QWidget* {
+                    auto* holder = new QWidget;
+                    auto* h = new QHBoxLayout(holder);
+                    h->setContentsMargins(0, 0, 0, 0);
+                    auto* chip = new QMButton(
+                        NoticeLabels::chip(t),
+                        [weak, t] {
+                            if (auto p = weak.lock()) p->remove(t);
+                        },
+                        QMButtonVariant::secondary);
+                    chip->setCompact(true);
+                    chip->setTrailingIconKind(QMIconKind::close);
+                    chip->setToolTip(QStringLiteral("Remove"));
+                    chip->setObjectName(QStringLiteral("notice-chosen-") + t.spaceId.value_or(QString()));
+                    h->addWidget(chip);
+                    h->addStretch(1);
+                    return holder;
+                },
+                .update = nullptr,
+            });
+        chips->rowLayout()->setSpacing(px(Space::xs));
+        _places = composeColumn({search, bar, nothing, rows, chosenLabel, chips}, Space::s);
+    } else {
+        auto* sentTo = noticeText(QString(), noticeBody());
+        sentTo->setObjectName(QStringLiteral("notice-compose-sent-to"));
+        bindText(sentTo, [c]() -> QString { return c->sentTo().value_or(QString()); });
+        _places = composeColumn({composeSection(
+            QStringLiteral("Sent to")), sentTo,
+            noticeText(QStringLiteral("It changes where it already is. Nobody is notified again."),
+                                      noticeSecondary())},
+                                 Space::s);
+    }
+
+    auto* send = new QMButton(
+        QString(), [this] { startSend(); }, QMButtonVariant::primary);
+    send->setObjectName(QStringLiteral("notice-compose-send"));
+    send->setFullWidth(true);
+    bindEnabled(send, [c] { return c->canSend(); });
+    bindProperty(send, &QMButton::setBusy, [c] { return c->sending(); });
+    bindProperty(send, &QMButton::setLabel, [c]() -> QString {
+        if (c->editMode()) return QStringLiteral("Save changes");
+        if (!c->chosen().empty())
+            return QStringLiteral("Send to about ") + QString::number(c->approxPeople()) +
+                                  QStringLiteral(" people");
+        return QStringLiteral("Send notice");
+    });
+    _send = send;
+
+    auto* body_ = new QStackedWidget;
+    body_->addWidget(noticeCentredSpinner());
+    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline);
+    failed->setObjectName(QStringLiteral("notice-compose-error"));
+    bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    body_->addWidget(failed);
+    _form = new QWidget;
+    auto* formLayout = new QVBoxLayout(_form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    body_->addWidget(_form);
+    bindProperty(body_, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return 0;
+        if (c->editMode() && c->error()) return 1;
+        return 2;
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar);
+    layout->addWidget(body_, 1);
+    arrange();
+}
+
+void NoticeComposeView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void NoticeComposeView::arrange()
+{
+    const bool wide = width() >= wideFrom && !_controller->editMode();
+    if (_arranged && wide == _isWide) return;
+    _arranged = true;
+    _isWide = wide;
+    // Take the parts out of the previous arrangement, then place them anew.
+    for (QWidget* part : {_words, _places, _send})
+        part->setParent(nullptr);
+    if (_narrow) {
+        _narrow->deleteLater();
+        _narrow = nullptr;
+    }
+    if (_wide) {
+        _wide->deleteLater();
+        _wide = nullptr;
+    }
+    auto* formLayout = static_cast<QVBoxLayout*>(_form->layout());
+    if (wide) {
+        auto* left = composeColumn({_words, _send}, Space::l);
+        auto* row = new QWidget;
+        row->setMaximumWidth(kComposeFormMaxWidth);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(px(Space::xl));
+        h->addWidget(composeScrolled(left), 1);
+        h->addWidget(composeScrolled(_places), 1);
+        _wide = new QWidget;
+        auto* center = new QHBoxLayout(_wide);
+        center->setContentsMargins(0, 0, 0, 0);
+        center->addWidget(row, 1);
+        formLayout->addWidget(_wide);
+    } else {
+        auto* all = composeColumn({_words, _places, _send}, Space::l);
+        all->setMaximumWidth(760);
+        auto* center = new QWidget;
+        auto* h = new QHBoxLayout(center);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addStretch(1);
+        h->addWidget(all, 100);
+        h->addStretch(1);
+        _narrow = composeScrolled(center);
+        formLayout->addWidget(_narrow);
+    }
+    for (QWidget* part : {_words, _places, _send})
+        part->show();
+}
+
+void NoticeComposeView::startSend()
+{
+    auto controller = _controller;
+    if (!controller->canSend()) return;
+    auto run = [](std::shared_ptr<NoticeComposeController> c) -> Job<> {
+        if (!c->editMode()) {
+            ConfirmDialogRequest request;
+            request.title = QStringLiteral("Send this notice?");
+            request.text = c->confirmText();
+            request.cancelLabel = QStringLiteral("Cancel");
+            request.confirmLabel = QStringLiteral("Send");
+            auto ask = showNoticeConfirm(request, QStringLiteral("notice-compose-confirm"));
+            std::optional<bool> yes = co_await std::move(ask);
+            if (!yes || !*yes) co_return;
+        }
+        auto send = c->send();
+        co_await std::move(send);
+    };
+    controller->launch(run(controller));
+}
+
+} // namespace qm

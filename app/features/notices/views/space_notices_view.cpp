@@ -1,0 +1,146 @@
+#include "app/features/notices/views/space_notices_view.h"
+
+#include "app/core/common/time_labels.h"
+#include "app/core/screen/bind.h"
+#include "app/features/notices/controllers/space_notices_controller.h"
+#include "app/features/notices/widgets/notice_kit.h"
+#include "platform/state/binding.h"
+#include "platform/state/clock.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_spinner.h"
+
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kSpaceCardPadding = 16;
+constexpr int kSpaceLoadMoreDistance = 200;
+
+class SpaceNoticeCardRow : public QWidget
+{
+public:
+    SpaceNoticeCardRow(const qm::api::NoticeDto& notice, std::weak_ptr<SpaceNoticesController> controller)
+    {
+        _title = noticeText(QString(), noticeTitleSmall());
+        _when = noticeText(QString(), noticeSmallSecondary());
+        _when->setWordWrap(false);
+        _body = noticeText(QString(), noticeBody());
+        _body->setMaxLines(2);
+        _answered = noticeText(QStringLiteral("Quillmere answered you"), noticePrimaryLabel());
+        _replied = noticeText(QStringLiteral("You replied"), noticeLabelSecondary());
+        auto* inner = new QWidget;
+        auto* v = new QVBoxLayout(inner);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(px(Space::xs));
+        v->addWidget(noticeRow({_title, _when}, 0, Space::s));
+        v->addWidget(_body);
+        v->addWidget(_answered);
+        v->addWidget(_replied);
+        _card = noticeCard(inner, kSpaceCardPadding, [this, controller] {
+            if (auto c = controller.lock()) c->open(_notice);
+        });
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(_card);
+        show(notice);
+    }
+    void show(const qm::api::NoticeDto& notice)
+    {
+        _notice = notice;
+        _card->setObjectName(QStringLiteral("space-notice-") + notice.id.value_or(QString()));
+        _title->setPlainText(notice.title.value_or(QString()));
+        _when->setPlainText(notice.sentAt
+                                ? TimeLabels::when(notice.sentAt->toQDateTime(), Clock::instance().now())
+                                : QString());
+        _when->setVisible(notice.sentAt.has_value());
+        _body->setPlainText(notice.body.value_or(QString()));
+        const bool answered = notice.hasUnreadAnswer.value_or(false);
+        _answered->setVisible(answered);
+        _replied->setVisible(!answered && notice.myMessageCount.value_or(0) > 0);
+    }
+
+private:
+    qm::api::NoticeDto _notice;
+    QMCard* _card;
+    NoticeLabel* _title;
+    NoticeLabel* _when;
+    NoticeLabel* _body;
+    NoticeLabel* _answered;
+    NoticeLabel* _replied;
+};
+
+} // namespace
+
+SpaceNoticesView::SpaceNoticesView(const RouteContext& route, QWidget* parent)
+    : SpaceNoticesView(findController<SpaceNoticesController>(route), parent)
+{}
+
+SpaceNoticesView::SpaceNoticesView(std::shared_ptr<SpaceNoticesController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("space-notices-view"));
+    SpaceNoticesController* c = _controller.get();
+    std::weak_ptr<SpaceNoticesController> weak = _controller;
+    auto* appBar = new QMAppBar(QStringLiteral("Notices"), {}, this);
+    auto* body = new QStackedWidget;
+    body->addWidget(noticeCentredSpinner());
+    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
+    failed->setObjectName(QStringLiteral("space-notices-error"));
+    bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    body->addWidget(failed);
+    auto* empty = new QMEmptyState(QStringLiteral("No notices here yet."), QMIconKind::campaign);
+    empty->setObjectName(QStringLiteral("space-notices-empty"));
+    body->addWidget(empty);
+    NoticeScrollPage list = NoticeScrollPage::make(QStringLiteral("space-notices-list"));
+    auto* cards = bindList(
+        c->notices,
+        ListRows<qm::api::NoticeDto>{
+            .key = [](const qm::api::NoticeDto& n) { return n.id.value_or(QString()); },
+            .create = [weak](const qm::api::NoticeDto& n) -> QWidget* {
+                return new SpaceNoticeCardRow(n, weak);
+            },
+            .update = [](QWidget* row,
+                         const qm::api::NoticeDto& n) { static_cast<SpaceNoticeCardRow*>(row)->show(n); },
+        });
+    cards->rowLayout()->setSpacing(px(Space::s));
+    list.column->addWidget(cards);
+    auto* more = new QMSpinner(24, 3);
+    more->setObjectName(QStringLiteral("space-notices-more"));
+    bindVisible(more, [c] { return c->morePages(); });
+    list.column->addWidget(more, 0, Qt::AlignHCenter);
+    list.column->addStretch(1);
+    body->addWidget(list.scroll);
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return 0;
+        if (c->error()) return 1;
+        if (c->notices().empty()) return 2;
+        return 3;
+    });
+    // Near the end of the list the next page loads; so does a list too short to scroll.
+    QScrollBar* bar = list.scroll->verticalScrollBar();
+    auto nearEnd = [weak, bar] {
+        auto p = weak.lock();
+        if (!p || !p->morePages()) return;
+        if (bar->value() >= bar->maximum() - kSpaceLoadMoreDistance) p->more();
+    };
+    connect(bar, &QScrollBar::valueChanged, this, nearEnd);
+    connect(bar, &QScrollBar::rangeChanged, this, nearEnd);
+    addNoticeRefreshKeys(this, [weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar);
+    layout->addWidget(body, 1);
+}
+
+} // namespace qm

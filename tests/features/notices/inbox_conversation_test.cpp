@@ -1,0 +1,185 @@
+// The shared conversation through the service-team conversation's controller over a held
+// transport: which pages a first load and "Show earlier" ask for, a sent message shown once,
+// a 409 turning writing off, the 2000-unit limit, answers dropped after a switch, and a refresh
+// that reloads when more than one page arrived since.
+#include "app/features/notices/controllers/member_conversations.h"
+#include "notices_rig.h"
+#include "platform/state/registry.h"
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using qm::test::HeldTransport;
+using qm::test::messagePage;
+
+const QString kPage = QStringLiteral("/api/v1/me/quillmere-messages?page=");
+
+class Conversation : public ::testing::Test
+{
+protected:
+    std::shared_ptr<HeldTransport> net = std::make_shared<HeldTransport>();
+    qm::ServiceRegistry registry;
+
+    std::shared_ptr<qm::QuillmereConversationController> open()
+    {
+        auto service = qm::test::noticesOver(net);
+        registry.lazyPut<qm::QuillmereConversationController>(
+            [service] { return std::make_shared<qm::QuillmereConversationController>(service); });
+        auto c = registry.find<qm::QuillmereConversationController>();
+        EXPECT_TRUE(qm::test::spinUntil([&] { return !c->conversationLoading(); }));
+        return c;
+    }
+    QStringList ids(const qm::InboxConversation& c) const
+    {
+        QStringList out;
+        for (const auto& m : c.messages.peek())
+            out << m.id.value_or(QString());
+        return out;
+    }
+};
+
+TEST_F(Conversation, FirstLoadAsksForTheNewestPage)
+{
+    struct Case
+    {
+        std::optional<int> totalPages;
+        int requests;
+        qint64 earliest;
+    };
+    for (const Case& c : {Case{std::nullopt, 1, 0}, Case{1, 1, 0}, Case{0, 1, 0}, Case{3, 2, 2}}) {
+        net = std::make_shared<HeldTransport>();
+        registry.clear();
+        net->on("GET", kPage + "0", messagePage(1, 50, c.totalPages));
+        net->on("GET", kPage + "2", messagePage(101, 120, c.totalPages));
+        auto conversation = open();
+        EXPECT_EQ(int(net->sent.size()), c.requests) << c.totalPages.value_or(-1);
+        EXPECT_EQ(conversation->earliestPage(), c.earliest);
+        EXPECT_EQ(ids(*conversation).first(), c.earliest == 2 ? u"m101"_s : u"m1"_s);
+    }
+}
+
+TEST_F(Conversation, ShowEarlierPrependsUntilTheFirstPage)
+{
+    net->on("GET", kPage + "0", messagePage(1, 50, 3));
+    net->on("GET", kPage + "1", messagePage(51, 100, 3));
+    net->on("GET", kPage + "2", messagePage(101, 110, 3));
+    auto c = open();
+    ASSERT_EQ(c->messages().size(), 10u);
+    c->startLoadEarlier();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 60u && !c->loadingEarlier(); }));
+    EXPECT_EQ(ids(*c).first(), u"m51"_s);
+    EXPECT_EQ(c->earliestPage(), 1);
+    c->startLoadEarlier();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 110u && !c->loadingEarlier(); }));
+    EXPECT_EQ(c->earliestPage(), 0);
+    const auto before = net->sent.size();
+    c->startLoadEarlier();
+    qm::test::spin();
+    EXPECT_EQ(net->sent.size(), before); // nothing earlier than page 0
+}
+
+TEST_F(Conversation, ASentMessageIsShownOnce)
+{
+    net->on("GET", kPage + "0", messagePage(1, 3, 1));
+    auto c = open();
+    net->on("POST", "/api/v1/me/quillmere-messages",
+            R"({"id":"m4","mine":true,"body":"Thanks","sentAt":"2026-03-01T08:04:00Z"})", 201);
+    net->on("GET", kPage + "0", messagePage(1, 4, 1));
+    c->draft.set(u"  Thanks  "_s);
+    ASSERT_TRUE(c->canSend());
+    c->launch(c->sendDraft());
+    ASSERT_TRUE(qm::test::spinUntil([&] { return !c->sending() && net->count("GET", kPage) == 2; }));
+    qm::test::spin();
+    EXPECT_EQ(ids(*c), (QStringList{u"m1"_s, u"m2"_s, u"m3"_s, u"m4"_s}));
+    EXPECT_EQ(c->draft(), QString());
+    const auto post = net->last("POST", "/api/v1/me/quillmere-messages");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(QJsonDocument::fromJson(*post->body).object().value("body").toString(), u"Thanks"_s); // trimmed
+}
+
+TEST_F(Conversation, AConflictTurnsWritingOffAndKeepsTheDraft)
+{
+    net->on("GET", kPage + "0", messagePage(1, 2, 1));
+    auto c = open();
+    net->on("POST", "/api/v1/me/quillmere-messages", [](const qm::api::ApiRequest&) {
+        return HeldTransport::error(409, "CLOSED", "Replies are closed.");
+    });
+    c->draft.set(u"Hello?"_s);
+    c->launch(c->sendDraft());
+    qm::test::spinUntil([&] { return !c->canWrite(); }, 1000);
+    EXPECT_FALSE(c->sending());
+    EXPECT_EQ(c->draft(), u"Hello?"_s);
+    EXPECT_EQ(c->messages().size(), 2u);
+}
+
+TEST_F(Conversation, TheLimitCountsUtf16Units)
+{
+    const QString outside = QString::fromUcs4(U"\U0001F600"); // two UTF-16 units
+    struct Case
+    {
+        QString text;
+        bool fits;
+    };
+    const std::vector<Case> cases{
+        {QString(1998, u'a') + outside, true},
+        {QString(1999, u'a') + outside, false},
+        {u"   "_s + QString(2000, u'b') + u"\n "_s, true},
+        {u" \n\t "_s, false},
+        {QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qm::InboxConversation::fitsMessage(c.text), c.fits) << c.text.size();
+}
+
+TEST_F(Conversation, AnswersAfterASwitchAreDropped)
+{
+    net->on("GET", kPage + "0", messagePage(1, 2, 1));
+    auto c = open();
+    net->on("GET", kPage + "0", messagePage(7, 9, 1, false));
+    net->hold("GET", kPage);
+    c->launch(c->loadConversation());
+    qm::test::spin();
+    ASSERT_TRUE(c->conversationLoading());
+    c->invalidateConversation();
+    EXPECT_FALSE(c->conversationLoading());
+    net->release("GET", kPage);
+    qm::test::spin(40);
+    EXPECT_EQ(ids(*c), (QStringList{u"m1"_s, u"m2"_s}));
+    EXPECT_TRUE(c->canWrite());
+    EXPECT_FALSE(c->conversationLoading());
+}
+
+TEST_F(Conversation, ARefreshMergesOnePageAndReloadsWhenMorePagesArrived)
+{
+    net->on("GET", kPage + "0", messagePage(1, 10, 1));
+    auto c = open();
+    // One page more: the newest page is merged after what is held.
+    net->on("GET", kPage + "0", messagePage(1, 50, 2));
+    net->on("GET", kPage + "1", messagePage(51, 60, 2));
+    c->startRefresh();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 20u; }));
+    EXPECT_EQ(ids(*c).first(), u"m1"_s);
+    EXPECT_EQ(ids(*c).last(), u"m60"_s);
+    EXPECT_EQ(c->earliestPage(), 0);
+    // Two pages more: merging would leave m61..m149 out, so the conversation starts afresh.
+    net->on("GET", kPage + "0", messagePage(1, 50, 4));
+    net->on("GET", kPage + "3", messagePage(151, 160, 4));
+    c->startRefresh();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return c->earliestPage() == 3; }));
+    EXPECT_EQ(ids(*c).first(), u"m151"_s);
+    EXPECT_EQ(c->messages().size(), 10u);
+}
+
+TEST_F(Conversation, NotYetWhenTheTeamHasNotWritten)
+{
+    net->on("GET", kPage + "0", messagePage(1, 0, 1, false, R"("cannotWriteReason":"NOT_YET")"));
+    auto c = open();
+    EXPECT_TRUE(c->notYet());
+    EXPECT_FALSE(c->canWrite());
+}
+
+} // namespace
