@@ -66,6 +66,7 @@
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
+#include "app/features/programmes/invites/class_invites_view.h"
 #include "app/features/programmes/join/class_join_view.h"
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "app/features/programmes/requests/class_requests_view.h"
@@ -221,6 +222,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::institutionDetail, screen<InstitutionDetailBinding, InstitutionDetailView>()},
         {Routes::classJoin, screen<ClassJoinBinding, ClassJoinView>()},
         {Routes::classRequests, screen<ClassRequestsBinding, ClassRequestsView>()},
+        {Routes::classInvites, screen<ClassInvitesBinding, ClassInvitesView>()},
         {Routes::programmesMine, screen<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>()},
         {Routes::adminExpertInterest, screen<ExpertInterestListBinding, ExpertInterestListView>()},
         {Routes::adminExpertInterestDetail, screen<ExpertInterestDetailBinding, ExpertInterestDetailView>()},

@@ -76,22 +76,18 @@ QJsonObject dirBrowseInstitution(const std::string& id, const DirectoryNode& nod
                        {"requestedByMe", node.requestedByMe}};
 }
 
-QJsonObject dirClass(const char* id, const char* title, const char* programme, const char* stage, bool approval,
-                     bool joinable, bool canAdmit, int pending)
+QJsonObject dirClass(const char* id, const char* title, const char* programme, const char* stage,
+                     bool approval, bool joinable, bool canAdmit, int pending)
 {
-    QJsonObject klass{{"classId", QString(QStringLiteral("class-") + QLatin1String(id))},
-                      {"spaceId", QString(QStringLiteral("space-") + QLatin1String(id))},
-                      {"title", QLatin1String(title)},
-                      {"levelLabel", "100 Level"},
-                      {"academicPeriod", "2026/2027"},
-                      {"approvalRequired", approval},
-                      {"joinable", joinable},
-                      {"canAdmit", canAdmit},
-                      {"pendingRequests", pending},
-                      {"status", "ACTIVE"}};
+    QJsonObject klass{
+        {"classId", QString(QStringLiteral("class-") + QLatin1String(id))},
+         {"spaceId", QString(QStringLiteral("space-") + QLatin1String(id))}, {"title", QLatin1String(title)},
+          {"levelLabel", "100 Level"}, {"academicPeriod", "2026/2027"}, {"approvalRequired", approval},
+          {"joinable", joinable}, {"canAdmit", canAdmit}, {"pendingRequests", pending}, {"status", "ACTIVE"}};
     if (programme) {
         klass.insert("programmeTitle", QLatin1String(programme));
-        klass.insert("programmeId", QString(QStringLiteral("prog-") + QString::fromLatin1(programme).toLower()));
+        klass.insert("programmeId",
+                     QString(QStringLiteral("prog-") + QString::fromLatin1(programme).toLower()));
     }
     if (stage) {
         klass.insert("stageTitle", QLatin1String(stage));
@@ -102,11 +98,12 @@ QJsonObject dirClass(const char* id, const char* title, const char* programme, c
 
 QJsonObject dirProgramme(const char* id, const char* title, const char* kind, int stages, bool verified)
 {
-    return QJsonObject{{"programmeId", QLatin1String(id)},
-                       {"title", QLatin1String(title)},
-                       {"kind", QLatin1String(kind)},
-                       {"stageCount", stages},
-                       {"verificationStatus", verified ? QStringLiteral("VERIFIED") : QStringLiteral("PENDING")}};
+    return QJsonObject{
+        {"programmeId", QLatin1String(id)},
+        {"title", QLatin1String(title)},
+        {"kind", QLatin1String(kind)},
+        {"stageCount", stages},
+        {"verificationStatus", verified ? QStringLiteral("VERIFIED") : QStringLiteral("PENDING")}};
 }
 
 // B.Sc Biology: four stages, the last without a class; level labels that differ only in case
@@ -117,7 +114,9 @@ QJsonObject dirBiology()
     programme.insert("code", "BIO");
     programme.insert("edition", "2026");
     const auto stage = [](const char* id, const char* title, const char* level, const char* semester) {
-        QJsonObject s{{"stageId", QLatin1String(id)}, {"title", QLatin1String(title)}, {"levelLabel", QLatin1String(level)}};
+        QJsonObject s{{"stageId", QLatin1String(id)},
+                      {"title", QLatin1String(title)},
+                      {"levelLabel", QLatin1String(level)}};
         if (semester) s.insert("semesterLabel", QLatin1String(semester));
         return s;
     };
@@ -158,39 +157,51 @@ std::shared_ptr<DirectoryDemo> dirSeed()
     return demo;
 }
 
-QJsonObject dirSiteClass(const char* id, const char* title, const char* level, bool shown, bool on, bool listable,
-                         const char* reason)
+QJsonObject dirSiteClass(const char* id, const char* title, const char* level, bool shown, bool on,
+                         bool listable, const char* reason)
 {
-    return QJsonObject{{"spaceId", QLatin1String(id)},       {"title", QLatin1String(title)},
-                       {"levelLabel", QLatin1String(level)}, {"academicPeriod", "2026/2027"},
-                       {"shown", shown},                     {"switchedOn", on},
-                       {"listable", listable},               {"reason", QLatin1String(reason)}};
+    return QJsonObject{{"spaceId", QLatin1String(id)},
+                       {"title", QLatin1String(title)},
+                       {"levelLabel", QLatin1String(level)},
+                       {"academicPeriod", "2026/2027"},
+                       {"shown", shown},
+                       {"switchedOn", on},
+                       {"listable", listable},
+                       {"reason", QLatin1String(reason)}};
 }
 
 // The user's institutions, Northgate's page (administrators, faculties, a direct department,
 // classes with and without admission rights) and its public-site listing.
 void installInstitutionPagesDemo(FakeService& service)
 {
-    const QJsonObject northgate{{"institutionId", "inst-northgate"}, {"spaceId", "space-inst-northgate"},
-                                {"name", "Northgate College"},       {"centreType", "HIGHER_INSTITUTION"},
-                                {"locationState", "Lagos"},          {"verificationStatus", "VERIFIED"},
+    const QJsonObject northgate{{"institutionId", "inst-northgate"},
+                                {"spaceId", "space-inst-northgate"},
+                                {"name", "Northgate College"},
+                                {"centreType", "HIGHER_INSTITUTION"},
+                                {"locationState", "Lagos"},
+                                {"verificationStatus", "VERIFIED"},
                                 {"status", "ACTIVE"}};
-    const QJsonObject harbour{{"institutionId", "inst-harbour"},   {"name", "Harbour Tutorial Centre"},
-                              {"centreType", "TUTORIAL_CENTRE"},   {"locationState", "Rivers"},
-                              {"verificationStatus", "PENDING"},   {"status", "ACTIVE"}};
-    const QJsonObject quiet{{"institutionId", "inst-quiet"},    {"name", "Quiet Hills School"},
-                            {"centreType", "SECONDARY"},        {"verificationStatus", "EXPIRED"},
+    const QJsonObject harbour{{"institutionId", "inst-harbour"}, {"name", "Harbour Tutorial Centre"},
+                              {"centreType", "TUTORIAL_CENTRE"}, {"locationState", "Rivers"},
+                              {"verificationStatus", "PENDING"}, {"status", "ACTIVE"}};
+    const QJsonObject quiet{{"institutionId", "inst-quiet"},
+                            {"name", "Quiet Hills School"},
+                            {"centreType", "SECONDARY"},
+                            {"verificationStatus", "EXPIRED"},
                             {"status", "ACTIVE"}};
     const auto page = [](const QJsonArray& items) {
-        return QJsonObject{{"items", items}, {"page", 0}, {"size", 20}, {"totalElements", items.size()}, {"totalPages", 1}};
+        return QJsonObject{
+            {"items", items}, {"page", 0}, {"size", 20}, {"totalElements", items.size()}, {"totalPages", 1}};
     };
-    service.json("GET", "/api/v1/institutions", 200, QJsonDocument(page(QJsonArray{northgate, harbour, quiet})));
+    service.json("GET", "/api/v1/institutions", 200,
+                 QJsonDocument(page(QJsonArray{northgate, harbour, quiet})));
     service.route("GET", "/api/v1/institutions/:institutionId", [=](const FakeRequest& request) {
         const std::string id = request.pathParam("institutionId");
         if (id == "inst-northgate") return FakeResponse::json(200, northgate);
         if (id == "inst-harbour") return FakeResponse::json(200, harbour);
         if (id == "inst-quiet") return FakeResponse::json(200, quiet);
-        if (id == "inst-locked") return FakeResponse::error(403, "FORBIDDEN", "You do not run this institution.");
+        if (id == "inst-locked")
+            return FakeResponse::error(403, "FORBIDDEN", "You do not run this institution.");
         if (id == "inst-gone") return FakeResponse::error(410, "GONE", "This institution was closed.");
         return FakeResponse::error(404, "NOT_FOUND", "There is no such institution.");
     });
@@ -200,48 +211,62 @@ void installInstitutionPagesDemo(FakeService& service)
             200, page(QJsonArray{QJsonObject{{"divisionId", "div-science"}, {"name", "Faculty of Science"}},
                                  QJsonObject{{"divisionId", "div-arts"}, {"name", "Faculty of Arts"}}}));
     });
-    service.route("GET", "/api/v1/institutions/:institutionId/departments", [page](const FakeRequest& request) {
-        if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, page({}));
-        return FakeResponse::json(200, page(QJsonArray{QJsonObject{{"departmentId", "dept-law"},
-                                                                   {"name", "Department of Law"}}}));
-    });
+    service.route(
+        "GET", "/api/v1/institutions/:institutionId/departments", [page](const FakeRequest& request) {
+            if (request.pathParam("institutionId") != "inst-northgate")
+                return FakeResponse::json(200, page({}));
+            return FakeResponse::json(200, page(QJsonArray{QJsonObject{{"departmentId", "dept-law"},
+                                                                       {"name", "Department of Law"}}}));
+        });
     service.route("GET", "/api/v1/institutions/:institutionId/classes", [page](const FakeRequest& request) {
         if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, page({}));
-        return FakeResponse::json(
-            200, page(QJsonArray{
-                     QJsonObject{{"classId", "class-acc-1"}, {"spaceId", "space-acc-1"}, {"title", "Accounting Foundation"},
-                                 {"levelLabel", "100 Level"}, {"canAdmit", true}, {"pendingRequests", 3}},
-                     QJsonObject{{"classId", "class-bio-1"}, {"spaceId", "space-bio-1"}, {"title", "Biology 100 Level"},
-                                 {"levelLabel", "100 Level"}, {"canAdmit", true}, {"pendingRequests", 0}},
-                     QJsonObject{{"classId", "class-zoo-1"}, {"spaceId", "space-zoo-1"}, {"title", "Zoology 100 Level"}}}));
+        return FakeResponse::json(200, page(QJsonArray{QJsonObject{{"classId", "class-acc-1"},
+                                                                   {"spaceId", "space-acc-1"},
+                                                                   {"title", "Accounting Foundation"},
+                                                                   {"levelLabel", "100 Level"},
+                                                                   {"canAdmit", true},
+                                                                   {"pendingRequests", 3}},
+                                                       QJsonObject{{"classId", "class-bio-1"},
+                                                                   {"spaceId", "space-bio-1"},
+                                                                   {"title", "Biology 100 Level"},
+                                                                   {"levelLabel", "100 Level"},
+                                                                   {"canAdmit", true},
+                                                                   {"pendingRequests", 0}},
+                                                       QJsonObject{{"classId", "class-zoo-1"},
+                                                                   {"spaceId", "space-zoo-1"},
+                                                                   {"title", "Zoology 100 Level"}}}));
     });
 
     // Administrators: the owner and a coordinator; removing answers the remaining list.
     struct Admins
     {
         std::mutex lock;
-        QJsonArray people{
-            QJsonObject{{"userId", "user-owner"}, {"name", "Adaeze Obi"}, {"email", "adaeze@northgate.test"}, {"role", "OWNER"}},
-            QJsonObject{{"userId", "user-coord"}, {"name", "Tunde Bello"}, {"email", "tunde@northgate.test"},
-                        {"role", "COORDINATOR"}}};
+        QJsonArray people{QJsonObject{{"userId", "user-owner"},
+                                      {"name", "Adaeze Obi"},
+                                      {"email", "adaeze@northgate.test"},
+                                      {"role", "OWNER"}},
+                          QJsonObject{{"userId", "user-coord"},
+                                      {"name", "Tunde Bello"},
+                                      {"email", "tunde@northgate.test"},
+                                      {"role", "COORDINATOR"}}};
     };
     auto admins = std::make_shared<Admins>();
     const auto adminsBody = [admins] {
         return QJsonObject{{"canManage", true}, {"administrators", admins->people}};
     };
-    service.route("GET", "/api/v1/institutions/:institutionId/administrators", [admins, adminsBody](const FakeRequest&) {
-        std::lock_guard guard(admins->lock);
-        return FakeResponse::json(200, adminsBody());
-    });
+    service.route("GET", "/api/v1/institutions/:institutionId/administrators",
+                  [admins, adminsBody](const FakeRequest&) {
+                      std::lock_guard guard(admins->lock);
+                      return FakeResponse::json(200, adminsBody());
+                  });
     service.route("POST", "/api/v1/institutions/:institutionId/admin", [admins](const FakeRequest& request) {
         const QString email = request.json.object().value("email").toString();
         if (!email.endsWith(QLatin1String(".test")))
             return FakeResponse::error(404, "USER_NOT_FOUND", "Nobody signs in with that address.");
         std::lock_guard guard(admins->lock);
-        admins->people.append(QJsonObject{{"userId", QString(QStringLiteral("user-") + email.section('@', 0, 0))},
-                                          {"name", email.section('@', 0, 0)},
-                                          {"email", email},
-                                          {"role", "COORDINATOR"}});
+        admins->people.append(
+            QJsonObject{{"userId", QString(QStringLiteral("user-") + email.section('@', 0, 0))},
+                         {"name", email.section('@', 0, 0)}, {"email", email}, {"role", "COORDINATOR"}});
         return FakeResponse::noContent();
     });
     service.route("DELETE", "/api/v1/institutions/:institutionId/administrators/:userId",
@@ -259,35 +284,45 @@ void installInstitutionPagesDemo(FakeService& service)
     // shows now (the unlistable ones stay hidden).
     service.route("GET", "/api/v1/admin/institutions/:institutionId/site", [](const FakeRequest& request) {
         if (request.pathParam("institutionId") != "inst-northgate")
-            return FakeResponse::json(200, QJsonObject{{"institutionId", QString::fromStdString(request.pathParam("institutionId"))},
-                                                       {"name", "School"}, {"shown", false}, {"classes", QJsonArray{}}});
+            return FakeResponse::json(
+                200,
+                QJsonObject{{"institutionId", QString::fromStdString(request.pathParam("institutionId"))},
+                            {"name", "School"},
+                            {"shown", false},
+                            {"classes", QJsonArray{}}});
         return FakeResponse::json(
             200, QJsonObject{{"institutionId", "inst-northgate"},
                              {"name", "Northgate College"},
                              {"shown", true},
-                             {"classes", QJsonArray{dirSiteClass("space-acc-1", "Accounting Foundation", "100 Level", true, true, true, "SHOWN"),
-                                                    dirSiteClass("space-bio-1", "Biology 100 Level", "100 Level", false, false, true, "SHOWN"),
-                                                    dirSiteClass("space-zoo-1", "Zoology", "100 Level", false, true, false, "NO_PROGRAMME"),
-                                                    dirSiteClass("space-old", "Chemistry 2024", "200 Level", false, false, false, "ARCHIVED")}}});
+                             {"classes", QJsonArray{dirSiteClass("space-acc-1", "Accounting Foundation",
+                                                                 "100 Level", true, true, true, "SHOWN"),
+                                                    dirSiteClass("space-bio-1", "Biology 100 Level",
+                                                                 "100 Level", false, false, true, "SHOWN"),
+                                                    dirSiteClass("space-zoo-1", "Zoology", "100 Level", false,
+                                                                 true, false, "NO_PROGRAMME"),
+                                                    dirSiteClass("space-old", "Chemistry 2024", "200 Level",
+                                                                 false, false, false, "ARCHIVED")}}});
     });
     service.route("PUT", "/api/v1/admin/site/classes/:spaceId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
         const bool on = request.json.object().value("shown").toBool();
         const bool listable = id == "space-acc-1" || id == "space-bio-1";
-        return FakeResponse::json(200, QJsonObject{{"spaceId", QString::fromStdString(id)},
-                                                   {"title", "Class"},
-                                                   {"schoolName", "Northgate College"},
-                                                   {"shown", on && listable},
-                                                   {"switchedOn", on},
-                                                   {"listable", listable},
-                                                   {"reason", listable ? QStringLiteral("CAN_SHOW") : QStringLiteral("NO_PROGRAMME")},
-                                                   {"schoolShownClasses", 1},
-                                                   {"schoolListableClasses", 2}});
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"spaceId", QString::fromStdString(id)},
+                        {"title", "Class"},
+                        {"schoolName", "Northgate College"},
+                        {"shown", on && listable},
+                        {"switchedOn", on},
+                        {"listable", listable},
+                        {"reason", listable ? QStringLiteral("CAN_SHOW") : QStringLiteral("NO_PROGRAMME")},
+                         {"schoolShownClasses", 1}, {"schoolListableClasses", 2}});
     });
 }
 
-QJsonObject dirSubject(const char* id, const char* title, std::optional<bool> required, std::optional<bool> compulsory,
-                       std::optional<bool> active, std::optional<bool> preselected)
+QJsonObject dirSubject(const char* id, const char* title, std::optional<bool> required,
+                       std::optional<bool> compulsory, std::optional<bool> active,
+                       std::optional<bool> preselected)
 {
     QJsonObject subject{{"courseId", QLatin1String(id)}, {"courseTitle", QLatin1String(title)}};
     if (required) subject.insert("required", *required);
@@ -302,8 +337,9 @@ QJsonObject dirSubject(const char* id, const char* title, std::optional<bool> re
 void installClassPagesDemo(FakeService& service)
 {
     // The Physics class of the other demo areas keeps its two subjects.
-    const QJsonArray physics{dirSubject("course-mech", "Mechanics", true, std::nullopt, true, std::nullopt),
-                             dirSubject("course-waves", "Waves and optics", false, std::nullopt, true, std::nullopt)};
+    const QJsonArray physics{
+        dirSubject("course-mech", "Mechanics", true, std::nullopt, true, std::nullopt),
+        dirSubject("course-waves", "Waves and optics", false, std::nullopt, true, std::nullopt)};
     const QJsonArray accounting{
         dirSubject("course-fin-acc", "Financial Accounting", true, true, true, std::nullopt),
         dirSubject("course-cost", "Cost Accounting", true, false, true, false),
@@ -316,9 +352,11 @@ void installClassPagesDemo(FakeService& service)
     service.route("GET", "/api/v1/class-offerings/:spaceId/subjects", [=](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
         if (id == "space-acc-1") return FakeResponse::json(200, accounting);
-        if (id == "space-bio-1" || id == "space-zoo-1" || id == "space-lab-skills") return FakeResponse::json(200, biology);
+        if (id == "space-bio-1" || id == "space-zoo-1" || id == "space-lab-skills")
+            return FakeResponse::json(200, biology);
         if (id == "space-empty") return FakeResponse::json(200, QJsonArray{});
-        if (id == "space-locked") return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
+        if (id == "space-locked")
+            return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
         if (id == "space-gone") return FakeResponse::error(410, "GONE", "This class has closed.");
         return FakeResponse::json(200, physics);
     });
@@ -326,23 +364,31 @@ void installClassPagesDemo(FakeService& service)
         const std::string id = request.pathParam("spaceId");
         const QJsonObject body = request.json.object();
         const bool approval = id == "space-acc-1" || id == "space-lab-skills";
-        return FakeResponse::json(200, QJsonObject{{"enrolmentId", QString(QStringLiteral("enr-") + QString::fromStdString(id))},
-                                                   {"platformClassSpaceId", QString::fromStdString(id)},
-                                                   {"status", approval ? QStringLiteral("REQUESTED") : QStringLiteral("ACTIVE")},
-                                                   {"subjectCourseIds", body.value("subjectCourseIds")}});
+        return FakeResponse::json(
+            200, QJsonObject{{"enrolmentId", QString(QStringLiteral("enr-") + QString::fromStdString(id))},
+                              {"platformClassSpaceId", QString::fromStdString(id)},
+                              {"status", approval ? QStringLiteral("REQUESTED") : QStringLiteral("ACTIVE")},
+                               {"subjectCourseIds", body.value("subjectCourseIds")}});
     });
 
     struct Requests
     {
         std::mutex lock;
         QJsonArray waiting{
-            QJsonObject{{"enrolmentId", "enr-1"}, {"studentUserId", "user-chioma"}, {"studentName", "Chioma Eze"},
+            QJsonObject{{"enrolmentId", "enr-1"},
+                        {"studentUserId", "user-chioma"},
+                        {"studentName", "Chioma Eze"},
                         {"subjectTitles", QJsonArray{"Financial Accounting", "Taxation", "Business Law"}},
                         {"requestedAt", "2026-03-05T09:30:00Z"}},
-            QJsonObject{{"enrolmentId", "enr-2"}, {"studentUserId", "user-femi"}, {"studentName", "Femi Ade"},
-                        {"alias", "femi_a"}, {"subjectTitles", QJsonArray{"Taxation"}},
+            QJsonObject{{"enrolmentId", "enr-2"},
+                        {"studentUserId", "user-femi"},
+                        {"studentName", "Femi Ade"},
+                        {"alias", "femi_a"},
+                        {"subjectTitles", QJsonArray{"Taxation"}},
                         {"requestedAt", "2026-03-07T14:00:00Z"}},
-            QJsonObject{{"enrolmentId", "enr-3"}, {"studentUserId", "user-anon"}, {"subjectTitles", QJsonArray{}},
+            QJsonObject{{"enrolmentId", "enr-3"},
+                        {"studentUserId", "user-anon"},
+                        {"subjectTitles", QJsonArray{}},
                         {"requestedAt", "2026-03-09T08:15:00Z"}}};
     };
     auto requests = std::make_shared<Requests>();
@@ -384,20 +430,25 @@ void installExpertInterestDemo(FakeService& service)
                                  "Funke Ola",   "Gbenga Ade",   "Hauwa Musa",   "Ike Obi",    "Jide Akin"};
     const QDateTime base = QDateTime::currentDateTimeUtc();
     const auto make = [&](int i, const char* status) {
-        QJsonObject entry{{"id", QStringLiteral("interest-%1").arg(i)},
-                          {"status", QLatin1String(status)},
-                          {"wantsTutor", i % 3 != 1},
-                          {"wantsSme", i % 3 != 0},
-                          {"fullName", QString(QString::fromLatin1(names[i % 10]) + (i >= 10 ? QStringLiteral(" %1").arg(i) : QString()))},
-                          {"email", QStringLiteral("applicant%1@mail.test").arg(i)},
-                          {"currentRole", i % 2 ? QStringLiteral("Lecturer") : QStringLiteral("Secondary school teacher")},
-                          {"highestQualification", i % 2 ? QStringLiteral("PhD") : QStringLiteral("MSc")},
-                          {"yearsExperience", 3 + i % 12},
-                          {"qualifications", "B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos). <b>Not bold</b>"},
-                          {"courses", QJsonArray{QJsonObject{{"id", "c-bio"}, {"code", "BIO101"}, {"name", "Biology"}, {"open", true}},
-                                                 QJsonObject{{"id", "c-chem"}, {"name", "Chemistry"}, {"open", i % 4 != 0}}}},
-                          {"disciplines", QJsonArray{QJsonObject{{"id", "d-life"}, {"name", "Life sciences"}, {"open", i % 5 != 0}}}},
-                          {"createdAt", base.addSecs(-qint64(i) * 5 * 3600).toString(Qt::ISODate)}};
+        QJsonObject entry{
+            {"id", QStringLiteral("interest-%1").arg(i)}, {"status", QLatin1String(status)},
+             {"wantsTutor", i % 3 != 1}, {"wantsSme", i % 3 != 0},
+             {"fullName",
+              QString(QString::fromLatin1(names[i % 10]) +
+                      (i >= 10 ? QStringLiteral(" %1").arg(i) : QString()))},
+              {"email", QStringLiteral("applicant%1@mail.test").arg(i)},
+               {"currentRole",
+                i % 2 ? QStringLiteral("Lecturer") : QStringLiteral("Secondary school teacher")},
+                {"highestQualification", i % 2 ? QStringLiteral("PhD") : QStringLiteral("MSc")},
+                 {"yearsExperience", 3 + i % 12},
+                 {"qualifications", "B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos). <b>Not bold</b>"},
+                 {"courses",
+                  QJsonArray{
+                      QJsonObject{{"id", "c-bio"}, {"code", "BIO101"}, {"name", "Biology"}, {"open", true}},
+                      QJsonObject{{"id", "c-chem"}, {"name", "Chemistry"}, {"open", i % 4 != 0}}}},
+                 {"disciplines",
+                  QJsonArray{QJsonObject{{"id", "d-life"}, {"name", "Life sciences"}, {"open", i % 5 != 0}}}},
+                 {"createdAt", base.addSecs(-qint64(i) * 5 * 3600).toString(Qt::ISODate)}};
         if (i % 7 == 0) entry.insert("phone", "+234 800 000 0000");
         return entry;
     };
@@ -437,20 +488,21 @@ void installExpertInterestDemo(FakeService& service)
                                                                           {"declined", counts["DECLINED"]},
                                                                           {"spam", counts["SPAM"]}}}});
     });
-    service.route("PATCH", "/api/v1/admin/expert-interest/:interestId", [interests](const FakeRequest& request) {
-        const QString id = QString::fromStdString(request.pathParam("interestId"));
-        const QJsonObject body = request.json.object();
-        std::lock_guard guard(interests->lock);
-        for (QJsonObject& entry : interests->entries) {
-            if (entry.value("id").toString() != id) continue;
-            if (body.contains("status")) entry.insert("status", body.value("status"));
-            if (body.contains("note")) entry.insert("adminNote", body.value("note"));
-            entry.insert("reviewedByName", "Staff Reviewer");
-            entry.insert("reviewedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-            return FakeResponse::json(200, entry);
-        }
-        return FakeResponse::error(404, "NOT_FOUND", "There is no such entry.");
-    });
+    service.route("PATCH", "/api/v1/admin/expert-interest/:interestId",
+                  [interests](const FakeRequest& request) {
+                      const QString id = QString::fromStdString(request.pathParam("interestId"));
+                      const QJsonObject body = request.json.object();
+                      std::lock_guard guard(interests->lock);
+                      for (QJsonObject& entry : interests->entries) {
+                          if (entry.value("id").toString() != id) continue;
+                          if (body.contains("status")) entry.insert("status", body.value("status"));
+                          if (body.contains("note")) entry.insert("adminNote", body.value("note"));
+                          entry.insert("reviewedByName", "Staff Reviewer");
+                          entry.insert("reviewedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+                          return FakeResponse::json(200, entry);
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "There is no such entry.");
+                  });
 }
 
 } // namespace
@@ -491,91 +543,106 @@ void installDirectoryDemo(FakeService& service)
                   [children](const FakeRequest& r) { return children(r, "divisionId"); });
 
     // Classes: Northgate's under three programmes and none; a faculty's; a department's.
-    service.route("GET", "/api/v1/browse/institutions/:institutionId/classes", [](const FakeRequest& request) {
-        if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, "[]");
-        return FakeResponse::json(
-            200, QJsonArray{dirClass("zoo-1", "Zoology 100 Level", "Zoology", "Year 1", false, true, false, 0),
-                            dirClass("acc-1", "Accounting Foundation", "accounting", "Year 1", true, true, true, 3),
-                            dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
-                            dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", false, false, false, 0),
-                            dirClass("open-day", "Open Day Revision", nullptr, nullptr, false, true, false, 0)});
-    });
+    service.route(
+        "GET", "/api/v1/browse/institutions/:institutionId/classes", [](const FakeRequest& request) {
+            if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, "[]");
+            return FakeResponse::json(
+                200,
+                QJsonArray{
+                    dirClass("zoo-1", "Zoology 100 Level", "Zoology", "Year 1", false, true, false, 0),
+                    dirClass("acc-1", "Accounting Foundation", "accounting", "Year 1", true, true, true, 3),
+                    dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
+                    dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", false, false, false, 0),
+                    dirClass("open-day", "Open Day Revision", nullptr, nullptr, false, true, false, 0)});
+        });
     service.route("GET", "/api/v1/browse/divisions/:divisionId/classes", [](const FakeRequest& request) {
         if (request.pathParam("divisionId") != "div-science") return FakeResponse::json(200, "[]");
         return FakeResponse::json(
-            200, QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
-                            dirClass("zoo-1", "Zoology 100 Level", "Zoology", "Year 1", false, true, false, 0)});
+            200,
+            QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
+                       dirClass("zoo-1", "Zoology 100 Level", "Zoology", "Year 1", false, true, false, 0)});
     });
     service.route("GET", "/api/v1/browse/departments/:departmentId/classes", [](const FakeRequest& request) {
         if (request.pathParam("departmentId") != "dept-biology") return FakeResponse::json(200, "[]");
         return FakeResponse::json(
-            200, QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 1),
-                            dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", true, true, false, 0),
-                            dirClass("bio-3", "Biology 300 Level", "Biology", "Year 3", false, false, false, 0),
-                            dirClass("lab-skills", "Lab Skills Clinic", nullptr, nullptr, true, true, false, 0)});
+            200,
+            QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 1),
+                       dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", true, true, false, 0),
+                       dirClass("bio-3", "Biology 300 Level", "Biology", "Year 3", false, false, false, 0),
+                       dirClass("lab-skills", "Lab Skills Clinic", nullptr, nullptr, true, true, false, 0)});
     });
 
     // Programmes.
-    service.route("GET", "/api/v1/browse/institutions/:institutionId/programmes", [](const FakeRequest& request) {
-        if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, "[]");
-        QJsonArray own{dirProgramme("prog-waec", "WAEC Senior Certificate", "EXAM", 3, true)};
-        if (request.queryValue("ownOnly") != "true") own.append(dirBiology());
-        return FakeResponse::json(200, own);
-    });
+    service.route("GET", "/api/v1/browse/institutions/:institutionId/programmes",
+                  [](const FakeRequest& request) {
+                      if (request.pathParam("institutionId") != "inst-northgate")
+                          return FakeResponse::json(200, "[]");
+                      QJsonArray own{dirProgramme("prog-waec", "WAEC Senior Certificate", "EXAM", 3, true)};
+                      if (request.queryValue("ownOnly") != "true") own.append(dirBiology());
+                      return FakeResponse::json(200, own);
+                  });
     service.route("GET", "/api/v1/browse/divisions/:divisionId/programmes", [](const FakeRequest& request) {
         if (request.pathParam("divisionId") != "div-science") return FakeResponse::json(200, "[]");
-        return FakeResponse::json(200, QJsonArray{dirBiology(), dirProgramme("prog-zoology", "B.Sc Zoology", "DEGREE", 1, false)});
-    });
-    service.route("GET", "/api/v1/browse/departments/:departmentId/programmes", [](const FakeRequest& request) {
-        if (request.pathParam("departmentId") != "dept-biology")
-            return FakeResponse::json(200, QJsonObject{{"department", QJsonArray{}}, {"unfiled", QJsonArray{}}});
         return FakeResponse::json(
-            200, QJsonObject{{"department", QJsonArray{dirBiology()}},
-                             {"unfiled", QJsonArray{dirProgramme("prog-accounting", "accounting", "DEGREE", 0, false)}}});
+            200, QJsonArray{dirBiology(), dirProgramme("prog-zoology", "B.Sc Zoology", "DEGREE", 1, false)});
     });
+    service.route(
+        "GET", "/api/v1/browse/departments/:departmentId/programmes", [](const FakeRequest& request) {
+            if (request.pathParam("departmentId") != "dept-biology")
+                return FakeResponse::json(
+                    200, QJsonObject{{"department", QJsonArray{}}, {"unfiled", QJsonArray{}}});
+            return FakeResponse::json(
+                200, QJsonObject{{"department", QJsonArray{dirBiology()}},
+                                 {"unfiled", QJsonArray{dirProgramme("prog-accounting", "accounting",
+                                                                     "DEGREE", 0, false)}}});
+        });
 
     // Verification: read, and a request that adds one supporter.
     service.route("GET", "/api/v1/directory/:targetType/:targetId", [demo](const FakeRequest& request) {
         const std::string id = request.pathParam("targetId");
         std::lock_guard guard(demo->lock);
         const auto found = demo->nodes.find(id);
-        if (found == demo->nodes.end()) return FakeResponse::error(404, "NOT_FOUND", "This entry is not in the directory.");
+        if (found == demo->nodes.end())
+            return FakeResponse::error(404, "NOT_FOUND", "This entry is not in the directory.");
         return FakeResponse::json(200, dirVerification(id, found->second));
     });
-    service.route("POST", "/api/v1/directory/:targetType/:targetId/request", [demo](const FakeRequest& request) {
-        const std::string id = request.pathParam("targetId");
-        std::lock_guard guard(demo->lock);
-        const auto found = demo->nodes.find(id);
-        if (found == demo->nodes.end()) return FakeResponse::error(404, "NOT_FOUND", "This entry is not in the directory.");
-        if (!found->second.requestedByMe) {
-            found->second.requestedByMe = true;
-            ++found->second.supporters;
-        }
-        return FakeResponse::json(200, dirVerification(id, found->second));
-    });
+    service.route("POST", "/api/v1/directory/:targetType/:targetId/request",
+                  [demo](const FakeRequest& request) {
+                      const std::string id = request.pathParam("targetId");
+                      std::lock_guard guard(demo->lock);
+                      const auto found = demo->nodes.find(id);
+                      if (found == demo->nodes.end())
+                          return FakeResponse::error(404, "NOT_FOUND", "This entry is not in the directory.");
+                      if (!found->second.requestedByMe) {
+                          found->second.requestedByMe = true;
+                          ++found->second.supporters;
+                      }
+                      return FakeResponse::json(200, dirVerification(id, found->second));
+                  });
 
     // Adding: a faculty under Northgate is made; a department under a faculty is the school's own
     // list (403), so the page files a node request instead.
-    service.route("POST", "/api/v1/institutions/:institutionId/divisions", [demo](const FakeRequest& request) {
-        const std::string parent = request.pathParam("institutionId");
-        const QString name = request.json.object().value("name").toString();
-        std::lock_guard guard(demo->lock);
-        const std::string id = "div-made-" + std::to_string(++demo->divisionsMade);
-        demo->nodes[id] = {"DIVISION", name, "PENDING", 0, 10};
-        demo->children[parent].push_back(id);
-        return FakeResponse::json(201, QJsonObject{{"divisionId", QString::fromStdString(id)},
-                                                   {"institutionId", QString::fromStdString(parent)},
-                                                   {"name", name},
-                                                   {"status", "ACTIVE"}});
-    });
+    service.route(
+        "POST", "/api/v1/institutions/:institutionId/divisions", [demo](const FakeRequest& request) {
+            const std::string parent = request.pathParam("institutionId");
+            const QString name = request.json.object().value("name").toString();
+            std::lock_guard guard(demo->lock);
+            const std::string id = "div-made-" + std::to_string(++demo->divisionsMade);
+            demo->nodes[id] = {"DIVISION", name, "PENDING", 0, 10};
+            demo->children[parent].push_back(id);
+            return FakeResponse::json(201, QJsonObject{{"divisionId", QString::fromStdString(id)},
+                                                       {"institutionId", QString::fromStdString(parent)},
+                                                       {"name", name},
+                                                       {"status", "ACTIVE"}});
+        });
     service.route("POST", "/api/v1/divisions/:divisionId/departments", [](const FakeRequest&) {
         return FakeResponse::error(403, "FORBIDDEN", "This school manages its own list.");
     });
     service.route("POST", "/api/v1/node-requests", [](const FakeRequest& request) {
         const QJsonObject body = request.json.object();
-        return FakeResponse::json(200, QJsonObject{{"nodeType", body.value("nodeType")},
-                                                   {"name", body.value("name")},
-                                                   {"askers", 1}});
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"nodeType", body.value("nodeType")}, {"name", body.value("name")}, {"askers", 1}});
     });
     service.route("POST", "/api/v1/programme-requests", [](const FakeRequest& request) {
         const QJsonObject body = request.json.object();
@@ -606,17 +673,17 @@ void installDirectoryDemo(FakeService& service)
     service.route("GET", "/api/v1/admin/site/classes/:spaceId", [](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
         const bool listable = id != "space-bio-3";
-        return FakeResponse::json(200, QJsonObject{{"spaceId", QString::fromStdString(id)},
-                                                   {"title", "Biology"},
-                                                   {"schoolName", "Northgate College"},
-                                                   {"levelLabel", "100 Level"},
-                                                   {"academicPeriod", "2026/2027"},
-                                                   {"shown", false},
-                                                   {"switchedOn", false},
-                                                   {"listable", listable},
-                                                   {"reason", listable ? QStringLiteral("CAN_SHOW") : QStringLiteral("CLOSED")},
-                                                   {"schoolShownClasses", 1},
-                                                   {"schoolListableClasses", 3}});
+        return FakeResponse::json(
+            200, QJsonObject{{"spaceId", QString::fromStdString(id)},
+                             {"title", "Biology"},
+                             {"schoolName", "Northgate College"},
+                             {"levelLabel", "100 Level"},
+                             {"academicPeriod", "2026/2027"},
+                             {"shown", false},
+                             {"switchedOn", false},
+                             {"listable", listable},
+                             {"reason", listable ? QStringLiteral("CAN_SHOW") : QStringLiteral("CLOSED")},
+                              {"schoolShownClasses", 1}, {"schoolListableClasses", 3}});
     });
 
     // Ids that answer a refusal, a missing entry and a gone one.
@@ -624,6 +691,7 @@ void installDirectoryDemo(FakeService& service)
                  fakeErrorBody("FORBIDDEN", "You cannot see this institution."));
     service.json("GET", "/api/v1/directory/INSTITUTION/inst-gone", 410,
                  fakeErrorBody("GONE", "This institution was removed from the directory."));
+    installClassInvitesDemo(service);
 }
 
 } // namespace qm::test

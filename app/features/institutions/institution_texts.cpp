@@ -28,8 +28,9 @@ QString programmeKindLabel(const qm::api::BrowseProgrammeDto& programme)
         stages = qint64(programme.stages->size());
     const QString kind = programme.kind.value_or(QString());
     if (kind == QLatin1String("EXAM")) return QStringLiteral("Exam");
-    const QString stageText = stages == 0 ? QStringLiteral("no stages yet")
-                                          : QStringLiteral("%1 stage%2").arg(stages).arg(stages == 1 ? "" : "s");
+    const QString stageText =
+        stages == 0 ? QStringLiteral("no stages yet")
+                    : QStringLiteral("%1 stage%2").arg(stages).arg(stages == 1 ? "" : "s");
     if (kind == QLatin1String("DEGREE")) return QStringLiteral("Degree · ") + stageText;
     return stages > 0 ? stageText : QStringLiteral("Exam");
 }

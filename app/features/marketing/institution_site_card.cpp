@@ -67,17 +67,19 @@ private:
 
 QString siteSwitchHeading() { return QStringLiteral("Show on ") + QString::fromUtf8(config::siteDomain); }
 
-InstitutionSiteCard::InstitutionSiteCard(InstitutionSiteSwitch* site, std::function<void(QString, bool)> change,
-                                         QWidget* parent)
+InstitutionSiteCard::InstitutionSiteCard(InstitutionSiteSwitch* site,
+                                         std::function<void(QString, bool)> change, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("institution-site-card"));
     auto* heading = directoryPlain(siteSwitchHeading(), directoryTitle());
-    auto* note = directoryPlain(QStringLiteral("Switch on the classes visitors can find and join."), directorySecondary());
-    auto* privacy = directoryPlain(QStringLiteral("Anyone can then see this school's name and state, and the title, level, "
+    auto* note = directoryPlain(QStringLiteral("Switch on the classes visitors can find and join."),
+                                               directorySecondary());
+    auto* privacy = directoryPlain(
+        QStringLiteral("Anyone can then see this school's name and state, and the title, level, "
                                                   "session and subjects of each class switched on. Members, tutors and "
                                                   "scores are never shown."),
-                                   directorySecondary());
+                       directorySecondary());
     auto* none = directoryPlain(QStringLiteral("This school has no classes yet."), directoryBodySecondary());
     none->setObjectName(QStringLiteral("site-no-classes"));
     bindVisible(none, [site] { return site->site() && site->site()->classes.empty(); });
@@ -93,7 +95,8 @@ InstitutionSiteCard::InstitutionSiteCard(InstitutionSiteSwitch* site, std::funct
             .create = [site, change](const InstitutionSiteClass& c) -> QWidget* {
                 return new SiteClassRow(c, site, change);
             },
-            .update = [](QWidget* row, const InstitutionSiteClass& c) { static_cast<SiteClassRow*>(row)->show(c); },
+            .update = [](QWidget* row,
+                         const InstitutionSiteClass& c) { static_cast<SiteClassRow*>(row)->show(c); },
         });
 
     auto* inner = new QWidget;

@@ -30,8 +30,8 @@ class InstitutionSiteSwitch
 {
 public:
     // `enabled`: the "marketing_site" switch (marketingSiteEnabled when not given).
-    InstitutionSiteSwitch(std::function<bool()> canVerifyDirectory, std::shared_ptr<MarketingSiteService> service,
-                          std::function<bool()> enabled = {});
+    InstitutionSiteSwitch(std::function<bool()> canVerifyDirectory,
+                          std::shared_ptr<MarketingSiteService> service, std::function<bool()> enabled = {});
 
     Rx<std::optional<InstitutionSite>> site{std::nullopt};
     Rx<QSet<QString>> pending{{}};

@@ -7,6 +7,10 @@ target_sources(qm_app PRIVATE
   features/programmes/join/class_join_controller.cpp
   features/programmes/join/class_join_view.h
   features/programmes/join/class_join_view.cpp
+  features/programmes/invites/class_invites_controller.h
+  features/programmes/invites/class_invites_controller.cpp
+  features/programmes/invites/class_invites_view.h
+  features/programmes/invites/class_invites_view.cpp
   features/programmes/requests/class_requests_controller.h
   features/programmes/requests/class_requests_controller.cpp
   features/programmes/requests/class_requests_view.h

@@ -99,8 +99,9 @@ TEST_F(DirectoryScreens, SearchListsInstitutionsWithTheirVerificationLines)
     }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/directory/:targetType/:targetId/request"), 1u);
     EXPECT_EQ(noticeText(), u"Noted. We verify the entries most people are asking for."_s);
-    EXPECT_EQ(screen.find(u"institution-row-inst-harbour"_s)->findChild<QLabel*>(u"institution-support"_s)->text(),
-              u"1 of 10 asked for this to be verified"_s);
+    EXPECT_EQ(
+        screen.find(u"institution-row-inst-harbour"_s)->findChild<QLabel*>(u"institution-support"_s)->text(),
+        u"1 of 10 asked for this to be verified"_s);
 }
 
 TEST_F(DirectoryScreens, ABurstOfTypingSendsOneSearchAfterTheLastKeystroke)
@@ -149,8 +150,9 @@ TEST_F(DirectoryScreens, ALateAnswerOfAnOlderSearchNeverShows)
         if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(600));
         const std::string name = slow ? "Harbour Polytechnic" : "Lakeside University";
         const std::string id = slow ? "inst-harbour" : "inst-lakeside";
-        return FakeResponse::json(200, R"({"items":[{"institutionId":")" + id + R"(","name":")" + name +
-                                           R"(","verificationStatus":"VERIFIED"}],"page":0,"totalElements":1})");
+        return FakeResponse::json(200,
+                                  R"({"items":[{"institutionId":")" + id + R"(","name":")" + name +
+                                      R"(","verificationStatus":"VERIFIED"}],"page":0,"totalElements":1})");
     });
     auto* field = screen.find<QLineEdit>(u"institution-search"_s);
     QTest::keyClicks(field, u"harb"_s);
@@ -175,7 +177,8 @@ TEST_F(DirectoryScreens, NothingFoundOffersTheAddCardWithTheSearchText)
     QTest::keyClicks(field, u"  Mountain Tech  "_s);
     advance(InstitutionBrowseController::searchDelay.count());
     ASSERT_TRUE(screen.waitUntil([&] { return search()->searched.peek(); }));
-    EXPECT_EQ(screen.text(u"browse-empty"_s), u"No institution matches that. If yours is missing, add it below."_s);
+    EXPECT_EQ(screen.text(u"browse-empty"_s),
+              u"No institution matches that. If yours is missing, add it below."_s);
     ASSERT_TRUE(screen.click(u"institution-add-open"_s));
     ASSERT_TRUE(screen.waitFor(u"institution-add-card"_s));
     EXPECT_EQ(screen.find<QLineEdit>(u"institution-add-name"_s)->text(), u"Mountain Tech"_s);
@@ -185,14 +188,17 @@ TEST_F(DirectoryScreens, NothingFoundOffersTheAddCardWithTheSearchText)
     screen.service().failNext("POST", "/api/v1/institutions",
                               Failure::status(409, "DUPLICATE", "An institution with this name exists."));
     ASSERT_TRUE(screen.click(u"institution-add-submit"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"browse-error"_s) == u"An institution with this name exists."_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"browse-error"_s) == u"An institution with this name exists."_s; }));
     EXPECT_TRUE(screen.find(u"institution-add-card"_s));
 
     // A made one opens its node page.
     screen.service().json("POST", "/api/v1/institutions", 201,
                           R"({"institutionId":"inst-northgate","name":"Mountain Tech"})");
     ASSERT_TRUE(screen.click(u"institution-add-submit"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/browse/node/INSTITUTION/inst-northgate"_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == u"/home/browse/node/INSTITUTION/inst-northgate"_s;
+    }));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/institutions");
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().json.object().value("name").toString(), u"Mountain Tech"_s);
@@ -206,7 +212,8 @@ TEST_F(DirectoryScreens, AFailedSearchKeepsTheResultsAndHidesTheAddCard)
     ASSERT_TRUE(screen.waitFor(u"institution-row-inst-northgate"_s));
     screen.service().failNext("GET", kSearchPath, Failure::status(500, "BOOM", "The directory is resting."));
     ASSERT_TRUE(screen.click(u"page-refresh"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"browse-error"_s) == u"The directory is resting."_s; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text(u"browse-error"_s) == u"The directory is resting."_s; }));
     EXPECT_TRUE(screen.find(u"institution-row-inst-northgate"_s));
     EXPECT_FALSE(screen.find(u"institution-add"_s));
     shots(u"search-error"_s);
@@ -224,7 +231,8 @@ TEST_F(DirectoryScreens, AnInstitutionPageShowsItsTreeAndClassesByProgramme)
     EXPECT_TRUE(screen.find(u"browse-direct-departments"_s)->findChild<QWidget*>(u"browse-node-dept-law"_s));
     EXPECT_FALSE(screen.find(u"browse-children"_s)->findChild<QWidget*>(u"browse-node-dept-law"_s));
     // The institution's own programmes, under its id.
-    const auto asked = screen.service().requestsTo("GET", "/api/v1/browse/institutions/:institutionId/programmes");
+    const auto asked =
+        screen.service().requestsTo("GET", "/api/v1/browse/institutions/:institutionId/programmes");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().queryValue("ownOnly"), "true");
     EXPECT_TRUE(screen.find(u"browse-programme-prog-waec"_s));
@@ -232,12 +240,15 @@ TEST_F(DirectoryScreens, AnInstitutionPageShowsItsTreeAndClassesByProgramme)
     std::vector<QString> headings;
     for (auto* label : screen.find(u"browse-classes"_s)->findChildren<QLabel*>(u"browse-group-heading"_s))
         if (label->isVisible()) headings.push_back(label->text());
-    EXPECT_EQ(headings, (std::vector<QString>{u"Biology"_s, u"Zoology"_s, u"accounting"_s, u"Other classes"_s}));
+    EXPECT_EQ(headings,
+              (std::vector<QString>{u"Biology"_s, u"Zoology"_s, u"accounting"_s, u"Other classes"_s}));
     QWidget* accounting = screen.find(u"browse-class-space-acc-1"_s);
     ASSERT_TRUE(accounting);
     EXPECT_TRUE(accounting->findChild<QWidget*>(u"class-approval"_s));
-    EXPECT_EQ(static_cast<QMButton*>(screen.find(u"class-requests-space-acc-1"_s))->label(), u"Join requests (3)"_s);
-    EXPECT_EQ(static_cast<QMButton*>(screen.find(u"class-requests-space-bio-1"_s))->label(), u"Join requests"_s);
+    EXPECT_EQ(static_cast<QMButton*>(screen.find(u"class-requests-space-acc-1"_s))->label(),
+              u"Join requests (3)"_s);
+    EXPECT_EQ(static_cast<QMButton*>(screen.find(u"class-requests-space-bio-1"_s))->label(),
+              u"Join requests"_s);
     EXPECT_TRUE(screen.find(u"browse-class-space-bio-2"_s)->findChild<QWidget*>(u"class-not-joinable"_s));
     shots(u"node-institution"_s);
 
@@ -254,7 +265,8 @@ TEST_F(DirectoryScreens, AFacultyChildCarriesTheInstitutionOnAndItsDepartmentsAr
     ASSERT_TRUE(openNode(u"INSTITUTION"_s, u"inst-northgate"_s));
     ASSERT_TRUE(screen.click(u"browse-node-div-science"_s));
     ASSERT_TRUE(settledNode(u"DIVISION"_s, u"div-science"_s));
-    EXPECT_EQ(screen.navigator().currentPath(), u"/home/browse/node/DIVISION/div-science?institutionId=inst-northgate"_s);
+    EXPECT_EQ(screen.navigator().currentPath(),
+              u"/home/browse/node/DIVISION/div-science?institutionId=inst-northgate"_s);
     // Without the administrator role there is no "Add a programme", but the programmes show.
     EXPECT_FALSE(screen.find(u"browse-create-programme"_s));
     EXPECT_TRUE(screen.find(u"browse-programme-prog-zoology"_s));
@@ -270,7 +282,8 @@ TEST_F(DirectoryScreens, AFacultyChildCarriesTheInstitutionOnAndItsDepartmentsAr
     EXPECT_TRUE(screen.find<QLineEdit>(u"browse-add-child-name"_s)->text().isEmpty());
     ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/node-requests").has_value());
     ASSERT_TRUE(screen.waitUntil([&] {
-        return noticeText() == u"This school manages its own department list, so your request has gone to them."_s;
+        return noticeText() ==
+               u"This school manages its own department list, so your request has gone to them."_s;
     }));
     const auto request = screen.service().requestsTo("POST", "/api/v1/node-requests").front().json.object();
     EXPECT_EQ(request.value("name").toString(), u"Microbiology"_s);
@@ -320,7 +333,8 @@ TEST_F(DirectoryScreens, ADepartmentPageListsItsProgrammesAndAsksForAMissingOne)
     ASSERT_TRUE(openNode(u"DEPARTMENT"_s, u"dept-biology"_s));
     EXPECT_FALSE(screen.find(u"browse-children"_s));
     EXPECT_TRUE(screen.find(u"browse-create-programme"_s));
-    EXPECT_EQ(static_cast<QMButton*>(screen.find(u"browse-create-programme"_s))->label(), u"Create a programme here"_s);
+    EXPECT_EQ(static_cast<QMButton*>(screen.find(u"browse-create-programme"_s))->label(),
+              u"Create a programme here"_s);
     EXPECT_TRUE(screen.find(u"browse-programme-prog-biology"_s));
     EXPECT_TRUE(screen.find(u"browse-unfiled"_s));
     EXPECT_TRUE(screen.find(u"browse-programme-prog-accounting"_s));
@@ -344,16 +358,18 @@ TEST_F(DirectoryScreens, ADepartmentPageListsItsProgrammesAndAsksForAMissingOne)
 
     ASSERT_TRUE(screen.click(u"browse-programme-prog-biology"_s));
     ASSERT_TRUE(screen.waitFor(u"stand-in:"_s + Routes::browseProgramme));
-    EXPECT_EQ(screen.navigator().currentPath(), u"/home/browse/node/DEPARTMENT/dept-biology/programme/prog-biology"_s);
+    EXPECT_EQ(screen.navigator().currentPath(),
+              u"/home/browse/node/DEPARTMENT/dept-biology/programme/prog-biology"_s);
 }
 
 TEST_F(DirectoryScreens, AskingToVerifyANodeShowsYouAskedOnlyAfterThisUsersRequest)
 {
     ASSERT_TRUE(openNode(u"DIVISION"_s, u"div-arts"_s));
     // Others asked (2 of 10): the count shows, and this user may still ask.
-    EXPECT_EQ(screen.text(u"browse-verify-text"_s),
-              u"Somebody added this and we have not confirmed it yet. You can still use it normally. 2 of 10 asked "
-              u"for this to be verified."_s);
+    EXPECT_EQ(
+        screen.text(u"browse-verify-text"_s),
+        u"Somebody added this and we have not confirmed it yet. You can still use it normally. 2 of 10 asked "
+        u"for this to be verified."_s);
     auto* ask = screen.find<QMButton>(u"browse-verify"_s);
     ASSERT_TRUE(ask);
     EXPECT_TRUE(ask->isEnabled());
@@ -361,7 +377,8 @@ TEST_F(DirectoryScreens, AskingToVerifyANodeShowsYouAskedOnlyAfterThisUsersReque
     shots(u"node-unverified"_s);
     QTest::mouseClick(ask, Qt::LeftButton);
     QTest::mouseClick(ask, Qt::LeftButton);
-    ASSERT_TRUE(screen.waitUntil([&] { return !ask->isEnabled() && ask->label() == u"You asked for this"_s; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !ask->isEnabled() && ask->label() == u"You asked for this"_s; }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/directory/:targetType/:targetId/request"), 1u);
     EXPECT_TRUE(screen.text(u"browse-verify-text"_s).endsWith(u"3 of 10 asked for this to be verified."_s));
 }
@@ -371,7 +388,8 @@ TEST_F(DirectoryScreens, AFailedLoadShowsItsSentenceAndKeepsTheProgrammesBarWait
     screen.service().failAlways("GET", "/api/v1/browse/departments/:departmentId/classes",
                                 Failure::status(500, "BOOM", "The directory is resting."));
     ASSERT_TRUE(screen.open(Routes::browseNodePath(u"DEPARTMENT"_s, u"dept-biology"_s)));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"browse-error"_s) == u"The directory is resting."_s; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text(u"browse-error"_s) == u"The directory is resting."_s; }));
     EXPECT_TRUE(screen.find(u"browse-programmes-loading"_s));
     EXPECT_TRUE(screen.find(u"browse-node-name"_s));
     shots(u"node-error"_s);

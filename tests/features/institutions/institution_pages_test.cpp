@@ -32,8 +32,9 @@ protected:
     {
         InstitutionsScreen::SetUp();
         routes({institutionsPage<InstitutionsListBinding, InstitutionsListView>(Routes::institutions),
-                detailEntry(), institutionsStandIn(Routes::browseNode), institutionsStandIn(Routes::classRequests),
-                institutionsStandIn(Routes::myClass), institutionsStandIn(Routes::institutionClassTutors)});
+                detailEntry(), institutionsStandIn(Routes::browseNode),
+                institutionsStandIn(Routes::classRequests), institutionsStandIn(Routes::myClass),
+                institutionsStandIn(Routes::institutionClassTutors)});
     }
 
     // The institution page with a site switch whose role check and feature switch the test sets.
@@ -47,11 +48,11 @@ protected:
             Navigator* navigator = route.navigator;
             registry->lazyPut<InstitutionDetailController>(
                 [this, registry, navigator, id] {
-                    auto site = std::make_shared<InstitutionSiteSwitch>([this] { return verifier; },
-                                                                        registry->find<MarketingSiteService>(),
-                                                                        [this] { return siteOn; });
-                    return std::make_shared<InstitutionDetailController>(id, registry->find<InstitutionsService>(),
-                                                                         site, navigator);
+                    auto site = std::make_shared<InstitutionSiteSwitch>(
+                        [this] { return verifier; }, registry->find<MarketingSiteService>(),
+                        [this] { return siteOn; });
+                    return std::make_shared<InstitutionDetailController>(
+                        id, registry->find<InstitutionsService>(), site, navigator);
                 },
                 id);
         });
@@ -153,7 +154,8 @@ TEST_F(InstitutionPages, TheListCreatesAndOpensAnInstitution)
     ASSERT_TRUE(screen.type(u"institutions-create-name"_s, u"  Northgate College "_s));
     const std::size_t reads = requestsTo("GET", "/api/v1/institutions");
     ASSERT_TRUE(screen.click(u"institutions-create"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPattern() == Routes::institutionDetail; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.navigator().currentPattern() == Routes::institutionDetail; }));
     EXPECT_EQ(requestsTo("GET", "/api/v1/institutions"), reads + 1);
     const auto sent = screen.service().requestsTo("POST", "/api/v1/institutions").back().json.object();
     EXPECT_EQ(sent.value("name").toString(), u"Northgate College"_s);
@@ -176,8 +178,10 @@ TEST_F(InstitutionPages, TheInstitutionPageListsWhatHangsUnderIt)
     EXPECT_TRUE(screen.find(u"institution-faculty-div-science"_s));
     EXPECT_TRUE(screen.find(u"institution-department-dept-law"_s));
     EXPECT_FALSE(screen.find(u"institution-empty"_s));
-    EXPECT_EQ(screen.find<QMButton>(u"institution-class-requests-class-acc-1"_s)->label(), u"Join requests (3)"_s);
-    EXPECT_EQ(screen.find<QMButton>(u"institution-class-requests-class-bio-1"_s)->label(), u"Join requests"_s);
+    EXPECT_EQ(screen.find<QMButton>(u"institution-class-requests-class-acc-1"_s)->label(),
+              u"Join requests (3)"_s);
+    EXPECT_EQ(screen.find<QMButton>(u"institution-class-requests-class-bio-1"_s)->label(),
+              u"Join requests"_s);
     // Without admission rights only the teaching staff.
     EXPECT_FALSE(screen.find(u"institution-class-requests-class-zoo-1"_s));
     EXPECT_TRUE(screen.find(u"institution-class-tutors-class-zoo-1"_s));
@@ -189,7 +193,8 @@ TEST_F(InstitutionPages, TheInstitutionPageListsWhatHangsUnderIt)
 
     ASSERT_TRUE(screen.click(u"institution-faculty-div-science"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPattern() == Routes::browseNode; }));
-    EXPECT_EQ(screen.navigator().currentPath(), u"/home/browse/node/DIVISION/div-science?institutionId=inst-northgate"_s);
+    EXPECT_EQ(screen.navigator().currentPath(),
+              u"/home/browse/node/DIVISION/div-science?institutionId=inst-northgate"_s);
 }
 
 TEST_F(InstitutionPages, AppointingChecksTheAddressAndRemovingAsksFirst)
@@ -210,7 +215,8 @@ TEST_F(InstitutionPages, AppointingChecksTheAddressAndRemovingAsksFirst)
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"administrator-dialog"_s); }));
     ASSERT_TRUE(screen.waitFor(u"administrator-user-kemi"_s));
 
-    QWidget* remove = screen.find(u"administrator-user-coord"_s)->findChild<QWidget*>(u"administrator-remove"_s);
+    QWidget* remove =
+        screen.find(u"administrator-user-coord"_s)->findChild<QWidget*>(u"administrator-remove"_s);
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor(u"administrator-remove-dialog"_s));
     EXPECT_EQ(screen.text(u"administrator-remove-title"_s), u"Remove Tunde Bello?"_s);
@@ -241,9 +247,10 @@ TEST_F(InstitutionPages, TheSiteCardSwitchesOneClassAtATime)
 
     // The server says it is not shown after all: "Not shown", still on.
     screen.service().removeRoutes("PUT", kSwitchPath);
-    screen.service().json("PUT", kSwitchPath, 200,
-                          R"({"spaceId":"space-bio-1","title":"Biology","schoolName":"Northgate College","shown":false,)"
-                          R"("switchedOn":true,"listable":true,"reason":"CAN_SHOW","schoolShownClasses":1,"schoolListableClasses":2})");
+    screen.service().json(
+        "PUT", kSwitchPath, 200,
+        R"({"spaceId":"space-bio-1","title":"Biology","schoolName":"Northgate College","shown":false,)"
+        R"("switchedOn":true,"listable":true,"reason":"CAN_SHOW","schoolShownClasses":1,"schoolListableClasses":2})");
     ASSERT_TRUE(press("space-bio-1")); // off
     ASSERT_TRUE(settled(2));
     ASSERT_TRUE(press("space-bio-1")); // on again
@@ -280,7 +287,8 @@ TEST_F(InstitutionPages, AnEmptyInstitutionAndAFailedOne)
     EXPECT_TRUE(screen.find(u"site-no-classes"_s));
     shots(u"institution-empty"_s);
     ASSERT_TRUE(openDetail(u"inst-gone"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"institution-error"_s) == u"This institution was closed."_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"institution-error"_s) == u"This institution was closed."_s; }));
     shots(u"institution-error"_s);
 }
 

@@ -12,8 +12,10 @@ using namespace Qt::StringLiterals;
 
 TEST(InstitutionTexts, JoinRequestsLabel)
 {
-    const std::vector<std::pair<qint64, QString>> cases{
-        {-1, u"Join requests"_s}, {0, u"Join requests"_s}, {1, u"Join requests (1)"_s}, {3, u"Join requests (3)"_s}};
+    const std::vector<std::pair<qint64, QString>> cases{{-1, u"Join requests"_s},
+                                                        {0, u"Join requests"_s},
+                                                        {1, u"Join requests (1)"_s},
+                                                        {3, u"Join requests (3)"_s}};
     for (const auto& [count, label] : cases)
         EXPECT_EQ(qm::joinRequestsLabel(count), label) << count;
 }
@@ -54,7 +56,8 @@ TEST(InstitutionTexts, ProgrammeKindLabel)
         qm::api::BrowseProgrammeDto programme;
         programme.kind = c.kind;
         programme.stageCount = c.stageCount;
-        if (c.stageEntries) programme.stages = std::vector<qm::api::BrowseProgrammeDtoStagesInner>(size_t(*c.stageEntries));
+        if (c.stageEntries)
+            programme.stages = std::vector<qm::api::BrowseProgrammeDtoStagesInner>(size_t(*c.stageEntries));
         EXPECT_EQ(qm::programmeKindLabel(programme), c.label) << c.kind.value_or(u"-"_s).toStdString();
     }
 }
@@ -76,8 +79,8 @@ TEST(InstitutionTexts, ClassesGroupByProgrammeInCodeUnitOrderWithTheUnfiledLast)
         return c;
     };
     const auto groups = qm::BrowseNodeController::groupByProgramme(
-        {klass("z1", u"Zoology"_s), klass("n1", std::nullopt), klass("a1", u"accounting"_s), klass("b1", u"Biology"_s),
-         klass("z2", u"Zoology"_s), klass("n2", std::nullopt)});
+        {klass("z1", u"Zoology"_s), klass("n1", std::nullopt), klass("a1", u"accounting"_s),
+         klass("b1", u"Biology"_s), klass("z2", u"Zoology"_s), klass("n2", std::nullopt)});
     ASSERT_EQ(groups.size(), 4u);
     EXPECT_EQ(groups[0].groupTitle, u"Biology"_s);
     EXPECT_EQ(groups[1].groupTitle, u"Zoology"_s);

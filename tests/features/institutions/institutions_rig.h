@@ -4,10 +4,10 @@
 // pages under test with their real bindings and views, and labelled stand-in pages for where
 // they lead. Shots go to shots/institutions/.
 #include "app/core/organisation/institutions/directory_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/widgets/overlay_theme.h"
 #include "platform/state/binding.h"
 #include "platform/state/router.h"
 #include "qt_printers.h"

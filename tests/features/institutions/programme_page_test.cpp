@@ -42,11 +42,14 @@ protected:
                     deps.canVerifyDirectory = [this] { return staff; };
                     deps.siteEnabled = [] { return true; };
                     deps.navigator = navigator;
-                    return std::make_shared<ProgrammeBrowseDetailController>(deps, type, node, programme, institution);
+                    return std::make_shared<ProgrammeBrowseDetailController>(deps, type, node, programme,
+                                                                             institution);
                 },
                 tag);
         });
-        entry.view = [](const RouteContext& route) -> QWidget* { return new ProgrammeBrowseDetailView(route); };
+        entry.view = [](const RouteContext& route) -> QWidget* {
+            return new ProgrammeBrowseDetailView(route);
+        };
         routes({entry, institutionsStandIn(Routes::classJoin)});
     }
     std::shared_ptr<ProgrammeBrowseDetailController> controller(const QString& tag)
@@ -58,7 +61,8 @@ protected:
     {
         if (!screen.open(Routes::browseProgrammePath(type, node, programme, institution))) return false;
         const QString tag = type + u':' + node + u':' + programme;
-        if (!screen.waitUntil([&] { return controller(tag) && !controller(tag)->loading.peek(); })) return false;
+        if (!screen.waitUntil([&] { return controller(tag) && !controller(tag)->loading.peek(); }))
+            return false;
         // Let the page take the answer before the test looks at it.
         screen.settle();
         return true;
@@ -114,8 +118,9 @@ TEST_F(ProgrammePage, TheAskDialogSuggestsLevelsAndWordsAMissingStage)
     shots(u"programme-ask-dialog"_s);
     ASSERT_TRUE(screen.click(u"ask-send"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return noticeText() == u"Noted. 200 Level First semester is not set up yet — 3 students have asked, and an "
-                               u"administrator will add it."_s;
+        return noticeText() ==
+               u"Noted. 200 Level First semester is not set up yet — 3 students have asked, and an "
+               u"administrator will add it."_s;
     }));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"ask-dialog"_s); }));
 }
@@ -142,7 +147,8 @@ TEST_F(ProgrammePage, TheSiteSheetFollowsOnlyTheClassItWasOpenedFor)
     ASSERT_TRUE(toggle && toggle->isEnabled());
     shots(u"programme-site-sheet"_s);
     QTest::mouseClick(toggle, Qt::LeftButton);
-    ASSERT_TRUE(screen.waitUntil([&] { return c->siteSwitch.peek() && c->siteSwitch.peek()->switchedOn && !c->siteSaving.peek(); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return c->siteSwitch.peek() && c->siteSwitch.peek()->switchedOn && !c->siteSaving.peek(); }));
     const auto put = screen.service().requestsTo("PUT", "/api/v1/admin/site/classes/:spaceId");
     ASSERT_EQ(put.size(), 1u);
     EXPECT_EQ(put.front().pathParam("spaceId"), "space-bio-1");
@@ -150,9 +156,11 @@ TEST_F(ProgrammePage, TheSiteSheetFollowsOnlyTheClassItWasOpenedFor)
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"site-sheet"_s); }));
 
     // A slow answer for one class arrives after the sheet moved to another: it is dropped.
-    screen.service().failNext("GET", "/api/v1/admin/site/classes/:spaceId", Failure::delayed(std::chrono::milliseconds(500)));
+    screen.service().failNext("GET", "/api/v1/admin/site/classes/:spaceId",
+                              Failure::delayed(std::chrono::milliseconds(500)));
     c->launch(c->loadSiteClass(u"space-bio-2"_s));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/site/classes/:spaceId", 2).has_value());
+    ASSERT_TRUE(
+        screen.service().waitForRequestTo("GET", "/api/v1/admin/site/classes/:spaceId", 2).has_value());
     c->launch(c->loadSiteClass(u"space-bio-1"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->siteSwitch.peek().has_value(); }));
     QTest::qWait(700);

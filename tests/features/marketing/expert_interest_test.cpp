@@ -31,14 +31,10 @@ TEST(ExpertInterestTexts, RelativeTime)
         QString text;
     };
     const std::vector<Case> cases{
-        {now.addSecs(-30), u"just now"_s},
-        {now.addSecs(600), u"just now"_s},
-        {now.addSecs(-60), u"1 minute ago"_s},
-        {now.addSecs(-59 * 60), u"59 minutes ago"_s},
-        {now.addSecs(-3600), u"1 hour ago"_s},
-        {now.addSecs(-5 * 3600), u"5 hours ago"_s},
-        {now.addSecs(-30 * 3600), u"yesterday"_s},
-        {now.addDays(-3), u"3 days ago"_s},
+        {now.addSecs(-30), u"just now"_s},         {now.addSecs(600), u"just now"_s},
+        {now.addSecs(-60), u"1 minute ago"_s},     {now.addSecs(-59 * 60), u"59 minutes ago"_s},
+        {now.addSecs(-3600), u"1 hour ago"_s},     {now.addSecs(-5 * 3600), u"5 hours ago"_s},
+        {now.addSecs(-30 * 3600), u"yesterday"_s}, {now.addDays(-3), u"3 days ago"_s},
         {now.addDays(-10), u"2 Mar 2026"_s},
     };
     for (const Case& c : cases)
@@ -66,7 +62,9 @@ protected:
         RouteEntry detail;
         detail.pattern = Routes::adminExpertInterestDetail;
         detail.binding = std::make_shared<ExpertInterestDetailBinding>();
-        detail.view = [](const RouteContext& route) -> QWidget* { return new ExpertInterestDetailView(route); };
+        detail.view = [](const RouteContext& route) -> QWidget* {
+            return new ExpertInterestDetailView(route);
+        };
         routes({list, detail});
     }
     std::shared_ptr<ExpertInterestListController> list()
@@ -128,7 +126,8 @@ TEST_F(ExpertInterestScreens, TwoQuickFilterChangesShowTheSecond)
     list()->setStatus(u"CONTACTED"_s);
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", kListPath, 2).has_value());
     list()->setStatus(u"ACCEPTED"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return !list()->loading.peek() && list()->entries.peek().size() == 1; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !list()->loading.peek() && list()->entries.peek().size() == 1; }));
     QTest::qWait(700);
     screen.settle();
     ASSERT_EQ(list()->entries.peek().size(), 1u);
@@ -177,7 +176,8 @@ TEST_F(ExpertInterestScreens, AnEntryPageOpenedWithoutItsEntryLeaves)
 {
     ASSERT_TRUE(openList());
     ASSERT_TRUE(screen.push(Routes::adminExpertInterestDetailPath(u"interest-3"_s)));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPattern() == Routes::adminExpertInterest; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.navigator().currentPattern() == Routes::adminExpertInterest; }));
 }
 
 TEST_F(ExpertInterestScreens, AFailedLoadOffersRetry)

@@ -79,8 +79,10 @@ TEST_F(ClassJoinScreen, WhatStartsTickedAndWhatCanChange)
         ASSERT_TRUE(check) << c.course;
         EXPECT_EQ(check->isChecked(), c.ticked) << c.course;
         EXPECT_EQ(check->isEnabled(), c.changeable) << c.course;
-        auto* note = screen.find(u"subject-"_s + QLatin1String(c.course))->findChild<QLabel*>(u"subject-note"_s);
-        EXPECT_EQ(note ? note->text() : QString(), c.note ? QString::fromLatin1(c.note) : QString()) << c.course;
+        auto* note =
+            screen.find(u"subject-"_s + QLatin1String(c.course))->findChild<QLabel*>(u"subject-note"_s);
+        EXPECT_EQ(note ? note->text() : QString(), c.note ? QString::fromLatin1(c.note) : QString())
+            << c.course;
     }
     EXPECT_TRUE(screen.find(u"join-approval"_s));
     shots(u"join-choice"_s);
@@ -116,8 +118,10 @@ TEST_F(ClassJoinScreen, AValidInviteTokenTravelsWithTheEnrolmentAndAMalformedOne
         QString token;
         bool sent;
     };
-    for (const Case& c : {Case{kGoodToken, true}, Case{u"short"_s, false}, Case{u"not a token&x=1"_s, false}}) {
-        ASSERT_TRUE(openJoin(Routes::classJoinViaInvitePath(u"space-bio-1"_s, c.token))) << c.token.toStdString();
+    for (const Case& c :
+         {Case{kGoodToken, true}, Case{u"short"_s, false}, Case{u"not a token&x=1"_s, false}}) {
+        ASSERT_TRUE(openJoin(Routes::classJoinViaInvitePath(u"space-bio-1"_s, c.token)))
+            << c.token.toStdString();
         EXPECT_EQ(screen.find(u"join-invalid-invite"_s) != nullptr, !c.sent) << c.token.toStdString();
         if (!c.sent) EXPECT_EQ(screen.text(u"join-invalid-invite"_s), ClassJoinController::invalidTokenNote);
         EXPECT_EQ(screen.navigator().currentPattern(), Routes::classJoin);

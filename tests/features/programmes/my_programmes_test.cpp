@@ -38,7 +38,8 @@ protected:
             ServiceRegistry* registry = &route.services();
             Navigator* navigator = route.navigator;
             registry->lazyPut<ProgrammesEntryController>([registry, navigator] {
-                return std::make_shared<ProgrammesEntryController>(registry->find<ProgrammesService>(), navigator);
+                return std::make_shared<ProgrammesEntryController>(registry->find<ProgrammesService>(),
+                                                                   navigator);
             });
         });
         section.view = [](const RouteContext& route) -> QWidget* {
@@ -48,7 +49,8 @@ protected:
             layout->addStretch(1);
             return page;
         };
-        routes({institutionsPage<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>(Routes::programmesMine),
+        routes({institutionsPage<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>(
+                    Routes::programmesMine),
                 section, institutionsStandIn(Routes::groups), institutionsStandIn(Routes::programmes)});
     }
 };
@@ -58,10 +60,16 @@ TEST_F(MyProgrammes, TheScreenListsEveryClassWithItsKind)
     screen.service().json("GET", kMinePath, 200, fiveClasses());
     ASSERT_TRUE(screen.open(Routes::programmesMine));
     ASSERT_TRUE(screen.waitFor(u"my-class-s5"_s));
-    const std::vector<std::pair<const char*, QString>> kinds{
-        {"s1", u"Provider class"_s}, {"s2", u"School class"_s}, {"s3", u"TUTORIAL"_s}, {"s4", u"Platform class"_s}, {"s5", u"Class"_s}};
+    const std::vector<std::pair<const char*, QString>> kinds{{"s1", u"Provider class"_s},
+                                                             {"s2", u"School class"_s},
+                                                             {"s3", u"TUTORIAL"_s},
+                                                             {"s4", u"Platform class"_s},
+                                                             {"s5", u"Class"_s}};
     for (const auto& [id, kind] : kinds)
-        EXPECT_EQ(screen.find(u"my-class-"_s + QLatin1String(id))->findChild<QLabel*>(u"my-class-kind"_s)->text(), kind) << id;
+        EXPECT_EQ(
+            screen.find(u"my-class-"_s + QLatin1String(id))->findChild<QLabel*>(u"my-class-kind"_s)->text(),
+            kind)
+            << id;
     EXPECT_EQ(screen.find(u"my-class-s2"_s)->accessibleName(), u"WAEC-SCI, School class"_s);
     EXPECT_EQ(screen.find(u"my-class-s3"_s)->accessibleName(), u"Class, TUTORIAL"_s);
     EXPECT_EQ(screen.find(u"my-class-s1"_s)->accessibleName(), u"Physics Clinic, SS2, Provider class"_s);
@@ -95,7 +103,8 @@ TEST_F(MyProgrammes, TheSectionShowsThreeClassesAndLeadsOn)
     ASSERT_TRUE(screen.click(u"programmes-entry-s3"_s));
     EXPECT_EQ(screen.navigator().currentPath(), u"/test/section"_s);
     ASSERT_TRUE(screen.click(u"programmes-entry-s1"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/groups?classId=o1"_s; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/groups?classId=o1"_s; }));
 }
 
 TEST_F(MyProgrammes, ASectionThatFailsReadsAsNoClass)

@@ -2,15 +2,15 @@
 
 #include "app/core/organisation/institutions/directory_service.h"
 #include "app/core/organisation/institutions/institutions_service.h"
+#include "app/core/organisation/institutions/marketing_site_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
 #include "app/features/institutions/browse/institution_browse_controller.h"
 #include "app/features/institutions/browse/programme_browse_controller.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
 #include "app/features/institutions/mine/institutions_list_controller.h"
-#include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/features/marketing/institution_site_switch.h"
-#include "app/core/preferences/feature_switches.h"
 #include "platform/state/registry.h"
 
 namespace qm {
@@ -21,9 +21,8 @@ void InstitutionBrowseBinding::dependencies(const RouteContext& route)
     Navigator* navigator = route.navigator;
     Clock* clock = &route.clock();
     registry->lazyPut<InstitutionBrowseController>([registry, navigator, clock] {
-        return std::make_shared<InstitutionBrowseController>(registry->find<DirectoryService>(),
-                                                             registry->find<InstitutionsService>(), navigator,
-                                                             *clock);
+        return std::make_shared<InstitutionBrowseController>(
+            registry->find<DirectoryService>(), registry->find<InstitutionsService>(), navigator, *clock);
     });
 }
 
@@ -56,8 +55,9 @@ void BrowseNodeBinding::dependencies(const RouteContext& route)
 
 QString ProgrammeBrowseDetailBinding::tagOf(const RouteContext& route)
 {
-    return route.param(QStringLiteral("nodeType")) + QLatin1Char(':') + route.param(QStringLiteral("nodeId")) +
-           QLatin1Char(':') + route.param(QStringLiteral("programmeId"));
+    return route.param(QStringLiteral("nodeType")) + QLatin1Char(':') +
+                       route.param(QStringLiteral("nodeId")) + QLatin1Char(':') +
+                                   route.param(QStringLiteral("programmeId"));
 }
 
 void ProgrammeBrowseDetailBinding::dependencies(const RouteContext& route)
@@ -68,7 +68,8 @@ void ProgrammeBrowseDetailBinding::dependencies(const RouteContext& route)
     const QString nodeId = route.param(QStringLiteral("nodeId"));
     const QString programmeId = route.param(QStringLiteral("programmeId"));
     std::optional<QString> institutionId;
-    if (route.hasParam(QStringLiteral("institutionId"))) institutionId = route.param(QStringLiteral("institutionId"));
+    if (route.hasParam(QStringLiteral("institutionId")))
+        institutionId = route.param(QStringLiteral("institutionId"));
     registry->lazyPut<ProgrammeBrowseDetailController>(
         [registry, navigator, nodeType, nodeId, programmeId, institutionId] {
             ProgrammeBrowseDetailController::Deps deps;
@@ -78,8 +79,8 @@ void ProgrammeBrowseDetailBinding::dependencies(const RouteContext& route)
             deps.canVerifyDirectory = [auth] { return auth && auth->canVerifyDirectory(); };
             deps.siteEnabled = [registry] { return marketingSiteEnabled(registry); };
             deps.navigator = navigator;
-            return std::make_shared<ProgrammeBrowseDetailController>(std::move(deps), nodeType, nodeId, programmeId,
-                                                                     institutionId);
+            return std::make_shared<ProgrammeBrowseDetailController>(std::move(deps), nodeType, nodeId,
+                                                                     programmeId, institutionId);
         },
         tagOf(route));
 }
@@ -107,8 +108,8 @@ void InstitutionDetailBinding::dependencies(const RouteContext& route)
                     [auth] { return auth && auth->canVerifyDirectory(); }, marketing,
                     [registry] { return marketingSiteEnabled(registry); });
             }
-            return std::make_shared<InstitutionDetailController>(institutionId, registry->find<InstitutionsService>(),
-                                                                 std::move(site), navigator);
+            return std::make_shared<InstitutionDetailController>(
+                institutionId, registry->find<InstitutionsService>(), std::move(site), navigator);
         },
         institutionId);
 }

@@ -87,7 +87,8 @@ QCoro::Task<PickerProgrammes> BrowseNodeController::programmes()
         result.filedProgrammes = co_await _deps.directory->divisionProgrammes(nodeId);
     } else {
         const std::optional<QString> institution = resolvedInstitutionId.peek();
-        if (institution) result.filedProgrammes = co_await _deps.directory->institutionProgrammes(*institution, true);
+        if (institution)
+            result.filedProgrammes = co_await _deps.directory->institutionProgrammes(*institution, true);
     }
     co_return result;
 }
@@ -144,10 +145,11 @@ Job<> BrowseNodeController::askForChild(QString name)
         const qm::api::NodeRequestStatusDto answer = co_await std::move(asked);
         const qint64 askers = answer.askers.value_or(1);
         if (askers > 1)
-            NoticeService::success(QStringLiteral("Request sent — %1 people have now asked for this.").arg(askers));
+            NoticeService::success(
+                QStringLiteral("Request sent — %1 people have now asked for this.").arg(askers));
         else
             NoticeService::success(QStringLiteral("This school manages its own ") + childLabel().toLower() +
-                                   QStringLiteral(" list, so your request has gone to them."));
+                                                  QStringLiteral(" list, so your request has gone to them."));
     } catch (...) {
         error.set(bncMessage(std::current_exception()));
     }
@@ -166,7 +168,8 @@ Job<std::optional<qm::api::ProgrammeRequestStatusDto>> BrowseNodeController::ask
         auto asked = _deps.directory->requestProgramme(sentCode, nodeId, title);
         result = co_await std::move(asked);
         if (result->supporters)
-            NoticeService::success(QStringLiteral("Noted. %1 so far have asked for this.").arg(*result->supporters));
+            NoticeService::success(
+                QStringLiteral("Noted. %1 so far have asked for this.").arg(*result->supporters));
         else
             NoticeService::success(QStringLiteral("Noted. We will let you know when it is ready."));
     } catch (...) {
@@ -215,7 +218,8 @@ void BrowseNodeController::openProgramme(const qm::api::BrowseProgrammeDto& prog
 {
     if (!programme.programmeId) return;
     NavigationService(_deps.navigator)
-        .toNamed(Routes::browseProgrammePath(nodeType, nodeId, *programme.programmeId, resolvedInstitutionId.peek()));
+        .toNamed(Routes::browseProgrammePath(nodeType, nodeId, *programme.programmeId,
+                                             resolvedInstitutionId.peek()));
 }
 
 void BrowseNodeController::openClass(const qm::api::BrowseClassDto& klass) const
@@ -312,7 +316,8 @@ bool BrowseNodeController::showProgrammeList() const
     return loaded && !loaded->isEmpty();
 }
 
-std::vector<ProgrammeGroup> BrowseNodeController::groupByProgramme(const std::vector<qm::api::BrowseClassDto>& classes)
+std::vector<ProgrammeGroup>
+BrowseNodeController::groupByProgramme(const std::vector<qm::api::BrowseClassDto>& classes)
 {
     std::vector<ProgrammeGroup> titled;
     std::optional<ProgrammeGroup> untitled;
@@ -322,8 +327,9 @@ std::vector<ProgrammeGroup> BrowseNodeController::groupByProgramme(const std::ve
             untitled->groupClasses.push_back(klass);
             continue;
         }
-        auto match = std::find_if(titled.begin(), titled.end(),
-                                  [&](const ProgrammeGroup& g) { return g.groupTitle == klass.programmeTitle; });
+        auto match = std::find_if(titled.begin(), titled.end(), [&](const ProgrammeGroup& g) {
+            return g.groupTitle == klass.programmeTitle;
+        });
         if (match == titled.end()) {
             titled.push_back(ProgrammeGroup{klass.programmeTitle, {klass}});
         } else {

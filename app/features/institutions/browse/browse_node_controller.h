@@ -87,7 +87,7 @@ public:
     [[nodiscard]] Job<> loadProgrammes();
     [[nodiscard]] Job<> addChild(QString name);
     [[nodiscard]] Job<std::optional<qm::api::ProgrammeRequestStatusDto>> askForProgramme(QString title,
-                                                                                        QString code);
+                                                                                         QString code);
     [[nodiscard]] Job<> requestVerification();
     [[nodiscard]] Job<> createProgrammeHere();
 

@@ -49,8 +49,9 @@ QWidget* nodeRow(const qm::api::BrowseNodeDto& node, NodeWeak weak)
 {
     const bool verified = node.verificationStatus.value_or(QString()) == QLatin1String("VERIFIED");
     QWidget* trailing = verified ? nullptr : directoryTag(QStringLiteral("Unverified"));
-    const QString kind = node.nodeType == qm::api::BrowseNodeDtoNodeTypeEnum::DIVISION ? QStringLiteral("Faculty")
-                                                                                       : QStringLiteral("Department");
+    const QString kind =
+        node.nodeType == qm::api::BrowseNodeDtoNodeTypeEnum::DIVISION ? QStringLiteral("Faculty")
+                                                                      : QStringLiteral("Department");
     QMCard* card = directoryRow(node.name.value_or(QStringLiteral("Untitled")), kind, trailing, [weak, node] {
         if (auto c = weak.lock()) c->openChild(node);
     });
@@ -68,10 +69,11 @@ QWidget* programmeRow(const qm::api::BrowseProgrammeDto& programme, NodeWeak wea
         row->addWidget(directoryTag(QStringLiteral("Unverified")));
     row->addWidget(new QMIconView(QMIconKind::chevronRight, kBnvMarkSize,
                                   [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    QMCard* card = directoryRow(programme.title.value_or(QStringLiteral("Programme")), programmeKindLabel(programme),
-                                trailing, [weak, programme] {
-                                    if (auto c = weak.lock()) c->openProgramme(programme);
-                                });
+    QMCard* card =
+        directoryRow(programme.title.value_or(QStringLiteral("Programme")), programmeKindLabel(programme),
+                                              trailing, [weak, programme] {
+                                                  if (auto c = weak.lock()) c->openProgramme(programme);
+                                              });
     card->setObjectName(QStringLiteral("browse-programme-") + programme.programmeId.value_or(QString()));
     return card;
 }
@@ -88,13 +90,15 @@ QWidget* classCard(const qm::api::BrowseClassDto& klass, NodeWeak weak)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xxs));
     column->addWidget(title);
-    if (!parts.isEmpty()) column->addWidget(directoryPlain(parts.join(QStringLiteral(" · ")), directorySecondary()));
+    if (!parts.isEmpty())
+        column->addWidget(directoryPlain(parts.join(QStringLiteral(" · ")), directorySecondary()));
     if (!joinable) {
         auto* closed = directoryPlain(QStringLiteral("Not open for joining yet"), directorySecondary());
         closed->setObjectName(QStringLiteral("class-not-joinable"));
         column->addWidget(closed);
     } else if (klass.approvalRequired.value_or(false)) {
-        auto* approval = directoryPlain(QStringLiteral("Approval required to join"), directoryColoured(kDirectoryAmber));
+        auto* approval =
+            directoryPlain(QStringLiteral("Approval required to join"), directoryColoured(kDirectoryAmber));
         approval->setObjectName(QStringLiteral("class-approval"));
         column->addWidget(approval);
     }
@@ -102,8 +106,8 @@ QWidget* classCard(const qm::api::BrowseClassDto& klass, NodeWeak weak)
     if (klass.canAdmit.value_or(false)) {
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(px(Space::s));
-        auto* requests = directoryTextButton(joinRequestsLabel(klass.pendingRequests.value_or(0)), QMIconKind::person,
-                                             [weak, klass] {
+        auto* requests = directoryTextButton(joinRequestsLabel(klass.pendingRequests.value_or(0)),
+                                             QMIconKind::person, [weak, klass] {
                                                  if (auto c = weak.lock()) c->openJoinRequests(klass);
                                              });
         requests->setObjectName(QStringLiteral("class-requests-") + id);
@@ -140,10 +144,11 @@ public:
         });
         _opener->setObjectName(QStringLiteral("browse-add-child-open"));
         auto* title = directoryPlain(heading, directoryTitle());
-        auto* note = directoryPlain(QStringLiteral("Check the list below first. If this school manages its own list, your "
+        auto* note = directoryPlain(
+            QStringLiteral("Check the list below first. If this school manages its own list, your "
                                                    "entry becomes a request to them instead — either way, say what is "
                                                    "missing."),
-                                    directorySecondary());
+                           directorySecondary());
         _name = new QMTextField(c->childLabel() + QStringLiteral(" name"));
         _name->lineEdit()->setObjectName(QStringLiteral("browse-add-child-name"));
         auto* add = new QMButton(QStringLiteral("Add"), [this, weak] { submit(weak); });
@@ -201,14 +206,16 @@ public:
         });
         _opener->setObjectName(QStringLiteral("browse-ask-programme-open"));
         auto* heading = directoryPlain(QStringLiteral("Ask for a programme"), directoryTitle());
-        auto* note = directoryPlain(QStringLiteral("We pass this to the team, who add the programme and its levels. You "
+        auto* note = directoryPlain(
+            QStringLiteral("We pass this to the team, who add the programme and its levels. You "
                                                    "will be told when it is ready."),
-                                    directorySecondary());
+                           directorySecondary());
         _title = new QMTextField(QStringLiteral("Programme"), QStringLiteral("B.Eng Electrical Engineering"));
         _title->lineEdit()->setObjectName(QStringLiteral("browse-ask-programme-title"));
         _code = new QMTextField(QStringLiteral("Course code (optional)"), QStringLiteral("EEE"));
         _code->lineEdit()->setObjectName(QStringLiteral("browse-ask-programme-code"));
-        auto* send = new QMButton(QStringLiteral("Send"), [this] { submit(); }, QMButtonVariant::secondary);
+        auto* send = new QMButton(
+            QStringLiteral("Send"), [this] { submit(); }, QMButtonVariant::secondary);
         send->setObjectName(QStringLiteral("browse-ask-programme-send"));
         bindProperty(send, &QMButton::setBusy, c->asking);
         QObject::connect(_title, &QMTextField::submitted, this, [this] { submit(); });
@@ -258,14 +265,17 @@ private:
 } // namespace
 
 BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
-    : QWidget(parent), _controller(findController<BrowseNodeController>(route, BrowseNodeBinding::tagOf(route)))
+    : QWidget(parent),
+      _controller(findController<BrowseNodeController>(route, BrowseNodeBinding::tagOf(route)))
 {
     setObjectName(QStringLiteral("browseNodeView"));
     BrowseNodeController* c = _controller.get();
     NodeWeak weak = _controller;
-    const QString title = c->nodeType == BrowseNodeController::institutionType ? QStringLiteral("Institution")
-                          : c->nodeType == BrowseNodeController::divisionType  ? QStringLiteral("Faculty")
-                                                                               : QStringLiteral("Department");
+    const QString title = c->nodeType == BrowseNodeController::institutionType
+        ? QStringLiteral("Institution")
+        : c->nodeType == BrowseNodeController::divisionType
+        ? QStringLiteral("Faculty")
+        : QStringLiteral("Department");
     auto* page = new DirectoryPage(title, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
@@ -301,14 +311,15 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
         bindText(text, [c]() -> QString {
             return QStringLiteral("Somebody added this and we have not confirmed it yet. You can still use it "
                                   "normally. ") +
-                   c->supportLabel() + QStringLiteral(".");
+                c->supportLabel() + QStringLiteral(".");
         });
         auto* ask = directoryTextButton(QStringLiteral("Ask us to verify"), QMIconKind::none, [weak] {
             if (auto p = weak.lock()) p->startVerification();
         });
         ask->setObjectName(QStringLiteral("browse-verify"));
         bindText(ask, [c]() -> QString {
-            return c->requestedByMe() ? QStringLiteral("You asked for this") : QStringLiteral("Ask us to verify");
+            return c->requestedByMe() ? QStringLiteral("You asked for this")
+                                      : QStringLiteral("Ask us to verify");
         });
         bindEnabled(ask, [c] { return !c->requestedByMe(); });
         auto* inner = bnvColumn({headingRow, text, ask}, Space::s);
@@ -372,11 +383,10 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
         QVBoxLayout* list = bnvSection(section, QStringLiteral("browse-programmes"));
         list->addWidget(directoryHeading(QStringLiteral("Programmes")));
         auto* create = directoryTextButton(c->nodeType == BrowseNodeController::departmentType
-                                               ? QStringLiteral("Create a programme here")
-                                               : QStringLiteral("Add a programme"),
-                                           QMIconKind::add, [weak] {
-                                               if (auto p = weak.lock()) p->startCreateProgramme();
-                                           });
+                                           ? QStringLiteral("Create a programme here")
+                                           : QStringLiteral("Add a programme"), QMIconKind::add, [weak] {
+                                                 if (auto p = weak.lock()) p->startCreateProgramme();
+                                             });
         create->setObjectName(QStringLiteral("browse-create-programme"));
         bindVisible(create, [c] { return c->canCreateProgrammeHere(); });
         list->addWidget(create, 0, Qt::AlignLeft);
@@ -386,9 +396,10 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
         auto* cardColumn = new QVBoxLayout(cardBody);
         cardColumn->setContentsMargins(0, 0, 0, 0);
         cardColumn->setSpacing(px(Space::s));
-        cardColumn->addWidget(directoryPlain(QStringLiteral("Open a programme to see its stages and classes, or ask for "
+        cardColumn->addWidget(
+            directoryPlain(QStringLiteral("Open a programme to see its stages and classes, or ask for "
                                                             "a class that is not running yet."),
-                                             directorySecondary()));
+                                          directorySecondary()));
         auto* state = new QWidget;
         auto* stateLayout = new QVBoxLayout(state);
         stateLayout->setContentsMargins(0, 0, 0, 0);
@@ -397,7 +408,8 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
         autorun(state, [stateLayout, c, weak] {
             clearLayout(stateLayout);
             if (c->programmesFailed()) {
-                auto* failed = directoryPlain(QStringLiteral("Could not load the programmes here."), directoryError());
+                auto* failed =
+                    directoryPlain(QStringLiteral("Could not load the programmes here."), directoryError());
                 failed->setObjectName(QStringLiteral("browse-programmes-failed"));
                 stateLayout->addWidget(failed);
                 return;
@@ -410,11 +422,11 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
                 return;
             }
             if (loaded->isEmpty()) {
-                auto* none = directoryPlain(c->canCreateProgrammeHere()
-                                                ? QStringLiteral("No programmes here yet. Create one so students can "
+                auto* none = directoryPlain(
+                    c->canCreateProgrammeHere()
+                    ? QStringLiteral("No programmes here yet. Create one so students can "
                                                                  "join its classes.")
-                                                : QStringLiteral("Nobody has added the programmes here yet."),
-                                            directoryBodySecondary());
+                    : QStringLiteral("Nobody has added the programmes here yet."), directoryBodySecondary());
                 none->setObjectName(QStringLiteral("browse-programmes-empty"));
                 stateLayout->addWidget(none);
                 return;
@@ -422,12 +434,13 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
             for (const auto& programme : loaded->filedProgrammes)
                 stateLayout->addWidget(programmeRow(programme, weak));
             if (!loaded->unfiledProgrammes.empty()) {
-                auto* label = directoryPlain(QStringLiteral("Not filed under a department yet"), directoryTitle());
+                auto* label =
+                    directoryPlain(QStringLiteral("Not filed under a department yet"), directoryTitle());
                 label->setObjectName(QStringLiteral("browse-unfiled"));
                 stateLayout->addWidget(label);
                 stateLayout->addWidget(directoryPlain(
                     QStringLiteral("Listed for the whole institution, so they may not be taught here."),
-                    directorySecondary()));
+                                   directorySecondary()));
                 for (const auto& programme : loaded->unfiledProgrammes)
                     stateLayout->addWidget(programmeRow(programme, weak));
             }
@@ -455,7 +468,7 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
             for (const auto& group : shown) {
                 if (shown.size() > 1 || group.groupTitle) {
                     auto* heading = directoryPlain(group.groupTitle.value_or(QStringLiteral("Other classes")),
-                                                   directoryTitle());
+                                                                             directoryTitle());
                     heading->setObjectName(QStringLiteral("browse-group-heading"));
                     blocksLayout->addWidget(heading);
                 }

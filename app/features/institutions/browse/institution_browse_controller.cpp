@@ -14,8 +14,8 @@ namespace {
 const QString kInstitutionNode = QStringLiteral("INSTITUTION");
 const QString kVerifyNotice = QStringLiteral("Noted. We verify the entries most people are asking for.");
 
-QCoro::Task<std::vector<qm::api::BrowseInstitutionDto>>
-ibcSearch(std::shared_ptr<DirectoryService> directory, std::optional<QString> q)
+QCoro::Task<std::vector<qm::api::BrowseInstitutionDto>> ibcSearch(std::shared_ptr<DirectoryService> directory,
+                                                                  std::optional<QString> q)
 {
     co_return co_await directory->searchInstitutions(std::move(q));
 }
@@ -26,9 +26,9 @@ const std::vector<CentreTypeChoice>& InstitutionBrowseController::centreTypes()
 {
     static const std::vector<CentreTypeChoice> types{
         {QStringLiteral("HIGHER_INSTITUTION"), QStringLiteral("University or polytechnic")},
-        {QStringLiteral("TUTORIAL_CENTRE"), QStringLiteral("Tutorial centre")},
-        {QStringLiteral("SECONDARY"), QStringLiteral("Secondary school")},
-    };
+         {QStringLiteral("TUTORIAL_CENTRE"), QStringLiteral("Tutorial centre")},
+          {QStringLiteral("SECONDARY"), QStringLiteral("Secondary school")},
+         };
     return types;
 }
 
@@ -140,8 +140,8 @@ QString InstitutionBrowseController::supportLabel(const qm::api::BrowseInstituti
 QString InstitutionBrowseController::emptyLine() const
 {
     return query().trimmed().isEmpty()
-               ? QStringLiteral("Start typing to find your institution.")
-               : QStringLiteral("No institution matches that. If yours is missing, add it below.");
+        ? QStringLiteral("Start typing to find your institution.")
+        : QStringLiteral("No institution matches that. If yours is missing, add it below.");
 }
 
 } // namespace qm

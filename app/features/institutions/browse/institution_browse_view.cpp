@@ -52,11 +52,12 @@ QWidget* institutionRow(const qm::api::BrowseInstitutionDto& institution,
         support->setObjectName(QStringLiteral("institution-support"));
         column->addWidget(support);
         const bool asked = institution.requestedByMe.value_or(false);
-        auto* ask = directoryTextButton(
-            asked ? QStringLiteral("You asked for this") : QStringLiteral("Ask us to verify"), QMIconKind::none,
-            [weak, institution] {
-                if (auto c = weak.lock()) c->startVerification(institution);
-            });
+        auto* ask = directoryTextButton(asked ? QStringLiteral("You asked for this")
+                                              : QStringLiteral("Ask us to verify"), QMIconKind::none,
+                                                               [weak, institution] {
+                                                                   if (auto c = weak.lock())
+                                                                       c->startVerification(institution);
+                                                               });
         ask->setObjectName(QStringLiteral("institution-verify"));
         ask->setEnabled(!asked);
         column->addWidget(ask, 0, Qt::AlignLeft);
@@ -76,17 +77,19 @@ public:
     AddInstitutionCard(InstitutionBrowseController* c, std::weak_ptr<InstitutionBrowseController> weak)
     {
         setObjectName(QStringLiteral("institution-add"));
-        _opener = directoryTextButton(QStringLiteral("My institution isn't listed"), QMIconKind::add, [this, c] {
-            _name->setText(c->query.peek().trimmed());
-            setOpen(true);
-            _name->lineEdit()->setFocus(Qt::OtherFocusReason);
-        });
+        _opener =
+            directoryTextButton(QStringLiteral("My institution isn't listed"), QMIconKind::add, [this, c] {
+                _name->setText(c->query.peek().trimmed());
+                setOpen(true);
+                _name->lineEdit()->setFocus(Qt::OtherFocusReason);
+            });
         _opener->setObjectName(QStringLiteral("institution-add-open"));
 
         auto* heading = directoryPlain(QStringLiteral("Add your institution"), directoryTitle());
-        auto* note = directoryPlain(QStringLiteral("Check the list above first — adding one that is already there "
+        auto* note =
+            directoryPlain(QStringLiteral("Check the list above first — adding one that is already there "
                                                    "splits it in two and makes both harder to verify."),
-                                    directorySecondary());
+                                          directorySecondary());
         _name = new QMTextField(QStringLiteral("Full name"));
         _name->lineEdit()->setObjectName(QStringLiteral("institution-add-name"));
         _state = new QMTextField(QStringLiteral("State"));
@@ -181,8 +184,8 @@ InstitutionBrowseView::InstitutionBrowseView(const RouteContext& route, QWidget*
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::xs));
     headerLayout->addStretch(1);
-    headerLayout->addWidget(new QMIconView(QMIconKind::search, kIbvMarkSize,
-                                                   [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    headerLayout->addWidget(new QMIconView(
+        QMIconKind::search, kIbvMarkSize, [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
     headerLayout->addWidget(field, 100);
     headerLayout->addStretch(1);
     page->setHeader(header);
@@ -225,7 +228,8 @@ InstitutionBrowseView::InstitutionBrowseView(const RouteContext& route, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    QTimer::singleShot(0, field->lineEdit(), [edit = field->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, field->lineEdit(),
+                       [edit = field->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
 }
 
 } // namespace qm

@@ -46,9 +46,12 @@ QCoro::Task<std::optional<qm::api::BrowseProgrammeDto>> ProgrammeBrowseDetailCon
 {
     std::vector<qm::api::BrowseProgrammeDto> candidates;
     if (nodeType == QLatin1String("DEPARTMENT")) {
-        const qm::api::DepartmentProgrammesDto answer = co_await _deps.directory->departmentProgrammes(nodeId);
-        if (answer.department) candidates.insert(candidates.end(), answer.department->begin(), answer.department->end());
-        if (answer.unfiled) candidates.insert(candidates.end(), answer.unfiled->begin(), answer.unfiled->end());
+        const qm::api::DepartmentProgrammesDto answer =
+            co_await _deps.directory->departmentProgrammes(nodeId);
+        if (answer.department)
+            candidates.insert(candidates.end(), answer.department->begin(), answer.department->end());
+        if (answer.unfiled)
+            candidates.insert(candidates.end(), answer.unfiled->begin(), answer.unfiled->end());
     } else {
         std::optional<QString> institution = institutionId;
         if (!institution && nodeType == QLatin1String("INSTITUTION")) institution = nodeId;
@@ -62,7 +65,8 @@ QCoro::Task<std::optional<qm::api::BrowseProgrammeDto>> ProgrammeBrowseDetailCon
 
 QCoro::Task<std::vector<qm::api::BrowseClassDto>> ProgrammeBrowseDetailController::nodeClasses()
 {
-    if (nodeType == QLatin1String("INSTITUTION")) co_return co_await _deps.directory->institutionClasses(nodeId);
+    if (nodeType == QLatin1String("INSTITUTION"))
+        co_return co_await _deps.directory->institutionClasses(nodeId);
     if (nodeType == QLatin1String("DIVISION")) co_return co_await _deps.directory->divisionClasses(nodeId);
     co_return co_await _deps.directory->departmentClasses(nodeId);
 }
@@ -85,17 +89,20 @@ Job<> ProgrammeBrowseDetailController::load()
             std::vector<qm::api::BrowseClassDto> classes;
             for (const auto& klass : all)
                 if (klass.programmeId == programmeId) classes.push_back(klass);
-            const auto stages = programme->stages.value_or(std::vector<qm::api::BrowseProgrammeDtoStagesInner>{});
+            const auto stages =
+                programme->stages.value_or(std::vector<qm::api::BrowseProgrammeDtoStagesInner>{});
             hasStages.set(!stages.empty());
             std::vector<StageJoinRow> made;
             if (stages.empty()) {
-                made.push_back(StageJoinRow{std::nullopt, programme->title.value_or(QStringLiteral("This programme")),
-                                            std::nullopt, std::nullopt, optionsFor(classes, std::nullopt)});
+                made.push_back(StageJoinRow{
+                    std::nullopt, programme->title.value_or(QStringLiteral("This programme")), std::nullopt,
+                                                            std::nullopt, optionsFor(classes, std::nullopt)});
             } else {
                 for (const auto& stage : stages)
-                    made.push_back(StageJoinRow{stage.stageId, stage.title.value_or(QStringLiteral("Stage")),
-                                                stage.levelLabel, stage.semesterLabel,
-                                                optionsFor(classes, stage.stageId)});
+                    made.push_back(StageJoinRow{stage.stageId,
+                                                stage.title.value_or(QStringLiteral("Stage")),
+                                                                     stage.levelLabel, stage.semesterLabel,
+                                                                     optionsFor(classes, stage.stageId)});
             }
             rows.set(std::move(made));
         }
@@ -135,7 +142,8 @@ Job<bool> ProgrammeBrowseDetailController::askForClass(QString level, QString se
         } else if (answer.formed.value_or(false)) {
             NoticeService::success(kFormedNotice);
         } else if (answer.supporters && answer.threshold) {
-            NoticeService::success(QStringLiteral("Noted. %1 of %2 so far.").arg(*answer.supporters).arg(*answer.threshold));
+            NoticeService::success(
+                QStringLiteral("Noted. %1 of %2 so far.").arg(*answer.supporters).arg(*answer.threshold));
         } else {
             NoticeService::success(classAskNotice(answer));
         }
@@ -258,7 +266,8 @@ QStringList ProgrammeBrowseDetailController::distinct(const std::vector<std::opt
     return result;
 }
 
-std::optional<QString> ProgrammeBrowseDetailController::programmeSubtitle(const qm::api::BrowseProgrammeDto& programme)
+std::optional<QString>
+ProgrammeBrowseDetailController::programmeSubtitle(const qm::api::BrowseProgrammeDto& programme)
 {
     QStringList parts;
     if (programme.code && !programme.code->isEmpty()) parts << *programme.code;
@@ -267,15 +276,17 @@ std::optional<QString> ProgrammeBrowseDetailController::programmeSubtitle(const 
     return parts.join(QStringLiteral(" · "));
 }
 
-std::vector<StageClassOption> ProgrammeBrowseDetailController::optionsFor(const std::vector<qm::api::BrowseClassDto>& classes,
-                                                                          const std::optional<QString>& stageId)
+std::vector<StageClassOption>
+ProgrammeBrowseDetailController::optionsFor(const std::vector<qm::api::BrowseClassDto>& classes,
+                                            const std::optional<QString>& stageId)
 {
     std::vector<StageClassOption> options;
     for (const auto& klass : classes) {
         if (klass.stageId != stageId || !klass.spaceId) continue;
-        options.push_back(StageClassOption{*klass.spaceId, klass.title.value_or(QStringLiteral("Class")),
-                                           klass.approvalRequired.value_or(false), klass.academicPeriod,
-                                           klass.joinable.value_or(true)});
+        options.push_back(StageClassOption{
+            *klass.spaceId, klass.title.value_or(QStringLiteral("Class")),
+                                                 klass.approvalRequired.value_or(false), klass.academicPeriod,
+                                                 klass.joinable.value_or(true)});
     }
     return options;
 }

@@ -51,7 +51,8 @@ QWidget* suggestionRow(const QStringList& values, QMTextField* field, const QStr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(px(Space::xs));
     for (const QString& value : values) {
-        auto* chip = new QMButton(value, [field, value] { field->setText(value); }, QMButtonVariant::secondary);
+        auto* chip = new QMButton(
+            value, [field, value] { field->setText(value); }, QMButtonVariant::secondary);
         chip->setCompact(true);
         chip->setObjectName(name + QStringLiteral("-") + value);
         layout->addWidget(chip);
@@ -79,7 +80,8 @@ public:
         error->setObjectName(QStringLiteral("ask-error"));
         bindText(error, [c]() -> QString { return c->error().value_or(QString()); });
         bindVisible(error, [c] { return c->error().has_value(); });
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("ask-cancel"));
         auto* send = new QMButton(QStringLiteral("Ask"), [this] { submit(); });
         send->setObjectName(QStringLiteral("ask-send"));
@@ -89,14 +91,13 @@ public:
         using namespace layout;
         Column{title,
                _level,
-               suggestionRow(c->knownLevels(), _level, QStringLiteral("ask-level-suggestion")),
-               _semester,
-               suggestionRow(c->knownSemesters(), _semester, QStringLiteral("ask-semester-suggestion")),
-               error,
-               Row{Stretch{1}, cancel, send}.spacing(Space::s)}
-            .spacing(Space::m)
-            .margins(Space::xl, Space::xl, Space::xl, Space::l)
-            .attachTo(this);
+               suggestionRow(c->knownLevels(), _level, QStringLiteral("ask-level-suggestion")), _semester,
+                             suggestionRow(c->knownSemesters(), _semester,
+                                           QStringLiteral("ask-semester-suggestion")),
+                                           error, Row{Stretch{1}, cancel, send}.spacing(Space::s)}
+                                 .spacing(Space::m)
+                                 .margins(Space::xl, Space::xl, Space::xl, Space::l)
+                                 .attachTo(this);
         _level->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
 
@@ -140,11 +141,13 @@ public:
         auto* body = pbvColumn(Space::s);
         auto* classLine = directoryPlain(QString(), directoryTitle());
         classLine->setObjectName(QStringLiteral("site-class-line"));
-        bindText(classLine, [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->classLine() : QString(); });
+        bindText(classLine,
+                 [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->classLine() : QString(); });
         auto* switchTitle = directoryPlain(siteSwitchHeading(), directoryBody());
         auto* reason = directoryPlain(QString(), directorySecondary());
         reason->setObjectName(QStringLiteral("site-reason"));
-        bindText(reason, [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->reasonLine() : QString(); });
+        bindText(reason,
+                 [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->reasonLine() : QString(); });
         autorun(reason, [reason, c] {
             const auto& s = c->siteSwitch();
             reason->setStyleOf(s && s->switchedOn && s->shown ? directoryBody() : directorySecondary());
@@ -169,7 +172,8 @@ public:
         switchRow->addWidget(toggle, 0, Qt::AlignVCenter);
         auto* school = directoryPlain(QString(), directorySecondary());
         school->setObjectName(QStringLiteral("site-school-line"));
-        bindText(school, [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->schoolLine() : QString(); });
+        bindText(school,
+                 [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->schoolLine() : QString(); });
         pbvLayout(body)->addWidget(classLine);
         pbvLayout(body)->addLayout(switchRow);
         pbvLayout(body)->addWidget(school);
@@ -203,16 +207,16 @@ private:
 Job<> pbvAsk(std::shared_ptr<Controller_> controller)
 {
     controller->error.set(std::nullopt);
-    auto shown = showDialog<bool>([controller](OverlayResult<bool> done) -> QWidget* {
-        return new AskClassDialog(done, controller);
-    });
+    auto shown = showDialog<bool>(
+        [controller](OverlayResult<bool> done) -> QWidget* { return new AskClassDialog(done, controller); });
     co_await std::move(shown);
 }
 
 Job<> pbvSite(std::shared_ptr<Controller_> controller, QString spaceId)
 {
     controller->launch(controller->loadSiteClass(spaceId));
-    auto shown = showBottomSheet<bool>([controller](OverlayResult<bool>) -> QWidget* { return new SiteSheet(controller); });
+    auto shown = showBottomSheet<bool>(
+        [controller](OverlayResult<bool>) -> QWidget* { return new SiteSheet(controller); });
     co_await std::move(shown);
     controller->closeSite();
 }
@@ -225,7 +229,8 @@ QWidget* stageBlock(const StageJoinRow& row, Controller_* c, ProgrammeWeak weak)
     QStringList labels;
     if (row.levelLabel) labels << *row.levelLabel;
     if (row.semesterLabel) labels << *row.semesterLabel;
-    if (!labels.isEmpty()) header->addWidget(directoryPlain(labels.join(QStringLiteral(" · ")), directorySecondary()));
+    if (!labels.isEmpty())
+        header->addWidget(directoryPlain(labels.join(QStringLiteral(" · ")), directorySecondary()));
     pbvLayout(inner)->addLayout(header);
     if (row.hasClass()) {
         for (const StageClassOption& option : row.options) {
@@ -237,13 +242,16 @@ QWidget* stageBlock(const StageJoinRow& row, Controller_* c, ProgrammeWeak weak)
             auto* text = new QVBoxLayout;
             text->setSpacing(px(Space::xxs));
             text->addWidget(directoryPlain(option.title, directoryBody()));
-            if (option.academicPeriod) text->addWidget(directoryPlain(*option.academicPeriod, directorySecondary()));
+            if (option.academicPeriod)
+                text->addWidget(directoryPlain(*option.academicPeriod, directorySecondary()));
             if (!option.joinable) {
-                auto* closed = directoryPlain(QStringLiteral("Not open for joining yet"), directorySecondary());
+                auto* closed =
+                    directoryPlain(QStringLiteral("Not open for joining yet"), directorySecondary());
                 closed->setObjectName(QStringLiteral("stage-class-closed"));
                 text->addWidget(closed);
             } else if (option.approvalRequired) {
-                auto* approval = directoryPlain(QStringLiteral("Approval required to join"), directoryColoured(kDirectoryAmber));
+                auto* approval = directoryPlain(QStringLiteral("Approval required to join"),
+                                                               directoryColoured(kDirectoryAmber));
                 approval->setObjectName(QStringLiteral("stage-class-approval"));
                 text->addWidget(approval);
             }
@@ -259,10 +267,10 @@ QWidget* stageBlock(const StageJoinRow& row, Controller_* c, ProgrammeWeak weak)
             }
             auto* join = new QMButton(
                 QStringLiteral("Join"),
-                [weak, option] {
-                    if (auto p = weak.lock()) p->joinClass(option);
-                },
-                QMButtonVariant::secondary);
+                               [weak, option] {
+                                   if (auto p = weak.lock()) p->joinClass(option);
+                               },
+                               QMButtonVariant::secondary);
             join->setObjectName(QStringLiteral("stage-join-") + option.spaceId);
             join->setCompact(true);
             join->setEnabled(option.joinable);
@@ -270,14 +278,15 @@ QWidget* stageBlock(const StageJoinRow& row, Controller_* c, ProgrammeWeak weak)
             pbvLayout(inner)->addWidget(line);
         }
     } else {
-        pbvLayout(inner)->addWidget(directoryPlain(QStringLiteral("No class running yet."), directorySecondary()));
+        pbvLayout(inner)->addWidget(
+            directoryPlain(QStringLiteral("No class running yet."), directorySecondary()));
         const std::optional<QString> stageId = row.stageId;
         auto* ask = new QMButton(
             QStringLiteral("Ask for this class"),
-            [weak, stageId] {
-                if (auto p = weak.lock()) p->launch(p->requestStage(stageId));
-            },
-            QMButtonVariant::secondary);
+                           [weak, stageId] {
+                               if (auto p = weak.lock()) p->launch(p->requestStage(stageId));
+                           },
+                           QMButtonVariant::secondary);
         ask->setObjectName(QStringLiteral("stage-ask-") + stageId.value_or(QStringLiteral("programme")));
         ask->setCompact(true);
         bindProperty(ask, &QMButton::setBusy, c->asking);
@@ -318,10 +327,11 @@ ProgrammeBrowseDetailView::ProgrammeBrowseDetailView(const RouteContext& route, 
     column->addWidget(subtitle);
     auto* intro = directoryPlain(QString(), directorySecondary());
     bindText(intro, [c]() -> QString {
-        return c->hasStages() ? QStringLiteral("These are the stages and the classes running for each. Join yours, or ask "
+        return c->hasStages()
+            ? QStringLiteral("These are the stages and the classes running for each. Join yours, or ask "
                                                "for a class — when five students ask for the same one, we create it and "
                                                "you are all in.")
-                              : QStringLiteral("Join the class if it is running, or ask for it — when five students ask, "
+            : QStringLiteral("Join the class if it is running, or ask for it — when five students ask, "
                                                "we create it and you are all in.");
     });
     column->addWidget(intro);
@@ -339,7 +349,8 @@ ProgrammeBrowseDetailView::ProgrammeBrowseDetailView(const RouteContext& route, 
             pbvLayout(blocks)->addWidget(stageBlock(row, c, weak));
     });
     column->addWidget(blocks);
-    auto* empty = new QMEmptyState(QStringLiteral("This programme has no stages yet."), QMIconKind::hierarchy);
+    auto* empty =
+        new QMEmptyState(QStringLiteral("This programme has no stages yet."), QMIconKind::hierarchy);
     empty->setObjectName(QStringLiteral("programme-empty"));
     bindVisible(empty, [c] { return c->rows().empty(); });
     column->addWidget(empty);

@@ -16,10 +16,13 @@ Job<> idcRun(QCoro::Task<> task) { co_await std::move(task); }
 
 } // namespace
 
-InstitutionDetailController::InstitutionDetailController(QString id, std::shared_ptr<InstitutionsService> institutions,
+InstitutionDetailController::InstitutionDetailController(QString id,
+                                                         std::shared_ptr<InstitutionsService> institutions,
                                                          std::shared_ptr<InstitutionSiteSwitch> site,
                                                          Navigator* navigator)
-    : institutionId(std::move(id)), _institutions(std::move(institutions)), _site(std::move(site)),
+    : institutionId(std::move(id)),
+      _institutions(std::move(institutions)),
+      _site(std::move(site)),
       _navigator(navigator)
 {}
 
@@ -96,7 +99,8 @@ void InstitutionDetailController::openDivision(const qm::api::DivisionDto& facul
 {
     if (faculty.divisionId)
         NavigationService(_navigator)
-            .toNamed(Routes::browseNodePath(BrowseNodeController::divisionType, *faculty.divisionId, institutionId));
+            .toNamed(Routes::browseNodePath(BrowseNodeController::divisionType, *faculty.divisionId,
+                                            institutionId));
 }
 
 void InstitutionDetailController::openDepartment(const qm::api::DepartmentDto& department) const
@@ -109,7 +113,8 @@ void InstitutionDetailController::openDepartment(const qm::api::DepartmentDto& d
 
 void InstitutionDetailController::openTutors(const qm::api::ClassDetailDto& klass) const
 {
-    if (klass.classId) NavigationService(_navigator).toNamed(Routes::institutionClassTutorsPath(*klass.classId));
+    if (klass.classId)
+        NavigationService(_navigator).toNamed(Routes::institutionClassTutorsPath(*klass.classId));
 }
 
 void InstitutionDetailController::openClassPage(const qm::api::ClassDetailDto& klass) const

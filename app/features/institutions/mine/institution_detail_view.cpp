@@ -48,11 +48,12 @@ public:
         setMinimumWidth(kIdvDialogWidth);
         auto* title = directoryPlain(QStringLiteral("Add an administrator"), directoryPageTitle());
         auto* text = directoryPlain(QStringLiteral("Enter the email address they sign in to Quillmere with."),
-                                    directoryBody());
+                                                   directoryBody());
         _email = new QMTextField(QStringLiteral("Email address"));
         _email->setKeyboardType(Qt::ImhEmailCharactersOnly);
         _email->lineEdit()->setObjectName(QStringLiteral("administrator-email"));
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("administrator-cancel"));
         _add = new QMButton(QStringLiteral("Add"), [this] { submit(); });
         _add->setObjectName(QStringLiteral("administrator-add"));
@@ -71,11 +72,12 @@ private:
     void submit()
     {
         if (_controller->adminBusy.peek()) return;
-        _controller->launch(appoint(_controller.get(), _email->text(), QPointer<AddAdministratorDialog>(this), _done));
+        _controller->launch(
+            appoint(_controller.get(), _email->text(), QPointer<AddAdministratorDialog>(this), _done));
     }
 
-    static Job<> appoint(InstitutionDetailController* c, QString email, QPointer<AddAdministratorDialog> dialog,
-                         OverlayResult<bool> done)
+    static Job<> appoint(InstitutionDetailController* c, QString email,
+                         QPointer<AddAdministratorDialog> dialog, OverlayResult<bool> done)
     {
         auto sent = c->appointAdministrator(email);
         const std::optional<QString> problem = co_await std::move(sent);
@@ -99,13 +101,15 @@ public:
     {
         setObjectName(QStringLiteral("administrator-remove-dialog"));
         setMinimumWidth(kIdvDialogWidth);
-        auto* title = directoryPlain(QStringLiteral("Remove ") + name + QStringLiteral("?"), directoryPageTitle());
+        auto* title =
+            directoryPlain(QStringLiteral("Remove ") + name + QStringLiteral("?"), directoryPageTitle());
         title->setObjectName(QStringLiteral("administrator-remove-title"));
-        auto* text = directoryPlain(QStringLiteral("They will no longer be able to approve students or change anything here."),
-                                    directoryBody());
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
+        auto* text = directoryPlain(QStringLiteral("They will no longer be able to approve students or change anything here."), directoryBody());
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("administrator-remove-cancel"));
-        auto* remove = new QMButton(QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
+        auto* remove = new QMButton(
+            QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
         remove->setColor(kDirectoryRed);
         remove->setObjectName(QStringLiteral("administrator-remove-confirm"));
         using namespace layout;
@@ -160,7 +164,8 @@ QWidget* administratorRow(const qm::api::InstitutionAdministratorDto& person, bo
     layout->addLayout(text, 1);
     if (canManage && !owner) {
         auto* remove = new QMIconButton(QMIconKind::close,
-                                        QStringLiteral("Remove ") + person.name.value_or(QStringLiteral("administrator")));
+                                        QStringLiteral("Remove ") +
+                                                       person.name.value_or(QStringLiteral("administrator")));
         remove->setObjectName(QStringLiteral("administrator-remove"));
         auto c = weak.lock();
         if (c) bindEnabled(remove, [raw = c.get()] { return !raw->adminBusy(); });
@@ -176,14 +181,15 @@ QWidget* detailClassCard(const qm::api::ClassDetailDto& klass, DetailWeak weak)
 {
     auto* inner = idvColumn(Space::xxs);
     QVBoxLayout* column = idvLayout(inner);
-    column->addWidget(directoryPlain(klass.title.value_or(QStringLiteral("Untitled class")), directoryTitle()));
+    column->addWidget(
+        directoryPlain(klass.title.value_or(QStringLiteral("Untitled class")), directoryTitle()));
     if (klass.levelLabel) column->addWidget(directoryPlain(*klass.levelLabel, directorySecondary()));
     const QString id = klass.classId.value_or(QString());
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(px(Space::s));
     if (klass.canAdmit.value_or(false)) {
-        auto* requests = directoryTextButton(joinRequestsLabel(klass.pendingRequests.value_or(0)), QMIconKind::person,
-                                             [weak, klass] {
+        auto* requests = directoryTextButton(joinRequestsLabel(klass.pendingRequests.value_or(0)),
+                                             QMIconKind::person, [weak, klass] {
                                                  if (auto c = weak.lock()) c->openJoinRequests(klass);
                                              });
         requests->setObjectName(QStringLiteral("institution-class-requests-") + id);
@@ -216,8 +222,7 @@ QWidget* administratorsSection(std::shared_ptr<InstitutionDetailController> cont
     section->setObjectName(QStringLiteral("institution-administrators"));
     QVBoxLayout* column = idvLayout(section);
     column->addWidget(directoryHeading(QStringLiteral("Administrators")));
-    column->addWidget(directoryPlain(
-        QStringLiteral("They can approve students into any class here, and add faculties, departments and classes."),
+    column->addWidget(directoryPlain(QStringLiteral("They can approve students into any class here, and add faculties, departments and classes."),
         directorySecondary()));
     auto* inner = idvColumn(Space::xs);
     auto* rows = idvColumn(Space::none);
@@ -227,7 +232,8 @@ QWidget* administratorsSection(std::shared_ptr<InstitutionDetailController> cont
         const auto& admins = c->administrators();
         if (!admins) return;
         const bool canManage = admins->canManage.value_or(false);
-        for (const auto& person : admins->administrators.value_or(std::vector<qm::api::InstitutionAdministratorDto>{}))
+        for (const auto& person :
+             admins->administrators.value_or(std::vector<qm::api::InstitutionAdministratorDto>{}))
             rowsLayout->addWidget(administratorRow(person, canManage, weak));
     });
     idvLayout(inner)->addWidget(rows);
@@ -245,7 +251,8 @@ QWidget* administratorsSection(std::shared_ptr<InstitutionDetailController> cont
 
 InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget* parent)
     : QWidget(parent),
-      _controller(findController<InstitutionDetailController>(route, route.param(QStringLiteral("institutionId"))))
+      _controller(
+          findController<InstitutionDetailController>(route, route.param(QStringLiteral("institutionId"))))
 {
     setObjectName(QStringLiteral("institutionDetailView"));
     InstitutionDetailController* c = _controller.get();
@@ -272,7 +279,8 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
             if (auto p = weak.lock()) p->setSiteClass(std::move(spaceId), on);
         }));
 
-    auto* empty = new QMEmptyState(QStringLiteral("Nothing under this institution yet."), QMIconKind::hierarchy);
+    auto* empty =
+        new QMEmptyState(QStringLiteral("Nothing under this institution yet."), QMIconKind::hierarchy);
     empty->setObjectName(QStringLiteral("institution-empty"));
     bindVisible(empty, [c] { return c->nothingUnder(); });
     column->addWidget(empty);
@@ -282,18 +290,22 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
         auto* section = idvColumn(Space::s);
         section->setObjectName(QStringLiteral("institution-faculties"));
         idvLayout(section)->addWidget(directoryHeading(QStringLiteral("Faculties")));
-        auto* rows = bindList(c->divisions, ListRows<qm::api::DivisionDto>{
-                                                .key = [](const qm::api::DivisionDto& d) { return d.divisionId.value_or(QString()); },
-                                                .create = [weak](const qm::api::DivisionDto& d) -> QWidget* {
-                                                    QMCard* row = directoryRow(d.name.value_or(QStringLiteral("Untitled faculty")),
-                                                                               QStringLiteral("Faculty"), nullptr, [weak, d] {
-                                                                                   if (auto p = weak.lock()) p->openDivision(d);
-                                                                               });
-                                                    row->setObjectName(QStringLiteral("institution-faculty-") + d.divisionId.value_or(QString()));
-                                                    return row;
-                                                },
-                                                .update = nullptr,
-                                            });
+        auto* rows = bindList(
+            c->divisions,
+            ListRows<qm::api::DivisionDto>{
+                .key = [](const qm::api::DivisionDto& d) { return d.divisionId.value_or(QString()); },
+                .create = [weak](const qm::api::DivisionDto& d) -> QWidget* {
+                    QMCard* row = directoryRow(d.name.value_or(QStringLiteral("Untitled faculty")),
+                                                               QStringLiteral("Faculty"), nullptr, [weak, d] {
+                                                                   if (auto p = weak.lock())
+                                                                       p->openDivision(d);
+                                                               });
+                    row->setObjectName(QStringLiteral("institution-faculty-") +
+                                                      d.divisionId.value_or(QString()));
+                    return row;
+                },
+                .update = nullptr,
+            });
         rows->rowLayout()->setSpacing(px(Space::s));
         idvLayout(section)->addWidget(rows);
         bindVisible(section, [c] { return !c->divisions().empty(); });
@@ -306,19 +318,23 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
         idvLayout(section)->addWidget(directoryHeading(QStringLiteral("Departments")));
         idvLayout(section)->addWidget(directoryPlain(
             QStringLiteral("Directly under the institution — departments inside a faculty belong to it."),
-            directorySecondary()));
-        auto* rows = bindList(c->departments, ListRows<qm::api::DepartmentDto>{
-                                                  .key = [](const qm::api::DepartmentDto& d) { return d.departmentId.value_or(QString()); },
-                                                  .create = [weak](const qm::api::DepartmentDto& d) -> QWidget* {
-                                                      QMCard* row = directoryRow(d.name.value_or(QStringLiteral("Untitled department")),
-                                                                                 QStringLiteral("Department"), nullptr, [weak, d] {
-                                                                                     if (auto p = weak.lock()) p->openDepartment(d);
-                                                                                 });
-                                                      row->setObjectName(QStringLiteral("institution-department-") + d.departmentId.value_or(QString()));
-                                                      return row;
-                                                  },
-                                                  .update = nullptr,
-                                              });
+                           directorySecondary()));
+        auto* rows = bindList(
+            c->departments,
+            ListRows<qm::api::DepartmentDto>{
+                .key = [](const qm::api::DepartmentDto& d) { return d.departmentId.value_or(QString()); },
+                .create = [weak](const qm::api::DepartmentDto& d) -> QWidget* {
+                    QMCard* row =
+                        directoryRow(d.name.value_or(QStringLiteral("Untitled department")),
+                                                     QStringLiteral("Department"), nullptr, [weak, d] {
+                                                         if (auto p = weak.lock()) p->openDepartment(d);
+                                                     });
+                    row->setObjectName(QStringLiteral("institution-department-") +
+                                                      d.departmentId.value_or(QString()));
+                    return row;
+                },
+                .update = nullptr,
+            });
         rows->rowLayout()->setSpacing(px(Space::s));
         idvLayout(section)->addWidget(rows);
         bindVisible(section, [c] { return !c->departments().empty(); });

@@ -14,9 +14,9 @@ const std::vector<InstitutionsListController::CentreType>& InstitutionsListContr
 {
     static const std::vector<CentreType> types{
         {QStringLiteral("HIGHER_INSTITUTION"), QStringLiteral("Higher institution")},
-        {QStringLiteral("TUTORIAL_CENTRE"), QStringLiteral("Tutorial centre")},
-        {QStringLiteral("SECONDARY"), QStringLiteral("Secondary school")},
-    };
+         {QStringLiteral("TUTORIAL_CENTRE"), QStringLiteral("Tutorial centre")},
+          {QStringLiteral("SECONDARY"), QStringLiteral("Secondary school")},
+         };
     return types;
 }
 

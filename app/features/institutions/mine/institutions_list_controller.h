@@ -42,7 +42,10 @@ public:
     void open(const qm::api::InstitutionDto& institution) const;
 
     void reload() { launch(load()); }
-    void startCreate(QString centreType, QString name) { launch(create(std::move(centreType), std::move(name))); }
+    void startCreate(QString centreType, QString name)
+    {
+        launch(create(std::move(centreType), std::move(name)));
+    }
 
     // "Tutorial centre · being reviewed", "Higher institution", ...
     static QString rowLine(const qm::api::InstitutionDto& institution);

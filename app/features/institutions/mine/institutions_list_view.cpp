@@ -24,10 +24,11 @@ InstitutionsListView::InstitutionsListView(const RouteContext& route, QWidget* p
         if (auto p = weak.lock()) p->reload();
     });
     QVBoxLayout* column = page->column();
-    column->addWidget(directoryPlain(QStringLiteral("A university, tutorial centre or school, with its faculties, "
+    column->addWidget(
+        directoryPlain(QStringLiteral("A university, tutorial centre or school, with its faculties, "
                                                     "departments and classes. Separate from the subject taxonomy "
                                                     "students browse."),
-                                     directoryBodySecondary()));
+                                      directoryBodySecondary()));
 
     // The create card; emptied whenever the list reloads.
     auto* name = new QMTextField(QStringLiteral("Name"));
@@ -72,22 +73,24 @@ InstitutionsListView::InstitutionsListView(const RouteContext& route, QWidget* p
     bindVisible(error, [c] { return c->error().has_value(); });
     column->addWidget(error);
 
-    auto* rows = bindList(c->institutions, ListRows<qm::api::InstitutionDto>{
-                                               .key = [](const qm::api::InstitutionDto& i) {
-                                                   return i.institutionId.value_or(i.name.value_or(QString()));
-                                               },
-                                               .create = [weak](const qm::api::InstitutionDto& i) -> QWidget* {
-                                                   QMCard* row = directoryRow(
-                                                       i.name.value_or(QStringLiteral("Untitled institution")),
-                                                       InstitutionsListController::rowLine(i), nullptr, [weak, i] {
-                                                           if (auto p = weak.lock()) p->open(i);
-                                                       });
-                                                   row->setObjectName(QStringLiteral("institutions-row-") +
-                                                                      i.institutionId.value_or(QString()));
-                                                   return row;
-                                               },
-                                               .update = nullptr,
-                                           });
+    auto* rows = bindList(
+        c->institutions,
+        ListRows<qm::api::InstitutionDto>{
+            .key =
+                [](const qm::api::InstitutionDto& i) {
+                    return i.institutionId.value_or(i.name.value_or(QString()));
+                },
+            .create = [weak](const qm::api::InstitutionDto& i) -> QWidget* {
+                QMCard* row =
+                    directoryRow(i.name.value_or(QStringLiteral("Untitled institution")),
+                                                 InstitutionsListController::rowLine(i), nullptr, [weak, i] {
+                                                     if (auto p = weak.lock()) p->open(i);
+                                                 });
+                row->setObjectName(QStringLiteral("institutions-row-") + i.institutionId.value_or(QString()));
+                return row;
+            },
+            .update = nullptr,
+        });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
     auto* empty = new QMEmptyState(QStringLiteral("You do not run an institution yet."), QMIconKind::school);

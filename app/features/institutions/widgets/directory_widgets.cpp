@@ -8,8 +8,8 @@
 #include "widgets/qm_spinner.h"
 
 #include <QFrame>
-#include <QKeySequence>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLayoutItem>
 #include <QScrollArea>
 #include <QShortcut>
@@ -41,7 +41,8 @@ StyleOf directorySecondary()
 
 StyleOf directoryBodySecondary()
 {
-    return [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t)); };
+    return
+        [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t)); };
 }
 
 StyleOf directoryError()
@@ -80,7 +81,8 @@ QMLabel* directoryHeading(const QString& text, QWidget* parent)
     auto* heading = directoryPlain(
         text,
         [](const AppTheme& t) {
-            return t.textTheme.titleSmall.withColor(t.colorScheme.onSurfaceVariant).withWeight(QFont::DemiBold);
+            return t.textTheme.titleSmall.withColor(t.colorScheme.onSurfaceVariant)
+                .withWeight(QFont::DemiBold);
         },
         parent);
     heading->setContentsMargins(0, px(Space::s), 0, 0);

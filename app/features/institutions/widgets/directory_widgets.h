@@ -36,12 +36,12 @@ inline const QColor kDirectoryGreen = QColor::fromRgba(0xFF1E9E5A);
 inline const QColor kDirectoryRed = QColor::fromRgba(0xFFD64545);
 
 StyleOf directoryBody();
-StyleOf directorySecondary();      // small, the secondary text colour
-StyleOf directoryBodySecondary();  // body size, the secondary text colour
-StyleOf directoryError();          // body size, red
+StyleOf directorySecondary();     // small, the secondary text colour
+StyleOf directoryBodySecondary(); // body size, the secondary text colour
+StyleOf directoryError();         // body size, red
 StyleOf directoryColoured(QColor colour, bool bold = false);
-StyleOf directoryTitle();          // a row's title
-StyleOf directoryPageTitle();      // the page heading
+StyleOf directoryTitle();     // a row's title
+StyleOf directoryPageTitle(); // the page heading
 
 // A word-wrapped plain-text label.
 QMLabel* directoryPlain(const QString& text, StyleOf style, QWidget* parent = nullptr);

@@ -67,15 +67,16 @@ void ExpertInterestListController::open(const ExpertInterest& entry) { launch(op
 
 Job<> ExpertInterestListController::openAndReload(ExpertInterest entry)
 {
-    auto shown = NavigationService(_navigator)
-                     .toNamedForResult(Routes::adminExpertInterestDetailPath(entry.id), QVariant::fromValue(entry));
+    auto shown =
+        NavigationService(_navigator)
+            .toNamedForResult(Routes::adminExpertInterestDetailPath(entry.id), QVariant::fromValue(entry));
     co_await std::move(shown);
     co_await load(true);
 }
 
-ExpertInterestDetailController::ExpertInterestDetailController(std::shared_ptr<MarketingSiteService> marketing,
-                                                               Navigator* navigator,
-                                                               std::optional<ExpertInterest> given)
+ExpertInterestDetailController::ExpertInterestDetailController(
+    std::shared_ptr<MarketingSiteService> marketing, Navigator* navigator,
+    std::optional<ExpertInterest> given)
     : _marketing(std::move(marketing)), _navigator(navigator), _given(std::move(given))
 {}
 
@@ -110,7 +111,8 @@ Job<> ExpertInterestDetailController::setStatus(QString status)
         if (noteChanged()) sentNote = note.peek().trimmed();
         auto sent = _marketing->updateInterest(current->id, sentNote, status);
         entry.set(co_await std::move(sent));
-        NoticeService::success(QStringLiteral("Marked ") + interestStatusLabel(status).toLower() + QLatin1Char('.'));
+        NoticeService::success(QStringLiteral("Marked ") + interestStatusLabel(status).toLower() +
+                                              QLatin1Char('.'));
     } catch (...) {
         NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
     }

@@ -16,8 +16,9 @@ QString interestStatusLabel(const QString& status)
 
 const QStringList& interestStatuses()
 {
-    static const QStringList statuses{QStringLiteral("NEW"), QStringLiteral("CONTACTED"), QStringLiteral("ACCEPTED"),
-                                      QStringLiteral("DECLINED"), QStringLiteral("SPAM")};
+    static const QStringList statuses{QStringLiteral("NEW"),
+        QStringLiteral("CONTACTED"), QStringLiteral("ACCEPTED"), QStringLiteral("DECLINED"),
+                                                                                QStringLiteral("SPAM")};
     return statuses;
 }
 
@@ -33,9 +34,11 @@ QString relativeTime(const QDateTime& moment, const QDateTime& now)
     const qint64 seconds = moment.secsTo(now);
     if (seconds < 60) return QStringLiteral("just now");
     const qint64 minutes = seconds / 60;
-    if (minutes < 60) return minutes == 1 ? QStringLiteral("1 minute ago") : QStringLiteral("%1 minutes ago").arg(minutes);
+    if (minutes < 60)
+        return minutes == 1 ? QStringLiteral("1 minute ago") : QStringLiteral("%1 minutes ago").arg(minutes);
     const qint64 hours = minutes / 60;
-    if (hours < 24) return hours == 1 ? QStringLiteral("1 hour ago") : QStringLiteral("%1 hours ago").arg(hours);
+    if (hours < 24)
+        return hours == 1 ? QStringLiteral("1 hour ago") : QStringLiteral("%1 hours ago").arg(hours);
     const QDate today = now.toLocalTime().date();
     const QDate day = moment.toLocalTime().date();
     const qint64 days = day.daysTo(today);
@@ -48,7 +51,8 @@ QString pagerLine(qint64 first, qint64 last, qint64 total, bool hasPrevious, boo
 {
     const QLocale locale;
     const QString of = QStringLiteral(" of ") + locale.toString(total);
-    if (hasPrevious || hasNext) return locale.toString(first) + QStringLiteral("–") + locale.toString(last) + of;
+    if (hasPrevious || hasNext)
+        return locale.toString(first) + QStringLiteral("–") + locale.toString(last) + of;
     return locale.toString(total) + of;
 }
 

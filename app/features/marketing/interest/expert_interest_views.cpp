@@ -42,27 +42,32 @@ QVBoxLayout* eivLayout(QWidget* holder) { return static_cast<QVBoxLayout*>(holde
 QMStatusChip* statusChip(const QString& status)
 {
     return new QMStatusChip(interestStatusLabel(status),
-                            status == QLatin1String("NEW") ? QMStatusTone::info : QMStatusTone::neutral, true);
+                            status == QLatin1String("NEW") ? QMStatusTone::info : QMStatusTone::neutral,
+                            true);
 }
 
 // A wrapping line of small tags, drawn as one plain-text line per row of tags.
 QWidget* tagLine(const QStringList& tags, const QString& name)
 {
-    auto* line = directoryPlain(tags.join(QStringLiteral("   ")), directoryColoured(QColor::fromRgba(0xFF3B6FD8), true));
+    auto* line = directoryPlain(tags.join(QStringLiteral("   ")),
+                                          directoryColoured(QColor::fromRgba(0xFF3B6FD8), true));
     line->setObjectName(name);
     return line;
 }
 
-QWidget* entryRow(const ExpertInterest& entry, std::weak_ptr<ExpertInterestListController> weak, const QDateTime& now)
+QWidget* entryRow(const ExpertInterest& entry, std::weak_ptr<ExpertInterestListController> weak,
+                  const QDateTime& now)
 {
     auto* inner = eivColumn(Space::xxs);
     auto* top = new QHBoxLayout;
     top->addWidget(directoryPlain(entry.fullName, directoryTitle()), 1);
     top->addWidget(statusChip(entry.status), 0, Qt::AlignTop);
     eivLayout(inner)->addLayout(top);
-    auto* second = directoryPlain(interestRoleWording(entry) + QStringLiteral(" · ") + entry.highestQualification +
-                                      QStringLiteral(" · ") + relativeTime(entry.createdAt.toQDateTime(), now),
-                                  directorySecondary());
+    auto* second = directoryPlain(
+        interestRoleWording(entry) +
+        QStringLiteral(" · ") + entry.highestQualification +
+                       QStringLiteral(" · ") + relativeTime(entry.createdAt.toQDateTime(), now),
+                                      directorySecondary());
     second->setObjectName(QStringLiteral("interest-line"));
     eivLayout(inner)->addWidget(second);
     const QStringList tags = interestListTags(entry);
@@ -76,8 +81,9 @@ QWidget* entryRow(const ExpertInterest& entry, std::weak_ptr<ExpertInterestListC
 
 } // namespace
 
-QWidget* pagerFooter(std::function<qint64()> first, std::function<qint64()> last, std::function<qint64()> total,
-                     std::function<bool()> hasPrevious, std::function<bool()> hasNext, std::function<void()> previous,
+QWidget* pagerFooter(std::function<qint64()> first, std::function<qint64()> last,
+                     std::function<qint64()> total, std::function<bool()> hasPrevious,
+                     std::function<bool()> hasNext, std::function<void()> previous,
                      std::function<void()> next)
 {
     auto* footer = new QWidget;
@@ -91,7 +97,8 @@ QWidget* pagerFooter(std::function<qint64()> first, std::function<qint64()> last
     line->setAlignment(Qt::AlignCenter);
     bindEnabled(back, hasPrevious);
     bindEnabled(forward, hasNext);
-    bindText(line, [=]() -> QString { return pagerLine(first(), last(), total(), hasPrevious(), hasNext()); });
+    bindText(line,
+             [=]() -> QString { return pagerLine(first(), last(), total(), hasPrevious(), hasNext()); });
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(back);
@@ -127,7 +134,8 @@ ExpertInterestListView::ExpertInterestListView(const RouteContext& route, QWidge
                           : interestStatusLabel(status);
         });
         autorun(chip, [chip, c, status] {
-            chip->setVariant(c->statusFilter() == status ? QMButtonVariant::primary : QMButtonVariant::secondary);
+            chip->setVariant(c->statusFilter() == status ? QMButtonVariant::primary
+                                                         : QMButtonVariant::secondary);
         });
         chipRow->addWidget(chip);
     }
@@ -145,8 +153,8 @@ ExpertInterestListView::ExpertInterestListView(const RouteContext& route, QWidge
     column->addWidget(placeholders);
 
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
     failed->setObjectName(QStringLiteral("interest-error"));
     bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(failed, [c] { return !c->loading() && c->error() && c->entries().empty(); });
@@ -177,7 +185,8 @@ ExpertInterestListView::ExpertInterestListView(const RouteContext& route, QWidge
     auto* empty = new QMEmptyState(QString(), QMIconKind::inbox);
     empty->setObjectName(QStringLiteral("interest-empty"));
     bindText(empty->messageLabel(), [c]() -> QString {
-        return QStringLiteral("No ") + interestStatusLabel(c->statusFilter()).toLower() + QStringLiteral(" entries.");
+        return QStringLiteral("No ") + interestStatusLabel(c->statusFilter()).toLower() +
+                              QStringLiteral(" entries.");
     });
     bindVisible(empty, [c] { return !c->loading() && !c->error() && c->entries().empty(); });
     column->addWidget(empty);
@@ -190,7 +199,8 @@ ExpertInterestListView::ExpertInterestListView(const RouteContext& route, QWidge
 
 ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QWidget* parent)
     : QWidget(parent),
-      _controller(findController<ExpertInterestDetailController>(route, route.param(QStringLiteral("interestId"))))
+      _controller(
+          findController<ExpertInterestDetailController>(route, route.param(QStringLiteral("interestId"))))
 {
     setObjectName(QStringLiteral("expertInterestDetailView"));
     ExpertInterestDetailController* c = _controller.get();
@@ -199,7 +209,8 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
     QMAppBar* bar = page->appBar();
     autorun(bar, [bar, c] {
         const auto& shown = c->entry();
-        bar->setTitle(shown && !shown->fullName.isEmpty() ? shown->fullName : QStringLiteral("Tutor & SME interest"));
+        bar->setTitle(shown && !shown->fullName.isEmpty() ? shown->fullName
+                                                          : QStringLiteral("Tutor & SME interest"));
     });
     QVBoxLayout* column = page->column();
     auto* body = eivColumn(Space::m);
@@ -214,7 +225,8 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
         if (!shown) return;
         const ExpertInterest& e = *shown;
         auto* top = new QHBoxLayout;
-        top->addWidget(directoryPlain(QStringLiteral("Tutor or SME: ") + interestRoleWording(e), directoryTitle()), 1);
+        top->addWidget(
+            directoryPlain(QStringLiteral("Tutor or SME: ") + interestRoleWording(e), directoryTitle()), 1);
         QMStatusChip* chip = statusChip(e.status);
         chip->setObjectName(QStringLiteral("interest-detail-status"));
         top->addWidget(chip, 0, Qt::AlignTop);
@@ -241,23 +253,26 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
         lineOf(QStringLiteral("Now"), now.join(QStringLiteral(", ")), QStringLiteral("interest-now"));
         lineOf(QStringLiteral("Highest"), e.highestQualification, QStringLiteral("interest-highest"));
         lineOf(QStringLiteral("Sent"), english.toString(e.createdAt.toQDateTime().toLocalTime(), stamp),
-               QStringLiteral("interest-sent"));
+                              QStringLiteral("interest-sent"));
         if (e.reviewedByName && e.reviewedAt)
             lineOf(QStringLiteral("Reviewed"),
-                   *e.reviewedByName + QStringLiteral(", ") + english.toString(e.reviewedAt->toQDateTime().toLocalTime(), stamp),
-                   QStringLiteral("interest-reviewed"));
+                *e.reviewedByName +
+                    QStringLiteral(", ") + english.toString(e.reviewedAt->toQDateTime().toLocalTime(), stamp),
+                                   QStringLiteral("interest-reviewed"));
         if (!e.courses.empty()) {
             QStringList tags;
             for (const InterestNamed& course : e.courses)
                 tags << course.fullLabel() + (course.open ? QString() : QStringLiteral(" · closed"));
-            eivLayout(details)->addWidget(directoryPlain(QStringLiteral("Courses (tutor)"), directorySecondary()));
+            eivLayout(details)->addWidget(
+                directoryPlain(QStringLiteral("Courses (tutor)"), directorySecondary()));
             eivLayout(details)->addWidget(tagLine(tags, QStringLiteral("interest-courses")));
         }
         if (!e.disciplines.empty()) {
             QStringList tags;
             for (const InterestNamed& discipline : e.disciplines)
                 tags << discipline.name + (discipline.open ? QString() : QStringLiteral(" · closed"));
-            eivLayout(details)->addWidget(directoryPlain(QStringLiteral("Disciplines (SME)"), directorySecondary()));
+            eivLayout(details)->addWidget(
+                directoryPlain(QStringLiteral("Disciplines (SME)"), directorySecondary()));
             eivLayout(details)->addWidget(tagLine(tags, QStringLiteral("interest-disciplines")));
         }
         if (!e.qualifications.isEmpty()) {
@@ -292,22 +307,24 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
     eivLayout(body)->addWidget(directoryPlain(QStringLiteral("Only admins see this."), directorySecondary()));
     auto* save = new QMButton(
         QStringLiteral("Save note"),
-        [weak] {
-            if (auto p = weak.lock()) p->launch(p->saveNote());
-        },
-        QMButtonVariant::text);
+                       [weak] {
+                           if (auto p = weak.lock()) p->launch(p->saveNote());
+                       },
+                       QMButtonVariant::text);
     save->setObjectName(QStringLiteral("interest-save-note"));
     bindButtonState(
-        save, [c] { return !c->busy(); }, [c] { return c->busy() == ExpertInterestDetailController::noteAction; });
+        save, [c] { return !c->busy(); },
+        [c] { return c->busy() == ExpertInterestDetailController::noteAction; });
     eivLayout(body)->addWidget(save, 0, Qt::AlignRight);
 
     // The status buttons.
     auto* actions = new QHBoxLayout;
     actions->setSpacing(px(Space::s));
-    const std::vector<std::pair<QString, QString>> choices{{QStringLiteral("CONTACTED"), QStringLiteral("Mark contacted")},
-                                                           {QStringLiteral("ACCEPTED"), QStringLiteral("Accept")},
-                                                           {QStringLiteral("DECLINED"), QStringLiteral("Decline")},
-                                                           {QStringLiteral("SPAM"), QStringLiteral("Spam")}};
+    const std::vector<std::pair<QString, QString>> choices{
+        {QStringLiteral("CONTACTED"), QStringLiteral("Mark contacted")},
+         {QStringLiteral("ACCEPTED"), QStringLiteral("Accept")},
+          {QStringLiteral("DECLINED"), QStringLiteral("Decline")},
+           {QStringLiteral("SPAM"), QStringLiteral("Spam")}};
     for (const auto& [status, label] : choices) {
         auto* button = new QMButton(
             label,
@@ -323,10 +340,11 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
     }
     actions->addStretch(1);
     eivLayout(body)->addLayout(actions);
-    eivLayout(body)->addWidget(directoryPlain(QStringLiteral("Accepting changes the status only. Once they have an "
+    eivLayout(body)->addWidget(
+        directoryPlain(QStringLiteral("Accepting changes the status only. Once they have an "
                                                              "account, make them an SME or add them to a course's tutor "
                                                              "pool as you do today."),
-                                              directorySecondary()));
+                                      directorySecondary()));
     column->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -339,7 +357,8 @@ void ExpertInterestListBinding::dependencies(const RouteContext& route)
     ServiceRegistry* registry = &route.services();
     Navigator* navigator = route.navigator;
     registry->lazyPut<ExpertInterestListController>([registry, navigator] {
-        return std::make_shared<ExpertInterestListController>(registry->find<MarketingSiteService>(), navigator);
+        return std::make_shared<ExpertInterestListController>(registry->find<MarketingSiteService>(),
+                                                              navigator);
     });
 }
 
@@ -349,11 +368,12 @@ void ExpertInterestDetailBinding::dependencies(const RouteContext& route)
     Navigator* navigator = route.navigator;
     const QString id = route.param(QStringLiteral("interestId"));
     std::optional<ExpertInterest> given;
-    if (route.arguments.metaType() == QMetaType::fromType<ExpertInterest>()) given = route.arguments.value<ExpertInterest>();
+    if (route.arguments.metaType() == QMetaType::fromType<ExpertInterest>())
+        given = route.arguments.value<ExpertInterest>();
     registry->lazyPut<ExpertInterestDetailController>(
         [registry, navigator, given] {
-            return std::make_shared<ExpertInterestDetailController>(registry->find<MarketingSiteService>(), navigator,
-                                                                    given);
+            return std::make_shared<ExpertInterestDetailController>(registry->find<MarketingSiteService>(),
+                                                                    navigator, given);
         },
         id);
 }

@@ -34,8 +34,9 @@ private:
 };
 
 // The pager under a paged list: "‹ Previous", the range line, "Next ›".
-QWidget* pagerFooter(std::function<qint64()> first, std::function<qint64()> last, std::function<qint64()> total,
-                     std::function<bool()> hasPrevious, std::function<bool()> hasNext, std::function<void()> previous,
+QWidget* pagerFooter(std::function<qint64()> first, std::function<qint64()> last,
+                     std::function<qint64()> total, std::function<bool()> hasPrevious,
+                     std::function<bool()> hasNext, std::function<void()> previous,
                      std::function<void()> next);
 
 class ExpertInterestListBinding : public Binding

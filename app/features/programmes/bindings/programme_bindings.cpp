@@ -1,6 +1,8 @@
 #include "app/features/programmes/bindings/programme_bindings.h"
 
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/features/programmes/invites/class_invites_controller.h"
 #include "app/features/programmes/join/class_join_controller.h"
 #include "app/features/programmes/requests/class_requests_controller.h"
 #include "platform/state/registry.h"
@@ -23,6 +25,21 @@ void ClassJoinBinding::dependencies(const RouteContext& route)
         deps.navigator = navigator;
         return std::make_shared<ClassJoinController>(std::move(deps), spaceId, token, summary);
     });
+}
+
+void ClassInvitesBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    const QString spaceId = route.param(QStringLiteral("spaceId"));
+    registry->lazyPut<ClassInvitesController>(
+        [registry, spaceId] {
+            ClassInvitesController::Deps deps;
+            deps.programmes = registry->find<ProgrammesService>();
+            // The "shareable_invite_links" switch, read once for the page.
+            deps.shareableLinks = featureEnabled(QStringLiteral("shareable_invite_links"), registry);
+            return std::make_shared<ClassInvitesController>(std::move(deps), spaceId);
+        },
+        spaceId);
 }
 
 void ClassRequestsBinding::dependencies(const RouteContext& route)

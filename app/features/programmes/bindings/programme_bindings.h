@@ -13,6 +13,13 @@ public:
     void dependencies(const RouteContext& route) override;
 };
 
+// "/home/class/:spaceId/invites" (tag: the space id).
+class ClassInvitesBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
 // "/home/class/:spaceId/requests" (tag: the space id).
 class ClassRequestsBinding : public Binding
 {

@@ -38,7 +38,8 @@ Job<> ClassJoinController::load()
         std::vector<qm::api::ClassSubjectDto> answer = co_await std::move(read);
         QStringList chosen;
         for (const auto& subject : answer)
-            if (subject.courseId && isRunning(subject) && isPreselected(subject) && !chosen.contains(*subject.courseId))
+            if (subject.courseId && isRunning(subject) && isPreselected(subject) &&
+                !chosen.contains(*subject.courseId))
                 chosen << *subject.courseId;
         subjects.set(std::move(answer));
         picked.set(chosen);
@@ -64,7 +65,8 @@ Job<> ClassJoinController::enrol()
     enrolError.set(std::nullopt);
     try {
         const QStringList ids = picked.peek();
-        auto sent = _deps.programmes->enrolInClass(spaceId, std::vector<QString>(ids.begin(), ids.end()), inviteToken);
+        auto sent = _deps.programmes->enrolInClass(spaceId, std::vector<QString>(ids.begin(), ids.end()),
+                                                   inviteToken);
         enrolment.set(co_await std::move(sent));
     } catch (...) {
         enrolError.set(ApiErrorMapper::map(std::current_exception()).message);
@@ -103,8 +105,8 @@ QString ClassJoinController::confirmationLine() const
 QString ClassJoinController::selectedLine() const
 {
     const auto& answer = enrolment();
-    const qsizetype count = answer && answer->subjectCourseIds ? qsizetype(answer->subjectCourseIds->size())
-                                                              : picked().size();
+    const qsizetype count =
+        answer && answer->subjectCourseIds ? qsizetype(answer->subjectCourseIds->size()) : picked().size();
     return QStringLiteral("%1 subjects selected").arg(count);
 }
 

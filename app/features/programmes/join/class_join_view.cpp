@@ -46,7 +46,8 @@ public:
         text->setSpacing(px(Space::xxs));
         text->addWidget(titleLabel);
         if (!note.isEmpty()) {
-            auto* noteLabel = directoryPlain(note, running ? directorySecondary() : cjvDisabled(directorySecondary()));
+            auto* noteLabel =
+                directoryPlain(note, running ? directorySecondary() : cjvDisabled(directorySecondary()));
             noteLabel->setObjectName(QStringLiteral("subject-note"));
             text->addWidget(noteLabel);
         }
@@ -81,8 +82,8 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
 
     // The failed first load.
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
     failed->setObjectName(QStringLiteral("join-error"));
     failed->actionButton()->setObjectName(QStringLiteral("join-retry"));
     bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
@@ -101,7 +102,8 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     choiceColumn->setContentsMargins(0, 0, 0, 0);
     choiceColumn->setSpacing(px(Space::m));
     if (c->inviteTokenRejected) {
-        auto* bad = directoryPlain(ClassJoinController::invalidTokenNote, directoryColoured(kDirectoryAmber, true));
+        auto* bad =
+            directoryPlain(ClassJoinController::invalidTokenNote, directoryColoured(kDirectoryAmber, true));
         bad->setObjectName(QStringLiteral("join-invalid-invite"));
         choiceColumn->addWidget(bad);
     }
@@ -110,15 +112,17 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
         auto* lines = new QVBoxLayout(banner);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(px(Space::xs));
-        if (c->summary->stageTitle) lines->addWidget(directoryPlain(*c->summary->stageTitle, directoryTitle()));
+        if (c->summary->stageTitle)
+            lines->addWidget(directoryPlain(*c->summary->stageTitle, directoryTitle()));
         if (const auto price = c->priceLine()) {
             auto* priceLabel = directoryPlain(*price, directoryBody());
             priceLabel->setObjectName(QStringLiteral("join-price"));
             lines->addWidget(priceLabel);
         }
         if (c->summary->approvalRequired.value_or(false)) {
-            auto* approval = directoryPlain(QStringLiteral("The class owner must approve your request to join."),
-                                            directoryColoured(kDirectoryAmber));
+            auto* approval =
+                directoryPlain(QStringLiteral("The class owner must approve your request to join."),
+                                              directoryColoured(kDirectoryAmber));
             approval->setObjectName(QStringLiteral("join-approval"));
             lines->addWidget(approval);
         }
@@ -132,15 +136,17 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     pickerColumn->setContentsMargins(0, 0, 0, 0);
     pickerColumn->setSpacing(0);
     pickerColumn->addWidget(directoryHeading(QStringLiteral("Subjects")));
-    auto* rows = bindList(c->subjects, ListRows<qm::api::ClassSubjectDto>{
-                                           .key = [](const qm::api::ClassSubjectDto& s) {
-                                               return s.courseId.value_or(s.courseTitle.value_or(QString()));
-                                           },
-                                           .create = [c, weak](const qm::api::ClassSubjectDto& s) -> QWidget* {
-                                               return new SubjectRow(s, c, weak);
-                                           },
-                                           .update = nullptr,
-                                       });
+    auto* rows =
+        bindList(c->subjects, ListRows<qm::api::ClassSubjectDto>{
+                                  .key =
+                                      [](const qm::api::ClassSubjectDto& s) {
+                                          return s.courseId.value_or(s.courseTitle.value_or(QString()));
+                                      },
+                                  .create = [c, weak](const qm::api::ClassSubjectDto& s) -> QWidget* {
+                                      return new SubjectRow(s, c, weak);
+                                  },
+                                  .update = nullptr,
+                              });
     pickerColumn->addWidget(rows);
     choiceColumn->addWidget(directoryCard(picker));
     auto* enrolError = directoryPlain(QString(), directoryColoured(kDirectoryRed));
@@ -180,9 +186,10 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     count->setObjectName(QStringLiteral("join-confirmation-count"));
     count->setAlignment(Qt::AlignHCenter);
     bindText(count, [c]() -> QString { return c->selectedLine(); });
-    auto* waitNote = directoryPlain(QStringLiteral("You will be able to open this class once the coordinator approves "
+    auto* waitNote =
+        directoryPlain(QStringLiteral("You will be able to open this class once the coordinator approves "
                                                    "you. Your subject choices are saved."),
-                                    directoryBody());
+                                      directoryBody());
     waitNote->setObjectName(QStringLiteral("join-waiting-note"));
     waitNote->setAlignment(Qt::AlignHCenter);
     bindVisible(waitNote, [c] { return c->isAwaitingApproval(); });

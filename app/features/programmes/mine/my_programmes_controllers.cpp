@@ -13,8 +13,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcProgrammesEntry, "ProgrammesEntryController")
 
-QCoro::Task<std::vector<qm::api::MyClassDto>> mpcFetch(std::shared_ptr<ProgrammesService> programmes, qint64 size,
-                                                       CachePolicy policy)
+QCoro::Task<std::vector<qm::api::MyClassDto>> mpcFetch(std::shared_ptr<ProgrammesService> programmes,
+                                                       qint64 size, CachePolicy policy)
 {
     DecodedPage<qm::api::MyClassDto> page = co_await programmes->myClasses(size, policy);
     co_return std::move(page.items);
@@ -29,9 +29,9 @@ QString myClassTitle(const qm::api::MyClassDto& klass)
     return QStringLiteral("Class");
 }
 
-ProgrammesEntryController::ProgrammesEntryController(std::shared_ptr<ProgrammesService> programmes, Navigator* navigator)
-    : load(*this,
-           [programmes](CachePolicy policy) { return mpcFetch(programmes, shownClasses, policy); }),
+ProgrammesEntryController::ProgrammesEntryController(std::shared_ptr<ProgrammesService> programmes,
+                                                     Navigator* navigator)
+    : load(*this, [programmes](CachePolicy policy) { return mpcFetch(programmes, shownClasses, policy); }),
       loading([this] { return load().loading; }),
       classes([this] {
           const auto& state = load();
@@ -51,13 +51,18 @@ void ProgrammesEntryController::onInit()
     // The section never shows an error: it reads as if there were no class, and says why here.
     autorun(this, [this] {
         const auto& state = load();
-        if (state.error) qCWarning(lcProgrammesEntry).noquote() << "Failed to load the My Programmes nudge:" << state.error->message;
+        if (state.error)
+            qCWarning(lcProgrammesEntry).noquote()
+                << "Failed to load the My Programmes nudge:" << state.error->message;
     });
 }
 
 void ProgrammesEntryController::onShown() { load.onShown(); }
 
-void ProgrammesEntryController::openJoinClass() const { NavigationService(_navigator).toNamed(Routes::programmes); }
+void ProgrammesEntryController::openJoinClass() const
+{
+    NavigationService(_navigator).toNamed(Routes::programmes);
+}
 
 void ProgrammesEntryController::openMyProgrammes() const
 {
@@ -66,10 +71,12 @@ void ProgrammesEntryController::openMyProgrammes() const
 
 void ProgrammesEntryController::openClass(const qm::api::MyClassDto& klass) const
 {
-    if (klass.offeringId) NavigationService(_navigator).toNamed(Routes::groupsListForClassPath(*klass.offeringId));
+    if (klass.offeringId)
+        NavigationService(_navigator).toNamed(Routes::groupsListForClassPath(*klass.offeringId));
 }
 
-MyProgrammeEnrolmentsController::MyProgrammeEnrolmentsController(std::shared_ptr<ProgrammesService> programmes)
+MyProgrammeEnrolmentsController::MyProgrammeEnrolmentsController(
+    std::shared_ptr<ProgrammesService> programmes)
     : _programmes(std::move(programmes))
 {}
 

@@ -37,7 +37,8 @@ QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
         column->addWidget(directoryPlain(*klass.stageTitle, [](const AppTheme& t) {
             return t.textTheme.bodyMedium.withWeight(QFont::DemiBold);
         }));
-    if (klass.programmeEdition) column->addWidget(directoryPlain(*klass.programmeEdition, directoryBodySecondary()));
+    if (klass.programmeEdition)
+        column->addWidget(directoryPlain(*klass.programmeEdition, directoryBodySecondary()));
     if (klass.status) column->addWidget(directoryPlain(*klass.status, directorySecondary()));
     QMCard* card = directoryCard(inner);
     card->setObjectName(QStringLiteral("my-class-") + klass.spaceId.value_or(QString()));
@@ -60,23 +61,26 @@ MyProgrammeEnrolmentsView::MyProgrammeEnrolmentsView(const RouteContext& route, 
     });
     QVBoxLayout* column = page->column();
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
     failed->setObjectName(QStringLiteral("my-programmes-error"));
     bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(failed, [c] { return c->error() && c->classes().empty(); });
     column->addWidget(failed);
-    auto* empty = new QMEmptyState(QStringLiteral("You have not joined any class yet."), QMIconKind::taskDone);
+    auto* empty =
+        new QMEmptyState(QStringLiteral("You have not joined any class yet."), QMIconKind::taskDone);
     empty->setObjectName(QStringLiteral("my-programmes-empty"));
     bindVisible(empty, [c] { return !c->error() && c->classes().empty(); });
     column->addWidget(empty);
-    auto* rows = bindList(c->classes, ListRows<qm::api::MyClassDto>{
-                                          .key = [](const qm::api::MyClassDto& k) {
-                                              return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
-                                          },
-                                          .create = [](const qm::api::MyClassDto& k) -> QWidget* { return enrolmentCard(k); },
-                                          .update = nullptr,
-                                      });
+    auto* rows = bindList(
+        c->classes, ListRows<qm::api::MyClassDto>{
+                        .key =
+                            [](const qm::api::MyClassDto& k) {
+                                return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
+                            },
+                        .create = [](const qm::api::MyClassDto& k) -> QWidget* { return enrolmentCard(k); },
+                        .update = nullptr,
+                    });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
     column->addStretch(1);
@@ -86,7 +90,8 @@ MyProgrammeEnrolmentsView::MyProgrammeEnrolmentsView(const RouteContext& route, 
     layout->addWidget(page);
 }
 
-ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryController> controller, QWidget* parent)
+ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryController> controller,
+                                               QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("programmes-entry"));
@@ -114,20 +119,23 @@ ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryCo
     skeleton->setObjectName(QStringLiteral("programmes-entry-loading"));
     bindVisible(skeleton, [c] { return c->loading() && c->classes().empty(); });
     layout->addWidget(skeleton);
-    auto* rows = bindList(c->classes, ListRows<qm::api::MyClassDto>{
-                                          .key = [](const qm::api::MyClassDto& k) {
-                                              return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
-                                          },
-                                          .create = [weak](const qm::api::MyClassDto& k) -> QWidget* {
-                                              QMCard* card = directoryRow(myClassTitle(k), classKindLabel(k.kind), nullptr, [weak, k] {
-                                                  if (auto p = weak.lock()) p->openClass(k);
-                                              });
-                                              card->setObjectName(QStringLiteral("programmes-entry-") + k.spaceId.value_or(QString()));
-                                              card->setAccessibleName(myClassTitle(k) + QStringLiteral(", ") + classKindLabel(k.kind));
-                                              return card;
-                                          },
-                                          .update = nullptr,
-                                      });
+    auto* rows = bindList(
+        c->classes,
+        ListRows<qm::api::MyClassDto>{
+            .key =
+                [](const qm::api::MyClassDto& k) {
+                    return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
+                },
+            .create = [weak](const qm::api::MyClassDto& k) -> QWidget* {
+                QMCard* card = directoryRow(myClassTitle(k), classKindLabel(k.kind), nullptr, [weak, k] {
+                    if (auto p = weak.lock()) p->openClass(k);
+                });
+                card->setObjectName(QStringLiteral("programmes-entry-") + k.spaceId.value_or(QString()));
+                card->setAccessibleName(myClassTitle(k) + QStringLiteral(", ") + classKindLabel(k.kind));
+                return card;
+            },
+            .update = nullptr,
+        });
     rows->rowLayout()->setSpacing(px(Space::s));
     layout->addWidget(rows);
     auto* all = directoryTextButton(QStringLiteral("See all"), QMIconKind::chevronRight, [weak] {

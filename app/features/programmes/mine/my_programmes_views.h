@@ -26,7 +26,8 @@ class ProgrammesEntrySection : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryController> controller, QWidget* parent = nullptr);
+    explicit ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryController> controller,
+                                    QWidget* parent = nullptr);
 
 private:
     std::shared_ptr<ProgrammesEntryController> _controller;

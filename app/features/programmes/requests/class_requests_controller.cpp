@@ -73,9 +73,10 @@ Job<> ClassRequestsController::decide(qm::api::PendingJoinRequestDto request, De
     }
     if (!failure) {
         requests.update([&](std::vector<qm::api::PendingJoinRequestDto>& list) {
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](const qm::api::PendingJoinRequestDto& r) { return r.enrolmentId == id; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [&](const qm::api::PendingJoinRequestDto& r) { return r.enrolmentId == id; }),
+                list.end());
         });
         const QString name = request.studentName && !request.studentName->trimmed().isEmpty()
                                  ? *request.studentName
@@ -94,11 +95,12 @@ bool ClassRequestsController::isBusy(const qm::api::PendingJoinRequestDto& reque
 
 QString ClassRequestsController::subjectLine(const qm::api::PendingJoinRequestDto& request)
 {
-    const QStringList titles = request.subjectTitles ? QStringList(request.subjectTitles->begin(), request.subjectTitles->end())
-                                                     : QStringList{};
+    const QStringList titles = request.subjectTitles
+                                   ? QStringList(request.subjectTitles->begin(), request.subjectTitles->end())
+                                   : QStringList{};
     if (titles.isEmpty()) return QStringLiteral("No optional subjects chosen");
     return QStringLiteral("%1 subject%2: ").arg(titles.size()).arg(titles.size() == 1 ? "" : "s") +
-           titles.join(QStringLiteral(", "));
+                          titles.join(QStringLiteral(", "));
 }
 
 QString ClassRequestsController::appliedLine(const qm::api::PendingJoinRequestDto& request)

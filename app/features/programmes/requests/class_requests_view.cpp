@@ -29,11 +29,13 @@ public:
         setObjectName(QStringLiteral("decline-dialog"));
         setMinimumWidth(kCrvDialogWidth);
         auto* title = directoryPlain(QStringLiteral("Decline this request?"), directoryPageTitle());
-        auto* text = directoryPlain(name + QStringLiteral(" will see that they were turned down. Declining does not "
+        auto* text =
+            directoryPlain(name + QStringLiteral(" will see that they were turned down. Declining does not "
                                                           "block them — they can apply again."),
-                                    directoryBody());
+                                                 directoryBody());
         text->setObjectName(QStringLiteral("decline-text"));
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("decline-cancel"));
         auto* decline = new QMButton(QStringLiteral("Decline"), [done] { done.finish(true); });
         decline->setObjectName(QStringLiteral("decline-confirm"));
@@ -48,9 +50,11 @@ public:
 
 Job<> crvConfirmDecline(ClassRequestsController* c, qm::api::PendingJoinRequestDto request)
 {
-    const QString name = request.studentName && !request.studentName->trimmed().isEmpty() ? *request.studentName
-                                                                                         : QStringLiteral("The student");
-    auto shown = showDialog<bool>([name](OverlayResult<bool> done) -> QWidget* { return new DeclineDialog(done, name); });
+    const QString name = request.studentName && !request.studentName->trimmed().isEmpty()
+                             ? *request.studentName
+                             : QStringLiteral("The student");
+    auto shown = showDialog<bool>(
+        [name](OverlayResult<bool> done) -> QWidget* { return new DeclineDialog(done, name); });
     const std::optional<bool> sure = co_await std::move(shown);
     if (!sure || !*sure) co_return;
     co_await c->decline(std::move(request));
@@ -99,10 +103,10 @@ public:
         admit->setCompact(true);
         auto* decline = new QMButton(
             QStringLiteral("Decline"),
-            [weak, request] {
-                if (auto p = weak.lock()) p->launch(crvConfirmDecline(p.get(), request));
-            },
-            QMButtonVariant::text);
+                           [weak, request] {
+                               if (auto p = weak.lock()) p->launch(crvConfirmDecline(p.get(), request));
+                           },
+                           QMButtonVariant::text);
         decline->setObjectName(QStringLiteral("request-decline"));
         decline->setCompact(true);
         bindButtonState(
@@ -123,7 +127,8 @@ public:
 } // namespace
 
 ClassRequestsView::ClassRequestsView(const RouteContext& route, QWidget* parent)
-    : QWidget(parent), _controller(findController<ClassRequestsController>(route, route.param(QStringLiteral("spaceId"))))
+    : QWidget(parent),
+      _controller(findController<ClassRequestsController>(route, route.param(QStringLiteral("spaceId"))))
 {
     setObjectName(QStringLiteral("classRequestsView"));
     ClassRequestsController* c = _controller.get();
@@ -137,26 +142,28 @@ ClassRequestsView::ClassRequestsView(const RouteContext& route, QWidget* parent)
     bindText(error, [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
     column->addWidget(error);
-    auto* note = directoryPlain(QStringLiteral("Oldest first. Admitting keeps the subjects the student already chose — "
+    auto* note = directoryPlain(
+        QStringLiteral("Oldest first. Admitting keeps the subjects the student already chose — "
                                                "they are not asked again."),
-                                directoryBodySecondary());
+                       directoryBodySecondary());
     bindVisible(note, [c] { return !c->requests().empty(); });
     column->addWidget(note);
-    auto* rows = bindList(c->requests, ListRows<qm::api::PendingJoinRequestDto>{
-                                           .key = [](const qm::api::PendingJoinRequestDto& r) {
-                                               return r.enrolmentId.value_or(
-                                                   QStringLiteral("student:") + r.studentUserId.value_or(
-                                                       r.studentName.value_or(QString())));
-                                           },
-                                           .create = [c, weak](const qm::api::PendingJoinRequestDto& r) -> QWidget* {
-                                               return new RequestRow(r, c, weak);
-                                           },
-                                           .update = nullptr,
-                                       });
+    auto* rows =
+        bindList(c->requests, ListRows<qm::api::PendingJoinRequestDto>{
+                                  .key =
+                                      [](const qm::api::PendingJoinRequestDto& r) {
+                                          return r.enrolmentId.value_or(QStringLiteral("student:") +
+                                              r.studentUserId.value_or(r.studentName.value_or(QString())));
+                                      },
+                                  .create = [c, weak](const qm::api::PendingJoinRequestDto& r) -> QWidget* {
+                                      return new RequestRow(r, c, weak);
+                                  },
+                                  .update = nullptr,
+                              });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
     auto* empty = new QMEmptyState(QStringLiteral("Nobody is waiting. Students who apply will appear here."),
-                                   QMIconKind::person);
+                                                  QMIconKind::person);
     empty->setObjectName(QStringLiteral("requests-empty"));
     bindVisible(empty, [c] { return c->requests().empty(); });
     column->addWidget(empty);
