@@ -20,6 +20,7 @@
 #include "app/features/auth/controllers/sign_in_app_lock_offer.h"
 #include "app/root_view.h"
 #include "platform/state/async.h"
+#include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 #include "platform/storage/box_store.h"
 #include "platform/storage/chunked_secure_store.h"
@@ -127,6 +128,8 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     layout->addWidget(g_root);
     // The main window's visibility counts for the life cycle (time away, background toasts).
     qm::ServiceRegistry::instance().find<qm::AppLifecycleService>()->watchWindow(container->window());
+    // A page with unsaved input asks before the window closes.
+    g_root->navigator()->askBeforeClosing(container->window());
     return 0;
 }
 

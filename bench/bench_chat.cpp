@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -30,8 +31,11 @@ constexpr int kChannels = 100;
 constexpr int kBigStoreMessages = 500'000;
 constexpr qsizetype kStreamBytes = 10 * 1024 * 1024;
 
+// The fastest of the five rounds of each (a shared machine's other work only ever adds time).
 double gOursInsertMs = 0;
 double gRawInsertMs = 0;
+
+void keepFastest(double& best, double ms) { best = best > 0 ? std::min(best, ms) : ms; }
 
 template <class T>
 struct Outcome
@@ -110,7 +114,7 @@ void BM_InsertThroughChatStore(benchmark::State& state)
         timer.start();
         finish(db->transaction<void>(
             [&page](qm::SqlConnection& c) { qm::ChatStore::putMessagesOn(c, QStringLiteral("c"), page); }));
-        gOursInsertMs = double(timer.nsecsElapsed()) / 1e6;
+        keepFastest(gOursInsertMs, double(timer.nsecsElapsed()) / 1e6);
     }
     state.counters["ms"] = gOursInsertMs;
 }
@@ -151,7 +155,7 @@ void BM_InsertRawSqlite(benchmark::State& state)
         }
         sqlite3_finalize(insert);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        gRawInsertMs = double(timer.nsecsElapsed()) / 1e6;
+        keepFastest(gRawInsertMs, double(timer.nsecsElapsed()) / 1e6);
         state.PauseTiming();
         sqlite3_close(raw);
         state.ResumeTiming();

@@ -30,6 +30,10 @@
 #include "app/features/auth/views/verify_code_view.h"
 #include "app/features/auth/views/verify_email_landing_view.h"
 #include "app/features/auth/views/verify_email_nudge_view.h"
+#include "app/features/chat/bindings/chat_binding.h"
+#include "app/features/chat/list/chat_list_binding.h"
+#include "app/features/chat/list/chat_list_view.h"
+#include "app/features/chat/views/chat_view.h"
 #include "app/features/flash/home/flash_binding.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/vasker_preview_binding.h"
@@ -61,6 +65,8 @@
 #include "app/features/notices/views/member_conversation_views.h"
 #include "app/features/notices/views/notice_compose_view.h"
 #include "app/features/notices/views/space_notices_view.h"
+#include "app/features/notifications/bindings/notifications_binding.h"
+#include "app/features/notifications/views/notifications_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
@@ -226,6 +232,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::programmesMine, screen<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>()},
         {Routes::adminExpertInterest, screen<ExpertInterestListBinding, ExpertInterestListView>()},
         {Routes::adminExpertInterestDetail, screen<ExpertInterestDetailBinding, ExpertInterestDetailView>()},
+        {Routes::chat, screen<ChatListBinding, ChatListView>()},
+        {Routes::chatConversation, screen<ChatBinding, ChatView>()},
         {Routes::myAdminAlert, screen<MyAdminAlertBinding, MyAdminAlertView>()},
         {Routes::noticeDetail, screen<NoticeDetailBinding, NoticeDetailView>()},
         {Routes::quillmereMessages, screen<QuillmereConversationBinding, QuillmereConversationView>()},
@@ -236,6 +244,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminInboxNotice, screen<AdminNoticeBinding, AdminNoticeView>()},
         {Routes::adminInboxAlert, screen<AdminAlertBinding, AdminAlertView>()},
         {Routes::adminInboxThread, screen<AdminThreadBinding, AdminThreadView>()},
+        {Routes::notifications, screen<NotificationsBinding, NotificationsView>()},
     };
     return screens;
 }

@@ -1,15 +1,18 @@
 #include "platform/state/navigator.h"
 
+#include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace qm {
@@ -55,6 +58,11 @@ QWidget* navigatorPlaceholderPage()
     return page;
 }
 } // namespace
+
+void setLeaveCheck(const RouteContext& route, LeaveCheck check)
+{
+    if (route.navigator) route.navigator->setLeaveCheck(route.scope, std::move(check));
+}
 
 void runAfterFirstPaint(QWidget* widget, std::function<void()> fn)
 {
@@ -121,6 +129,7 @@ bool Navigator::buildPage(Page& page, const RouteEntry& entry)
         qCWarning(lcQmNavigator).noquote() << "opening" << RouteTable::loggablePath(page.context.path) << "("
                                            << entry.pattern << ") failed:" << e.what();
     }
+    _leaveChecks.erase(page.context.scope);
     _registry.removeScope(page.context.scope);
     return false;
 }
@@ -172,6 +181,7 @@ void Navigator::closePage(std::unique_ptr<Page> page, std::optional<QVariant> re
         widget->hide();
         widget->deleteLater();
     }
+    _leaveChecks.erase(page->context.scope);
     _registry.removeScope(page->context.scope);
     if (page->result) page->result->complete(std::move(result));
 }
@@ -199,6 +209,15 @@ QCoro::Task<std::optional<QVariant>> Navigator::pushForResult(QString path, QVar
 
 void Navigator::replace(const QString& path, const QVariant& arguments)
 {
+    if (_pages.empty()) {
+        replaceNow(path, arguments);
+        return;
+    }
+    leaveThen({_pages.back()->context.scope}, [this, path, arguments] { replaceNow(path, arguments); });
+}
+
+void Navigator::replaceNow(const QString& path, const QVariant& arguments)
+{
     const ResolvedRoute resolved = _table->resolve(path, arguments);
     if (!_pages.empty()) {
         auto top = std::move(_pages.back());
@@ -209,7 +228,16 @@ void Navigator::replace(const QString& path, const QVariant& arguments)
     notifyChanged();
 }
 
-void Navigator::replaceAll(const QString& path, const QVariant& arguments)
+void Navigator::replaceAll(const QString& path, const QVariant& arguments, LeaveChecks checks)
+{
+    if (checks == LeaveChecks::skip) {
+        withoutLeaveChecks([this, &path, &arguments] { replaceAllNow(path, arguments); });
+        return;
+    }
+    leaveThen(allScopes(), [this, path, arguments] { replaceAllNow(path, arguments); });
+}
+
+void Navigator::replaceAllNow(const QString& path, const QVariant& arguments)
 {
     const ResolvedRoute resolved = _table->resolve(path, arguments);
     while (!_pages.empty()) {
@@ -224,12 +252,18 @@ void Navigator::replaceAll(const QString& path, const QVariant& arguments)
 bool Navigator::back(std::optional<QVariant> result)
 {
     if (_pages.size() <= 1) return false;
+    leaveThen({_pages.back()->context.scope}, [this, result] { backNow(result); });
+    return true;
+}
+
+void Navigator::backNow(std::optional<QVariant> result)
+{
+    if (_pages.size() <= 1) return;
     auto top = std::move(_pages.back());
     _pages.pop_back();
     if (QWidget* below = _pages.back()->widget) _stack->setCurrentWidget(below);
     closePage(std::move(top), std::move(result));
     notifyChanged();
-    return true;
 }
 
 void Navigator::backOr(const QString& fallbackPath)
@@ -244,12 +278,17 @@ void Navigator::toRoot()
 
 void Navigator::popUntil(const std::function<bool(const PageInfo&)>& stop)
 {
+    // `stop` is asked once per page, here (a caller may count in it); that many pages close, at
+    // once or after their leave checks.
+    std::vector<quint64> closing = scopesPoppedUntil(stop);
+    const std::size_t count = closing.size();
+    leaveThen(std::move(closing), [this, count] { popPages(count); });
+}
+
+void Navigator::popPages(std::size_t count)
+{
     bool popped = false;
-    while (_pages.size() > 1) {
-        if (stop) {
-            const auto pages = stack();
-            if (stop(pages.back())) break;
-        }
+    for (std::size_t i = 0; i < count && _pages.size() > 1; ++i) {
         auto top = std::move(_pages.back());
         _pages.pop_back();
         if (QWidget* below = _pages.back()->widget) _stack->setCurrentWidget(below);
@@ -257,6 +296,142 @@ void Navigator::popUntil(const std::function<bool(const PageInfo&)>& stop)
         popped = true;
     }
     if (popped) notifyChanged();
+}
+
+std::vector<quint64> Navigator::scopesPoppedUntil(const std::function<bool(const PageInfo&)>& stop) const
+{
+    std::vector<quint64> scopes;
+    const auto pages = stack();
+    for (std::size_t i = pages.size(); i > 1; --i) {
+        if (stop && stop(pages[i - 1])) break;
+        scopes.push_back(pages[i - 1].scope);
+    }
+    return scopes;
+}
+
+std::vector<quint64> Navigator::allScopes() const
+{
+    std::vector<quint64> scopes;
+    for (auto it = _pages.rbegin(); it != _pages.rend(); ++it)
+        scopes.push_back((*it)->context.scope);
+    return scopes;
+}
+
+void Navigator::setLeaveCheck(quint64 scope, LeaveCheck check)
+{
+    if (check) {
+        _leaveChecks[scope] = std::move(check);
+    } else {
+        _leaveChecks.erase(scope);
+    }
+}
+
+bool Navigator::hasLeaveCheck(quint64 scope) const
+{
+    return pageWithScope(scope) && _leaveChecks.count(scope) > 0;
+}
+
+bool Navigator::anyLeaveCheck(const std::vector<quint64>& scopes) const
+{
+    return std::any_of(scopes.begin(), scopes.end(), [this](quint64 scope) { return hasLeaveCheck(scope); });
+}
+
+quint64 Navigator::topPageId() const { return _pages.empty() ? 0 : _pages.back()->id; }
+
+QCoro::Task<bool> Navigator::confirmLeaving(std::vector<quint64> scopes)
+{
+    if (!anyLeaveCheck(scopes)) co_return true;
+    if (_askingToLeave) co_return false;
+    _askingToLeave = true;
+    QPointer<Navigator> self(this);
+    // Top page first: the one the person is looking at asks before those below it.
+    std::vector<quint64> ordered;
+    for (auto it = _pages.rbegin(); it != _pages.rend(); ++it) {
+        if (std::find(scopes.begin(), scopes.end(), (*it)->context.scope) != scopes.end())
+            ordered.push_back((*it)->context.scope);
+    }
+    for (const quint64 scope : ordered) {
+        const auto found = _leaveChecks.find(scope);
+        // Closed or cleared while an earlier one asked.
+        if (!pageWithScope(scope) || found == _leaveChecks.end()) continue;
+        LeaveCheck check = found->second;
+        LeaveAnswer answer = LeaveAnswer::stay;
+        try {
+            auto asked = check();
+            answer = co_await std::move(asked);
+        } catch (const std::exception& e) {
+            qCWarning(lcQmNavigator).noquote() << "a leave check failed, the page stays:" << e.what();
+        } catch (...) {
+            qCWarning(lcQmNavigator).noquote() << "a leave check failed, the page stays";
+        }
+        if (!self) co_return false;
+        if (answer != LeaveAnswer::leave) {
+            _askingToLeave = false;
+            co_return false;
+        }
+    }
+    _askingToLeave = false;
+    co_return true;
+}
+
+QCoro::Task<bool> Navigator::confirmLeavingAll() { return confirmLeaving(allScopes()); }
+
+void Navigator::leaveThen(std::vector<quint64> scopes, std::function<void()> navigation)
+{
+    if (!navigation) return;
+    if (_skipLeaveChecks > 0 || !anyLeaveCheck(scopes)) {
+        withoutLeaveChecks(navigation);
+        return;
+    }
+    if (_askingToLeave) return; // this attempt's page is already asking
+    detach(leaveThenAsync(std::move(scopes), std::move(navigation)), lcQmNavigator(),
+           QStringLiteral("a navigation after its leave checks"));
+}
+
+QCoro::Task<> Navigator::leaveThenAsync(std::vector<quint64> scopes, std::function<void()> navigation)
+{
+    QPointer<Navigator> self(this);
+    const quint64 top = topPageId();
+    auto asked = confirmLeaving(std::move(scopes));
+    const bool leave = co_await std::move(asked);
+    if (!self || !leave) co_return;
+    if (topPageId() != top) co_return; // the stack moved on while the page asked
+    withoutLeaveChecks(navigation);
+}
+
+void Navigator::withoutLeaveChecks(const std::function<void()>& navigation)
+{
+    if (!navigation) return;
+    ++_skipLeaveChecks;
+    try {
+        navigation();
+    } catch (...) {
+        --_skipLeaveChecks;
+        throw;
+    }
+    --_skipLeaveChecks;
+}
+
+void Navigator::askBeforeClosing(QWidget* window)
+{
+    if (_closingWindow) _closingWindow->removeEventFilter(this);
+    _closingWindow = window;
+    _closeAnswered = false;
+    if (window) window->installEventFilter(this);
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == _closingWindow.data()) {
+        if (_closeAnswered || !isVisible() || !anyLeaveCheck(allScopes())) return false;
+        event->ignore();
+        leaveThen(allScopes(), [this] {
+            _closeAnswered = true;
+            if (_closingWindow) _closingWindow->close();
+        });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 const RouteContext* Navigator::currentRoute() const

@@ -29,6 +29,18 @@
 // controllers. A binding or view factory that throws is logged and the unknown entry opens.
 //
 // Views that must run code after their first frame use `qm::runAfterFirstPaint(widget, fn)`.
+//
+// Leave checks: a page with input it would lose registers a check (usually through
+// setLeaveCheck(route, check) from its controller), a coroutine answering leave or stay:
+//   qm::setLeaveCheck(route, qm::discardChangesCheck([this] { return hasChanges(); }));
+// back, replace, replaceAll and popUntil (so toRoot and a tab switch) run the checks of the pages
+// they would close, top page first, and go on only when every one answered leave; a stay keeps
+// the stack, and so the page with its typed text and scroll, as it was. A navigation asked for
+// while a check is asking is dropped, so one attempt asks once; a navigation whose question was
+// answered leave is dropped too when the stack changed meanwhile. askBeforeClosing(window) asks
+// the same before the window closes. Sign-out asks first (confirmLeaving over the whole stack)
+// and then moves with LeaveChecks::skip; so do forced moves that cannot stay (the session ended,
+// the app lock signs out). A check without a page (the page closed) is never run.
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
@@ -41,6 +53,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +63,17 @@ class QStackedWidget;
 namespace qm {
 
 class Clock;
+
+// What a leave check answers.
+enum class LeaveAnswer { leave, stay };
+// A page's question before it is left; a failure counts as stay.
+using LeaveCheck = std::function<QCoro::Task<LeaveAnswer>()>;
+// Whether a navigation runs the leave checks of the pages it closes.
+enum class LeaveChecks { ask, skip };
+
+// Registers (or, with an empty check, removes) the leave check of the page of `route`; it goes
+// with the page. Nothing happens for a route without a navigator.
+void setLeaveCheck(const RouteContext& route, LeaveCheck check);
 
 // Runs `fn` once, on the event-loop turn after the widget's first paint event. Nothing runs
 // when the widget is deleted first.
@@ -86,8 +110,10 @@ public:
     // Replaces the top page (pushes when the stack is empty).
     void replace(const QString& path, const QVariant& arguments = {});
     // Replaces the whole stack with one page.
-    void replaceAll(const QString& path, const QVariant& arguments = {});
-    // Closes the top page with an optional result; false (nothing happens) on the only page.
+    void replaceAll(const QString& path, const QVariant& arguments = {},
+                    LeaveChecks checks = LeaveChecks::ask);
+    // Closes the top page with an optional result; false (nothing happens) on the only page. True
+    // also when the page's leave check is asked first (and may keep it).
     bool back(std::optional<QVariant> result = std::nullopt);
     // Back when a page lies below, else replaceAll(fallback).
     void backOr(const QString& fallbackPath);
@@ -95,6 +121,32 @@ public:
     void toRoot();
     // Pops pages until `stop` holds for the top page or only one page is left.
     void popUntil(const std::function<bool(const PageInfo&)>& stop);
+
+    // Leave checks (see the top of this file). The check of the page with registry scope `scope`;
+    // an empty check removes it.
+    void setLeaveCheck(quint64 scope, LeaveCheck check);
+    bool hasLeaveCheck(quint64 scope) const;
+    // Asks the checks of the pages with these scopes that are on the stack, top page first, and
+    // completes with true when every one answered leave (at once when none has a check); false on
+    // the first stay, and while another question is open (that one is not asked twice).
+    [[nodiscard]] QCoro::Task<bool> confirmLeaving(std::vector<quint64> scopes);
+    // The same over the whole stack (sign-out, the window's close).
+    [[nodiscard]] QCoro::Task<bool> confirmLeavingAll();
+    // Runs `navigation` once the pages with these scopes may be left: at once when none has a check
+    // (or inside withoutLeaveChecks), else after their checks answered leave and only when the top
+    // page is still the one that was on top; never on stay. Navigations inside `navigation` do
+    // not ask again.
+    void leaveThen(std::vector<quint64> scopes, std::function<void()> navigation);
+    // Runs `navigation` now without asking any page.
+    void withoutLeaveChecks(const std::function<void()>& navigation);
+    bool isAskingToLeave() const { return _askingToLeave; }
+    // The scopes of the pages popUntil(stop) would close, top first (asks `stop` once per page).
+    std::vector<quint64> scopesPoppedUntil(const std::function<bool(const PageInfo&)>& stop) const;
+    std::vector<quint64> allScopes() const;
+    // Asks the leave checks before `window` closes (a close event is held until they answered
+    // leave). Only while the navigator is visible: a page layer the app lock covers cannot show a
+    // question, so the window then closes as it would without checks.
+    void askBeforeClosing(QWidget* window);
 
     // The context of the top page (null when the stack is empty).
     const RouteContext* currentRoute() const;
@@ -117,6 +169,8 @@ public:
     QWidget* pageLayer() const;
     const RouteTable& table() const { return *_table; }
     ServiceRegistry& registry() const { return _registry; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     void routeChanged(const QString& pattern, const QString& path);
@@ -144,6 +198,13 @@ private:
     void onConstructed(quint64 scope, const std::shared_ptr<Lifecycle>& lifecycle);
     Page* pageWithScope(quint64 scope) const;
     void notifyChanged();
+    void replaceNow(const QString& path, const QVariant& arguments);
+    void replaceAllNow(const QString& path, const QVariant& arguments);
+    void backNow(std::optional<QVariant> result);
+    void popPages(std::size_t count);
+    bool anyLeaveCheck(const std::vector<quint64>& scopes) const;
+    quint64 topPageId() const;
+    QCoro::Task<> leaveThenAsync(std::vector<quint64> scopes, std::function<void()> navigation);
 
     std::shared_ptr<const RouteTable> _table;
     ServiceRegistry& _registry;
@@ -154,6 +215,11 @@ private:
     int _observerId = 0;
     RoutingCallback _routingCallback;
     Clock* _clock = nullptr;
+    std::map<quint64, LeaveCheck> _leaveChecks; // by page scope; set while a page is built too
+    bool _askingToLeave = false;
+    int _skipLeaveChecks = 0;
+    QPointer<QWidget> _closingWindow;
+    bool _closeAnswered = false;
 };
 
 } // namespace qm

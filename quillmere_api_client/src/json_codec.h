@@ -24,7 +24,8 @@ namespace qm::api {
 inline constexpr unsigned kJsonMaxDepth = 512;
 
 // Parses JSON text into a shared document; throws JsonFormatError for text that is not JSON, for
-// nesting deeper than kJsonMaxDepth and for numbers beyond the double range. Never recurses.
+// nesting deeper than kJsonMaxDepth and for numbers beyond the double range. Recursion stays a
+// few levels deep: a text nested deeper is read by an iterative reader.
 // Numbers: a text without fraction or exponent is an integer (int64, else uint64, else a double);
 // every other number is the double nearest to its exact value (1e-400 is 0, 1e309 an error).
 // `nullTerminated`: json.data()[json.size()] is readable and '\0' (QByteArray guarantees it).

@@ -7,6 +7,7 @@
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/navigation/wayfinding_service.h"
+#include "app/core/screen/leave_check.h"
 #include "app/core/updater/update_service.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/shell/controllers/shell_controller.h"
@@ -248,6 +249,48 @@ TEST_F(ShellScreens, TabShellShowsTheRailFromEightHundredPixels)
 
     shell->selectIndex(1);
     EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::groups; }));
+}
+
+TEST_F(ShellScreens, SignOutAsksAPageWithChangesOnceAndStayKeepsTheSession)
+{
+    demo(DemoHome::tutorFull);
+    int logouts = 0;
+    qm::ShellController::Deps deps;
+    deps.fetchMe = [] { return profileWith({}); };
+    deps.logout = [&logouts] {
+        ++logouts;
+        return signedOut();
+    };
+    deps.toNamed = [this](const QString& route) { screen.navigator().push(route); };
+    deps.offAllNamed = [this](const QString& route) {
+        screen.navigator().replaceAll(route, QVariant(), qm::LeaveChecks::skip);
+    };
+    deps.confirmLeaving = [this] { return screen.navigator().confirmLeavingAll(); };
+    screen.registry().put<qm::ShellController>(std::make_shared<qm::ShellController>(deps));
+    ASSERT_TRUE(screen.open(qm::Routes::home));
+    ASSERT_TRUE(screen.waitFor("shell-ready"));
+    int asks = 0;
+    qm::Navigator& nav = screen.navigator();
+    nav.setLeaveCheck(nav.stack().back().scope, qm::discardChangesCheck([&asks] {
+                          ++asks;
+                          return true;
+                      }));
+
+    ASSERT_TRUE(screen.click("shell-logout"));
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    screen.shot(shotName("discard-changes"));
+    ASSERT_TRUE(screen.click("dialog-cancel")); // "Keep editing"
+    ASSERT_TRUE(screen.waitUntil([&] { return !nav.isAskingToLeave(); }));
+    screen.settle();
+    EXPECT_EQ(logouts, 0);
+    EXPECT_EQ(nav.currentPath(), qm::Routes::home);
+
+    ASSERT_TRUE(screen.click("shell-logout"));
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    ASSERT_TRUE(screen.click("dialog-confirm")); // "Discard"
+    ASSERT_TRUE(screen.waitUntil([&] { return nav.currentPath() == qm::Routes::login; }));
+    EXPECT_EQ(logouts, 1);
+    EXPECT_EQ(asks, 2); // once per attempt: the move to the sign-in page did not ask again
 }
 
 TEST_F(ShellScreens, SplashAndUnknownLinkPages)

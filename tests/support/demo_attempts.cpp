@@ -390,14 +390,15 @@ QJsonObject scoreJson(const DemoAttempt& attempt)
     int awarded = 0;
     int graded = 0;
     int unscored = 0;
-    int position = 0;
     for (const DemoQuestion& q : questionsOf(attempt.testId)) {
         const QString id = q.question.value("questionId").toString();
         const auto given = attempt.answers.find(id);
+        // The result numbers its answers from 1 (the question's place on the paper, counted from 0,
+        // plus one).
         QJsonObject a{{"questionId", id},
                       {"stem", q.question.value("stem")},
                       {"questionType", q.question.value("questionType")},
-                      {"position", position++},
+                      {"position", q.question.value("position").toInt() + 1},
                       {"correctAnswer", q.correctAnswer},
                       {"vettingStatus", id.endsWith("q3") ? "UNVETTED" : "SME_APPROVED"},
                       {"referenceCode", QString("BIO-" + id.right(2).toUpper())}};
@@ -450,7 +451,7 @@ QJsonObject scoreJson(const DemoAttempt& attempt)
         int sectionPossible = 0;
         for (const auto& answer : answers) {
             const QJsonObject a = answer.toObject();
-            const int at = a.value("position").toInt();
+            const int at = a.value("position").toInt() - 1; // sections count places from 0
             if (at < first || at > last || a.value("scoreStatus").toString() != "AUTO_SCORED") continue;
             ++sectionPossible;
             sectionAwarded += a.value("pointsAwarded").toInt();
@@ -567,6 +568,8 @@ void startElsewhere(DemoAttempts& state, const QString& attemptId)
 }
 
 } // namespace
+
+int demoAttemptQuestionCount(const QString& testId) { return int(questionsOf(testId).size()); }
 
 void installAttemptsDemo(FakeService& service)
 {

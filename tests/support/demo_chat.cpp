@@ -1,8 +1,11 @@
 // Demo chat: the channels of a class ("Biology 101"), a study group ("Mathematics") and a
 // direct conversation with Sam Staff, a few hundred messages, pictures, a poll, the policy
-// and preferences. Incremental sync works from a change counter; a posted message goes out on
+// and preferences; the conversation's own cases (replies, mentions, links, @tutor, forwarded,
+// edited and removed messages, every receipt, shared questions, polls) and the other classes
+// with their chat controls and standings are in demo_chat_rooms.cpp. Incremental sync works from a change counter; a posted message goes out on
 // the live event stream at once, and in the direct conversation Sam answers a moment later, so
 // `./dev run` shows a live chat. State lives as long as the fake service.
+#include "demo_chat_state.h"
 #include "demo_data.h"
 #include "fake_service.h"
 
@@ -24,25 +27,21 @@ namespace qm::test {
 
 namespace {
 
+QJsonObject pollSummary()
+{
+    return QJsonObject{{"multipleChoice", false},
+                       {"anonymous", false},
+                       {"options", QJsonArray{QJsonObject{{"id", "opt-wed"}, {"label", "Wednesday"}},
+                                              QJsonObject{{"id", "opt-thu"}, {"label", "Thursday"}},
+                                              QJsonObject{{"id", "opt-sat"}, {"label", "Saturday"}}}}};
+}
+
 constexpr int kMessagesPerChannel = 120;
 constexpr int kFirstSyncPerChannel = 40;
 constexpr int kPageSize = 50;
 constexpr int kPictureEvery = 23;
 constexpr int kPictureWidth = 96;
 constexpr int kPictureHeight = 64;
-const char* const kStudent = "demo-student";
-
-struct DemoPerson
-{
-    const char* id;
-    const char* name;
-};
-
-const std::array<DemoPerson, 5> kPeople{{{"demo-student", "Ada Student"},
-                                         {"demo-staff", "Sam Staff"},
-                                         {"demo-p3", "Grace Hopper"},
-                                         {"demo-p4", "Alan Turing"},
-                                         {"demo-p5", "Rosalind Franklin"}}};
 
 const std::array<const char*, 12> kLines{{
     "Has anyone started the worksheet on cell membranes?",
@@ -59,38 +58,7 @@ const std::array<const char*, 12> kLines{{
     "Count me in!",
 }};
 
-struct DemoMessage
-{
-    QJsonObject json;
-    long long change = 0; // the sync counter when it was written
-};
-
-struct DemoChannel
-{
-    std::string id;
-    std::string kind;
-    std::string spaceId;
-    std::string title;
-    int unread = 0;
-    std::vector<DemoMessage> messages;
-};
-
-struct DemoChatState
-{
-    std::mutex mutex;
-    long long changes = 0;
-    int nextId = 1;
-    std::vector<DemoChannel> channels;
-    std::map<std::string, QJsonObject> byClientId;
-    std::map<std::string, std::vector<std::string>> votes; // option id -> voters
-
-    DemoChannel* find(const std::string& id)
-    {
-        for (auto& c : channels)
-            if (c.id == id) return &c;
-        return nullptr;
-    }
-};
+} // namespace
 
 QString isoAt(int minutesAgo)
 {
@@ -114,15 +82,6 @@ QString isoAt(int minutesAgo)
                              (rest % 3600) / 60, rest % 60);
 }
 
-QJsonObject pollSummary()
-{
-    return QJsonObject{{"multipleChoice", false},
-                       {"anonymous", false},
-                       {"options", QJsonArray{QJsonObject{{"id", "opt-wed"}, {"label", "Wednesday"}},
-                                              QJsonObject{{"id", "opt-thu"}, {"label", "Thursday"}},
-                                              QJsonObject{{"id", "opt-sat"}, {"label", "Saturday"}}}}};
-}
-
 QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
                        const QString& body, int minutesAgo)
 {
@@ -140,11 +99,13 @@ QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPer
     return m;
 }
 
+namespace {
+
 void seed(DemoChatState& state)
 {
     state.channels = {
         {"demo-chat-bio", "SPACE", "demo-vask-1", "Biology 101", 3, {}},
-        {"demo-chat-maths", "GROUP", "demo-vask-2", "Mathematics", 1, {}},
+        {"demo-chat-maths", "SPACE", "demo-vask-2", "Mathematics", 1, {}},
         {"demo-chat-sam", "DIRECT", "", "Sam Staff", 0, {}},
     };
     for (std::size_t c = 0; c < state.channels.size(); ++c) {
@@ -169,17 +130,20 @@ void seed(DemoChatState& state)
     QJsonObject poll = newMessage(state, bio, kPeople[1], "When should we hold the revision session?", 12);
     poll.insert("poll", pollSummary());
     bio.messages.back().json = poll;
+    seedRooms(state);
 }
 
 QJsonObject summaryJson(const DemoChannel& c)
 {
-    QJsonObject summary{{"channelId", QString::fromStdString(c.id)},
-                        {"kind", QString::fromStdString(c.kind)},
+    QJsonObject summary{{"kind", QString::fromStdString(c.kind)},
                         {"title", QString::fromStdString(c.title)},
                         {"unread", c.unread},
                         {"archived", false},
                         {"imagesEnabled", true}};
+    if (!c.id.empty()) summary.insert("channelId", QString::fromStdString(c.id));
     if (!c.spaceId.empty()) summary.insert("spaceId", QString::fromStdString(c.spaceId));
+    for (auto it = c.extra.begin(); it != c.extra.end(); ++it)
+        summary.insert(it.key(), it.value());
     if (!c.messages.empty()) {
         const QJsonObject& last = c.messages.back().json;
         summary.insert("lastActivityAt", last.value("createdAt"));
@@ -425,6 +389,7 @@ void installChatDemo(FakeService& service)
                  R"({"version":1,"acceptedAt":"2026-03-02T09:00:00.000Z"})");
     service.json("GET", "/api/v1/chat/moderation/reports", 200,
                  R"({"items":[],"page":0,"size":1,"totalElements":0,"totalPages":0})");
+    installChatRoomRoutes(service, state);
 }
 
 } // namespace qm::test

@@ -10,6 +10,8 @@
 // The chat event stream is part of the service itself (FakeService::Options::streamPattern).
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 namespace qm::test {
@@ -69,6 +71,8 @@ void installProfileDemo(FakeService& service);
 void installAvatarsDemo(FakeService& service);
 // Attempts and their answers, disputes, score changes and analytics (demo_attempts.cpp).
 void installAttemptsDemo(FakeService& service);
+// How many questions an attempt at the demo test holds (what the tests list and detail count).
+int demoAttemptQuestionCount(const QString& testId);
 // Tests, pending tests and review sessions (demo_tests.cpp).
 void installTestsDemo(FakeService& service);
 // Flash practice, today's card and question figures (demo_flash.cpp).

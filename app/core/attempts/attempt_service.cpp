@@ -85,14 +85,23 @@ AnswerNotStoredError::AnswerNotStoredError(QString cause)
     : std::runtime_error(sentence.toStdString()), _cause(std::move(cause))
 {}
 
+namespace {
+
+QString unsentAnswersCount(int count)
+{
+    if (count == 1) return QStringLiteral("1 answer is not saved yet");
+    return QStringLiteral("%1 answers are not saved yet").arg(count);
+}
+
+} // namespace
+
 UnsentAnswersError::UnsentAnswersError(int count)
-    : std::runtime_error(QStringLiteral("%1 answers not saved yet").arg(count).toStdString()), _count(count)
+    : std::runtime_error(unsentAnswersCount(count).toStdString()), _count(count)
 {}
 
 QString UnsentAnswersError::message() const
 {
-    if (_count == 1) return QStringLiteral("1 answer is not saved yet. Check your connection and try again.");
-    return QStringLiteral("%1 answers are not saved yet. Check your connection and try again.").arg(_count);
+    return unsentAnswersCount(_count) + QStringLiteral(". Check your connection and try again.");
 }
 
 AttemptService::AttemptService(std::shared_ptr<qm::api::AttemptsApi> api,
@@ -574,9 +583,10 @@ QCoro::Task<> AttemptService::replayWaitingRun(std::weak_ptr<AttemptService> wea
 // ---- Hand-in ---------------------------------------------------------------------------------
 
 // Sends every unsent answer of the attempt for a hand-in and gives how many are still unsent.
-// A question whose send is under way is not waited for: that send may hang on a cut connection
-// until it times out, so the newest value goes out again at once (a lane's compare-and-set keeps
-// the row right whichever answer comes back first).
+// A question whose send is under way is not waited for first: that send may hang on a cut
+// connection until it times out, so the newest value goes out again at once (a lane's
+// compare-and-set keeps the row right whichever answer comes back first). Only when that fresh
+// send fails too does the hand-in wait for the first one, at most handInSaveWait.
 QCoro::Task<int> AttemptService::carryUnsent(QString attemptId)
 {
     auto self = shared_from_this();
@@ -590,6 +600,19 @@ QCoro::Task<int> AttemptService::carryUnsent(QString attemptId)
         if (lane->busy() || _inFlight.contains(keyOf(attemptId, questionId))) {
             auto send = sendLatest(attemptId, questionId);
             sync = co_await std::move(send);
+            if (sync == Sync::failed && lane->drain.running()) {
+                std::function<QCoro::Task<Sync>()> join = [this, attemptId, questionId, lane] {
+                    return drainLane(attemptId, questionId, lane);
+                };
+                bool finished = true;
+                try {
+                    auto waited = withTimeout(lane->drain.run(std::move(join)), handInSaveWait, clock());
+                    co_await std::move(waited);
+                } catch (const TimeoutError&) {
+                    finished = false;
+                }
+                if (finished && lane->sent >= lane->changed) sync = lane->last;
+            }
         } else {
             const quint64 mine = ++lane->changed;
             while (lane->sent < mine) {

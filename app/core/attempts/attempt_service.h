@@ -75,6 +75,9 @@ class AttemptService : public UnsentAnswers, public std::enable_shared_from_this
 public:
     static constexpr std::chrono::milliseconds firstRetryDelay{2000};
     static constexpr std::chrono::milliseconds longestRetryDelay{60000};
+    // How long a hand-in waits for an answer's first send, still out on a cut connection, when
+    // sending the answer again failed too; after that the answer counts as not saved.
+    static constexpr std::chrono::milliseconds handInSaveWait{15000};
     static constexpr qint64 defaultListSize = 20;
 
     struct Options

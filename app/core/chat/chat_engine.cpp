@@ -875,6 +875,48 @@ QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::flushOne(OutboxMessa
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::retryOne(QString localId)
+{
+    auto read = _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
+        std::optional<OutboxMessage> found;
+        c.forEach(QStringLiteral("SELECT * FROM outbox_messages WHERE local_id = ?"), {SqlValue(localId)},
+                                 [&found](const SqlRow& row) { found = OutboxMessage::read(row); });
+        return found;
+    });
+    const auto first = co_await std::move(read);
+    if (!first || isReturned(*first)) co_return std::nullopt;
+    const QString key = QStringLiteral("flush:") + first->channelId;
+    auto turn = _turns.take(key);
+    co_await turn;
+    std::optional<qm::api::MessageDto> sent;
+    try {
+        // Read again under the turn: a flush that held it may have sent the row meanwhile.
+        auto again = _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
+            std::optional<OutboxMessage> found;
+            c.forEach(QStringLiteral("SELECT * FROM outbox_messages WHERE local_id = ?"), {SqlValue(localId)},
+                                     [&found](const SqlRow& row) { found = OutboxMessage::read(row); });
+            return found;
+        });
+        const auto row = co_await std::move(again);
+        if (row && !isReturned(*row) && outboxMaySend()) sent = co_await flushOne(*row);
+    } catch (...) {
+        _turns.release(key);
+        throw;
+    }
+    _turns.release(key);
+    co_return sent;
+}
+
+QCoro::Task<bool> ChatEngine::outboxHolds(QString localId)
+{
+    return _db->run<bool>([localId](SqlConnection& c) {
+        bool found = false;
+        c.forEach(QStringLiteral("SELECT local_id FROM outbox_messages WHERE local_id = ?"),
+                                 {SqlValue(localId)}, [&found](const SqlRow&) { found = true; });
+        return found;
+    });
+}
+
 QCoro::Task<std::vector<qm::api::MessageDto>> ChatEngine::flush(QString channelId)
 {
     const QString key = QStringLiteral("flush:") + channelId;
@@ -1041,8 +1083,9 @@ QCoro::Task<int> ChatEngine::forward(QString body, std::vector<QString> channelI
 {
     int sent = 0;
     for (const QString& channel : channelIds) {
-        co_await enqueue(channel, body, {}, std::nullopt, true);
-        sent += int((co_await flush(channel)).size());
+        const OutboxMessage row = co_await enqueue(channel, body, {}, std::nullopt, true);
+        co_await flush(channel);
+        if (!co_await outboxHolds(row.localId)) ++sent;
     }
     co_return sent;
 }
@@ -1249,7 +1292,7 @@ QCoro::Task<qm::api::MessageDto> ChatEngine::createPoll(QString channelId, NewPo
     request.multipleChoice = poll.multipleChoice;
     request.anonymous = poll.anonymous;
     if (poll.closesAt) request.closesAt = qm::api::Instant::fromQDateTime(poll.closesAt->toUTC());
-    request.clientMessageId = newUuid();
+    request.clientMessageId = poll.clientMessageId.value_or(newUuid());
     auto answer = co_await _api->createPoll(channelId, request);
     qm::api::MessageDto message = required(std::move(answer.value));
     try {

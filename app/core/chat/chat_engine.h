@@ -164,6 +164,12 @@ public:
     [[nodiscard]] QCoro::Task<> flushAll();
     [[nodiscard]] QCoro::Task<std::vector<qm::api::MessageDto>> flush(QString channelId);
     [[nodiscard]] QCoro::Task<std::optional<qm::api::MessageDto>> flushOne(OutboxMessage row);
+    // One row sent again by hand (a tile's retry): under the channel's flush turn, the row is
+    // read again first, so a row a running flush sent (or that came back returned) is not
+    // posted a second time; none when it was not sent now.
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::MessageDto>> retryOne(QString localId);
+    // Whether the outbox still holds a row with this local id (waiting, refused or returned).
+    [[nodiscard]] QCoro::Task<bool> outboxHolds(QString localId);
     [[nodiscard]] QCoro::Task<std::vector<OutboxMessage>> queued(QString channelId);
     static bool isReturned(const OutboxMessage& row);
     static std::optional<QString> heldReason(const OutboxMessage& row);
@@ -171,6 +177,8 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<ReturnedMessages>> takeReturned(QString channelId);
     [[nodiscard]] QCoro::Task<> discard(QString localId);
     std::optional<ApiError> takeRefusal(const QString& localId);
+    // Queues the body as a forwarded row in each channel and flushes it; answers how many of
+    // those forwarded rows went out (rows queued earlier in the same channels do not count).
     [[nodiscard]] QCoro::Task<int> forward(QString body, std::vector<QString> channelIds);
     bool retryPending() const { return _retryTimer.pending(); }
     int retryCount() const { return _retryCount; }
@@ -202,6 +210,9 @@ public:
         bool multipleChoice = false;
         std::vector<QString> options;
         QString question;
+        // Kept by the caller across tries, so a retry after a lost answer makes one poll; none:
+        // a new one for this request.
+        std::optional<QString> clientMessageId;
     };
     [[nodiscard]] QCoro::Task<std::vector<qm::api::ChatMemberDto>> members(QString channelId);
     [[nodiscard]] QCoro::Task<qm::api::ChatSearchPageDto>

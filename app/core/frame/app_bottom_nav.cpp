@@ -85,11 +85,17 @@ QWidget* AppBottomNav::navIcon(int index, QWidget* parent, ServiceRegistry* regi
 
 void AppBottomNav::navigateToTab(int index)
 {
-    if (AppNavHooks::leaveGroupSpace) AppNavHooks::leaveGroupSpace();
-    if (AppNavHooks::refreshChatSoon) AppNavHooks::refreshChatSoon();
     const auto& all = AppNavDestinations::all();
-    if (index < 0 || index >= int(all.size())) return;
-    NavigationService::instance().toRoot(all[std::size_t(index)].route);
+    if (index < 0 || index >= int(all.size())) {
+        if (AppNavHooks::leaveGroupSpace) AppNavHooks::leaveGroupSpace();
+        if (AppNavHooks::refreshChatSoon) AppNavHooks::refreshChatSoon();
+        return;
+    }
+    // The group space is left only once the pages that close have agreed to go.
+    NavigationService::instance().toRoot(all[std::size_t(index)].route, [] {
+        if (AppNavHooks::leaveGroupSpace) AppNavHooks::leaveGroupSpace();
+        if (AppNavHooks::refreshChatSoon) AppNavHooks::refreshChatSoon();
+    });
 }
 
 void AppBottomNav::setIndex(int index)

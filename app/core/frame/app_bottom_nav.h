@@ -14,9 +14,10 @@
 // shows for keyboard focus). Choosing runs the page's callback when it gave one, else
 // navigateToTab.
 //
-// navigateToTab(i): AppNavHooks::leaveGroupSpace (SpaceService.exitGroupSpace), then
-// AppNavHooks::refreshChatSoon (ChatService.refreshSoon, not waited for), each when set, then
-// NavigationService::toRoot(route of i); an index outside 0..3 opens nothing.
+// navigateToTab(i): NavigationService::toRoot(route of i), which first runs the leave checks of
+// the pages it closes; once they agreed, AppNavHooks::leaveGroupSpace (SpaceService.exitGroupSpace),
+// then AppNavHooks::refreshChatSoon (ChatService.refreshSoon, not waited for), each when set, run
+// before the pages move. An index outside 0..3 runs the hooks and opens nothing.
 //
 // Badges: index 0 wraps the icon in a QMCountBadge with the count of tests to sit when
 // PendingTestsRefresher is registered (the count through PendingTestsCount on that instance);

@@ -253,11 +253,14 @@ QCoro::Task<> GlobalAppBarActions::logout(QPointer<GlobalAppBarActions>, Service
 {
     auto auth = registry->findOrNull<AuthService>();
     if (!auth) co_return;
+    // A page with unsaved input asks first; a stay keeps the session and every page.
+    auto asked = navigation->confirmLeavingAll();
+    if (!co_await std::move(asked)) co_return;
     const bool tookEffect = co_await auth->logout();
     if (!tookEffect) co_return; // a newer sign-in overtook this one: stay where the user is
     if (auto spaces = registry->findOrNull<SignOutStep>(signOutTag(SignOutSlot::SpaceCache)))
         co_await spaces->run(std::nullopt);
-    navigation->offAllNamed(loginRoute);
+    navigation->offAllNamed(loginRoute, QVariant(), LeaveChecks::skip);
 }
 
 } // namespace qm

@@ -51,21 +51,26 @@ QString MisconfiguredBaseUrlBanner::message(const QString& baseUrl)
                           "reinstall a correctly built version.");
 }
 
-MisconfiguredBaseUrlBanner::MisconfiguredBaseUrlBanner(QWidget* parent, std::optional<QString> baseUrl)
+MisconfiguredBaseUrlBanner::MisconfiguredBaseUrlBanner(QWidget* parent, std::optional<QString> baseUrl,
+                                                       std::optional<bool> developmentBuild)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("misconfigured-base-url-banner"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    const QString url = baseUrl ? *baseUrl : QString::fromUtf8(config::apiBaseUrl);
-    _showing = isMisconfiguredReleaseBaseUrl(url);
-    if (_showing) {
-        _message = message(url);
-        setAccessibleName(_message);
-    }
-    setVisible(_showing);
+    decide(baseUrl ? *baseUrl : QString::fromUtf8(config::apiBaseUrl),
+           developmentBuild ? *developmentBuild : isDevelopmentBuild());
     watchTheme(this);
+}
+
+void MisconfiguredBaseUrlBanner::decide(const QString& baseUrl, bool developmentBuild)
+{
+    _showing = !developmentBuild && isMisconfiguredReleaseBaseUrl(baseUrl);
+    _message = _showing ? message(baseUrl) : QString();
+    setAccessibleName(_message);
+    setVisible(_showing);
+    updateGeometry();
 }
 
 QString MisconfiguredBaseUrlBanner::text() const { return _message; }

@@ -159,6 +159,21 @@ bool isMisconfiguredReleaseBaseUrl()
     return isMisconfiguredReleaseBaseUrl(QString::fromUtf8(config::apiBaseUrl));
 }
 
+bool isDevelopmentBuild() { return config::developmentBuild; }
+
+void reportBuiltInBaseUrl(const QString& baseUrl, bool developmentBuild)
+{
+    if (!isMisconfiguredReleaseBaseUrl(baseUrl)) return;
+    if (developmentBuild) {
+        qCInfo(lcApiHttpClient).noquote()
+            << "Development build: the service is the local demo service at" << baseUrl;
+        return;
+    }
+    qCCritical(lcApiHttpClient).noquote()
+        << "API_BASE_URL points at the local machine in a release build:" << baseUrl
+        << "- supply the deployed service address (API_BASE_URL) when building the application.";
+}
+
 bool isMisconfiguredReleaseBaseUrl(const QString& baseUrl)
 {
     const QUrl url(baseUrl, QUrl::StrictMode);
@@ -182,11 +197,7 @@ ApiHttpClient::ApiHttpClient(std::shared_ptr<TokenStorageService> tokens, Option
     std::shared_ptr<qm::api::Transport> adapter = std::move(options.adapter);
     if (!adapter) {
         const QString base = QString::fromUtf8(config::apiBaseUrl);
-        if (isMisconfiguredReleaseBaseUrl(base)) {
-            qCCritical(lcApiHttpClient).noquote()
-                << "API_BASE_URL points at the local machine in a release build:" << base
-                << "- supply the deployed service address (API_BASE_URL) when building the application.";
-        }
+        reportBuiltInBaseUrl(base, isDevelopmentBuild());
         adapter = std::make_shared<NetworkSendAdapter>(QUrl(base), SendTimeouts{});
     }
     _transport = std::make_shared<HttpHookChain>(std::move(adapter));

@@ -40,6 +40,12 @@ class TokenStorageService;
 // exactly "127.0.0.1", "localhost", "::1" or "0.0.0.0". An unparsable address has no host.
 bool isMisconfiguredReleaseBaseUrl();
 bool isMisconfiguredReleaseBaseUrl(const QString& baseUrl);
+// Whether this is the development build against the local demo service, where a local address is
+// the intended one (QM_DEVELOPMENT_BUILD), rather than a release build.
+bool isDevelopmentBuild();
+// Says in the log where the built-in address points when it is a local one: one informational
+// line in the development build, a critical one in a release build; nothing otherwise.
+void reportBuiltInBaseUrl(const QString& baseUrl, bool developmentBuild);
 
 class ApiHttpClient
 {

@@ -10,6 +10,8 @@ namespace qm {
 
 namespace {
 const QString kChannels = QStringLiteral("chat_channels");
+const QString kChatInsertMessage = QStringLiteral(
+    "INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES (?, ?, ?, ?) ON CONFLICT (id) DO NOTHING");
 
 qm::api::ChannelSummaryDto decodeChannel(const QString& payload)
 {
@@ -137,15 +139,23 @@ void ChatStore::putMessagesOn(SqlConnection& c, const QString& key,
                               const std::vector<qm::api::MessageDto>& messages)
 {
     c.transaction([&] {
+        // One prepared insert and one encode buffer for the whole page; the payload goes from the
+        // encoder to SQLite as UTF-8, never through a QString.
+        const QByteArray channel = key.toUtf8();
+        SqlConnection::Statement insert = c.statement(kChatInsertMessage);
+        rapidjson::StringBuffer payload;
         for (const auto& incoming : messages) {
             if (!incoming.id) continue;
             const SqlValue id(*incoming.id);
             const SqlValue seq(incoming.seq.value_or(0));
+            payload.Clear();
+            qm::api::toJson(incoming, payload);
             // A new message goes in at once; only a stored one needs its receipt compared.
-            const int inserted =
-                c.execute(QStringLiteral("INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES "
-                                                          "(?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"),
-                                         {id, SqlValue(key), seq, SqlValue(encode(incoming))});
+            const int inserted = insert.bindText(1, incoming.id->toUtf8())
+                                     .bindText(2, channel)
+                                     .bindInteger(3, incoming.seq.value_or(0))
+                                     .bindText(4, payload.GetString(), qsizetype(payload.GetSize()))
+                                     .run();
             if (inserted > 0) continue;
             qm::api::MessageDto message = incoming;
             if (const auto stored = messageOn(c, *message.id)) {

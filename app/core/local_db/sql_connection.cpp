@@ -200,6 +200,35 @@ int SqlConnection::execute(const QString& sql, const std::vector<SqlValue>& para
     return sqlite3_changes(_db);
 }
 
+SqlConnection::Statement SqlConnection::statement(const QString& sql)
+{
+    return Statement(*this, prepared(sql), sql);
+}
+
+SqlConnection::Statement& SqlConnection::Statement::bindText(int index, const char* utf8, qsizetype size)
+{
+    const int rc = sqlite3_bind_text(_statement, index, utf8, int(size), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) _connection.fail(_sql, rc);
+    return *this;
+}
+
+SqlConnection::Statement& SqlConnection::Statement::bindInteger(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(_statement, index, value);
+    if (rc != SQLITE_OK) _connection.fail(_sql, rc);
+    return *this;
+}
+
+int SqlConnection::Statement::run()
+{
+    int rc = sqlite3_step(_statement);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(_statement);
+    sqlite3_reset(_statement);
+    if (rc != SQLITE_DONE) _connection.fail(_sql, rc);
+    return sqlite3_changes(_connection._db);
+}
+
 void SqlConnection::forEach(const QString& sql, const std::vector<SqlValue>& params,
                             const std::function<void(const SqlRow&)>& each)
 {

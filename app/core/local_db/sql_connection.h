@@ -91,6 +91,32 @@ public:
     void forEach(const QString& sql, const std::vector<SqlValue>& params,
                  const std::function<void(const SqlRow&)>& each);
 
+    // One statement prepared once for many runs in a loop (bulk writes): each value is bound on
+    // its own, text straight from UTF-8 bytes, and run() steps it to its end. The statement is the
+    // connection's cached one for this SQL; it stays usable while the connection is open.
+    class Statement
+    {
+    public:
+        Statement& bindText(int index, const char* utf8, qsizetype size);
+        Statement& bindText(int index, const QByteArray& utf8)
+        {
+            return bindText(index, utf8.constData(), utf8.size());
+        }
+        Statement& bindInteger(int index, qint64 value);
+        // Steps to the end and resets; answers the number of rows changed.
+        int run();
+
+    private:
+        friend class SqlConnection;
+        Statement(SqlConnection& connection, sqlite3_stmt* statement, QString sql)
+            : _connection(connection), _statement(statement), _sql(std::move(sql))
+        {}
+        SqlConnection& _connection;
+        sqlite3_stmt* _statement;
+        QString _sql;
+    };
+    Statement statement(const QString& sql);
+
     // Runs `block` in a transaction (BEGIN IMMEDIATE ... COMMIT). Inside another transaction it
     // joins that one: its work commits or rolls back with the outermost. A block that throws
     // rolls back the whole transaction, also when an outer block catches the failure.

@@ -10,7 +10,6 @@ add_library(qm_core_markdown OBJECT
   core/markdown/markdown_inline_syntaxes.cpp
   core/markdown/markdown_document.h
   core/markdown/markdown_document.cpp
-  core/markdown/height_for_width_memo.h
   core/markdown/markdown_body.h
   core/markdown/markdown_body.cpp
   core/markdown/markdown_plain_text.h

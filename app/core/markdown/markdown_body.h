@@ -3,7 +3,7 @@
 // the widgets of its block slots (scrolling math, figures, images) where their object
 // characters stand. Not selectable; its height follows its width. It is rebuilt when the
 // theme, the app text scale or the reading scale changes.
-#include "app/core/markdown/height_for_width_memo.h"
+#include "widgets/height_for_width_memo.h"
 
 #include <QWidget>
 

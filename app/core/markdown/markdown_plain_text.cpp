@@ -21,7 +21,7 @@ MarkdownPlainText::MarkdownPlainText(QString text, std::optional<int> lineLimit,
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(_text);
-    watchTheme(this);
+    watchTheme(this, [this] { _heights.clear(); });
 }
 
 QFont MarkdownPlainText::font_() const { return scaledFont(activeTheme().textTheme.bodyMedium); }
@@ -68,7 +68,10 @@ QStringList MarkdownPlainText::shownLines(int width) const
 
 int MarkdownPlainText::heightForWidth(int width) const
 {
-    return int(std::ceil(shownLines(width).size() * lineHeight()));
+    if (const auto known = _heights.find(width)) return *known;
+    const int height = int(std::ceil(shownLines(width).size() * lineHeight()));
+    _heights.store(width, height);
+    return height;
 }
 
 QSize MarkdownPlainText::sizeHint() const

@@ -2,6 +2,8 @@
 // MarkdownPlainText: question text as one paragraph of plain text in the medium body style
 // (lists and previews), optionally limited to a number of lines with an ellipsis at the end.
 // Not scaled by the reading scale.
+#include "widgets/height_for_width_memo.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -32,6 +34,7 @@ private:
 
     QString _text;
     std::optional<int> _lineLimit;
+    mutable HeightForWidthMemo _heights; // until the theme or the text scale changes
 };
 
 } // namespace qm

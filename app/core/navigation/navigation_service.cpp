@@ -45,7 +45,19 @@ void NavigationService::offNamed(const QString& route, const QVariant& arguments
 
 void NavigationService::offAllNamed(const QString& route, const QVariant& arguments) const
 {
-    if (Navigator* nav = navigator()) nav->replaceAll(route, arguments);
+    offAllNamed(route, arguments, LeaveChecks::ask);
+}
+
+void NavigationService::offAllNamed(const QString& route, const QVariant& arguments, LeaveChecks checks) const
+{
+    if (Navigator* nav = navigator()) nav->replaceAll(route, arguments, checks);
+}
+
+QCoro::Task<bool> NavigationService::confirmLeavingAll() const
+{
+    QPointer<Navigator> nav = navigator();
+    if (!nav) co_return true;
+    co_return co_await nav->confirmLeavingAll();
 }
 
 void NavigationService::backWithResult(const QVariant& result) const
@@ -64,16 +76,32 @@ void NavigationService::backOr(const QString& fallback) const
     toRoot(fallback);
 }
 
-void NavigationService::toRoot(const QString& route) const
+void NavigationService::toRoot(const QString& route, std::function<void()> whenLeaving) const
 {
     Navigator* nav = navigator();
-    if (!nav) return;
+    if (!nav) {
+        if (whenLeaving) whenLeaving();
+        return;
+    }
     const auto isHomeFeed = [](const QString& path) {
         return RouteTable::pathPart(path) == Routes::homeFeed;
     };
-    nav->popUntil([&isHomeFeed](const Navigator::PageInfo& top) { return isHomeFeed(top.path); });
-    if (nav->depth() == 0 || !isHomeFeed(nav->currentPath())) nav->replaceAll(Routes::homeFeed);
-    if (route != Routes::homeFeed) nav->push(route);
+    const auto stopAtHome = [isHomeFeed](const Navigator::PageInfo& top) { return isHomeFeed(top.path); };
+    // The pages that close: those above the home feed, or every page when none is the home feed.
+    std::vector<quint64> closing = nav->scopesPoppedUntil(stopAtHome);
+    const auto pages = nav->stack();
+    const bool homeStays = !pages.empty() && pages.size() > closing.size() &&
+                           isHomeFeed(pages[pages.size() - closing.size() - 1].path);
+    if (!homeStays) closing = nav->allScopes();
+    QPointer<Navigator> guard(nav);
+    nav->leaveThen(std::move(closing), [guard, route, whenLeaving, stopAtHome, isHomeFeed] {
+        if (whenLeaving) whenLeaving();
+        Navigator* n = guard.data();
+        if (!n) return;
+        n->popUntil(stopAtHome);
+        if (n->depth() == 0 || !isHomeFeed(n->currentPath())) n->replaceAll(Routes::homeFeed);
+        if (route != Routes::homeFeed) n->push(route);
+    });
 }
 
 } // namespace qm

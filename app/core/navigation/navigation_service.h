@@ -10,6 +10,9 @@
 //   nav.backOr(qm::Routes::homeFeed);        // back, or to the home feed when nothing lies below
 //   nav.toRoot(qm::Routes::manage);          // back to the home feed, the Manage page on top
 //
+// Every call that closes pages runs their leave checks first (see navigator.h): a page that
+// answers stay keeps the stack as it was. toRoot asks once for every page it closes.
+//
 // toNamed and offNamed do nothing when the route is already the top page (same path). toRoot
 // pops to the home feed ("/home/feed"), the root page of a signed-in user, or, when the stack
 // holds none, replaces the whole stack with it; then it pushes the route unless it is the home
@@ -23,11 +26,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace qm {
 
 class Navigator;
+enum class LeaveChecks;
 
 class NavigationService
 {
@@ -45,14 +50,21 @@ public:
                                                                         QVariant arguments = {}) const;
     // Replaces the current page, unless the route is already on top.
     void offNamed(const QString& route, const QVariant& arguments = {}) const;
-    // Replaces the whole page stack with the page.
+    // Replaces the whole page stack with the page; with LeaveChecks::skip without asking (after
+    // confirmLeavingAll, or when the pages cannot stay).
     void offAllNamed(const QString& route, const QVariant& arguments = {}) const;
+    void offAllNamed(const QString& route, const QVariant& arguments, LeaveChecks checks) const;
+    // Asks the leave check of every page on the stack; true when all may be left (also without a
+    // navigator).
+    [[nodiscard]] QCoro::Task<bool> confirmLeavingAll() const;
     // Closes the current page, handing `result` to whoever waits for it.
     void backWithResult(const QVariant& result) const;
     // Back one page when the stack can go back; otherwise toRoot(fallback).
     void backOr(const QString& fallback) const;
     // Back to the home feed, then `route` on top of it (nothing more for the home feed).
-    void toRoot(const QString& route) const;
+    // `whenLeaving` runs first, once the pages that close have agreed to (a tab switch leaves the
+    // group space there).
+    void toRoot(const QString& route, std::function<void()> whenLeaving = {}) const;
 
 private:
     Navigator* navigator() const;

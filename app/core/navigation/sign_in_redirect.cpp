@@ -7,7 +7,9 @@ namespace qm {
 
 void returnToSignIn(Navigator& navigator)
 {
-    if (!Routes::isSignedOutRoute(navigator.currentPath())) navigator.replaceAll(Routes::login);
+    // The session has ended: no page can stay signed in, so none is asked.
+    if (!Routes::isSignedOutRoute(navigator.currentPath()))
+        navigator.replaceAll(Routes::login, QVariant(), LeaveChecks::skip);
 }
 
 void returnToSignIn()

@@ -43,13 +43,14 @@ PersonName::PersonName(PersonNameInput input, QWidget* parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    watchTheme(this);
+    watchTheme(this, [this] { _heights.clear(); });
     setAccessibleName(text());
 }
 
 void PersonName::setInput(PersonNameInput input)
 {
     _input = std::move(input);
+    _heights.clear();
     setAccessibleName(text());
     updateGeometry();
     update();
@@ -93,7 +94,10 @@ QSize PersonName::minimumSizeHint() const
 
 int PersonName::heightForWidth(int width) const
 {
-    return int(std::ceil(shownRuns(width).size(width, appTextScale(), lineLimit()).height()));
+    if (const auto known = _heights.find(width)) return *known;
+    const int height = int(std::ceil(shownRuns(width).size(width, appTextScale(), lineLimit()).height()));
+    _heights.store(width, height);
+    return height;
 }
 
 void PersonName::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 //                                    .fallback = u"Member"_s, .maxLines = 1});
 //   qm::PersonName::plain(name, alias);   // "Ada Obi · Ada", or "someone" without a name
 #include "theme/app_theme.h"
+#include "widgets/height_for_width_memo.h"
 #include "widgets/text_runs.h"
 
 #include <QString>
@@ -65,6 +66,7 @@ private:
     TextRuns shownRuns(qreal width) const;
 
     PersonNameInput _input;
+    mutable HeightForWidthMemo _heights; // until the input, the theme or the text scale changes
 };
 
 } // namespace qm

@@ -68,6 +68,36 @@ bool chatReadReceiptsSettingEnabled(ServiceRegistry* registry)
     return chatEnabled(registry) && featureEnabled(switches::chatReadReceiptsSetting, registry);
 }
 
+bool chatControlEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatControl, registry);
+}
+
+bool chatPastePicturesEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatPastePictures, registry);
+}
+
+bool chatEditEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatEdit, registry);
+}
+
+bool chatSearchEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatSearch, registry);
+}
+
+bool chatPollsEnabled(ServiceRegistry* registry)
+{
+    return chatEnabled(registry) && featureEnabled(switches::chatPolls, registry);
+}
+
+bool passageEverywhereEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::passageEverywhere, registry);
+}
+
 bool chatShareQuestionEnabled(ServiceRegistry* registry)
 {
     return chatEnabled(registry) && featureEnabled(switches::chatShareQuestion, registry);

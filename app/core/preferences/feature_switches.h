@@ -21,6 +21,12 @@ inline const QString chat = QStringLiteral("chat");
 inline const QString chatPolicy = QStringLiteral("chat_policy");
 inline const QString chatReadReceiptsSetting = QStringLiteral("chat_read_receipts_setting");
 inline const QString chatShareQuestion = QStringLiteral("chat_share_question");
+inline const QString chatControl = QStringLiteral("chat_control");
+inline const QString chatPastePictures = QStringLiteral("chat_paste_pictures");
+inline const QString chatEdit = QStringLiteral("chat_edit");
+inline const QString chatSearch = QStringLiteral("chat_search");
+inline const QString chatPolls = QStringLiteral("chat_polls");
+inline const QString passageEverywhere = QStringLiteral("passage_everywhere");
 inline const QString disputeOptionRuling = QStringLiteral("dispute_option_ruling");
 inline const QString tutorFirstDisputes = QStringLiteral("tutor_first_disputes");
 inline const QString dailyTests = QStringLiteral("daily_tests");
@@ -62,6 +68,19 @@ bool chatEnabled(ServiceRegistry* registry = nullptr);
 bool chatPolicyEnabled(ServiceRegistry* registry = nullptr);
 // "chat" and "chat_read_receipts_setting".
 bool chatReadReceiptsSettingEnabled(ServiceRegistry* registry = nullptr);
+// "chat" and "chat_control": composer modes, quiet hours and slow mode.
+bool chatControlEnabled(ServiceRegistry* registry = nullptr);
+// "chat" and "chat_paste_pictures".
+bool chatPastePicturesEnabled(ServiceRegistry* registry = nullptr);
+// "chat" and "chat_edit": editing one's own messages.
+bool chatEditEnabled(ServiceRegistry* registry = nullptr);
+// "chat" and "chat_search".
+bool chatSearchEnabled(ServiceRegistry* registry = nullptr);
+// "chat" and "chat_polls".
+bool chatPollsEnabled(ServiceRegistry* registry = nullptr);
+
+// "passage_everywhere": a question's passage is offered wherever the question shows.
+bool passageEverywhereEnabled(ServiceRegistry* registry = nullptr);
 
 // The test result.
 // "chat" and "chat_share_question": a question can be sent into a conversation.

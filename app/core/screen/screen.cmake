@@ -6,8 +6,11 @@ add_library(qm_core_screen OBJECT
   core/screen/load_state.cpp
   core/screen/bind.h
   core/screen/bind.cpp
+  core/screen/bind_long_list.h
   core/screen/layout.h
   core/screen/layout.cpp
+  core/screen/leave_check.h
+  core/screen/leave_check.cpp
 )
 target_link_libraries(qm_core_screen PUBLIC qm_core_services platform quillmere_ui quillmere_api_client
   Qt6::Widgets QCoro6::Core)

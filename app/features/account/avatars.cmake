@@ -22,8 +22,6 @@ target_sources(qm_app PRIVATE
   features/account/controllers/avatar_switch.h
   features/account/views/avatar_builder_view.cpp
   features/account/views/avatar_builder_view.h
-  features/account/views/avatar_choice_chip.cpp
-  features/account/views/avatar_choice_chip.h
   features/account/views/avatar_cropper.cpp
   features/account/views/avatar_cropper.h
   features/account/views/avatar_picture_queue_view.cpp

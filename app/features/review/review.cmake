@@ -26,6 +26,4 @@ target_sources(qm_app PRIVATE
   features/review/widgets/review_option_row.h
   features/review/widgets/review_session_card.cpp
   features/review/widgets/review_session_card.h
-  features/review/widgets/review_wrap_layout.cpp
-  features/review/widgets/review_wrap_layout.h
 )

@@ -52,6 +52,50 @@ struct NavigationRailStyle
     int selectedLabelWeight = 600;
 };
 
+// Sizes of the kit's shared controls in logical pixels. Heights are the least a control takes;
+// text-bound controls grow with the text scale beyond them.
+struct ControlMetrics
+{
+    // Chips and chip sets.
+    int chipHeight = 32;
+    int chipPaddingH = 12;
+    qreal chipRadius = 8;
+    int chipInnerGap = 6; // between a chip's mark, label, count and delete glyph
+    int chipGap = 8;      // between the chips of a set
+    // Segmented controls.
+    int segmentHeight = 36;
+    int segmentPaddingH = 14;
+    // Tab strips.
+    int tabHeight = 44;
+    int tabPaddingH = 16;
+    int tabIndicator = 3;
+    // Rows: list tiles, checkbox, radio and switch rows.
+    int rowHeight = 48;
+    int rowPaddingH = 12;
+    int rowPaddingV = 12;
+    int rowGap = 12;    // leading → lines → trailing
+    int rowLineGap = 2; // between a row's title and its secondary lines
+    int leadingIcon = 24;
+    int leadingAvatar = 40;
+    int trailingIcon = 20;
+    int markSize = 18; // a checkbox's box and a radio's ring
+    qreal rowRadius = 8;
+    // Drop-downs and typed fields.
+    int fieldHeight = 40;
+    int fieldPaddingH = 12;
+    qreal fieldRadius = 8;
+    // Sliders.
+    int sliderTrack = 4;
+    int sliderKnob = 20;
+    // Pickers.
+    int dayCell = 40;
+    int pickerPadding = 16;
+    // Every control.
+    qreal focusRingWidth = 2;
+    qreal disabledOpacity = 0.45;
+    int flowGap = 8;
+};
+
 class AppTheme
 {
 public:
@@ -64,6 +108,7 @@ public:
     ButtonStyle filledButton, textButton, outlinedButton;
     InputStyle input;
     NavigationRailStyle navigationRail;
+    ControlMetrics controls;
     std::vector<std::shared_ptr<const ThemeExtension>> extensions;
 
     static AppTheme light();

@@ -47,6 +47,25 @@ QSize QMSwitch::sizeHint() const
             std::max(labelledHeight, int(std::ceil(metrics.height())) + 2 * margin)};
 }
 
+QSizeF QMSwitch::trackSize() { return {trackWidth, trackHeight}; }
+
+void QMSwitch::paintTrack(QPainter& p, const QRectF& track, bool on)
+{
+    const ColorScheme& scheme = activeTheme().colorScheme;
+    const qreal radius = track.height() / 2;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(on ? Qt::NoPen : QPen(scheme.outline, 1.5));
+    p.setBrush(on ? scheme.primary : scheme.surfaceVariant);
+    p.drawRoundedRect(track, radius, radius);
+    const qreal knob = track.height() - 2 * knobInset;
+    const qreal x = on ? track.right() - knobInset - knob : track.left() + knobInset;
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? scheme.onPrimary : scheme.outline);
+    p.drawEllipse(QRectF(x, track.top() + knobInset, knob, knob));
+    p.restore();
+}
+
 void QMSwitch::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -62,16 +81,8 @@ void QMSwitch::paintEvent(QPaintEvent*)
         p.setPen(style.color);
         p.drawText(QRectF(0, 0, track.left() - labelGap, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
-    const bool on = isChecked();
     const qreal radius = trackHeight / 2;
-    p.setPen(on ? Qt::NoPen : QPen(scheme.outline, 1.5));
-    p.setBrush(on ? scheme.primary : scheme.surfaceVariant);
-    p.drawRoundedRect(track, radius, radius);
-    const qreal knob = trackHeight - 2 * knobInset;
-    const qreal x = on ? track.right() - knobInset - knob : track.left() + knobInset;
-    p.setPen(Qt::NoPen);
-    p.setBrush(on ? scheme.onPrimary : scheme.outline);
-    p.drawEllipse(QRectF(x, track.top() + knobInset, knob, knob));
+    paintTrack(p, track, isChecked());
     if (_keyboardFocus && hasFocus()) {
         p.setOpacity(1);
         p.setBrush(Qt::NoBrush);

@@ -7,6 +7,8 @@
 //   auto* labelled = new qm::QMSwitch(u"Resource mode"_s); // a full-width labelled row
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace qm {
 
 class QMSwitch : public QAbstractButton
@@ -16,6 +18,9 @@ public:
     explicit QMSwitch(QWidget* parent = nullptr);
     explicit QMSwitch(const QString& label, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // The track and knob, for rows that draw a switch of their own (QMSwitchRow).
+    static QSizeF trackSize();
+    static void paintTrack(QPainter& painter, const QRectF& track, bool on);
 
 protected:
     void paintEvent(QPaintEvent*) override;

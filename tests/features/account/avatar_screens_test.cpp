@@ -18,7 +18,6 @@
 #include "app/features/account/controllers/avatar_set_preview_controller.h"
 #include "app/features/account/controllers/avatar_switch.h"
 #include "app/features/account/views/avatar_builder_view.h"
-#include "app/features/account/views/avatar_choice_chip.h"
 #include "app/features/account/views/avatar_cropper.h"
 #include "app/features/account/views/avatar_picture_queue_view.h"
 #include "app/features/account/views/avatar_picture_upload_view.h"
@@ -36,6 +35,7 @@
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_choice_chip.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
@@ -458,7 +458,7 @@ TEST_F(AvatarScreens, QueuePagesRejectsAndApproves)
     EXPECT_EQ(screen.find<qm::KeyedSection>("picture-queue-rows")->rowCount(), 20);
     screen.waitUntil([&] { return requestsTo("GET", "/demo-storage/pictures/:file") >= 19; });
     screen.settle();
-    EXPECT_EQ(screen.find<qm::AvatarChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label(),
+    EXPECT_EQ(screen.find<qm::QMChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label(),
               QStringLiteral("Waiting (23)"));
     shots("queue-waiting");
 
@@ -474,9 +474,9 @@ TEST_F(AvatarScreens, QueuePagesRejectsAndApproves)
         screen.waitUntil([&] { return !screen.find(QStringLiteral("picture-queue-row-") + second); }));
     // The count follows on the next binding round, after the rows.
     EXPECT_TRUE(screen.waitUntil([&] {
-        return screen.find<qm::AvatarChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label() ==
+        return screen.find<qm::QMChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label() ==
                QStringLiteral("Waiting (21)");
-    })) << screen.find<qm::AvatarChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label().toStdString();
+    })) << screen.find<qm::QMChoiceChip>("picture-queue-tab-PENDING_REVIEW")->label().toStdString();
 
     // "Show more" lists the rest without skipping the pictures that moved up.
     for (const int rows : {20, 21}) {

@@ -89,20 +89,25 @@ TEST(RegistrationScreen, TheServersFieldErrorsShowInItsOrderAndClearOnTheNextTry
     EXPECT_EQ(rig.screen.find<qm::QMTextField>("register-email")->text(), QStringLiteral("not-an-address"));
     rig.shots(QStringLiteral("register-field-errors"));
 
-    // The server's order, not an alphabetical one; the next submission clears the lines first.
+    // The server's order, not an alphabetical one, and a field refused twice shows both lines; the
+    // next submission clears the lines first.
     rig.screen.service().failNext(
         "POST", kRegisterPath,
-        qm::test::Failure::answer(qm::test::FakeResponse::error(
-            400, "VALIDATION_FAILED", "Check the form.",
-            {{"password", "Too common."}, {"displayName", "Too long."}, {"email", "Already used."}})));
+        qm::test::Failure::answer(qm::test::FakeResponse::error(400, "VALIDATION_FAILED", "Check the form.",
+                                                                {{"password", "Too common."},
+                                                                 {"displayName", "Too long."},
+                                                                 {"password", "Add a digit."},
+                                                                 {"email", "Already used."}})));
     rig.screen.service().failNext("POST", kRegisterPath, qm::test::Failure::delayed(1500ms));
     ASSERT_TRUE(rig.screen.click("register-submit"));
     ASSERT_TRUE(
         rig.screen.waitUntil([&] { return banner(rig) && banner(rig)->message() == "Check the form."; }));
-    EXPECT_EQ(banner(rig)->fieldLines(),
-              (QStringList{QStringLiteral("password: Too common."),
-                                          QStringLiteral("displayName: Too long."),
-                                                         QStringLiteral("email: Already used.")}));
+    EXPECT_EQ(
+        banner(rig)->fieldLines(),
+        (QStringList{QStringLiteral("password: Too common."),
+                                    QStringLiteral("displayName: Too long."),
+                                                   QStringLiteral("password: Add a digit."),
+                                                                  QStringLiteral("email: Already used.")}));
     fillForm(rig, QStringLiteral("Ada"), QStringLiteral("ada.reg@example.org"),
                                                         QStringLiteral("long-enough"));
     ASSERT_TRUE(rig.screen.click("register-submit"));

@@ -416,4 +416,16 @@ TEST(SignInScreen, RegistrationOpensAboveTheSignInPage)
     EXPECT_FALSE(rig.screen.find("login-review-a-test")); // no review service in this build
 }
 
+TEST(SignInScreen, ReviewATestShowsWhenTheReviewServiceAnswersAndOpensTheReview)
+{
+    AuthScreenRig rig(qm::authtest::RigOptions{.review = true});
+    ASSERT_TRUE(rig.screen.open(qm::Routes::login));
+    auto* button = rig.screen.waitFor<qm::QMButton>("login-review-a-test");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->iconKind(), qm::QMIconKind::presenter);
+    rig.shots(QStringLiteral("login-review-a-test"));
+    ASSERT_TRUE(rig.screen.click("login-review-a-test"));
+    ASSERT_TRUE(rig.waitForPath(qm::Routes::review));
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
 #include "app/core/session/token_storage_service.h"
+#include "app/core/test_review/review_service.h"
 #include "app/core/widgets/overlay_theme.h"
 #include "app/features/auth/bindings/auth_binding.h"
 #include "app/features/auth/controllers/auth_controller.h"
@@ -29,6 +30,7 @@
 #include "platform/state/overlays.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
+#include "quillmere_api_client/api/review_api.h"
 #include "widgets/device_handover.h"
 #include "widgets/qm_text_field.h"
 
@@ -103,6 +105,8 @@ struct RigOptions
     // The app lock: none, or its platform support and its switch.
     std::optional<bool> lockSupported;
     bool lockSwitchOn = false;
+    // Registers the review service over the fake service (its demo answers 204 to the check).
+    bool review = false;
 };
 
 class AuthScreenRig
@@ -142,6 +146,14 @@ public:
         registry().put(std::make_shared<qm::SignInAppLockOffer>(
                            qm::SignInAppLockOffer{[offers = appLockOffers] { return countOffer(offers); }}),
                        {}, true);
+        if (options.review) {
+            qm::ReviewService::Options reviewOptions;
+            reviewOptions.openBox = [this]() -> qm::KeyValueBox& { return *box; };
+            reviewOptions.clock = &systemClock;
+            registry().put(std::make_shared<qm::ReviewService>(
+                               std::make_shared<qm::api::ReviewApi>(client->transport()), reviewOptions),
+                           {}, true);
+        }
         if (options.lockSupported) {
             qm::AppLockService::Options lock;
             lock.platform = qm::AppLockPlatform{*options.lockSupported, false};

@@ -3,6 +3,7 @@
 // (as the student, or any demo account), the notice switches, and the notices routes with a
 // stand-in page for any other route they open. Shots go to shots/notices/.
 #include "app/core/navigation/routes.h"
+#include "app/core/notifications/notification_service.h"
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/features/notices/bindings/notices_bindings.h"
@@ -15,6 +16,7 @@
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
 #include "quillmere_api_client/api/notices_api.h"
+#include "quillmere_api_client/api/notifications_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 
@@ -140,6 +142,9 @@ protected:
         notices = std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(transport));
         screen.registry().remove<qm::ClassNoticesService>({}, true);
         screen.registry().put(notices);
+        screen.registry().remove<qm::NotificationService>({}, true);
+        screen.registry().put(std::make_shared<qm::NotificationService>(
+            std::make_shared<qm::api::NotificationsApi>(transport)));
     }
 
     virtual std::vector<qm::RouteEntry> routes()

@@ -34,6 +34,12 @@ QJsonObject answer(const QString& id, std::optional<int> position, std::optional
     return a;
 }
 
+Job<> markDone(Job<> job, std::shared_ptr<bool> done)
+{
+    co_await std::move(job);
+    *done = true;
+}
+
 class ResultControllerTest : public ::testing::Test
 {
 protected:
@@ -169,6 +175,18 @@ TEST_F(ResultControllerTest, DisputeOptionsGiveLettersAndTheChosenOne)
     EXPECT_EQ(*options, (std::vector<DisputeOption>{{"o1", "A"}, {"o3", "C"}}));
     EXPECT_EQ(c->chosenLetterOf(a), "C");
 
+    // Past the 26th option the letters go on as "AA", "AB", never the characters after "Z".
+    qm::api::AnswerResultDto longList;
+    longList.options = std::vector<qm::api::AnswerResultDtoOptionsInner>(28);
+    for (int i = 0; i < 28; ++i)
+        (*longList.options)[size_t(i)].id = QStringLiteral("o%1").arg(i);
+    longList.selectedOptionId = QStringLiteral("o27");
+    const auto many = c->disputeOptionsOf(longList);
+    ASSERT_TRUE(many);
+    EXPECT_EQ((*many)[25].letter, "Z");
+    EXPECT_EQ((*many)[26].letter, "AA");
+    EXPECT_EQ(c->chosenLetterOf(longList), "AB");
+
     auto plain = bench.controller(kAttempt); // the switch is off
     EXPECT_EQ(plain->disputeOptionsOf(a), std::nullopt);
     EXPECT_EQ(plain->chosenLetterOf(a), std::nullopt);
@@ -218,6 +236,32 @@ TEST_F(ResultControllerTest, SettledDisputesLeaveTheMapAndAFailedListChangesNoth
     bench.service->failNext("GET", "/api/v1/questions/q1/flags", Failure::status(500));
     bench.run(*c, c->loadDisputes(QStringLiteral("q1")));
     EXPECT_EQ(c->openDisputes.peek().value("q1").size(), 2u);
+}
+
+TEST_F(ResultControllerTest, AnOlderDisputeListLandingLateDoesNotUndoANewerOne)
+{
+    const std::string flags = "/api/v1/questions/q1/flags";
+    serveAnswers({answer("q1", 1)});
+    bench.service->json(
+        "GET", flags, 200,
+        R"({"items":[{"id":"f1","status":"OPEN"}],"page":0,"totalElements":1,"totalPages":1})");
+    auto c = bench.controller(kAttempt);
+    ASSERT_TRUE(spinUntil([&] { return c->openDisputes.peek().contains("q1"); }));
+
+    // A load from before the student filed a dispute answers last, with the list as it was then.
+    bench.service->failNext(
+        "GET", flags,
+        Failure::answer(
+            test::FakeResponse::json(200, R"({"items":[],"page":0,"totalElements":0,"totalPages":0})"))
+            .after(std::chrono::milliseconds(600)));
+    const size_t before = bench.service->requestsTo("GET", flags).size();
+    auto staleDone = std::make_shared<bool>(false);
+    c->launch(markDone(c->loadDisputes(QStringLiteral("q1")), staleDone));
+    ASSERT_TRUE(spinUntil([&] { return bench.service->requestsTo("GET", flags).size() > before; }));
+    bench.run(*c, c->loadDisputes(QStringLiteral("q1")));
+    EXPECT_EQ(c->openDisputes.peek().value("q1").size(), 1u);
+    ASSERT_TRUE(spinUntil([&] { return *staleDone; }, 10000));
+    EXPECT_EQ(c->openDisputes.peek().value("q1").size(), 1u) << "the older list replaced the newer one";
 }
 
 TEST_F(ResultControllerTest, VotesNeedADisputeIdAndReloadTheQuestion)

@@ -109,6 +109,8 @@ TEST(ResultTextsTest, AnswerMarksAndOptionLetters)
     a.remark = AnswerRemarkDto{};
     EXPECT_EQ(qm::AnswerResultTile::optionLetter(a, 0, false), "a");
     EXPECT_EQ(qm::AnswerResultTile::optionLetter(a, 2, false), "C");
+    a.options->resize(28);
+    EXPECT_EQ(qm::AnswerResultTile::optionLetter(a, 26, false), "AA"); // past "Z"
 }
 
 TEST(ResultTextsTest, TheShareCardsLines)

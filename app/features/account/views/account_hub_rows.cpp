@@ -1,7 +1,6 @@
 #include "app/features/account/views/account_hub_rows.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/shell/views/chevron_view.h"
 #include "theme/app_colors.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
@@ -17,14 +16,8 @@ namespace qm {
 
 namespace {
 
-constexpr Space kAcctRowPaddingH = Space::m;
-constexpr Space kAcctRowPaddingV = Space::m;
-constexpr Space kAcctRowGap = Space::m;
-constexpr Space kAcctRowLineGap = Space::xxs;
-constexpr qreal kAcctRowRadius = 10;
 constexpr qreal kAcctRowHoverAlpha = 0.06;
 constexpr qreal kAcctFocusRingWidth = 2;
-constexpr int kAcctChevronSize = 20;
 constexpr qreal kAcctDisabledOpacity = 0.45;
 constexpr int kAcctDangerPaddingH = 12;
 constexpr int kAcctDangerPaddingV = 8;
@@ -82,7 +75,7 @@ QMIconView* accountIcon(QMIconKind kind, qreal size)
     return icon;
 }
 
-QWidget* accountChevron() { return new ChevronView({}, kAcctChevronSize); }
+QWidget* accountChevron() { return QMListTile::chevron(); }
 
 QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap)
 {
@@ -91,94 +84,14 @@ QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, 
 
 QWidget* accountDivider() { return layout::divider(); }
 
-// --- AccountRow
+// --- Rows
 
-AccountRow::AccountRow(QWidget* leading, const QString& title, std::optional<QString> subtitle,
+QMListTile* accountRow(QWidget* leading, const QString& title, std::optional<QString> subtitle,
                        QWidget* trailing, std::function<void()> onTap, QWidget* parent)
-    : QMPressable(parent)
 {
-    _title = accountPlain(
-        title, [](const AppTheme& t) { return t.textTheme.bodyLarge.withWeight(QFont::Medium); }, this);
-    _subtitle = accountPlain(subtitle.value_or(QString()), accountSmallSecondary(), this);
-    _subtitle->setVisible(subtitle && !subtitle->isEmpty());
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(px(kAcctRowPaddingH), px(kAcctRowPaddingV), px(kAcctRowPaddingH),
-                            px(kAcctRowPaddingV));
-    row->setSpacing(px(kAcctRowGap));
-    if (leading) {
-        leading->setParent(this);
-        row->addWidget(leading, 0, Qt::AlignVCenter);
-    }
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(px(kAcctRowLineGap));
-    lines->addWidget(_title);
-    lines->addWidget(_subtitle);
-    row->addLayout(lines, 1);
-    if (trailing) {
-        trailing->setParent(this);
-        row->addWidget(trailing, 0, Qt::AlignVCenter);
-    }
-    setAccessibleName(title);
-    setOnTap(std::move(onTap));
-}
-
-void AccountRow::setSubtitle(const QString& text)
-{
-    if (_subtitle->text() != text) _subtitle->setText(text);
-    _subtitle->setVisible(!text.isEmpty());
-}
-
-void AccountRow::setOnTap(std::function<void()> onTap)
-{
-    _onTap = std::move(onTap);
-    setFocusPolicy(_onTap ? Qt::StrongFocus : Qt::NoFocus);
-    setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    update();
-}
-
-void AccountRow::activate()
-{
-    if (_onTap && isEnabled()) _onTap();
-}
-
-void AccountRow::paintEvent(QPaintEvent*)
-{
-    if (!_onTap) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = activeTheme();
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (_hovered && isEnabled()) {
-        QColor fill = theme.colorScheme.onSurface;
-        fill.setAlphaF(kAcctRowHoverAlpha);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(box, kAcctRowRadius, kAcctRowRadius);
-    }
-    if (keyboardFocus()) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(theme.colorScheme.primary, kAcctFocusRingWidth));
-        p.drawRoundedRect(box, kAcctRowRadius, kAcctRowRadius);
-    }
-}
-
-void AccountRow::enterEvent(QEnterEvent*)
-{
-    _hovered = true;
-    update();
-}
-
-void AccountRow::leaveEvent(QEvent*)
-{
-    _hovered = false;
-    update();
-}
-
-void AccountRow::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::EnabledChange) update();
-    QMPressable::changeEvent(e);
+    auto* row = new QMListTile(leading, title, std::move(subtitle), trailing, std::move(onTap), parent);
+    row->setSecondaryStyle(accountSmallSecondary());
+    return row;
 }
 
 // --- AccountDangerButton

@@ -1,18 +1,19 @@
 #pragma once
-// The small pieces the account pages share: section headings, list rows with a leading icon,
-// a title, an optional subtitle and a trailing widget, the painted on/off switch, dividers and
-// the error colour of these pages.
+// The small pieces the account pages share: section headings, list rows (the kit's list tile
+// with a leading icon, a title, an optional subtitle and a trailing widget), dividers and the
+// error colour of these pages.
 //
-//   auto* row = new qm::AccountRow(qm::accountIcon(qm::QMIconKind::lock), u"Change PIN"_s, {},
-//                                  qm::accountChevron(), [c] { c->changeAppLockPin(); });
+//   auto* row = qm::accountRow(qm::accountIcon(qm::QMIconKind::lock), u"Change PIN"_s, {},
+//                              qm::accountChevron(), [c] { c->changeAppLockPin(); });
 //   auto* toggle = new qm::QMSwitch;          // checkable; the row's tap clicks it
 //
 // A row with an action takes keyboard focus and runs it on a click, Return, Enter or Space;
-// a row without one is plain text. Labels of these rows are plain text.
+// a row without one whose trailing widget is a switch hands its taps to the switch.
 #include "app/core/screen/layout.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_pressable.h"
 #include "widgets/qm_switch.h"
 
@@ -48,31 +49,9 @@ QWidget* accountDivider();
 // centred and at most `maxWidth` wide, added to `body`. Returns the column to fill.
 QVBoxLayout* accountCardColumn(QStackedWidget* body, const QString& objectName, int maxWidth, Space gap);
 
-class AccountRow : public QMPressable
-{
-    Q_OBJECT
-public:
-    AccountRow(QWidget* leading, const QString& title, std::optional<QString> subtitle, QWidget* trailing,
-               std::function<void()> onTap = {}, QWidget* parent = nullptr);
-
-    QMLabel* titleLabel() const { return _title; }
-    QMLabel* subtitleLabel() const { return _subtitle; }
-    void setSubtitle(const QString& text);
-    void setOnTap(std::function<void()> onTap);
-
-protected:
-    void activate() override;
-    void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-    void changeEvent(QEvent*) override;
-
-private:
-    QMLabel* _title;
-    QMLabel* _subtitle;
-    std::function<void()> _onTap;
-    bool _hovered = false;
-};
+// A row of the account pages: the kit's list tile with these pages' secondary style.
+QMListTile* accountRow(QWidget* leading, const QString& title, std::optional<QString> subtitle,
+                       QWidget* trailing, std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
 // A text button in the error colour, for destructive actions ("Erase my account", "Remove").
 class AccountDangerButton : public QAbstractButton

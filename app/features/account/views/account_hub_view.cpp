@@ -84,11 +84,11 @@ QWidget* hubTrailing(std::initializer_list<QWidget*> parts)
     return holder;
 }
 
-AccountRow* hubLink(QMIconKind icon, const QString& title, const QString& subtitle, std::function<void()> tap,
+QMListTile* hubLink(QMIconKind icon, const QString& title, const QString& subtitle, std::function<void()> tap,
                     const QString& key)
 {
     auto* row =
-        new AccountRow(accountIcon(icon, kHubIconSize), title, subtitle, accountChevron(), std::move(tap));
+        accountRow(accountIcon(icon, kHubIconSize), title, subtitle, accountChevron(), std::move(tap));
     if (!key.isEmpty()) row->setObjectName(key);
     return row;
 }
@@ -161,8 +161,8 @@ public:
         for (const int minutes : AccountSecurityController::lockWaits) {
             QWidget* mark = nullptr;
             if (minutes == current) mark = accountIcon(QMIconKind::checkCircle, kHubIconSize);
-            auto* row = new AccountRow(nullptr, AccountSecurityController::minutesText(minutes), std::nullopt,
-                                       mark, [done, minutes] { done.finish(minutes); });
+            auto* row = accountRow(nullptr, AccountSecurityController::minutesText(minutes), std::nullopt,
+                                   mark, [done, minutes] { done.finish(minutes); });
             row->setObjectName(QStringLiteral("lock-after-%1").arg(minutes));
             row->setAccessibleDescription(minutes == current ? QStringLiteral("selected") : QString());
             column->addWidget(row);
@@ -221,19 +221,18 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
 
     // 1. Signed in as
     heading(QStringLiteral("Signed in as"));
-    AccountRow* profileRow = nullptr;
+    QMListTile* profileRow = nullptr;
     if (on.avatars) {
         auto* avatar = new PersonAvatar({.size = kHubAvatarSize}, registry);
         autorun(avatar, [avatar, c] {
             avatar->setInput({.name = c->displayName(), .avatar = c->avatar(), .size = kHubAvatarSize});
         });
-        profileRow = new AccountRow(
+        profileRow = accountRow(
             avatar, QStringLiteral("Profile"), QStringLiteral("Change your avatar"), accountChevron(),
                                                               act(&AccountSecurityController::openProfile));
         profileRow->setObjectName(QStringLiteral("account-profile"));
     }
-    auto* who =
-        new AccountRow(accountIcon(QMIconKind::person, kHubAvatarSize), kHubNoName, QString(), nullptr);
+    auto* who = accountRow(accountIcon(QMIconKind::person, kHubAvatarSize), kHubNoName, QString(), nullptr);
     who->titleLabel()->setObjectName(QStringLiteral("account-name"));
     who->subtitleLabel()->setObjectName(QStringLiteral("account-email"));
     bindText(who->titleLabel(), [c]() -> QString { return c->displayName().value_or(kHubNoName); });
@@ -245,11 +244,11 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         auto* badge = hubNewBadge();
         bindVisible(badge, c->nameNudge);
         auto* row =
-            new AccountRow(accountIcon(QMIconKind::verified, kHubIconSize),
-                           QStringLiteral("How your name appears"),
-                                          QStringLiteral("To classmates, in chat and on leaderboards."),
-                                                         hubTrailing({badge, accountChevron()}),
-                                                         act(&AccountSecurityController::openNameVisibility));
+            accountRow(accountIcon(QMIconKind::verified, kHubIconSize),
+                       QStringLiteral("How your name appears"),
+                                      QStringLiteral("To classmates, in chat and on leaderboards."),
+                                                     hubTrailing({badge, accountChevron()}),
+                                                     act(&AccountSecurityController::openNameVisibility));
         row->setObjectName(QStringLiteral("name-visibility-row"));
         list->addSpacing(px(kHubSectionGap));
         list->addWidget(hubCard({row}));
@@ -307,7 +306,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         QObject::connect(toggle, &QAbstractButton::clicked, toggle, [weak](bool checked) {
             if (auto hub = weak.lock()) hub->setReadReceipts(checked);
         });
-        auto* row = new AccountRow(
+        auto* row = accountRow(
             accountIcon(QMIconKind::visibility, kHubIconSize),
             QStringLiteral("Read receipts"),
                            QStringLiteral("When off, nobody sees that you have read their messages, and you "
@@ -373,22 +372,22 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
 
     // 9. About
     auto* aboutHeading = heading(QStringLiteral("About"));
-    auto* versionRow = new AccountRow(accountIcon(QMIconKind::info, kHubIconSize),
-                                      QStringLiteral("Version"), QString(), nullptr);
+    auto* versionRow = accountRow(accountIcon(QMIconKind::info, kHubIconSize),
+                                  QStringLiteral("Version"), QString(), nullptr);
     versionRow->setObjectName(QStringLiteral("account-version"));
     autorun(versionRow, [versionRow, c] {
         const std::optional<QString> shown = c->version();
         versionRow->setSubtitle(shown ? QStringLiteral("Quillmere ") + *shown : QString());
         versionRow->setVisible(shown.has_value());
     });
-    AccountRow* checkRow = nullptr;
+    QMListTile* checkRow = nullptr;
     QWidget* checkDivider = nullptr;
     if (c->canCheckForUpdates()) {
         auto* busy = new QMSpinner(kHubSmallSpinnerSize);
         auto* chevron = accountChevron();
         bindVisible(busy, c->checkingUpdates);
         bindVisible(chevron, [c] { return !c->checkingUpdates(); });
-        checkRow = new AccountRow(
+        checkRow = accountRow(
             accountIcon(QMIconKind::refresh, kHubIconSize),
             QStringLiteral("Check for updates"),
                 QStringLiteral("Look for a newer version now, instead of waiting for the next launch."),
@@ -416,8 +415,8 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
             if (auto hub = weak.lock()) hub->setAppLock(checked);
         });
         auto* lockRow =
-            new AccountRow(accountIcon(QMIconKind::lock, kHubIconSize),
-                           QStringLiteral("Lock with PIN"), QString(), toggle, [toggle] { toggle->click(); });
+            accountRow(accountIcon(QMIconKind::lock, kHubIconSize),
+                       QStringLiteral("Lock with PIN"), QString(), toggle, [toggle] { toggle->click(); });
         lockRow->setFocusPolicy(Qt::NoFocus);
         autorun(lockRow, [lockRow, c] {
             lockRow->setSubtitle(
@@ -427,9 +426,9 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
                       : QStringLiteral("Keep others out of Quillmere on this device when you step away."));
         });
         auto* afterDivider = accountDivider();
-        auto* after = new AccountRow(accountIcon(QMIconKind::refresh, kHubIconSize),
-                                     QStringLiteral("Lock after"), QString(), accountChevron(),
-                                                    act(&AccountSecurityController::chooseAppLockWait));
+        auto* after = accountRow(accountIcon(QMIconKind::refresh, kHubIconSize),
+                                 QStringLiteral("Lock after"), QString(), accountChevron(),
+                                                act(&AccountSecurityController::chooseAppLockWait));
         after->setObjectName(QStringLiteral("account-lock-after"));
         autorun(after, [after, c] {
             after->setSubtitle(AccountSecurityController::minutesText(c->appLockWait()) +
@@ -457,10 +456,10 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
         QObject::connect(toggle, &QAbstractButton::clicked, toggle, [weak](bool checked) {
             if (auto hub = weak.lock()) hub->setBiometricEnabled(checked);
         });
-        auto* row = new AccountRow(accountIcon(QMIconKind::person, kHubIconSize),
-                                   QStringLiteral("Unlock with fingerprint"), QString(), toggle, [toggle] {
-                                       if (toggle->isEnabled()) toggle->click();
-                                   });
+        auto* row = accountRow(accountIcon(QMIconKind::person, kHubIconSize),
+                               QStringLiteral("Unlock with fingerprint"), QString(), toggle, [toggle] {
+                                   if (toggle->isEnabled()) toggle->click();
+                               });
         row->setFocusPolicy(Qt::NoFocus);
         autorun(row, [row, c] {
             row->setSubtitle(

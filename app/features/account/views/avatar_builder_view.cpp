@@ -3,15 +3,16 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/account/controllers/avatar_builder_controller.h"
-#include "app/features/account/views/avatar_choice_chip.h"
 #include "app/features/account/views/avatar_ring_tile.h"
 #include "app/features/account/views/avatar_view_sections.h"
 #include "avatar/qm_avatar.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
+#include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_choice_chip.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
@@ -316,7 +317,7 @@ QWidget* AvatarBuilderView::buildSlotChips()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(AvatarChoiceChip::height + px(Space::m));
+    scroll->setFixedHeight(activeTheme().controls.chipHeight + px(Space::m));
     auto* strip = avatarSection([c]() -> QWidget* {
         const QStringList shown = c->slotsShown();
         const bool looksOffered = !c->themes().empty();
@@ -325,9 +326,10 @@ QWidget* AvatarBuilderView::buildSlotChips()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(px(kBuilderChipGap));
         for (const QString& slot : shown) {
-            auto* chip = new AvatarChoiceChip(
+            auto* chip = new QMChoiceChip(
                 builderSlotLabel(slot, looksOffered), [c, slot] { c->showSlot(slot); }, row);
             chip->setObjectName(QStringLiteral("slot-") + slot);
+            chip->setKind(QMChipKind::filter);
             chip->setNewBadge(looksOffered && slot == kBuilderViewOutfit);
             autorun(chip, std::function<void()>([c, chip, slot] { chip->setSelected(c->slot() == slot); }));
             layout->addWidget(chip);

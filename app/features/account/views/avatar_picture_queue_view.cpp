@@ -7,7 +7,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/account/controllers/avatar_picture_queue_controller.h"
-#include "app/features/account/views/avatar_choice_chip.h"
 #include "app/features/account/views/avatar_view_sections.h"
 #include "app/features/manage/controllers/manage_sections.h"
 #include "platform/state/binding.h"
@@ -16,11 +15,14 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_chip_set.h"
+#include "widgets/qm_choice_chip.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_tab_strip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -166,15 +168,11 @@ public:
 
         auto* reasons = new QWidget(this);
         auto* because = avatarLabel(QStringLiteral("Reject because…"), avatarSmallSecondaryStyle(), reasons);
-        auto* chips = new AvatarFlow(px(Space::s), reasons);
-        std::vector<QWidget*> reasonControls;
-        for (const auto& [code, label] : AvatarPictureQueueController::reasons()) {
-            auto* chip = new AvatarChoiceChip(label, [c, picture, code = code] { c->reject(picture, code); });
-            chip->setActionChip(true);
-            chip->setObjectName(QStringLiteral("picture-reason-") + code);
-            chips->addCell(chip);
-            reasonControls.push_back(chip);
-        }
+        auto* chips = new QMChipSet(QMChipSet::Mode::actions, QStringLiteral("picture-reason"), reasons);
+        for (const auto& [code, label] : AvatarPictureQueueController::reasons())
+            chips->addOption({code, label});
+        chips->onPressed = [c, picture](const QString& code) { c->reject(picture, code); };
+        std::vector<QWidget*> reasonControls{chips};
         auto* cancel = new QMButton(
             QStringLiteral("Cancel"), [c] { c->cancelReject(); }, QMButtonVariant::text, reasons);
         cancel->setCompact(true);
@@ -246,22 +244,18 @@ void AvatarPictureQueueView::build(const RouteContext& route)
     QObject::connect(refresh, &QAbstractButton::clicked, refresh, [c] { c->load(); });
     bar.actions = {refresh};
     if (fold) {
-        auto* tabs = new QWidget;
-        tabs->setObjectName(QStringLiteral("picture-queue-fold-tabs"));
-        auto* tabRow = new QHBoxLayout(tabs);
-        tabRow->setContentsMargins(px(Space::l), 0, px(Space::l), px(Space::xs));
-        tabRow->setSpacing(px(Space::s));
+        std::vector<QMTabStrip::Tab> members;
+        for (int i = 0; i < int(fold->held.size()); ++i)
+            members.push_back({QString::number(i), fold->tabLabel(fold->held[size_t(i)])});
+        auto* tabs = new QMTabStrip(std::move(members), QStringLiteral("picture-queue-fold-tabs"));
+        tabs->setCurrent(QString::number(fold->index));
         Navigator* navigator = route.navigator;
-        for (int i = 0; i < int(fold->held.size()); ++i) {
-            const ManageFoldMember member = fold->held[size_t(i)];
-            auto* tab =
-                new AvatarChoiceChip(fold->tabLabel(member), [navigator, member, i, index = fold->index] {
-                    if (i != index) NavigationService(navigator).offNamed(member.route);
-                });
-            tab->setSelected(i == fold->index);
-            tabRow->addWidget(tab);
-        }
-        tabRow->addStretch(1);
+        tabs->onChosen = [navigator, held = fold->held, index = fold->index](const QString& value) {
+            const int i = value.toInt();
+            if (i != index && i >= 0 && i < int(held.size()))
+                NavigationService(navigator).offNamed(held[size_t(i)].route);
+        };
+        tabs->setSwitchKeysOn(this);
         bar.bottom = tabs;
     }
     auto* appBar = new QMAppBar(fold && fold->fold ? fold->fold->title : fallbackTitle, bar, this);
@@ -274,9 +268,10 @@ void AvatarPictureQueueView::build(const RouteContext& route)
     chipRow->setContentsMargins(px(kQueuePageSide), kQueueChipsTop, px(kQueuePageSide), kQueueChipsBottom);
     chipRow->setSpacing(px(Space::s));
     for (const auto& [status, label] : AvatarPictureQueueController::statuses()) {
-        auto* chip = new AvatarChoiceChip(
+        auto* chip = new QMChoiceChip(
             label, [c, status = status] { c->setStatus(status); }, chips);
         chip->setObjectName(QStringLiteral("picture-queue-tab-") + status);
+        chip->setKind(QMChipKind::filter);
         autorun(chip, std::function<void()>([c, chip, status = status, label = label] {
                     const bool selected = c->status() == status;
                     chip->setSelected(selected);

@@ -1,8 +1,8 @@
 #include "app/features/account/views/avatar_ring_tile.h"
 
-#include "app/features/account/views/avatar_choice_chip.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_control_paint.h"
 
 #include <QPainter>
 

@@ -3,7 +3,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/account/controllers/avatar_set_preview_controller.h"
-#include "app/features/account/views/avatar_choice_chip.h"
 #include "app/features/account/views/avatar_ring_tile.h"
 #include "app/features/account/views/avatar_view_sections.h"
 #include "avatar/qm_avatar.h"
@@ -15,6 +14,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_tab_strip.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -173,20 +173,15 @@ void AvatarSetPreviewView::build()
     partsScroll->setObjectName(QStringLiteral("preview-parts"));
     pages->addWidget(partsScroll);
 
-    auto* animalsTab = new AvatarChoiceChip(QStringLiteral("Animals"), {}, content);
-    auto* partsTab = new AvatarChoiceChip(QStringLiteral("Parts"), {}, content);
-    animalsTab->setObjectName(QStringLiteral("preview-tab-animals"));
-    partsTab->setObjectName(QStringLiteral("preview-tab-parts"));
-    const auto showTab = [pages, animalsTab, partsTab](int index) {
-        pages->setCurrentIndex(index);
-        animalsTab->setSelected(index == 0);
-        partsTab->setSelected(index == 1);
+    auto* tabs =
+        new QMTabStrip({{QStringLiteral("animals"), QStringLiteral("Animals")},
+                         {QStringLiteral("parts"), QStringLiteral("Parts")}}, QStringLiteral("preview-tab"));
+    tabs->onChosen = [pages](const QString& value) {
+        pages->setCurrentIndex(value == QLatin1String("parts") ? 1 : 0);
     };
-    animalsTab->setSelected(true);
-    animalsTab->setOnPressed([showTab] { showTab(0); });
-    partsTab->setOnPressed([showTab] { showTab(1); });
+    tabs->setSwitchKeysOn(content);
     layout::Column{
-        layout::Row{animalsTab, partsTab, layout::Stretch{}}.spacing(Space::s).margins(Space::l, Space::s),
+        tabs,
         layout::Grow{pages, 1},
     }
         .spacing(Space::none)

@@ -376,7 +376,7 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
             pill->setStyleSheet(QStringLiteral("QLabel{background:#D5F2E1;border-radius:8px;}"));
             badge = pill;
         }
-        auto* upload = new AccountRow(
+        auto* upload = accountRow(
             uploadIcon,
             QStringLiteral("Upload a picture"), barred
                 ? QStringLiteral("Available again from ") + profileDay(*barred) +
@@ -410,8 +410,8 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
             if (worn) trailingRow->addWidget(accountIcon(QMIconKind::checkCircle, 22));
             trailingRow->addWidget(remove);
             auto* row =
-                new AccountRow(profilePictureAvatar(c->displayName.peek(), picture, registry, pictureRows),
-                               QStringLiteral("My picture"), subtitle, trailing, std::move(onTap));
+                accountRow(profilePictureAvatar(c->displayName.peek(), picture, registry, pictureRows),
+                           QStringLiteral("My picture"), subtitle, trailing, std::move(onTap));
             row->setObjectName(QStringLiteral("profile-picture-") + status);
             if (saving) row->setOnTap({});
             pictureRowsLayout->addWidget(row);
@@ -448,9 +448,9 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
     auto* initialsCheck = accountIcon(QMIconKind::checkCircle, 22);
     bindVisible(initialsCheck, c->wearsInitials);
     auto* initials =
-        new AccountRow(initialsAvatar, QStringLiteral("Use my initials"), std::nullopt, initialsCheck, [run] {
-                           run([](ProfileController& p) { return p.useInitials(); });
-                       });
+        accountRow(initialsAvatar, QStringLiteral("Use my initials"), std::nullopt, initialsCheck, [run] {
+                       run([](ProfileController& p) { return p.useInitials(); });
+                   });
     initials->setObjectName(QStringLiteral("avatar-initials"));
     bindEnabled(initials, [c] { return !c->saving(); });
     autorun(initials, [initials, c] {

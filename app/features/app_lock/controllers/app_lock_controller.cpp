@@ -84,7 +84,9 @@ AppLockController::Deps AppLockController::Deps::fromRegistry(ServiceRegistry* r
         };
     }
     deps.offAllNamed = [](const QString& route) {
-        if (Navigator* navigator = Navigator::instance()) navigator->replaceAll(route);
+        // Under the lock screen no page can ask: the sign-out leaves without leave checks.
+        if (Navigator* navigator = Navigator::instance())
+            navigator->replaceAll(route, QVariant(), LeaveChecks::skip);
     };
     return deps;
 }

@@ -9,6 +9,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/app_lock/controllers/app_lock_controller.h"
+#include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>
@@ -118,7 +119,10 @@ AppLockPinController::Deps AppLockPinController::Deps::fromRegistry(ServiceRegis
             auth->setSessionEndedNotice(std::move(text));
         };
     }
-    deps.offAllNamed = [](const QString& route) { NavigationService::instance().offAllNamed(route); };
+    // Only the lock-out signs out here: the pages cannot stay, so none is asked.
+    deps.offAllNamed = [](const QString& route) {
+        NavigationService::instance().offAllNamed(route, QVariant(), LeaveChecks::skip);
+    };
     deps.closePage = [] { NavigationService::instance().backOr(Routes::homeFeed); };
     deps.showSuccess = [](const QString& text) { NoticeService::success(text); };
     return deps;

@@ -10,6 +10,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
+#include "app/core/test_review/review_service.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
@@ -94,6 +95,8 @@ AuthController::Deps AuthController::Deps::fromRegistry(ServiceRegistry& registr
     deps.biometricPreference = registry.findOrNull<BiometricPreferenceService>();
     deps.invites = registry.findOrNull<PendingInviteService>();
     deps.appLockOffer = registry.findOrNull<SignInAppLockOffer>();
+    if (std::shared_ptr<ReviewService> review = registry.findOrNull<ReviewService>())
+        deps.reviewAvailable = [review]() -> QCoro::Task<bool> { return review->available(); };
     ServiceRegistry* where = &registry;
     deps.appLockFlagOn = [where] { return featureEnabled(AppLockService::flagName, where); };
     deps.push = [](const QString& route, const QVariant& arguments) {
@@ -419,13 +422,9 @@ AuthFieldErrors AuthController::fieldErrorsOf(std::exception_ptr failure)
             return result;
         }
         for (const auto& field : body->fieldErrors.value_or(std::vector<qm::api::FieldError>{})) {
+            // One line per error, in the server's order: a field refused for two reasons shows both.
             if (!field.field || !field.message) continue;
-            const auto same = std::find_if(result.begin(), result.end(),
-                                           [&field](const auto& pair) { return pair.first == *field.field; });
-            if (same == result.end())
-                result.append({*field.field, *field.message});
-            else
-                same->second = *field.message;
+            result.append({*field.field, *field.message});
         }
     } catch (...) {}
     return result;

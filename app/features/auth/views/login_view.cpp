@@ -157,7 +157,7 @@ void LoginView::build()
     auto* review = new QMButton(
         QStringLiteral("Review a test"), [c] { c->openReview(); }, QMButtonVariant::text, column);
     review->setObjectName(QStringLiteral("login-review-a-test"));
-    review->setIconKind(QMIconKind::person);
+    review->setIconKind(QMIconKind::presenter);
     bindVisible(review, c->reviewAvailable);
     body->add(review, Qt::AlignHCenter);
 

@@ -9,7 +9,10 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_check_row.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 
 #include <QComboBox>
@@ -40,9 +43,9 @@ QWidget* customTopicChoices(CustomFlashController* c, std::weak_ptr<CustomFlashC
     auto* rows = flashpages::rebuilt(
         [c, weak](QVBoxLayout* column) {
             for (const auto& state : c->states()) {
-                auto* row = new flashpages::PickRow(flashpages::PickRow::Mark::tick,
-                                                    state.title.value_or(QStringLiteral("Topic")),
-                                                                         new TopicStateChip(state));
+                auto* row =
+                    new QMCheckRow(QMCheckRow::Mark::checkbox, state.title.value_or(QStringLiteral("Topic")));
+                row->setTrailing(new TopicStateChip(state));
                 if (!state.topicId || state.topicId->isEmpty()) {
                     row->setEnabled(false);
                     column->addWidget(row);
@@ -71,11 +74,10 @@ QWidget* customTopicChoices(CustomFlashController* c, std::weak_ptr<CustomFlashC
 
 QWidget* customSubtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlashController> weak)
 {
-    auto* topic = new QComboBox;
+    auto* topic = new QMDropdown;
     topic->setObjectName(QStringLiteral("custom-subtopic-topic"));
     topic->setAccessibleName(QStringLiteral("Topic"));
     topic->setPlaceholderText(QStringLiteral("Choose a topic"));
-    flashpages::styleDropdown(topic);
     autorun(topic, [topic, c] {
         const QSignalBlocker quiet(topic);
         topic->clear();
@@ -112,8 +114,8 @@ QWidget* customSubtopicChoice(CustomFlashController* c, std::weak_ptr<CustomFlas
                 if (!subtopic.id || subtopic.id->isEmpty()) continue;
                 any = true;
                 const QString id = *subtopic.id;
-                auto* row = new flashpages::PickRow(flashpages::PickRow::Mark::radio,
-                                                    subtopic.title.value_or(QStringLiteral("Subtopic")));
+                auto* row = new QMCheckRow(QMCheckRow::Mark::radio,
+                                           subtopic.title.value_or(QStringLiteral("Subtopic")));
                 row->setObjectName(QStringLiteral("custom-subtopic-row-") + id);
                 bindChecked(row, [c, id] { return c->chosenSubtopic() == id; });
                 QObject::connect(row, &QAbstractButton::clicked, row, [row, weak, id](bool) {
@@ -181,15 +183,15 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
         list->addWidget(heading);
     }
 
-    flashpages::Segmented::Options modes{{CustomFlashController::modeWhole, QStringLiteral("Whole subject")},
-                                          {CustomFlashController::modeTopics, QStringLiteral("Topics")}};
+    QMSegmented::Options modes{{CustomFlashController::modeWhole, QStringLiteral("Whole subject")},
+                                {CustomFlashController::modeTopics, QStringLiteral("Topics")}};
     if (c->offersSubtopic())
         modes.emplace_back(CustomFlashController::modeSubtopic, QStringLiteral("One subtopic"));
-    auto* mode = new flashpages::Segmented(modes, QStringLiteral("custom-mode"));
+    auto* mode = new QMSegmented(modes, QStringLiteral("custom-mode"));
     mode->onChosen = [weak](const QString& value) {
         if (auto custom = weak.lock()) custom->setMode(value);
     };
-    bindProperty(mode, &flashpages::Segmented::setCurrent, c->mode);
+    bindProperty(mode, &QMSegmented::setCurrent, c->mode);
     bindEnabled(mode, [c] { return !c->starting(); });
     list->addWidget(customLabelled(QStringLiteral("WHAT TO COVER"), mode));
 
@@ -202,26 +204,26 @@ CustomFlashView::CustomFlashView(std::shared_ptr<CustomFlashController> controll
     bindEnabled(subtopic, [c] { return !c->starting(); });
     list->addWidget(subtopic);
 
-    auto* difficulty = new flashpages::Segmented({{QStringLiteral("ANY"), QStringLiteral("Any")},
-                                                   {QStringLiteral("EASY"), QStringLiteral("Easy")},
-                                                    {QStringLiteral("MEDIUM"), QStringLiteral("Medium")},
-                                                     {QStringLiteral("HARD"), QStringLiteral("Hard")}},
-                                                     QStringLiteral("custom-difficulty"));
+    auto* difficulty = new QMSegmented({{QStringLiteral("ANY"), QStringLiteral("Any")},
+                                         {QStringLiteral("EASY"), QStringLiteral("Easy")},
+                                          {QStringLiteral("MEDIUM"), QStringLiteral("Medium")},
+                                           {QStringLiteral("HARD"), QStringLiteral("Hard")}},
+                                           QStringLiteral("custom-difficulty"));
     difficulty->onChosen = [weak](const QString& value) {
         if (auto custom = weak.lock()) custom->setDifficulty(value);
     };
-    bindProperty(difficulty, &flashpages::Segmented::setCurrent, c->difficulty);
+    bindProperty(difficulty, &QMSegmented::setCurrent, c->difficulty);
     bindEnabled(difficulty, [c] { return !c->starting(); });
     list->addWidget(customLabelled(QStringLiteral("DIFFICULTY"), difficulty));
 
-    flashpages::Segmented::Options counts;
+    QMSegmented::Options counts;
     for (qint64 n : CustomFlashController::counts)
         counts.emplace_back(QString::number(n), QString::number(n));
-    auto* count = new flashpages::Segmented(counts, QStringLiteral("custom-count"));
+    auto* count = new QMSegmented(counts, QStringLiteral("custom-count"));
     count->onChosen = [weak](const QString& value) {
         if (auto custom = weak.lock()) custom->setCount(value.toLongLong());
     };
-    bindProperty(count, &flashpages::Segmented::setCurrent, [c] { return QString::number(c->count()); });
+    bindProperty(count, &QMSegmented::setCurrent, [c] { return QString::number(c->count()); });
     bindEnabled(count, [c] { return !c->starting(); });
     list->addWidget(customLabelled(QStringLiteral("HOW MANY"), count));
 

@@ -1,14 +1,11 @@
 #pragma once
 // Small pieces the topic states page, custom Flash and the flash picker share: the scrolled,
-// centred column the pages list their cards in, text in the pages' styles, a segmented choice,
-// a dense tick or radio row, a drop-down in the theme's colours and the picker's choice card.
+// centred column the pages list their cards in, text in the pages' styles and the picker's
+// choice card (the segmented choices, tick and radio rows and drop-downs are the kit's
+// QMSegmented, QMCheckRow and QMDropdown).
 // Every control takes Tab focus and shows a focus ring only for keyboard focus.
 //
 //   QVBoxLayout* list = qm::flashpages::column(body, u"flash-topics-list"_s);
-//   auto* mode = new qm::flashpages::Segmented({{u"WHOLE"_s, u"Whole subject"_s}, ...}, u"custom-mode"_s);
-//   mode->onChosen = [weak](const QString& value) { ... };
-//   qm::bindProperty(mode, &qm::flashpages::Segmented::setCurrent, [c] { return c->mode(); });
-//   auto* row = new qm::flashpages::PickRow(qm::flashpages::PickRow::Mark::tick, u"Forces"_s, chip);
 #include "app/core/screen/layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -87,51 +84,6 @@ QMButton* moreTopicsButton(const QString& objectName, QMButtonVariant variant, C
 }
 // Ends a page's list with `more`, centred and busy while `loadingMore`, and the free space.
 void endList(QVBoxLayout* list, QMButton* more, const Observable<bool>& loadingMore);
-
-// A row of joined segments, one of which is selected (no tick mark). Each segment is named
-// `key` + "-" + its value; the row itself is named `key`.
-class Segmented : public QWidget
-{
-    Q_OBJECT
-public:
-    using Options = std::vector<std::pair<QString, QString>>; // value, label
-    Segmented(Options options, const QString& key, QWidget* parent = nullptr);
-
-    void setCurrent(const QString& value);
-    QString current() const { return _current; }
-    // Runs with the value of a segment the person chose.
-    std::function<void(const QString&)> onChosen;
-
-private:
-    std::vector<QAbstractButton*> _segments;
-    Options _options;
-    QString _current;
-};
-
-// A dense row with a leading tick box or radio mark, a title and an optional trailing widget;
-// the whole row toggles. Disabled rows draw faded.
-class PickRow : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    enum class Mark { tick, radio };
-    PickRow(Mark mark, const QString& title, QWidget* trailing = nullptr, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-
-private:
-    Mark _mark;
-    QMLabel* _title;
-    bool _keyboardFocus = false;
-};
-
-// A drop-down in the theme's input colours.
-void styleDropdown(QComboBox* box);
 
 // The picker's choice: a card with an icon in the accent blue, a title, an optional subtitle in
 // the secondary colour and, at its end, a small spinner while busy, else a chevron.

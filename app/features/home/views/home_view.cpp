@@ -10,7 +10,6 @@
 #include "app/features/auth/views/verify_email_card.h"
 #include "app/features/flash/widgets/today_flash_card.h"
 #include "app/features/home/controllers/home_controller.h"
-#include "app/features/shell/views/chevron_view.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
@@ -24,6 +23,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -43,15 +43,12 @@ constexpr Space kHomeSectionGap = Space::m;     // after a section
 constexpr Space kHomeCardAfterGap = Space::l;   // after a lone card (flash, vetting)
 constexpr Space kHomeEmptyNoteGap = Space::xl;  // above and below the empty note
 constexpr Space kHomeHeaderCountGap = Space::s; // between a header's title and its count
-constexpr Space kHomeRowGap = Space::m;         // between a card's icon, lines and chevron
-constexpr Space kHomeLineGap = Space::xxs;      // between a card's lines
+constexpr Space kHomeRowGap = Space::m;         // between the invite dialog's rows
 constexpr Space kHomeDialogPadding = Space::xl;
 
 // Sizes, in logical pixels.
 constexpr int kHomeEmptyNoteHeight = 132;
 constexpr int kHomeAccentIconSize = 20;
-constexpr int kHomeChevronSize = 20;
-constexpr int kHomeCardPadding = 14;
 constexpr int kHomeSpinnerSize = 32;
 constexpr int kHomeSpinnerStroke = 3;
 constexpr int kHomeDialogWidth = 420;
@@ -87,31 +84,20 @@ QMLabel* homePlainLabel(const QString& text, StyleOf style, QWidget* parent)
     return label;
 }
 
-QWidget* homeChevron(QWidget* parent) { return new ChevronView({}, kHomeChevronSize, parent); }
-
 // A card row: accent icon, a column of lines, and a chevron when tappable.
-QMCard* homeRowCard(QMIconKind icon, const QString& title, const QString& subtitle,
-                    std::function<void()> onTap, QWidget* extra = nullptr, QColor iconColor = kHomeAccentBlue)
+QMListTile* homeRowCard(QMIconKind icon, const QString& title, const QString& subtitle,
+                        std::function<void()> onTap, QWidget* extra = nullptr,
+                        QColor iconColor = kHomeAccentBlue)
 {
-    using namespace layout;
-    auto* row = new QWidget;
-    auto* glyph = new QMIconView(icon, kHomeAccentIconSize, iconColor, row);
-    QBoxLayout* lines =
-        Column{homePlainLabel(title, homeCardTitleStyle(), row)}.spacing(kHomeLineGap).build();
-    if (!subtitle.isEmpty()) lines->addWidget(homePlainLabel(subtitle, homeSecondaryStyle(), row));
-    if (extra) {
-        extra->setParent(row);
-        lines->addWidget(extra, 0, Qt::AlignLeft);
-    }
-    QBoxLayout* layout = Row{Align{glyph, Qt::AlignTop}}.spacing(kHomeRowGap).attachTo(row);
-    layout->addLayout(lines, 1);
-    auto* card = new QMCard(row, kHomeCardPadding);
-    if (onTap) {
-        auto* arrow = homeChevron(row);
-        arrow->setProperty("chevron", true);
-        layout->addWidget(arrow, 0, Qt::AlignVCenter);
-        card->setOnTap(std::move(onTap));
-    }
+    QWidget* chevron = onTap ? QMListTile::chevron() : nullptr;
+    auto* card = new QMListTile(new QMIconView(icon, kHomeAccentIconSize, iconColor), title,
+                                subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle), chevron,
+                                std::move(onTap));
+    card->setLook(QMListTile::Look::card);
+    card->setLeadingAlignment(Qt::AlignTop);
+    card->setTitleStyle(homeCardTitleStyle());
+    card->setSecondaryStyle(homeSecondaryStyle());
+    if (extra) card->setExtra(extra);
     return card;
 }
 

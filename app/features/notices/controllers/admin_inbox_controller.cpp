@@ -70,6 +70,7 @@ AdminInboxController::AdminInboxController(std::shared_ptr<ClassNoticesService> 
       noticesOn(noticesOn),
       messagesOn(messagesOn),
       tab(alertsOn ? alertsTab : (noticesOn ? noticesTab : messagesTab)),
+      _messagesSwitch(messagesOn),
       _service(std::move(service))
 {}
 
@@ -97,7 +98,8 @@ Job<> AdminInboxController::loadSummaryThenMessages()
     try {
         auto ask = _service->inboxSummary();
         qm::api::AdminInboxSummaryDto answer = co_await std::move(ask);
-        if (answer.messagesOn) messagesOn.set(*answer.messagesOn);
+        // The summary can turn the messages off; only the switch turns them on.
+        if (answer.messagesOn) messagesOn.set(_messagesSwitch && *answer.messagesOn);
         summary.set(std::move(answer));
     } catch (...) {
         // The previous summary stays; nothing is shown.

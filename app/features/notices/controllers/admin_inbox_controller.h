@@ -94,6 +94,7 @@ public:
 
 private:
     [[nodiscard]] Job<> loadSummaryThenMessages();
+    const bool _messagesSwitch;
     std::shared_ptr<ClassNoticesService> _service;
 };
 

@@ -44,9 +44,10 @@ QString inboxWhen(const qm::api::Instant& at)
 class InboxRowFrame : public QWidget
 {
 public:
-    InboxRowFrame(QWidget* content, std::function<void()> onTap)
+    InboxRowFrame(QWidget* content, std::function<void()> onTap, const QString& name)
     {
         _card = noticeCard(content, kInboxRowPadding, std::move(onTap));
+        _card->setObjectName(name);
         _layout = new QVBoxLayout(this);
         _layout->setContentsMargins(0, 0, 0, 0);
         _layout->addWidget(_card);
@@ -210,9 +211,10 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
     auto* rows =
         bindList(l->items, ListRows<Item>{
                                .key = key,
-                               .create = [content, pick, selected, key](const Item& item) -> QWidget* {
-                                   auto* frame =
-                                       new InboxRowFrame(content(item), [pick, item] { pick(item); });
+                               .create = [content, pick, selected, key, name](const Item& item) -> QWidget* {
+                                   auto* frame = new InboxRowFrame(
+                                       content(item), [pick, item] { pick(item); },
+                                       name + QStringLiteral("-row-") + key(item));
                                    QPointer<InboxRowFrame> guard(frame);
                                    autorun(frame, [guard, selected, item] {
                                        const bool on = selected(item);

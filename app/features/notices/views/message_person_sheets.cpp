@@ -433,11 +433,13 @@ QCoro::Task<> openPersonSearch(std::shared_ptr<MessagePersonController> controll
     controller->reset();
     OverlayOptions options;
     options.objectName = QStringLiteral("message-person-sheet");
-    co_await showBottomSheet<bool>(
+    // Made first, then awaited: no lambda inside the co_await expression.
+    auto shown = showBottomSheet<bool>(
         [controller, onExisting](OverlayResult<bool> done) -> QWidget* {
             return sheet(controller, done, false, onExisting);
         },
         options);
+    co_await std::move(shown);
 }
 
 QCoro::Task<> openRequesterPicker(std::shared_ptr<MessagePersonController> controller, QString targetType,
@@ -446,9 +448,10 @@ QCoro::Task<> openRequesterPicker(std::shared_ptr<MessagePersonController> contr
     controller->launch(controller->loadRowPeople(targetType, targetId));
     OverlayOptions options;
     options.objectName = QStringLiteral("message-requester-sheet");
-    co_await showBottomSheet<bool>(
+    auto shown = showBottomSheet<bool>(
         [controller](OverlayResult<bool> done) -> QWidget* { return sheet(controller, done, true, {}); },
         options);
+    co_await std::move(shown);
 }
 
 } // namespace qm

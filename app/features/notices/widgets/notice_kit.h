@@ -6,9 +6,9 @@
 //   auto* title = qm::noticeText(notice.title.value_or(QString()), qm::noticeTitleSmall());
 //   auto* dot = new qm::NoticeDot(8);                      // primary colour
 //   auto page = qm::NoticeScrollPage::make(u"space-notices-list"_s);
-#include "app/core/markdown/height_for_width_memo.h"
 #include "app/core/screen/layout.h"
 #include "theme/app_theme.h"
+#include "widgets/height_for_width_memo.h"
 #include "widgets/qm_label.h"
 
 #include <QScrollArea>

@@ -297,10 +297,14 @@ Job<> TestPlayerController::load()
 
         if (goFlow) resumeGoFlow();
 
-        // A copy of the attempt kept by the response cache says nothing about the time left.
-        if (got.fromServer && detail.deadlineAt) {
+        if (detail.deadlineAt) {
             const QDateTime deadlineAt = detail.deadlineAt->toQDateTime();
-            if (detail.serverNow) {
+            if (!got.fromServer) {
+                // A copy kept by the response cache: its server time is old news, but the deadline
+                // still holds; it is put on the device clock by the last offset learned.
+                _deadline = _deps.serverClock ? deadlineAt.addMSecs(-_deps.serverClock->offset().count())
+                                              : deadlineAt;
+            } else if (detail.serverNow) {
                 const QDateTime serverNow = detail.serverNow->toQDateTime();
                 _deadline = loadTime.addMSecs(serverNow.msecsTo(deadlineAt));
                 if (_deps.serverClock) _deps.serverClock->learn(serverNow, loadTime);

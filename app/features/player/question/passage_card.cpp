@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +38,9 @@ PassageScroll::PassageScroll(ServiceRegistry& registry, QWidget* parent) : QScro
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // As tall as the text, up to the limit: a scroll area would otherwise take every pixel its
+    // column offers and leave a short passage in a tall empty box.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     viewport()->setAutoFillBackground(false);
     _content = new QWidget;
     _content->setAutoFillBackground(false);
@@ -143,6 +147,11 @@ void PassageScroll::tryFollow()
 
 bool PassageScroll::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == viewport() && event->type() == QEvent::Resize) {
+        // A new width wraps the text anew: its height, and so this area's, follows.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->oldSize().width() != resize->size().width()) updateGeometry();
+    }
     if ((watched == _content || watched == viewport()) && event->type() == QEvent::Resize && _pending)
         schedule();
     return QScrollArea::eventFilter(watched, event);

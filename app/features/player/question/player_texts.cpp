@@ -1,5 +1,7 @@
 #include "app/features/player/question/player_texts.h"
 
+#include "app/features/player/controllers/player_types.h"
+
 #include <QStringList>
 
 namespace qm {
@@ -73,7 +75,7 @@ QString PlayerTexts::submitQuestion(int unanswered, int flagged)
                                                       QStringLiteral(". Submit anyway?");
 }
 
-QString PlayerTexts::optionLetter(int index) { return QString(QChar(char16_t(u'A' + index))); }
+QString PlayerTexts::optionLetter(int index) { return qm::optionLetter(std::nullopt, index); }
 
 QString PlayerTexts::optionText(const qm::api::AttemptQuestionDtoOptionsInner& option)
 {

@@ -15,6 +15,7 @@
 #include "app/core/preferences/vasker_preference_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/features/flash/flash_flag.h"
+#include "app/features/player/controllers/player_types.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
@@ -368,6 +369,9 @@ void TestResultController::loadAllDisputes()
 
 Job<> TestResultController::loadDisputes(QString questionId)
 {
+    // Only the newest load of a question applies: one still on its way when a dispute is filed or
+    // voted on would otherwise land after the reload and take the new dispute off the list.
+    const quint64 ticket = ++_disputeLoads[questionId];
     std::vector<qm::api::FlagSummary> open;
     try {
         auto list = _deps.disputes->listForQuestion(questionId);
@@ -377,6 +381,7 @@ Job<> TestResultController::loadDisputes(QString questionId)
     } catch (...) {
         co_return; // the question keeps what it showed
     }
+    if (_disputeLoads.value(questionId) != ticket) co_return;
     auto disputes = openDisputes.peek();
     if (open.empty())
         disputes.remove(questionId);
@@ -395,7 +400,7 @@ TestResultController::disputeOptionsOf(const qm::api::AnswerResultDto& answer) c
         const int at = index++;
         if (!option.id) continue;
         QString letter = option.label.value_or(QString()).trimmed();
-        if (letter.isEmpty()) letter = QString(QChar(u'A' + at));
+        if (letter.isEmpty()) letter = optionLetter(std::nullopt, at);
         options.push_back({*option.id, letter});
     }
     if (options.empty()) return std::nullopt;

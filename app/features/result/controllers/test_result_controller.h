@@ -34,6 +34,7 @@
 #include "quillmere_api_client/model/share_targets_dto.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -220,6 +221,8 @@ private:
     void notifyInfo(const QString& message) const;
 
     Deps _deps;
+    // Per question, the number of the newest dispute load started.
+    QHash<QString, quint64> _disputeLoads;
 };
 
 // A failure's sentence for the user: a state error's own sentence, else ApiErrorMapper's.

@@ -2,6 +2,7 @@
 
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/layout.h"
+#include "app/features/player/controllers/player_types.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -157,8 +158,7 @@ std::optional<QString> AnswerResultTile::optionLetter(const qm::api::AnswerResul
     if (!answer.options || index < 0 || index >= int(answer.options->size())) return std::nullopt;
     const auto& option = (*answer.options)[size_t(index)];
     if (answer.remark) {
-        const QString label = option.label.value_or(QString()).trimmed();
-        return label.isEmpty() ? QString(QChar(u'A' + index)) : label;
+        return qm::optionLetter(option.label, index);
     }
     if (numbered) return option.label;
     return std::nullopt;

@@ -8,7 +8,7 @@
 //   auto* stem = new qm::ProjectorType(question.stem, {.size = 34, .weight = 600, .lineHeight = 1.3});
 //
 // Figures load through the QuestionFigureSource above it (the review screen installs one).
-#include "app/core/markdown/height_for_width_memo.h"
+#include "widgets/height_for_width_memo.h"
 
 #include <QColor>
 #include <QString>

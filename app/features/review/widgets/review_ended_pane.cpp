@@ -1,9 +1,9 @@
 #include "app/features/review/widgets/review_ended_pane.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/review/widgets/review_wrap_layout.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
@@ -56,7 +56,7 @@ ReviewEndedPane::ReviewEndedPane(std::function<void()> onAnotherCode, QString ba
     auto* back = new QMButton(backLabel, std::move(onBack), QMButtonVariant::text);
     back->setObjectName(QStringLiteral("review-back-to-login"));
     back->setLarge(true);
-    auto* buttons = new ReviewWrapLayout(kEndedButtonGap);
+    auto* buttons = new QMFlowLayout(nullptr, kEndedButtonGap);
     buttons->setCentred(true);
     buttons->addWidget(another);
     buttons->addWidget(back);

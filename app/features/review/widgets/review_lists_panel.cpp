@@ -1,9 +1,9 @@
 #include "app/features/review/widgets/review_lists_panel.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/review/widgets/review_wrap_layout.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_label.h"
 
 #include <QKeyEvent>
@@ -205,7 +205,7 @@ QWidget* ReviewListsPanel::section(const QString& objectName, const QString& tit
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kListsSectionGap);
 
-    auto* heading = new ReviewWrapLayout(kListsHeadingGap);
+    auto* heading = new QMFlowLayout(nullptr, kListsHeadingGap);
     auto* icon = new QMIconView(iconKind, kListsSectionGlyphSize, QMIconView::ThemeColor(colour));
     heading->addWidget(icon);
     auto* titleLabel = new QMLabel(title, [colour](const AppTheme& t) {
@@ -232,7 +232,7 @@ QWidget* ReviewListsPanel::section(const QString& objectName, const QString& tit
         column->addWidget(empty);
         return box;
     }
-    auto* names = new ReviewWrapLayout(kListsChipGap);
+    auto* names = new QMFlowLayout(nullptr, kListsChipGap);
     for (const auto& student : students) {
         const bool canPick = pickable && _onPick && student.ref;
         const bool picked = canPick && _pickedRef && student.ref == _pickedRef;

@@ -9,6 +9,7 @@
 #include "app/core/updater/update_service.h"
 #include "app/features/update/views/update_dialog.h"
 #include "platform/state/async.h"
+#include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>
@@ -40,6 +41,10 @@ QCoro::Task<> shellcLoadAndSettle(std::function<QCoro::Task<qm::api::UserProfile
 
 QCoro::Task<> shellcSignOut(ShellController::Deps deps)
 {
+    if (deps.confirmLeaving) {
+        auto asked = deps.confirmLeaving();
+        if (!co_await std::move(asked)) co_return; // a page keeps its changes: still signed in
+    }
     if (!co_await deps.logout()) co_return; // a newer session stepped in: stay
     if (deps.clearSessionState) deps.clearSessionState();
     deps.offAllNamed(Routes::login);
@@ -75,7 +80,10 @@ ShellController::Deps ShellController::Deps::fromRegistry(ServiceRegistry* regis
             detach(warmup->warmUp(), lcShell(), QStringLiteral("session warm-up"));
     };
     deps.toNamed = [](const QString& route) { NavigationService::instance().toNamed(route); };
-    deps.offAllNamed = [](const QString& route) { NavigationService::instance().offAllNamed(route); };
+    deps.offAllNamed = [](const QString& route) {
+        NavigationService::instance().offAllNamed(route, QVariant(), LeaveChecks::skip);
+    };
+    deps.confirmLeaving = [] { return NavigationService::instance().confirmLeavingAll(); };
     return deps;
 }
 

@@ -43,7 +43,10 @@ public:
         std::function<QCoro::Task<>()> checkForUpdate; // UpdateService + the update prompt
         std::function<void()> warmUp;                  // SessionWarmupService::warmUp
         std::function<void(const QString&)> toNamed;
+        // Sign-out moves without asking again: the pages were asked first (confirmLeaving).
         std::function<void(const QString&)> offAllNamed;
+        // The pages' leave checks before signing out; empty: nothing to ask.
+        std::function<QCoro::Task<bool>()> confirmLeaving;
 
         static Deps fromRegistry(ServiceRegistry* registry = nullptr);
     };

@@ -13,6 +13,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_progress_bar.h"
@@ -358,7 +359,7 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
     }
 
     // 6. Actions.
-    auto* actions = new CreateWrap;
+    auto* actions = new QMFlow(px(Space::s));
     if (!c->editing()) {
         auto* again = new QMButton(
             QStringLiteral("Suggest ") + QString::number(draft.count),

@@ -15,8 +15,12 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_check_row.h"
+#include "widgets/qm_choice_chip.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -35,7 +39,6 @@ constexpr Space kCreateBlockGap = Space::l;
 constexpr Space kCreateInnerGap = Space::s;
 constexpr int kCreateMaxWidth = 720;
 constexpr int kCreateCentreStretch = 100;
-constexpr int kCreateCardPadding = 14;
 constexpr int kCreateIconSize = 20;
 constexpr int kCreateSmallIcon = 16;
 constexpr int kCreateCountMin = 1;
@@ -66,13 +69,14 @@ const std::vector<CreateSource>& createSources()
 // A chip of a single choice: shows `selected`, and a tap runs `choose` (also on the selected
 // chip, which stays selected).
 template <class Fn>
-CreateChip* choiceChip(const QString& label, const QString& key, Fn selected, std::function<void()> choose,
-                       bool tick = false)
+QMChoiceChip* choiceChip(const QString& label, const QString& key, Fn selected, std::function<void()> choose,
+                         bool tick = false)
 {
-    auto* chip = new CreateChip(label, tick);
+    auto* chip = new QMChoiceChip(label);
+    chip->setKind(tick ? QMChipKind::filter : QMChipKind::choice);
     chip->setObjectName(key);
     bindChecked(chip, selected);
-    QPointer<CreateChip> guard(chip);
+    QPointer<QMChoiceChip> guard(chip);
     QObject::connect(chip, &QAbstractButton::clicked, chip, [guard, selected, choose](bool) mutable {
         choose();
         if (guard) guard->setChecked(selected());
@@ -114,16 +118,13 @@ QString noveltySuffix(std::optional<qint64> fresh, qint64 available)
 }
 
 // A switch row bound to a flag.
-CreateSwitchRow* switchRow(const QString& title, const QString& subtitle, const QString& key, Rx<bool>& flag,
-                           std::function<void(bool)> set = {})
+QMSwitchRow* switchRow(const QString& title, const QString& subtitle, const QString& key, Rx<bool>& flag,
+                       std::function<void(bool)> set = {})
 {
-    auto* row =
-        new CreateSwitchRow(title, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle));
-    row->setObjectName(key + QStringLiteral("-row"));
-    row->toggle()->setObjectName(key);
+    auto* row = new QMSwitchRow(title, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle));
+    row->setObjectName(key);
     Rx<bool>* target = &flag;
-    bindChecked(row->toggle(), flag,
-                set ? set : std::function<void(bool)>([target](bool on) { target->set(on); }));
+    bindChecked(row, flag, set ? set : std::function<void(bool)>([target](bool on) { target->set(on); }));
     return row;
 }
 
@@ -165,18 +166,17 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
     list->addWidget(Column{_title, _description}.spacing(kCreateInnerGap).widget());
 
     // 3. The scope card.
-    auto* scopeText = createText(QString(), createBodyStyle());
+    auto* scopeCard = new QMListTile(
+        createIcon(QMIconKind::search, kCreateIconSize, createSecondaryColour), QString(), std::nullopt,
+        createIcon(QMIconKind::expandMore, kCreateIconSize, createSecondaryColour));
+    scopeCard->setLook(QMListTile::Look::card);
+    scopeCard->setTitleStyle(createBodyStyle());
+    QMLabel* scopeText = scopeCard->titleLabel();
     scopeText->setObjectName(QStringLiteral("test-create-scope-label"));
     bindText(scopeText, [c]() -> QString {
         return c->scopeLabel().value_or(
             QStringLiteral("Pick a scope (Course / Module / Subtopic / Knowledge Point / Resource)"));
     });
-    auto* scopeInner =
-        Row{createIcon(QMIconKind::search, kCreateIconSize, createSecondaryColour), Grow{scopeText, 1},
-            createIcon(QMIconKind::expandMore, kCreateIconSize, createSecondaryColour)}
-            .spacing(Space::m)
-            .widget();
-    auto* scopeCard = new QMCard(scopeInner, kCreateCardPadding);
     scopeCard->setObjectName(QStringLiteral("test-create-scope"));
     scopeCard->setAccessibleName(QStringLiteral("Scope"));
     QPointer<QWidget> page(this);
@@ -241,7 +241,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
     // 5. Group blocks, decided once when the page is built.
     if (c->inGroupSpace()) {
         auto* audience = new QWidget;
-        auto* audienceChips = new CreateWrap;
+        auto* audienceChips = new QMFlow(px(Space::s));
         audienceChips->add(choiceChip(
             QStringLiteral("Just me"), QStringLiteral("test-create-audience-me"),
                                                       [c] { return !c->forGroup(); },
@@ -269,7 +269,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
                                           QStringLiteral("test-create-daily"), c->daily, [weak](bool on) {
                                               if (auto n = weak.lock()) n->setDaily(on);
                                           });
-        auto* limitChips = new CreateWrap;
+        auto* limitChips = new QMFlow(px(Space::s));
         for (int minutes : kCreateLimits) {
             const QString label =
                 minutes == 0 ? QStringLiteral("Untimed") : QString::number(minutes) + QStringLiteral(" min");
@@ -279,19 +279,24 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
                                       [c, value] { return c->timeLimitMinutes() == value; },
                                       [c, value] { c->timeLimitMinutes.set(value); }));
         }
-        auto* endsTitle = createText(QString(), createTitleStyle());
-        endsTitle->setObjectName(QStringLiteral("test-create-ends-title"));
-        auto* endsSubtitle = createText(QString(), createSmallSecondaryStyle());
-        bindText(endsTitle, [c, clock]() -> QString {
+        auto* endsRow =
+            new QMListTile(createIcon(QMIconKind::info, kCreateIconSize, createSecondaryColour), QString());
+        endsRow->setLook(QMListTile::Look::card);
+        endsRow->setObjectName(QStringLiteral("test-create-ends"));
+        endsRow->setAccessibleName(QStringLiteral("End time"));
+        endsRow->setSecondaryStyle(createSmallSecondaryStyle());
+        endsRow->titleLabel()->setObjectName(QStringLiteral("test-create-ends-title"));
+        bindText(endsRow->titleLabel(), [c, clock]() -> QString {
             const auto end = c->endsAt();
             if (!end) return QStringLiteral("Ends: not set");
             return QStringLiteral("Ends: ") + dailyWhen(*end, clock->now());
         });
-        bindText(endsSubtitle, [c]() -> QString {
+        bindText(endsRow->subtitleLabel(), [c]() -> QString {
             return c->endsAt()
                 ? QStringLiteral("It completes by itself then. Anyone still answering is handed in.")
                 : QStringLiteral("With no end time, it runs until you mark it completed.");
         });
+        endsRow->subtitleLabel()->show();
         auto* endsChevron = createIcon(QMIconKind::expandMore, kCreateIconSize, createSecondaryColour);
         bindVisible(endsChevron, [c] { return !c->endsAt().has_value(); });
         auto* endsClear = new QMIconButton(QMIconKind::close, QStringLiteral("No end time"));
@@ -300,14 +305,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
         QObject::connect(endsClear, &QAbstractButton::clicked, endsClear, [weak] {
             if (auto n = weak.lock()) n->setEndsAt(std::nullopt);
         });
-        auto* endsInner =
-            Row{createIcon(QMIconKind::info, kCreateIconSize, createSecondaryColour),
-                Grow{Column{endsTitle, endsSubtitle}.spacing(Space::xxs).widget(), 1}, endsChevron, endsClear}
-                .spacing(Space::m)
-                .widget();
-        auto* endsRow = new QMCard(endsInner, kCreateCardPadding);
-        endsRow->setObjectName(QStringLiteral("test-create-ends"));
-        endsRow->setAccessibleName(QStringLiteral("End time"));
+        endsRow->setTrailing(Row{endsChevron, endsClear}.spacing(Space::xs).widget());
         QPointer<QWidget> self(this);
         endsRow->setOnTap([weak, self] {
             auto n = weak.lock();
@@ -329,7 +327,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
             QStringLiteral("Draws the questions held back for exams. Students see their answers "
                                                  "once you close it."),
                            QStringLiteral("test-create-exam"), c->exam);
-        auto* pool = new CreateWrap;
+        auto* pool = new QMFlow(px(Space::s));
         pool->setObjectName(QStringLiteral("test-create-exam-pool"));
         pool->add(choiceChip(
             QStringLiteral("Held-back questions only"), QStringLiteral("test-create-exam-pool-only"),
@@ -345,7 +343,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
         list->addWidget(examBox);
 
         // Mode.
-        auto* mode = new CreateWrap;
+        auto* mode = new QMFlow(px(Space::s));
         mode->setObjectName(QStringLiteral("test-create-mode"));
         mode->add(choiceChip(
             QStringLiteral("Draw from the topic"), QStringLiteral("test-create-mode-draw"),
@@ -370,7 +368,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
             const QString base =
                 QStringLiteral("Each student gets their own paper from this topic when they start.");
             const auto shared = c->sharedPercent();
-            perStudent->setSubtitle(
+            perStudent->setSecondary(
                 shared ? base + QStringLiteral(" Students will share about ") + QString::number(*shared) +
                                                QStringLiteral("% of their questions.") : base);
         });
@@ -392,9 +390,9 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
         auto* unseen =
             switchRow(QStringLiteral("Only questions no member has seen"), QString(),
                                      QStringLiteral("test-create-unseen"), c->excludeAttemptedByMembers);
-        unseen->toggle()->setAccessibleName(QStringLiteral("Only include questions no member has attempted"));
+        unseen->setAccessibleName(QStringLiteral("Only include questions no member has attempted"));
         autorun(unseen, [unseen, c] {
-            unseen->setSubtitle(
+            unseen->setSecondary(
                 c->perStudent()
                 ? QStringLiteral("Each student's paper avoids questions classmates have seen, "
                                                      "including on this test's other papers, as far as the topic "
@@ -428,7 +426,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
 
     // 7. Difficulty.
     const bool mixOn = c->mixControlsOn();
-    auto* bands = new CreateWrap;
+    auto* bands = new QMFlow(px(Space::s));
     bands->add(choiceChip(
         mixOn ? QStringLiteral("Balanced")
               : QStringLiteral("All"), QStringLiteral("test-create-difficulty-all"),
@@ -497,7 +495,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
     list->addWidget(sources);
 
     // 9. Question types.
-    auto* types = new CreateWrap;
+    auto* types = new QMFlow(px(Space::s));
     for (const QString& type :
          {QStringLiteral("MCQ"), QStringLiteral("SHORT_ANSWER"), QStringLiteral("THEORY")})
         types->add(choiceChip(

@@ -17,6 +17,8 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
+#include "widgets/qm_choice_chip.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
@@ -286,14 +288,13 @@ QWidget* TestsListView::buildFilters()
     });
 
     // The status drop-down.
-    auto* status = new QComboBox;
+    auto* status = new QMDropdown;
     status->setObjectName(QStringLiteral("tests-status"));
     status->setAccessibleName(QStringLiteral("Status"));
     status->addItem(QStringLiteral("Active"), TestsListController::statusActive);
     status->addItem(QStringLiteral("Archived"), TestsListController::statusArchived);
     status->setFixedWidth(kTlStatusWidth);
-    styleTestsDropdown(status);
-    bindProperty(status, &QComboBox::setCurrentIndex,
+    bindProperty(static_cast<QComboBox*>(status), &QComboBox::setCurrentIndex,
                  [c] { return c->statusFilter() == TestsListController::statusArchived ? 1 : 0; });
     connect(status, &QComboBox::activated, this, [weak, status](int index) {
         if (auto list = weak.lock()) list->setStatusFilter(status->itemData(index).toString());
@@ -307,11 +308,11 @@ QWidget* TestsListView::buildFilters()
          {TestsListController::progressTodo, QStringLiteral("To do")},
           {TestsListController::progressDone, QStringLiteral("Done")}};
     for (const auto& [key, label] : progress) {
-        auto* chip = new TestsFilterChip(label, [weak, key] {
+        auto* chip = new QMChoiceChip(label, [weak, key] {
             if (auto list = weak.lock()) list->setProgressFilter(key);
         });
         chip->setObjectName(QStringLiteral("tests-progress-") + key);
-        bindProperty(chip, &TestsFilterChip::setSelected, [c, key] { return c->progressFilter() == key; });
+        bindProperty(chip, &QMChoiceChip::setSelected, [c, key] { return c->progressFilter() == key; });
         chipRow->addWidget(chip);
     }
     auto* spaceChips = new QWidget;
@@ -330,14 +331,14 @@ QWidget* TestsListView::buildFilters()
                 if (spaces.size() <= 1) return;
                 untracked([&] {
                     for (const auto& [id, label] : spaces) {
-                        auto* chip = new TestsFilterChip(label, [weak, id = id] {
+                        auto* chip = new QMChoiceChip(label, [weak, id = id] {
                             auto list = weak.lock();
                             if (!list) return;
                             list->setSpaceFilter(list->spaceFilter.peek() == id ? std::nullopt
                                                                                 : std::optional<QString>(id));
                         });
                         chip->setObjectName(QStringLiteral("tests-space-") + id);
-                        bindProperty(chip, &TestsFilterChip::setSelected,
+                        bindProperty(chip, &QMChoiceChip::setSelected,
                                      [c, id = id] { return c->spaceFilter() == id; });
                         spaceRow->addWidget(chip);
                     }

@@ -28,19 +28,12 @@ constexpr qreal kBadgePadV = 3;
 constexpr qreal kBadgeIconSize = 14;
 constexpr qreal kBadgeIconGap = 4;
 constexpr qreal kBadgeFontSize = 11;
-constexpr int kChipHeight = 32;
-constexpr qreal kChipPadH = 14;
-constexpr qreal kChipRadius = 16;
-constexpr qreal kChipFontSize = 13;
-constexpr qreal kFocusRingWidth = 2;
 constexpr qreal kPillFontSize = 10;
 constexpr qreal kPillHeight = 16;
 constexpr qreal kPillMinWidth = 16;
 constexpr qreal kPillPadH = 4;
 constexpr qreal kPillOutside = 4; // past the glyph's top-right corner
 constexpr qreal kGlyphSize = 24;
-constexpr qreal kDropdownRadius = 8;
-constexpr int kDropdownMinHeight = 40;
 
 QColor tlAlpha(QColor color, qreal alpha)
 {
@@ -154,80 +147,6 @@ void TestsBadge::paintEvent(QPaintEvent*)
                      _text);
 }
 
-// ---- TestsFilterChip
-
-TestsFilterChip::TestsFilterChip(const QString& label, std::function<void()> onPressed, QWidget* parent)
-    : QMPressable(parent), _label(label), _onPressed(std::move(onPressed))
-{
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(label);
-    watchTheme(this);
-}
-
-void TestsFilterChip::setSelected(bool selected)
-{
-    if (_selected == selected) return;
-    _selected = selected;
-    update();
-}
-
-QFont TestsFilterChip::font() const
-{
-    TextStyle style;
-    style.size = kChipFontSize;
-    style.weight = 600;
-    return scaledFont(style);
-}
-
-QSize TestsFilterChip::sizeHint() const
-{
-    const QFontMetricsF metrics(font());
-    return QSize(qCeil(metrics.horizontalAdvance(_label) + 2 * kChipPadH),
-                 std::max(kChipHeight, qCeil(metrics.height()) + 12));
-}
-
-void TestsFilterChip::activate()
-{
-    if (_onPressed) _onPressed();
-}
-
-void TestsFilterChip::enterEvent(QEnterEvent*)
-{
-    _hovered = true;
-    update();
-}
-
-void TestsFilterChip::leaveEvent(QEvent*)
-{
-    _hovered = false;
-    update();
-}
-
-void TestsFilterChip::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = activeTheme();
-    const ColorScheme& scheme = theme.colorScheme;
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const qreal radius = std::min(kChipRadius, box.height() / 2);
-    QColor fill = _selected ? scheme.secondaryContainer : scheme.surface;
-    if (_hovered && !_selected) fill = scheme.surfaceContainerHigh;
-    painter.setPen(QPen(_selected ? scheme.secondaryContainer : scheme.outlineVariant, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, radius, radius);
-    if (keyboardFocus()) {
-        painter.setPen(QPen(scheme.primary, kFocusRingWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, radius, radius);
-    }
-    painter.setFont(font());
-    painter.setPen(_selected ? scheme.onSecondaryContainer : scheme.onSurfaceVariant);
-    painter.drawText(rect(), Qt::AlignCenter, _label);
-}
-
 // ---- DisputesAction
 
 DisputesAction::DisputesAction(std::function<void()> onPressed, QWidget* parent)
@@ -319,26 +238,5 @@ void ElidedLabel::refit()
 }
 
 // ---- Drop-downs
-
-void styleTestsDropdown(QComboBox* box)
-{
-    box->setMinimumHeight(kDropdownMinHeight);
-    watchTheme(box, [box] {
-        const AppTheme& theme = activeTheme();
-        const ColorScheme& scheme = theme.colorScheme;
-        box->setFont(scaledFont(theme.textTheme.bodyMedium));
-        box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
-                           " padding: 6px 12px; }"
-                           "QComboBox:focus { border: 2px solid %5; }"
-                           "QComboBox:disabled { color: %6; }"
-                           "QComboBox::drop-down { border: none; width: 24px; }"
-                           "QComboBox QAbstractItemView { background: %1; color: %2; selection-background-color: %7;"
-                           " selection-color: %8; border: 1px solid %3; }")
-                .arg(scheme.surfaceContainerLow.name(), scheme.onSurface.name(), scheme.outlineVariant.name())
-                .arg(kDropdownRadius)
-                .arg(scheme.primary.name(), QMTagColorsOf::secondaryText(theme).name(),
-                     scheme.secondaryContainer.name(), scheme.onSecondaryContainer.name()));
-    });
-}
 
 } // namespace qm

@@ -1,10 +1,9 @@
 #pragma once
 // Small pieces of the tests list: its icons, the badges of a row, the filter chips, the
-// disputes button with its count pill, a one-line eliding label and the themed drop-down.
+// disputes button with its count pill and a one-line eliding label (the filter chips and the
+// drop-downs are the kit's QMChoiceChip and QMDropdown).
 //
 //   auto* badge = new qm::TestsBadge(u"CLOSED"_s, qm::TestsBadge::amber());
-//   auto* chip = new qm::TestsFilterChip(u"To do"_s, [c] { c->setProgressFilter(u"TODO"_s); });
-//   chip->setSelected(true);
 //   auto* disputes = new qm::DisputesAction([c] { c->openDisputes(); });
 //   disputes->setCount(10);                   // pill "9+", tooltip "10 disputes in progress"
 //
@@ -69,33 +68,6 @@ private:
     Look _look;
 };
 
-// A chip of the filter strip: a selectable rounded label.
-class TestsFilterChip : public QMPressable
-{
-    Q_OBJECT
-public:
-    TestsFilterChip(const QString& label, std::function<void()> onPressed, QWidget* parent = nullptr);
-    QString label() const { return _label; }
-    bool selected() const { return _selected; }
-    void setSelected(bool selected);
-    void setOnPressed(std::function<void()> onPressed) { _onPressed = std::move(onPressed); }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void activate() override;
-    void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    QFont font() const;
-    QString _label;
-    std::function<void()> _onPressed;
-    bool _selected = false;
-    bool _hovered = false;
-};
-
 // The app bar's disputes button: a gavel, the tooltip of the count and, above 0, a pill over
 // its top-right corner (1 to 9, then "9+"), white bold 10-point text on amber.
 class DisputesAction : public QMIconButton
@@ -135,8 +107,5 @@ private:
     void refit();
     QString _full;
 };
-
-// The drop-downs of the tests screens: a QComboBox drawn in the theme's input colours.
-void styleTestsDropdown(QComboBox* box);
 
 } // namespace qm

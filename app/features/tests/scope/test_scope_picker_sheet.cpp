@@ -8,6 +8,7 @@
 #include "theme/qm_tag_colors.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
@@ -95,7 +96,7 @@ void spBindLevel(ScopeLevelDropdown* dropdown, Rx<std::vector<Node>>& list, Rx<s
 // ---- ScopeLevelDropdown
 
 ScopeLevelDropdown::ScopeLevelDropdown(const QString& label, const QString& key, QWidget* parent)
-    : QWidget(parent), _box(new QComboBox), _spinner(new QMSpinner(kSpLevelSpinnerSize, 2))
+    : QWidget(parent), _box(new QMDropdown), _spinner(new QMSpinner(kSpLevelSpinnerSize, 2))
 {
     setObjectName(key);
     _box->setObjectName(key + QStringLiteral("-box"));
@@ -103,7 +104,6 @@ ScopeLevelDropdown::ScopeLevelDropdown(const QString& label, const QString& key,
     _box->setPlaceholderText(kSpPlaceholder);
     _box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _box->setMinimumContentsLength(1);
-    styleTestsDropdown(_box);
     _spinner->setObjectName(key + QStringLiteral("-loading"));
     _spinner->hide();
     auto* caption = new QMLabel(label, spFieldLabelStyle());
@@ -158,10 +158,9 @@ TestScopePickerSheet::TestScopePickerSheet(std::unique_ptr<TestScopePickerModel>
     hint->setWordWrap(true);
 
     // The space drop-down.
-    auto* spaceBox = new QComboBox;
+    auto* spaceBox = new QMDropdown;
     spaceBox->setObjectName(QStringLiteral("scope-space"));
     spaceBox->setAccessibleName(QStringLiteral("Space"));
-    styleTestsDropdown(spaceBox);
     auto* spaceCaption = new QMLabel(QStringLiteral("Space"), spFieldLabelStyle());
     auto* spaceField = layout::Column{spaceCaption, spaceBox}.spacing(kSpLabelGap).widget();
     spaceField->setObjectName(QStringLiteral("scope-space-field"));

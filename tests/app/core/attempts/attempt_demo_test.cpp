@@ -62,6 +62,12 @@ TEST(AttemptDemoTest, TheDemoStudentsAttemptsReadThroughTheServices)
 
     const qm::api::ScoreDto handedIn = finish(attempts->submitAttempt("demo-attempt-1"));
     EXPECT_EQ(handedIn.unscoredCount, 1);
+    // The result numbers the questions from 1, in the paper's order.
+    ASSERT_TRUE(handedIn.answers);
+    std::vector<qint64> numbers;
+    for (const auto& answer : *handedIn.answers)
+        numbers.push_back(answer.position.value_or(-1));
+    EXPECT_EQ(numbers, (std::vector<qint64>{1, 2, 3, 4}));
     // Handed in already: the result is read instead of a failure.
     EXPECT_EQ(finish(attempts->submitAttempt("demo-attempt-1")).pointsAwarded, handedIn.pointsAwarded);
 

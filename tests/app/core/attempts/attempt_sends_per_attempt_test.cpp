@@ -1,6 +1,7 @@
 // Two attempts side by side: a test closed on a bad network ("a1", whose sends fail or hang)
 // and a later one ("a2"). The later test's automatic sends keep their own pace and its hand-in
-// goes through; and a hand-in never waits behind a send that hangs on a cut connection.
+// goes through; and a hand-in sends an answer whose send hangs on a cut connection itself, waiting
+// for the hanging one only (a bounded while) when that fails too.
 #include "attempt_test_support.h"
 #include "task_probe.h"
 
@@ -139,7 +140,7 @@ TEST_F(AttemptBench, AHandInCarriesAnAnswerWhoseSendHangsOnACutConnection)
     EXPECT_TRUE(row("q2")->synced);
 }
 
-TEST_F(AttemptBench, AHandInOnACutConnectionIsRefusedWithTheUnsentCountAndNeverWaits)
+TEST_F(AttemptBench, AHandInOnACutConnectionWaitsABoundedWhileThenSaysWhatIsUnsent)
 {
     finish(service->startOrResumeAttempt(kTest));
     // One send hangs; the connection stays down for the hand-in's own sends.
@@ -152,6 +153,12 @@ TEST_F(AttemptBench, AHandInOnACutConnectionIsRefusedWithTheUnsentCountAndNeverW
     settle();
     offline = true;
     const auto handIn = qm::testing::watch(service->submitAttempt(kAttempt));
+    settle();
+    // It waits for the send still out rather than refusing at once, but not for ever.
+    EXPECT_FALSE(handIn->done);
+    advance(AttemptService::handInSaveWait - 1s);
+    EXPECT_FALSE(handIn->done);
+    advance(1s);
     ASSERT_TRUE(qm::testing::spinUntil([&] { return handIn->done; }, 3000));
     const auto error = handIn->errorAs<UnsentAnswersError>();
     ASSERT_TRUE(error);
@@ -160,6 +167,29 @@ TEST_F(AttemptBench, AHandInOnACutConnectionIsRefusedWithTheUnsentCountAndNeverW
     offline = false;
     adapter->release();
     ASSERT_TRUE(qm::testing::spinUntil([&] { return cut->done; }));
+}
+
+TEST_F(AttemptBench, AHandInWaitingOnACutSendGoesThroughWhenThatSendLands)
+{
+    finish(service->startOrResumeAttempt(kTest));
+    adapter->holdWhen([once = false](const qm::api::ApiRequest& r) mutable {
+        if (r.path != kAnswersPath || once) return false;
+        once = true;
+        return true;
+    });
+    const auto cut = qm::testing::watch(service->saveAnswerLocally(kAttempt, "q1", "opt-a", std::nullopt));
+    settle();
+    offline = true; // sending it again fails
+    const auto handIn = qm::testing::watch(service->submitAttempt(kAttempt));
+    settle();
+    EXPECT_FALSE(handIn->done);
+    offline = false;
+    adapter->release(); // the first send gets through after all
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return handIn->done; }, 3000));
+    ASSERT_TRUE(handIn->succeeded());
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ((held["q1"]), (Held{"opt-a", std::nullopt}));
+    EXPECT_TRUE(cut->done);
 }
 
 } // namespace

@@ -290,6 +290,9 @@ TEST_F(AttemptBench, AVoluntaryHandInWithUnsentAnswersIsRefusedAndThenGoesThroug
     EXPECT_EQ(error->message(), "2 answers are not saved yet. Check your connection and try again.");
     EXPECT_EQ(UnsentAnswersError(1).message(),
               "1 answer is not saved yet. Check your connection and try again.");
+    // The log line agrees in number too.
+    EXPECT_STREQ(UnsentAnswersError(1).what(), "1 answer is not saved yet");
+    EXPECT_STREQ(error->what(), "2 answers are not saved yet");
     EXPECT_EQ(submits, 0);
     EXPECT_EQ(finish(store.attempt(kAttempt))->status, "IN_PROGRESS");
 

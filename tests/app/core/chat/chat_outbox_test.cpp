@@ -152,7 +152,8 @@ TEST_F(ChatOutboxTest, WhatASendCarries)
         c.execute("INSERT INTO outbox_messages (local_id, channel_id, body, mentions, created_at) VALUES "
                   "('legacy-7', 'c', 'old form', 'u1,u2', 2000000000)");
     }));
-    EXPECT_EQ(finish(chat->forward("fwd", {"c"})), 3);
+    // The count is of the forwarded row only; the older rows the same flush sent are not counted.
+    EXPECT_EQ(finish(chat->forward("fwd", {"c"})), 1);
     ASSERT_EQ(bodies.size(), 3u);
     EXPECT_TRUE(isUuid(bodies[0].value("clientMessageId").toString()));
     EXPECT_FALSE(bodies[0].contains("forwarded"));

@@ -7,11 +7,15 @@
 #include "app/core/frame/offline_banner.h"
 #include "app/core/frame/page_frame.h"
 #include "app/core/frame/refreshing_strip.h"
+#include "app/core/http/api_http_client.h"
 #include "platform/state/clock.h"
 
 #include "frame_fixture.h"
 
+#include <QLoggingCategory>
+
 #include <chrono>
+#include <vector>
 
 namespace qm::frametest {
 namespace {
@@ -80,14 +84,49 @@ TEST(AddressBanner, ShowsOnlyForLocalAddressesWithTheAddressInItsMessage)
         {u"not a url"_s, false},
     };
     for (const Case& c : cases) {
-        MisconfiguredBaseUrlBanner banner(nullptr, c.url);
+        // A release build.
+        MisconfiguredBaseUrlBanner banner(nullptr, c.url, false);
         EXPECT_EQ(banner.isShowing(), c.shows) << c.url.toStdString();
         EXPECT_EQ(banner.text(), c.shows ? MisconfiguredBaseUrlBanner::message(c.url) : QString());
+        // The development build points at the local demo service on purpose: no strip.
+        MisconfiguredBaseUrlBanner development(nullptr, c.url, true);
+        EXPECT_FALSE(development.isShowing()) << c.url.toStdString();
+        EXPECT_TRUE(development.text().isEmpty());
+        EXPECT_EQ(development.heightForWidth(1280), 0);
     }
     EXPECT_EQ(
         MisconfiguredBaseUrlBanner::message(u"http://localhost"_s),
         u"This build points at a local address (http://localhost) and cannot reach the Quillmere server. "
         u"It was packaged without the backend URL — reinstall a correctly built version."_s);
+}
+
+// The log line about a local built-in address: informational in the development build, critical
+// in a release build, none for a real address.
+TEST(AddressBanner, TheLogSaysWhichBuildPointsAtTheLocalMachine)
+{
+    struct Logged
+    {
+        QtMsgType type;
+        QString text;
+    };
+    static std::vector<Logged> logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(u"ApiHttpClient.info=true"_s);
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("ApiHttpClient"))
+                logged.push_back({type, text});
+        });
+    reportBuiltInBaseUrl(u"http://127.0.0.1:18480"_s, true);
+    reportBuiltInBaseUrl(u"http://127.0.0.1:18480"_s, false);
+    reportBuiltInBaseUrl(u"https://api.quillmere.example"_s, false);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].type, QtInfoMsg);
+    EXPECT_TRUE(logged[0].text.contains(u"demo service"_s)) << logged[0].text.toStdString();
+    EXPECT_EQ(logged[1].type, QtCriticalMsg);
+    EXPECT_TRUE(logged[1].text.contains(u"release build"_s)) << logged[1].text.toStdString();
 }
 
 TEST(IndicatorPillWording, LabelsAndSpokenText)

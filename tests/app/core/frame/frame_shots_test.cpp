@@ -114,7 +114,7 @@ TEST_F(FrameShots, FrameWithRailAndWithBottomBar)
         ThemeHost::instance().setBrightness(b);
         for (const ShotSize& s : {wide, narrow}) {
             PageFrame frame(page(), &registry);
-            frame.addressBanner()->hide(); // this build's address is a local one; its own shot below
+            frame.addressBanner()->hide(); // a release build's strip has its own shot below
             save(frame, u"frame"_s, b, s);
             // Keyboard focus on the second destination shows its focus ring.
             QApplication::setActiveWindow(&frame);
@@ -145,7 +145,8 @@ TEST_F(FrameShots, EachBanner)
             auto* address = frame.addressBanner();
             address->hide();
             save(frame, u"banner-offline-and-generation"_s, b, s);
-            address->show();
+            // As a release build packaged with a local address shows it.
+            address->decide(u"http://127.0.0.1:18480"_s, false);
             save(frame, u"banner-address"_s, b, s);
         }
         GenerationSummaryDialog summary(tracker);

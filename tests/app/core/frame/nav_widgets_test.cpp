@@ -211,6 +211,49 @@ TEST_F(NavWidgetsTest, ChoosingRunsThePagesCallbackElseOpensTheTabFromTheHomeFee
     EXPECT_EQ(paths(), QStringList{u"/home/feed"_s}); // outside 0..3 opens nothing
 }
 
+QCoro::Task<LeaveAnswer> navAwaitLeave(detail::OneShot<LeaveAnswer> shot)
+{
+    co_return (co_await shot).value_or(LeaveAnswer::stay);
+}
+
+TEST_F(NavWidgetsTest, ATabSwitchAsksThePageOnceAndStayKeepsItInTheGroupSpace)
+{
+    QStringList steps;
+    AppNavHooks::leaveGroupSpace = [&] { steps << u"leave group"_s; };
+    navigator.replaceAll(u"/home/feed"_s);
+    navigator.push(u"/home/notifications"_s);
+    QWidget* page = navigator.currentPage();
+    int asks = 0;
+    std::optional<detail::OneShot<LeaveAnswer>> open;
+    navigator.setLeaveCheck(navigator.stack().back().scope, [&] {
+        ++asks;
+        open.emplace();
+        return navAwaitLeave(*open);
+    });
+    AppBottomNav bar(0, {}, &registry);
+    bar.resize(600, AppBottomNav::barHeight);
+    settle();
+
+    bar.items()[1]->click();
+    bar.items()[1]->click(); // a second click while the question is open
+    settle();
+    EXPECT_EQ(asks, 1);
+    open->complete(LeaveAnswer::stay);
+    settle();
+    EXPECT_EQ(paths(), (QStringList{u"/home/feed"_s, u"/home/notifications"_s}));
+    EXPECT_EQ(navigator.currentPage(), page);
+    EXPECT_TRUE(steps.isEmpty()); // still in the group space
+
+    bar.items()[1]->click();
+    settle();
+    ASSERT_EQ(asks, 2);
+    open->complete(LeaveAnswer::leave);
+    settle();
+    EXPECT_EQ(paths(), (QStringList{u"/home/feed"_s, u"/home/groups"_s}));
+    EXPECT_EQ(steps, QStringList{u"leave group"_s});
+    EXPECT_EQ(asks, 2);
+}
+
 TEST_F(NavWidgetsTest, DestinationsAreReachableAndChosenByKeyboard)
 {
     QList<int> chosen;

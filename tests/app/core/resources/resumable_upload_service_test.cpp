@@ -427,7 +427,9 @@ TEST_F(ResumableUploadTest, CancelAbortsAndForgetsButPauseDuringHashingLeavesNot
     EXPECT_EQ(rig.service.requestsTo("DELETE", "/api/v1/resources/multipart-uploads/:id").size(), 1u);
     EXPECT_TRUE(rig.box->get(UploadResumeStore::storageKey).toObject().isEmpty());
 
-    // Stopped before the hash is known: nothing opened, nothing to abort.
+    // Stopped before the hash is known: nothing opened, nothing to abort. Counted from here: the
+    // run above may have opened more than once (a start whose answer was lost is asked again).
+    const int opensBefore = rig.storage->opens();
     const QByteArray big = qm::test::patternBytes(8 * 1024 * 1024, 13);
     for (const bool cancel : {false, true}) {
         auto early = rig.uploads->upload(rig.request(big));
@@ -439,7 +441,7 @@ TEST_F(ResumableUploadTest, CancelAbortsAndForgetsButPauseDuringHashingLeavesNot
         EXPECT_FALSE(early->uploadId());
     }
     EXPECT_EQ(rig.service.requestsTo("DELETE", "/api/v1/resources/multipart-uploads/:id").size(), 1u);
-    EXPECT_EQ(rig.storage->opens(), 1);
+    EXPECT_EQ(rig.storage->opens(), opensBefore);
 }
 
 TEST_F(ResumableUploadTest, SignOutStopsRunsAndNoAccountResumesAnothersUpload)

@@ -1,4 +1,5 @@
 #include "app/core/screen/bind.h"
+#include "app/core/screen/bind_long_list.h"
 
 #include "platform/state/rx.h"
 
@@ -246,6 +247,65 @@ TEST_F(BindListTest, ARepeatedKeyKeepsItsFirstItem)
         {{QStringLiteral("a"), QStringLiteral("first")}, {QStringLiteral("a"), QStringLiteral("second")}});
     EXPECT_EQ(section->rowCount(), 1);
     EXPECT_EQ(bindTestKeysOf(section), (std::vector<QString>{"first"}));
+}
+
+std::vector<BindTestItem> bindTestMany(int from, int count)
+{
+    std::vector<BindTestItem> out;
+    for (int i = from; i < from + count; ++i)
+        out.push_back({QString::number(i), QStringLiteral("Row %1").arg(i)});
+    return out;
+}
+
+TEST(BindLongListTest, TheListFollowsItsObservableKeepingRowsViewAndSelection)
+{
+    qm::Rx<std::vector<BindTestItem>> items{bindTestMany(100, 400)};
+    int binds = 0;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    qm::QMLongList* list =
+        qm::bindLongList(items, qm::LongListRows<BindTestItem>{
+                                    .key = [](const BindTestItem& item) { return item.id; },
+                                    .text = [](const BindTestItem& item) { return item.title; },
+                                    .create =
+                                        [] {
+                                            auto* row = new QLabel;
+                                            row->setFixedHeight(30);
+                                            return row;
+                                        },
+                                    .bind =
+                                        [&binds](QWidget* row, const BindTestItem& item) {
+                                            ++binds;
+                                            static_cast<QLabel*>(row)->setText(item.title);
+                                        },
+                                });
+    layout->addWidget(list);
+    window.resize(300, 300);
+    window.show();
+    bindTestSpin();
+    list->scrollToId(QStringLiteral("250"));
+    list->setCurrentId(QStringLiteral("252"));
+    bindTestSpin();
+    const int boundBefore = binds;
+    QWidget* row = list->rowWidget(QStringLiteral("250"));
+    ASSERT_NE(row, nullptr);
+    const int y = row->y();
+
+    // Older rows first, one row changed: only that row is shown again.
+    std::vector<BindTestItem> next = bindTestMany(50, 50);
+    for (BindTestItem& item : bindTestMany(100, 400))
+        next.push_back(std::move(item));
+    next[std::size_t(50 + 155)].title = QStringLiteral("Row 255, edited");
+    items.set(std::move(next));
+    bindTestSpin();
+    EXPECT_EQ(list->topId(), QStringLiteral("250"));
+    EXPECT_EQ(list->rowWidget(QStringLiteral("250")), row);
+    EXPECT_EQ(row->y(), y);
+    EXPECT_EQ(list->currentId(), QStringLiteral("252"));
+    EXPECT_EQ(binds, boundBefore + 1);
+    EXPECT_EQ(static_cast<QLabel*>(list->rowWidget(QStringLiteral("255")))->text(),
+                                   QStringLiteral("Row 255, edited"));
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Row 50"));
 }
 
 TEST(BindListExpressionTest, ListsBindToExpressionsToo)

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/leave_check.h"
 
 #include "platform/state/binding.h"
 #include "quillmere_api_client/src/api_exceptions.h"
@@ -78,7 +79,9 @@ SampleNotesController::SampleNotesController(const RouteContext& route, SampleTr
       _service(route.find<SampleNotesService>()),
       _clock(route.clock()),
       _trace(trace)
-{}
+{
+    setLeaveCheck(route, discardChangesCheck([this] { return !draft.peek().isEmpty(); }));
+}
 
 void SampleNotesController::onInit() { launch(reload()); }
 
@@ -114,6 +117,11 @@ SampleNotesView::SampleNotesView(const RouteContext& route)
     filter->setPlaceholderText(tr("Filter"));
     QObject::connect(filter, &QLineEdit::textChanged, this,
                      [controller](const QString& text) { controller->filter.set(text); });
+    auto* draft = new QLineEdit;
+    draft->setObjectName(QStringLiteral("sampleDraft"));
+    draft->setPlaceholderText(tr("New note"));
+    QObject::connect(draft, &QLineEdit::textChanged, this,
+                     [controller](const QString& text) { controller->draft.set(text); });
     auto* count = new QMLabel({}, bodyMediumStyle());
     count->setObjectName(QStringLiteral("sampleCount"));
     auto* loading = new QMLabel(tr("Loading…"), bodyMediumStyle());
@@ -147,6 +155,7 @@ SampleNotesView::SampleNotesView(const RouteContext& route)
     Column{
         Row{title, Stretch{}, count},
         filter,
+        draft,
         loading,
         Row{Grow{error, 1}, retry},
         Grow{scroll, 1},

@@ -57,6 +57,8 @@ public:
 
     Loadable<std::vector<SampleNote>> notes;
     Rx<QString> filter;
+    // A note being written: the page asks before it is left while it holds text.
+    Rx<QString> draft;
     Computed<std::vector<SampleNote>> shown;
     Computed<QString> countLabel;
 

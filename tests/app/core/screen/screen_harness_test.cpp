@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -79,6 +80,32 @@ TEST_F(ScreenHarnessTest, AnErrorShowsAndRetryRecovers)
     ASSERT_TRUE(screen.click("sampleRetry"));
     ASSERT_TRUE(screen.waitFor("sampleNote-n1"));
     EXPECT_EQ(screen.find("sampleError"), nullptr);
+}
+
+TEST_F(ScreenHarnessTest, ANoteBeingWrittenAsksBeforeThePageIsLeft)
+{
+    ASSERT_TRUE(screen.open(qm::sample::kOtherRoute));
+    screen.navigator().push(QString::fromLatin1(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n1"));
+    screen.navigator().back(); // nothing typed: leaves without a question
+    ASSERT_TRUE(screen.waitFor("sampleOtherPage"));
+
+    screen.navigator().push(QString::fromLatin1(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n1"));
+    ASSERT_TRUE(screen.type("sampleDraft", QStringLiteral("Bring the atlas")));
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    EXPECT_EQ(screen.text("dialog-confirm"), QStringLiteral("Discard"));
+    screen.shotSet(QStringLiteral("sample-discard-changes"));
+    ASSERT_TRUE(screen.click("dialog-cancel"));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("qm-confirm-dialog") == nullptr; }));
+    EXPECT_EQ(screen.navigator().currentPath(), QString::fromLatin1(qm::sample::kNotesRoute));
+    EXPECT_EQ(screen.find<QLineEdit>("sampleDraft")->text(), QStringLiteral("Bring the atlas"));
+
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitFor("sampleOtherPage"));
 }
 
 TEST_F(ScreenHarnessTest, AMissingNameIsNotFoundAndAnUnknownRouteOpensTheUnknownPage)

@@ -58,6 +58,8 @@ TEST_F(TestsDemoTest, TheStudentSeesTheClassTestsWithEveryKindOfQuestion)
     const auto all = succeeded(tests->listTests());
     ASSERT_EQ(all.items.size(), 10u);
     EXPECT_EQ(*all.items.front().id, u"demo-test-1"_s);
+    // As many questions as its attempt holds (four: see the attempts demo), here and on its page.
+    EXPECT_EQ(all.items.front().questionCount, 4);
     EXPECT_EQ(succeeded(tests->unattemptedCount()), 5);
     const auto toDo = succeeded(tests->listTests({.attempted = false, .size = 3}));
     EXPECT_EQ(toDo.total, 5);

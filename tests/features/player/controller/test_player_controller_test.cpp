@@ -52,8 +52,11 @@ TEST_F(Player, WhereTheTimeComesFromDecidesTheCountdownAndTheHandIn)
     const Case cases[] = {
         {"server deadline", true, true, false, std::chrono::milliseconds(5min), true, true},
         {"start time and limit", false, true, false, std::chrono::milliseconds(6min), true, false},
-        // A saved copy's deadline is old news: the start time and the limit count.
-        {"saved copy", true, true, true, std::chrono::milliseconds(6min), true, false},
+        // A saved copy keeps the server's deadline (its server time is old news); one with the
+        // deadline alone is still timed.
+        {"saved copy", true, true, true, std::chrono::milliseconds(5min), true, true},
+        {"saved copy, deadline only", true, false, true, std::chrono::milliseconds(5min), true, true},
+        {"saved copy, start time and limit", false, true, true, std::chrono::milliseconds(6min), true, false},
         {"untimed", false, false, false, std::nullopt, false, false},
     };
     for (const Case& c : cases) {
@@ -86,6 +89,29 @@ TEST_F(Player, WhereTheTimeComesFromDecidesTheCountdownAndTheHandIn)
             EXPECT_EQ(player->remaining.peek(), std::nullopt);
         }
     }
+}
+
+TEST_F(Player, ASavedCopysDeadlineIsPutOnTheDeviceClockByTheLastKnownOffset)
+{
+    // Opened once from the server while the device runs 3 minutes fast.
+    timedByServer(10min, 3min);
+    open();
+    ASSERT_EQ(serverClock->offset(), -std::chrono::milliseconds(3min));
+    advance(1min);
+    close();
+
+    // Reopened from the response cache: no start time or limit, a stale server time.
+    fromCache = true;
+    serverNow = serverNow->addSecs(-3600);
+    open();
+    ASSERT_FALSE(player->error.peek());
+    EXPECT_EQ(player->remaining.peek(), std::optional(std::chrono::milliseconds(9min)));
+    EXPECT_EQ(idleHolders.size(), 1u);
+    advance(9min);
+    advance(1s);
+    settleUntil([this] { return !replacedBy.empty(); });
+    EXPECT_EQ(submitPosts(), 1);
+    EXPECT_EQ(notices, std::vector<QString>{TestPlayerController::timeUpNotice});
 }
 
 TEST_F(Player, LoadingSendsWhatWasAnsweredOfflineAndShowsEachAnswersState)
@@ -244,6 +270,57 @@ TEST_F(Player, AHandInGoesThroughPastASaveThatHangsOnACutConnection)
     EXPECT_EQ(submitPosts(), 1);
     EXPECT_EQ(held["q2"].option, QStringLiteral("q2-b"));
     EXPECT_FALSE(player->error.peek());
+    release();
+}
+
+// The next save of an answer goes out on a connection that was cut: it hangs until released.
+bool firstSaveOnly(const qm::api::ApiRequest& r, bool& once)
+{
+    if (r.path != kAnswersPath || once) return false;
+    once = true;
+    return true;
+}
+
+TEST_F(Player, AHandInWaitsForASaveStillOutWhenSendingItAgainFails)
+{
+    open();
+    adapter->holdWhen(
+        [once = false](const qm::api::ApiRequest& r) mutable { return firstSaveOnly(r, once); });
+    player->selectOption("q2", "q2-b");
+    settle();
+    ASSERT_EQ(syncOf("q2"), SyncStatus::syncing);
+    offline = true; // sending it again fails at once
+    player->submit();
+    settle();
+    EXPECT_TRUE(player->submitting.peek()); // waits, busy, instead of refusing at once
+    EXPECT_FALSE(player->error.peek());
+    // The first send gets through after all: the hand-in goes on with it.
+    offline = false;
+    release();
+    settleUntil([this] { return !replacedBy.empty(); });
+    EXPECT_EQ(replacedBy, std::vector<QString>{kResultRoute});
+    EXPECT_EQ(submitPosts(), 1);
+    EXPECT_EQ(held["q2"].option, QStringLiteral("q2-b"));
+}
+
+TEST_F(Player, AHandInStopsWaitingForASaveThatStaysOutAndSaysItIsNotSaved)
+{
+    open();
+    adapter->holdWhen(
+        [once = false](const qm::api::ApiRequest& r) mutable { return firstSaveOnly(r, once); });
+    player->selectOption("q1", "q1-c");
+    settle();
+    offline = true;
+    player->submit();
+    settle();
+    EXPECT_TRUE(player->submitting.peek());
+    advance(AttemptService::handInSaveWait);
+    settleUntil([this] { return player->error.peek().has_value(); });
+    EXPECT_EQ(player->error.peek(),
+              QStringLiteral("1 answer is not saved yet. Check your connection and try again."));
+    EXPECT_FALSE(player->submitting.peek());
+    EXPECT_TRUE(replacedBy.empty());
+    EXPECT_EQ(submitPosts(), 0);
     release();
 }
 

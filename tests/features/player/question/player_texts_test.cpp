@@ -64,7 +64,8 @@ TEST(PlayerTextsTest, OptionLettersAndTexts)
 {
     EXPECT_EQ(PlayerTexts::optionLetter(0), "A");
     EXPECT_EQ(PlayerTexts::optionLetter(25), "Z");
-    EXPECT_EQ(PlayerTexts::optionLetter(26), "["); // the characters after "Z"
+    EXPECT_EQ(PlayerTexts::optionLetter(26), "AA"); // past "Z" the letters double up
+    EXPECT_EQ(PlayerTexts::optionLetter(27), "AB");
     qm::api::AttemptQuestionDtoOptionsInner option;
     EXPECT_EQ(PlayerTexts::optionText(option), "");
     option.label = QStringLiteral("True");

@@ -30,6 +30,31 @@ int visibleCount(QWidget* page, const QString& name)
 
 class QuestionLayoutsTest : public PlayerScreen
 {
+public:
+    // A two-line passage in `layout`: the passage area is as tall as its text, not the limit.
+    void expectShortPassageFits(PlayerLayout layout, const QString& id)
+    {
+        const QString two =
+            QStringLiteral("Lava is molten rock that reaches the surface.\n\nIt cools into basalt.");
+        serve(id, QJsonArray{inPassage(choiceQuestion("v1", 0), "s-short", "Volcanoes", two),
+                             inPassage(choiceQuestion("v2", 1), "s-short", "Volcanoes", two)});
+        qm::dbtest::finish(preferences->setLayout(layout));
+        ASSERT_TRUE(openPlayer(id));
+        auto* scroll = screen.waitFor<PassageScroll>(QStringLiteral("passage-scroll"));
+        ASSERT_TRUE(scroll);
+        auto* panel = screen.find<PassagePanel>(PassagePanel::key);
+        ASSERT_TRUE(panel);
+        screen.settle();
+        const int text = scroll->view()->height();
+        ASSERT_GT(text, 0);
+        // Laid out to the text: no room left empty below it, and nothing to scroll.
+        EXPECT_TRUE(screen.waitUntil([&] { return scroll->viewport()->height() <= text + 2; }))
+            << "viewport " << scroll->viewport()->height() << " text " << text;
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        EXPECT_LT(scroll->height(), PassagePanel::bodyLimitFor(panel->limit()));
+        screen.shotSet(QStringLiteral("player/passage-short-") + id);
+    }
+
 protected:
     void SetUp() override
     {
@@ -127,6 +152,16 @@ TEST_F(QuestionLayoutsTest, ThePassagePanelShowsTheCurrentPassage)
     ASSERT_TRUE(screen.press("passage-header", Qt::Key_Space));
     EXPECT_TRUE(card->expanded());
     EXPECT_EQ(card->scroll()->view()->clozeGap(), 2);
+}
+
+TEST_F(QuestionLayoutsTest, AShortPassageTakesItsOwnHeightOneAtATime)
+{
+    expectShortPassageFits(PlayerLayout::oneAtATime, QStringLiteral("short1"));
+}
+
+TEST_F(QuestionLayoutsTest, AShortPassageTakesItsOwnHeightInTheScrollingList)
+{
+    expectShortPassageFits(PlayerLayout::continuous, QStringLiteral("short2"));
 }
 
 TEST_F(QuestionLayoutsTest, TheHighlightedGapIsBroughtToThirtyPercentOfThePassageArea)

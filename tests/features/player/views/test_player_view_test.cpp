@@ -284,6 +284,31 @@ TEST_F(PlayerViewTest, WhileTheHandInRunsSubmitIsBusyAndAFailureShowsWithTheQues
     screen.shotSet("player/player-submit-failed");
 }
 
+TEST_F(PlayerViewTest, ASaveCutInOneTestHoldsUpNothingInTheNext)
+{
+    serve(QStringLiteral("cut"), choices(2));
+    auto next = serve(QStringLiteral("next"), choices(2));
+    ASSERT_TRUE(openPlayer(QStringLiteral("cut")));
+    // The answer goes out on a connection that was cut: it stays out for seconds.
+    screen.service().failNext("PUT", "/api/v1/attempts/cut/answers", test::Failure::delayed(4000ms));
+    ASSERT_TRUE(screen.click("option-q1-B"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return controller("cut")->syncStatus.peek().value("q1") == SyncStatus::syncing; }));
+
+    // The student leaves and opens another test: it loads, saves and hands in at once.
+    ASSERT_TRUE(openPlayer(QStringLiteral("next")));
+    ASSERT_TRUE(screen.click("option-q1-A"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return controller("next")->syncStatus.peek().value("q1") == SyncStatus::synced; }, 2000));
+    ASSERT_TRUE(screen.click("player-submit"));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitFor("result-page", 2000));
+    EXPECT_EQ(screen.text("result-attempt"), "next");
+    std::lock_guard lock(next->mutex);
+    EXPECT_EQ(next->handIns, 1);
+}
+
 TEST_F(PlayerViewTest, TimeUpLocksTheInputsAndHandsIn)
 {
     auto served = serve(QStringLiteral("late"), QJsonArray{choiceQuestion("q1", 0), typedQuestion("t2", 1)});

@@ -11,6 +11,7 @@
 #include "app/features/tests/detail/widgets/date_time_pick.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_label.h"
 
 #include <QAbstractButton>
@@ -176,7 +177,7 @@ TEST_F(TestDetailScreen, TheGrantDialogListsTheClassAndGrants)
     ASSERT_TRUE(rig.screen.click(u"daily-grant"_s));
     ASSERT_TRUE(rig.screen.waitFor(u"grant-student-demo-member-2"_s));
     // Nine members with an account; the guest without one is not listed.
-    EXPECT_EQ(rig.screen.find(u"grant-dialog"_s)->findChildren<DetailTickRow*>().size(), 9);
+    EXPECT_EQ(rig.screen.find(u"grant-dialog"_s)->findChildren<qm::QMCheckRow*>().size(), 9);
     EXPECT_FALSE(rig.screen.find(u"grant-seen-answers"_s)); // its answers were never shown
     ASSERT_TRUE(rig.screen.click(u"grant-confirm"_s));
     ASSERT_TRUE(rig.screen.waitFor(u"grant-error"_s));

@@ -41,7 +41,7 @@ TEST_F(TestsListScreen, TheStudentSeesWhatIsStillToSitWithItsBadges)
     EXPECT_TRUE(closed->findChild<QWidget*>(u"tests-closed-badge"_s));
     EXPECT_TRUE(closed->findChild<QWidget*>(u"tests-group-badge"_s));
     EXPECT_EQ(badgeText(closed, u"tests-status-badge"_s), u"ACTIVE"_s);
-    EXPECT_EQ(textOf(closed, u"tests-detail-line"_s), u"Biology 101 · Module: Cell division · 5 questions"_s);
+    EXPECT_EQ(textOf(closed, u"tests-detail-line"_s), u"Biology 101 · Module: Cell division · 4 questions"_s);
     // Two spaces in view: a chip for each after the progress chips.
     EXPECT_TRUE(screen.waitFor(u"tests-space-demo-vask-1"_s));
     EXPECT_TRUE(screen.waitFor(u"tests-space-space-chm-ss2"_s));

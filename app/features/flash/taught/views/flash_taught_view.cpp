@@ -16,6 +16,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
@@ -274,7 +275,7 @@ QWidget* taughtCounts(const FlashClassTopicTestDto& test, const QString& topicId
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("taught-counts-") + topicId);
-    auto* flow = new DetailFlowLayout(row, px(Space::l));
+    auto* flow = new QMFlowLayout(row, px(Space::l));
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& text :
          {QStringLiteral("%1 passed").arg(test.passed.value_or(0)),
@@ -342,7 +343,7 @@ QWidget* taughtTestButtons(const std::shared_ptr<FlashTaughtController>& control
     }
     if (buttons.empty()) return nullptr;
     auto* box = new QWidget;
-    auto* flow = new DetailFlowLayout(box, px(Space::s));
+    auto* flow = new QMFlowLayout(box, px(Space::s));
     flow->setContentsMargins(0, 0, 0, 0);
     for (QWidget* button : buttons)
         flow->addWidget(button);

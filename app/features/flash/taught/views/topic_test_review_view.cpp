@@ -7,6 +7,7 @@
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 #include "app/features/flash/taught/topic_test_review_text.h"
 #include "app/features/flash/taught/widgets/taught_widgets.h"
+#include "app/features/player/controllers/player_types.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -15,6 +16,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
@@ -124,8 +126,7 @@ MarkdownV1View* reviewMarkdown(const QString& source, ServiceRegistry& registry)
 QWidget* reviewOptionLine(const QuestionOptionDto& option, int index, ServiceRegistry& registry)
 {
     const bool correct = option.isCorrect == true;
-    QString label = option.label.value_or(QString()).trimmed();
-    if (label.isEmpty()) label = QString(QChar(u'A' + index));
+    const QString label = optionLetter(option.label, index);
     auto* box = new ReviewOptionBox(correct);
     if (correct) box->setObjectName(QStringLiteral("review-correct-") + option.id.value_or(QString()));
     auto* row = new QHBoxLayout(box);
@@ -332,7 +333,7 @@ QWidget* reviewQuestionCard(int number, int count, const FlashTopicTestReviewQue
         column->addWidget(reviewMarkdown(answer, registry));
     }
     auto* chips = new QWidget;
-    auto* flow = new DetailFlowLayout(chips, px(Space::xs));
+    auto* flow = new QMFlowLayout(chips, px(Space::xs));
     flow->setContentsMargins(0, 0, 0, 0);
     if (question.placements) {
         for (const auto& placement : *question.placements) {

@@ -13,8 +13,12 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_check_row.h"
+#include "widgets/qm_choice_chip.h"
+#include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_list_tile.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_text_field.h"
 
@@ -29,6 +33,14 @@
 namespace qm {
 
 namespace {
+
+// A row of the panels: the kit's list tile with a title, a secondary line when there is one
+// and a trailing widget.
+QMListTile* panelRow(const QString& title, const QString& secondary, QWidget* trailing = nullptr)
+{
+    return new QMListTile(nullptr, title,
+                          secondary.isEmpty() ? std::nullopt : std::optional<QString>(secondary), trailing);
+}
 
 using PanelController = std::shared_ptr<TestDetailController>;
 
@@ -147,7 +159,7 @@ QWidget* dailyStaffCard(const PanelController& controller)
         column->addWidget(panelKeyed(detailText(*ended, DetailText::small), QStringLiteral("daily-ended")));
 
     auto* buttons = new QWidget;
-    auto* flow = new DetailFlowLayout(buttons, px(Space::s));
+    auto* flow = new QMFlowLayout(buttons, px(Space::s));
     const auto add = [&](QMButton* b, bool isMove) {
         if (isMove && moving) b->setEnabled(false);
         flow->addWidget(b);
@@ -308,10 +320,10 @@ QWidget* panelSettingsCard(PanelController c, OverlayResult<bool> done)
         card->addContent(field);
         card->addContent(detailText(QStringLiteral("Time limit"), DetailText::bodyStrong));
         auto* chips = new QWidget;
-        auto* flow = new DetailFlowLayout(chips, px(Space::s));
+        auto* flow = new QMFlowLayout(chips, px(Space::s));
         for (const qint64 minutes : dailySettingsLimits()) {
-            auto* chip = new DetailChip(minutes == 0 ? QStringLiteral("Untimed")
-                                                     : QStringLiteral("%1 min").arg(minutes));
+            auto* chip = new QMChoiceChip(minutes == 0 ? QStringLiteral("Untimed")
+                                                       : QStringLiteral("%1 min").arg(minutes));
             chip->setObjectName(QStringLiteral("daily-settings-limit-%1").arg(minutes));
             const std::optional<qint64> value = minutes == 0 ? std::nullopt : std::optional<qint64>(minutes);
             bindChecked(chip, [raw, value] { return raw->settingsMinutes() == value; });
@@ -327,14 +339,12 @@ QWidget* panelSettingsCard(PanelController c, OverlayResult<bool> done)
         TestDetailController* s = c.get();
         const auto ends = s->settingsEndsAt();
         auto* clear = ends ? new QMIconButton(QMIconKind::close, QStringLiteral("No end time")) : nullptr;
-        auto* row = new DetailRow(
+        auto* row = panelRow(
             ends
             ? QStringLiteral("Ends ") + dailyWhen(*ends, s->deviceNow())
             : QStringLiteral("No end time"),
                              QStringLiteral("Moving it moves when the test completes by itself."), clear);
         row->setObjectName(QStringLiteral("daily-settings-ends"));
-        row->setFocusPolicy(Qt::StrongFocus);
-        row->setCursor(Qt::PointingHandCursor);
         if (clear) {
             clear->setObjectName(QStringLiteral("daily-settings-clear"));
             clear->setToolTip(QStringLiteral("No end time"));
@@ -342,7 +352,7 @@ QWidget* panelSettingsCard(PanelController c, OverlayResult<bool> done)
                              [s] { s->settingsEndsAt.set(std::nullopt); });
         }
         std::weak_ptr<TestDetailController> weak = c;
-        QObject::connect(row, &QAbstractButton::clicked, row, [weak] {
+        row->setOnTap([weak] {
             if (auto live = weak.lock()) detach(panelPickSettingsEnd(live), QStringLiteral("settings end"));
         });
         return row;
@@ -417,7 +427,7 @@ QWidget* retakesSection(const PanelController& controller)
                                                           if (auto s = weak.lock()) s->launch(s->withdraw(g));
                                                       });
             }
-            auto* row = new DetailRow(g.name.value_or(QStringLiteral("Student")), subtitle, withdraw);
+            auto* row = panelRow(g.name.value_or(QStringLiteral("Student")), subtitle, withdraw);
             row->setObjectName(QStringLiteral("daily-retake-") + id);
             column->addWidget(row);
         }
@@ -465,9 +475,9 @@ QWidget* panelGrantCard(PanelController c, OverlayResult<bool> done)
 
     auto* who = new QWidget;
     who->setObjectName(QStringLiteral("grant-who"));
-    auto* students = new DetailChip(QStringLiteral("Students"));
+    auto* students = new QMChoiceChip(QStringLiteral("Students"));
     students->setObjectName(QStringLiteral("grant-students"));
-    auto* whole = new DetailChip(QStringLiteral("Whole class"));
+    auto* whole = new QMChoiceChip(QStringLiteral("Whole class"));
     whole->setObjectName(QStringLiteral("grant-whole-class"));
     layout::Row{students, whole, layout::Stretch{}}.spacing(Space::s).attachTo(who);
     bindChecked(students, [raw] { return !raw->grantWholeClass(); });
@@ -496,7 +506,7 @@ QWidget* panelGrantCard(PanelController c, OverlayResult<bool> done)
         for (const auto& member : members) {
             if (!member.userId) continue;
             const QString id = *member.userId;
-            auto* tick = new DetailTickRow(
+            auto* tick = new QMCheckRow(
                 member.name.value_or(QStringLiteral("Student")),
                                      grantStanding(member.status, member.attemptCount, member.percentage));
             tick->setObjectName(QStringLiteral("grant-student-") + id);
@@ -530,12 +540,10 @@ QWidget* panelGrantCard(PanelController c, OverlayResult<bool> done)
                                     : s->retakeNeedsEnd()
             ? QStringLiteral("Until: choose when")
             : QStringLiteral("Until the test ends");
-        auto* row = new DetailRow(title, QString());
+        auto* row = panelRow(title, QString());
         row->setObjectName(QStringLiteral("grant-until"));
-        row->setFocusPolicy(Qt::StrongFocus);
-        row->setCursor(Qt::PointingHandCursor);
         std::weak_ptr<TestDetailController> weak = c;
-        QObject::connect(row, &QAbstractButton::clicked, row, [weak] {
+        row->setOnTap([weak] {
             if (auto live = weak.lock()) detach(panelPickGrantEnd(live), QStringLiteral("re-test end"));
         });
         return row;

@@ -5,6 +5,8 @@
 // minimum, the scroll area's own guesses, even widths below zero), again on every pass. Laying
 // the text out anew for each answer costs a full text layout per question; a handful of
 // remembered widths answer all of them until the content, font or scale changes (clear()).
+// Every widget whose height follows its width keeps one (the markdown body, the projector's text,
+// the plain question text, the person name), and the long list one per row id.
 #include <array>
 #include <optional>
 #include <utility>

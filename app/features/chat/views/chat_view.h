@@ -1,0 +1,53 @@
+#pragma once
+// ChatView: the page of "/home/chat/c/:channelId": the app bar, the oversight banner, the
+// messages with the unsent rows below them, and the composer. Everything comes from the
+// conversation's ChatController.
+//
+// Keys (objectName): "chatSpinner", "chatError", "chatEmpty", "chatMessageList", "messageTile",
+// "pendingTile", "chatComposer", "composerInput", "composerSend", "composerPicture", "composerPoll",
+// "composer-line", "composerHint", "chat-shown-as-here", "composerEditing", "cancelEdit",
+// "composerReply", "mentionSuggestions", "composerPicturePreview", "removePicture",
+// "chat-admin-tag-note", "slow-mode-countdown", "composerArchived", "chatSearch".
+#include "app/features/chat/controllers/chat_controller.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QStackedWidget;
+
+namespace qm {
+
+struct RouteContext;
+class ChatRowsView;
+
+class ChatView : public QWidget, public ChatScroller
+{
+    Q_OBJECT
+public:
+    explicit ChatView(const RouteContext& route, QWidget* parent = nullptr);
+    explicit ChatView(std::shared_ptr<ChatController> controller, QWidget* parent = nullptr);
+    ~ChatView() override;
+
+    ChatController& controller() const { return *_c; }
+    ChatRowsView* rows() const { return _rows; }
+
+    // ChatScroller
+    bool laidOut() const override;
+    void jumpToNewest() override;
+    bool holdsTile(const QString& messageId) const override;
+    void reveal(const QString& messageId, double alignment) override;
+    bool atFarEnd() const override;
+    void stepOlder(double share) override;
+
+private:
+    void build();
+    void syncRows();
+
+    std::shared_ptr<ChatController> _c;
+    ChatRowsView* _rows = nullptr;
+    QStackedWidget* _body = nullptr;
+    std::map<QString, std::pair<quint64, quint64>> _versions; // key -> (fingerprint, stamp)
+};
+
+} // namespace qm

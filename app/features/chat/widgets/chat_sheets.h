@@ -1,0 +1,33 @@
+#pragma once
+// The chat's dialogs and sheets: the forward sheet, the picture chooser and the message menu.
+// Reports use the shared report reason sheet (report_reason_sheet.h).
+#include "app/features/account/views/report_reason_sheet.h"
+#include "quillmere_api_client/model/channel_summary_dto.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+// The forward sheet: up to five of `targets`, in the list's order; none when dismissed.
+[[nodiscard]] QCoro::Task<std::optional<std::vector<qm::api::ChannelSummaryDto>>>
+showForwardSheet(std::vector<qm::api::ChannelSummaryDto> targets);
+
+// "Take a photo" (true) or "Choose a picture" (false); none when dismissed. `cameraReason`:
+// why the camera row is off (none: it is on).
+[[nodiscard]] QCoro::Task<std::optional<bool>> showPictureChooser(std::optional<QString> cameraReason);
+
+struct MenuEntry
+{
+    int action = 0;
+    QString label;
+    bool dangerous = false;
+};
+// The message menu: answers the chosen entry's action, none when dismissed.
+[[nodiscard]] QCoro::Task<std::optional<int>> showMessageMenu(std::vector<MenuEntry> entries);
+
+} // namespace qm

@@ -1,0 +1,202 @@
+// The service-team conversation (the member's Quillmere conversation screen), measured in one run:
+// - "Show earlier": from the answer of the earlier page to the next painted frame, in a
+//   conversation holding 950 messages, as a ratio to one holding 50;
+// - a silent refresh that merges one new message into 1,000 held messages (answer to merged
+//   list; the transport answers at once).
+// Pages hold 50 messages; the in-memory server answers every page at once.
+// Targets: "Show earlier" <= 1.5x and <= 50 ms; merge <= 5 ms.
+#include "app/core/organisation/spaces/class_notices_service.h"
+#include "app/features/notices/controllers/member_conversations.h"
+#include "app/features/notices/views/member_conversation_views.h"
+#include "platform/state/registry.h"
+#include "quillmere_api_client/api/notices_api.h"
+#include "quillmere_api_client/src/api_request.h"
+#include "quillmere_api_client/src/transport.h"
+#include "theme/theme_host.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kPage = 50;
+constexpr int kRuns = 9;
+constexpr int kWaitLimitMs = 10000;
+constexpr double kEarlierRatioTarget = 1.5;
+constexpr double kEarlierTargetMs = 50.0;
+constexpr double kMergeTargetMs = 5.0;
+
+// A conversation of `total` messages, oldest first; page p holds messages p*50+1 .. p*50+50.
+class ConversationServer : public qm::api::Transport
+{
+public:
+    int total = 100;
+    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
+    {
+        qm::api::RawResponse raw;
+        raw.statusCode = 200;
+        int page = 0;
+        for (const auto& [key, value] : request.query)
+            if (key == QLatin1String("page")) page = value.toInt();
+        const int pages = std::max(1, (total + kPage - 1) / kPage);
+        const QDateTime base(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+        QByteArray items;
+        for (int i = page * kPage + 1; i <= std::min(total, (page + 1) * kPage); ++i) {
+            if (!items.isEmpty()) items += ",";
+            const bool mine = i % 3 == 0;
+            items += "{\"id\":\"m" + QByteArray::number(i) + "\",\"mine\":" + (mine ? "true" : "false") +
+                     ",\"authorName\":\"" + (mine ? "You" : "Quillmere") + "\",\"body\":\"Message " +
+                     QByteArray::number(i) +
+                     ": the lab opens at one and we start on time, bring your coat.\",\"sentAt\":\"" +
+                     base.addSecs(qint64(i) * 60).toString(Qt::ISODateWithMs).toUtf8() + "\"}";
+        }
+        raw.body =
+            "{\"items\":[" + items + "],\"totalPages\":" + QByteArray::number(pages) + ",\"canWrite\":true}";
+        co_return raw;
+    }
+};
+
+class PaintWatch : public QObject
+{
+public:
+    qint64 paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+bool spinUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > kWaitLimitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Screen
+{
+    std::shared_ptr<ConversationServer> server = std::make_shared<ConversationServer>();
+    qm::ServiceRegistry registry;
+    std::shared_ptr<qm::QuillmereConversationController> controller;
+    std::unique_ptr<QWidget> window;
+
+    // Opens the screen on a conversation of `total` messages holding the newest `held`.
+    void open(int total, int held)
+    {
+        window.reset();
+        registry.clear();
+        server->total = total;
+        auto service =
+            std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(server));
+        registry.lazyPut<qm::QuillmereConversationController>(
+            [service] { return std::make_shared<qm::QuillmereConversationController>(service); });
+        controller = registry.find<qm::QuillmereConversationController>();
+        spinUntil([&] { return !controller->conversationLoading() && !controller->messages().empty(); });
+        while (int(controller->messages().size()) < held) {
+            const auto before = controller->messages().size();
+            controller->startLoadEarlier();
+            spinUntil([&] { return controller->messages().size() > before; });
+        }
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new qm::QuillmereConversationView(controller));
+        window->resize(1280, 720);
+        window->show();
+        settle();
+    }
+};
+
+// The time from "Show earlier" (its answer is immediate) to the next painted frame.
+double showEarlier(Screen& s, PaintWatch& watch, int total, int held)
+{
+    s.open(total, held);
+    const auto before = s.controller->messages().size();
+    const qint64 paints = watch.paints;
+    QElapsedTimer timer;
+    timer.start();
+    s.controller->startLoadEarlier();
+    if (!spinUntil([&] { return s.controller->messages().size() > before && watch.paints > paints; }))
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The time of a silent refresh that merges one new message into 1,000 held.
+double merge(Screen& s)
+{
+    s.open(1000, 1000);
+    s.server->total = 1001; // one new message on a new newest page
+    const auto before = s.controller->messages().size();
+    QElapsedTimer timer;
+    timer.start();
+    s.controller->startRefresh();
+    if (!spinUntil([&] { return s.controller->messages().size() > before; })) return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qm::ThemeHost::instance().setBrightness(qm::Brightness::light);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    Screen screen;
+
+    // Warm both once, then measure both in the same run.
+    showEarlier(screen, watch, 1000, 950);
+    showEarlier(screen, watch, 100, 50);
+    std::vector<double> big, small, merges;
+    for (int i = 0; i < kRuns; ++i) {
+        big.push_back(showEarlier(screen, watch, 1000, 950));
+        small.push_back(showEarlier(screen, watch, 100, 50));
+    }
+    for (int i = 0; i < kRuns; ++i)
+        merges.push_back(merge(screen));
+    const double earlierBig = median(big);
+    const double earlierSmall = median(small);
+    std::printf("show earlier into 950 messages: %.1f ms (target <= %.0f ms)\n", earlierBig,
+                kEarlierTargetMs);
+    std::printf("show earlier into 50 messages:  %.1f ms\n", earlierSmall);
+    std::printf("show earlier ratio: %.2fx (target <= %.1fx)\n",
+                earlierSmall > 0 ? earlierBig / earlierSmall : 0.0, kEarlierRatioTarget);
+    std::printf("silent refresh merging into 1000 messages: %.2f ms (target <= %.0f ms)\n", median(merges),
+                kMergeTargetMs);
+    screen.window.reset();
+    screen.registry.clear();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include "widgets/qm_segmented.h"
+
+#include "theme/theme_host.h"
+#include "widgets/focus_ring.h"
+#include "widgets/qm_control_paint.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// One segment: its share of the joined pill, rounded only at the row's two ends.
+class Segment : public QAbstractButton
+{
+public:
+    Segment(const QString& label, int place, int count, QWidget* parent)
+        : QAbstractButton(parent), _place(place), _count(count)
+    {
+        setText(label);
+        setAccessibleName(label);
+        setCheckable(true);
+        setAutoExclusive(false);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        watchTheme(this);
+    }
+    QSize sizeHint() const override
+    {
+        const ControlMetrics& m = activeTheme().controls;
+        const QFontMetricsF metrics(labelFont(true));
+        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * m.segmentPaddingH,
+                std::max(m.segmentHeight, int(std::ceil(metrics.height())) + m.segmentPaddingH)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const ControlMetrics& m = activeTheme().controls;
+        const QFontMetricsF metrics(labelFont(true));
+        return {int(std::ceil(metrics.horizontalAdvance(text()))) + m.segmentPaddingH, sizeHint().height()};
+    }
+
+protected:
+    void nextCheckState() override {} // the row decides
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppTheme& theme = activeTheme();
+        const ColorScheme& scheme = theme.colorScheme;
+        if (!isEnabled()) p.setOpacity(theme.controls.disabledOpacity);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath path = shape(box);
+        QColor fill = isChecked() ? scheme.secondaryContainer : QColor(Qt::transparent);
+        if (!isChecked() && (underMouse() || isDown()) && isEnabled()) fill = scheme.surfaceContainerHigh;
+        p.setPen(QPen(scheme.outline, 1));
+        p.setBrush(fill);
+        p.drawPath(path);
+        qreal x = box.left();
+        const QFont font = labelFont(isChecked());
+        const QFontMetricsF metrics(font);
+        const QColor ink = isChecked() ? scheme.onSecondaryContainer : scheme.onSurface;
+        const qreal labelWidth = metrics.horizontalAdvance(text());
+        const qreal mark = metrics.height() * 0.6;
+        const bool tick = isChecked() && box.width() >= labelWidth + mark + 3 * theme.controls.chipInnerGap;
+        const qreal inner = labelWidth + (tick ? mark + theme.controls.chipInnerGap : 0);
+        x += (box.width() - inner) / 2;
+        if (tick) {
+            paintCheckMark(p, QRectF(x, box.center().y() - mark / 2, mark, mark), ink);
+            x += mark + theme.controls.chipInnerGap;
+        }
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   metrics.elidedText(text(), Qt::ElideRight, box.right() - x));
+        if (_keyboardFocus && hasFocus()) {
+            p.setOpacity(1);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(theme.input.focusedBorder, theme.controls.focusRingWidth));
+            p.drawPath(shape(box.adjusted(1, 1, -1, -1)));
+        }
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        _keyboardFocus = isKeyboardFocus(e);
+        QAbstractButton::focusInEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        _keyboardFocus = false;
+        QAbstractButton::focusOutEvent(e);
+    }
+    void enterEvent(QEnterEvent* e) override
+    {
+        QAbstractButton::enterEvent(e);
+        update();
+    }
+    void leaveEvent(QEvent* e) override
+    {
+        QAbstractButton::leaveEvent(e);
+        update();
+    }
+
+private:
+    QFont labelFont(bool chosen) const
+    {
+        QFont f = scaledFont(activeTheme().textTheme.labelLarge);
+        f.setWeight(chosen ? QFont::DemiBold : QFont::Medium);
+        return f;
+    }
+    QPainterPath shape(const QRectF& box) const
+    {
+        const qreal r = box.height() / 2;
+        const bool first = _place == 0, last = _place == _count - 1;
+        QPainterPath path;
+        path.moveTo(box.left() + (first ? r : 0), box.top());
+        path.lineTo(box.right() - (last ? r : 0), box.top());
+        if (last) path.arcTo(QRectF(box.right() - 2 * r, box.top(), 2 * r, 2 * r), 90, -90);
+        path.lineTo(box.right(), box.bottom() - (last ? r : 0));
+        if (last) path.arcTo(QRectF(box.right() - 2 * r, box.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+        path.lineTo(box.left() + (first ? r : 0), box.bottom());
+        if (first) path.arcTo(QRectF(box.left(), box.bottom() - 2 * r, 2 * r, 2 * r), 270, -90);
+        path.lineTo(box.left(), box.top() + (first ? r : 0));
+        if (first) path.arcTo(QRectF(box.left(), box.top(), 2 * r, 2 * r), 180, -90);
+        path.closeSubpath();
+        return path;
+    }
+
+    int _place;
+    int _count;
+    bool _keyboardFocus = false;
+};
+
+} // namespace
+
+QMSegmented::QMSegmented(Options options, const QString& key, QWidget* parent)
+    : QWidget(parent), _options(std::move(options))
+{
+    setObjectName(key);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const int count = int(_options.size());
+    for (int i = 0; i < count; ++i) {
+        auto* segment = new Segment(_options[size_t(i)].second, i, count, this);
+        segment->setObjectName(key + QStringLiteral("-") + _options[size_t(i)].first);
+        connect(segment, &QAbstractButton::clicked, this, [this, i](bool) { choose(i, false); });
+        segment->installEventFilter(this);
+        row->addWidget(segment, 1);
+        _segments.push_back(segment);
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    refreshFocusStops();
+}
+
+QAbstractButton* QMSegmented::segment(const QString& value) const
+{
+    for (size_t i = 0; i < _options.size(); ++i)
+        if (_options[i].first == value) return _segments[i];
+    return nullptr;
+}
+
+void QMSegmented::setCurrent(const QString& value)
+{
+    _current = value;
+    for (size_t i = 0; i < _segments.size(); ++i)
+        _segments[i]->setChecked(_options[i].first == value);
+    refreshFocusStops();
+}
+
+void QMSegmented::choose(int index, bool byKeyboard)
+{
+    if (index < 0 || index >= int(_segments.size())) return;
+    QAbstractButton* segment = _segments[size_t(index)];
+    if (!segment->isEnabled()) return;
+    const QString value = _options[size_t(index)].first;
+    const bool changed = value != _current;
+    setCurrent(value);
+    if (byKeyboard) segment->setFocus(Qt::TabFocusReason);
+    if (changed || !byKeyboard)
+        if (auto chosen = onChosen) chosen(value);
+}
+
+void QMSegmented::refreshFocusStops()
+{
+    // One tab stop: the chosen segment (the first when none is).
+    QAbstractButton* stop = segment(_current);
+    if (!stop && !_segments.empty()) stop = _segments.front();
+    for (QAbstractButton* s : _segments)
+        s->setFocusPolicy(s == stop || s->hasFocus() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool QMSegmented::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto at = std::find(_segments.begin(), _segments.end(), watched);
+        if (at != _segments.end()) {
+            const int index = int(at - _segments.begin());
+            const int last = int(_segments.size()) - 1;
+            const bool rtl = layoutDirection() == Qt::RightToLeft;
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Right:
+                choose(rtl ? std::max(0, index - 1) : std::min(last, index + 1), true);
+                return true;
+            case Qt::Key_Left:
+                choose(rtl ? std::min(last, index + 1) : std::max(0, index - 1), true);
+                return true;
+            case Qt::Key_Home:
+                choose(0, true);
+                return true;
+            case Qt::Key_End:
+                choose(last, true);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                choose(index, false);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    if (event->type() == QEvent::FocusOut) refreshFocusStops();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qm

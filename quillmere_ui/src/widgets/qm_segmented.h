@@ -1,0 +1,49 @@
+#pragma once
+// A row of joined segments, exactly one of them chosen: a short choice that is always visible
+// ("Whole subject | Topics", "Any | Easy | Medium | Hard").
+//
+//   auto* mode = new qm::QMSegmented({{u"WHOLE"_s, u"Whole subject"_s}, {u"TOPICS"_s, u"Topics"_s}},
+//                                    u"custom-mode"_s);
+//   mode->onChosen = [weak](const QString& value) { if (auto c = weak.lock()) c->setMode(value); };
+//   qm::bindProperty(mode, &qm::QMSegmented::setCurrent, c->mode);
+//
+// Each segment is a checkable button named `key` + "-" + its value; the row is named `key` and
+// its accessible name is set with setAccessibleName. Tab reaches the chosen segment; Left and
+// Right (Home, End) move the choice as in a radio group; a click or Space chooses. A choice
+// shows at once and is told through onChosen; setCurrent (from a binding) wins.
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+class QMSegmented : public QWidget
+{
+    Q_OBJECT
+public:
+    using Options = std::vector<std::pair<QString, QString>>; // value, label
+    QMSegmented(Options options, const QString& key, QWidget* parent = nullptr);
+
+    void setCurrent(const QString& value);
+    QString current() const { return _current; }
+    QAbstractButton* segment(const QString& value) const;
+    const Options& options() const { return _options; }
+    // Runs with the value of a segment a person chose.
+    std::function<void(const QString&)> onChosen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(int index, bool byKeyboard);
+    void refreshFocusStops();
+    std::vector<QAbstractButton*> _segments;
+    Options _options;
+    QString _current;
+};
+
+} // namespace qm

@@ -1,0 +1,67 @@
+#pragma once
+// A time of day, typed or picked from a list. The field reads "7:30" and "07:30" as 07:30,
+// "19:05", and "7:30 pm" / "7 pm" forms; it refuses "24:00", "7:5", "7:60" and anything else
+// with a sentence under the field. Times show in the locale's 12- or 24-hour form; the list
+// holds the day's times every `step` minutes.
+//
+//   auto* picker = new qm::QMTimePicker;
+//   picker->setLocale(QLocale(u"en_US"_s));      // 12-hour: "7:30 PM"
+//   picker->setTime(QTime(18, 0));
+//   QObject::connect(picker, &qm::QMTimePicker::chosen, ...);   // Return on a good time, or a list pick
+//
+// Keyboard: the field first, then the list (Up and Down, Return chooses).
+#include <QLocale>
+#include <QTime>
+#include <QWidget>
+
+#include <optional>
+
+class QListWidget;
+class QLineEdit;
+
+namespace qm {
+
+class QMLabel;
+
+// Reads a typed time: hours 0 to 23 with two-digit minutes ("7:30", "07:30", "19:05"), or
+// 1 to 12 with "am"/"pm" (the locale's words too), minutes then optional ("7 pm", "7:30 PM").
+// A dot may stand for the colon. Anything else is none.
+std::optional<QTime> parseTimeText(const QString& text, const QLocale& locale = QLocale());
+// Whether the locale writes times in 12-hour form.
+bool usesTwelveHourClock(const QLocale& locale);
+// The time as the locale writes it, hours and minutes only ("07:30", "7:30 AM").
+QString timeText(QTime time, const QLocale& locale);
+
+class QMTimePicker : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int defaultStepMinutes = 15;
+    explicit QMTimePicker(QWidget* parent = nullptr);
+
+    void setLocale(const QLocale& locale);
+    void setStepMinutes(int minutes);
+    // The time typed or picked; none while the field holds something it cannot read.
+    std::optional<QTime> time() const;
+    void setTime(QTime time);
+    QLineEdit* field() const { return _field; }
+    QListWidget* list() const { return _list; }
+    QMLabel* errorLabel() const { return _error; }
+
+Q_SIGNALS:
+    void chosen(QTime time);
+    void validityChanged(bool valid);
+
+private:
+    void fillList();
+    void check();
+    void applyStyle();
+    QLocale _locale;
+    int _step = defaultStepMinutes;
+    QLineEdit* _field;
+    QMLabel* _error;
+    QListWidget* _list;
+    bool _valid = true;
+};
+
+} // namespace qm

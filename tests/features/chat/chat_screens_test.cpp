@@ -1,0 +1,368 @@
+// The conversation and the conversation list through the screen harness against the demo
+// service: the real chat engine over a temporary database, the demo's classes, controls and
+// standings, and shots of each state.
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/chat/chat_engine.h"
+#include "app/core/http/api_http_client.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/local_db/app_database.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/auth_service.h"
+#include "app/core/session/sign_out_marker.h"
+#include "app/core/session/token_storage_service.h"
+#include "app/core/widgets/overlay_theme.h"
+#include "app/features/chat/controllers/chat_controller.h"
+#include "app/features/chat/list/chat_list_view.h"
+#include "app/features/chat/views/chat_rows_view.h"
+#include "app/features/chat/views/chat_view.h"
+#include "app/features/chat/widgets/chat_parts.h"
+#include "app/features/chat/widgets/message_tile.h"
+#include "app/routes/app_pages.h"
+#include "box_settle.h"
+#include "screen_harness.h"
+#include "task_probe.h"
+#include "widgets/qm_count_badge.h"
+
+#include "platform/storage/key_value_box.h"
+#include "platform/storage/memory_secure_store.h"
+
+#include "quillmere_api_client/api/auth_api.h"
+#include "quillmere_api_client/api/chat_api.h"
+#include "quillmere_api_client/api/users_api.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NoStreams : public qm::ChatStreamConnector
+{
+public:
+    std::unique_ptr<qm::ChatByteStream> open(QString, qm::ChatStreamCallbacks) override { return nullptr; }
+};
+
+class ChatScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& registry = screen.registry();
+        box = qm::KeyValueBox::open(folder.filePath(u"box"_s), u"default"_s);
+        setSwitches(QJsonObject{{"chat", true},
+                                {"chat_control", true},
+                                {"chat_polls", true},
+                                {"chat_edit", true},
+                                {"chat_search", true},
+                                {"chat_paste_pictures", true},
+                                {"chat_read_receipts_setting", true},
+                                {"avatars", true}});
+        qm::ApiHttpClient::Options clientOptions;
+        clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(screen.baseUrl()));
+        clientOptions.registry = &registry;
+        clientOptions.returnToSignIn = [] {};
+        client = std::make_unique<qm::ApiHttpClient>(tokens, clientOptions);
+        const auto transport = client->transport();
+        qm::AuthService::Options authOptions;
+        authOptions.registry = &registry;
+        auth = std::make_shared<qm::AuthService>(std::make_shared<qm::api::AuthApi>(transport),
+                                                 std::make_shared<qm::api::UsersApi>(transport), tokens,
+                                                 std::make_unique<qm::SignOutMarker>(*box), authOptions);
+        registry.put(auth, {}, true);
+        qm::api::UserProfile me;
+        me.id = u"demo-student"_s;
+        auth->cachedProfile().set(me);
+        registry.put(std::make_shared<qm::FeatureFlagService>(nullptr, *box), {}, true);
+        qm::AppDatabase::Options dbOptions;
+        dbOptions.supportDir = folder.filePath(u"support"_s);
+        dbOptions.documentsDir = folder.filePath(u"documents"_s);
+        database = std::make_shared<qm::AppDatabase>(dbOptions);
+        qm::ChatEngine::Options options;
+        options.registry = &registry;
+        chat = std::make_shared<qm::ChatEngine>(std::make_shared<qm::api::ChatApi>(transport), database,
+                                                std::make_shared<NoStreams>(), options);
+        registry.put<qm::ChatService>(chat, {}, true);
+        registry.put(chat, {}, true);
+        qm::ChatAttachmentService::Options pictureOptions;
+        pictureOptions.cacheDir = folder.filePath(u"pictures"_s);
+        registry.put(std::make_shared<qm::ChatAttachmentService>(
+                         std::make_shared<qm::api::ChatApi>(transport), pictureOptions),
+                     {}, true);
+        std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
+        for (qm::RouteEntry& entry : entries)
+            entry.guards.clear();
+        screen.setRoutes(entries, qm::AppPages::unknownLink());
+        qm::followThemeForOverlays(screen.navigator().overlays());
+        QDir().mkpath(qm::test::ScreenHarness::shotsDir() + u"/chat"_s);
+    }
+
+    void TearDown() override
+    {
+        screen.navigator().replaceAll(u"/unknown-for-teardown"_s);
+        screen.settle();
+        screen.registry().clear();
+        qm::testing::settleBox(*box);
+    }
+
+    void setSwitches(const QJsonObject& switches)
+    {
+        auto put = box->put(qm::FeatureFlagService::storageKey, switches);
+        auto probe = qm::testing::watch(std::move(put));
+        qm::testing::spinUntil([probe] { return probe->done; });
+    }
+
+    bool openConversation(const QString& id, const QString& title)
+    {
+        if (!screen.open(qm::Routes::chatConversationPath(id), QVariantMap{{u"title"_s, title}}))
+            return false;
+        return screen.waitUntil([&] {
+            auto* c = controller();
+            return c && !c->loading.peek() && !c->messages.peek().empty() && screen.find(u"messageTile"_s);
+        });
+    }
+
+    qm::ChatController* controller()
+    {
+        auto* v = view();
+        return v ? &v->controller() : nullptr;
+    }
+    qm::ChatView* view()
+    {
+        auto* page = screen.page();
+        if (!page) return nullptr;
+        if (auto* v = qobject_cast<qm::ChatView*>(page)) return v;
+        return page->findChild<qm::ChatView*>();
+    }
+
+    std::vector<qm::MessageTile*> tiles()
+    {
+        std::vector<qm::MessageTile*> out;
+        if (auto* v = view())
+            for (QWidget* w : v->rows()->builtRows())
+                if (auto* t = qobject_cast<qm::MessageTile*>(w)) out.push_back(t);
+        return out;
+    }
+
+    qm::test::ScreenHarness screen;
+    QTemporaryDir folder;
+    std::unique_ptr<qm::KeyValueBox> box;
+    std::shared_ptr<qm::TokenStorageService> tokens =
+        std::make_shared<qm::TokenStorageService>(std::make_shared<qm::MemorySecureStore>());
+    std::unique_ptr<qm::ApiHttpClient> client;
+    std::shared_ptr<qm::AuthService> auth;
+    std::shared_ptr<qm::AppDatabase> database;
+    std::shared_ptr<qm::ChatEngine> chat;
+};
+
+} // namespace
+
+TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->title.peek(), u"Biology 101"_s);
+    // Only the rows in sight are built.
+    EXPECT_LT(view()->rows()->builtCount(), int(c->messages.peek().size()));
+    EXPECT_TRUE(screen.waitFor(u"pollCard"_s));
+    EXPECT_TRUE(screen.find(u"receiptTicks"_s));
+    EXPECT_EQ(screen.text(u"composerHint"_s),
+              u"Tutors can't see this chat. Start a message with @tutor to ask one."_s);
+    screen.shotSet(u"chat/conversation"_s);
+    // Older messages: page back to the shared questions and the replies.
+    view()->rows()->setOffset(view()->rows()->offset() + 900);
+    screen.settle();
+    screen.shotSet(u"chat/conversation-older"_s);
+}
+
+TEST_F(ChatScreens, SendingShowsTheMessageOnceAndStartsTheSlowWait)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    const std::size_t before = c->messages.peek().size();
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u"Hello from the screen test"_s));
+    EXPECT_EQ(c->input.peek(), u"Hello from the screen test"_s);
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Return, Qt::ControlModifier));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return c->messages.peek().size() == before + 1 && c->pending.peek().empty(); }));
+    EXPECT_EQ(c->messages.peek().back().body, u"Hello from the screen test"_s);
+    EXPECT_TRUE(c->input.peek().isEmpty());
+    // Biology has a 30 s slow mode for students.
+    ASSERT_TRUE(screen.waitFor(u"slow-mode-countdown"_s));
+    EXPECT_EQ(screen.text(u"slow-mode-countdown"_s), u"30 s"_s);
+    EXPECT_FALSE(c->maySend());
+    screen.shotSet(u"chat/composer-slow-mode"_s);
+}
+
+TEST_F(ChatScreens, AMessageBodyIsPlainTextWithLinksAndMentions)
+{
+    qm::MessageBody::Options options;
+    options.names = {{u"u1"_s, u"Ann"_s}};
+    options.onLink = [](QString) {};
+    qm::MessageBody body(u"<img src=x> @Ann see https://x.org"_s, options);
+    EXPECT_EQ(body.plainText(), u"<img src=x> @Ann see https://x.org"_s);
+    EXPECT_TRUE(body.document()->toHtml().contains(u"&lt;img src=x&gt;"_s));
+    EXPECT_EQ(body.segments().size(), 4u);
+}
+
+TEST_F(ChatScreens, ComposerModesFollowEachClass)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::chat));
+    ASSERT_TRUE(screen.waitFor(u"conversationRow"_s));
+    struct Case
+    {
+        const char* id;
+        const char* shot;
+        const char* line; // the composer line's text, or empty for none
+        bool typing;      // whether there is still a field to type into
+    };
+    const Case cases[] = {
+        {"demo-chat-maths", "announcements", "Announcements only — only staff and the coordinator can post.",
+         false},
+        {"demo-chat-art", "paused", "Paused by staff. You can read, but no one can post right now.", false},
+        {"demo-chat-history", "muted", "You are muted here until ", false},
+        {"demo-chat-drama", "suspended", "You are suspended from chat until it is lifted.", false},
+        {"demo-chat-crew", "moderator-note", "Announcements only. You can still post here.", true},
+        {"demo-chat-night", "quiet-hours", "Chat is closed until ", false},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.id);
+        ASSERT_TRUE(openConversation(QString::fromUtf8(cs.id), QString()));
+        ASSERT_TRUE(screen.waitFor(u"composer-line"_s));
+        EXPECT_TRUE(screen.text(u"composerLineText"_s).startsWith(QString::fromUtf8(cs.line)));
+        EXPECT_EQ(screen.find(u"composerInputRow"_s) != nullptr, cs.typing);
+        screen.shotSet(u"chat/composer-"_s + QString::fromUtf8(cs.shot));
+    }
+    ASSERT_TRUE(openConversation(u"demo-chat-chem"_s, QString()));
+    EXPECT_TRUE(screen.waitFor(u"composerArchived"_s));
+    EXPECT_FALSE(screen.find(u"composerInput"_s));
+    screen.shotSet(u"chat/composer-archived"_s);
+    ASSERT_TRUE(openConversation(u"demo-chat-geo"_s, QString()));
+    EXPECT_TRUE(screen.waitFor(u"chatOversightBanner"_s));
+    EXPECT_FALSE(screen.find(u"composerHint"_s));
+    screen.shotSet(u"chat/oversight"_s);
+}
+
+TEST_F(ChatScreens, TheMenuRepliesEditsAndForwards)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    // Tiles are rebuilt when their message's state changes, so each step looks its tile up again.
+    QString otherId;
+    for (auto* t : tiles())
+        if (!c->isMine(t->message()) && t->interactive() && !t->message().poll) otherId = *t->message().id;
+    ASSERT_FALSE(otherId.isEmpty());
+    auto tileOf = [&](const QString& id) -> qm::MessageTile* {
+        for (auto* t : tiles())
+            if (t->message().id == id) return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(tileOf(otherId));
+    tileOf(otherId)->openMenu();
+    ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
+    EXPECT_EQ(c->menuFor.peek(), otherId);
+    screen.shotSet(u"chat/menu"_s);
+    ASSERT_TRUE(screen.click(u"menu-1"_s)); // Reply
+    ASSERT_TRUE(screen.waitFor(u"composerReply"_s));
+    EXPECT_FALSE(c->menuFor.peek());
+    EXPECT_EQ(c->replyTo.peek()->id, otherId);
+    screen.shotSet(u"chat/composer-reply"_s);
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_Escape));
+    EXPECT_FALSE(c->replyTo.peek());
+
+    // The swipe: 70 to the right starts a reply.
+    ASSERT_TRUE(tileOf(otherId));
+    tileOf(otherId)->dragBy(70);
+    ASSERT_TRUE(tileOf(otherId));
+    tileOf(otherId)->endDrag();
+    EXPECT_EQ(c->replyTo.peek()->id, otherId);
+    c->cancelReply();
+
+    // Forward: the sheet offers the conversations.
+    ASSERT_TRUE(tileOf(otherId));
+    tileOf(otherId)->openMenu();
+    ASSERT_TRUE(screen.waitFor(u"messageMenu"_s));
+    ASSERT_TRUE(screen.click(u"menu-3"_s));
+    ASSERT_TRUE(screen.waitFor(u"forwardSheet"_s));
+    screen.shotSet(u"chat/forward-sheet"_s);
+    screen.navigator().overlays()->dismissAll();
+
+    // Edit one's own message at once after sending it.
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u"A typo herre"_s));
+    ASSERT_TRUE(screen.click(u"composerSend"_s));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return c->pending.peek().empty() && c->messages.peek().back().body == u"A typo herre"_s; }));
+    const auto mine = c->messages.peek().back();
+    ASSERT_TRUE(c->canEdit(mine));
+    c->startEdit(mine);
+    ASSERT_TRUE(screen.waitFor(u"composerEditing"_s));
+    screen.shotSet(u"chat/composer-editing"_s);
+}
+
+TEST_F(ChatScreens, PollsVoteAndShowTheirVoters)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    ASSERT_TRUE(screen.waitFor(u"pollCard"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->polls.peek().empty(); }));
+    QString pollId;
+    for (const auto& m : c->messages.peek())
+        if (m.poll) pollId = *m.id;
+    ASSERT_FALSE(pollId.isEmpty());
+    ASSERT_TRUE(screen.waitUntil([&] { return c->polls.peek().contains(pollId); }));
+    c->launch(c->toggleOption(pollId, u"opt-cells"_s));
+    c->launch(c->toggleOption(pollId, u"opt-ecology"_s));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        const auto& polls = c->polls.peek();
+        return polls.contains(pollId) &&
+               polls.at(pollId).myOptionIds.value_or(std::vector<QString>{}).size() == 2;
+    }));
+    screen.settle();
+    screen.shotSet(u"chat/poll-voted"_s);
+    ASSERT_TRUE(screen.click(u"composerPoll"_s));
+    ASSERT_TRUE(screen.waitFor(u"startPollSheet"_s));
+    ASSERT_TRUE(screen.click(u"pollSend"_s));
+    ASSERT_TRUE(screen.waitFor(u"pollProblem"_s));
+    EXPECT_EQ(screen.text(u"pollProblem"_s), u"Write the question."_s);
+    screen.shotSet(u"chat/poll-sheet"_s);
+}
+
+TEST_F(ChatScreens, TheListOrdersConversationsAndShowsReviewCards)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::chat));
+    ASSERT_TRUE(screen.waitFor(u"conversationRow"_s));
+    ASSERT_TRUE(screen.waitFor(u"reports-to-review"_s));
+    EXPECT_TRUE(screen.find(u"chatArchivedHeading"_s));
+    screen.shotSet(u"chat/list"_s);
+    // The inbox button carries the unread total, 99+ past 99, and says the full count.
+    qm::ChatInboxButton button(&screen.registry());
+    ASSERT_TRUE(screen.waitUntil([&] { return chat->unreadTotal.peek() > 99; }));
+    screen.settle();
+    EXPECT_EQ(button.shownCount(), int(chat->unreadTotal.peek()));
+    EXPECT_EQ(qm::QMCountBadge::badgeText(150), u"99+"_s);
+}
+
+TEST_F(ChatScreens, TheListShowsItsErrorAndEmptyStates)
+{
+    screen.service().failNext("GET", "/api/v1/chat/sync",
+                              qm::test::Failure::status(500, "BOOM", "The chat is down."));
+    screen.service().failNext("GET", "/api/v1/chat/channels",
+                              qm::test::Failure::status(500, "BOOM", "The chat is down."));
+    ASSERT_TRUE(screen.open(qm::Routes::chat));
+    ASSERT_TRUE(screen.waitFor(u"chatListError"_s));
+    screen.shotSet(u"chat/list-error"_s);
+}
+
+TEST_F(ChatScreens, TheInboxButtonTakesNoSpaceWithChatOff)
+{
+    setSwitches(QJsonObject{{"chat", false}});
+    qm::ChatInboxButton button(&screen.registry());
+    EXPECT_TRUE(button.isHidden());
+    EXPECT_EQ(button.sizeHint().width() <= 0 || button.maximumWidth() == 0, true);
+}

@@ -1,0 +1,245 @@
+// The service team's screens over the demo, signed in as staff: the admin inbox with its pane
+// from exactly 1000 px (and the item's own screen below that), the tabs the switches leave, an
+// alert marked handled, a notice withdrawn after the question, and the private threads (one that
+// can be written to, one whose person is suspended).
+#include "app/features/notices/controllers/admin_inbox_controller.h"
+#include "app/features/notices/controllers/message_person_controller.h"
+#include "app/features/notices/views/admin_conversation_views.h"
+#include "app/features/notices/views/admin_inbox_view.h"
+#include "notices_rig.h"
+#include "notices_screen_rig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabBar>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+class AdminScreens : public qm::test::NoticesScreens
+{
+protected:
+    void SetUp() override
+    {
+        NoticesScreens::SetUp();
+        signInAs(qm::test::demoStaffEmail);
+    }
+    std::vector<qm::RouteEntry> routes() override
+    {
+        auto entries = NoticesScreens::routes();
+        entries.push_back(
+            qm::test::noticeRoute<qm::AdminInboxBinding, qm::AdminInboxView>(qm::Routes::adminInbox));
+        entries.push_back(
+            qm::test::noticeRoute<qm::AdminNoticeBinding, qm::AdminNoticeView>(qm::Routes::adminInboxNotice));
+        entries.push_back(
+            qm::test::noticeRoute<qm::AdminAlertBinding, qm::AdminAlertView>(qm::Routes::adminInboxAlert));
+        entries.push_back(
+            qm::test::noticeRoute<qm::AdminThreadBinding, qm::AdminThreadView>(qm::Routes::adminInboxThread));
+        entries.push_back(qm::test::standIn(qm::Routes::adminInboxNewNotice));
+        entries.push_back(qm::test::standIn(qm::Routes::adminInboxEditNotice));
+        return entries;
+    }
+    bool paneShown() const
+    {
+        auto* pane = screen.find(u"admin-inbox-pane"_s);
+        return pane != nullptr;
+    }
+};
+
+TEST_F(AdminScreens, TheInboxShowsItsPaneFromExactly1000Pixels)
+{
+    screen.window().resize(1000, 720);
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
+    EXPECT_TRUE(paneShown());
+    ASSERT_TRUE(screen.click("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-text"));
+    EXPECT_TRUE(screen.find("admin-alert-view") == nullptr);
+    EXPECT_EQ(screen.navigator().depth(), 1);
+    screen.shotSet(shotName(u"admin-inbox"_s));
+
+    screen.window().resize(999, 720);
+    screen.settle();
+    ASSERT_TRUE(screen.waitUntil([&] { return !paneShown(); }));
+    ASSERT_TRUE(screen.click("admin-alerts-row-alert-2"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-view"));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("admin-alert-text").contains(u"optics videos"_s); }));
+}
+
+TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    auto* tabs = screen.waitFor<QTabBar>("admin-inbox-tabs");
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(screen.waitUntil([&] { return tabs->count() == 3; }));
+    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(screen.waitFor("admin-notices-row-anotice-revision"));
+    ASSERT_TRUE(screen.click("admin-notices-row-anotice-revision"));
+    ASSERT_TRUE(screen.waitFor("admin-notice-title"));
+    ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-rev-1"));
+    screen.shotSet(shotName(u"admin-inbox-notice-pane"_s));
+    tabs = screen.find<QTabBar>("admin-inbox-tabs");
+    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(screen.waitFor("admin-messages-row-thread-dm-2"));
+    ASSERT_TRUE(screen.click("admin-messages-row-thread-dm-2"));
+    ASSERT_TRUE(screen.waitFor("admin-thread-email"));
+    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"tunde@example.com"_s));
+    screen.shotSet(shotName(u"admin-inbox-thread-pane"_s));
+    EXPECT_EQ(screen.navigator().depth(), 1);
+}
+
+TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    auto* tabs = screen.waitFor<QTabBar>("admin-inbox-tabs");
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(screen.waitUntil([&] { return tabs->count() == 3; }));
+    EXPECT_TRUE(tabs->tabText(0).startsWith(u"Alerts"_s));
+
+    switches.set(QJsonObject{{"class_notices", true}, {"admin_alerts", false}, {"admin_messages", false}});
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    ASSERT_TRUE(screen.waitFor("admin-notices-row-anotice-revision"));
+    auto c = screen.registry().find<qm::AdminInboxController>();
+    EXPECT_EQ(c->tabs(), std::vector<int>{qm::AdminInboxController::noticesTab});
+    EXPECT_FALSE(screen.find("admin-inbox-tabs"));
+
+    switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", false}, {"admin_messages", false}});
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    const auto directBefore = screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").size();
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    ASSERT_TRUE(screen.waitFor("admin-inbox-nothing"));
+    screen.shotSet(shotName(u"admin-inbox-nothing"_s));
+    qm::test::spin(20);
+    EXPECT_TRUE(screen.find("admin-inbox-nothing"));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").size(), directBefore);
+}
+
+TEST_F(AdminScreens, AnAlertIsMarkedHandledAndOpenedAgain)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInboxAlertPath(u"alert-1"_s)));
+    ASSERT_TRUE(screen.waitFor("admin-alert-handled"));
+    EXPECT_EQ(screen.text("admin-alert-status"), u"Open"_s);
+    screen.shotSet(shotName(u"admin-alert"_s));
+    ASSERT_TRUE(screen.click("admin-alert-handled"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-reopen"));
+    EXPECT_TRUE(screen.text("admin-alert-status").startsWith(u"Handled"_s));
+    ASSERT_TRUE(screen.click("admin-alert-reopen"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-handled"));
+    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/admin/alerts/alert-1/status").size(), 2u);
+}
+
+TEST_F(AdminScreens, ANoticeIsWithdrawnOnlyAfterTheQuestion)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInboxNoticePath(u"anotice-outline"_s)));
+    ASSERT_TRUE(screen.waitFor("admin-notice-menu"));
+    ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
+    screen.shotSet(shotName(u"admin-notice"_s));
+    auto* menuButton = screen.find("admin-notice-menu");
+    auto* menu = menuButton->findChild<QMenu*>(u"admin-notice-menu-popup"_s);
+    ASSERT_TRUE(menu);
+    auto* withdraw = menu->findChild<QAction*>(u"withdraw"_s);
+    ASSERT_TRUE(withdraw);
+    withdraw->trigger();
+    ASSERT_TRUE(screen.waitFor("dialog-cancel"));
+    ASSERT_TRUE(screen.click("dialog-cancel"));
+    qm::test::spin(20);
+    EXPECT_TRUE(
+        screen.service().requestsTo("POST", "/api/v1/admin/notices/anotice-outline/withdraw").empty());
+    withdraw->trigger();
+    ASSERT_TRUE(screen.waitFor("admin-notice-withdraw-confirm"));
+    ASSERT_TRUE(screen.click("admin-notice-withdraw-confirm"));
+    ASSERT_TRUE(screen.waitFor("admin-notice-withdrawn"));
+    EXPECT_FALSE(screen.find("admin-notice-menu"));
+    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/admin/notices/anotice-outline/withdraw").size(),
+              1u);
+}
+
+TEST_F(AdminScreens, AReplyThreadOpensInPlaceAndIsAnswered)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInboxNoticePath(u"anotice-outline"_s)));
+    ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
+    ASSERT_TRUE(screen.click("admin-thread-row-thread-outline-1"));
+    ASSERT_TRUE(screen.waitFor("admin-answer-field"));
+    ASSERT_TRUE(screen.waitFor("admin-thread-back"));
+    ASSERT_TRUE(screen.type("admin-answer-field", u"Use the SS2 textbook for now."_s));
+    ASSERT_TRUE(screen.click("admin-answer-send"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.service()
+                   .requestsTo("POST", "/api/v1/admin/inbox/threads/thread-outline-1/messages")
+                   .size() == 1u;
+    }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("admin-answer-field").isEmpty(); }));
+    ASSERT_TRUE(screen.click("admin-thread-back"));
+    ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-outline-1"));
+}
+
+TEST_F(AdminScreens, ADirectThreadTellsWhoAndWhetherItCanBeWritten)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInboxThreadPath(u"thread-dm-1"_s)));
+    ASSERT_TRUE(screen.waitFor("admin-thread-email"));
+    EXPECT_TRUE(screen.text("admin-thread-email").contains(u"ada.obi@example.com"_s));
+    EXPECT_TRUE(screen.waitFor("admin-thread-answer-field"));
+    screen.shotSet(shotName(u"admin-thread"_s));
+    ASSERT_TRUE(screen.open(qm::Routes::adminInboxThreadPath(u"thread-dm-4"_s)));
+    ASSERT_TRUE(screen.waitFor("admin-thread-cannot-write"));
+    EXPECT_FALSE(screen.find("admin-thread-answer-field"));
+    screen.shotSet(shotName(u"admin-thread-suspended"_s));
+}
+
+TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    auto* tabs = screen.waitFor<QTabBar>("admin-inbox-tabs");
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(screen.waitUntil([&] { return tabs->count() == 3; }));
+    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(screen.waitFor("admin-messages-row-thread-dm-1"));
+    ASSERT_TRUE(screen.click("admin-inbox-new-message"));
+    ASSERT_TRUE(screen.waitFor("person-search-field"));
+    ASSERT_TRUE(screen.type("person-search-field", u"ada"_s));
+    screen.fakeClock()->advance(300ms);
+    ASSERT_TRUE(screen.waitFor("person-u-adaeze"));
+    EXPECT_TRUE(screen.find("person-u-ada"));
+    qm::test::letAnimationsEnd();
+    screen.shotSet(shotName(u"person-search"_s));
+    ASSERT_TRUE(screen.click("person-u-adaeze"));
+    ASSERT_TRUE(screen.waitFor("message-field"));
+    ASSERT_TRUE(screen.type("message-field", u"Hello Adaeze, a quick word about your class."_s));
+    ASSERT_TRUE(screen.click("message-send"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.service().requestsTo("POST", "/api/v1/admin/inbox/direct").size() == 1u; }));
+    const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/inbox/direct");
+    EXPECT_EQ(sent[0].json.object().value("userId").toString(), u"u-adaeze"_s);
+    EXPECT_FALSE(sent[0].json.object().value("clientRequestId").toString().isEmpty());
+}
+
+TEST_F(AdminScreens, TheRequesterPickerCarriesTheAboutReference)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
+    auto people = screen.registry().find<qm::MessagePersonController>();
+    auto sheet = qm::openRequesterPicker(people, u"INSTITUTION"_s, u"inst-kings"_s);
+    ASSERT_TRUE(screen.waitFor("person-u-adaeze"));
+    qm::test::letAnimationsEnd();
+    screen.shotSet(shotName(u"requester-picker"_s));
+    ASSERT_TRUE(screen.click("person-u-adaeze"));
+    ASSERT_TRUE(screen.waitFor("message-about-tag"));
+    ASSERT_TRUE(screen.waitFor("message-field"));
+    qm::test::letAnimationsEnd();
+    screen.shotSet(shotName(u"message-form-about"_s));
+    ASSERT_TRUE(screen.type("message-field", u"We need one more document for Kings College Lagos."_s));
+    ASSERT_TRUE(screen.click("message-send"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.service().requestsTo("POST", "/api/v1/admin/inbox/direct").size() == 1u; }));
+    const QJsonObject body =
+        screen.service().requestsTo("POST", "/api/v1/admin/inbox/direct")[0].json.object();
+    EXPECT_EQ(body.value("about").toObject().value("targetId").toString(), u"inst-kings"_s);
+    EXPECT_EQ(body.value("about").toObject().value("targetType").toString(), u"INSTITUTION"_s);
+    EXPECT_TRUE(screen.waitUntil([&] { return sheet.isReady(); })); // the sheet closed after sending
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+// Demo chat, the conversation's own cases: in Biology 101 replies, mentions, links, @tutor,
+// forwarded, edited and removed messages, each receipt, shared questions in each state and a
+// second poll; the other classes show each chat control and standing (announcements, quiet
+// hours in Africa/Lagos, paused, muted, suspended, moderator, archived, oversight with 150
+// unread, a class whose channel opens on demand); and the routes of every message action,
+// polls (votes answer the whole poll), question cards and the review counts.
+#include "demo_chat_state.h"
+
+#include <QJsonDocument>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace qm::test {
+
+namespace {
+
+const DemoPerson& person(int index) { return kPeople[std::size_t(index)]; }
+
+QJsonObject member(int index)
+{
+    return QJsonObject{{"userId", person(index).id}, {"name", person(index).name}};
+}
+
+QJsonObject replyPreview(const QJsonObject& to)
+{
+    return QJsonObject{{"id", to.value("id")},
+                       {"authorName", to.value("authorName")},
+                       {"excerpt", to.value("body").toString().left(160)},
+                       {"deleted", false},
+                       {"hidden", false}};
+}
+
+void put(DemoChannel& channel, const QJsonObject& message) { channel.messages.back().json = message; }
+
+QJsonObject pollOf(const std::string& messageId, const QString& question, bool multiple, bool anonymous,
+                   const QJsonArray& summaryOptions)
+{
+    QJsonArray options;
+    for (const auto& o : summaryOptions) {
+        QJsonObject option = o.toObject();
+        option.insert("votes", 0);
+        option.insert("voters", QJsonArray{});
+        options.append(option);
+    }
+    return QJsonObject{{"messageId", QString::fromStdString(messageId)},
+                       {"question", question},
+                       {"multipleChoice", multiple},
+                       {"anonymous", anonymous},
+                       {"status", "OPEN"},
+                       {"electorateSize", int(kPeople.size())},
+                       {"votersCount", 0},
+                       {"resultsVisible", false},
+                       {"canVote", true},
+                       {"canClose", false},
+                       {"myOptionIds", QJsonArray{}},
+                       {"options", options}};
+}
+
+void addRoom(DemoChatState& state, const char* id, const char* space, const char* title, int unread,
+             QJsonObject extra, int offset)
+{
+    DemoChannel room{id, "SPACE", space, title, unread, {}, std::move(extra)};
+    state.channels.push_back(std::move(room));
+    DemoChannel& added = state.channels.back();
+    const char* lines[] = {"Welcome to the class chat!",
+                           "Thanks, glad to be here.",
+                           "The first worksheet is in the library.",
+                           "Is there homework this week?",
+                           "Yes: questions 1 to 5 on page 12.",
+                           "See you on Monday."};
+    for (int n = 0; n < 6; ++n)
+        newMessage(state, added, person((n + offset) % 5), QString::fromUtf8(lines[n]),
+                   (6 - n) * 45 + offset * 7);
+}
+
+QJsonObject control(const char* posting, int slow, const char* start = nullptr, const char* end = nullptr)
+{
+    QJsonObject c{{"posting", posting}, {"slowModeSeconds", slow}, {"quietTimezone", "Africa/Lagos"}};
+    if (start) c.insert("quietStart", start);
+    if (end) c.insert("quietEnd", end);
+    return c;
+}
+
+QJsonObject* findMessage(DemoChatState& state, const std::string& id, DemoChannel** channel = nullptr)
+{
+    for (auto& c : state.channels)
+        for (auto& m : c.messages)
+            if (m.json.value("id").toString().toStdString() == id) {
+                if (channel) *channel = &c;
+                return &m.json;
+            }
+    return nullptr;
+}
+
+std::string event(const QString& type, const QJsonObject& message)
+{
+    return QJsonDocument(QJsonObject{{"type", type}, {"message", message}})
+        .toJson(QJsonDocument::Compact)
+        .toStdString();
+}
+
+} // namespace
+
+void seedRooms(DemoChatState& state)
+{
+    // The first poll (seeded before) gets its whole form.
+    for (auto& c : state.channels)
+        for (auto& m : c.messages)
+            if (m.json.contains("poll")) {
+                const std::string id = m.json.value("id").toString().toStdString();
+                state.polls[id] = pollOf(id, m.json.value("body").toString(), false, false,
+                                         m.json.value("poll").toObject().value("options").toArray());
+                state.polls[id].insert("resultsVisible", true);
+            }
+
+    DemoChannel& bio = state.channels[0];
+    bio.extra = QJsonObject{{"canTagAdmin", true},
+                            {"control", control("EVERYONE", 30, "22:00", "06:00")},
+                            {"standing", QJsonObject{}}};
+    QJsonObject link =
+        newMessage(state, bio, person(2),
+                   "This explains membranes well: https://www.nature.com/scitable/topicpage/cell-membranes "
+                   "(see the diagram).",
+                   10);
+    link.insert("audience", "OPEN");
+    put(bio, link);
+    QJsonObject thanks = newMessage(state, bio, person(0), "Thanks @Grace Hopper! I'll read it tonight.", 9);
+    thanks.insert("mentioned", QJsonArray{member(2)});
+    thanks.insert("mentions", QJsonArray{person(2).id});
+    put(bio, thanks);
+    QJsonObject ask = newMessage(state, bio, person(3), "@tutor can you check my answer to question 3?", 8);
+    ask.insert("replyTo", replyPreview(link));
+    ask.insert("replyToId", link.value("id"));
+    ask.insert("audience", "OPEN");
+    put(bio, ask);
+    QJsonObject forwarded = newMessage(state, bio, person(1), "The lab is moved to room 4B on Thursday.", 7);
+    forwarded.insert("forwarded", true);
+    put(bio, forwarded);
+    QJsonObject edited = newMessage(state, bio, person(0), "I fixed the labels on my diagram.", 6);
+    edited.insert("editedAt", isoAt(5));
+    edited.insert("receipt", "DELIVERED");
+    put(bio, edited);
+    QJsonObject removed = newMessage(state, bio, person(4), "", 5);
+    removed.insert("deleted", true);
+    removed.remove("body");
+    put(bio, removed);
+    QJsonObject sent = newMessage(state, bio, person(0), "See you all at the session!", 4);
+    sent.insert("receipt", "SENT");
+    sent.insert("replyTo", replyPreview(forwarded));
+    put(bio, sent);
+    struct Shared
+    {
+        const char* title;
+        const char* body;
+        const char* reason; // nullptr: available
+    };
+    const Shared shared[] = {{"Cell structure quiz", "Can someone explain this one?", nullptr},
+                             {"Genetics mock", "", "TAKE_TEST_FIRST"},
+                             {"Old revision test", "Is this still on the syllabus?", "REMOVED"}};
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject m = newMessage(state, bio, person(2 + i), QString::fromUtf8(shared[i].body), 3 - i);
+        if (m.value("body").toString().isEmpty()) m.remove("body");
+        m.insert("sharedQuestion",
+                 QJsonObject{{"testId", QString("demo-test-%1").arg(i + 1)}, {"testTitle", shared[i].title}});
+        put(bio, m);
+        QJsonObject card{{"available", shared[i].reason == nullptr}, {"testTitle", shared[i].title}};
+        if (shared[i].reason) {
+            card.insert("reason", shared[i].reason);
+        } else {
+            card.insert("referenceCode", "BIO-CS-07");
+            card.insert("stem", "Which organelle is the site of **aerobic respiration**?");
+            card.insert("options", QJsonArray{QJsonObject{{"label", "A"}, {"body", "Nucleus"}},
+                                              QJsonObject{{"label", "B"}, {"body", "Mitochondrion"}},
+                                              QJsonObject{{"label", "C"}, {"body", "Ribosome"}},
+                                              QJsonObject{{"label", "D"}, {"body", "Golgi apparatus"}}});
+        }
+        state.questionCards[m.value("id").toString().toStdString()] = card;
+    }
+    QJsonObject poll = newMessage(state, bio, person(1), "Which topics should the revision cover?", 1);
+    const QJsonArray topics{QJsonObject{{"id", "opt-cells"}, {"label", "Cells"}},
+                            QJsonObject{{"id", "opt-genetics"}, {"label", "Genetics"}},
+                            QJsonObject{{"id", "opt-ecology"}, {"label", "Ecology"}}};
+    poll.insert("poll", QJsonObject{{"multipleChoice", true}, {"anonymous", true}, {"options", topics}});
+    put(bio, poll);
+    const std::string pollId = poll.value("id").toString().toStdString();
+    state.polls[pollId] = pollOf(pollId, poll.value("body").toString(), true, true, topics);
+
+    // Mathematics: announcements only.
+    state.channels[1].extra =
+        QJsonObject{{"control", control("MODERATORS_ONLY", 0)}, {"standing", QJsonObject{}}};
+
+    addRoom(state, "demo-chat-night", "demo-vask-night", "Night owls study", 0,
+            QJsonObject{{"control", control("EVERYONE", 0, "00:00", "23:59")}, {"standing", QJsonObject{}}},
+            1);
+    addRoom(state, "demo-chat-art", "demo-vask-art", "Art club", 0,
+            QJsonObject{{"control", control("NOBODY", 0)}, {"standing", QJsonObject{}}}, 2);
+    addRoom(state, "demo-chat-history", "demo-vask-history", "History", 2,
+            QJsonObject{{"control", control("EVERYONE", 0)},
+                        {"standing", QJsonObject{{"muted", true},
+                                                 {"mutedUntil", isoAt(-24 * 60)},
+                                                 {"muteActionId", "demo-act-1"}}}},
+            3);
+    addRoom(state, "demo-chat-drama", "demo-vask-drama", "Drama", 0,
+            QJsonObject{{"control", control("EVERYONE", 0)}, {"standing", QJsonObject{{"suspended", true}}}},
+            4);
+    addRoom(state, "demo-chat-crew", "demo-vask-crew", "Revision crew", 0,
+            QJsonObject{{"control", control("MODERATORS_ONLY", 0)},
+                        {"standing", QJsonObject{{"moderator", true}}}},
+            0);
+    addRoom(
+        state, "demo-chat-geo", "demo-vask-geo", "Geography", 150,
+        QJsonObject{{"oversight", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
+        1);
+    addRoom(state, "demo-chat-chem", "demo-vask-chem", "Chemistry 2025", 0,
+            QJsonObject{{"archived", true}, {"control", control("EVERYONE", 0)}, {"standing", QJsonObject{}}},
+            2);
+    // A class whose chat is switched on but has no channel yet: it opens on demand.
+    state.channels.push_back(DemoChannel{"", "SPACE", "demo-vask-physics", "Physics", 0, {}, {}});
+}
+
+void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> state)
+{
+    FakeService* live = &service;
+    service.route("GET", "/api/v1/chat/messages/:messageId/poll", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->polls.find(r.pathParam("messageId"));
+        if (found == state->polls.end()) return FakeResponse::error(404, "POLL_NOT_FOUND", "No such poll.");
+        return FakeResponse::json(200, found->second);
+    });
+    service.route("PUT", "/api/v1/chat/messages/:messageId/poll/vote", [state, live](const FakeRequest& r) {
+        QJsonObject answer;
+        {
+            std::lock_guard lock(state->mutex);
+            const auto found = state->polls.find(r.pathParam("messageId"));
+            if (found == state->polls.end())
+                return FakeResponse::error(404, "POLL_NOT_FOUND", "No such poll.");
+            QJsonObject& poll = found->second;
+            if (poll.value("status").toString() == "CLOSED")
+                return FakeResponse::error(409, "POLL_CLOSED", "This poll is closed.");
+            const QJsonArray chosen = r.json.object().value("optionIds").toArray();
+            QJsonArray options;
+            for (const auto& o : poll.value("options").toArray()) {
+                QJsonObject option = o.toObject();
+                QJsonArray voters;
+                for (const auto& v : option.value("voters").toArray())
+                    if (v.toObject().value("userId").toString() != kStudent) voters.append(v);
+                if (chosen.contains(option.value("id"))) voters.append(member(0));
+                option.insert("voters", voters);
+                option.insert("votes", voters.size());
+                options.append(option);
+            }
+            poll.insert("options", options);
+            poll.insert("myOptionIds", chosen);
+            poll.insert("votersCount", std::max(1, int(chosen.isEmpty() ? 0 : 1) + 2));
+            poll.insert("resultsVisible", !chosen.isEmpty());
+            answer = poll;
+        }
+        live->pushEvent("poll", R"({"type":"poll","messageId":")" + r.pathParam("messageId") + "\"}");
+        return FakeResponse::json(200, answer);
+    });
+    service.route("POST", "/api/v1/chat/messages/:messageId/poll/close", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->polls.find(r.pathParam("messageId"));
+        if (found == state->polls.end()) return FakeResponse::error(404, "POLL_NOT_FOUND", "No such poll.");
+        found->second.insert("status", "CLOSED");
+        found->second.insert("resultsVisible", true);
+        found->second.insert("canClose", false);
+        found->second.insert("canVote", false);
+        return FakeResponse::json(200, found->second);
+    });
+    service.route("POST", "/api/v1/chat/channels/:channelId/polls", [state, live](const FakeRequest& r) {
+        const QJsonObject body = r.json.object();
+        QJsonObject message;
+        {
+            std::lock_guard lock(state->mutex);
+            DemoChannel* channel = state->find(r.pathParam("channelId"));
+            if (!channel) return FakeResponse::error(404, "CHANNEL_NOT_FOUND", "No such conversation.");
+            const std::string clientId = body.value("clientMessageId").toString().toStdString();
+            if (auto seen = state->byClientId.find(clientId);
+                !clientId.empty() && seen != state->byClientId.end())
+                return FakeResponse::json(200, seen->second);
+            QJsonArray options;
+            int n = 0;
+            for (const auto& o : body.value("options").toArray())
+                options.append(QJsonObject{{"id", QString("opt-%1").arg(++n)}, {"label", o.toString()}});
+            message = newMessage(*state, *channel, person(0), body.value("question").toString(), 0);
+            QJsonObject summary{{"multipleChoice", body.value("multipleChoice").toBool()},
+                                {"anonymous", body.value("anonymous").toBool()},
+                                {"options", options}};
+            if (body.contains("closesAt")) summary.insert("closesAt", body.value("closesAt"));
+            message.insert("poll", summary);
+            put(*channel, message);
+            const std::string id = message.value("id").toString().toStdString();
+            state->polls[id] =
+                pollOf(id, body.value("question").toString(), body.value("multipleChoice").toBool(),
+                       body.value("anonymous").toBool(), options);
+            state->polls[id].insert("canClose", true);
+            if (!clientId.empty()) state->byClientId[clientId] = message;
+        }
+        live->pushEvent("message", event("message", message));
+        return FakeResponse::json(200, message);
+    });
+    service.route("GET", "/api/v1/chat/messages/:messageId/question", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->questionCards.find(r.pathParam("messageId"));
+        if (found == state->questionCards.end())
+            return FakeResponse::error(404, "NOT_FOUND", "No such question.");
+        return FakeResponse::json(200, found->second);
+    });
+    service.route("PUT", "/api/v1/chat/messages/:messageId", [state, live](const FakeRequest& r) {
+        QJsonObject message;
+        {
+            std::lock_guard lock(state->mutex);
+            QJsonObject* found = findMessage(*state, r.pathParam("messageId"));
+            if (!found) return FakeResponse::error(404, "NOT_FOUND", "No such message.");
+            found->insert("body", r.json.object().value("body"));
+            found->insert("editedAt", isoAt(0));
+            message = *found;
+        }
+        live->pushEvent("edited", event("edited", message));
+        return FakeResponse::json(200, message);
+    });
+    service.route("DELETE", "/api/v1/chat/messages/:messageId", [state, live](const FakeRequest& r) {
+        QJsonObject message;
+        {
+            std::lock_guard lock(state->mutex);
+            QJsonObject* found = findMessage(*state, r.pathParam("messageId"));
+            if (!found) return FakeResponse::error(404, "NOT_FOUND", "No such message.");
+            found->insert("deleted", true);
+            found->remove("body");
+            message = *found;
+        }
+        live->pushEvent("removed", event("removed", message));
+        return FakeResponse::noContent();
+    });
+    service.route("POST", "/api/v1/chat/messages/:messageId/reports", [](const FakeRequest& r) {
+        return FakeResponse::json(200,
+                                  QJsonObject{{"id", "demo-report-new"},
+                                              {"messageId", QString::fromStdString(r.pathParam("messageId"))},
+                                              {"status", "PENDING"}});
+    });
+    service.route("POST", "/api/v1/chat/blocks",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
+    service.route("POST", "/api/v1/chat/direct", [state](const FakeRequest& r) {
+        const std::string userId = r.json.object().value("userId").toString().toStdString();
+        std::lock_guard lock(state->mutex);
+        if (userId == person(1).id)
+            return FakeResponse::json(200, QJsonObject{{"channelId", "demo-chat-sam"}});
+        const std::string id = "demo-chat-direct-" + userId;
+        if (!state->find(id)) {
+            std::string name = userId;
+            for (const auto& p : kPeople)
+                if (userId == p.id) name = p.name;
+            state->channels.push_back(DemoChannel{id, "DIRECT", "", name, 0, {}, {}});
+        }
+        return FakeResponse::json(200, QJsonObject{{"channelId", QString::fromStdString(id)}});
+    });
+    service.route("POST", "/api/v1/chat/spaces/:spaceId/channel", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        for (auto& c : state->channels) {
+            if (c.spaceId != r.pathParam("spaceId")) continue;
+            if (c.id.empty()) {
+                c.id = "demo-chat-" + c.spaceId.substr(std::string("demo-vask-").size());
+                newMessage(*state, c, person(1), "The class chat is open. Say hello!", 1);
+            }
+            return FakeResponse::json(200, QJsonObject{{"channelId", QString::fromStdString(c.id)}});
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "This class has no chat.");
+    });
+    service.json("GET", "/api/v1/chat/moderation/reports", 200,
+                 R"({"items":[],"page":0,"size":1,"totalElements":3,"totalPages":3})");
+    service.json("GET", "/api/v1/moderation/profile-reports", 200,
+                 R"({"items":[],"page":0,"size":1,"totalElements":1,"totalPages":1})");
+}
+
+} // namespace qm::test

@@ -1,0 +1,78 @@
+#pragma once
+// The demo chat's state, shared by demo_chat.cpp (the channels, sync, history, sending,
+// pictures, polls, policy) and demo_chat_rooms.cpp (the conversation's own cases, the other
+// classes with their controls and standings, and the message actions).
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+inline const char* const kStudent = "demo-student";
+
+struct DemoPerson
+{
+    const char* id;
+    const char* name;
+};
+
+inline const std::array<DemoPerson, 5> kPeople{{{"demo-student", "Ada Student"},
+                                                {"demo-staff", "Sam Staff"},
+                                                {"demo-p3", "Grace Hopper"},
+                                                {"demo-p4", "Alan Turing"},
+                                                {"demo-p5", "Rosalind Franklin"}}};
+
+struct DemoMessage
+{
+    QJsonObject json;
+    long long change = 0; // the sync counter when it was written
+};
+
+struct DemoChannel
+{
+    std::string id;
+    std::string kind;
+    std::string spaceId;
+    std::string title;
+    int unread = 0;
+    std::vector<DemoMessage> messages;
+    QJsonObject extra; // summary fields of its own: control, standing, archived, oversight, ...
+};
+
+struct DemoChatState
+{
+    std::mutex mutex;
+    long long changes = 0;
+    int nextId = 1;
+    std::vector<DemoChannel> channels;
+    std::map<std::string, QJsonObject> byClientId;
+    std::map<std::string, std::vector<std::string>> votes; // option id -> voters
+    std::map<std::string, QJsonObject> polls;              // message id -> the whole poll
+    std::map<std::string, QJsonObject> questionCards;      // message id -> the card
+
+    DemoChannel* find(const std::string& id)
+    {
+        for (auto& c : channels)
+            if (c.id == id) return &c;
+        return nullptr;
+    }
+};
+
+// "2026-03-02T09:00:00.000Z" minus the minutes.
+QString isoAt(int minutesAgo);
+// Appends a message to the channel (the next seq, the next change) and answers it.
+QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPerson& author,
+                       const QString& body, int minutesAgo);
+// The conversation's own cases and the other classes (demo_chat_rooms.cpp).
+void seedRooms(DemoChatState& state);
+void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> state);
+
+} // namespace qm::test
