@@ -30,7 +30,8 @@ QJsonObject demoInvite(const char* id, bool live, std::optional<qint64> max, qin
 {
     QJsonObject invite{{"id", id}, {"live", live}, {"useCount", used}};
     if (max) invite.insert("maxUses", *max);
-    if (shareUrl) invite.insert("shareUrl", QStringLiteral("https://quillmere.com/j/") + QLatin1String(id));
+    if (shareUrl)
+        invite.insert("shareUrl", QString(QStringLiteral("https://quillmere.com/j/") + QLatin1String(id)));
     return invite;
 }
 
@@ -46,8 +47,8 @@ std::shared_ptr<InviteLinks> inviteSeed()
     revoked.insert("revokedAt", now.addDays(-3).toString(Qt::ISODateWithMs));
     QJsonObject expired = demoInvite("inv-expired", false, std::nullopt, 1, false);
     expired.insert("expiresAt", now.addDays(-9).toString(Qt::ISODateWithMs));
-    links->bySpace["space-acc-1"] = {live, demoInvite("inv-old", true, std::nullopt, 4, false), email, revoked,
-                                     demoInvite("inv-usedup", false, 5, 5, false), expired};
+    links->bySpace["space-acc-1"] = {live,    demoInvite("inv-old", true, std::nullopt, 4, false), email,
+                                     revoked, demoInvite("inv-usedup", false, 5, 5, false),        expired};
     links->bySpace["space-empty"] = {};
     return links;
 }
@@ -60,7 +61,8 @@ void installClassInvitesDemo(FakeService& service)
     service.route("GET", "/api/v1/class-offerings/:spaceId/invites", [links](const FakeRequest& request) {
         std::lock_guard guard(links->lock);
         QJsonArray items;
-        for (const QJsonObject& invite : links->bySpace[request.pathParam("spaceId")]) items.append(invite);
+        for (const QJsonObject& invite : links->bySpace[request.pathParam("spaceId")])
+            items.append(invite);
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", 0},
                                                    {"size", 50},
@@ -72,26 +74,26 @@ void installClassInvitesDemo(FakeService& service)
         const QString id = QStringLiteral("inv-made-%1").arg(++links->made);
         QJsonObject invite{{"id", id},
                            {"token", QStringLiteral("tok-made-%1").arg(links->made)},
-                           {"inviteUrl", QStringLiteral("https://quillmere.com/j/") + id},
-                           {"shareUrl", QStringLiteral("https://quillmere.com/j/") + id},
-                           {"live", true},
-                           {"useCount", 0}};
+                            {"inviteUrl", QString(QStringLiteral("https://quillmere.com/j/") + id)},
+                             {"shareUrl", QString(QStringLiteral("https://quillmere.com/j/") + id)},
+                              {"live", true}, {"useCount", 0}};
         const QJsonObject body = request.json.object();
         if (body.contains("maxUses")) invite.insert("maxUses", body.value("maxUses"));
-        links->bySpace[request.pathParam("spaceId")].insert(links->bySpace[request.pathParam("spaceId")].begin(),
-                                                            invite);
+        links->bySpace[request.pathParam("spaceId")].insert(
+            links->bySpace[request.pathParam("spaceId")].begin(), invite);
         return FakeResponse::json(201, invite);
     });
-    service.route("DELETE", "/api/v1/class-offerings/:spaceId/invites/:inviteId", [links](const FakeRequest& request) {
-        std::lock_guard guard(links->lock);
-        const QString id = QString::fromStdString(request.pathParam("inviteId"));
-        for (QJsonObject& invite : links->bySpace[request.pathParam("spaceId")]) {
-            if (invite.value("id").toString() != id) continue;
-            invite.insert("live", false);
-            invite.insert("revokedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-        }
-        return FakeResponse::noContent();
-    });
+    service.route(
+        "DELETE", "/api/v1/class-offerings/:spaceId/invites/:inviteId", [links](const FakeRequest& request) {
+            std::lock_guard guard(links->lock);
+            const QString id = QString::fromStdString(request.pathParam("inviteId"));
+            for (QJsonObject& invite : links->bySpace[request.pathParam("spaceId")]) {
+                if (invite.value("id").toString() != id) continue;
+                invite.insert("live", false);
+                invite.insert("revokedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+            }
+            return FakeResponse::noContent();
+        });
 }
 
 } // namespace qm::test

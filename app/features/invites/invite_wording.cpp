@@ -6,7 +6,10 @@ namespace qm {
 
 namespace {
 
-QString inviteDay(const QDateTime& when) { return QLocale::c().toString(when.toLocalTime().date(), QStringLiteral("d MMM")); }
+QString inviteDay(const QDateTime& when)
+{
+    return QLocale::c().toString(when.toLocalTime().date(), QStringLiteral("d MMM"));
+}
 
 } // namespace
 

@@ -18,6 +18,7 @@ QString worksUntil(const QDateTime& when);
 // live and has an expiry.
 QString inviteUsageLine(const qm::api::GroupInviteDto& invite);
 // Why an ended link stopped: "Revoked", "Used up", "Expired <day>" (expired before `now`) or "Ended".
-QString inviteEndedLabel(const qm::api::GroupInviteDto& invite, const QDateTime& now = QDateTime::currentDateTimeUtc());
+QString inviteEndedLabel(const qm::api::GroupInviteDto& invite,
+                         const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 } // namespace qm

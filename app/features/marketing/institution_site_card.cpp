@@ -5,7 +5,7 @@
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/marketing/institution_site_switch.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_switch.h"
+#include "widgets/qm_check_row.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,53 +14,38 @@ namespace qm {
 
 namespace {
 
-// One class's row; `show` refreshes it from the current entry.
-class SiteClassRow : public QWidget
+// One class's switch row; `show` refreshes it from the current entry. The switch follows the
+// state holder, never the press itself.
+class SiteClassRow : public QMSwitchRow
 {
 public:
     SiteClassRow(const InstitutionSiteClass& klass, InstitutionSiteSwitch* site,
                  std::function<void(QString, bool)> change)
-        : _site(site)
+        : QMSwitchRow(klass.heading(), InstitutionSiteSwitch::stateLine(klass)), _site(site)
     {
         setObjectName(QStringLiteral("site-class-") + klass.spaceId);
-        _title = directoryPlain(QString(), directoryBody());
-        _title->setObjectName(QStringLiteral("site-class-title"));
-        _line = directoryPlain(QString(), directorySecondary());
-        _line->setObjectName(QStringLiteral("site-class-state"));
-        _switch = new QMSwitch;
-        _switch->setObjectName(QStringLiteral("site-class-switch"));
-        _switch->setCheckable(true);
+        titleLabel()->setObjectName(QStringLiteral("site-class-title"));
+        secondaryLabel()->setObjectName(QStringLiteral("site-class-state"));
+        setCheckable(true);
         const QString spaceId = klass.spaceId;
-        QObject::connect(_switch, &QAbstractButton::clicked, this, [this, change, spaceId](bool on) {
-            // The row follows the switch's state holder, not the click.
-            _switch->setChecked(!on);
+        QObject::connect(this, &QAbstractButton::clicked, this, [this, change, spaceId](bool on) {
+            setChecked(!on);
             change(spaceId, on);
         });
-        auto* text = new QVBoxLayout;
-        text->setSpacing(px(Space::xxs));
-        text->addWidget(_title);
-        text->addWidget(_line);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
-        row->setSpacing(px(Space::m));
-        row->addLayout(text, 1);
-        row->addWidget(_switch, 0, Qt::AlignVCenter);
         show(klass);
     }
 
     void show(const InstitutionSiteClass& klass)
     {
-        _title->setText(klass.heading());
-        _line->setText(InstitutionSiteSwitch::stateLine(klass));
-        _switch->setChecked(klass.switchedOn);
-        _switch->setEnabled(_site->canSwitch(klass));
+        titleLabel()->setText(klass.heading());
+        setSecondary(InstitutionSiteSwitch::stateLine(klass));
+        setAccessibleName(klass.heading());
+        setChecked(klass.switchedOn);
+        setEnabled(_site->canSwitch(klass));
     }
 
 private:
     InstitutionSiteSwitch* _site;
-    QMLabel* _title;
-    QMLabel* _line;
-    QMSwitch* _switch;
 };
 
 } // namespace

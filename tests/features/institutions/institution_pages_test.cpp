@@ -82,7 +82,7 @@ protected:
     QAbstractButton* siteSwitch(const char* spaceId)
     {
         QWidget* row = siteRow(spaceId);
-        return row ? row->findChild<QAbstractButton*>(u"site-class-switch"_s) : nullptr;
+        return qobject_cast<QAbstractButton*>(row);
     }
 
     // Presses a class's switch once it is laid out and free to take a press.

@@ -8,6 +8,7 @@
 #include "app/features/marketing/interest/expert_interest_views.h"
 #include "institutions_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_choice_chip.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
 
@@ -86,8 +87,8 @@ TEST_F(ExpertInterestScreens, ThePagerWalksFortyFiveEntries)
     ASSERT_TRUE(openList());
     EXPECT_EQ(screen.text(u"pager-line"_s), u"1–20 of 45"_s);
     EXPECT_FALSE(screen.find(u"pager-previous"_s)->isEnabled());
-    EXPECT_EQ(screen.find<QMButton>(u"interest-chip-NEW"_s)->label(), u"New · 45"_s);
-    EXPECT_EQ(screen.find<QMButton>(u"interest-chip-SPAM"_s)->label(), u"Spam"_s);
+    EXPECT_EQ(screen.find<QMChoiceChip>(u"interest-chip-NEW"_s)->label(), u"New · 45"_s);
+    EXPECT_EQ(screen.find<QMChoiceChip>(u"interest-chip-SPAM"_s)->label(), u"Spam"_s);
     EXPECT_EQ(screen.find(u"interest-interest-0"_s)->findChild<QLabel*>(u"interest-line"_s)->text(),
               u"Tutor · MSc · just now"_s);
     EXPECT_EQ(screen.find(u"interest-interest-1"_s)->findChild<QLabel*>(u"interest-line"_s)->text(),

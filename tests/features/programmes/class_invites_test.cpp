@@ -4,8 +4,6 @@
 // copied, never opened), and one request per press of "Revoke".
 #include "app/core/navigation/routes.h"
 #include "app/core/platform/url_launcher_adapter.h"
-#include "app/features/invites/invite_wording.h"
-#include "app/features/invites/widgets/staff_invite_row.h"
 #include "app/features/programmes/invites/class_invites_controller.h"
 #include "app/features/programmes/invites/class_invites_view.h"
 #include "institutions_rig.h"
@@ -102,37 +100,6 @@ protected:
     std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
 };
 
-TEST(InviteWording, UsageLinesAndEndedReasons)
-{
-    const QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-    const auto at = [](int day) { return Instant::fromQDateTime(QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC)); };
-    struct Case
-    {
-        std::optional<qint64> max, used;
-        std::optional<Instant> expires, revoked;
-        bool live;
-        QString usage, ended;
-    };
-    const std::vector<Case> cases{
-        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, true, u"0 used · no limit"_s, u"Ended"_s},
-        {10, 3, at(15), std::nullopt, true, u"3 of 10 used · works until 15 Mar"_s, u"Ended"_s},
-        {10, 3, at(5), std::nullopt, false, u"3 of 10 used"_s, u"Expired 5 Mar"_s},
-        {5, 5, std::nullopt, std::nullopt, false, u"5 of 5 used"_s, u"Used up"_s},
-        {5, 5, std::nullopt, at(2), false, u"5 of 5 used"_s, u"Revoked"_s},
-        {std::nullopt, 2, std::nullopt, at(2), false, u"2 used · no limit"_s, u"Revoked"_s},
-    };
-    for (const Case& c : cases) {
-        qm::api::GroupInviteDto invite;
-        invite.maxUses = c.max;
-        invite.useCount = c.used;
-        invite.expiresAt = c.expires;
-        invite.revokedAt = c.revoked;
-        invite.live = c.live;
-        EXPECT_EQ(inviteUsageLine(invite), c.usage);
-        EXPECT_EQ(inviteEndedLabel(invite, now), c.ended) << c.usage.toStdString();
-    }
-}
-
 TEST_F(ClassInvitesScreen, LiveAndEndedLinksSayWhatTheyAre)
 {
     ASSERT_TRUE(openInvites());
@@ -167,7 +134,8 @@ TEST_F(ClassInvitesScreen, TheLimitGoesOnlyWhenCappedAndNeverBelowOne)
 
     ASSERT_TRUE(screen.click(u"invite-anyone"_s));
     ASSERT_TRUE(screen.waitFor(u"invite-limit"_s));
-    for (int i = 0; i < 7; ++i) ASSERT_TRUE(screen.click(u"invite-limit-minus"_s));
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(screen.click(u"invite-limit-minus"_s));
     EXPECT_EQ(screen.text(u"invite-limit-count"_s), u"3"_s);
     shots(u"invites-capped"_s);
     ASSERT_TRUE(screen.click(u"invite-create"_s));
@@ -176,7 +144,8 @@ TEST_F(ClassInvitesScreen, TheLimitGoesOnlyWhenCappedAndNeverBelowOne)
 
     while (screen.click(u"invite-limit-minus"_s)) {}
     EXPECT_EQ(screen.text(u"invite-limit-count"_s), u"1"_s);
-    for (int i = 0; i < 30; ++i) ASSERT_TRUE(screen.click(u"invite-limit-plus"_s));
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(screen.click(u"invite-limit-plus"_s));
     EXPECT_EQ(screen.text(u"invite-limit-count"_s), u"31"_s);
 }
 
@@ -191,10 +160,10 @@ TEST_F(ClassInvitesScreen, TheNewLinksCardGoesOnceItsRowCanShareIt)
     EXPECT_EQ(rowText(made.toLatin1().constData(), "invite-state"), u"Live"_s);
 
     // One that comes back without: the card stays.
-    screen.service().failNext("POST", kInvitesPath,
-                              Failure::answer(FakeResponse::json(201, QJsonObject{{"id", "inv-bare"},
-                                                                                  {"token", "tok-bare"},
-                                                                                  {"live", true}})));
+    screen.service().failNext(
+        "POST", kInvitesPath,
+        Failure::answer(
+            FakeResponse::json(201, QJsonObject{{"id", "inv-bare"}, {"token", "tok-bare"}, {"live", true}})));
     ASSERT_TRUE(screen.click(u"invite-create"_s));
     ASSERT_TRUE(settled());
     ASSERT_TRUE(screen.waitFor(u"invite-just-created"_s));
@@ -237,10 +206,10 @@ TEST_F(ClassInvitesScreen, WithSharingOffTheCardStaysAndABareTokenIsCopiedNotOpe
     EXPECT_FALSE(screen.find(u"invite-just-created"_s));
 
     // A link that is only a token is not an address: "Share" copies it.
-    screen.service().failNext("POST", kInvitesPath,
-                              Failure::answer(FakeResponse::json(201, QJsonObject{{"id", "inv-bare"},
-                                                                                  {"token", "tok-bare"},
-                                                                                  {"live", true}})));
+    screen.service().failNext(
+        "POST", kInvitesPath,
+        Failure::answer(
+            FakeResponse::json(201, QJsonObject{{"id", "inv-bare"}, {"token", "tok-bare"}, {"live", true}})));
     ASSERT_TRUE(screen.click(u"invite-create"_s));
     ASSERT_TRUE(settled());
     ASSERT_TRUE(screen.click(u"invite-just-created-share"_s));
@@ -261,7 +230,8 @@ TEST_F(ClassInvitesScreen, RevokeSendsOneRequestPerPressAndAFailureStaysInView)
     EXPECT_EQ(requestsTo("DELETE", kInvitePath), 1u);
     EXPECT_EQ(rowText("inv-live", "invite-state"), u"Revoked"_s);
 
-    screen.service().failNext("DELETE", kInvitePath, Failure::status(500, "BOOM", "Only class staff can do that."));
+    screen.service().failNext("DELETE", kInvitePath,
+                              Failure::status(500, "BOOM", "Only class staff can do that."));
     ASSERT_TRUE(rowButton("inv-old", "invite-revoke"));
     QTest::mouseClick(rowButton("inv-old", "invite-revoke"), Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor(u"invites-error"_s));

@@ -8,7 +8,7 @@
 #include "app/features/programmes/join/class_join_view.h"
 #include "institutions_rig.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QJsonArray>
 
 namespace {
@@ -41,10 +41,10 @@ protected:
         screen.settle();
         return true;
     }
-    QCheckBox* box(const char* courseId)
+    // A subject's check row.
+    QAbstractButton* box(const char* courseId)
     {
-        QWidget* row = screen.find(u"subject-"_s + QLatin1String(courseId));
-        return row ? row->findChild<QCheckBox*>(u"subject-box"_s) : nullptr;
+        return qobject_cast<QAbstractButton*>(screen.find(u"subject-"_s + QLatin1String(courseId)));
     }
     QJsonObject lastEnrolment()
     {
@@ -75,7 +75,7 @@ TEST_F(ClassJoinScreen, WhatStartsTickedAndWhatCanChange)
         {"course-law", false, true, nullptr},                             // optional
     };
     for (const Case& c : cases) {
-        QCheckBox* check = box(c.course);
+        QAbstractButton* check = box(c.course);
         ASSERT_TRUE(check) << c.course;
         EXPECT_EQ(check->isChecked(), c.ticked) << c.course;
         EXPECT_EQ(check->isEnabled(), c.changeable) << c.course;

@@ -5,9 +5,9 @@
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_text_field.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
@@ -95,7 +95,7 @@ public:
         _state = new QMTextField(QStringLiteral("State"));
         _state->lineEdit()->setObjectName(QStringLiteral("institution-add-state"));
         auto* typeLabel = directoryPlain(QStringLiteral("Type"), directorySecondary());
-        _type = new QComboBox;
+        _type = new QMDropdown(QStringLiteral("Type"));
         _type->setObjectName(QStringLiteral("institution-add-type"));
         for (const CentreTypeChoice& choice : InstitutionBrowseController::centreTypes())
             _type->addItem(choice.label, choice.value);
@@ -157,7 +157,7 @@ private:
     QMCard* _card;
     QMTextField* _name;
     QMTextField* _state;
-    QComboBox* _type;
+    QMDropdown* _type;
 };
 
 } // namespace
@@ -182,12 +182,10 @@ InstitutionBrowseView::InstitutionBrowseView(const RouteContext& route, QWidget*
     });
     auto* header = new QWidget;
     auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::xs));
-    headerLayout->addStretch(1);
+    headerLayout->setContentsMargins(0, px(Space::s), 0, px(Space::xs));
     headerLayout->addWidget(new QMIconView(
         QMIconKind::search, kIbvMarkSize, [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    headerLayout->addWidget(field, 100);
-    headerLayout->addStretch(1);
+    headerLayout->addWidget(field, 1);
     page->setHeader(header);
 
     QVBoxLayout* column = page->column();

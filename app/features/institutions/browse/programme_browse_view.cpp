@@ -8,10 +8,10 @@
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
-#include "widgets/qm_switch.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
@@ -143,20 +143,16 @@ public:
         classLine->setObjectName(QStringLiteral("site-class-line"));
         bindText(classLine,
                  [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->classLine() : QString(); });
-        auto* switchTitle = directoryPlain(siteSwitchHeading(), directoryBody());
-        auto* reason = directoryPlain(QString(), directorySecondary());
-        reason->setObjectName(QStringLiteral("site-reason"));
-        bindText(reason,
-                 [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->reasonLine() : QString(); });
-        autorun(reason, [reason, c] {
-            const auto& s = c->siteSwitch();
-            reason->setStyleOf(s && s->switchedOn && s->shown ? directoryBody() : directorySecondary());
-        });
-        auto* toggle = new QMSwitch;
+        // The switch follows the sheet's state holder, never the press itself.
+        auto* toggle = new QMSwitchRow(siteSwitchHeading(), QString());
         toggle->setObjectName(QStringLiteral("site-class-switch"));
         toggle->setCheckable(true);
-        autorun(toggle, [toggle, c] {
+        QMLabel* reason = toggle->secondaryLabel();
+        reason->setObjectName(QStringLiteral("site-reason"));
+        autorun(toggle, [toggle, reason, c] {
             const auto& s = c->siteSwitch();
+            toggle->setSecondary(s ? s->reasonLine() : QString());
+            reason->setStyleOf(s && s->switchedOn && s->shown ? directoryBody() : directorySecondary());
             toggle->setChecked(s && s->switchedOn);
             toggle->setEnabled(s && (s->listable || s->switchedOn) && !c->siteSaving());
         });
@@ -164,18 +160,12 @@ public:
             toggle->setChecked(!on);
             if (auto p = weak.lock()) p->launch(p->setSiteShown(on));
         });
-        auto* switchRow = new QHBoxLayout;
-        auto* switchText = new QVBoxLayout;
-        switchText->addWidget(switchTitle);
-        switchText->addWidget(reason);
-        switchRow->addLayout(switchText, 1);
-        switchRow->addWidget(toggle, 0, Qt::AlignVCenter);
         auto* school = directoryPlain(QString(), directorySecondary());
         school->setObjectName(QStringLiteral("site-school-line"));
         bindText(school,
                  [c]() -> QString { return c->siteSwitch() ? c->siteSwitch()->schoolLine() : QString(); });
         pbvLayout(body)->addWidget(classLine);
-        pbvLayout(body)->addLayout(switchRow);
+        pbvLayout(body)->addWidget(toggle);
         pbvLayout(body)->addWidget(school);
 
         // One stack for the three states: the sheet is sized when it opens, so it takes the

@@ -5,10 +5,10 @@
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_text_field.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -33,7 +33,7 @@ InstitutionsListView::InstitutionsListView(const RouteContext& route, QWidget* p
     // The create card; emptied whenever the list reloads.
     auto* name = new QMTextField(QStringLiteral("Name"));
     name->lineEdit()->setObjectName(QStringLiteral("institutions-create-name"));
-    auto* type = new QComboBox;
+    auto* type = new QMDropdown(QStringLiteral("Type"));
     type->setObjectName(QStringLiteral("institutions-create-type"));
     for (const auto& choice : InstitutionsListController::centreTypes())
         type->addItem(choice.label, choice.value);

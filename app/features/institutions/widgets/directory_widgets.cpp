@@ -215,8 +215,15 @@ void DirectoryPage::setLoading(bool loading) { _body->setCurrentIndex(loading ? 
 
 void DirectoryPage::setHeader(QWidget* header)
 {
-    header->setParent(this);
-    _outer->insertWidget(1, header);
+    // The header lines up with the column below: the same margins, the same capped width.
+    auto* band = new QWidget(this);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(px(kDirectoryPageMargin), 0, px(kDirectoryPageMargin), 0);
+    header->setMaximumWidth(kDirectoryMaxWidth);
+    row->addStretch(1);
+    row->addWidget(header, kDirectoryColumnStretch);
+    row->addStretch(1);
+    _outer->insertWidget(1, band);
 }
 
 } // namespace qm

@@ -12,6 +12,7 @@
 namespace qm {
 
 class QMButton;
+class QMFlowLayout;
 
 class InviteLinkButtons : public QWidget
 {
@@ -21,21 +22,12 @@ public:
 
     QMButton* copyButton() const { return _copy; }
     QMButton* shareButton() const { return _share; }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    QMFlowLayout* flow() const { return _flow; }
 
 private:
-    bool stacked(int width) const;
-    void place();
-
     QMButton* _copy;
     QMButton* _share;
+    QMFlowLayout* _flow;
 };
 
 } // namespace qm

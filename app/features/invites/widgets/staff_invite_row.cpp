@@ -41,9 +41,15 @@ StaffInviteRow::StaffInviteRow(const qm::api::GroupInviteDto& invite, const QStr
     title->setObjectName(QStringLiteral("invite-label"));
     QMLabel* tag = nullptr;
     switch (_state) {
-    case State::shareable: tag = directoryTag(QStringLiteral("Live"), kDirectoryGreen); break;
-    case State::cannotShow: tag = directoryTag(QStringLiteral("Can't show"), kDirectoryAmber); break;
-    case State::ended: tag = directoryPlain(inviteEndedLabel(invite), inviteHint()); break;
+    case State::shareable:
+        tag = directoryTag(QStringLiteral("Live"), kDirectoryGreen);
+        break;
+    case State::cannotShow:
+        tag = directoryTag(QStringLiteral("Can't show"), kDirectoryAmber);
+        break;
+    case State::ended:
+        tag = directoryPlain(inviteEndedLabel(invite), inviteHint());
+        break;
     }
     tag->setObjectName(QStringLiteral("invite-state"));
     auto* top = new QHBoxLayout;
@@ -51,11 +57,12 @@ StaffInviteRow::StaffInviteRow(const qm::api::GroupInviteDto& invite, const QStr
     top->addWidget(title, 1);
     top->addWidget(tag, 0, Qt::AlignTop);
 
-    auto* usage = directoryPlain(_state == State::cannotShow
-                                     ? QStringLiteral("Made before links could be copied again. It still works. Make a "
+    auto* usage =
+        directoryPlain(_state == State::cannotShow
+                       ? QStringLiteral("Made before links could be copied again. It still works. Make a "
                                                       "new link to share it.")
-                                     : inviteUsageLine(invite),
-                                 inviteHint());
+                                        : inviteUsageLine(invite),
+                                        inviteHint());
     usage->setObjectName(QStringLiteral("invite-usage"));
 
     auto* inner = new QWidget;
@@ -70,8 +77,13 @@ StaffInviteRow::StaffInviteRow(const qm::api::GroupInviteDto& invite, const QStr
         actions->setSpacing(px(Space::s));
         const QString link = invite.shareUrl.value_or(QString());
         if (_state == State::shareable) {
-            actions->addWidget(new InviteLinkButtons([copy, link] { if (copy) copy(link); },
-                                                     [share, link] { if (share) share(link); }),
+            actions->addWidget(new InviteLinkButtons(
+                                   [copy, link] {
+                                       if (copy) copy(link);
+                                   },
+                                   [share, link] {
+                                       if (share) share(link);
+                                   }),
                                1);
         } else {
             if (makeNew) {

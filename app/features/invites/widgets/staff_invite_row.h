@@ -30,8 +30,9 @@ public:
 
     using LinkAction = std::function<void(QString link)>;
 
-    StaffInviteRow(const qm::api::GroupInviteDto& invite, const QString& label, LinkAction copy, LinkAction share,
-                   std::function<void()> revoke, std::function<void()> makeNew = {}, QWidget* parent = nullptr);
+    StaffInviteRow(const qm::api::GroupInviteDto& invite, const QString& label, LinkAction copy,
+                   LinkAction share, std::function<void()> revoke, std::function<void()> makeNew = {},
+                   QWidget* parent = nullptr);
 
     State state() const { return _state; }
 

@@ -9,6 +9,7 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_chip_set.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_skeleton.h"
 #include "widgets/qm_status_chip.h"
@@ -118,28 +119,28 @@ ExpertInterestListView::ExpertInterestListView(const RouteContext& route, QWidge
         if (auto p = weak.lock()) p->reload(true);
     });
 
+    // One choice chip per status; the label carries the status's count once it has entries.
+    auto* chipSet = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("interest-chip"));
+    std::vector<QMChipSet::Option> options;
+    for (const QString& status : interestStatuses())
+        options.push_back({status, interestStatusLabel(status)});
+    chipSet->setOptions(std::move(options));
+    chipSet->onChosen = [weak](const QString& status) {
+        if (auto p = weak.lock()) p->setStatus(status);
+    };
+    bindProperty(chipSet, &QMChipSet::setCurrent, [c] { return c->statusFilter(); });
+    for (const QString& status : interestStatuses()) {
+        QMChoiceChip* chip = chipSet->chip(status);
+        autorun(chip, [chip, c, status] {
+            const qint64 n = ExpertInterestCounts::of(c->counts(), status);
+            chip->setLabel(n >= 1 ? interestStatusLabel(status) + QStringLiteral(" · ") + QString::number(n)
+                                  : interestStatusLabel(status));
+        });
+    }
     auto* chips = new QWidget;
     auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(px(Space::l), px(Space::s), px(Space::l), 0);
-    chipRow->setSpacing(px(Space::xs));
-    for (const QString& status : interestStatuses()) {
-        auto* chip = new QMButton(interestStatusLabel(status), [weak, status] {
-            if (auto p = weak.lock()) p->setStatus(status);
-        });
-        chip->setObjectName(QStringLiteral("interest-chip-") + status);
-        chip->setCompact(true);
-        bindText(chip, [c, status]() -> QString {
-            const qint64 n = ExpertInterestCounts::of(c->counts(), status);
-            return n >= 1 ? interestStatusLabel(status) + QStringLiteral(" · ") + QString::number(n)
-                          : interestStatusLabel(status);
-        });
-        autorun(chip, [chip, c, status] {
-            chip->setVariant(c->statusFilter() == status ? QMButtonVariant::primary
-                                                         : QMButtonVariant::secondary);
-        });
-        chipRow->addWidget(chip);
-    }
-    chipRow->addStretch(1);
+    chipRow->setContentsMargins(0, px(Space::s), 0, 0);
+    chipRow->addWidget(chipSet, 1);
     page->setHeader(chips);
 
     QVBoxLayout* column = page->column();

@@ -7,9 +7,9 @@
 #include "app/features/programmes/invites/class_invites_controller.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
-#include "widgets/qm_switch.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,9 +31,10 @@ QVBoxLayout* civColumn(QWidget* inner, Space spacing)
 // A key that changes whenever what a row shows changes, so the row is made again.
 QString civRowKey(const qm::api::GroupInviteDto& invite)
 {
-    return invite.id.value_or(QString()) + u'|' + QString::number(int(StaffInviteRow::stateOf(invite))) + u'|' +
-           inviteUsageLine(invite) + u'|' + (invite.revokedAt ? QStringLiteral("revoked") : QString()) + u'|' +
-           invite.invitedEmail.value_or(QString());
+    return invite.id.value_or(QString()) + u'|' + QString::number(int(StaffInviteRow::stateOf(invite))) +
+           u'|' + inviteUsageLine(invite) + u'|' +
+           (invite.revokedAt ? QStringLiteral("revoked") : QString()) + u'|' +
+            invite.invitedEmail.value_or(QString());
 }
 
 QWidget* createCard(ClassInvitesController* c, InvitesWeak weak)
@@ -42,22 +43,12 @@ QWidget* createCard(ClassInvitesController* c, InvitesWeak weak)
     QVBoxLayout* column = civColumn(inner, Space::s);
     column->addWidget(directoryPlain(QStringLiteral("New link"), directoryTitle()));
 
-    auto* anyone = new QMSwitch;
+    auto* anyone =
+        new QMSwitchRow(QStringLiteral("Anyone with the link can join"),
+                                       QStringLiteral("Turn off to cap how many students may use it"));
     anyone->setObjectName(QStringLiteral("invite-anyone"));
-    anyone->setCheckable(true);
-    bindProperty(anyone, &QAbstractButton::setChecked, c->anyoneCanJoin);
-    QObject::connect(anyone, &QAbstractButton::toggled, anyone, [c](bool on) {
-        if (c->anyoneCanJoin.peek() != on) c->anyoneCanJoin.set(on);
-    });
-    auto* anyoneText = new QVBoxLayout;
-    anyoneText->setSpacing(px(Space::xxs));
-    anyoneText->addWidget(directoryPlain(QStringLiteral("Anyone with the link can join"), directoryBody()));
-    anyoneText->addWidget(
-        directoryPlain(QStringLiteral("Turn off to cap how many students may use it"), directorySecondary()));
-    auto* anyoneRow = new QHBoxLayout;
-    anyoneRow->addLayout(anyoneText, 1);
-    anyoneRow->addWidget(anyone, 0, Qt::AlignVCenter);
-    column->addLayout(anyoneRow);
+    bindChecked(anyone, c->anyoneCanJoin, [c](bool on) { c->anyoneCanJoin.set(on); });
+    column->addWidget(anyone);
 
     auto* limit = new QWidget;
     limit->setObjectName(QStringLiteral("invite-limit"));
@@ -83,8 +74,8 @@ QWidget* createCard(ClassInvitesController* c, InvitesWeak weak)
     bindVisible(limit, [c] { return !c->anyoneCanJoin(); });
     column->addWidget(limit);
 
-    column->addWidget(
-        directoryPlain(QStringLiteral("A join uses one. Opening the link without joining does not."), directorySecondary()));
+    column->addWidget(directoryPlain(
+        QStringLiteral("A join uses one. Opening the link without joining does not."), directorySecondary()));
     auto* create = new QMButton(QStringLiteral("Create link"), [weak] {
         if (auto p = weak.lock()) p->launch(p->createLink());
     });
@@ -109,11 +100,14 @@ QWidget* justCreatedCard(ClassInvitesController* c, InvitesWeak weak)
     auto* link = directoryPlain(QString(), directoryBody());
     link->setObjectName(QStringLiteral("invite-just-created-link"));
     link->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    bindText(link, [c] { return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString(); });
+    bindText(link, [c] {
+        return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
+    });
     column->addWidget(link);
-    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."),
-                                     directoryColoured(kDirectoryAmber)));
-    const auto current = [c] { return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString(); };
+    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."), directoryColoured(kDirectoryAmber)));
+    const auto current = [c] {
+        return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
+    };
     auto* copy = new QMButton(QStringLiteral("Copy"), [weak, current] {
         if (auto p = weak.lock()) p->launch(p->copyLink(current()));
     });
@@ -121,10 +115,10 @@ QWidget* justCreatedCard(ClassInvitesController* c, InvitesWeak weak)
     copy->setIconKind(QMIconKind::copy);
     auto* share = new QMButton(
         QStringLiteral("Share"),
-        [weak, current] {
-            if (auto p = weak.lock()) p->launch(p->shareLink(current()));
-        },
-        QMButtonVariant::secondary);
+                       [weak, current] {
+                           if (auto p = weak.lock()) p->launch(p->shareLink(current()));
+                       },
+                       QMButtonVariant::secondary);
     share->setObjectName(QStringLiteral("invite-just-created-share"));
     share->setIconKind(QMIconKind::share);
     auto* buttons = new QHBoxLayout;
@@ -166,11 +160,16 @@ QWidget* sharingRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
 QWidget* plainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
 {
     auto* inner = new QWidget;
-    QVBoxLayout* column = civColumn(inner, Space::xs);
+    auto* line = new QHBoxLayout(inner);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(px(Space::s));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(px(Space::xxs));
+    line->addLayout(column, 1);
     const qint64 used = invite.useCount.value_or(0);
-    auto* usage = directoryPlain(invite.maxUses ? QStringLiteral("%1 of %2 used").arg(used).arg(*invite.maxUses)
-                                                : QStringLiteral("%1 joined · no limit").arg(used),
-                                 directoryBody());
+    auto* usage =
+        directoryPlain(invite.maxUses ? QStringLiteral("%1 of %2 used").arg(used).arg(*invite.maxUses)
+                                      : QStringLiteral("%1 joined · no limit").arg(used), directoryBody());
     usage->setObjectName(QStringLiteral("invite-usage"));
     column->addWidget(usage);
     if (invite.revokedAt) {
@@ -183,17 +182,18 @@ QWidget* plainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
         column->addWidget(usedUp);
     }
     if (invite.invitedEmail && !invite.invitedEmail->isEmpty())
-        column->addWidget(directoryPlain(QStringLiteral("For ") + *invite.invitedEmail, directorySecondary()));
+        column->addWidget(
+            directoryPlain(QStringLiteral("For ") + *invite.invitedEmail, directorySecondary()));
     if (!invite.revokedAt) {
         auto* revoke = new QMButton(
             QStringLiteral("Revoke"),
-            [weak, invite] {
-                if (auto p = weak.lock()) p->launch(p->revoke(invite));
-            },
-            QMButtonVariant::text);
+                           [weak, invite] {
+                               if (auto p = weak.lock()) p->launch(p->revoke(invite));
+                           },
+                           QMButtonVariant::text);
         revoke->setObjectName(QStringLiteral("invite-revoke"));
         revoke->setColor(kDirectoryRed);
-        column->addWidget(revoke, 0, Qt::AlignRight);
+        line->addWidget(revoke, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
     QMCard* card = directoryCard(inner);
     auto* row = new QWidget;
@@ -207,7 +207,8 @@ QWidget* plainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
 } // namespace
 
 ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
-    : QWidget(parent), _controller(findController<ClassInvitesController>(route, route.param(QStringLiteral("spaceId"))))
+    : QWidget(parent),
+      _controller(findController<ClassInvitesController>(route, route.param(QStringLiteral("spaceId"))))
 {
     setObjectName(QStringLiteral("classInvitesView"));
     ClassInvitesController* c = _controller.get();
@@ -216,13 +217,13 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
         if (auto p = weak.lock()) p->reload();
     });
     QVBoxLayout* column = page->column();
-    column->addWidget(directoryPlain(
-        QStringLiteral("A link opens the ordinary join screen, where the student picks their subjects. It does not add "
+    column->addWidget(directoryPlain(QStringLiteral("A link opens the ordinary join screen, where the student picks their subjects. It does not add "
                        "anybody to the class on its own, and it does not skip approval if this class approves joiners."),
         directoryBodySecondary()));
     column->addWidget(createCard(c, weak));
     column->addWidget(justCreatedCard(c, weak));
-    column->addWidget(directoryHeading(c->shareableLinks ? QStringLiteral("Live links") : QStringLiteral("Links")));
+    column->addWidget(
+        directoryHeading(c->shareableLinks ? QStringLiteral("Live links") : QStringLiteral("Links")));
     auto* error = directoryPlain(QString(), directoryError());
     error->setObjectName(QStringLiteral("invites-error"));
     bindText(error, [c]() -> QString { return c->error().value_or(QString()); });
@@ -243,7 +244,7 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
         live->setObjectName(QStringLiteral("invites-live"));
         live->rowLayout()->setSpacing(px(Space::s));
         column->addWidget(live);
-        auto* none = new QMEmptyState(QStringLiteral("No live links. Make one above."), QMIconKind::link);
+        auto* none = new QMEmptyState(QStringLiteral("No live links. Make one above."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
         bindVisible(none, [c] { return c->liveInvites().empty(); });
         column->addWidget(none);
@@ -259,7 +260,7 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
         all->setObjectName(QStringLiteral("invites-all"));
         all->rowLayout()->setSpacing(px(Space::s));
         column->addWidget(all);
-        auto* none = new QMEmptyState(QStringLiteral("No invite links yet."), QMIconKind::link);
+        auto* none = new QMEmptyState(QStringLiteral("No invite links yet."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
         bindVisible(none, [c] { return c->invites().empty(); });
         column->addWidget(none);

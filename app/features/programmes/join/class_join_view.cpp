@@ -6,9 +6,9 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -24,11 +24,14 @@ StyleOf cjvDisabled(StyleOf base)
     return [base](const AppTheme& t) { return base(t).withColor(t.colorScheme.onSurface.lighter(160)); };
 }
 
-// One subject: a check box at the start, the title and its note.
-class SubjectRow : public QWidget
+// One subject: a check row with the box at the start, the title and its note. The row's tick
+// follows the controller's picks, never its own press.
+class SubjectRow : public QMCheckRow
 {
 public:
     SubjectRow(const qm::api::ClassSubjectDto& subject, ClassJoinController* c, JoinWeak weak)
+        : QMCheckRow(subject.courseTitle.value_or(QStringLiteral("Subject")),
+                                                  noteOrNone(ClassJoinController::subjectNote(subject)))
     {
         const bool running = ClassJoinController::isRunning(subject);
         const bool fixed = subject.required_.value_or(false) || !running;
@@ -36,37 +39,28 @@ public:
         setObjectName(QStringLiteral("subject-") + id);
         const QString title = subject.courseTitle.value_or(QStringLiteral("Subject"));
         const QString note = ClassJoinController::subjectNote(subject);
-        _box = new QCheckBox;
-        _box->setObjectName(QStringLiteral("subject-box"));
-        _box->setEnabled(!fixed);
-        _box->setAccessibleName(note.isEmpty() ? title : title + QStringLiteral(", ") + note);
-        auto* titleLabel = directoryPlain(title, running ? directoryBody() : cjvDisabled(directoryBody()));
-        titleLabel->setObjectName(QStringLiteral("subject-title"));
-        auto* text = new QVBoxLayout;
-        text->setSpacing(px(Space::xxs));
-        text->addWidget(titleLabel);
-        if (!note.isEmpty()) {
-            auto* noteLabel =
-                directoryPlain(note, running ? directorySecondary() : cjvDisabled(directorySecondary()));
+        setEnabled(!fixed);
+        setAccessibleName(note.isEmpty() ? title : title + QStringLiteral(", ") + note);
+        titleLabel()->setObjectName(QStringLiteral("subject-title"));
+        if (!running) titleLabel()->setStyleOf(cjvDisabled(directoryBody()));
+        if (QMLabel* noteLabel = secondaryLabel(); noteLabel && !note.isEmpty()) {
             noteLabel->setObjectName(QStringLiteral("subject-note"));
-            text->addWidget(noteLabel);
+            if (!running) noteLabel->setStyleOf(cjvDisabled(directorySecondary()));
         }
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
-        row->setSpacing(px(Space::m));
-        row->addWidget(_box, 0, Qt::AlignTop);
-        row->addLayout(text, 1);
-        QObject::connect(_box, &QCheckBox::clicked, this, [weak, subject](bool) {
+        QObject::connect(this, &QAbstractButton::clicked, this, [weak, subject](bool) {
             if (auto p = weak.lock()) p->toggleSubject(subject);
         });
         autorun(this, [this, c, id, running] {
             const bool ticked = running && c->picked().contains(id);
-            if (_box->isChecked() != ticked) _box->setChecked(ticked);
+            if (isChecked() != ticked) setChecked(ticked);
         });
     }
 
 private:
-    QCheckBox* _box;
+    static std::optional<QString> noteOrNone(const QString& note)
+    {
+        return note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+    }
 };
 
 } // namespace
