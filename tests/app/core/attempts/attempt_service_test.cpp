@@ -141,15 +141,16 @@ TEST_F(AttemptBench, UnsentAnswersGoOutOnABackOffTimer)
     advance(AttemptService::firstRetryDelay - 100ms);
     EXPECT_EQ(putsSent(), afterSave);
     advance(100ms); // the first retry, still offline
+    // Its failure comes back through the event loop: wait for it rather than for a fixed time.
+    EXPECT_TRUE(qm::testing::spinUntil([&] { return putsSent() == afterSave + 1 && service->retryScheduled(); }));
     EXPECT_EQ(putsSent(), afterSave + 1);
-    EXPECT_TRUE(service->retryScheduled());
 
     offline = false;
     advance(2 * AttemptService::firstRetryDelay - 100ms); // the wait doubled
     EXPECT_EQ(putsSent(), afterSave + 1);
     advance(100ms);
+    EXPECT_TRUE(qm::testing::spinUntil([&] { return row("q1")->synced; }));
     EXPECT_EQ(putsSent(), afterSave + 2);
-    EXPECT_TRUE(row("q1")->synced);
     EXPECT_FALSE(service->retryScheduled()); // nothing waits any more
 }
 
