@@ -48,10 +48,17 @@
 #include "app/features/flash/topics/flash_topics_view.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/views/home_view.h"
+#include "app/features/institutions/bindings/institution_bindings.h"
+#include "app/features/institutions/browse/browse_node_view.h"
+#include "app/features/institutions/browse/institution_browse_view.h"
+#include "app/features/institutions/browse/programme_browse_view.h"
+#include "app/features/institutions/mine/institution_detail_view.h"
+#include "app/features/institutions/mine/institutions_list_view.h"
 #include "app/features/lock/bindings/lock_binding.h"
 #include "app/features/lock/views/lock_view.h"
 #include "app/features/manage/bindings/manage_binding.h"
 #include "app/features/manage/views/manage_view.h"
+#include "app/features/marketing/interest/expert_interest_views.h"
 #include "app/features/notices/bindings/notices_bindings.h"
 #include "app/features/notices/views/admin_conversation_views.h"
 #include "app/features/notices/views/admin_inbox_view.h"
@@ -64,6 +71,11 @@
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
+#include "app/features/programmes/bindings/programme_bindings.h"
+#include "app/features/programmes/invites/class_invites_view.h"
+#include "app/features/programmes/join/class_join_view.h"
+#include "app/features/programmes/mine/my_programmes_views.h"
+#include "app/features/programmes/requests/class_requests_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -209,6 +221,17 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
         {Routes::flash, screen<FlashBinding, FlashView>()},
         {Routes::adminFeaturesVasker, screen<VaskerPreviewBinding, VaskerPreviewView>()},
+        {Routes::browseInstitutions, screen<InstitutionBrowseBinding, InstitutionBrowseView>()},
+        {Routes::browseNode, screen<BrowseNodeBinding, BrowseNodeView>()},
+        {Routes::browseProgramme, screen<ProgrammeBrowseDetailBinding, ProgrammeBrowseDetailView>()},
+        {Routes::institutions, screen<InstitutionsListBinding, InstitutionsListView>()},
+        {Routes::institutionDetail, screen<InstitutionDetailBinding, InstitutionDetailView>()},
+        {Routes::classJoin, screen<ClassJoinBinding, ClassJoinView>()},
+        {Routes::classRequests, screen<ClassRequestsBinding, ClassRequestsView>()},
+        {Routes::classInvites, screen<ClassInvitesBinding, ClassInvitesView>()},
+        {Routes::programmesMine, screen<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>()},
+        {Routes::adminExpertInterest, screen<ExpertInterestListBinding, ExpertInterestListView>()},
+        {Routes::adminExpertInterestDetail, screen<ExpertInterestDetailBinding, ExpertInterestDetailView>()},
         {Routes::chat, screen<ChatListBinding, ChatListView>()},
         {Routes::chatConversation, screen<ChatBinding, ChatView>()},
         {Routes::myAdminAlert, screen<MyAdminAlertBinding, MyAdminAlertView>()},

@@ -126,8 +126,8 @@ bool Navigator::buildPage(Page& page, const RouteEntry& entry)
         page.widget = widget;
         return true;
     } catch (const std::exception& e) {
-        qCWarning(lcQmNavigator).noquote()
-            << "opening" << page.context.path << "(" << entry.pattern << ") failed:" << e.what();
+        qCWarning(lcQmNavigator).noquote() << "opening" << RouteTable::loggablePath(page.context.path) << "("
+                                           << entry.pattern << ") failed:" << e.what();
     }
     _leaveChecks.erase(page.context.scope);
     _registry.removeScope(page.context.scope);

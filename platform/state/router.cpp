@@ -139,14 +139,30 @@ ResolvedRoute RouteTable::resolve(const QString& path, const QVariant& arguments
         }
         chain << *next;
         if (result.redirects >= kMaxRedirects) {
+            QStringList logged;
+            for (const QString& step : chain)
+                logged << loggablePath(step);
             qCWarning(lcQmRouter).noquote() << "redirect loop stopped after" << kMaxRedirects
-                                            << "redirects:" << chain.join(QStringLiteral(" -> "));
+                                            << "redirects:" << logged.join(QStringLiteral(" -> "));
             return openUnknown();
         }
         ++result.redirects;
         result.path = *next;
         result.arguments = QVariant();
     }
+}
+
+QString RouteTable::loggablePath(const QString& path)
+{
+    static const QStringList secret{QStringLiteral("inviteToken")};
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    if (query < 0) return path;
+    QStringList pairs = path.mid(query + 1).split(QLatin1Char('&'));
+    for (QString& pair : pairs) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        if (secret.contains(name)) pair = name + QStringLiteral("=<redacted>");
+    }
+    return path.left(query + 1) + pairs.join(QLatin1Char('&'));
 }
 
 } // namespace qm

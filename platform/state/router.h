@@ -169,6 +169,9 @@ public:
     static RouteParams queryParams(const QString& path);
     static bool patternMatches(const QString& pattern, const QString& path,
                                RouteParams* pathParams = nullptr);
+    // The path as it may be logged: the values of secret query parameters ("inviteToken")
+    // replaced by "<redacted>".
+    static QString loggablePath(const QString& path);
 
 private:
     std::deque<RouteEntry> _entries; // deque: entry addresses stay valid on add

@@ -26,6 +26,7 @@ void installDemoData(FakeService& service)
     installGlanceDemo(service);
     installChatDemo(service);
     installOrganisationDemo(service);
+    installDirectoryDemo(service);
     installNoticesInboxDemo(service);
     installAccountDemo(service);
     installProfileDemo(service);

@@ -58,6 +58,11 @@ void installChatDemo(FakeService& service);
 // Spaces, programmes, institutions, people, notices, timetables, groups and money
 // (demo_organisation.cpp).
 void installOrganisationDemo(FakeService& service);
+// The institution directory: search, nodes, verification, programmes and classes by programme,
+// requests for what is missing (demo_institutions.cpp).
+void installDirectoryDemo(FakeService& service);
+// The class invite links, live and ended (demo_institutions_invites.cpp; installed with the directory).
+void installClassInvitesDemo(FakeService& service);
 // Sign-in extras, registration, e-mail codes, password reset, the lock's PIN checks (demo_account.cpp).
 void installAccountDemo(FakeService& service);
 // The account hub, privacy requests, profile and name visibility (demo_profile.cpp).

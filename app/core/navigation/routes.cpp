@@ -1,6 +1,7 @@
 #include "app/core/navigation/routes.h"
 
 #include <QStringView>
+#include <QUrl>
 
 namespace qm {
 
@@ -403,7 +404,10 @@ QString Routes::classJoinPath(const QString& spaceId) { return routesFill(classJ
 
 QString Routes::classJoinViaInvitePath(const QString& spaceId, const QString& inviteToken)
 {
-    return routesFill(classJoin, {spaceId}) + routesQuery(QStringLiteral("inviteToken"), inviteToken);
+    // The token is percent-encoded: whatever it holds stays one query value.
+    return routesFill(classJoin, {spaceId}) +
+           routesQuery(QStringLiteral("inviteToken"),
+                                      QString::fromLatin1(QUrl::toPercentEncoding(inviteToken)));
 }
 
 QString Routes::classSubjectRequirementsPath(const QString& spaceId)

@@ -51,6 +51,11 @@ bool libraryTutorsEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::libraryTutors, registry);
 }
 
+bool marketingSiteEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::marketingSite, registry);
+}
+
 bool chatEnabled(ServiceRegistry* registry) { return featureEnabled(switches::chat, registry); }
 
 bool chatPolicyEnabled(ServiceRegistry* registry)

@@ -37,6 +37,7 @@ inline const QString difficultyReview = QStringLiteral("difficulty_review");
 inline const QString keyChangeRemark = QStringLiteral("key_change_remark");
 inline const QString libraryTutors = QStringLiteral("library_tutors");
 inline const QString guidedStudy = QStringLiteral("guided-study");
+inline const QString marketingSite = QStringLiteral("marketing_site");
 inline const QString classNotices = QStringLiteral("class_notices");
 inline const QString adminAlerts = QStringLiteral("admin_alerts");
 inline const QString adminMessages = QStringLiteral("admin_messages");
@@ -57,6 +58,8 @@ bool difficultyChecksEnabled(ServiceRegistry* registry = nullptr);
 bool difficultyEvidenceEnabled(ServiceRegistry* registry = nullptr);
 bool keyChangeRemarkEnabled(ServiceRegistry* registry = nullptr);
 bool libraryTutorsEnabled(ServiceRegistry* registry = nullptr);
+// "marketing_site": the public web site; every control about it asks this first.
+bool marketingSiteEnabled(ServiceRegistry* registry = nullptr);
 
 // Chat.
 // "chat".

@@ -652,6 +652,17 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawPolyline(QPolygonF({QPointF(3.5, 6.5), QPointF(12, 13), QPointF(20.5, 6.5)}));
         return;
     }
+    case QMIconKind::linkOff:
+        // The two links pulled apart, crossed by a slash.
+        p.save();
+        p.translate(12, 12);
+        p.rotate(-45);
+        p.translate(-12, -12);
+        p.drawRoundedRect(QRectF(1, 8.5, 10, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(13, 8.5, 10, 7), 3.5, 3.5);
+        p.restore();
+        p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        return;
     }
 }
 

@@ -101,6 +101,8 @@ enum class QMIconKind {
     shield,
     send,
     mail,
+    // Invite links with none to show.
+    linkOff,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -232,5 +232,17 @@ TEST(RouterGuardTest, OnPageCalledMayChooseAnotherEntryOrRefuse)
     EXPECT_TRUE(table.resolve(QStringLiteral("/a")).unknown);
 }
 
+TEST(RouterTest, LoggedPathsNeverCarryAnInviteToken)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("/home/class/s/join"), QStringLiteral("/home/class/s/join")},
+         {QStringLiteral("/home/class/s/join?inviteToken=AbCd1234"),
+                         QStringLiteral("/home/class/s/join?inviteToken=<redacted>")},
+          {QStringLiteral("/a?x=1&inviteToken=t&y=2"), QStringLiteral("/a?x=1&inviteToken=<redacted>&y=2")},
+         };
+    for (const auto& [path, logged] : cases)
+        EXPECT_EQ(RouteTable::loggablePath(path), logged) << path.toStdString();
+}
+
 } // namespace
 } // namespace qm

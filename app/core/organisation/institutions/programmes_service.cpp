@@ -8,9 +8,9 @@ namespace qm {
 
 ProgrammesService::ProgrammesService(std::shared_ptr<qm::api::ProgrammesApi> api) : _api(std::move(api)) {}
 
-QCoro::Task<DecodedPage<qm::api::MyClassDto>> ProgrammesService::myClasses(qint64 size)
+QCoro::Task<DecodedPage<qm::api::MyClassDto>> ProgrammesService::myClasses(qint64 size, CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1ClassOfferingsMineGet(size, 0);
+    const auto answer = co_await _api->apiV1ClassOfferingsMineGet(size, 0, withCachePolicy(policy));
     co_return typedPage(answer.value);
 }
 

@@ -10,6 +10,7 @@
 // Answers marked "required" fail without a body (ApiException of kind Unknown); lists answer an
 // empty list without one; typed pages fall back to page 0 (classMembers: the page asked for),
 // the item count as total and 1 page (0 when empty). Texts go out unchanged. UI thread only.
+#include "app/core/cache/cache_policy.h"
 #include "app/core/http/page_decoding.h"
 #include "quillmere_api_client/api/programmes_api.h"
 
@@ -44,7 +45,9 @@ public:
     explicit ProgrammesService(std::shared_ptr<qm::api::ProgrammesApi> api);
 
     // --- Reads
-    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::MyClassDto>> myClasses(qint64 size = myClassesPageSize);
+    // `policy`: how the response cache answers (saved copy first, or a refresh).
+    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::MyClassDto>>
+    myClasses(qint64 size = myClassesPageSize, CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<qm::api::ClassSpaceDetailDto> classSpaceDetail(QString spaceId);
     [[nodiscard]] QCoro::Task<std::vector<qm::api::ClassSubjectDto>> classSubjects(QString spaceId);
     [[nodiscard]] QCoro::Task<std::vector<qm::api::ClassCourseDto>> classCourses(QString spaceId);

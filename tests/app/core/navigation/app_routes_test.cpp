@@ -103,6 +103,8 @@ TEST(RoutesTest, BuildersFillThePatternAndOpenTheirRoute)
             {Routes::classJoinPath("s"), "/home/class/s/join", Routes::classJoin},
             {Routes::classJoinViaInvitePath("s", "tok"), "/home/class/s/join?inviteToken=tok",
              Routes::classJoin},
+            {Routes::classJoinViaInvitePath("s", "a b&c=d"), "/home/class/s/join?inviteToken=a%20b%26c%3Dd",
+             Routes::classJoin},
             {Routes::classSubjectRequirementsPath("s"), "/home/class/s/subjects", Routes::classSubjects},
             {Routes::classInvitesPath("s"), "/home/class/s/invites", Routes::classInvites},
             {Routes::classEntitlementsPath("s"), "/home/class/s/entitlements", Routes::classEntitlements},

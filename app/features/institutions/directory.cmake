@@ -1,0 +1,36 @@
+# The institutions/directory screens: the institution search, the directory's node page, the
+# user's institutions, the institution page and its public-site switch, with
+# the widgets and wording the institution and class staff pages share. Included from
+# app/CMakeLists.txt, so paths are relative to app/.
+target_sources(qm_app PRIVATE
+  features/institutions/institution_texts.h
+  features/institutions/institution_texts.cpp
+  features/institutions/widgets/directory_widgets.h
+  features/institutions/widgets/directory_widgets.cpp
+  features/institutions/bindings/institution_bindings.h
+  features/institutions/bindings/institution_bindings.cpp
+  features/institutions/browse/institution_browse_controller.h
+  features/institutions/browse/institution_browse_controller.cpp
+  features/institutions/browse/institution_browse_view.h
+  features/institutions/browse/institution_browse_view.cpp
+  features/institutions/browse/browse_node_controller.h
+  features/institutions/browse/browse_node_controller.cpp
+  features/institutions/browse/browse_node_view.h
+  features/institutions/browse/browse_node_view.cpp
+  features/institutions/browse/programme_browse_controller.h
+  features/institutions/browse/programme_browse_controller.cpp
+  features/institutions/browse/programme_browse_view.h
+  features/institutions/browse/programme_browse_view.cpp
+  features/institutions/mine/institutions_list_controller.h
+  features/institutions/mine/institutions_list_controller.cpp
+  features/institutions/mine/institutions_list_view.h
+  features/institutions/mine/institutions_list_view.cpp
+  features/institutions/mine/institution_detail_controller.h
+  features/institutions/mine/institution_detail_controller.cpp
+  features/institutions/mine/institution_detail_view.h
+  features/institutions/mine/institution_detail_view.cpp
+  features/marketing/institution_site_switch.h
+  features/marketing/institution_site_switch.cpp
+  features/marketing/institution_site_card.h
+  features/marketing/institution_site_card.cpp
+)

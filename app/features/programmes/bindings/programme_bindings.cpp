@@ -1,0 +1,56 @@
+#include "app/features/programmes/bindings/programme_bindings.h"
+
+#include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/features/programmes/invites/class_invites_controller.h"
+#include "app/features/programmes/join/class_join_controller.h"
+#include "app/features/programmes/requests/class_requests_controller.h"
+#include "platform/state/registry.h"
+
+namespace qm {
+
+void ClassJoinBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    Navigator* navigator = route.navigator;
+    const QString spaceId = route.param(QStringLiteral("spaceId"));
+    std::optional<QString> token;
+    if (route.hasParam(QStringLiteral("inviteToken"))) token = route.param(QStringLiteral("inviteToken"));
+    std::optional<qm::api::ClassOfferingSummaryDto> summary;
+    if (route.arguments.metaType() == QMetaType::fromType<qm::api::ClassOfferingSummaryDto>())
+        summary = route.arguments.value<qm::api::ClassOfferingSummaryDto>();
+    registry->lazyPut<ClassJoinController>([registry, navigator, spaceId, token, summary] {
+        ClassJoinController::Deps deps;
+        deps.programmes = registry->find<ProgrammesService>();
+        deps.navigator = navigator;
+        return std::make_shared<ClassJoinController>(std::move(deps), spaceId, token, summary);
+    });
+}
+
+void ClassInvitesBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    const QString spaceId = route.param(QStringLiteral("spaceId"));
+    registry->lazyPut<ClassInvitesController>(
+        [registry, spaceId] {
+            ClassInvitesController::Deps deps;
+            deps.programmes = registry->find<ProgrammesService>();
+            // The "shareable_invite_links" switch, read once for the page.
+            deps.shareableLinks = featureEnabled(QStringLiteral("shareable_invite_links"), registry);
+            return std::make_shared<ClassInvitesController>(std::move(deps), spaceId);
+        },
+        spaceId);
+}
+
+void ClassRequestsBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    const QString spaceId = route.param(QStringLiteral("spaceId"));
+    registry->lazyPut<ClassRequestsController>(
+        [registry, spaceId] {
+            return std::make_shared<ClassRequestsController>(registry->find<ProgrammesService>(), spaceId);
+        },
+        spaceId);
+}
+
+} // namespace qm

@@ -1,0 +1,209 @@
+#include "app/features/programmes/join/class_join_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/features/programmes/join/class_join_controller.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_check_row.h"
+#include "widgets/qm_empty_state.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+using JoinWeak = std::weak_ptr<ClassJoinController>;
+constexpr qreal kCjvConfirmIconSize = 48;
+
+StyleOf cjvDisabled(StyleOf base)
+{
+    return [base](const AppTheme& t) { return base(t).withColor(t.colorScheme.onSurface.lighter(160)); };
+}
+
+// One subject: a check row with the box at the start, the title and its note. The row's tick
+// follows the controller's picks, never its own press.
+class SubjectRow : public QMCheckRow
+{
+public:
+    SubjectRow(const qm::api::ClassSubjectDto& subject, ClassJoinController* c, JoinWeak weak)
+        : QMCheckRow(subject.courseTitle.value_or(QStringLiteral("Subject")),
+                                                  noteOrNone(ClassJoinController::subjectNote(subject)))
+    {
+        const bool running = ClassJoinController::isRunning(subject);
+        const bool fixed = subject.required_.value_or(false) || !running;
+        const QString id = subject.courseId.value_or(QString());
+        setObjectName(QStringLiteral("subject-") + id);
+        const QString title = subject.courseTitle.value_or(QStringLiteral("Subject"));
+        const QString note = ClassJoinController::subjectNote(subject);
+        setEnabled(!fixed);
+        setAccessibleName(note.isEmpty() ? title : title + QStringLiteral(", ") + note);
+        titleLabel()->setObjectName(QStringLiteral("subject-title"));
+        if (!running) titleLabel()->setStyleOf(cjvDisabled(directoryBody()));
+        if (QMLabel* noteLabel = secondaryLabel(); noteLabel && !note.isEmpty()) {
+            noteLabel->setObjectName(QStringLiteral("subject-note"));
+            if (!running) noteLabel->setStyleOf(cjvDisabled(directorySecondary()));
+        }
+        QObject::connect(this, &QAbstractButton::clicked, this, [weak, subject](bool) {
+            if (auto p = weak.lock()) p->toggleSubject(subject);
+        });
+        autorun(this, [this, c, id, running] {
+            const bool ticked = running && c->picked().contains(id);
+            if (isChecked() != ticked) setChecked(ticked);
+        });
+    }
+
+private:
+    static std::optional<QString> noteOrNone(const QString& note)
+    {
+        return note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+    }
+};
+
+} // namespace
+
+ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _controller(findController<ClassJoinController>(route))
+{
+    setObjectName(QStringLiteral("classJoinView"));
+    ClassJoinController* c = _controller.get();
+    JoinWeak weak = _controller;
+    auto* page = new DirectoryPage(c->title(), {});
+    QVBoxLayout* column = page->column();
+
+    // The failed first load.
+    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
+    failed->setObjectName(QStringLiteral("join-error"));
+    failed->actionButton()->setObjectName(QStringLiteral("join-retry"));
+    bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    bindVisible(failed, [c] { return c->error().has_value() && c->subjects().empty(); });
+    column->addWidget(failed);
+
+    auto* empty = new QMEmptyState(QStringLiteral("This class has no subjects yet."), QMIconKind::school);
+    empty->setObjectName(QStringLiteral("join-empty"));
+    bindVisible(empty, [c] { return !c->error() && !c->enrolment() && c->subjects().empty(); });
+    column->addWidget(empty);
+
+    // The choice.
+    auto* choice = new QWidget;
+    choice->setObjectName(QStringLiteral("join-choice"));
+    auto* choiceColumn = new QVBoxLayout(choice);
+    choiceColumn->setContentsMargins(0, 0, 0, 0);
+    choiceColumn->setSpacing(px(Space::m));
+    if (c->inviteTokenRejected) {
+        auto* bad =
+            directoryPlain(ClassJoinController::invalidTokenNote, directoryColoured(kDirectoryAmber, true));
+        bad->setObjectName(QStringLiteral("join-invalid-invite"));
+        choiceColumn->addWidget(bad);
+    }
+    if (c->summary) {
+        auto* banner = new QWidget;
+        auto* lines = new QVBoxLayout(banner);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(px(Space::xs));
+        if (c->summary->stageTitle)
+            lines->addWidget(directoryPlain(*c->summary->stageTitle, directoryTitle()));
+        if (const auto price = c->priceLine()) {
+            auto* priceLabel = directoryPlain(*price, directoryBody());
+            priceLabel->setObjectName(QStringLiteral("join-price"));
+            lines->addWidget(priceLabel);
+        }
+        if (c->summary->approvalRequired.value_or(false)) {
+            auto* approval =
+                directoryPlain(QStringLiteral("The class owner must approve your request to join."),
+                                              directoryColoured(kDirectoryAmber));
+            approval->setObjectName(QStringLiteral("join-approval"));
+            lines->addWidget(approval);
+        }
+        QMCard* card = directoryCard(banner);
+        card->setObjectName(QStringLiteral("join-banner"));
+        choiceColumn->addWidget(card);
+    }
+    auto* picker = new QWidget;
+    picker->setObjectName(QStringLiteral("subject-picker"));
+    auto* pickerColumn = new QVBoxLayout(picker);
+    pickerColumn->setContentsMargins(0, 0, 0, 0);
+    pickerColumn->setSpacing(0);
+    pickerColumn->addWidget(directoryHeading(QStringLiteral("Subjects")));
+    auto* rows =
+        bindList(c->subjects, ListRows<qm::api::ClassSubjectDto>{
+                                  .key =
+                                      [](const qm::api::ClassSubjectDto& s) {
+                                          return s.courseId.value_or(s.courseTitle.value_or(QString()));
+                                      },
+                                  .create = [c, weak](const qm::api::ClassSubjectDto& s) -> QWidget* {
+                                      return new SubjectRow(s, c, weak);
+                                  },
+                                  .update = nullptr,
+                              });
+    pickerColumn->addWidget(rows);
+    choiceColumn->addWidget(directoryCard(picker));
+    auto* enrolError = directoryPlain(QString(), directoryColoured(kDirectoryRed));
+    enrolError->setObjectName(QStringLiteral("join-enrol-error"));
+    bindText(enrolError, [c]() -> QString { return c->enrolError().value_or(QString()); });
+    bindVisible(enrolError, [c] { return c->enrolError().has_value(); });
+    choiceColumn->addWidget(enrolError);
+    auto* join = new QMButton(QStringLiteral("Join class"), [weak] {
+        if (auto p = weak.lock()) p->startEnrol();
+    });
+    join->setObjectName(QStringLiteral("join-submit"));
+    join->setFullWidth(true);
+    bindButtonState(
+        join, [c] { return c->canEnrol(); }, [c] { return c->enrolling(); });
+    choiceColumn->addWidget(join);
+    bindVisible(choice, [c] { return !c->enrolment() && !c->subjects().empty(); });
+    column->addWidget(choice);
+
+    // The confirmation.
+    auto* done = new QWidget;
+    done->setObjectName(QStringLiteral("join-confirmation"));
+    auto* doneColumn = new QVBoxLayout(done);
+    doneColumn->setContentsMargins(0, px(Space::xxl), 0, 0);
+    doneColumn->setSpacing(px(Space::m));
+    auto* mark = new QMIconView(QMIconKind::checkCircle, kCjvConfirmIconSize, kDirectoryGreen);
+    mark->setObjectName(QStringLiteral("join-mark"));
+    autorun(mark, [mark, c] {
+        const bool waiting = c->isAwaitingApproval();
+        mark->setKind(waiting ? QMIconKind::hourglass : QMIconKind::checkCircle);
+        mark->setColor(waiting ? kDirectoryAmber : kDirectoryGreen);
+    });
+    auto* line = directoryPlain(QString(), directoryPageTitle());
+    line->setObjectName(QStringLiteral("join-confirmation-line"));
+    line->setAlignment(Qt::AlignHCenter);
+    bindText(line, [c]() -> QString { return c->confirmationLine(); });
+    auto* count = directoryPlain(QString(), directoryBodySecondary());
+    count->setObjectName(QStringLiteral("join-confirmation-count"));
+    count->setAlignment(Qt::AlignHCenter);
+    bindText(count, [c]() -> QString { return c->selectedLine(); });
+    auto* waitNote =
+        directoryPlain(QStringLiteral("You will be able to open this class once the coordinator approves "
+                                                   "you. Your subject choices are saved."),
+                                      directoryBody());
+    waitNote->setObjectName(QStringLiteral("join-waiting-note"));
+    waitNote->setAlignment(Qt::AlignHCenter);
+    bindVisible(waitNote, [c] { return c->isAwaitingApproval(); });
+    auto* mine = new QMButton(QStringLiteral("View my programmes"), [weak] {
+        if (auto p = weak.lock()) p->openMyProgrammes();
+    });
+    mine->setObjectName(QStringLiteral("join-my-programmes"));
+    doneColumn->addWidget(mark, 0, Qt::AlignHCenter);
+    doneColumn->addWidget(line);
+    doneColumn->addWidget(count);
+    doneColumn->addWidget(waitNote);
+    doneColumn->addWidget(mine, 0, Qt::AlignHCenter);
+    bindVisible(done, [c] { return c->enrolment().has_value(); });
+    column->addWidget(done);
+    column->addStretch(1);
+
+    bindProperty(page, &DirectoryPage::setLoading, c->loading);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+} // namespace qm

@@ -1,0 +1,161 @@
+#include "app/features/programmes/mine/my_programmes_views.h"
+
+#include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/screen/bind.h"
+#include "app/features/institutions/institution_texts.h"
+#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/features/programmes/mine/my_programmes_controllers.h"
+#include "platform/state/registry.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_skeleton.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kMpvSkeletonHeight = 72;
+
+QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
+{
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(Space::xxs));
+    auto* top = new QHBoxLayout;
+    top->addWidget(directoryPlain(myClassTitle(klass), directoryTitle()), 1);
+    auto* kind = directoryPlain(classKindLabel(klass.kind), directorySecondary());
+    kind->setObjectName(QStringLiteral("my-class-kind"));
+    top->addWidget(kind, 0, Qt::AlignTop);
+    column->addLayout(top);
+    if (klass.stageTitle)
+        column->addWidget(directoryPlain(*klass.stageTitle, [](const AppTheme& t) {
+            return t.textTheme.bodyMedium.withWeight(QFont::DemiBold);
+        }));
+    if (klass.programmeEdition)
+        column->addWidget(directoryPlain(*klass.programmeEdition, directoryBodySecondary()));
+    if (klass.status) column->addWidget(directoryPlain(*klass.status, directorySecondary()));
+    QMCard* card = directoryCard(inner);
+    card->setObjectName(QStringLiteral("my-class-") + klass.spaceId.value_or(QString()));
+    QString spoken = myClassTitle(klass) + QStringLiteral(", ");
+    if (klass.stageTitle) spoken += *klass.stageTitle + QStringLiteral(", ");
+    card->setAccessibleName(spoken + classKindLabel(klass.kind));
+    return card;
+}
+
+} // namespace
+
+MyProgrammeEnrolmentsView::MyProgrammeEnrolmentsView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _controller(findController<MyProgrammeEnrolmentsController>(route))
+{
+    setObjectName(QStringLiteral("myProgrammesView"));
+    MyProgrammeEnrolmentsController* c = _controller.get();
+    std::weak_ptr<MyProgrammeEnrolmentsController> weak = _controller;
+    auto* page = new DirectoryPage(QStringLiteral("My Programmes"), [weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    QVBoxLayout* column = page->column();
+    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                        if (auto p = weak.lock()) p->reload();
+                                    });
+    failed->setObjectName(QStringLiteral("my-programmes-error"));
+    bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    bindVisible(failed, [c] { return c->error() && c->classes().empty(); });
+    column->addWidget(failed);
+    auto* empty =
+        new QMEmptyState(QStringLiteral("You have not joined any class yet."), QMIconKind::taskDone);
+    empty->setObjectName(QStringLiteral("my-programmes-empty"));
+    bindVisible(empty, [c] { return !c->error() && c->classes().empty(); });
+    column->addWidget(empty);
+    auto* rows = bindList(
+        c->classes, ListRows<qm::api::MyClassDto>{
+                        .key =
+                            [](const qm::api::MyClassDto& k) {
+                                return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
+                            },
+                        .create = [](const qm::api::MyClassDto& k) -> QWidget* { return enrolmentCard(k); },
+                        .update = nullptr,
+                    });
+    rows->rowLayout()->setSpacing(px(Space::s));
+    column->addWidget(rows);
+    column->addStretch(1);
+    bindProperty(page, &DirectoryPage::setLoading, [c] { return c->loading() && c->classes().empty(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryController> controller,
+                                               QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("programmes-entry"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(Space::s));
+    if (!_controller) {
+        setVisible(false);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        return;
+    }
+    ProgrammesEntryController* c = _controller.get();
+    std::weak_ptr<ProgrammesEntryController> weak = _controller;
+    auto* heading = directoryHeading(QStringLiteral("My Programmes"));
+    heading->setAccessibleDescription(QStringLiteral("heading"));
+    auto* join = directoryTextButton(QStringLiteral("Join a class"), QMIconKind::add, [weak] {
+        if (auto p = weak.lock()) p->openJoinClass();
+    });
+    join->setObjectName(QStringLiteral("programmes-entry-join"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading, 1);
+    top->addWidget(join);
+    layout->addLayout(top);
+    auto* skeleton = new QMSkeleton(std::nullopt, kMpvSkeletonHeight);
+    skeleton->setObjectName(QStringLiteral("programmes-entry-loading"));
+    bindVisible(skeleton, [c] { return c->loading() && c->classes().empty(); });
+    layout->addWidget(skeleton);
+    auto* rows = bindList(
+        c->classes,
+        ListRows<qm::api::MyClassDto>{
+            .key =
+                [](const qm::api::MyClassDto& k) {
+                    return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
+                },
+            .create = [weak](const qm::api::MyClassDto& k) -> QWidget* {
+                QMCard* card = directoryRow(myClassTitle(k), classKindLabel(k.kind), nullptr, [weak, k] {
+                    if (auto p = weak.lock()) p->openClass(k);
+                });
+                card->setObjectName(QStringLiteral("programmes-entry-") + k.spaceId.value_or(QString()));
+                card->setAccessibleName(myClassTitle(k) + QStringLiteral(", ") + classKindLabel(k.kind));
+                return card;
+            },
+            .update = nullptr,
+        });
+    rows->rowLayout()->setSpacing(px(Space::s));
+    layout->addWidget(rows);
+    auto* all = directoryTextButton(QStringLiteral("See all"), QMIconKind::chevronRight, [weak] {
+        if (auto p = weak.lock()) p->openMyProgrammes();
+    });
+    all->setObjectName(QStringLiteral("programmes-entry-all"));
+    bindVisible(all, [c] { return !c->classes().empty(); });
+    layout->addWidget(all, 0, Qt::AlignLeft);
+    auto* none = directoryPlain(QStringLiteral("Not enrolled in any class yet."), directoryBodySecondary());
+    none->setObjectName(QStringLiteral("programmes-entry-none"));
+    bindVisible(none, [c] { return !c->loading() && c->classes().empty(); });
+    layout->addWidget(none);
+}
+
+void MyProgrammeEnrolmentsBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    registry->lazyPut<MyProgrammeEnrolmentsController>([registry] {
+        return std::make_shared<MyProgrammeEnrolmentsController>(registry->find<ProgrammesService>());
+    });
+}
+
+} // namespace qm

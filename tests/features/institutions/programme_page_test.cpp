@@ -1,0 +1,172 @@
+// The directory's programme page over the demo: stages with their classes (no space id, no
+// stage, not joinable), the subtitle and suggestions, asking per stage and by level (blank
+// level, the stage-missing sentence), a faculty without the institution, and the site sheet
+// bound to one class (a late answer for another class dropped).
+#include "app/core/navigation/routes.h"
+#include "app/features/institutions/bindings/institution_bindings.h"
+#include "app/features/institutions/browse/programme_browse_controller.h"
+#include "app/features/institutions/browse/programme_browse_view.h"
+#include "institutions_rig.h"
+#include "widgets/qm_button.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+namespace {
+
+using namespace qm;
+using namespace qm::test;
+using namespace Qt::StringLiterals;
+
+class ProgrammePage : public InstitutionsScreen
+{
+protected:
+    void SetUp() override
+    {
+        InstitutionsScreen::SetUp();
+        RouteEntry entry;
+        entry.pattern = Routes::browseProgramme;
+        entry.binding = makeBinding([this](const RouteContext& route) {
+            ServiceRegistry* registry = &route.services();
+            Navigator* navigator = route.navigator;
+            const QString tag = ProgrammeBrowseDetailBinding::tagOf(route);
+            std::optional<QString> institution;
+            if (route.hasParam(u"institutionId"_s)) institution = route.param(u"institutionId"_s);
+            const QString type = route.param(u"nodeType"_s), node = route.param(u"nodeId"_s),
+                          programme = route.param(u"programmeId"_s);
+            registry->lazyPut<ProgrammeBrowseDetailController>(
+                [=, this] {
+                    ProgrammeBrowseDetailController::Deps deps;
+                    deps.directory = registry->find<DirectoryService>();
+                    deps.marketing = registry->find<MarketingSiteService>();
+                    deps.canVerifyDirectory = [this] { return staff; };
+                    deps.siteEnabled = [] { return true; };
+                    deps.navigator = navigator;
+                    return std::make_shared<ProgrammeBrowseDetailController>(deps, type, node, programme,
+                                                                             institution);
+                },
+                tag);
+        });
+        entry.view = [](const RouteContext& route) -> QWidget* {
+            return new ProgrammeBrowseDetailView(route);
+        };
+        routes({entry, institutionsStandIn(Routes::classJoin)});
+    }
+    std::shared_ptr<ProgrammeBrowseDetailController> controller(const QString& tag)
+    {
+        return screen.registry().findOrNull<ProgrammeBrowseDetailController>(tag);
+    }
+    bool openProgramme(const QString& type, const QString& node, const QString& programme,
+                       std::optional<QString> institution = std::nullopt)
+    {
+        if (!screen.open(Routes::browseProgrammePath(type, node, programme, institution))) return false;
+        const QString tag = type + u':' + node + u':' + programme;
+        if (!screen.waitUntil([&] { return controller(tag) && !controller(tag)->loading.peek(); }))
+            return false;
+        // Let the page take the answer before the test looks at it.
+        screen.settle();
+        return true;
+    }
+    bool staff = true;
+};
+
+TEST_F(ProgrammePage, StagesListTheirClassesAndOfferAskingWhereNoneRuns)
+{
+    ASSERT_TRUE(openProgramme(u"DEPARTMENT"_s, u"dept-biology"_s, u"prog-biology"_s));
+    EXPECT_EQ(screen.text(u"programme-title"_s), u"B.Sc Biology"_s);
+    EXPECT_EQ(screen.text(u"programme-subtitle"_s), u"BIO · 2026"_s);
+    EXPECT_TRUE(screen.find(u"stage-stage-year-1"_s)->findChild<QWidget*>(u"stage-class-space-bio-1"_s));
+    EXPECT_TRUE(screen.find(u"stage-class-space-bio-2"_s)->findChild<QWidget*>(u"stage-class-approval"_s));
+    QWidget* closed = screen.find(u"stage-class-space-bio-3"_s);
+    EXPECT_TRUE(closed->findChild<QWidget*>(u"stage-class-closed"_s));
+    EXPECT_FALSE(closed->findChild<QWidget*>(u"stage-class-approval"_s));
+    EXPECT_FALSE(screen.find(u"stage-join-space-bio-3"_s)->isEnabled());
+    // The class of no stage shows nowhere here.
+    EXPECT_FALSE(screen.find(u"stage-class-space-lab-skills"_s));
+    EXPECT_TRUE(screen.find(u"stage-ask-stage-year-4"_s));
+    EXPECT_TRUE(screen.find(u"site-menu-space-bio-1"_s));
+    shots(u"programme"_s);
+
+    ASSERT_TRUE(screen.click(u"stage-ask-stage-year-4"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Noted. 2 of 5 so far."_s; }));
+    const auto sent = screen.service().requestsTo("POST", "/api/v1/class-requests").back().json.object();
+    EXPECT_EQ(sent.value("programmeStageId").toString(), u"stage-year-4"_s);
+    EXPECT_EQ(sent.value("parentId").toString(), u"dept-biology"_s);
+    // The answer reloads the programme; its classes come back with it.
+    auto c = controller(u"DEPARTMENT:dept-biology:prog-biology"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->asking.peek() && !c->loading.peek(); }));
+
+    ASSERT_TRUE(screen.click(u"stage-join-space-bio-1"_s));
+    ASSERT_TRUE(screen.waitFor(u"stand-in:"_s + Routes::classJoin));
+    EXPECT_EQ(screen.navigator().currentPath(), u"/home/class/space-bio-1/join"_s);
+}
+
+TEST_F(ProgrammePage, TheAskDialogSuggestsLevelsAndWordsAMissingStage)
+{
+    ASSERT_TRUE(openProgramme(u"DEPARTMENT"_s, u"dept-biology"_s, u"prog-biology"_s));
+    auto c = controller(u"DEPARTMENT:dept-biology:prog-biology"_s);
+    EXPECT_EQ(c->knownLevels(), (QStringList{u"100 Level"_s, u"200 Level"_s, u"300 Level"_s}));
+    EXPECT_EQ(c->knownSemesters(), (QStringList{u"First semester"_s}));
+    ASSERT_TRUE(screen.click(u"ask-for-class"_s));
+    ASSERT_TRUE(screen.waitFor(u"ask-dialog"_s));
+    ASSERT_TRUE(screen.click(u"ask-send"_s));
+    ASSERT_TRUE(screen.waitFor(u"ask-error"_s));
+    EXPECT_EQ(screen.text(u"ask-error"_s), u"Enter the level, for example \"200 Level\"."_s);
+    EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/class-requests").empty());
+    ASSERT_TRUE(screen.click(u"ask-level-suggestion-200 Level"_s));
+    ASSERT_TRUE(screen.click(u"ask-semester-suggestion-First semester"_s));
+    shots(u"programme-ask-dialog"_s);
+    ASSERT_TRUE(screen.click(u"ask-send"_s));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return noticeText() ==
+               u"Noted. 200 Level First semester is not set up yet — 3 students have asked, and an "
+               u"administrator will add it."_s;
+    }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"ask-dialog"_s); }));
+}
+
+TEST_F(ProgrammePage, AFacultyWithoutItsInstitutionCannotFindTheProgramme)
+{
+    ASSERT_TRUE(openProgramme(u"DIVISION"_s, u"div-science"_s, u"prog-biology"_s));
+    EXPECT_EQ(screen.text(u"programme-error"_s), ProgrammeBrowseDetailController::notListed);
+    EXPECT_TRUE(screen.find(u"programme-empty"_s));
+    shots(u"programme-not-listed"_s);
+    ASSERT_TRUE(openProgramme(u"DIVISION"_s, u"div-science"_s, u"prog-biology"_s, u"inst-northgate"_s));
+    EXPECT_FALSE(screen.find(u"programme-error"_s));
+    EXPECT_TRUE(screen.find(u"stage-class-space-bio-1"_s));
+}
+
+TEST_F(ProgrammePage, TheSiteSheetFollowsOnlyTheClassItWasOpenedFor)
+{
+    ASSERT_TRUE(openProgramme(u"DEPARTMENT"_s, u"dept-biology"_s, u"prog-biology"_s));
+    auto c = controller(u"DEPARTMENT:dept-biology:prog-biology"_s);
+    ASSERT_TRUE(screen.waitFor(u"site-menu-space-bio-1"_s));
+    ASSERT_TRUE(screen.click(u"site-menu-space-bio-1"_s));
+    ASSERT_TRUE(screen.waitFor(u"site-class-line"_s));
+    auto* toggle = screen.find<QAbstractButton>(u"site-class-switch"_s);
+    ASSERT_TRUE(toggle && toggle->isEnabled());
+    shots(u"programme-site-sheet"_s);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return c->siteSwitch.peek() && c->siteSwitch.peek()->switchedOn && !c->siteSaving.peek(); }));
+    const auto put = screen.service().requestsTo("PUT", "/api/v1/admin/site/classes/:spaceId");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put.front().pathParam("spaceId"), "space-bio-1");
+    ASSERT_TRUE(screen.press(u"site-class-switch"_s, Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"site-sheet"_s); }));
+
+    // A slow answer for one class arrives after the sheet moved to another: it is dropped.
+    screen.service().failNext("GET", "/api/v1/admin/site/classes/:spaceId",
+                              Failure::delayed(std::chrono::milliseconds(500)));
+    c->launch(c->loadSiteClass(u"space-bio-2"_s));
+    ASSERT_TRUE(
+        screen.service().waitForRequestTo("GET", "/api/v1/admin/site/classes/:spaceId", 2).has_value());
+    c->launch(c->loadSiteClass(u"space-bio-1"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->siteSwitch.peek().has_value(); }));
+    QTest::qWait(700);
+    screen.settle();
+    EXPECT_EQ(c->siteSwitch.peek()->spaceId, u"space-bio-1"_s);
+    EXPECT_EQ(c->siteSpaceId.peek(), u"space-bio-1"_s);
+}
+
+} // namespace

@@ -1,0 +1,697 @@
+// Demo answers of the institution directory: Northgate College with faculties, a department
+// directly under it and one inside a faculty, programmes (EXAM and DEGREE, one filed under no
+// department), classes of several programmes and of none (approval required, not joinable),
+// verification requests that count (a request adds one supporter), a school list that only its
+// own staff may change (adding a department under a faculty answers 403, so it becomes a
+// request) and ids that answer 403, 404 and 410. State lives for the service's run.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+namespace {
+
+struct DirectoryNode
+{
+    std::string type; // INSTITUTION, DIVISION, DEPARTMENT
+    QString name;
+    QString status; // VERIFIED, PENDING
+    qint64 supporters = 0;
+    qint64 threshold = 10;
+    QString locationState;
+    bool requestedByMe = false;
+};
+
+struct DirectoryDemo
+{
+    std::mutex lock;
+    std::map<std::string, DirectoryNode> nodes;
+    std::map<std::string, std::vector<std::string>> children; // parent id -> child ids, in order
+    int divisionsMade = 0;
+};
+
+QJsonObject dirVerification(const std::string& id, const DirectoryNode& node)
+{
+    return QJsonObject{{"targetId", QString::fromStdString(id)},
+                       {"targetType", QString::fromStdString(node.type)},
+                       {"name", node.name},
+                       {"verificationStatus", node.status},
+                       {"supporters", node.supporters},
+                       {"threshold", node.threshold},
+                       {"thresholdMet", node.supporters >= node.threshold}};
+}
+
+QJsonObject dirBrowseNode(const std::string& id, const DirectoryNode& node)
+{
+    return QJsonObject{{"nodeId", QString::fromStdString(id)},
+                       {"nodeType", QString::fromStdString(node.type)},
+                       {"name", node.name},
+                       {"verificationStatus", node.status},
+                       {"supporters", node.supporters},
+                       {"threshold", node.threshold}};
+}
+
+QJsonObject dirBrowseInstitution(const std::string& id, const DirectoryNode& node)
+{
+    return QJsonObject{{"institutionId", QString::fromStdString(id)},
+                       {"name", node.name},
+                       {"centreType", "HIGHER_INSTITUTION"},
+                       {"locationState", node.locationState},
+                       {"locationCountry", "NG"},
+                       {"verificationStatus", node.status},
+                       {"supporters", node.supporters},
+                       {"threshold", node.threshold},
+                       {"requestedByMe", node.requestedByMe}};
+}
+
+QJsonObject dirClass(const char* id, const char* title, const char* programme, const char* stage,
+                     bool approval, bool joinable, bool canAdmit, int pending)
+{
+    QJsonObject klass{
+        {"classId", QString(QStringLiteral("class-") + QLatin1String(id))},
+         {"spaceId", QString(QStringLiteral("space-") + QLatin1String(id))}, {"title", QLatin1String(title)},
+          {"levelLabel", "100 Level"}, {"academicPeriod", "2026/2027"}, {"approvalRequired", approval},
+          {"joinable", joinable}, {"canAdmit", canAdmit}, {"pendingRequests", pending}, {"status", "ACTIVE"}};
+    if (programme) {
+        klass.insert("programmeTitle", QLatin1String(programme));
+        klass.insert("programmeId",
+                     QString(QStringLiteral("prog-") + QString::fromLatin1(programme).toLower()));
+    }
+    if (stage) {
+        klass.insert("stageTitle", QLatin1String(stage));
+        klass.insert("stageId", QString(QStringLiteral("stage-") + QString::fromLatin1(stage).toLower().replace(' ', '-')));
+    }
+    return klass;
+}
+
+QJsonObject dirProgramme(const char* id, const char* title, const char* kind, int stages, bool verified)
+{
+    return QJsonObject{
+        {"programmeId", QLatin1String(id)},
+        {"title", QLatin1String(title)},
+        {"kind", QLatin1String(kind)},
+        {"stageCount", stages},
+        {"verificationStatus", verified ? QStringLiteral("VERIFIED") : QStringLiteral("PENDING")}};
+}
+
+// B.Sc Biology: four stages, the last without a class; level labels that differ only in case
+// and blanks.
+QJsonObject dirBiology()
+{
+    QJsonObject programme = dirProgramme("prog-biology", "B.Sc Biology", "DEGREE", 4, true);
+    programme.insert("code", "BIO");
+    programme.insert("edition", "2026");
+    const auto stage = [](const char* id, const char* title, const char* level, const char* semester) {
+        QJsonObject s{{"stageId", QLatin1String(id)},
+                      {"title", QLatin1String(title)},
+                      {"levelLabel", QLatin1String(level)}};
+        if (semester) s.insert("semesterLabel", QLatin1String(semester));
+        return s;
+    };
+    programme.insert("stages", QJsonArray{stage("stage-year-1", "Year 1", "100 Level", "First semester"),
+                                          stage("stage-year-2", "Year 2", " 200 Level", nullptr),
+                                          stage("stage-year-3", "Year 3", "200 level", "first semester"),
+                                          stage("stage-year-4", "Year 4", "300 Level", nullptr)});
+    return programme;
+}
+
+std::string dirJson(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string dirJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::shared_ptr<DirectoryDemo> dirSeed()
+{
+    auto demo = std::make_shared<DirectoryDemo>();
+    auto& n = demo->nodes;
+    n["inst-northgate"] = {"INSTITUTION", "Northgate College", "VERIFIED", 12, 10, "Lagos"};
+    n["inst-riverside"] = {"INSTITUTION", "Riverside Academy", "PENDING", 4, 10, "Oyo"};
+    n["inst-harbour"] = {"INSTITUTION", "Harbour Polytechnic", "PENDING", 0, 10, "Rivers"};
+    n["inst-lakeside"] = {"INSTITUTION", "Lakeside University", "VERIFIED", 20, 10, "Kwara"};
+    n["div-science"] = {"DIVISION", "Faculty of Science", "VERIFIED", 9, 10};
+    n["div-arts"] = {"DIVISION", "Faculty of Arts", "PENDING", 2, 10};
+    n["dept-law"] = {"DEPARTMENT", "Department of Law", "VERIFIED", 10, 10};
+    n["dept-biology"] = {"DEPARTMENT", "Department of Biology", "VERIFIED", 11, 10};
+    n["dept-physics"] = {"DEPARTMENT", "Department of Physics", "PENDING", 0, 10};
+    n["div-riverside-main"] = {"DIVISION", "Main School", "PENDING", 1, 10};
+    demo->children["inst-northgate"] = {"div-science", "div-arts", "dept-law"};
+    demo->children["div-science"] = {"dept-biology", "dept-physics"};
+    demo->children["inst-riverside"] = {"div-riverside-main"};
+    return demo;
+}
+
+QJsonObject dirSiteClass(const char* id, const char* title, const char* level, bool shown, bool on,
+                         bool listable, const char* reason)
+{
+    return QJsonObject{{"spaceId", QLatin1String(id)},
+                       {"title", QLatin1String(title)},
+                       {"levelLabel", QLatin1String(level)},
+                       {"academicPeriod", "2026/2027"},
+                       {"shown", shown},
+                       {"switchedOn", on},
+                       {"listable", listable},
+                       {"reason", QLatin1String(reason)}};
+}
+
+// The user's institutions, Northgate's page (administrators, faculties, a direct department,
+// classes with and without admission rights) and its public-site listing.
+void installInstitutionPagesDemo(FakeService& service)
+{
+    const QJsonObject northgate{{"institutionId", "inst-northgate"},
+                                {"spaceId", "space-inst-northgate"},
+                                {"name", "Northgate College"},
+                                {"centreType", "HIGHER_INSTITUTION"},
+                                {"locationState", "Lagos"},
+                                {"verificationStatus", "VERIFIED"},
+                                {"status", "ACTIVE"}};
+    const QJsonObject harbour{{"institutionId", "inst-harbour"}, {"name", "Harbour Tutorial Centre"},
+                              {"centreType", "TUTORIAL_CENTRE"}, {"locationState", "Rivers"},
+                              {"verificationStatus", "PENDING"}, {"status", "ACTIVE"}};
+    const QJsonObject quiet{{"institutionId", "inst-quiet"},
+                            {"name", "Quiet Hills School"},
+                            {"centreType", "SECONDARY"},
+                            {"verificationStatus", "EXPIRED"},
+                            {"status", "ACTIVE"}};
+    const auto page = [](const QJsonArray& items) {
+        return QJsonObject{
+            {"items", items}, {"page", 0}, {"size", 20}, {"totalElements", items.size()}, {"totalPages", 1}};
+    };
+    service.json("GET", "/api/v1/institutions", 200,
+                 QJsonDocument(page(QJsonArray{northgate, harbour, quiet})));
+    service.route("GET", "/api/v1/institutions/:institutionId", [=](const FakeRequest& request) {
+        const std::string id = request.pathParam("institutionId");
+        if (id == "inst-northgate") return FakeResponse::json(200, northgate);
+        if (id == "inst-harbour") return FakeResponse::json(200, harbour);
+        if (id == "inst-quiet") return FakeResponse::json(200, quiet);
+        if (id == "inst-locked")
+            return FakeResponse::error(403, "FORBIDDEN", "You do not run this institution.");
+        if (id == "inst-gone") return FakeResponse::error(410, "GONE", "This institution was closed.");
+        return FakeResponse::error(404, "NOT_FOUND", "There is no such institution.");
+    });
+    service.route("GET", "/api/v1/institutions/:institutionId/divisions", [page](const FakeRequest& request) {
+        if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, page({}));
+        return FakeResponse::json(
+            200, page(QJsonArray{QJsonObject{{"divisionId", "div-science"}, {"name", "Faculty of Science"}},
+                                 QJsonObject{{"divisionId", "div-arts"}, {"name", "Faculty of Arts"}}}));
+    });
+    service.route(
+        "GET", "/api/v1/institutions/:institutionId/departments", [page](const FakeRequest& request) {
+            if (request.pathParam("institutionId") != "inst-northgate")
+                return FakeResponse::json(200, page({}));
+            return FakeResponse::json(200, page(QJsonArray{QJsonObject{{"departmentId", "dept-law"},
+                                                                       {"name", "Department of Law"}}}));
+        });
+    service.route("GET", "/api/v1/institutions/:institutionId/classes", [page](const FakeRequest& request) {
+        if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, page({}));
+        return FakeResponse::json(200, page(QJsonArray{QJsonObject{{"classId", "class-acc-1"},
+                                                                   {"spaceId", "space-acc-1"},
+                                                                   {"title", "Accounting Foundation"},
+                                                                   {"levelLabel", "100 Level"},
+                                                                   {"canAdmit", true},
+                                                                   {"pendingRequests", 3}},
+                                                       QJsonObject{{"classId", "class-bio-1"},
+                                                                   {"spaceId", "space-bio-1"},
+                                                                   {"title", "Biology 100 Level"},
+                                                                   {"levelLabel", "100 Level"},
+                                                                   {"canAdmit", true},
+                                                                   {"pendingRequests", 0}},
+                                                       QJsonObject{{"classId", "class-zoo-1"},
+                                                                   {"spaceId", "space-zoo-1"},
+                                                                   {"title", "Zoology 100 Level"}}}));
+    });
+
+    // Administrators: the owner and a coordinator; removing answers the remaining list.
+    struct Admins
+    {
+        std::mutex lock;
+        QJsonArray people{QJsonObject{{"userId", "user-owner"},
+                                      {"name", "Adaeze Obi"},
+                                      {"email", "adaeze@northgate.test"},
+                                      {"role", "OWNER"}},
+                          QJsonObject{{"userId", "user-coord"},
+                                      {"name", "Tunde Bello"},
+                                      {"email", "tunde@northgate.test"},
+                                      {"role", "COORDINATOR"}}};
+    };
+    auto admins = std::make_shared<Admins>();
+    const auto adminsBody = [admins] {
+        return QJsonObject{{"canManage", true}, {"administrators", admins->people}};
+    };
+    service.route("GET", "/api/v1/institutions/:institutionId/administrators",
+                  [admins, adminsBody](const FakeRequest&) {
+                      std::lock_guard guard(admins->lock);
+                      return FakeResponse::json(200, adminsBody());
+                  });
+    service.route("POST", "/api/v1/institutions/:institutionId/admin", [admins](const FakeRequest& request) {
+        const QString email = request.json.object().value("email").toString();
+        if (!email.endsWith(QLatin1String(".test")))
+            return FakeResponse::error(404, "USER_NOT_FOUND", "Nobody signs in with that address.");
+        std::lock_guard guard(admins->lock);
+        admins->people.append(
+            QJsonObject{{"userId", QString(QStringLiteral("user-") + email.section('@', 0, 0))},
+                         {"name", email.section('@', 0, 0)}, {"email", email}, {"role", "COORDINATOR"}});
+        return FakeResponse::noContent();
+    });
+    service.route("DELETE", "/api/v1/institutions/:institutionId/administrators/:userId",
+                  [admins, adminsBody](const FakeRequest& request) {
+                      const QString userId = QString::fromStdString(request.pathParam("userId"));
+                      std::lock_guard guard(admins->lock);
+                      QJsonArray kept;
+                      for (const auto& person : admins->people)
+                          if (person.toObject().value("userId").toString() != userId) kept.append(person);
+                      admins->people = kept;
+                      return FakeResponse::json(200, adminsBody());
+                  });
+
+    // The public-site listing: listable and unlistable classes; a switch answers what the site
+    // shows now (the unlistable ones stay hidden).
+    service.route("GET", "/api/v1/admin/institutions/:institutionId/site", [](const FakeRequest& request) {
+        if (request.pathParam("institutionId") != "inst-northgate")
+            return FakeResponse::json(
+                200,
+                QJsonObject{{"institutionId", QString::fromStdString(request.pathParam("institutionId"))},
+                            {"name", "School"},
+                            {"shown", false},
+                            {"classes", QJsonArray{}}});
+        return FakeResponse::json(
+            200, QJsonObject{{"institutionId", "inst-northgate"},
+                             {"name", "Northgate College"},
+                             {"shown", true},
+                             {"classes", QJsonArray{dirSiteClass("space-acc-1", "Accounting Foundation",
+                                                                 "100 Level", true, true, true, "SHOWN"),
+                                                    dirSiteClass("space-bio-1", "Biology 100 Level",
+                                                                 "100 Level", false, false, true, "SHOWN"),
+                                                    dirSiteClass("space-zoo-1", "Zoology", "100 Level", false,
+                                                                 true, false, "NO_PROGRAMME"),
+                                                    dirSiteClass("space-old", "Chemistry 2024", "200 Level",
+                                                                 false, false, false, "ARCHIVED")}}});
+    });
+    service.route("PUT", "/api/v1/admin/site/classes/:spaceId", [](const FakeRequest& request) {
+        const std::string id = request.pathParam("spaceId");
+        const bool on = request.json.object().value("shown").toBool();
+        const bool listable = id == "space-acc-1" || id == "space-bio-1";
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"spaceId", QString::fromStdString(id)},
+                        {"title", "Class"},
+                        {"schoolName", "Northgate College"},
+                        {"shown", on && listable},
+                        {"switchedOn", on},
+                        {"listable", listable},
+                        {"reason", listable ? QStringLiteral("CAN_SHOW") : QStringLiteral("NO_PROGRAMME")},
+                         {"schoolShownClasses", 1}, {"schoolListableClasses", 2}});
+    });
+}
+
+QJsonObject dirSubject(const char* id, const char* title, std::optional<bool> required,
+                       std::optional<bool> compulsory, std::optional<bool> active,
+                       std::optional<bool> preselected)
+{
+    QJsonObject subject{{"courseId", QLatin1String(id)}, {"courseTitle", QLatin1String(title)}};
+    if (required) subject.insert("required", *required);
+    if (compulsory) subject.insert("compulsoryInProgramme", *compulsory);
+    if (active) subject.insert("active", *active);
+    if (preselected) subject.insert("preselected", *preselected);
+    return subject;
+}
+
+// The directory's classes to join (subjects required, preselected and not running; approval
+// or not) and their join requests, admitted or declined for the rest of the run.
+void installClassPagesDemo(FakeService& service)
+{
+    // The Physics class of the other demo areas keeps its two subjects.
+    const QJsonArray physics{
+        dirSubject("course-mech", "Mechanics", true, std::nullopt, true, std::nullopt),
+        dirSubject("course-waves", "Waves and optics", false, std::nullopt, true, std::nullopt)};
+    const QJsonArray accounting{
+        dirSubject("course-fin-acc", "Financial Accounting", true, true, true, std::nullopt),
+        dirSubject("course-cost", "Cost Accounting", true, false, true, false),
+        dirSubject("course-tax", "Taxation", false, std::nullopt, true, true),
+        dirSubject("course-audit", "Auditing", false, std::nullopt, false, true),
+        dirSubject("course-law", "Business Law", false, std::nullopt, std::nullopt, std::nullopt)};
+    const QJsonArray biology{dirSubject("course-cell", "Cell Biology", true, true, true, std::nullopt),
+                             dirSubject("course-eco", "Ecology", false, std::nullopt, true, false),
+                             dirSubject("course-gen", "Genetics", false, std::nullopt, true, false)};
+    service.route("GET", "/api/v1/class-offerings/:spaceId/subjects", [=](const FakeRequest& request) {
+        const std::string id = request.pathParam("spaceId");
+        if (id == "space-acc-1") return FakeResponse::json(200, accounting);
+        if (id == "space-bio-1" || id == "space-zoo-1" || id == "space-lab-skills")
+            return FakeResponse::json(200, biology);
+        if (id == "space-empty") return FakeResponse::json(200, QJsonArray{});
+        if (id == "space-locked")
+            return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
+        if (id == "space-gone") return FakeResponse::error(410, "GONE", "This class has closed.");
+        return FakeResponse::json(200, physics);
+    });
+    service.route("POST", "/api/v1/class-offerings/:spaceId/enrol", [](const FakeRequest& request) {
+        const std::string id = request.pathParam("spaceId");
+        const QJsonObject body = request.json.object();
+        const bool approval = id == "space-acc-1" || id == "space-lab-skills";
+        return FakeResponse::json(
+            200, QJsonObject{{"enrolmentId", QString(QStringLiteral("enr-") + QString::fromStdString(id))},
+                              {"platformClassSpaceId", QString::fromStdString(id)},
+                              {"status", approval ? QStringLiteral("REQUESTED") : QStringLiteral("ACTIVE")},
+                               {"subjectCourseIds", body.value("subjectCourseIds")}});
+    });
+
+    struct Requests
+    {
+        std::mutex lock;
+        QJsonArray waiting{
+            QJsonObject{{"enrolmentId", "enr-1"},
+                        {"studentUserId", "user-chioma"},
+                        {"studentName", "Chioma Eze"},
+                        {"subjectTitles", QJsonArray{"Financial Accounting", "Taxation", "Business Law"}},
+                        {"requestedAt", "2026-03-05T09:30:00Z"}},
+            QJsonObject{{"enrolmentId", "enr-2"},
+                        {"studentUserId", "user-femi"},
+                        {"studentName", "Femi Ade"},
+                        {"alias", "femi_a"},
+                        {"subjectTitles", QJsonArray{"Taxation"}},
+                        {"requestedAt", "2026-03-07T14:00:00Z"}},
+            QJsonObject{{"enrolmentId", "enr-3"},
+                        {"studentUserId", "user-anon"},
+                        {"subjectTitles", QJsonArray{}},
+                        {"requestedAt", "2026-03-09T08:15:00Z"}}};
+    };
+    auto requests = std::make_shared<Requests>();
+    service.route("GET", "/api/v1/class-offerings/:spaceId/requests", [requests](const FakeRequest& request) {
+        if (request.pathParam("spaceId") != "space-acc-1") return FakeResponse::json(200, QJsonArray{});
+        std::lock_guard guard(requests->lock);
+        return FakeResponse::json(200, requests->waiting);
+    });
+    const auto decide = [requests](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("enrolmentId"));
+        std::lock_guard guard(requests->lock);
+        QJsonArray kept;
+        bool found = false;
+        for (const auto& entry : requests->waiting) {
+            if (entry.toObject().value("enrolmentId").toString() == id)
+                found = true;
+            else
+                kept.append(entry);
+        }
+        if (!found) return FakeResponse::error(404, "NOT_FOUND", "This request was already decided.");
+        requests->waiting = kept;
+        return FakeResponse::noContent();
+    };
+    service.route("POST", "/api/v1/class-offerings/:spaceId/requests/:enrolmentId/admit", decide);
+    service.route("POST", "/api/v1/class-offerings/:spaceId/requests/:enrolmentId/decline", decide);
+}
+
+// Expert-interest entries from the public site: 45 new, 12 contacted, 1 accepted, none
+// declined or marked spam; a status change or a note is kept for the run.
+void installExpertInterestDemo(FakeService& service)
+{
+    struct Interests
+    {
+        std::mutex lock;
+        std::vector<QJsonObject> entries;
+    };
+    auto interests = std::make_shared<Interests>();
+    const char* const names[] = {"Amaka Nwosu", "Bayo Adeyemi", "Chidi Okafor", "Dami Bello", "Efe Oghene",
+                                 "Funke Ola",   "Gbenga Ade",   "Hauwa Musa",   "Ike Obi",    "Jide Akin"};
+    const QDateTime base = QDateTime::currentDateTimeUtc();
+    const auto make = [&](int i, const char* status) {
+        QJsonObject entry{
+            {"id", QStringLiteral("interest-%1").arg(i)}, {"status", QLatin1String(status)},
+             {"wantsTutor", i % 3 != 1}, {"wantsSme", i % 3 != 0},
+             {"fullName",
+              QString(QString::fromLatin1(names[i % 10]) +
+                      (i >= 10 ? QStringLiteral(" %1").arg(i) : QString()))},
+              {"email", QStringLiteral("applicant%1@mail.test").arg(i)},
+               {"currentRole",
+                i % 2 ? QStringLiteral("Lecturer") : QStringLiteral("Secondary school teacher")},
+                {"highestQualification", i % 2 ? QStringLiteral("PhD") : QStringLiteral("MSc")},
+                 {"yearsExperience", 3 + i % 12},
+                 {"qualifications", "B.Sc Biochemistry (Ibadan), M.Sc Biology (Lagos). <b>Not bold</b>"},
+                 {"courses",
+                  QJsonArray{
+                      QJsonObject{{"id", "c-bio"}, {"code", "BIO101"}, {"name", "Biology"}, {"open", true}},
+                      QJsonObject{{"id", "c-chem"}, {"name", "Chemistry"}, {"open", i % 4 != 0}}}},
+                 {"disciplines",
+                  QJsonArray{QJsonObject{{"id", "d-life"}, {"name", "Life sciences"}, {"open", i % 5 != 0}}}},
+                 {"createdAt", base.addSecs(-qint64(i) * 5 * 3600).toString(Qt::ISODate)}};
+        if (i % 7 == 0) entry.insert("phone", "+234 800 000 0000");
+        return entry;
+    };
+    for (int i = 0; i < 45; ++i)
+        interests->entries.push_back(make(i, "NEW"));
+    for (int i = 45; i < 57; ++i)
+        interests->entries.push_back(make(i, "CONTACTED"));
+    QJsonObject accepted = make(57, "ACCEPTED");
+    accepted.insert("adminNote", "Called on Monday; sending the tutor pack.");
+    accepted.insert("reviewedByName", "Staff Reviewer");
+    accepted.insert("reviewedAt", base.addDays(-1).toString(Qt::ISODate));
+    interests->entries.push_back(accepted);
+
+    service.route("GET", "/api/v1/admin/expert-interest", [interests](const FakeRequest& request) {
+        const QString status = QString::fromStdString(request.queryValue("status"));
+        const int page = std::stoi(request.hasQuery("page") ? request.queryValue("page") : "0");
+        const int size = std::stoi(request.hasQuery("size") ? request.queryValue("size") : "20");
+        std::lock_guard guard(interests->lock);
+        QJsonArray items;
+        int total = 0;
+        std::map<QString, int> counts;
+        for (const QJsonObject& entry : interests->entries) {
+            const QString entryStatus = entry.value("status").toString();
+            ++counts[entryStatus];
+            if (entryStatus != status) continue;
+            if (total >= page * size && total < (page + 1) * size) items.append(entry);
+            ++total;
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", page},
+                                                   {"size", size},
+                                                   {"totalElements", total},
+                                                   {"totalPages", (total + size - 1) / size},
+                                                   {"counts", QJsonObject{{"newCount", counts["NEW"]},
+                                                                          {"contacted", counts["CONTACTED"]},
+                                                                          {"accepted", counts["ACCEPTED"]},
+                                                                          {"declined", counts["DECLINED"]},
+                                                                          {"spam", counts["SPAM"]}}}});
+    });
+    service.route("PATCH", "/api/v1/admin/expert-interest/:interestId",
+                  [interests](const FakeRequest& request) {
+                      const QString id = QString::fromStdString(request.pathParam("interestId"));
+                      const QJsonObject body = request.json.object();
+                      std::lock_guard guard(interests->lock);
+                      for (QJsonObject& entry : interests->entries) {
+                          if (entry.value("id").toString() != id) continue;
+                          if (body.contains("status")) entry.insert("status", body.value("status"));
+                          if (body.contains("note")) entry.insert("adminNote", body.value("note"));
+                          entry.insert("reviewedByName", "Staff Reviewer");
+                          entry.insert("reviewedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+                          return FakeResponse::json(200, entry);
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "There is no such entry.");
+                  });
+}
+
+} // namespace
+
+void installDirectoryDemo(FakeService& service)
+{
+    auto demo = dirSeed();
+
+    service.route("GET", "/api/v1/browse/institutions", [demo](const FakeRequest& request) {
+        const QString q = QString::fromStdString(request.queryValue("q")).trimmed();
+        std::lock_guard guard(demo->lock);
+        QJsonArray items;
+        for (const auto& [id, node] : demo->nodes) {
+            if (node.type != "INSTITUTION") continue;
+            if (!q.isEmpty() && !node.name.contains(q, Qt::CaseInsensitive) &&
+                !node.locationState.contains(q, Qt::CaseInsensitive))
+                continue;
+            items.append(dirBrowseInstitution(id, node));
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 30},
+                                                   {"totalElements", items.size()},
+                                                   {"totalPages", 1}});
+    });
+
+    // Children: the institution's faculties and direct departments, a faculty's departments.
+    const auto children = [demo](const FakeRequest& request, const std::string& param) {
+        std::lock_guard guard(demo->lock);
+        QJsonArray items;
+        for (const std::string& id : demo->children[request.pathParam(param)])
+            items.append(dirBrowseNode(id, demo->nodes[id]));
+        return FakeResponse::json(200, items);
+    };
+    service.route("GET", "/api/v1/browse/institutions/:institutionId/children",
+                  [children](const FakeRequest& r) { return children(r, "institutionId"); });
+    service.route("GET", "/api/v1/browse/divisions/:divisionId/children",
+                  [children](const FakeRequest& r) { return children(r, "divisionId"); });
+
+    // Classes: Northgate's under three programmes and none; a faculty's; a department's.
+    service.route(
+        "GET", "/api/v1/browse/institutions/:institutionId/classes", [](const FakeRequest& request) {
+            if (request.pathParam("institutionId") != "inst-northgate") return FakeResponse::json(200, "[]");
+            return FakeResponse::json(
+                200,
+                QJsonArray{
+                    dirClass("zoo-1", "Zoology 100 Level", "Zoology", "Year 1", false, true, false, 0),
+                    dirClass("acc-1", "Accounting Foundation", "accounting", "Year 1", true, true, true, 3),
+                    dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
+                    dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", false, false, false, 0),
+                    dirClass("open-day", "Open Day Revision", nullptr, nullptr, false, true, false, 0)});
+        });
+    service.route("GET", "/api/v1/browse/divisions/:divisionId/classes", [](const FakeRequest& request) {
+        if (request.pathParam("divisionId") != "div-science") return FakeResponse::json(200, "[]");
+        return FakeResponse::json(
+            200,
+            QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 0),
+                       dirClass("zoo-1", "Zoology 100 Level", "Zoology", "Year 1", false, true, false, 0)});
+    });
+    service.route("GET", "/api/v1/browse/departments/:departmentId/classes", [](const FakeRequest& request) {
+        if (request.pathParam("departmentId") != "dept-biology") return FakeResponse::json(200, "[]");
+        return FakeResponse::json(
+            200,
+            QJsonArray{dirClass("bio-1", "Biology 100 Level", "Biology", "Year 1", false, true, true, 1),
+                       dirClass("bio-2", "Biology 200 Level", "Biology", "Year 2", true, true, false, 0),
+                       dirClass("bio-3", "Biology 300 Level", "Biology", "Year 3", false, false, false, 0),
+                       dirClass("lab-skills", "Lab Skills Clinic", nullptr, nullptr, true, true, false, 0)});
+    });
+
+    // Programmes.
+    service.route("GET", "/api/v1/browse/institutions/:institutionId/programmes",
+                  [](const FakeRequest& request) {
+                      if (request.pathParam("institutionId") != "inst-northgate")
+                          return FakeResponse::json(200, "[]");
+                      QJsonArray own{dirProgramme("prog-waec", "WAEC Senior Certificate", "EXAM", 3, true)};
+                      if (request.queryValue("ownOnly") != "true") own.append(dirBiology());
+                      return FakeResponse::json(200, own);
+                  });
+    service.route("GET", "/api/v1/browse/divisions/:divisionId/programmes", [](const FakeRequest& request) {
+        if (request.pathParam("divisionId") != "div-science") return FakeResponse::json(200, "[]");
+        return FakeResponse::json(
+            200, QJsonArray{dirBiology(), dirProgramme("prog-zoology", "B.Sc Zoology", "DEGREE", 1, false)});
+    });
+    service.route(
+        "GET", "/api/v1/browse/departments/:departmentId/programmes", [](const FakeRequest& request) {
+            if (request.pathParam("departmentId") != "dept-biology")
+                return FakeResponse::json(
+                    200, QJsonObject{{"department", QJsonArray{}}, {"unfiled", QJsonArray{}}});
+            return FakeResponse::json(
+                200, QJsonObject{{"department", QJsonArray{dirBiology()}},
+                                 {"unfiled", QJsonArray{dirProgramme("prog-accounting", "accounting",
+                                                                     "DEGREE", 0, false)}}});
+        });
+
+    // Verification: read, and a request that adds one supporter.
+    service.route("GET", "/api/v1/directory/:targetType/:targetId", [demo](const FakeRequest& request) {
+        const std::string id = request.pathParam("targetId");
+        std::lock_guard guard(demo->lock);
+        const auto found = demo->nodes.find(id);
+        if (found == demo->nodes.end())
+            return FakeResponse::error(404, "NOT_FOUND", "This entry is not in the directory.");
+        return FakeResponse::json(200, dirVerification(id, found->second));
+    });
+    service.route("POST", "/api/v1/directory/:targetType/:targetId/request",
+                  [demo](const FakeRequest& request) {
+                      const std::string id = request.pathParam("targetId");
+                      std::lock_guard guard(demo->lock);
+                      const auto found = demo->nodes.find(id);
+                      if (found == demo->nodes.end())
+                          return FakeResponse::error(404, "NOT_FOUND", "This entry is not in the directory.");
+                      if (!found->second.requestedByMe) {
+                          found->second.requestedByMe = true;
+                          ++found->second.supporters;
+                      }
+                      return FakeResponse::json(200, dirVerification(id, found->second));
+                  });
+
+    // Adding: a faculty under Northgate is made; a department under a faculty is the school's own
+    // list (403), so the page files a node request instead.
+    service.route(
+        "POST", "/api/v1/institutions/:institutionId/divisions", [demo](const FakeRequest& request) {
+            const std::string parent = request.pathParam("institutionId");
+            const QString name = request.json.object().value("name").toString();
+            std::lock_guard guard(demo->lock);
+            const std::string id = "div-made-" + std::to_string(++demo->divisionsMade);
+            demo->nodes[id] = {"DIVISION", name, "PENDING", 0, 10};
+            demo->children[parent].push_back(id);
+            return FakeResponse::json(201, QJsonObject{{"divisionId", QString::fromStdString(id)},
+                                                       {"institutionId", QString::fromStdString(parent)},
+                                                       {"name", name},
+                                                       {"status", "ACTIVE"}});
+        });
+    service.route("POST", "/api/v1/divisions/:divisionId/departments", [](const FakeRequest&) {
+        return FakeResponse::error(403, "FORBIDDEN", "This school manages its own list.");
+    });
+    service.route("POST", "/api/v1/node-requests", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"nodeType", body.value("nodeType")}, {"name", body.value("name")}, {"askers", 1}});
+    });
+    service.route("POST", "/api/v1/programme-requests", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        return FakeResponse::json(200, QJsonObject{{"title", body.value("title")},
+                                                   {"code", body.value("code")},
+                                                   {"supporters", 4},
+                                                   {"threshold", 10}});
+    });
+
+    installInstitutionPagesDemo(service);
+    installClassPagesDemo(service);
+    installExpertInterestDemo(service);
+
+    // Asking for a class: three have asked for a stage's class; a level that has no stage yet.
+    service.route("POST", "/api/v1/class-requests", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        if (!body.contains("programmeStageId"))
+            return FakeResponse::json(200, QJsonObject{{"programmeId", body.value("programmeId")},
+                                                       {"supporters", 3},
+                                                       {"threshold", 5},
+                                                       {"stageMissing", true}});
+        return FakeResponse::json(200, QJsonObject{{"programmeId", body.value("programmeId")},
+                                                   {"stageId", body.value("programmeStageId")},
+                                                   {"supporters", 2},
+                                                   {"threshold", 5},
+                                                   {"formed", false}});
+    });
+    service.route("GET", "/api/v1/admin/site/classes/:spaceId", [](const FakeRequest& request) {
+        const std::string id = request.pathParam("spaceId");
+        const bool listable = id != "space-bio-3";
+        return FakeResponse::json(
+            200, QJsonObject{{"spaceId", QString::fromStdString(id)},
+                             {"title", "Biology"},
+                             {"schoolName", "Northgate College"},
+                             {"levelLabel", "100 Level"},
+                             {"academicPeriod", "2026/2027"},
+                             {"shown", false},
+                             {"switchedOn", false},
+                             {"listable", listable},
+                             {"reason", listable ? QStringLiteral("CAN_SHOW") : QStringLiteral("CLOSED")},
+                              {"schoolShownClasses", 1}, {"schoolListableClasses", 3}});
+    });
+
+    // Ids that answer a refusal, a missing entry and a gone one.
+    service.json("GET", "/api/v1/directory/INSTITUTION/inst-locked", 403,
+                 fakeErrorBody("FORBIDDEN", "You cannot see this institution."));
+    service.json("GET", "/api/v1/directory/INSTITUTION/inst-gone", 410,
+                 fakeErrorBody("GONE", "This institution was removed from the directory."));
+    installClassInvitesDemo(service);
+}
+
+} // namespace qm::test
