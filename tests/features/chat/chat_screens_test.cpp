@@ -171,7 +171,7 @@ TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
     // Only the rows in sight are built.
     EXPECT_LT(view()->rows()->builtCount(), int(c->messages.peek().size()));
     EXPECT_TRUE(screen.waitFor(u"pollCard"_s));
-    EXPECT_TRUE(screen.find(u"receiptTicks"_s));
+    EXPECT_TRUE(screen.waitFor(u"receiptTicks"_s));
     EXPECT_EQ(screen.text(u"composerHint"_s),
               u"Tutors can't see this chat. Start a message with @tutor to ask one."_s);
     // A row whose content grew after it was laid out (a shared question that loaded its card)
