@@ -34,15 +34,16 @@ QJsonObject subject(const char* id, const char* title, bool taking, bool compuls
 std::shared_ptr<Candidates> candidateSeed()
 {
     auto seed = std::make_shared<Candidates>();
-    QJsonObject ada{{"userId", "cand-ada"},
-                    {"displayName", "Ada Obi"},
-                    {"alias", "ada_o"},
-                    {"email", "ada@northgate.test"},
-                    {"subjects", QJsonArray{subject("course-fin-acc", "Financial Accounting", true, true, false),
-                                            subject("course-cost", "Cost Accounting", true, true, true),
-                                            subject("course-tax", "Taxation", false, true, false),
-                                            subject("course-law", "Business Law", true, false, false),
-                                            subject("course-refused", "Auditing", false, false, false)}}};
+    QJsonObject ada{
+        {"userId", "cand-ada"},
+        {"displayName", "Ada Obi"},
+        {"alias", "ada_o"},
+        {"email", "ada@northgate.test"},
+        {"subjects", QJsonArray{subject("course-fin-acc", "Financial Accounting", true, true, false),
+                                subject("course-cost", "Cost Accounting", true, true, true),
+                                subject("course-tax", "Taxation", false, true, false),
+                                subject("course-law", "Business Law", true, false, false),
+                                subject("course-refused", "Auditing", false, false, false)}}};
     QJsonObject bola{{"userId", "cand-bola"},
                      {"displayName", "Bola Ade"},
                      {"subjects", QJsonArray{subject("course-tax", "Taxation", true, false, false),
@@ -77,10 +78,11 @@ bool setTaking(QJsonArray& candidates, const std::string& userId, const std::str
 void installClassCandidatesDemo(FakeService& service)
 {
     auto candidates = candidateSeed();
-    service.route("GET", "/api/v1/class-offerings/:spaceId/candidates", [candidates](const FakeRequest& request) {
-        std::lock_guard guard(candidates->lock);
-        return FakeResponse::json(200, candidates->bySpace[request.pathParam("spaceId")]);
-    });
+    service.route("GET", "/api/v1/class-offerings/:spaceId/candidates",
+                  [candidates](const FakeRequest& request) {
+                      std::lock_guard guard(candidates->lock);
+                      return FakeResponse::json(200, candidates->bySpace[request.pathParam("spaceId")]);
+                  });
     const auto change = [candidates](bool taking) {
         return [candidates, taking](const FakeRequest& request) {
             if (request.pathParam("courseId") == "course-refused")
@@ -92,7 +94,8 @@ void installClassCandidatesDemo(FakeService& service)
             return FakeResponse::noContent();
         };
     };
-    service.route("PUT", "/api/v1/class-offerings/:spaceId/candidates/:studentId/subjects/:courseId", change(true));
+    service.route("PUT", "/api/v1/class-offerings/:spaceId/candidates/:studentId/subjects/:courseId",
+                  change(true));
     service.route("DELETE", "/api/v1/class-offerings/:spaceId/candidates/:studentId/subjects/:courseId",
                   change(false));
 }

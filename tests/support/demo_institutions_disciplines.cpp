@@ -17,23 +17,23 @@ namespace {
 
 FakeResponse disciplinePage(const QJsonArray& items)
 {
-    return FakeResponse::json(200, QJsonObject{{"items", items},
-                                               {"page", 0},
-                                               {"size", 20},
-                                               {"totalElements", items.size()},
-                                               {"totalPages", 1}});
+    return FakeResponse::json(
+        200,
+        QJsonObject{
+            {"items", items}, {"page", 0}, {"size", 20}, {"totalElements", items.size()}, {"totalPages", 1}});
 }
 
 QJsonObject discipline(const char* id, const char* name, bool children, bool programmes)
 {
-    return QJsonObject{{"disciplineId", id}, {"name", name}, {"hasChildren", children}, {"hasProgrammes", programmes}};
+    return QJsonObject{
+        {"disciplineId", id}, {"name", name}, {"hasChildren", children}, {"hasProgrammes", programmes}};
 }
 
 QJsonObject offering(const char* spaceId, const char* title, const char* kind, const char* status)
 {
-    return QJsonObject{{"spaceId", spaceId}, {"offeringId", QString(QStringLiteral("off-") + QLatin1String(spaceId))},
-                       {"kind", kind},       {"title", title},
-                       {"status", status}};
+    return QJsonObject{{"spaceId", spaceId},
+                       {"offeringId", QString(QStringLiteral("off-") + QLatin1String(spaceId))},
+                        {"kind", kind}, {"title", title}, {"status", status}};
 }
 
 } // namespace
@@ -48,7 +48,8 @@ void installDisciplineBrowseDemo(FakeService& service)
                      discipline("disc-arts", "Arts and humanities", false, true),
                      discipline("disc-lang", "Languages", false, false)};
         } else if (parent == "disc-sci") {
-            items = {discipline("disc-bio", "Biology", false, true), discipline("disc-phy", "Physics", false, true)};
+            items = {discipline("disc-bio", "Biology", false, true),
+                     discipline("disc-phy", "Physics", false, true)};
         }
         return disciplinePage(items);
     });
@@ -61,10 +62,12 @@ void installDisciplineBrowseDemo(FakeService& service)
                                  {"edition", "2026 May/June"},
                                  {"title", "WAEC Biology"}},
                      QJsonObject{{"programmeId", "prog-neco-bio"}, {"code", "NECO-BIO"}},
-                     QJsonObject{{"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}, {"edition", "2026"}},
+                     QJsonObject{
+                         {"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}, {"edition", "2026"}},
                      QJsonObject{{"programmeId", "prog-broken"}, {"title", "Olympiad Biology"}}};
         } else if (id == "disc-arts") {
-            items = {QJsonObject{{"programmeId", "prog-waec-lit"}, {"code", "WAEC-LIT"}, {"title", "WAEC Literature"}}};
+            items = {QJsonObject{
+                {"programmeId", "prog-waec-lit"}, {"code", "WAEC-LIT"}, {"title", "WAEC Literature"}}};
         }
         return disciplinePage(items);
     });
@@ -77,11 +80,14 @@ void installDisciplineBrowseDemo(FakeService& service)
                                                        {"title", "WAEC Biology"},
                                                        {"status", "ACTIVE"}});
         if (id == "prog-neco-bio")
-            return FakeResponse::json(200, QJsonObject{{"programmeId", "prog-neco-bio"}, {"code", "NECO-BIO"}});
+            return FakeResponse::json(200,
+                                      QJsonObject{{"programmeId", "prog-neco-bio"}, {"code", "NECO-BIO"}});
         if (id == "prog-no-classes")
-            return FakeResponse::json(200, QJsonObject{{"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}});
+            return FakeResponse::json(
+                200, QJsonObject{{"programmeId", "prog-no-classes"}, {"title", "JAMB Biology"}});
         if (id == "prog-broken")
-            return FakeResponse::json(200, QJsonObject{{"programmeId", "prog-broken"}, {"title", "Olympiad Biology"}});
+            return FakeResponse::json(
+                200, QJsonObject{{"programmeId", "prog-broken"}, {"title", "Olympiad Biology"}});
         return FakeResponse::json(200, QJsonObject{{"programmeId", QString::fromStdString(id)},
                                                    {"code", "WAEC-SCI"},
                                                    {"edition", "2026"},
@@ -104,7 +110,8 @@ void installDisciplineBrowseDemo(FakeService& service)
             provider.insert("priceCredits", 20);
             items = {free, priced, closed, provider, QJsonObject{{"spaceId", "space-bio-plain"}}};
         } else if (id == "prog-broken") {
-            return FakeResponse::json(500, fakeErrorBody("UNAVAILABLE", "Classes are not available right now."));
+            return FakeResponse::json(500,
+                                      fakeErrorBody("UNAVAILABLE", "Classes are not available right now."));
         } else if (id == "prog-neco-bio") {
             items = {offering("space-neco-1", "NECO Biology", "SCHOOL", "ACTIVE")};
         } else if (id != "prog-no-classes") {

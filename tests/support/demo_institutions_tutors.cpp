@@ -31,9 +31,10 @@ QJsonObject tutor(const char* id, const char* group, const char* userId, const c
                   const char* role, bool pinned)
 {
     QJsonObject t{{"assignmentId", id}, {"groupId", group}, {"tutorUserId", userId}, {"tutorName", name},
-                  {"status", "ACTIVE"}, {"source", source},   {"role", role},        {"pinned", pinned}};
+                  {"status", "ACTIVE"}, {"source", source}, {"role", role},          {"pinned", pinned}};
     if (std::string(source) == "LIBRARY")
-        t.insert("libraryCourse", QJsonObject{{"courseId", "lib-acc"}, {"code", "ACC-L101"}, {"title", "Accounting"}});
+        t.insert("libraryCourse",
+                 QJsonObject{{"courseId", "lib-acc"}, {"code", "ACC-L101"}, {"title", "Accounting"}});
     return t;
 }
 
@@ -56,8 +57,9 @@ FakeResponse page(const QJsonArray& items, int size)
 void installClassTutorsDemo(FakeService& service)
 {
     auto staff = std::make_shared<Staff>();
-    staff->tutorsByGroup["grp-fin"] = {tutor("asg-musa", "grp-fin", "user-musa", "Musa Bello", "CLASS", "LEAD", false),
-                                       tutor("asg-lib-ife", "grp-fin", "user-ife", "Ife Lawal", "LIBRARY", "LEAD", true)};
+    staff->tutorsByGroup["grp-fin"] = {
+        tutor("asg-musa", "grp-fin", "user-musa", "Musa Bello", "CLASS", "LEAD", false),
+        tutor("asg-lib-ife", "grp-fin", "user-ife", "Ife Lawal", "LIBRARY", "LEAD", true)};
     staff->tutorsByGroup["grp-cost"] = {
         tutor("asg-lib-kemi", "grp-cost", "user-kemi", "Kemi Ade", "LIBRARY", "SUPPORT", false)};
     staff->tutorsByGroup["grp-tax"] = {};
@@ -65,36 +67,44 @@ void installClassTutorsDemo(FakeService& service)
     service.route("GET", "/api/v1/classes/:classId/groups", [](const FakeRequest& request) {
         QJsonArray groups;
         if (request.pathParam("classId") == "class-acc-1")
-            groups = {QJsonObject{{"groupId", "grp-fin"}, {"spaceId", "space-grp-fin"}, {"name", "Fin Acc group"},
+            groups = {QJsonObject{{"groupId", "grp-fin"},
+                                  {"spaceId", "space-grp-fin"},
+                                  {"name", "Fin Acc group"},
                                   {"courseTitle", "Financial Accounting"}},
-                      QJsonObject{{"groupId", "grp-cost"}, {"spaceId", "space-grp-cost"}, {"name", "Cost group"},
+                      QJsonObject{{"groupId", "grp-cost"},
+                                  {"spaceId", "space-grp-cost"},
+                                  {"name", "Cost group"},
                                   {"courseTitle", "Cost Accounting"}},
-                      QJsonObject{{"groupId", "grp-tax"}, {"spaceId", "space-grp-tax"}, {"name", "Taxation group"}}};
+                      QJsonObject{
+                          {"groupId", "grp-tax"}, {"spaceId", "space-grp-tax"}, {"name", "Taxation group"}}};
         return page(groups, 50);
     });
     service.json("GET", "/api/v1/classes/class-acc-1", 200,
                  R"({"classId":"class-acc-1","spaceId":"space-acc-1","institutionId":"inst-northgate",)"
                  R"("title":"Accounting Foundation","status":"ACTIVE"})");
-    service.route("GET", "/api/v1/classes/:classId/groups/:groupId/tutors", [staff](const FakeRequest& request) {
-        std::lock_guard guard(staff->lock);
-        return FakeResponse::json(200, staff->tutorsByGroup[request.pathParam("groupId")]);
-    });
-    service.route("POST", "/api/v1/classes/:classId/groups/:groupId/tutors", [staff](const FakeRequest& request) {
-        const QString userId = request.json.object().value("userId").toString();
-        if (userId == QStringLiteral("user-refused"))
-            return FakeResponse::error(409, "NOT_ELIGIBLE", "Tunde cannot tutor this course.");
-        std::lock_guard guard(staff->lock);
-        const std::string group = request.pathParam("groupId");
-        const QString id = QStringLiteral("asg-made-%1").arg(++staff->made);
-        QJsonObject made{{"assignmentId", id},      {"groupId", QString::fromStdString(group)},
-                         {"tutorUserId", userId},   {"tutorName", userId == QStringLiteral("user-emeka")
-                                                                      ? QStringLiteral("Emeka Obi")
-                                                                      : QStringLiteral("New tutor")},
-                         {"status", "ACTIVE"},      {"source", "CLASS"},
-                         {"role", "SUPPORT"},       {"pinned", false}};
-        staff->tutorsByGroup[group].append(made);
-        return FakeResponse::json(201, made);
-    });
+    service.route("GET", "/api/v1/classes/:classId/groups/:groupId/tutors",
+                  [staff](const FakeRequest& request) {
+                      std::lock_guard guard(staff->lock);
+                      return FakeResponse::json(200, staff->tutorsByGroup[request.pathParam("groupId")]);
+                  });
+    service.route(
+        "POST", "/api/v1/classes/:classId/groups/:groupId/tutors", [staff](const FakeRequest& request) {
+            const QString userId = request.json.object().value("userId").toString();
+            if (userId == QStringLiteral("user-refused"))
+                return FakeResponse::error(409, "NOT_ELIGIBLE", "Tunde cannot tutor this course.");
+            std::lock_guard guard(staff->lock);
+            const std::string group = request.pathParam("groupId");
+            const QString id = QStringLiteral("asg-made-%1").arg(++staff->made);
+            QJsonObject made{{"assignmentId", id},
+                             {"groupId", QString::fromStdString(group)},
+                             {"tutorUserId", userId},
+                             {"tutorName", userId == QStringLiteral("user-emeka")
+                                               ? QStringLiteral("Emeka Obi") : QStringLiteral("New tutor")},
+                                               {"status", "ACTIVE"}, {"source", "CLASS"}, {"role", "SUPPORT"},
+                                               {"pinned", false}};
+            staff->tutorsByGroup[group].append(made);
+            return FakeResponse::json(201, made);
+        });
     service.route("DELETE", "/api/v1/classes/:classId/groups/:groupId/tutors/:assignmentId",
                   [staff](const FakeRequest& request) {
                       std::lock_guard guard(staff->lock);
@@ -114,16 +124,19 @@ void installClassTutorsDemo(FakeService& service)
         const bool staffOnly = request.queryValue("staff") == "true";
         QJsonArray items;
         if (group == "grp-fin") {
-            items = staffOnly ? QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-musa", "Musa Bello")}
-                              : QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-emeka", "Emeka Obi"),
-                                           member("user-refused", "Tunde Ola")};
+            items = staffOnly
+                        ? QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-musa", "Musa Bello")}
+                        : QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-emeka", "Emeka Obi"),
+                                     member("user-refused", "Tunde Ola")};
         } else if (group == "grp-cost") {
-            items = staffOnly ? QJsonArray{} : QJsonArray{member("user-emeka", "Emeka Obi"), member("user-sade", "")};
+            items = staffOnly ? QJsonArray{}
+                              : QJsonArray{member("user-emeka", "Emeka Obi"), member("user-sade", "")};
         } else if (group == "grp-tax") {
             // Everyone here already holds a role.
-            items = staffOnly ? QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-emeka", "Emeka Obi"),
-                                           member("user-sade", ""), member("user-refused", "Tunde Ola")}
-                              : QJsonArray{};
+            items = staffOnly
+                        ? QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-emeka", "Emeka Obi"),
+                                     member("user-sade", ""), member("user-refused", "Tunde Ola")}
+                        : QJsonArray{};
         } else {
             items = {QJsonObject{{"userId", "demo-student"}, {"displayName", "Ada Student"}},
                      QJsonObject{{"userId", "user-bola"}, {"displayName", "Bola Ade"}}};

@@ -72,7 +72,10 @@ protected:
         return true;
     }
     QWidget* card(const char* groupId) { return screen.find(u"course-group-"_s + QLatin1String(groupId)); }
-    QWidget* tutorRow(const char* assignmentId) { return screen.find(u"tutor-"_s + QLatin1String(assignmentId)); }
+    QWidget* tutorRow(const char* assignmentId)
+    {
+        return screen.find(u"tutor-"_s + QLatin1String(assignmentId));
+    }
     QString rowText(QWidget* row, const char* part)
     {
         auto* label = row ? row->findChild<QLabel*>(QLatin1String(part)) : nullptr;
@@ -103,10 +106,11 @@ protected:
             if (entry.group.groupId != QLatin1String(groupId)) continue;
             std::vector<QString> ids;
             bool done = false;
-            c->launch([](ClassTutorsController* c, qm::api::CourseGroupSummary group, std::vector<QString>* ids,
-                         bool* done) -> Job<> {
+            c->launch([](ClassTutorsController* c, qm::api::CourseGroupSummary group,
+                         std::vector<QString>* ids, bool* done) -> Job<> {
                 const auto found = co_await c->candidatesFor(group);
-                for (const auto& m : found) ids->push_back(m.userId.value_or(QString()));
+                for (const auto& m : found)
+                    ids->push_back(m.userId.value_or(QString()));
                 *done = true;
             }(c.get(), entry.group, &ids, &done));
             screen.waitUntil([&] { return done; });
@@ -200,7 +204,8 @@ TEST_F(ClassTutorsScreen, WhoMayBeAppointedAndAppointingThem)
 {
     ASSERT_TRUE(openTutors());
     // Staff of the group are left out; a person in two groups comes once, in the order found.
-    EXPECT_EQ(candidateIds("grp-fin"), (std::vector<QString>{u"user-emeka"_s, u"user-refused"_s, u"user-sade"_s}));
+    EXPECT_EQ(candidateIds("grp-fin"),
+              (std::vector<QString>{u"user-emeka"_s, u"user-refused"_s, u"user-sade"_s}));
 
     QTest::mouseClick(inRow<QMButton>(card("grp-fin"), u"course-appoint"_s), Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor(u"appoint-dialog"_s));
@@ -254,11 +259,10 @@ TEST_F(ClassTutorsScreen, LibraryChoicesAnswerInPlaceAndOneActionPerGroup)
 {
     ASSERT_TRUE(openTutors());
     const std::size_t loads = requestsTo("GET", "/api/v1/classes/:classId/groups");
-    screen.service().failNext("PUT", kLibraryPath,
-                              Failure::answer(FakeResponse::json(
-                                  200, QJsonObject{{"groupId", "grp-tax"},
-                                                   {"inherits", true},
-                                                   {"tutors", QJsonArray{}}})));
+    screen.service().failNext(
+        "PUT", kLibraryPath,
+        Failure::answer(FakeResponse::json(
+            200, QJsonObject{{"groupId", "grp-tax"}, {"inherits", true}, {"tutors", QJsonArray{}}})));
     ASSERT_TRUE(choose(u"libraryTutorsSwitch-grp-tax"_s, u"Follow the rule"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"This course follows the rule again."_s; }));
     ASSERT_TRUE(settled());
@@ -271,7 +275,8 @@ TEST_F(ClassTutorsScreen, LibraryChoicesAnswerInPlaceAndOneActionPerGroup)
     // While one group's action runs, its menus wait and a second action is ignored.
     screen.service().failNext("PUT", kLibraryPath, Failure::delayed(std::chrono::milliseconds(2500)));
     ASSERT_TRUE(choose(u"libraryTutorsSwitch-grp-cost"_s, u"Use own tutors only"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"libraryTutorsSwitch-grp-cost"_s)->isEnabled(); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !screen.find(u"libraryTutorsSwitch-grp-cost"_s)->isEnabled(); }));
     EXPECT_TRUE(screen.find(u"libraryTutorsSwitch-grp-fin"_s)->isEnabled());
     auto c = controller();
     c->launch(c->setLibraryTutors(c->courseGroups.peek()[1].group, true));

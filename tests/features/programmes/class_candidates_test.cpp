@@ -16,7 +16,8 @@ using namespace qm;
 using namespace qm::test;
 using namespace Qt::StringLiterals;
 
-constexpr const char* kSubjectPath = "/api/v1/class-offerings/:spaceId/candidates/:studentId/subjects/:courseId";
+constexpr const char* kSubjectPath =
+    "/api/v1/class-offerings/:spaceId/candidates/:studentId/subjects/:courseId";
 constexpr const char* kListPath = "/api/v1/class-offerings/:spaceId/candidates";
 
 class ClassCandidatesScreen : public InstitutionsScreen
@@ -116,8 +117,9 @@ TEST_F(ClassCandidatesScreen, AChangeReloadsThenSaysWhatHappened)
     ASSERT_TRUE(settled());
 
     QTest::mouseClick(chip("cand-bola", "course-untitled"), Qt::LeftButton);
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return noticeText() == u"Added that subject. They will see its study plan within the hour."_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return noticeText() == u"Added that subject. They will see its study plan within the hour."_s;
+    }));
 }
 
 TEST_F(ClassCandidatesScreen, OneChangePerCandidateAndARefusalKeepsTheChip)

@@ -136,7 +136,8 @@ TEST_F(ClassSettingsScreen, OneSavePerCourseAndARefusalGoesBack)
     EXPECT_EQ(requestsTo("PUT", kRequiredPath), 0u);
     EXPECT_FALSE(toggle("active", "course-law")->isChecked());
 
-    screen.service().failNext("PUT", kRequiredPath, Failure::status(409, "COMPULSORY", "Not allowed for this course."));
+    screen.service().failNext("PUT", kRequiredPath,
+                              Failure::status(409, "COMPULSORY", "Not allowed for this course."));
     QTest::mouseClick(toggle("required", "course-cost"), Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Not allowed for this course."_s; }));
     ASSERT_TRUE(settled());

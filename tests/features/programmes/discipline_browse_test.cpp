@@ -48,8 +48,10 @@ protected:
         classes.view = [](const RouteContext& route) -> QWidget* { return new ProgrammeClassesView(route); };
         routes({institutionsPage<DisciplineBrowseBinding, DisciplineBrowseView>(Routes::programmes),
                 institutionsPage<DisciplineBrowseBinding, DisciplineBrowseView>(Routes::disciplineChildren),
-                institutionsPage<DisciplineProgrammesBinding, DisciplineProgrammesView>(Routes::disciplineProgrammes),
-                classes, institutionsStandIn(Routes::classJoin), institutionsStandIn(Routes::classEntitlements),
+                institutionsPage<DisciplineProgrammesBinding, DisciplineProgrammesView>(
+                    Routes::disciplineProgrammes),
+                classes, institutionsStandIn(Routes::classJoin),
+                institutionsStandIn(Routes::classEntitlements),
                 institutionsStandIn(Routes::browseInstitutions)});
     }
     template <class C>
@@ -110,9 +112,9 @@ TEST_F(DisciplineBrowseScreen, ChildrenWinNeitherIsInertAndEachLevelKeepsItsStat
 TEST_F(DisciplineBrowseScreen, EmptyLevelsAndFailures)
 {
     // An empty top level still hands over to the institution search.
-    screen.service().failNext("GET", kDisciplinesPath,
-                              Failure::answer(FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}},
-                                                                                  {"totalElements", 0}})));
+    screen.service().failNext(
+        "GET", kDisciplinesPath,
+        Failure::answer(FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}, {"totalElements", 0}})));
     ASSERT_TRUE(screen.open(Routes::programmes));
     ASSERT_TRUE(loaded<DisciplineBrowseController>(DisciplineBrowseController::rootTag));
     EXPECT_TRUE(screen.find(u"disciplines-higher-institution"_s));
@@ -182,8 +184,10 @@ TEST_F(DisciplineBrowseScreen, ClassCardsSayWhatTheyAreAndClosedOnesExplain)
     };
     const std::vector<Case> cases{
         {"space-bio-free", "School class", false, false, u"Biology Revision, SS3, School class"_s},
-        {"space-bio-tutor", "Platform class", false, true, u"Biology with Mrs Eze, Platform class, approval required"_s},
-        {"space-bio-closed", "School class", true, false, u"Biology Weekend, SS3, School class, closed for joining"_s},
+        {"space-bio-tutor", "Platform class", false, true,
+         u"Biology with Mrs Eze, Platform class, approval required"_s},
+        {"space-bio-closed", "School class", true, false,
+         u"Biology Weekend, SS3, School class, closed for joining"_s},
         {"space-bio-provider", "Provider class", false, false, u"Biology Clinic, Provider class"_s},
         {"space-bio-plain", "Class", false, false, u"Class, Class"_s},
     };
@@ -191,7 +195,8 @@ TEST_F(DisciplineBrowseScreen, ClassCardsSayWhatTheyAreAndClosedOnesExplain)
         const QString card = u"class-"_s + QLatin1String(c.spaceId);
         ASSERT_TRUE(screen.find(card)) << c.spaceId;
         EXPECT_EQ(cardLine(card, u"class-kind"_s), QLatin1String(c.kind)) << c.spaceId;
-        EXPECT_EQ(!cardLine(card, u"class-closed-"_s + QLatin1String(c.spaceId)).isEmpty(), c.closed) << c.spaceId;
+        EXPECT_EQ(!cardLine(card, u"class-closed-"_s + QLatin1String(c.spaceId)).isEmpty(), c.closed)
+            << c.spaceId;
         EXPECT_EQ(!cardLine(card, u"class-approval"_s).isEmpty(), c.approval) << c.spaceId;
         EXPECT_EQ(screen.find(card)->accessibleName(), c.spoken) << c.spaceId;
         EXPECT_FALSE(screen.find(card)->findChild<QWidget*>(u"class-access"_s)) << c.spaceId;
@@ -205,7 +210,8 @@ TEST_F(DisciplineBrowseScreen, ClassCardsSayWhatTheyAreAndClosedOnesExplain)
     EXPECT_TRUE(screen.find(u"programmeClassesView"_s));
     ASSERT_TRUE(screen.click(u"class-space-bio-provider"_s));
     ASSERT_TRUE(screen.waitFor(u"stand-in:"_s + Routes::classJoin));
-    EXPECT_EQ(screen.text(u"stand-in:"_s + Routes::classJoin), Routes::classJoinPath(u"space-bio-provider"_s));
+    EXPECT_EQ(screen.text(u"stand-in:"_s + Routes::classJoin),
+              Routes::classJoinPath(u"space-bio-provider"_s));
 }
 
 TEST_F(DisciplineBrowseScreen, AdministratorsReachContentAccess)

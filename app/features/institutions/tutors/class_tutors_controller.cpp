@@ -108,7 +108,7 @@ Job<> ClassTutorsController::standDown(qm::api::CourseGroupSummary group, qm::ap
         auto sent = _deps.institutions->unassignTutor(classId, groupId, *tutor.assignmentId);
         co_await std::move(sent);
         notifySuccess((filled(tutor.tutorName) ? *tutor.tutorName : QStringLiteral("Tutor")) +
-                      QStringLiteral(" stood down."));
+                           QStringLiteral(" stood down."));
     } catch (...) {
         failure = ApiErrorMapper::map(std::current_exception()).message;
     }
@@ -117,7 +117,8 @@ Job<> ClassTutorsController::standDown(qm::api::CourseGroupSummary group, qm::ap
     markBusy(groupId, false);
 }
 
-QCoro::Task<std::vector<qm::api::GroupMemberDto>> ClassTutorsController::candidatesFor(qm::api::CourseGroupSummary group)
+QCoro::Task<std::vector<qm::api::GroupMemberDto>>
+ClassTutorsController::candidatesFor(qm::api::CourseGroupSummary group)
 {
     std::vector<qm::api::GroupMemberDto> found;
     if (!group.groupId) co_return found;
@@ -146,16 +147,17 @@ QCoro::Task<std::vector<qm::api::GroupMemberDto>> ClassTutorsController::candida
     co_return found;
 }
 
-Job<> ClassTutorsController::setLead(qm::api::CourseGroupSummary group, std::optional<qm::api::TutorAssignmentDto> tutor)
+Job<> ClassTutorsController::setLead(qm::api::CourseGroupSummary group,
+                                     std::optional<qm::api::TutorAssignmentDto> tutor)
 {
     auto library = _deps.libraryTutors;
     std::optional<QString> userId = tutor ? tutor->tutorUserId : std::nullopt;
     CourseCall call = [library, userId](QString spaceId, QString groupId) {
         return library->setLead(std::move(spaceId), std::move(groupId), userId);
     };
-    const QString done = tutor ? (filled(tutor->tutorName) ? *tutor->tutorName : QStringLiteral("They")) +
-                                     QStringLiteral(" now lead this course.")
-                               : QStringLiteral("The lead follows the rule again.");
+    const QString done = tutor
+        ? (filled(tutor->tutorName) ? *tutor->tutorName : QStringLiteral("They")) +
+               QStringLiteral(" now lead this course.") : QStringLiteral("The lead follows the rule again.");
     // Named first: temporaries inside a co_await expression are not safe with every compiler.
     auto ran = course(std::move(group), std::move(call), done);
     co_await std::move(ran);
@@ -167,9 +169,10 @@ Job<> ClassTutorsController::setLibraryTutors(qm::api::CourseGroupSummary group,
     CourseCall call = [library, choice](QString spaceId, QString groupId) {
         return library->setLibraryTutors(std::move(spaceId), std::move(groupId), choice);
     };
-    const QString done = !choice  ? QStringLiteral("This course follows the rule again.")
-                         : *choice ? QStringLiteral("This course now takes its tutors from the Library.")
-                                   : QStringLiteral("This course keeps its own tutors only.");
+    const QString done = !choice ? QStringLiteral("This course follows the rule again.")
+                                 : *choice
+        ? QStringLiteral("This course now takes its tutors from the Library.")
+        : QStringLiteral("This course keeps its own tutors only.");
     auto ran = course(std::move(group), std::move(call), done);
     co_await std::move(ran);
 }
@@ -185,7 +188,8 @@ Job<> ClassTutorsController::course(qm::api::CourseGroupSummary group, CourseCal
         auto sent = call(*classSpaceId.peek(), groupId);
         const qm::api::CourseTutoringDto answer = co_await std::move(sent);
         if (answer.inherits)
-            libraryChoices.update([&](QHash<QString, bool>& choices) { choices.insert(groupId, *answer.inherits); });
+            libraryChoices.update(
+                [&](QHash<QString, bool>& choices) { choices.insert(groupId, *answer.inherits); });
         courseGroups.update([&](std::vector<CourseGroupTutors>& entries) {
             for (CourseGroupTutors& entry : entries) {
                 if (entry.group.groupId != groupId) continue;

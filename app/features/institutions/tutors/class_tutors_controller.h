@@ -67,6 +67,8 @@ public:
     Rx<std::optional<QString>> classSpaceId{std::nullopt};
     Rx<QHash<QString, bool>> libraryChoices{{}};
     Rx<QSet<QString>> busyGroups{{}};
+    // Groups whose appointable people are being collected (one look-up per press).
+    Rx<QSet<QString>> collecting{{}};
 
     void onInit() override;
     [[nodiscard]] Job<> load();
@@ -78,10 +80,12 @@ public:
     [[nodiscard]] Job<> appoint(qm::api::CourseGroupSummary group, QString userId);
     [[nodiscard]] Job<> standDown(qm::api::CourseGroupSummary group, qm::api::TutorAssignmentDto tutor);
     // The people who may be appointed to the group: members of the class's course groups who are
-    // not already staff of this one, each once, in the order found.
-    [[nodiscard]] QCoro::Task<std::vector<qm::api::GroupMemberDto>> candidatesFor(qm::api::CourseGroupSummary group);
+    // not already staff of this one, each once, in the order found. Fails as the look-ups fail.
+    [[nodiscard]] QCoro::Task<std::vector<qm::api::GroupMemberDto>>
+    candidatesFor(qm::api::CourseGroupSummary group);
     // With a tutor: that tutor leads the course; without: the lead follows the rule again.
-    [[nodiscard]] Job<> setLead(qm::api::CourseGroupSummary group, std::optional<qm::api::TutorAssignmentDto> tutor);
+    [[nodiscard]] Job<> setLead(qm::api::CourseGroupSummary group,
+                                std::optional<qm::api::TutorAssignmentDto> tutor);
     // true: Library tutors; false: own tutors only; none: follow the rule.
     [[nodiscard]] Job<> setLibraryTutors(qm::api::CourseGroupSummary group, std::optional<bool> choice);
 
@@ -93,7 +97,8 @@ public:
     static bool fromLibrary(const qm::api::TutorAssignmentDto& tutor);
 
 private:
-    using CourseCall = std::function<QCoro::Task<qm::api::CourseTutoringDto>(QString spaceId, QString groupId)>;
+    using CourseCall =
+        std::function<QCoro::Task<qm::api::CourseTutoringDto>(QString spaceId, QString groupId)>;
     [[nodiscard]] Job<> course(qm::api::CourseGroupSummary group, CourseCall call, QString done);
     void markBusy(const QString& groupId, bool busy);
     void notifySuccess(const QString& text) const;

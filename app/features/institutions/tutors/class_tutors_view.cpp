@@ -1,5 +1,7 @@
 #include "app/features/institutions/tutors/class_tutors_view.h"
 
+#include "app/core/common/notice_service.h"
+#include "app/core/http/api_error_mapper.h"
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/institutions/tutors/class_tutors_controller.h"
@@ -32,12 +34,12 @@ public:
         setObjectName(QStringLiteral("appoint-nobody-dialog"));
         setMinimumWidth(kCtvDialogWidth);
         auto* title = directoryPlain(QStringLiteral("Nobody available to appoint"), directoryPageTitle());
-        auto* text = directoryPlain(
-            QStringLiteral("Tutors can only be picked from people who already belong to a course group in this "
+        auto* text = directoryPlain(QStringLiteral("Tutors can only be picked from people who already belong to a course group in this "
                            "class, and everyone in this course already holds a role here. Add them to a course "
                            "group first, then appoint them."),
             directoryBody());
-        auto* close = new QMButton(QStringLiteral("Close"), [done] { done.finish(true); }, QMButtonVariant::text);
+        auto* close = new QMButton(
+            QStringLiteral("Close"), [done] { done.finish(true); }, QMButtonVariant::text);
         close->setObjectName(QStringLiteral("appoint-nobody-close"));
         using namespace layout;
         Column{title, text, Row{Stretch{1}, close}}
@@ -74,7 +76,8 @@ public:
             option->setObjectName(QStringLiteral("appoint-option-") + userId);
             column->addWidget(option);
         }
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("appoint-cancel"));
         column->addWidget(cancel, 0, Qt::AlignRight);
     }
@@ -82,11 +85,24 @@ public:
 
 Job<> ctvAppoint(std::shared_ptr<ClassTutorsController> c, CourseGroupTutors entry, QPointer<QWidget> card)
 {
-    auto read = c->candidatesFor(entry.group);
-    const std::vector<qm::api::GroupMemberDto> candidates = co_await std::move(read);
-    if (!card) co_return; // the card went while the candidates were collected
+    const QString groupId = entry.group.groupId.value_or(QString());
+    // One look-up per press: a second press while the people are collected does nothing.
+    if (groupId.isEmpty() || c->collecting.peek().contains(groupId)) co_return;
+    c->collecting.update([&](QSet<QString>& ids) { ids.insert(groupId); });
+    std::vector<qm::api::GroupMemberDto> candidates;
+    bool found = false;
+    try {
+        auto read = c->candidatesFor(entry.group);
+        candidates = co_await std::move(read);
+        found = true;
+    } catch (...) {
+        NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
+    }
+    c->collecting.update([&](QSet<QString>& ids) { ids.remove(groupId); });
+    if (!found || !card) co_return; // failed, or the card went while the people were collected
     if (candidates.empty()) {
-        auto shown = showDialog<bool>([](OverlayResult<bool> done) -> QWidget* { return new NobodyDialog(done); });
+        auto shown =
+            showDialog<bool>([](OverlayResult<bool> done) -> QWidget* { return new NobodyDialog(done); });
         co_await std::move(shown);
         co_return;
     }
@@ -106,11 +122,11 @@ Job<> ctvStandDown(std::shared_ptr<ClassTutorsController> c, qm::api::CourseGrou
 {
     const QString name =
         tutor.tutorName && !tutor.tutorName->isEmpty() ? *tutor.tutorName : QStringLiteral("This tutor");
-    auto asked = showConfirmDialog({.title = QStringLiteral("Stand this tutor down?"),
-                                    .text = name + QStringLiteral(" loses access to this course group at the same "
+    auto asked = showConfirmDialog(
+        {.title = QStringLiteral("Stand this tutor down?"),
+             .text = name + QStringLiteral(" loses access to this course group at the same "
                                                                   "time. Their work in it is not deleted."),
-                                    .cancelLabel = QStringLiteral("Cancel"),
-                                    .confirmLabel = QStringLiteral("Stand down")});
+                                           .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Stand down")});
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure) co_return;
     co_await c->standDown(std::move(group), std::move(tutor));
@@ -133,8 +149,8 @@ QMIconButton* menuButton(QMIconKind icon, const QString& tooltip, const QString&
     return button;
 }
 
-QWidget* tutorRow(const CourseGroupTutors& entry, const qm::api::TutorAssignmentDto& tutor, ClassTutorsController* c,
-                  TutorsWeak weak)
+QWidget* tutorRow(const CourseGroupTutors& entry, const qm::api::TutorAssignmentDto& tutor,
+                  ClassTutorsController* c, TutorsWeak weak)
 {
     const bool library = c->libraryTutorsAvailable;
     const QString assignmentId = tutor.assignmentId.value_or(QString());
@@ -145,9 +161,9 @@ QWidget* tutorRow(const CourseGroupTutors& entry, const qm::api::TutorAssignment
     line->setSpacing(px(Space::s));
     auto* text = new QVBoxLayout;
     text->setSpacing(px(Space::xxs));
-    auto* name = directoryPlain(tutor.tutorName && !tutor.tutorName->isEmpty() ? *tutor.tutorName
-                                                                                : QStringLiteral("Unnamed tutor"),
-                                directoryBody());
+    auto* name = directoryPlain(tutor.tutorName && !tutor.tutorName->isEmpty()
+                                    ? *tutor.tutorName
+                                    : QStringLiteral("Unnamed tutor"), directoryBody());
     name->setObjectName(QStringLiteral("tutor-name"));
     text->addWidget(name);
     const QString badges = library ? ClassTutorsController::badgeLine(tutor) : QString();
@@ -168,18 +184,19 @@ QWidget* tutorRow(const CourseGroupTutors& entry, const qm::api::TutorAssignment
             entries.emplace_back(QStringLiteral("Make lead"), [weak, group, tutor] {
                 if (auto p = weak.lock()) p->launch(p->setLead(group, tutor));
             });
-        auto* lead = menuButton(QMIconKind::moreVert, QStringLiteral("Lead tutor"),
-                                QStringLiteral("tutorLead-") + assignmentId, std::move(entries));
+        auto* lead = menuButton(QMIconKind::moreVert,
+                                QStringLiteral("Lead tutor"), QStringLiteral("tutorLead-") + assignmentId,
+                                                                             std::move(entries));
         bindEnabled(lead, [c, group] { return !c->isBusy(group); });
         line->addWidget(lead, 0, Qt::AlignVCenter);
     }
     if (!(library && ClassTutorsController::fromLibrary(tutor))) {
         auto* standDown = new QMButton(
             QStringLiteral("Stand down"),
-            [weak, group, tutor] {
-                if (auto p = weak.lock()) p->launch(ctvStandDown(p, group, tutor));
-            },
-            QMButtonVariant::text);
+                           [weak, group, tutor] {
+                               if (auto p = weak.lock()) p->launch(ctvStandDown(p, group, tutor));
+                           },
+                           QMButtonVariant::text);
         standDown->setObjectName(QStringLiteral("tutor-stand-down"));
         standDown->setCompact(true);
         standDown->setColor(kDirectoryRed);
@@ -205,7 +222,8 @@ QWidget* courseCard(const CourseGroupTutors& entry, ClassTutorsController* c, Tu
     title->setObjectName(QStringLiteral("course-title"));
     heading->addWidget(title);
     if (c->libraryTutorsAvailable && c->takesLibraryTutors(entry)) {
-        auto* takes = directoryPlain(QStringLiteral("Takes its tutors from the Library"), directorySecondary());
+        auto* takes =
+            directoryPlain(QStringLiteral("Takes its tutors from the Library"), directorySecondary());
         takes->setObjectName(QStringLiteral("course-takes-library"));
         heading->addWidget(takes);
     }
@@ -216,11 +234,13 @@ QWidget* courseCard(const CourseGroupTutors& entry, ClassTutorsController* c, Tu
                 if (auto p = weak.lock()) p->launch(p->setLibraryTutors(group, choice));
             };
         };
-        auto* menu = menuButton(QMIconKind::tune, QStringLiteral("Tutors from the Library"),
-                                QStringLiteral("libraryTutorsSwitch-") + groupId,
-                                {{QStringLiteral("Take tutors from the Library"), choose(true)},
-                                 {QStringLiteral("Use own tutors only"), choose(false)},
-                                 {QStringLiteral("Follow the rule"), choose(std::nullopt)}});
+        auto* menu = menuButton(
+            QMIconKind::tune,
+            QStringLiteral("Tutors from the Library"),
+                           QStringLiteral("libraryTutorsSwitch-") + groupId,
+                                          {{QStringLiteral("Take tutors from the Library"), choose(true)},
+                                            {QStringLiteral("Use own tutors only"), choose(false)},
+                                             {QStringLiteral("Follow the rule"), choose(std::nullopt)}});
         bindEnabled(menu, [c, group] { return !c->isBusy(group); });
         top->addWidget(menu, 0, Qt::AlignTop);
     }
@@ -230,7 +250,8 @@ QWidget* courseCard(const CourseGroupTutors& entry, ClassTutorsController* c, Tu
         none->setObjectName(QStringLiteral("course-no-tutor"));
         column->addWidget(none);
     }
-    for (const qm::api::TutorAssignmentDto& tutor : entry.tutors) column->addWidget(tutorRow(entry, tutor, c, weak));
+    for (const qm::api::TutorAssignmentDto& tutor : entry.tutors)
+        column->addWidget(tutorRow(entry, tutor, c, weak));
     auto* appoint = new QMButton(QStringLiteral("Appoint tutor"), {}, QMButtonVariant::secondary);
     appoint->setObjectName(QStringLiteral("course-appoint"));
     appoint->setCompact(true);
@@ -239,7 +260,10 @@ QWidget* courseCard(const CourseGroupTutors& entry, ClassTutorsController* c, Tu
         if (auto p = weak.lock(); p && !p->isBusy(entry.group)) p->launch(ctvAppoint(p, entry, held));
     });
     bindButtonState(
-        appoint, [] { return true; }, [c, group] { return c->isBusy(group); });
+        appoint, [] { return true; },
+        [c, group] {
+            return c->isBusy(group) || (group.groupId && c->collecting().contains(*group.groupId));
+        });
     column->addWidget(appoint, 0, Qt::AlignLeft);
     auto* card = directoryCard(inner);
     card->setObjectName(QStringLiteral("course-group-") + groupId);
@@ -261,7 +285,8 @@ QString ctvKey(const CourseGroupTutors& entry, const ClassTutorsController* c)
 } // namespace
 
 ClassTutorsView::ClassTutorsView(const RouteContext& route, QWidget* parent)
-    : QWidget(parent), _controller(findController<ClassTutorsController>(route, route.param(QStringLiteral("classId"))))
+    : QWidget(parent),
+      _controller(findController<ClassTutorsController>(route, route.param(QStringLiteral("classId"))))
 {
     setObjectName(QStringLiteral("classTutorsView"));
     ClassTutorsController* c = _controller.get();
@@ -275,25 +300,24 @@ ClassTutorsView::ClassTutorsView(const RouteContext& route, QWidget* parent)
     bindText(error, [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
     column->addWidget(error);
-    auto* note = directoryPlain(QStringLiteral("A tutor is appointed per course, not per class. Standing one down "
+    auto* note =
+        directoryPlain(QStringLiteral("A tutor is appointed per course, not per class. Standing one down "
                                                "removes their access to that course group at the same time."),
-                                directoryBodySecondary());
+                                      directoryBodySecondary());
     note->setObjectName(QStringLiteral("tutors-note"));
     bindVisible(note, [c] { return !c->courseGroups().empty(); });
     column->addWidget(note);
-    auto* empty = new QMEmptyState(
-        QStringLiteral("This class runs no courses yet. Add a course before appointing a tutor."), QMIconKind::school);
+    auto* empty = new QMEmptyState(QStringLiteral("This class runs no courses yet. Add a course before appointing a tutor."), QMIconKind::school);
     empty->setObjectName(QStringLiteral("tutors-empty"));
     bindVisible(empty, [c] { return c->courseGroups().empty(); });
     column->addWidget(empty);
-    auto* rows = bindList<CourseGroupTutors>([c] { return c->courseGroups(); },
-                                             ListRows<CourseGroupTutors>{
-                                                 .key = [c](const CourseGroupTutors& e) { return ctvKey(e, c); },
-                                                 .create = [c, weak](const CourseGroupTutors& e) -> QWidget* {
-                                                     return courseCard(e, c, weak);
-                                                 },
-                                                 .update = nullptr,
-                                             });
+    auto* rows = bindList<CourseGroupTutors>(
+        [c] { return c->courseGroups(); },
+        ListRows<CourseGroupTutors>{
+            .key = [c](const CourseGroupTutors& e) { return ctvKey(e, c); },
+            .create = [c, weak](const CourseGroupTutors& e) -> QWidget* { return courseCard(e, c, weak); },
+            .update = nullptr,
+        });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
     column->addStretch(1);

@@ -18,7 +18,8 @@ const std::vector<qm::api::CandidateSubjectDto>& subjectsOf(const qm::api::Class
 
 } // namespace
 
-ClassCandidatesController::ClassCandidatesController(std::shared_ptr<ProgrammesService> programmes, QString id)
+ClassCandidatesController::ClassCandidatesController(std::shared_ptr<ProgrammesService> programmes,
+                                                     QString id)
     : spaceId(std::move(id)), _programmes(std::move(programmes))
 {}
 
@@ -37,7 +38,8 @@ Job<> ClassCandidatesController::load()
     loading.set(false);
 }
 
-Job<> ClassCandidatesController::toggle(qm::api::ClassCandidateDto candidate, qm::api::CandidateSubjectDto subject)
+Job<> ClassCandidatesController::toggle(qm::api::ClassCandidateDto candidate,
+                                        qm::api::CandidateSubjectDto subject)
 {
     if (!candidate.userId || !subject.courseId) co_return;
     const QString userId = *candidate.userId;
@@ -57,9 +59,10 @@ Job<> ClassCandidatesController::toggle(qm::api::ClassCandidateDto candidate, qm
     }
     if (changed) {
         co_await load();
-        const QString said = taking ? QString(QStringLiteral("Removed ") + title + u'.')
-                                    : QString(QStringLiteral("Added ") + title +
-                                              QStringLiteral(". They will see its study plan within the hour."));
+        const QString said = taking
+            ? QString(QStringLiteral("Removed ") + title + u'.')
+            : QString(QStringLiteral("Added ") + title +
+                                     QStringLiteral(". They will see its study plan within the hour."));
         NoticeService::success(said);
     }
     pending.update([&](QSet<QString>& ids) { ids.remove(userId); });
@@ -72,20 +75,22 @@ bool ClassCandidatesController::isBusy(const qm::api::ClassCandidateDto& candida
 
 bool ClassCandidatesController::isLocked(const qm::api::CandidateSubjectDto& subject)
 {
-    return subject.taking.value_or(false) && subject.compulsory.value_or(false) && !subject.waivable.value_or(false);
+    return subject.taking.value_or(false) && subject.compulsory.value_or(false) &&
+           !subject.waivable.value_or(false);
 }
 
 QString ClassCandidatesController::lockReason(const qm::api::CandidateSubjectDto& subject)
 {
     return subject.courseTitle.value_or(QStringLiteral("This subject")) +
-           QStringLiteral(" is compulsory for this programme");
+                                        QStringLiteral(" is compulsory for this programme");
 }
 
 QString ClassCandidatesController::countLine(const qm::api::ClassCandidateDto& candidate)
 {
     const auto& subjects = subjectsOf(candidate);
-    const auto taken = std::count_if(subjects.begin(), subjects.end(),
-                                     [](const qm::api::CandidateSubjectDto& s) { return s.taking.value_or(false); });
+    const auto taken =
+        std::count_if(subjects.begin(), subjects.end(),
+                      [](const qm::api::CandidateSubjectDto& s) { return s.taking.value_or(false); });
     return QStringLiteral("%1 of %2 subject(s)").arg(taken).arg(subjects.size());
 }
 

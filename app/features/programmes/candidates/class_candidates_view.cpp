@@ -111,7 +111,8 @@ ClassCandidatesView::ClassCandidatesView(const RouteContext& route, QWidget* par
     bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(failed, [c] { return c->error().has_value(); });
     column->addWidget(failed);
-    auto* empty = new QMEmptyState(QStringLiteral("Nobody has enrolled in this class yet."), QMIconKind::groups);
+    auto* empty =
+        new QMEmptyState(QStringLiteral("Nobody has enrolled in this class yet."), QMIconKind::groups);
     empty->setObjectName(QStringLiteral("candidates-empty"));
     bindVisible(empty, [c] { return !c->error() && c->candidates().empty(); });
     column->addWidget(empty);
@@ -120,26 +121,26 @@ ClassCandidatesView::ClassCandidatesView(const RouteContext& route, QWidget* par
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(px(Space::s));
-    listColumn->addWidget(directoryPlain(
-        QStringLiteral("Tap a subject to add or remove it for that candidate. Adding one puts them in its group; "
+    listColumn->addWidget(directoryPlain(QStringLiteral("Tap a subject to add or remove it for that candidate. Adding one puts them in its group; "
                        "they will see its study plan within the hour."),
         directorySecondary()));
     // A card is made again whenever its candidate's subjects change, so its chips show the answer.
-    auto* rows = bindList(c->candidates, ListRows<qm::api::ClassCandidateDto>{
-                                             .key =
-                                                 [](const qm::api::ClassCandidateDto& k) {
-                                                     QString key = k.userId.value_or(k.displayName.value_or(QString()));
-                                                     for (const auto& s : k.subjects.value_or(
-                                                              std::vector<qm::api::CandidateSubjectDto>{}))
-                                                         key += QLatin1Char('|') + s.courseId.value_or(QString()) +
-                                                                QLatin1Char(s.taking.value_or(false) ? '+' : '-');
-                                                     return key;
-                                                 },
-                                             .create = [c, weak](const qm::api::ClassCandidateDto& k) -> QWidget* {
-                                                 return candidateCard(k, c, weak);
-                                             },
-                                             .update = nullptr,
-                                         });
+    auto* rows = bindList(c->candidates,
+                          ListRows<qm::api::ClassCandidateDto>{
+                              .key =
+                                  [](const qm::api::ClassCandidateDto& k) {
+                                      QString key = k.userId.value_or(k.displayName.value_or(QString()));
+                                      for (const auto& s :
+                                           k.subjects.value_or(std::vector<qm::api::CandidateSubjectDto>{}))
+                                          key += QLatin1Char('|') + s.courseId.value_or(QString()) +
+                                                 QLatin1Char(s.taking.value_or(false) ? '+' : '-');
+                                      return key;
+                                  },
+                              .create = [c, weak](const qm::api::ClassCandidateDto& k) -> QWidget* {
+                                  return candidateCard(k, c, weak);
+                              },
+                              .update = nullptr,
+                          });
     rows->rowLayout()->setSpacing(px(Space::s));
     listColumn->addWidget(rows);
     bindVisible(list, [c] { return !c->error() && !c->candidates().empty(); });

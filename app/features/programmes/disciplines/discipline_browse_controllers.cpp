@@ -156,7 +156,8 @@ void ProgrammeClassesController::openClass(const qm::api::ClassOfferingSummaryDt
             InfoNotice::show(text);
         return;
     }
-    NavigationService(_deps.navigator).toNamed(Routes::classJoinPath(*klass.spaceId), QVariant::fromValue(klass));
+    NavigationService(_deps.navigator)
+        .toNamed(Routes::classJoinPath(*klass.spaceId), QVariant::fromValue(klass));
 }
 
 void ProgrammeClassesController::openEntitlements(const qm::api::ClassOfferingSummaryDto& klass) const
@@ -173,7 +174,8 @@ QString ProgrammeClassesController::pageTitle() const
     return QStringLiteral("Classes");
 }
 
-std::optional<QString> ProgrammeClassesController::priceLine(const qm::api::ClassOfferingSummaryDto& klass) const
+std::optional<QString>
+ProgrammeClassesController::priceLine(const qm::api::ClassOfferingSummaryDto& klass) const
 {
     if (!_deps.priceLine) return std::nullopt;
     return _deps.priceLine(klass.priceCredits);

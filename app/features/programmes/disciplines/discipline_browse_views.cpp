@@ -31,13 +31,15 @@ QWidget* loadingList(const QString& name)
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(kDbvCardGap));
-    for (int i = 0; i < kDbvPlaceholderCount; ++i) column->addWidget(new QMSkeleton(std::nullopt, kDbvPlaceholderHeight));
+    for (int i = 0; i < kDbvPlaceholderCount; ++i)
+        column->addWidget(new QMSkeleton(std::nullopt, kDbvPlaceholderHeight));
     return list;
 }
 
 QMEmptyState* failedState(const QString& name, std::function<void()> retry)
 {
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
+    auto* failed =
+        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
     failed->setObjectName(name);
     return failed;
 }
@@ -79,7 +81,8 @@ QWidget* classCard(const qm::api::ClassOfferingSummaryDto& klass, ProgrammeClass
     if (klass.stageTitle && !klass.stageTitle->isEmpty()) {
         QMLabel* stage = card->addLine(*klass.stageTitle);
         stage->setObjectName(QStringLiteral("class-stage"));
-        stage->setStyleOf([](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(QFont::DemiBold); });
+        stage->setStyleOf(
+            [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(QFont::DemiBold); });
     }
     if (const auto price = c->priceLine(klass)) {
         QMLabel* line = card->addLine(*price);
@@ -136,40 +139,36 @@ DisciplineBrowseView::DisciplineBrowseView(const RouteContext& route, QWidget* p
     bindVisible(failed, [c] { return !c->loading() && c->error() && c->disciplines().empty(); });
     column->addWidget(failed);
 
-    auto* rows = bindList(c->disciplines, ListRows<qm::api::DisciplineBrowseDto>{
-                                              .key =
-                                                  [](const qm::api::DisciplineBrowseDto& d) {
-                                                      return d.disciplineId.value_or(
-                                                          DisciplineBrowseController::nameOf(d));
-                                                  },
-                                              .create = [weak](const qm::api::DisciplineBrowseDto& d) -> QWidget* {
-                                                  auto* card = openingCard(DisciplineBrowseController::nameOf(d),
-                                                                           std::nullopt, [weak, d] {
-                                                                               if (auto p = weak.lock()) p->open(d);
-                                                                           });
-                                                  card->setObjectName(QStringLiteral("discipline-") +
-                                                                      d.disciplineId.value_or(QString()));
-                                                  return card;
-                                              },
-                                              .update = nullptr,
-                                          });
+    auto* rows = bindList(
+        c->disciplines,
+        ListRows<qm::api::DisciplineBrowseDto>{
+            .key =
+                [](const qm::api::DisciplineBrowseDto& d) {
+                    return d.disciplineId.value_or(DisciplineBrowseController::nameOf(d));
+                },
+            .create = [weak](const qm::api::DisciplineBrowseDto& d) -> QWidget* {
+                auto* card = openingCard(DisciplineBrowseController::nameOf(d), std::nullopt, [weak, d] {
+                    if (auto p = weak.lock()) p->open(d);
+                });
+                card->setObjectName(QStringLiteral("discipline-") + d.disciplineId.value_or(QString()));
+                return card;
+            },
+            .update = nullptr,
+        });
     spaceRows(rows);
     column->addWidget(rows);
 
     if (c->isTopLevel()) {
         // The hand-over to the institution search, even when no discipline is open yet.
-        auto* handOver = openingCard(QStringLiteral("Higher Institution"),
-                                     QStringLiteral("Find your university, faculty and department"),
-                                     [weak] {
-                                         if (auto p = weak.lock()) p->openInstitutionBrowse();
-                                     });
+        auto* handOver = openingCard(QStringLiteral("Higher Institution"), QStringLiteral("Find your university, faculty and department"), [weak] {
+                if (auto p = weak.lock()) p->openInstitutionBrowse();
+            });
         handOver->setObjectName(QStringLiteral("disciplines-higher-institution"));
-        bindVisible(handOver, [c] { return !(c->loading() && c->disciplines().empty()) &&
-                                           !(c->error() && c->disciplines().empty()); });
+        bindVisible(handOver, [c] {
+            return !(c->loading() && c->disciplines().empty()) && !(c->error() && c->disciplines().empty());
+        });
         column->addWidget(handOver);
-        auto* none = directoryPlain(
-            QStringLiteral("No exams are open for joining yet. They appear here once published."),
-            directoryBodySecondary());
+        auto* none = directoryPlain(QStringLiteral("No exams are open for joining yet. They appear here once published."), directoryBodySecondary());
         none->setObjectName(QStringLiteral("disciplines-none"));
         bindVisible(none, [c] { return !c->loading() && !c->error() && c->disciplines().empty(); });
         column->addWidget(none);
@@ -205,8 +204,8 @@ DisciplineProgrammesView::DisciplineProgrammesView(const RouteContext& route, QW
     bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(failed, [c] { return !c->loading() && c->error() && c->programmes().empty(); });
     column->addWidget(failed);
-    auto* empty =
-        new QMEmptyState(QStringLiteral("No programmes are open for enrolment right now."), QMIconKind::school);
+    auto* empty = new QMEmptyState(QStringLiteral("No programmes are open for enrolment right now."),
+                                                  QMIconKind::school);
     empty->setObjectName(QStringLiteral("programmes-empty"));
     bindVisible(empty, [c] { return !c->loading() && !c->error() && c->programmes().empty(); });
     column->addWidget(empty);
@@ -259,8 +258,8 @@ ProgrammeClassesView::ProgrammeClassesView(const RouteContext& route, QWidget* p
     bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(failed, [c] { return !c->loading() && c->error() && c->classes().empty(); });
     column->addWidget(failed);
-    auto* empty = new QMEmptyState(QStringLiteral("No classes are open to join for this programme right now."),
-                                   QMIconKind::groups);
+    auto* empty = new QMEmptyState(
+        QStringLiteral("No classes are open to join for this programme right now."), QMIconKind::groups);
     empty->setObjectName(QStringLiteral("classes-empty"));
     bindVisible(empty, [c] { return !c->loading() && !c->error() && c->classes().empty(); });
     column->addWidget(empty);
@@ -276,17 +275,17 @@ ProgrammeClassesView::ProgrammeClassesView(const RouteContext& route, QWidget* p
     });
     column->addWidget(edition);
 
-    auto* rows = bindList(c->classes, ListRows<qm::api::ClassOfferingSummaryDto>{
-                                          .key =
-                                              [](const qm::api::ClassOfferingSummaryDto& k) {
-                                                  return k.spaceId.value_or(k.offeringId.value_or(
-                                                      k.title.value_or(QString())));
-                                              },
-                                          .create = [c, weak](const qm::api::ClassOfferingSummaryDto& k) -> QWidget* {
-                                              return classCard(k, c, weak);
-                                          },
-                                          .update = nullptr,
-                                      });
+    auto* rows = bindList(
+        c->classes, ListRows<qm::api::ClassOfferingSummaryDto>{
+                        .key =
+                            [](const qm::api::ClassOfferingSummaryDto& k) {
+                                return k.spaceId.value_or(k.offeringId.value_or(k.title.value_or(QString())));
+                            },
+                        .create = [c, weak](const qm::api::ClassOfferingSummaryDto& k) -> QWidget* {
+                            return classCard(k, c, weak);
+                        },
+                        .update = nullptr,
+                    });
     spaceRows(rows);
     column->addWidget(rows);
     column->addStretch(1);

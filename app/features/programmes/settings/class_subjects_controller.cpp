@@ -24,7 +24,9 @@ Job<> ClassSubjectsController::loadPermissions()
     try {
         auto read = _deps.programmes->classSpaceDetail(spaceId);
         const auto detail = co_await std::move(read);
-        canEdit.set(!detail.canEditClass ? Decision::undecided : *detail.canEditClass ? Decision::yes : Decision::no);
+        canEdit.set(!detail.canEditClass   ? Decision::undecided
+                    : *detail.canEditClass ? Decision::yes
+                                           : Decision::no);
         // A refresh keeps the name the page already holds (it may be a rename's answer).
         if (!className.peek()) className.set(detail.title);
     } catch (...) {
@@ -134,7 +136,10 @@ bool ClassSubjectsController::isLocked(const qm::api::ClassSubjectDto& course)
     return course.compulsoryInProgramme.value_or(false) && !course.waivableInProgramme.value_or(false);
 }
 
-bool ClassSubjectsController::isRunning(const qm::api::ClassSubjectDto& course) { return course.active.value_or(true); }
+bool ClassSubjectsController::isRunning(const qm::api::ClassSubjectDto& course)
+{
+    return course.active.value_or(true);
+}
 
 bool ClassSubjectsController::canChangeRequired(const qm::api::ClassSubjectDto& course)
 {
@@ -148,7 +153,8 @@ bool ClassSubjectsController::canChangeActive(const qm::api::ClassSubjectDto& co
 
 QString ClassSubjectsController::ruleLine(const qm::api::ClassSubjectDto& course)
 {
-    if (isLocked(course)) return QStringLiteral("Compulsory for this programme and cannot be made optional here.");
+    if (isLocked(course))
+        return QStringLiteral("Compulsory for this programme and cannot be made optional here.");
     if (!course.compulsoryInProgramme.value_or(false))
         return QStringLiteral("Optional by default for this programme; this class may still require it.");
     return QStringLiteral("Compulsory for this programme, but this class may make it optional.");

@@ -75,7 +75,8 @@ public:
 
 private:
     [[nodiscard]] Job<> loadPermissions();
-    using Save = std::function<QCoro::Task<qm::api::ClassSubjectDto>(QString spaceId, QString courseId, bool value)>;
+    using Save =
+        std::function<QCoro::Task<qm::api::ClassSubjectDto>(QString spaceId, QString courseId, bool value)>;
     [[nodiscard]] Job<> save(qm::api::ClassSubjectDto course, bool value, Save call);
     void notifyError(const QString& text) const;
     void notifySuccess(const QString& text) const;

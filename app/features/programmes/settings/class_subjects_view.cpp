@@ -37,11 +37,12 @@ public:
         setMinimumWidth(kCsvDialogWidth);
         auto* title = directoryPlain(QStringLiteral("Rename class"), directoryPageTitle());
         auto* text = directoryPlain(QStringLiteral("This is the name students see when choosing a class."),
-                                    directoryBody());
+                                                   directoryBody());
         auto* field = new QMTextField(QStringLiteral("Class name"), QStringLiteral("e.g. ZEB WAEC GCE 2026"));
         field->setText(current);
         field->lineEdit()->setObjectName(QStringLiteral("rename-class-name"));
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("rename-class-cancel"));
         QPointer<QMTextField> held(field);
         const auto submit = [done, held] {
@@ -88,10 +89,10 @@ QMSwitchRow* courseSwitch(const QString& label, const QString& key, bool on, boo
 QWidget* subjectRow(const qm::api::ClassSubjectDto& course, ClassSubjectsController* c, SubjectsWeak weak)
 {
     const QString id = course.courseId.value_or(QString());
-    auto* label = new QMCourseLabel(course.courseTitle && !course.courseTitle->trimmed().isEmpty()
-                                        ? course.courseTitle
-                                        : std::optional<QString>(QStringLiteral("Untitled")),
-                                    course.courseCode);
+    auto* label =
+        new QMCourseLabel(course.courseTitle && !course.courseTitle->trimmed().isEmpty()
+                              ? course.courseTitle
+                              : std::optional<QString>(QStringLiteral("Untitled")), course.courseCode);
     label->setObjectName(QStringLiteral("course-label"));
 
     auto* switches = new QWidget;
@@ -99,18 +100,18 @@ QWidget* subjectRow(const qm::api::ClassSubjectDto& course, ClassSubjectsControl
     auto* switchColumn = new QVBoxLayout(switches);
     switchColumn->setContentsMargins(0, 0, 0, 0);
     switchColumn->setSpacing(0);
-    switchColumn->addWidget(courseSwitch(QStringLiteral("Required"), QStringLiteral("required-") + id,
-                                         course.required_.value_or(false),
-                                         ClassSubjectsController::canChangeRequired(course),
-                                         [weak, course](bool on) {
-                                             if (auto p = weak.lock()) p->launch(p->setRequired(course, on));
-                                         }));
-    switchColumn->addWidget(courseSwitch(QStringLiteral("Running now"), QStringLiteral("active-") + id,
-                                         ClassSubjectsController::isRunning(course),
-                                         ClassSubjectsController::canChangeActive(course),
-                                         [weak, course](bool on) {
-                                             if (auto p = weak.lock()) p->launch(p->setActive(course, on));
-                                         }));
+    switchColumn->addWidget(courseSwitch(
+        QStringLiteral("Required"), QStringLiteral("required-") + id, course.required_.value_or(false),
+                                                   ClassSubjectsController::canChangeRequired(course),
+                                                   [weak, course](bool on) {
+                                                       if (auto p = weak.lock())
+                                                           p->launch(p->setRequired(course, on));
+                                                   }));
+    switchColumn->addWidget(courseSwitch(QStringLiteral("Running now"), QStringLiteral("active-") + id, ClassSubjectsController::isRunning(course),
+                                       ClassSubjectsController::canChangeActive(course),
+                                       [weak, course](bool on) {
+                                           if (auto p = weak.lock()) p->launch(p->setActive(course, on));
+                                       }));
     auto* spinner = new QMSpinner(kCsvSpinnerSize);
     spinner->setObjectName(QStringLiteral("course-saving"));
     bindVisible(spinner, [c, course] { return c->isSaving(course); });
@@ -130,7 +131,7 @@ QWidget* subjectRow(const qm::api::ClassSubjectDto& course, ClassSubjectsControl
     if (course.active && !*course.active) {
         auto* paused = directoryPlain(
             QStringLiteral("Not running now — joining students see it greyed and cannot pick it."),
-            directoryColoured(kDirectoryAmber));
+                           directoryColoured(kDirectoryAmber));
         paused->setObjectName(QStringLiteral("course-not-running"));
         column->addWidget(paused);
     }
@@ -151,8 +152,8 @@ QString csvRowKey(const qm::api::ClassSubjectDto& course)
         return value ? (*value ? QStringLiteral("1") : QStringLiteral("0")) : QStringLiteral("-");
     };
     return course.courseId.value_or(course.courseTitle.value_or(QString())) + u'|' + flag(course.required_) +
-           flag(course.active) + flag(course.compulsoryInProgramme) + flag(course.waivableInProgramme) + u'|' +
-           course.courseTitle.value_or(QString()) + u'|' + course.courseCode.value_or(QString());
+           flag(course.active) + flag(course.compulsoryInProgramme) + flag(course.waivableInProgramme) +
+           u'|' + course.courseTitle.value_or(QString()) + u'|' + course.courseCode.value_or(QString());
 }
 
 } // namespace
@@ -203,17 +204,18 @@ ClassSubjectsView::ClassSubjectsView(const RouteContext& route, QWidget* parent)
         QStringLiteral("A class may always ADD a requirement. It may only REMOVE one the programme marked "
                        "waivable. Switch off \"Running now\" for a course this class is not teaching at the "
                        "moment: joining students still see it, greyed, but cannot pick it."),
-        directorySecondary());
+                       directorySecondary());
     guidance->setObjectName(QStringLiteral("class-courses-guidance"));
     bindVisible(guidance, [c] { return !c->subjects().empty(); });
     courseColumn->addWidget(guidance);
-    auto* rows = bindList(c->subjects, ListRows<qm::api::ClassSubjectDto>{
-                                           .key = csvRowKey,
-                                           .create = [c, weak](const qm::api::ClassSubjectDto& s) -> QWidget* {
-                                               return subjectRow(s, c, weak);
-                                           },
-                                           .update = nullptr,
-                                       });
+    auto* rows =
+        bindList(c->subjects, ListRows<qm::api::ClassSubjectDto>{
+                                  .key = csvRowKey,
+                                  .create = [c, weak](const qm::api::ClassSubjectDto& s) -> QWidget* {
+                                      return subjectRow(s, c, weak);
+                                  },
+                                  .update = nullptr,
+                              });
     rows->rowLayout()->setSpacing(px(Space::s));
     courseColumn->addWidget(rows);
     bindVisible(courses, [c] { return c->showsCourses(); });
