@@ -54,6 +54,7 @@
 #include "app/features/institutions/browse/programme_browse_view.h"
 #include "app/features/institutions/mine/institution_detail_view.h"
 #include "app/features/institutions/mine/institutions_list_view.h"
+#include "app/features/institutions/tutors/class_tutors_view.h"
 #include "app/features/lock/bindings/lock_binding.h"
 #include "app/features/lock/views/lock_view.h"
 #include "app/features/manage/bindings/manage_binding.h"
@@ -72,10 +73,13 @@
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
+#include "app/features/programmes/candidates/class_candidates_view.h"
+#include "app/features/programmes/disciplines/discipline_browse_views.h"
 #include "app/features/programmes/invites/class_invites_view.h"
 #include "app/features/programmes/join/class_join_view.h"
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "app/features/programmes/requests/class_requests_view.h"
+#include "app/features/programmes/settings/class_subjects_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -229,6 +233,13 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::classJoin, screen<ClassJoinBinding, ClassJoinView>()},
         {Routes::classRequests, screen<ClassRequestsBinding, ClassRequestsView>()},
         {Routes::classInvites, screen<ClassInvitesBinding, ClassInvitesView>()},
+        {Routes::classCandidates, screen<ClassCandidatesBinding, ClassCandidatesView>()},
+        {Routes::classSubjects, screen<ClassSubjectsBinding, ClassSubjectsView>()},
+        {Routes::institutionClassTutors, screen<ClassTutorsBinding, ClassTutorsView>()},
+        {Routes::programmes, screen<DisciplineBrowseBinding, DisciplineBrowseView>()},
+        {Routes::disciplineChildren, screen<DisciplineBrowseBinding, DisciplineBrowseView>()},
+        {Routes::disciplineProgrammes, screen<DisciplineProgrammesBinding, DisciplineProgrammesView>()},
+        {Routes::programmeClasses, screen<ProgrammeClassesBinding, ProgrammeClassesView>()},
         {Routes::programmesMine, screen<MyProgrammeEnrolmentsBinding, MyProgrammeEnrolmentsView>()},
         {Routes::adminExpertInterest, screen<ExpertInterestListBinding, ExpertInterestListView>()},
         {Routes::adminExpertInterestDetail, screen<ExpertInterestDetailBinding, ExpertInterestDetailView>()},

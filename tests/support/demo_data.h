@@ -63,6 +63,15 @@ void installOrganisationDemo(FakeService& service);
 void installDirectoryDemo(FakeService& service);
 // The class invite links, live and ended (demo_institutions_invites.cpp; installed with the directory).
 void installClassInvitesDemo(FakeService& service);
+// The discipline tree, its programmes and their classes (demo_institutions_disciplines.cpp;
+// installed with the directory).
+void installDisciplineBrowseDemo(FakeService& service);
+// A class's candidates and their subjects (demo_institutions_candidates.cpp; installed with the
+// directory).
+void installClassCandidatesDemo(FakeService& service);
+// An institution class's course groups, tutors and members (demo_institutions_tutors.cpp;
+// installed with the directory).
+void installClassTutorsDemo(FakeService& service);
 // Sign-in extras, registration, e-mail codes, password reset, the lock's PIN checks (demo_account.cpp).
 void installAccountDemo(FakeService& service);
 // The account hub, privacy requests, profile and name visibility (demo_profile.cpp).

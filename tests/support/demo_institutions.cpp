@@ -340,25 +340,89 @@ void installClassPagesDemo(FakeService& service)
     const QJsonArray physics{
         dirSubject("course-mech", "Mechanics", true, std::nullopt, true, std::nullopt),
         dirSubject("course-waves", "Waves and optics", false, std::nullopt, true, std::nullopt)};
-    const QJsonArray accounting{
-        dirSubject("course-fin-acc", "Financial Accounting", true, true, true, std::nullopt),
-        dirSubject("course-cost", "Cost Accounting", true, false, true, false),
-        dirSubject("course-tax", "Taxation", false, std::nullopt, true, true),
-        dirSubject("course-audit", "Auditing", false, std::nullopt, false, true),
-        dirSubject("course-law", "Business Law", false, std::nullopt, std::nullopt, std::nullopt)};
+    QJsonObject taxation = dirSubject("course-tax", "Taxation", false, true, true, true);
+    taxation.insert("waivableInProgramme", true);
+    QJsonObject law =
+        dirSubject("course-law", "Business Law", false, std::nullopt, std::nullopt, std::nullopt);
+    law.insert("courseCode", "ACC104");
+    QJsonObject financial =
+        dirSubject("course-fin-acc", "Financial Accounting", true, true, true, std::nullopt);
+    financial.insert("courseCode", "ACC101");
+    // The accounting class's subjects change with the class settings page for the rest of the run.
+    struct Subjects
+    {
+        std::mutex lock;
+        QJsonArray accounting;
+    };
+    auto state = std::make_shared<Subjects>();
+    state->accounting =
+        QJsonArray{financial, dirSubject("course-cost", "Cost Accounting", true, false, true, false),
+                   taxation, dirSubject("course-audit", "Auditing", false, std::nullopt, false, true), law};
     const QJsonArray biology{dirSubject("course-cell", "Cell Biology", true, true, true, std::nullopt),
                              dirSubject("course-eco", "Ecology", false, std::nullopt, true, false),
                              dirSubject("course-gen", "Genetics", false, std::nullopt, true, false)};
     service.route("GET", "/api/v1/class-offerings/:spaceId/subjects", [=](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
-        if (id == "space-acc-1") return FakeResponse::json(200, accounting);
+        if (id == "space-acc-1") {
+            std::lock_guard guard(state->lock);
+            return FakeResponse::json(200, state->accounting);
+        }
         if (id == "space-bio-1" || id == "space-zoo-1" || id == "space-lab-skills")
             return FakeResponse::json(200, biology);
         if (id == "space-empty") return FakeResponse::json(200, QJsonArray{});
         if (id == "space-locked")
             return FakeResponse::error(403, "FORBIDDEN", "This class is not open to you.");
         if (id == "space-gone") return FakeResponse::error(410, "GONE", "This class has closed.");
+        if (id == "space-no-courses")
+            return FakeResponse::error(404, "NOT_FOUND", "This class has no course list.");
         return FakeResponse::json(200, physics);
+    });
+    // Requiring a course and pausing it, on the accounting class.
+    const auto setSubject = [state](const char* field, const char* bodyField) {
+        return [state, field, bodyField](const FakeRequest& request) {
+            if (request.pathParam("spaceId") != "space-acc-1")
+                return FakeResponse::error(403, "FORBIDDEN",
+                                           "Only this class's staff can change its subjects.");
+            const QJsonValue value = request.json.object().value(QLatin1String(bodyField));
+            if (!value.isBool()) return FakeResponse::error(400, "BAD_REQUEST", "Say yes or no.");
+            std::lock_guard guard(state->lock);
+            for (qsizetype i = 0; i < state->accounting.size(); ++i) {
+                QJsonObject subject = state->accounting[i].toObject();
+                if (subject.value("courseId").toString().toStdString() != request.pathParam("courseId"))
+                    continue;
+                if (std::string(field) == "required" && !value.toBool() &&
+                    subject.value("compulsoryInProgramme").toBool() &&
+                    !subject.value("waivableInProgramme").toBool())
+                    return FakeResponse::error(409, "COMPULSORY",
+                                               "The programme makes this course compulsory.");
+                subject.insert(QLatin1String(field), value);
+                state->accounting[i] = subject;
+                return FakeResponse::json(200, subject);
+            }
+            return FakeResponse::error(404, "NOT_FOUND", "This class does not offer that course.");
+        };
+    };
+    service.route("PUT", "/api/v1/class-offerings/:spaceId/subjects/:courseId",
+                  setSubject("required", "required"));
+    service.route("PUT", "/api/v1/class-offerings/:spaceId/subjects/:courseId/active",
+                  setSubject("active", "active"));
+    // The settings pages' view of a few classes, one path each (so "mine" and the rest keep
+    // their own answers).
+    service.json(
+        "GET", "/api/v1/class-offerings/space-acc-1", 200,
+        R"({"spaceId":"space-acc-1","kind":"SCHOOL","title":"Accounting Foundation","canEditClass":true})");
+    service.json("GET", "/api/v1/class-offerings/space-no-courses", 200,
+                 R"({"spaceId":"space-no-courses","title":"Evening Accounting","canEditClass":true})");
+    service.json("GET", "/api/v1/class-offerings/space-view-only", 200,
+                 R"({"spaceId":"space-view-only","title":"Accounting Foundation B","canEditClass":false})");
+    service.json("GET", "/api/v1/class-offerings/space-locked", 403,
+                 fakeErrorBody("FORBIDDEN", "This class is not open to you."));
+    service.route("PATCH", "/api/v1/class-offerings/:spaceId", [](const FakeRequest& request) {
+        const QString title = request.json.object().value("title").toString().trimmed();
+        if (title.isEmpty()) return FakeResponse::error(400, "BAD_REQUEST", "A class needs a name.");
+        return FakeResponse::json(
+            200,
+            QJsonObject{{"spaceId", QString::fromStdString(request.pathParam("spaceId"))}, {"title", title}});
     });
     service.route("POST", "/api/v1/class-offerings/:spaceId/enrol", [](const FakeRequest& request) {
         const std::string id = request.pathParam("spaceId");
@@ -692,6 +756,9 @@ void installDirectoryDemo(FakeService& service)
     service.json("GET", "/api/v1/directory/INSTITUTION/inst-gone", 410,
                  fakeErrorBody("GONE", "This institution was removed from the directory."));
     installClassInvitesDemo(service);
+    installDisciplineBrowseDemo(service);
+    installClassCandidatesDemo(service);
+    installClassTutorsDemo(service);
 }
 
 } // namespace qm::test

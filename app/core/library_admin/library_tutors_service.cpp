@@ -105,8 +105,8 @@ QCoro::Task<qm::api::CourseTutoringDto> LibraryTutorsService::setLead(QString sp
     co_return requiredBody(answer, "course tutoring");
 }
 
-QCoro::Task<qm::api::CourseTutoringDto> LibraryTutorsService::setLibraryTutors(QString spaceId,
-                                                                               QString groupId, bool enabled)
+QCoro::Task<qm::api::CourseTutoringDto>
+LibraryTutorsService::setLibraryTutors(QString spaceId, QString groupId, std::optional<bool> enabled)
 {
     qm::api::SetLibraryTutorsRequest body;
     body.enabled = enabled;

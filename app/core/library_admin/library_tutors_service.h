@@ -91,8 +91,9 @@ public:
     // Without a user the course's lead is cleared (an empty object is sent).
     [[nodiscard]] QCoro::Task<qm::api::CourseTutoringDto> setLead(QString spaceId, QString groupId,
                                                                   std::optional<QString> userId);
+    // Without a choice the course follows the rule again ("enabled" is left out).
     [[nodiscard]] QCoro::Task<qm::api::CourseTutoringDto> setLibraryTutors(QString spaceId, QString groupId,
-                                                                           bool enabled);
+                                                                           std::optional<bool> enabled);
 
 private:
     std::shared_ptr<qm::api::LibraryTutorsApi> _tutors;

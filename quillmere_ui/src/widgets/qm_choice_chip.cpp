@@ -111,12 +111,21 @@ QRect QMChoiceChip::deleteArea() const
     return {width() - m.chipPaddingH / 2 - side, (height() - side) / 2, side, side};
 }
 
+void QMChoiceChip::setLeadingIcon(QMIconKind icon)
+{
+    if (icon == _leadingIcon) return;
+    _leadingIcon = icon;
+    updateGeometry();
+    update();
+}
+
 QSize QMChoiceChip::sizeHint() const
 {
     const ControlMetrics& m = activeTheme().controls;
     const QFontMetricsF metrics(labelFont());
     qreal w = metrics.horizontalAdvance(text()) + 2 * m.chipPaddingH;
     if (isChecked() && _kind == QMChipKind::filter) w += metrics.height() * kChipMarkShare + m.chipInnerGap;
+    if (_leadingIcon != QMIconKind::none) w += metrics.height() * kChipMarkShare + m.chipInnerGap;
     if (_count)
         w += QFontMetricsF(countFont()).horizontalAdvance(countText()) + 2 * m.chipInnerGap + m.chipInnerGap;
     if (_newBadge) w += newPillSize().width() + m.chipInnerGap;
@@ -150,6 +159,11 @@ void QMChoiceChip::paintEvent(QPaintEvent*)
     if (on && _kind == QMChipKind::filter) {
         const qreal mark = metrics.height() * kChipMarkShare;
         paintCheckMark(p, QRectF(x, box.center().y() - mark / 2, mark, mark), ink);
+        x += mark + m.chipInnerGap;
+    }
+    if (_leadingIcon != QMIconKind::none) {
+        const qreal mark = metrics.height() * kChipMarkShare;
+        paintIcon(p, _leadingIcon, QRectF(x, box.center().y() - mark / 2, mark, mark), ink);
         x += mark + m.chipInnerGap;
     }
     p.setFont(font);

@@ -7,6 +7,7 @@
 //   chip->setCount(12);                      // "Waiting  12"
 //   chip->setOnDelete([c, id] { c->remove(id); }); // a cross at its end; Delete or Backspace too
 //   chip->setNewBadge(true);                 // a small "New" pill after the label
+//   chip->setLeadingIcon(qm::QMIconKind::lock); // a mark before the label (a locked choice)
 //
 // Kinds: `choice` (filled while selected), `filter` (filled with a tick while selected),
 // `action` (never selected; it only runs its action). A press (click, Space, Return or Enter)
@@ -14,6 +15,8 @@
 // selected through setSelected; a QMChipSet chooses for its chips. The chip is a checkable
 // button, so assistive tools read its selection; its accessible name is its label with the
 // count and "new" added.
+#include "widgets/qm_icon.h"
+
 #include <QAbstractButton>
 
 #include <functional>
@@ -43,6 +46,9 @@ public:
     std::optional<qint64> count() const { return _count; }
     void setCount(std::optional<qint64> count);
     void setNewBadge(bool shown);
+    // A mark before the label; none: no mark.
+    void setLeadingIcon(QMIconKind icon);
+    QMIconKind leadingIcon() const { return _leadingIcon; }
     bool deletable() const { return bool(_onDelete); }
     // A cross at the chip's end runs `onDelete` (so do Delete and Backspace); empty: none.
     void setOnDelete(std::function<void()> onDelete);
@@ -73,6 +79,7 @@ private:
     std::function<void()> _onDelete;
     std::optional<qint64> _count;
     bool _newBadge = false;
+    QMIconKind _leadingIcon = QMIconKind::none;
     bool _keyboardFocus = false;
     bool _hovered = false;
 };

@@ -176,9 +176,11 @@ TEST_F(DirectoryScreens, NothingFoundOffersTheAddCardWithTheSearchText)
     auto* field = screen.find<QLineEdit>(u"institution-search"_s);
     QTest::keyClicks(field, u"  Mountain Tech  "_s);
     advance(InstitutionBrowseController::searchDelay.count());
-    ASSERT_TRUE(screen.waitUntil([&] { return search()->searched.peek(); }));
-    EXPECT_EQ(screen.text(u"browse-empty"_s),
-              u"No institution matches that. If yours is missing, add it below."_s);
+    // The page takes the answer on its next turn.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.text(u"browse-empty"_s) ==
+               u"No institution matches that. If yours is missing, add it below."_s;
+    }));
     ASSERT_TRUE(screen.click(u"institution-add-open"_s));
     ASSERT_TRUE(screen.waitFor(u"institution-add-card"_s));
     EXPECT_EQ(screen.find<QLineEdit>(u"institution-add-name"_s)->text(), u"Mountain Tech"_s);

@@ -23,7 +23,9 @@ using namespace Qt::StringLiterals;
 TEST(InviteWording, UsageLinesAndEndedReasons)
 {
     const QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-    const auto at = [](int day) { return Instant::fromQDateTime(QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC)); };
+    const auto at = [](int day) {
+        return Instant::fromQDateTime(QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC));
+    };
     struct Case
     {
         std::optional<qint64> max, used;
@@ -83,8 +85,9 @@ TEST(StaffInviteRow, EachStateOffersItsOwnButtons)
     for (const Case& c : cases) {
         const auto dto = invite(c.live, c.shareUrl);
         EXPECT_EQ(StaffInviteRow::stateOf(dto), c.state);
-        StaffInviteRow row(dto, u"General link"_s, {}, {}, [] {}, c.makeNewGiven ? std::function<void()>([] {})
-                                                                                    : std::function<void()>());
+        StaffInviteRow row(
+            dto, u"General link"_s, {}, {}, [] {},
+            c.makeNewGiven ? std::function<void()>([] {}) : std::function<void()>());
         const std::string what = c.tag.toStdString();
         EXPECT_EQ(row.findChild<QLabel*>(u"invite-state"_s)->text(), c.tag) << what;
         EXPECT_EQ(row.findChild<QWidget*>(u"invite-copy"_s) != nullptr, c.copy) << what;
@@ -116,8 +119,10 @@ TEST(StaffInviteRow, ButtonsActOnTheShareAddress)
 TEST(InviteLinkButtons, SideBySideWhenWideAndStackedWhenNarrow)
 {
     InviteLinkButtons buttons([] {}, [] {});
-    const int both = buttons.copyButton()->sizeHint().width() + buttons.shareButton()->sizeHint().width() + 40;
-    const int one = std::max(buttons.copyButton()->sizeHint().width(), buttons.shareButton()->sizeHint().width());
+    const int both =
+        buttons.copyButton()->sizeHint().width() + buttons.shareButton()->sizeHint().width() + 40;
+    const int one =
+        std::max(buttons.copyButton()->sizeHint().width(), buttons.shareButton()->sizeHint().width());
     EXPECT_EQ(buttons.flow()->rowCount(both), 1);
     EXPECT_EQ(buttons.flow()->rowCount(one), 2);
     EXPECT_GT(buttons.heightForWidth(one), buttons.heightForWidth(both));

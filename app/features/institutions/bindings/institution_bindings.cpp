@@ -1,5 +1,7 @@
 #include "app/features/institutions/bindings/institution_bindings.h"
 
+#include "app/core/library_admin/library_tutors_service.h"
+#include "app/core/organisation/groups/groups_service.h"
 #include "app/core/organisation/institutions/directory_service.h"
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/organisation/institutions/marketing_site_service.h"
@@ -10,6 +12,7 @@
 #include "app/features/institutions/browse/programme_browse_controller.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
 #include "app/features/institutions/mine/institutions_list_controller.h"
+#include "app/features/institutions/tutors/class_tutors_controller.h"
 #include "app/features/marketing/institution_site_switch.h"
 #include "platform/state/registry.h"
 
@@ -112,6 +115,23 @@ void InstitutionDetailBinding::dependencies(const RouteContext& route)
                 institutionId, registry->find<InstitutionsService>(), std::move(site), navigator);
         },
         institutionId);
+}
+
+void ClassTutorsBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    const QString classId = route.param(QStringLiteral("classId"));
+    registry->lazyPut<ClassTutorsController>(
+        [registry, classId] {
+            ClassTutorsController::Deps deps;
+            deps.institutions = registry->find<InstitutionsService>();
+            deps.groups = registry->find<GroupsService>();
+            // The Library's tutor pools: the switch first, then the service.
+            if (libraryTutorsEnabled(registry))
+                deps.libraryTutors = registry->findOrNull<LibraryTutorsService>();
+            return std::make_shared<ClassTutorsController>(std::move(deps), classId);
+        },
+        classId);
 }
 
 } // namespace qm

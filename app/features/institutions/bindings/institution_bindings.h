@@ -43,4 +43,11 @@ public:
     void dependencies(const RouteContext& route) override;
 };
 
+// "/home/institution-class/:classId/tutors" (tag: the class id).
+class ClassTutorsBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
 } // namespace qm

@@ -150,10 +150,12 @@ void clearLayout(QVBoxLayout* layout)
     }
 }
 
-DirectoryPage::DirectoryPage(const QString& title, std::function<void()> refresh, QWidget* parent)
+DirectoryPage::DirectoryPage(const QString& title, std::function<void()> refresh, QWidget* parent,
+                             QList<QWidget*> actions)
     : QWidget(parent)
 {
     QMAppBarOptions options;
+    options.actions = std::move(actions);
     if (refresh) {
         auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
         again->setObjectName(QStringLiteral("page-refresh"));

@@ -14,6 +14,7 @@
 #include "widgets/qm_label.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -72,7 +73,9 @@ class DirectoryPage : public QWidget
 {
     Q_OBJECT
 public:
-    DirectoryPage(const QString& title, std::function<void()> refresh, QWidget* parent = nullptr);
+    // `actions` go in the app bar before the refresh action.
+    DirectoryPage(const QString& title, std::function<void()> refresh, QWidget* parent = nullptr,
+                  QList<QWidget*> actions = {});
 
     QMAppBar* appBar() const { return _appBar; }
     QVBoxLayout* column() const { return _column; }

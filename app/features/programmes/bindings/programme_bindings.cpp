@@ -2,9 +2,13 @@
 
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/session/auth_service.h"
+#include "app/features/programmes/candidates/class_candidates_controller.h"
+#include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "app/features/programmes/invites/class_invites_controller.h"
 #include "app/features/programmes/join/class_join_controller.h"
 #include "app/features/programmes/requests/class_requests_controller.h"
+#include "app/features/programmes/settings/class_subjects_controller.h"
 #include "platform/state/registry.h"
 
 namespace qm {
@@ -51,6 +55,70 @@ void ClassRequestsBinding::dependencies(const RouteContext& route)
             return std::make_shared<ClassRequestsController>(registry->find<ProgrammesService>(), spaceId);
         },
         spaceId);
+}
+
+void ClassSubjectsBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    const QString spaceId = route.param(QStringLiteral("spaceId"));
+    registry->lazyPut<ClassSubjectsController>(
+        [registry, spaceId] {
+            ClassSubjectsController::Deps deps;
+            deps.programmes = registry->find<ProgrammesService>();
+            deps.pictures = AvatarSwitch::Deps::fromRegistry(registry);
+            return std::make_shared<ClassSubjectsController>(std::move(deps), spaceId);
+        },
+        spaceId);
+}
+
+void ClassCandidatesBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    const QString spaceId = route.param(QStringLiteral("spaceId"));
+    registry->lazyPut<ClassCandidatesController>([registry, spaceId] {
+        return std::make_shared<ClassCandidatesController>(registry->find<ProgrammesService>(), spaceId);
+    });
+}
+
+void DisciplineBrowseBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    Navigator* navigator = route.navigator;
+    std::optional<QString> disciplineId;
+    if (route.hasParam(QStringLiteral("disciplineId")))
+        disciplineId = route.param(QStringLiteral("disciplineId"));
+    registry->lazyPut<DisciplineBrowseController>(
+        [registry, navigator, disciplineId] {
+            return std::make_shared<DisciplineBrowseController>(registry->find<ProgrammesService>(),
+                                                                navigator, disciplineId);
+        },
+        disciplineId.value_or(DisciplineBrowseController::rootTag));
+}
+
+void DisciplineProgrammesBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    Navigator* navigator = route.navigator;
+    const QString disciplineId = route.param(QStringLiteral("disciplineId"));
+    registry->lazyPut<DisciplineProgrammesController>([registry, navigator, disciplineId] {
+        return std::make_shared<DisciplineProgrammesController>(registry->find<ProgrammesService>(),
+                                                                navigator, disciplineId);
+    });
+}
+
+void ProgrammeClassesBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    Navigator* navigator = route.navigator;
+    const QString programmeId = route.param(QStringLiteral("programmeId"));
+    registry->lazyPut<ProgrammeClassesController>([registry, navigator, programmeId] {
+        ProgrammeClassesController::Deps deps;
+        deps.programmes = registry->find<ProgrammesService>();
+        deps.navigator = navigator;
+        auto auth = registry->findOrNull<AuthService>();
+        deps.isAdmin = [auth] { return auth && auth->isAdmin(); };
+        return std::make_shared<ProgrammeClassesController>(std::move(deps), programmeId);
+    });
 }
 
 } // namespace qm

@@ -1,6 +1,6 @@
 #pragma once
-// The bindings of the class pages that students and class staff open: joining a class and the
-// class's join requests. Each registers its page's controller in the page's registry.
+// The bindings of the class pages that students and class staff open: browsing programmes by
+// discipline, joining a class, the class's settings, invite links, join requests and candidates. Each registers its page's controller in the page's registry.
 #include "platform/state/binding.h"
 
 namespace qm {
@@ -22,6 +22,41 @@ public:
 
 // "/home/class/:spaceId/requests" (tag: the space id).
 class ClassRequestsBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+// "/home/class/:spaceId/subjects" (tag: the space id).
+class ClassSubjectsBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+// "/home/class/:spaceId/candidates" (no tag).
+class ClassCandidatesBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+// "/home/programmes" (tag "__root__") and "/home/discipline/:disciplineId" (tag: the id).
+class DisciplineBrowseBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+// "/home/discipline/:disciplineId/programmes".
+class DisciplineProgrammesBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+// "/home/programme/:programmeId".
+class ProgrammeClassesBinding : public Binding
 {
 public:
     void dependencies(const RouteContext& route) override;

@@ -1,0 +1,103 @@
+// The demo's class candidates for "space-acc-1": Ada takes a locked compulsory subject, a
+// compulsory one that may be waived and an optional one, and has a compulsory subject to add;
+// Bola takes one subject and has one without a title to add; Chidi has no subjects yet.
+// "space-empty" has no candidates. Adding and dropping change the lists; a subject id
+// "course-refused" is refused.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace qm::test {
+
+namespace {
+
+struct Candidates
+{
+    std::mutex lock;
+    std::map<std::string, QJsonArray> bySpace;
+};
+
+QJsonObject subject(const char* id, const char* title, bool taking, bool compulsory, bool waivable)
+{
+    QJsonObject s{{"courseId", id}, {"taking", taking}, {"compulsory", compulsory}, {"waivable", waivable}};
+    if (title) s.insert("courseTitle", title);
+    return s;
+}
+
+std::shared_ptr<Candidates> candidateSeed()
+{
+    auto seed = std::make_shared<Candidates>();
+    QJsonObject ada{
+        {"userId", "cand-ada"},
+        {"displayName", "Ada Obi"},
+        {"alias", "ada_o"},
+        {"email", "ada@northgate.test"},
+        {"subjects", QJsonArray{subject("course-fin-acc", "Financial Accounting", true, true, false),
+                                subject("course-cost", "Cost Accounting", true, true, true),
+                                subject("course-tax", "Taxation", false, true, false),
+                                subject("course-law", "Business Law", true, false, false),
+                                subject("course-refused", "Auditing", false, false, false)}}};
+    QJsonObject bola{{"userId", "cand-bola"},
+                     {"displayName", "Bola Ade"},
+                     {"subjects", QJsonArray{subject("course-tax", "Taxation", true, false, false),
+                                             subject("course-untitled", nullptr, false, false, false)}}};
+    QJsonObject chidi{{"userId", "cand-chidi"}, {"displayName", "Chidi Okafor"}, {"subjects", QJsonArray{}}};
+    seed->bySpace["space-acc-1"] = {ada, bola, chidi};
+    return seed;
+}
+
+// Sets `taking` of one subject of one candidate; false when there is no such subject.
+bool setTaking(QJsonArray& candidates, const std::string& userId, const std::string& courseId, bool taking)
+{
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        QJsonObject candidate = candidates[i].toObject();
+        if (candidate.value("userId").toString().toStdString() != userId) continue;
+        QJsonArray subjects = candidate.value("subjects").toArray();
+        for (qsizetype j = 0; j < subjects.size(); ++j) {
+            QJsonObject s = subjects[j].toObject();
+            if (s.value("courseId").toString().toStdString() != courseId) continue;
+            s.insert("taking", taking);
+            subjects[j] = s;
+            candidate.insert("subjects", subjects);
+            candidates[i] = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void installClassCandidatesDemo(FakeService& service)
+{
+    auto candidates = candidateSeed();
+    service.route("GET", "/api/v1/class-offerings/:spaceId/candidates",
+                  [candidates](const FakeRequest& request) {
+                      std::lock_guard guard(candidates->lock);
+                      return FakeResponse::json(200, candidates->bySpace[request.pathParam("spaceId")]);
+                  });
+    const auto change = [candidates](bool taking) {
+        return [candidates, taking](const FakeRequest& request) {
+            if (request.pathParam("courseId") == "course-refused")
+                return FakeResponse::error(409, "SUBJECT_FULL", "Auditing has no places left.");
+            std::lock_guard guard(candidates->lock);
+            if (!setTaking(candidates->bySpace[request.pathParam("spaceId")], request.pathParam("studentId"),
+                           request.pathParam("courseId"), taking))
+                return FakeResponse::error(404, "NOT_FOUND", "That candidate does not have that subject.");
+            return FakeResponse::noContent();
+        };
+    };
+    service.route("PUT", "/api/v1/class-offerings/:spaceId/candidates/:studentId/subjects/:courseId",
+                  change(true));
+    service.route("DELETE", "/api/v1/class-offerings/:spaceId/candidates/:studentId/subjects/:courseId",
+                  change(false));
+}
+
+} // namespace qm::test
