@@ -116,8 +116,8 @@ bool spinUntil(F condition)
 
 std::vector<qm::api::MessageDto> mixedMessages()
 {
-    static const QString people[] = {QStringLiteral("Grace Hopper"), QStringLiteral("Alan Turing"),
-                                     QStringLiteral("Rosalind Franklin"), QStringLiteral("Ada Lovelace")};
+    static const QString people[] = {QStringLiteral("Grace Hopper"),
+        QStringLiteral("Alan Turing"), QStringLiteral("Rosalind Franklin"), QStringLiteral("Ada Lovelace")};
     std::vector<qm::api::MessageDto> out;
     out.reserve(kMessages);
     const qint64 start = QDateTime(QDate(2026, 3, 1), QTime(8, 0), QTimeZone::utc()).toMSecsSinceEpoch();
@@ -137,7 +137,7 @@ std::vector<qm::api::MessageDto> mixedMessages()
         case 1:
             m.body = QStringLiteral("A longer message that wraps over a few lines in the bubble, about the "
                                     "cell membrane, osmosis and the revision plan for next week, number %1.")
-                         .arg(i);
+                                        .arg(i);
             break;
         case 2:
             m.body = QStringLiteral("See https://example.org/notes/%1 and ask @Alan Turing").arg(i);
@@ -201,7 +201,8 @@ struct Stage
         finish(box->put(qm::FeatureFlagService::storageKey,
                         QJsonObject{{"chat", true}, {"chat_polls", true}, {"chat_edit", true}}));
         qm::ApiHttpClient::Options clientOptions;
-        clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(QStringLiteral("http://127.0.0.1:9")));
+        clientOptions.adapter =
+            std::make_shared<qm::NetworkSendAdapter>(QUrl(QStringLiteral("http://127.0.0.1:9")));
         clientOptions.registry = &registry;
         clientOptions.returnToSignIn = [] {};
         client = std::make_unique<qm::ApiHttpClient>(tokens, clientOptions);
@@ -236,7 +237,10 @@ struct Stage
     class NoStreams : public qm::ChatStreamConnector
     {
     public:
-        std::unique_ptr<qm::ChatByteStream> open(QString, qm::ChatStreamCallbacks) override { return nullptr; }
+        std::unique_ptr<qm::ChatByteStream> open(QString, qm::ChatStreamCallbacks) override
+        {
+            return nullptr;
+        }
     };
 
     QTemporaryDir folder;
@@ -314,7 +318,9 @@ Figures runConversation(Stage& stage)
     PaintCounter counter;
     view->rows()->viewport()->installEventFilter(&counter);
     view->show();
-    spinUntil([&] { return view->rows()->rowCount() >= kMessages && counter.paints > 0 && view->rows()->builtCount() > 0; });
+    spinUntil([&] {
+        return view->rows()->rowCount() >= kMessages && counter.paints > 0 && view->rows()->builtCount() > 0;
+    });
     // The first frame that shows the rows.
     const int seen = counter.paints;
     spinUntil([&] { return counter.paints > seen || view->rows()->builtCount() > 0; });
@@ -371,14 +377,16 @@ void BM_ConversationOfTenThousand(benchmark::State& state)
         state.counters["open_ratio"] = plain.openMs > 0 ? chat.openMs / plain.openMs : 0;
         state.counters["frame_median_ms"] = chat.medianFrameMs;
         state.counters["frame_worst_ms"] = chat.worstFrameMs;
-        state.counters["frame_ratio"] = plain.medianFrameMs > 0 ? chat.medianFrameMs / plain.medianFrameMs : 0;
+        state.counters["frame_ratio"] =
+            plain.medianFrameMs > 0 ? chat.medianFrameMs / plain.medianFrameMs : 0;
         state.counters["growth_MB"] = chat.growthMB;
-        std::printf("conversation of %d: open %.1f ms (plain %.1f ms, %.2fx); frames median %.2f ms, worst %.2f ms "
-                    "(plain median %.2f ms, worst %.2f ms); memory growth %.1f MB (plain %.1f MB); "
-                    "rows built at most %d (plain %d)\n",
-                    kMessages, chat.openMs, plain.openMs, plain.openMs > 0 ? chat.openMs / plain.openMs : 0,
-                    chat.medianFrameMs, chat.worstFrameMs, plain.medianFrameMs, plain.worstFrameMs, chat.growthMB,
-                    plain.growthMB, chat.built, plain.built);
+        std::printf(
+            "conversation of %d: open %.1f ms (plain %.1f ms, %.2fx); frames median %.2f ms, worst %.2f ms "
+            "(plain median %.2f ms, worst %.2f ms); memory growth %.1f MB (plain %.1f MB); "
+            "rows built at most %d (plain %d)\n",
+            kMessages, chat.openMs, plain.openMs, plain.openMs > 0 ? chat.openMs / plain.openMs : 0,
+            chat.medianFrameMs, chat.worstFrameMs, plain.medianFrameMs, plain.worstFrameMs, chat.growthMB,
+            plain.growthMB, chat.built, plain.built);
     }
 }
 BENCHMARK(BM_ConversationOfTenThousand)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -387,8 +395,8 @@ BENCHMARK(BM_ConversationOfTenThousand)->Iterations(1)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

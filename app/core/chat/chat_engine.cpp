@@ -875,15 +875,19 @@ QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::flushOne(OutboxMessa
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::retryOne(QString localId)
+QCoro::Task<std::optional<OutboxMessage>> ChatEngine::outboxRow(QString localId)
 {
-    auto read = _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
+    co_return co_await _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
         std::optional<OutboxMessage> found;
         c.forEach(QStringLiteral("SELECT * FROM outbox_messages WHERE local_id = ?"), {SqlValue(localId)},
                                  [&found](const SqlRow& row) { found = OutboxMessage::read(row); });
         return found;
     });
-    const auto first = co_await std::move(read);
+}
+
+QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::retryOne(QString localId)
+{
+    const auto first = co_await outboxRow(localId);
     if (!first || isReturned(*first)) co_return std::nullopt;
     const QString key = QStringLiteral("flush:") + first->channelId;
     auto turn = _turns.take(key);
@@ -891,13 +895,7 @@ QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::retryOne(QString loc
     std::optional<qm::api::MessageDto> sent;
     try {
         // Read again under the turn: a flush that held it may have sent the row meanwhile.
-        auto again = _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
-            std::optional<OutboxMessage> found;
-            c.forEach(QStringLiteral("SELECT * FROM outbox_messages WHERE local_id = ?"), {SqlValue(localId)},
-                                     [&found](const SqlRow& row) { found = OutboxMessage::read(row); });
-            return found;
-        });
-        const auto row = co_await std::move(again);
+        const auto row = co_await outboxRow(localId);
         if (row && !isReturned(*row) && outboxMaySend()) sent = co_await flushOne(*row);
     } catch (...) {
         _turns.release(key);

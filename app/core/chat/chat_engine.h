@@ -168,6 +168,7 @@ public:
     // read again first, so a row a running flush sent (or that came back returned) is not
     // posted a second time; none when it was not sent now.
     [[nodiscard]] QCoro::Task<std::optional<qm::api::MessageDto>> retryOne(QString localId);
+    [[nodiscard]] QCoro::Task<std::optional<OutboxMessage>> outboxRow(QString localId);
     // Whether the outbox still holds a row with this local id (waiting, refused or returned).
     [[nodiscard]] QCoro::Task<bool> outboxHolds(QString localId);
     [[nodiscard]] QCoro::Task<std::vector<OutboxMessage>> queued(QString channelId);
