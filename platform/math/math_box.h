@@ -4,6 +4,7 @@
 // The kinds and roles keep the structure of the source visible, so tests can check that
 // "\frac{a}{b}" became a Fraction with a Numerator and a Denominator, or that a big operator
 // in display style carries its limits above and below.
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -19,7 +20,8 @@ enum class MathAtom { Ord, Op, Bin, Rel, Open, Close, Punct, Inner };
 // and its pixel size.
 struct MathGlyph
 {
-    enum class Face : unsigned char { Math, Text }; // the math font, or the text fallback face
+    // The math font, or the text fallback face (the sans one for symbols the serif one lacks).
+    enum class Face : unsigned char { Math, Text, Sans };
     quint32 id = 0;
     QPointF pos;
     qreal size = 0;
@@ -42,6 +44,9 @@ public:
         Matrix,    // cells of an environment
         Space,     // explicit or inter-atom glue
         Accent,    // an accent, arrow, over- or underline with its base
+        Arrow,     // an extensible arrow with its text over and under
+        Enclose,   // a frame, background or strike around its body: \boxed, \cancel, \colorbox
+        Color,     // its subtree drawn in its own colour
     };
     enum class Role {
         None,
@@ -85,6 +90,13 @@ public:
 
     std::vector<MathGlyph> glyphs; // drawn by this box itself
     std::vector<QRectF> rules;     // filled rectangles drawn by this box (fraction bars, overlines)
+    std::vector<QLineF> strokes;   // lines of strokeWidth drawn by this box (the strokes of \cancel)
+    qreal strokeWidth = 0;
+    // Colours as 0xAARRGGBB; 0 is the colour of the surroundings. The backdrop is filled before
+    // anything else of the box is drawn.
+    quint32 colour = 0;
+    quint32 backdropColour = 0;
+    QRectF backdrop;
     std::vector<MathBox> children;
 
     // The first child with a role, or null.

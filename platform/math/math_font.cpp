@@ -16,6 +16,7 @@ constexpr int kMaxFontBytes = 64 * 1024 * 1024;
 // Pixel sizes of cached paint fonts are keyed in 1/64 px.
 constexpr qreal kSizeKeyScale = 64.0;
 constexpr char kFallbackFamily[] = "DejaVu Serif";
+constexpr char kSansFallbackFamily[] = "DejaVu Sans";
 
 QString& configuredPath()
 {
@@ -403,15 +404,35 @@ const MathTextFallback* MathTextFallback::shared()
 {
     // A text font needs the font database, which needs a GUI application.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
-    static MathTextFallback fallback;
+    static MathTextFallback fallback(kFallbackFamily);
     return &fallback;
+}
+
+const MathTextFallback* MathTextFallback::sans()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+    static MathTextFallback fallback(kSansFallbackFamily);
+    return &fallback;
+}
+
+const MathTextFallback* MathTextFallback::of(MathGlyph::Face face)
+{
+    switch (face) {
+    case MathGlyph::Face::Text:
+        return shared();
+    case MathGlyph::Face::Sans:
+        return sans();
+    case MathGlyph::Face::Math:
+        break;
+    }
+    return nullptr;
 }
 
 quint32 MathTextFallback::glyphFor(char32_t c) const
 {
     std::lock_guard guard(_lock);
     if (!_base.isValid()) {
-        QFont font(QString::fromLatin1(kFallbackFamily));
+        QFont font(QString::fromLatin1(_family));
         font.setPixelSize(kSizeKeyScale * 16);
         font.setHintingPreference(QFont::PreferNoHinting);
         _base = QRawFont::fromFont(font);

@@ -11,6 +11,8 @@
 //
 // All values are in font design units (unitsPerEm() to the em). A loaded font is immutable
 // and safe to use from several threads; glyph bounds are cached behind a lock.
+#include "platform/math/math_box.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QRawFont>
@@ -182,12 +184,17 @@ private:
 class MathTextFallback
 {
 public:
+    // The serif text face, and the sans face for the symbols that one lacks.
     static const MathTextFallback* shared();
+    static const MathTextFallback* sans();
+    static const MathTextFallback* of(MathGlyph::Face face);
+    explicit MathTextFallback(const char* family) : _family(family) {}
     quint32 glyphFor(char32_t c) const;
     MathGlyphMetrics metrics(quint32 glyph) const; // in ems (1.0 = the pixel size)
     QRawFont rawFont(qreal pixelSize) const;
 
 private:
+    const char* _family;
     mutable std::mutex _lock;
     mutable QRawFont _base;
     mutable std::unordered_map<quint32, MathGlyphMetrics> _metrics;

@@ -53,6 +53,28 @@ constexpr qreal kMinRowGapEm = 0.15;
 constexpr qreal kMatrixColumnGapEm = 1.0;
 constexpr qreal kAlignedPairGapEm = 2.0;
 constexpr qreal kSmallMatrixColumnGapEm = 0.5;
+// Arrays: the space on each side of a column, the rules' thickness and the space between two
+// rules side by side (TeX's \arraycolsep, \arrayrulewidth, \doublerulesep), and dashes.
+constexpr qreal kArrayColumnSepEm = 0.5;
+constexpr qreal kArrayRuleEm = 0.04;
+constexpr qreal kDoubleRuleSepEm = 0.2;
+constexpr qreal kDashEm = 0.3;
+constexpr qreal kDashGapEm = 0.2;
+// \substack and subarray rows at half the baseline skip.
+constexpr qreal kSubarrayStretch = 0.5;
+// Frames: the space inside a frame and its rule (TeX's \fboxsep, \fboxrule); the padding
+// of a struck-out group of more than one character.
+constexpr qreal kFrameSepEm = 0.3;
+constexpr qreal kFrameRuleEm = 0.04;
+constexpr qreal kCancelPadEm = 0.2;
+constexpr qreal kCancelRiseEm = 0.1;
+// Extensible arrows: the space beside the text over and under, between it and the arrow, and
+// the shortest arrow.
+constexpr qreal kArrowLabelPadEm = 0.5;
+constexpr qreal kArrowLabelGapEm = 0.111;
+constexpr qreal kArrowMinEm = 1.5;
+// \pmb: the offsets of the two extra copies.
+constexpr qreal kPmbOffsetEm = 0.025;
 // Glyph assemblies: at most this many repeats of the extenders, and never taller than this.
 constexpr int kMaxRepeats = 64;
 constexpr qreal kMaxStretchEm = 60;
@@ -168,7 +190,7 @@ void MathLayouter::addGlyph(MathBox& box, quint32 glyph, MathGlyph::Face face, Q
     if (face == MathGlyph::Face::Math) {
         m = _font.metrics(glyph);
         u = size / _font.unitsPerEm();
-    } else if (const MathTextFallback* fallback = MathTextFallback::shared()) {
+    } else if (const MathTextFallback* fallback = MathTextFallback::of(face)) {
         m = fallback->metrics(glyph);
         u = size;
     }
@@ -177,6 +199,28 @@ void MathLayouter::addGlyph(MathBox& box, quint32 glyph, MathGlyph::Face face, Q
         box.ink = unite(box.ink, QRectF(pos.x() + m.left * u, pos.y() - m.ascent * u, (m.right - m.left) * u,
                                         (m.ascent + m.descent) * u));
 }
+
+namespace {
+
+// The serif text face's glyph, else the sans face's (else the serif face's missing glyph).
+const MathTextFallback* textFallback(char32_t c, quint32* glyph, MathGlyph::Face* face)
+{
+    const MathTextFallback* serif = MathTextFallback::shared();
+    if (!serif) return nullptr;
+    *glyph = serif->glyphFor(c);
+    *face = MathGlyph::Face::Text;
+    if (*glyph) return serif;
+    if (const MathTextFallback* sans = MathTextFallback::sans()) {
+        if (const quint32 g = sans->glyphFor(c)) {
+            *glyph = g;
+            *face = MathGlyph::Face::Sans;
+            return sans;
+        }
+    }
+    return serif;
+}
+
+} // namespace
 
 MathBox MathLayouter::glyphBox(char32_t code, Style s, Kind kind) const
 {
@@ -195,31 +239,32 @@ MathBox MathLayouter::glyphBox(char32_t code, Style s, Kind kind) const
         addGlyph(b, glyph, MathGlyph::Face::Math, {}, b.size);
         return b;
     }
-    // Characters the math font lacks come from the text face (or show its missing glyph).
-    const MathTextFallback* fallback = MathTextFallback::shared();
+    // Characters the math font lacks come from a text face (or show its missing glyph).
+    MathGlyph::Face face = MathGlyph::Face::Text;
+    const MathTextFallback* fallback = textFallback(code, &glyph, &face);
     if (!fallback) return b;
-    glyph = fallback->glyphFor(code);
     const MathGlyphMetrics m = fallback->metrics(glyph);
     b.width = m.advance * b.size;
     b.ascent = std::max<qreal>(0, m.ascent * b.size);
     b.descent = std::max<qreal>(0, m.descent * b.size);
-    addGlyph(b, glyph, MathGlyph::Face::Text, {}, b.size);
+    addGlyph(b, glyph, face, {}, b.size);
     return b;
 }
 
-MathBox MathLayouter::textBox(const QString& text, bool bold, bool italic, Style s) const
+MathBox MathLayouter::textBox(const QString& text, bool bold, bool italic, Style s, bool mono) const
 {
     MathBox b;
     b.kind = Kind::Text;
     b.text = text;
     b.size = sizeOf(s);
     const qreal u = unit(s);
-    const MathTextFallback* fallback = nullptr;
     qreal x = 0;
     for (const char32_t raw : text.toStdU32String()) {
         char32_t c = raw;
         if (c == 0xA0) c = ' ';
-        if (bold || italic) {
+        if (mono) {
+            c = mathAlphanumeric(c, MathVariant::Monospace);
+        } else if (bold || italic) {
             const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
             if (alnum)
                 c = mathAlphanumeric(c, bold && italic ? MathVariant::BoldItalic
@@ -243,13 +288,13 @@ MathBox MathLayouter::textBox(const QString& text, bool bold, bool italic, Style
             x += kFallbackSpaceEm * b.size;
             continue;
         }
-        if (!fallback) fallback = MathTextFallback::shared();
+        MathGlyph::Face face = MathGlyph::Face::Text;
+        const MathTextFallback* fallback = textFallback(raw, &glyph, &face);
         if (!fallback) continue;
-        glyph = fallback->glyphFor(raw);
         const MathGlyphMetrics m = fallback->metrics(glyph);
         b.ascent = std::max(b.ascent, m.ascent * b.size);
         b.descent = std::max(b.descent, m.descent * b.size);
-        addGlyph(b, glyph, MathGlyph::Face::Text, {x, 0}, b.size);
+        addGlyph(b, glyph, face, {x, 0}, b.size);
         x += m.advance * b.size;
     }
     b.width = x;
@@ -363,7 +408,7 @@ MathBox MathLayouter::node(const MathNode& n, Style s) const
         return b;
     }
     case MathNode::Type::Text:
-        return textBox(n.text, n.textBold, n.textItalic, s);
+        return textBox(n.text, n.textBold, n.textItalic, s, n.textMono);
     case MathNode::Type::Fraction:
         return fraction(n, s);
     case MathNode::Type::Scripts:
@@ -394,6 +439,22 @@ MathBox MathLayouter::node(const MathNode& n, Style s) const
         return space(n, s);
     case MathNode::Type::Accent:
         return accent(n, s);
+    case MathNode::Type::Color:
+        return coloured(n, s);
+    case MathNode::Type::XArrow:
+        return xarrow(n, s);
+    case MathNode::Type::Enclose:
+        return enclose(n, s);
+    case MathNode::Type::Adjust:
+        return adjust(n, s);
+    case MathNode::Type::Rule:
+        return ruleBox(n, s);
+    case MathNode::Type::Sized: {
+        MathBox b = MathLayouter(_font, _pixelSize * n.amount).content(n.kids[0], s);
+        return b;
+    }
+    case MathNode::Type::Choice:
+        return content(n.kids[std::clamp(int(s.level), 0, int(n.kids.size()) - 1)], s);
     }
     return emptyBox();
 }
@@ -484,7 +545,12 @@ MathBox MathLayouter::scripts(const MathNode& n, Style s) const
         op.atom = MathAtom::Op;
         return op;
     }
-    if (n.limits == MathNode::Limits::Limits) {
+    if (base.type == MathNode::Type::Accent &&
+        (base.text == QLatin1String("overbrace") || base.text == QLatin1String("underbrace")))
+        return braceLabels(n, s);
+    const bool opLimits =
+        n.limitsByDefault && n.limits == MathNode::Limits::Default && s.level == Level::Display;
+    if (n.limits == MathNode::Limits::Limits || opLimits) {
         MathBox b = limitsBox(content(base, s), n.kids[1], n.kids[2], s, Kind::Scripts);
         b.atom = n.atom;
         return b;
@@ -908,75 +974,149 @@ MathBox MathLayouter::radical(const MathNode& n, Style s) const
 
 MathBox MathLayouter::matrix(const MathNode& n, Style s) const
 {
-    const QString env = n.text.section(QLatin1Char(':'), 0, 0);
-    const QString columnLetters = n.text.section(QLatin1Char(':'), 1);
-    const bool aligned = env == QLatin1String("aligned") || env == QLatin1String("align") ||
-                         env == QLatin1String("align*") || env == QLatin1String("split");
-    const bool gathered = env == QLatin1String("gathered");
-    const bool cases = env == QLatin1String("cases");
+    const QString& env = n.text;
+    const auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (env == QLatin1String(name)) return true;
+        return false;
+    };
+    const bool aligned = is({"aligned", "align", "align*", "split", "alignat", "alignat*", "alignedat"});
+    const bool alignat = env.startsWith(QLatin1String("align")) && env.contains(QLatin1String("at"));
+    const bool gathered = is({"gathered", "gather", "gather*", "equation", "equation*"});
+    const bool cases = is({"cases", "dcases", "rcases", "drcases"});
     const bool small = env == QLatin1String("smallmatrix");
-    const Style cellStyle = (aligned || gathered) ? Style{Level::Display, s.cramped}
-                            : small               ? Style{Level::Script, s.cramped}
-                                                  : Style{Level::Text, s.cramped};
+    const bool sub = is({"substack", "subarray"});
+    const bool array = is({"array", "darray"});
+    const bool lines = env == QLatin1String("lines");
+    Style cellStyle{Level::Text, s.cramped};
+    if (aligned || gathered || is({"darray", "dcases", "drcases"}))
+        cellStyle.level = Level::Display;
+    else if (small)
+        cellStyle.level = Level::Script;
+    else if (sub)
+        cellStyle.level = std::max(Level::Script, s.level);
+    else if (lines)
+        cellStyle = s;
     const qreal em = sizeOf(s);
-    const int rows = n.rows, columns = n.columns;
 
-    std::vector<MathBox> cells;
-    cells.reserve(n.kids.size());
+    // The column letters and the rules before each column (and after the last one).
+    QString letters;
+    std::vector<QString> separators(1);
+    for (const QChar ch : n.columnSpec) {
+        if (ch == QLatin1Char('|') || ch == QLatin1Char(':')) {
+            separators.back() += ch;
+        } else {
+            letters += ch;
+            separators.emplace_back();
+        }
+    }
+    const bool starred = env.endsWith(QLatin1Char('*')) && env.contains(QLatin1String("matrix"));
+    const int rows = n.rows, cellColumns = n.columns;
+    const int columns = std::max(cellColumns, array || sub ? int(letters.size()) : 0);
+    separators.resize(columns + 1);
+
+    std::vector<MathBox> cells(size_t(rows) * columns);
     for (int i = 0; i < int(n.kids.size()); ++i) {
-        const int column = i % std::max(columns, 1);
+        const int r = i / std::max(cellColumns, 1), column = i % std::max(cellColumns, 1);
         MathBox cell = list(n.kids[i], cellStyle, aligned && column % 2 == 1);
         cell.role = Role::Cell;
-        cells.push_back(std::move(cell));
+        cells[size_t(r) * columns + column] = std::move(cell);
     }
+    for (MathBox& cell : cells)
+        cell.role = Role::Cell;
     std::vector<qreal> widths(columns, 0), ascents(rows, 0), descents(rows, 0);
-    const qreal stretchFactor = cases ? kCasesStretch : 1.0;
+    const qreal stretchFactor = cases ? kCasesStretch : sub ? kSubarrayStretch : 1.0;
     const qreal strutAscent = kStrutAscentPart * kBaselineSkipEm * stretchFactor * sizeOf(cellStyle);
     const qreal strutDescent = kStrutDescentPart * kBaselineSkipEm * stretchFactor * sizeOf(cellStyle);
     for (int r = 0; r < rows; ++r) {
         ascents[r] = strutAscent;
         descents[r] = strutDescent;
         for (int col = 0; col < columns; ++col) {
-            const MathBox& cell = cells[r * columns + col];
+            const MathBox& cell = cells[size_t(r) * columns + col];
             widths[col] = std::max(widths[col], cell.width);
             ascents[r] = std::max(ascents[r], cell.ascent);
             descents[r] = std::max(descents[r], cell.descent);
         }
     }
     auto alignment = [&](int col) -> QChar {
-        if (cases) return QLatin1Char('l');
+        if (cases || lines) return QLatin1Char('l');
         if (aligned) return col % 2 == 0 ? QLatin1Char('r') : QLatin1Char('l');
-        if (!columnLetters.isEmpty())
-            return columnLetters.at(std::min<qsizetype>(col, columnLetters.size() - 1));
+        if (starred && !n.columnSpec.isEmpty()) return n.columnSpec.at(0);
+        if (!letters.isEmpty()) return letters.at(std::min<qsizetype>(col, letters.size() - 1));
         return QLatin1Char('c');
     };
     auto gapAfter = [&](int col) -> qreal {
-        if (col + 1 >= columns) return 0;
-        if (aligned) return col % 2 == 0 ? 0 : kAlignedPairGapEm * em;
-        if (small) return kSmallMatrixColumnGapEm * em;
+        if (col + 1 >= columns || array) return 0;
+        if (aligned) return col % 2 == 0 || alignat ? 0 : kAlignedPairGapEm * em;
+        if (small || sub) return kSmallMatrixColumnGapEm * em;
         return kMatrixColumnGapEm * em;
     };
+    const qreal ruleW = kArrayRuleEm * em;
+    const qreal ruleSep = kDoubleRuleSepEm * em;
+    // Arrays keep \arraycolsep on both sides of every column; their rules stand between.
+    const qreal colSep = array ? kArrayColumnSepEm * em : 0;
     std::vector<qreal> xs(columns, 0);
+    std::vector<std::pair<qreal, bool>> verticalRules; // x, dashed
     qreal width = 0;
+    auto putRules = [&](const QString& rules) {
+        for (int i = 0; i < rules.size(); ++i) {
+            if (i > 0) width += ruleSep;
+            verticalRules.push_back({width, rules.at(i) == QLatin1Char(':')});
+            width += ruleW;
+        }
+    };
     for (int col = 0; col < columns; ++col) {
+        putRules(separators[col]);
+        width += colSep;
         xs[col] = width;
-        width += widths[col] + gapAfter(col);
+        width += widths[col] + colSep + gapAfter(col);
     }
-    // Baselines from the top; rows keep their strut pitch and never let their ink touch.
+    putRules(separators[columns]);
+
+    // Baselines from the top; rows keep their strut pitch and never let their ink touch; the
+    // horizontal rules above a row sit in the middle of the gap and push the rows apart.
+    auto rulesAt = [&](int boundary) -> QString {
+        return boundary < int(n.rowRules.size()) ? n.rowRules[boundary] : QString();
+    };
+    auto rulesHeight = [&](const QString& rules) {
+        return rules.isEmpty() ? 0 : rules.size() * ruleW + (rules.size() - 1) * ruleSep;
+    };
+    std::vector<std::pair<qreal, bool>> horizontalRules; // y of the top, dashed
+    auto putRows = [&](const QString& rules, qreal top) {
+        qreal y = top;
+        for (int i = 0; i < rules.size(); ++i) {
+            horizontalRules.push_back({y, rules.at(i) == QLatin1Char('d')});
+            y += ruleW + ruleSep;
+        }
+    };
     std::vector<qreal> baselines(rows, 0);
     const qreal rowGap = aligned ? kAlignedRowGapEm * em : 0;
     qreal y = 0;
     for (int r = 0; r < rows; ++r) {
+        const QString rules = rulesAt(r);
+        const qreal ruled = rulesHeight(rules);
         if (r == 0) {
-            y = ascents[0];
+            putRows(rules, 0);
+            y = ruled + ascents[0];
         } else {
             const qreal pitch =
                 std::max(strutAscent + strutDescent, descents[r - 1] + ascents[r] + kMinRowGapEm * em);
-            y += std::max(pitch, descents[r - 1] + ascents[r]) + rowGap;
+            const qreal extra = r - 1 < int(n.rowGaps.size()) ? n.rowGaps[r - 1] * em : 0;
+            const qreal step = std::max(pitch, descents[r - 1] + ascents[r]) + rowGap + extra;
+            const qreal bottom = y + descents[r - 1];
+            const qreal top = y + step - ascents[r];
+            const qreal push = std::max<qreal>(0, ruled - (top - bottom));
+            putRows(rules, (bottom + top + push) / 2 - ruled / 2);
+            y += step + push;
         }
         baselines[r] = y;
     }
-    const qreal height = rows ? baselines.back() + descents.back() : 0;
+    qreal height = rows ? baselines.back() + descents.back() : 0;
+    if (rows) {
+        const QString below = rulesAt(rows);
+        putRows(below, height);
+        height += rulesHeight(below);
+    }
     const qreal axis = _font.constants().axisHeight * unit(s);
     const qreal top = -(height / 2 + axis);
 
@@ -989,9 +1129,25 @@ MathBox MathLayouter::matrix(const MathNode& n, Style s) const
     m.width = width;
     m.ascent = height / 2 + axis;
     m.descent = height / 2 - axis;
+    auto dashed = [&](QRectF r, bool horizontal) {
+        const qreal length = horizontal ? r.width() : r.height();
+        for (qreal at = 0; at < length; at += (kDashEm + kDashGapEm) * em) {
+            const qreal piece = std::min(kDashEm * em, length - at);
+            addRule(m, horizontal ? QRectF(r.left() + at, r.top(), piece, r.height())
+                                  : QRectF(r.left(), r.top() + at, r.width(), piece));
+        }
+    };
+    for (const auto& [x, isDashed] : verticalRules) {
+        const QRectF r(x, top, ruleW, height);
+        isDashed ? dashed(r, false) : addRule(m, r);
+    }
+    for (const auto& [ry, isDashed] : horizontalRules) {
+        const QRectF r(0, top + ry, width, ruleW);
+        isDashed ? dashed(r, true) : addRule(m, r);
+    }
     for (int r = 0; r < rows; ++r) {
         for (int col = 0; col < columns; ++col) {
-            MathBox& cell = cells[r * columns + col];
+            MathBox& cell = cells[size_t(r) * columns + col];
             const QChar a = alignment(col);
             const qreal slack = widths[col] - cell.width;
             const qreal x = xs[col] + (a == QLatin1Char('l') ? 0 : a == QLatin1Char('r') ? slack : slack / 2);
@@ -1002,6 +1158,291 @@ MathBox MathLayouter::matrix(const MathNode& n, Style s) const
     const char32_t close = n.delimiters.size() > 1 ? n.delimiters[1] : 0;
     if (!open && !close) return m;
     return wrapInDelimiters(std::move(m), open, close, s, 0);
+}
+
+MathBox MathLayouter::braceLabels(const MathNode& n, Style s) const
+{
+    // A brace's labels go above and below it like limits, centred on the brace itself (which
+    // need not be centred in its box when the brace is drawn wider than what it spans).
+    MathBox nucleus = content(n.kids[0], s);
+    nucleus.italic = 0;
+    qreal centre = nucleus.width / 2;
+    if (const MathBox* mark = nucleus.child(Role::Mark); mark && !mark->ink.isNull())
+        centre = mark->pos.x() + mark->ink.center().x();
+    MathBox b = limitsBox(std::move(nucleus), n.kids[1], n.kids[2], s, Kind::Scripts);
+    const MathBox* placed = b.child(Role::Nucleus);
+    const qreal braceX = placed->pos.x() + centre;
+    for (MathBox& child : b.children)
+        if (child.role == Role::Upper || child.role == Role::Lower) child.pos.rx() = braceX - child.width / 2;
+    qreal minX = 0, maxX = 0;
+    for (const MathBox& child : b.children) {
+        minX = std::min(minX, child.pos.x());
+        maxX = std::max(maxX, child.pos.x() + child.width);
+    }
+    b.ink = QRectF();
+    for (MathBox& child : b.children) {
+        child.pos.rx() -= minX;
+        if (!child.ink.isNull()) b.ink = unite(b.ink, child.ink.translated(child.pos));
+    }
+    b.width = maxX - minX;
+    b.atom = MathAtom::Ord;
+    return b;
+}
+
+MathBox MathLayouter::coloured(const MathNode& n, Style s) const
+{
+    MathBox body = content(n.kids[0], s);
+    MathBox b;
+    b.kind = Kind::Color;
+    b.atom = body.atom;
+    b.size = body.size;
+    b.colour = n.colour;
+    b.width = body.width;
+    b.ascent = body.ascent;
+    b.descent = body.descent;
+    b.italic = body.italic;
+    placeChild(b, std::move(body), {}, Role::Body);
+    return b;
+}
+
+MathBox MathLayouter::xarrow(const MathNode& n, Style s) const
+{
+    const qreal em = sizeOf(s);
+    const bool hasUpper = n.kids[0].type != MathNode::Type::Empty;
+    const bool hasLower = n.kids[1].type != MathNode::Type::Empty;
+    MathBox upper = hasUpper ? content(n.kids[0], supStyle(s)) : emptyBox();
+    MathBox lower = hasLower ? content(n.kids[1], subStyle(s)) : emptyBox();
+    const qreal pad = kArrowLabelPadEm * sizeOf(supStyle(s));
+    const qreal target = std::max(
+        {kArrowMinEm * em, (hasUpper ? upper.width : 0) + 2 * pad, (hasLower ? lower.width : 0) + 2 * pad});
+    MathBox arrow;
+    if (n.code == '=') {
+        // The long equals sign: two rules as far apart as the bars of "=".
+        MathBox eq = glyphBox('=', s);
+        arrow.kind = Kind::Delimiter;
+        arrow.text = QStringLiteral("=");
+        arrow.size = em;
+        arrow.width = target;
+        const qreal t = _font.constants().fractionRuleThickness * unit(s);
+        const qreal axis = _font.constants().axisHeight * unit(s);
+        const qreal half = eq.ink.isNull() ? 0.1 * em : (eq.ink.height() - t) / 2;
+        addRule(arrow, QRectF(0, -(axis + half + t / 2), target, t));
+        addRule(arrow, QRectF(0, -(axis - half + t / 2), target, t));
+        arrow.ascent = axis + half + t / 2;
+        arrow.descent = std::max<qreal>(0, -(axis - half - t / 2));
+    } else {
+        arrow = stretch(n.code, target, s, MathFont::Axis::Horizontal).box;
+    }
+    arrow.role = Role::Base;
+    MathBox b;
+    b.kind = Kind::Arrow;
+    b.atom = MathAtom::Rel;
+    b.text = n.text;
+    b.size = em;
+    const qreal width =
+        std::max({arrow.width, hasUpper ? upper.width + 2 * pad : 0, hasLower ? lower.width + 2 * pad : 0});
+    b.width = width;
+    const QRectF arrowInk = arrow.ink.isNull() ? arrow.rect() : arrow.ink;
+    b.ascent = arrow.ascent;
+    b.descent = arrow.descent;
+    const qreal gap = kArrowLabelGapEm * em;
+    const qreal arrowW = arrow.width;
+    placeChild(b, std::move(arrow), {(width - arrowW) / 2, 0}, Role::Base);
+    if (hasUpper) {
+        const qreal y = arrowInk.top() - gap - upper.descent;
+        b.ascent = std::max(b.ascent, -y + upper.ascent);
+        const qreal w = upper.width;
+        placeChild(b, std::move(upper), {(width - w) / 2, y}, Role::Upper);
+    }
+    if (hasLower) {
+        const qreal y = arrowInk.bottom() + gap + lower.ascent;
+        b.descent = std::max(b.descent, y + lower.descent);
+        const qreal w = lower.width;
+        placeChild(b, std::move(lower), {(width - w) / 2, y}, Role::Lower);
+    }
+    return b;
+}
+
+MathBox MathLayouter::enclose(const MathNode& n, Style s) const
+{
+    const qreal em = sizeOf(s);
+    const MathConstants& c = _font.constants();
+    MathBox body = content(n.kids[0], s);
+    const QString& what = n.text;
+    MathBox b;
+    b.kind = Kind::Enclose;
+    b.text = what;
+    b.atom = MathAtom::Ord;
+    b.size = em;
+    // The frame, strokes and backdrop are drawn by a child of their own, so a frame colour
+    // does not colour the body.
+    MathBox mark;
+    mark.kind = Kind::Enclose;
+    mark.size = em;
+    mark.colour = n.colour;
+    const qreal line = c.fractionRuleThickness * unit(s);
+    mark.strokeWidth = line;
+    const bool frame = what == QLatin1String("boxed") || what == QLatin1String("fbox") ||
+                       what == QLatin1String("colorbox") || what == QLatin1String("fcolorbox");
+    qreal padX = 0, padY = 0;
+    if (frame) {
+        const qreal rule = what == QLatin1String("colorbox") ? 0 : kFrameRuleEm * em;
+        padX = padY = kFrameSepEm * em + rule;
+        const qreal w = body.width + 2 * padX;
+        const QRectF outer(0, -(body.ascent + padY), w, body.ascent + body.descent + 2 * padY);
+        if (n.backColour) {
+            b.backdrop = outer;
+            b.backdropColour = n.backColour;
+        }
+        if (rule > 0) {
+            addRule(mark, QRectF(outer.left(), outer.top(), w, rule));
+            addRule(mark, QRectF(outer.left(), outer.bottom() - rule, w, rule));
+            addRule(mark, QRectF(outer.left(), outer.top(), rule, outer.height()));
+            addRule(mark, QRectF(outer.right() - rule, outer.top(), rule, outer.height()));
+        }
+    } else if (what == QLatin1String("sout")) {
+        const qreal axis = c.axisHeight * unit(s);
+        addRule(mark, QRectF(0, -(axis + line / 2), body.width, line));
+    } else if (what.endsWith(QLatin1String("cancel"))) {
+        const bool single = body.kind == Kind::Char;
+        padX = single ? 0 : kCancelPadEm * em;
+        padY = kCancelRiseEm * em;
+        const qreal w = body.width + 2 * padX;
+        const QPointF bottomLeft(0, body.descent + padY), topRight(w, -(body.ascent + padY));
+        const QPointF topLeft(0, -(body.ascent + padY)), bottomRight(w, body.descent + padY);
+        if (what != QLatin1String("bcancel")) mark.strokes.push_back(QLineF(bottomLeft, topRight));
+        if (what != QLatin1String("cancel")) mark.strokes.push_back(QLineF(topLeft, bottomRight));
+        padY = 0; // the strokes may reach past the box, as the ink of a slanted letter does
+    } else if (what == QLatin1String("phase")) {
+        // The phase angle: a rule below and a stroke rising on the left.
+        const qreal bottom = body.descent + kCancelRiseEm * em;
+        const qreal top = body.ascent + kCancelRiseEm * em;
+        padX = (top + bottom) / 2 + line;
+        addRule(mark, QRectF(0, bottom - line, body.width + padX, line));
+        mark.strokes.push_back(QLineF(QPointF(0, bottom - line / 2), QPointF(padX, -top)));
+        padY = kCancelRiseEm * em;
+        const qreal left = padX; // the body stands right of the angle
+        b.width = left + body.width;
+        b.ascent = body.ascent + padY;
+        b.descent = body.descent + padY;
+        mark.ink = QRectF(0, -top, b.width, top + bottom);
+        placeChild(b, std::move(mark), {}, Role::Mark);
+        placeChild(b, std::move(body), {left, 0}, Role::Body);
+        return b;
+    } else if (what == QLatin1String("angl")) {
+        // The actuarial angle: a rule above and one down the right.
+        const qreal top = body.ascent + kCancelRiseEm * em;
+        padX = kCancelPadEm * em / 2;
+        const qreal w = body.width + 2 * padX + line;
+        addRule(mark, QRectF(0, -top, w, line));
+        addRule(mark, QRectF(w - line, -top, line, top + body.descent));
+        b.width = w;
+        b.ascent = top;
+        b.descent = body.descent;
+        placeChild(b, std::move(mark), {}, Role::Mark);
+        placeChild(b, std::move(body), {padX, 0}, Role::Body);
+        return b;
+    }
+    for (const QLineF& l : mark.strokes)
+        mark.ink = unite(mark.ink, QRectF(l.p1(), l.p2()).normalized().adjusted(-line, -line, line, line));
+    b.width = body.width + 2 * padX;
+    b.ascent = body.ascent + padY;
+    b.descent = body.descent + padY;
+    b.italic = padX == 0 ? body.italic : 0;
+    if (!b.backdrop.isNull()) b.ink = b.backdrop;
+    placeChild(b, std::move(body), {padX, 0}, Role::Body);
+    placeChild(b, std::move(mark), {}, Role::Mark);
+    return b;
+}
+
+namespace {
+
+// A box of the same size that draws nothing.
+MathBox invisible(const MathBox& of)
+{
+    MathBox b;
+    b.kind = Kind::Row;
+    b.atom = of.atom;
+    b.size = of.size;
+    b.width = of.width;
+    b.ascent = of.ascent;
+    b.descent = of.descent;
+    return b;
+}
+
+} // namespace
+
+MathBox MathLayouter::adjust(const MathNode& n, Style s) const
+{
+    const qreal em = sizeOf(s);
+    const QString& what = n.text;
+    const bool isText = what == QLatin1String("llap") || what == QLatin1String("rlap") ||
+                        what == QLatin1String("clap") || what == QLatin1String("raise");
+    MathBox body = isText ? list(n.kids[0], s) : content(n.kids[0], s);
+    if (what.endsWith(QLatin1String("phantom"))) {
+        MathBox b = invisible(body);
+        b.text = what;
+        if (what == QLatin1String("hphantom")) b.ascent = b.descent = 0;
+        if (what == QLatin1String("vphantom")) b.width = 0;
+        return b;
+    }
+    MathBox b;
+    b.kind = Kind::Row;
+    b.text = what;
+    b.atom = body.atom;
+    b.size = em;
+    b.width = body.width;
+    b.ascent = body.ascent;
+    b.descent = body.descent;
+    QPointF at;
+    if (what.startsWith(QLatin1String("smash"))) {
+        const bool top = what == QLatin1String("smash") || what.contains(QLatin1Char('t'));
+        const bool bottom = what == QLatin1String("smash") || what.contains(QLatin1Char('b'));
+        if (top) b.ascent = 0;
+        if (bottom) b.descent = 0;
+    } else if (what.endsWith(QLatin1String("lap"))) {
+        b.width = 0;
+        at.rx() = what == QLatin1String("llap")   ? -body.width
+                  : what == QLatin1String("clap") ? -body.width / 2
+                                                  : 0;
+    } else if (what == QLatin1String("raise")) {
+        const qreal dy = n.amount * em;
+        at.ry() = -dy;
+        b.ascent = std::max<qreal>(0, body.ascent + dy);
+        b.descent = std::max<qreal>(0, body.descent - dy);
+    } else if (what == QLatin1String("vcenter")) {
+        const qreal axis = _font.constants().axisHeight * unit(s);
+        const qreal dy = axis - (body.ascent - body.descent) / 2;
+        at.ry() = -dy;
+        b.ascent = body.ascent + dy;
+        b.descent = body.descent - dy;
+    } else if (what == QLatin1String("pmb")) {
+        // Poor man's bold: the body drawn three times, a little apart.
+        const qreal d = kPmbOffsetEm * em;
+        MathBox copy = body;
+        MathBox copy2 = body;
+        b.width += d;
+        placeChild(b, std::move(copy), {d, 0}, Role::Mark);
+        placeChild(b, std::move(copy2), {d / 2, -d / 2}, Role::Mark);
+    }
+    placeChild(b, std::move(body), at, Role::Body);
+    return b;
+}
+
+MathBox MathLayouter::ruleBox(const MathNode& n, Style s) const
+{
+    const qreal em = sizeOf(s);
+    MathBox b;
+    b.kind = Kind::Row;
+    b.text = QStringLiteral("\\rule");
+    b.size = em;
+    const qreal w = std::max<qreal>(0, n.amount * em), h = std::max<qreal>(0, n.height * em),
+                raiseBy = n.depth * em;
+    b.width = w;
+    b.ascent = std::max<qreal>(0, raiseBy + h);
+    b.descent = std::max<qreal>(0, -raiseBy);
+    if (w > 0 && h > 0) addRule(b, QRectF(0, -(raiseBy + h), w, h));
+    return b;
 }
 
 MathBox MathLayouter::accent(const MathNode& n, Style s) const

@@ -34,7 +34,7 @@ private:
     MathBox list(const MathNode& n, Style s, bool leadingOrd = false) const;
     MathBox content(const MathNode& n, Style s) const; // a node, single-item groups unwrapped
     MathBox glyphBox(char32_t code, Style s, MathBox::Kind kind = MathBox::Kind::Char) const;
-    MathBox textBox(const QString& text, bool bold, bool italic, Style s) const;
+    MathBox textBox(const QString& text, bool bold, bool italic, Style s, bool mono = false) const;
     MathBox fraction(const MathNode& n, Style s) const;
     MathBox scripts(const MathNode& n, Style s) const;
     MathBox attachScripts(MathBox nucleus, const MathNode& sup, const MathNode& sub, Style s,
@@ -50,6 +50,12 @@ private:
     MathBox matrix(const MathNode& n, Style s) const;
     MathBox accent(const MathNode& n, Style s) const;
     MathBox space(const MathNode& n, Style s) const;
+    MathBox coloured(const MathNode& n, Style s) const;
+    MathBox xarrow(const MathNode& n, Style s) const;
+    MathBox enclose(const MathNode& n, Style s) const;
+    MathBox adjust(const MathNode& n, Style s) const;
+    MathBox ruleBox(const MathNode& n, Style s) const;
+    MathBox braceLabels(const MathNode& n, Style s) const;
 
     Stretched stretch(char32_t code, qreal size, Style s, MathFont::Axis axis) const;
     void addGlyph(MathBox& box, quint32 glyph, MathGlyph::Face face, QPointF pos, qreal size) const;

@@ -28,6 +28,14 @@ struct MathNode
         Space,        // amount (in mu when muUnits, else em); text: the command
         Accent,       // kids: base; text: the command; code: the accent character (0: a rule)
         StyleSwitch,  // level, cramped not changed
+        Color,        // kids: body; colour
+        XArrow,       // kids: text over, text under (Empty when absent); code: the arrow; text
+        Enclose,      // kids: body; text: the command; colour: frame, backColour: background
+        Adjust,       // kids: body; text: phantom, hphantom, vphantom, smash, llap, rlap, clap,
+                      // raise (by amount em), pmb, vcenter
+        Rule,         // a filled rectangle: amount wide, height high, raised by depth (em)
+        Sized,        // kids: body laid out at amount times the size
+        Choice,       // kids: the display, text, script and scriptscript forms
     };
     enum class Limits { Default, Limits, NoLimits };
 
@@ -39,6 +47,7 @@ struct MathNode
 
     // Text
     bool textBold = false;
+    bool textMono = false;
     bool textItalic = false;
     // Operator
     Limits limits = Limits::Default;
@@ -62,6 +71,19 @@ struct MathNode
     bool under = false;   // \underline
     // StyleSwitch
     MathStyleLevel level = MathStyleLevel::Text;
+    // Color, Enclose (0xAARRGGBB; 0: none)
+    quint32 colour = 0;
+    quint32 backColour = 0;
+    // Fraction: the rule's thickness in em (negative: the font's); Rule: height and raise in em
+    qreal ruleThickness = -1;
+    qreal height = 0;
+    qreal depth = 0;
+    // Matrix: the column letters with the rules between them ("c|cc", ":" a dashed rule); the
+    // rules above each row and below the last ("s" solid, "d" dashed, one letter a rule); extra
+    // space below each row in em
+    QString columnSpec;
+    std::vector<QString> rowRules;
+    std::vector<qreal> rowGaps;
 };
 
 } // namespace qm::math

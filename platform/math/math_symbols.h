@@ -10,7 +10,19 @@
 
 namespace qm::math {
 
-enum class MathVariant { Normal, Roman, Bold, Italic, BoldItalic, SansSerif, DoubleStruck, Script };
+enum class MathVariant {
+    Normal,
+    Roman,
+    Bold,
+    Italic,
+    BoldItalic,
+    SansSerif,
+    SansSerifItalic,
+    DoubleStruck,
+    Script,
+    Fraktur,
+    Monospace,
+};
 
 struct MathSymbolInfo
 {

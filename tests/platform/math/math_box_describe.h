@@ -35,6 +35,12 @@ inline QString kindName(MathBox::Kind k)
         return QStringLiteral("Space");
     case MathBox::Kind::Accent:
         return QStringLiteral("Accent");
+    case MathBox::Kind::Arrow:
+        return QStringLiteral("Arrow");
+    case MathBox::Kind::Enclose:
+        return QStringLiteral("Enclose");
+    case MathBox::Kind::Color:
+        return QStringLiteral("Color");
     }
     return QStringLiteral("?");
 }

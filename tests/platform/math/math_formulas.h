@@ -66,6 +66,26 @@ inline constexpr std::array kSheetFormulas = {
     "\\partial_x u + \\nabla \\cdot \\mathbf{v} = 0",
     "\\angle ABC = 60^\\circ,\\ \\triangle ABC,\\ AB \\perp CD",
     "1 + 2 + \\cdots + n,\\ \\operatorname{sgn}(x),\\ \\infty",
+    // Past the benchmark's set: arrays with rules, arrows with text, frames, stacks, colour,
+    // strikes and brace labels.
+    "\\begin{array}{c|cc} x & 1 & 2 \\\\ \\hline y & 3 & 5 \\\\ \\hdashline z & 8 & 13 \\end{array}",
+    "\\left[\\begin{array}{cc|c} 1 & 2 & 3 \\\\ 4 & 5 & 6 \\end{array}\\right]",
+    "\\begin{array}{|l|r|} \\hline \\text{item} & \\text{cost} \\\\ \\hline \\text{pen} & 1.20 \\\\ \\hline "
+    "\\end{array}",
+    "\\mathrm{CH_4} + 2\\mathrm{O_2} \\xrightarrow[\\Delta]{\\text{burns}} \\mathrm{CO_2} + 2\\mathrm{H_2O}",
+    "A \\xleftarrow{n \\to \\infty} B \\xRightarrow{} C \\xlongequal{\\text{def}} D",
+    "\\mathrm{N_2} + 3\\mathrm{H_2} \\xrightleftharpoons[k_2]{k_1} 2\\mathrm{NH_3}",
+    "\\boxed{x = \\frac{-b \\pm \\sqrt{b^2-4ac}}{2a}}",
+    "\\fbox{answer} = \\colorbox{#ffe08a}{42} \\ne \\fcolorbox{#d64545}{#fdecec}{41}",
+    "\\sum_{\\substack{0 < i < m \\\\ 0 < j < n}} P(i, j) = {n \\atop k} + {n \\choose k}",
+    "\\color{#2f6fd6} y = mx + c,\\ \\textcolor{#d64545}{m} = \\textcolor{#1f9d55}{\\frac{\\Delta y}{\\Delta "
+    "x}}",
+    "\\frac{\\cancel{3} \\cdot 5}{\\cancel{3} \\cdot 7} = \\frac{5}{7},\\ \\bcancel{x} + \\xcancel{y} + "
+    "\\sout{z+1}",
+    "\\overbrace{1 + 2 + \\cdots + n}^{n \\text{ terms}} = \\underbrace{\\frac{n(n+1)}{2}}_{\\text{Gauss}}",
+    "\\underbrace{a + a + \\cdots + a}_{k\\text{ times}} = ka,\\ \\overbrace{x}^{\\text{a wide label}}",
+    "\\begin{aligned} f(x) &= x^2 \\\\[4pt] f'(x) &= 2x \\end{aligned} \\quad \\begin{pmatrix*}[r] -1 & 2 "
+    "\\\\ 3 & -4 \\end{pmatrix*}",
 };
 
 } // namespace qm::math::testing

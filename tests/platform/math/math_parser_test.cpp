@@ -103,6 +103,45 @@ TEST(MathParserTest, BuildsTheBoxStructureOfEachConstruct)
         {"\\overline{AB}", T, "Row(Accent(base:Row(Char Char)))"},
         {"\\overrightarrow{AB}", T, "Row(Accent(base:Row(Char Char) mark:Char))"},
         {"\\mathbb{R}^n", T, "Row(Scripts(nuc:Char sup:Char))"},
+        // Colour: a switch colours the rest of its group, \textcolor its argument
+        {"a \\color{red} b c", T, "Row(Char Color(body:Row(Char Char)))"},
+        {"{\\color{red} b} c", T, "Row(Color(body:Char) Char)"},
+        {"\\textcolor{#0a0}{x}+y", T, "Row(Color(body:Char) Char Char)"},
+        // Extensible arrows, frames and strikes
+        {"A \\xrightarrow[below]{above} B", T,
+         "Row(Char Arrow(base:Delimiter'→' over:Row(Char Char Char Char Char) under:Row(Char Char Char Char "
+         "Char)) "
+         "Char)"},
+        {"\\xleftarrow{}", T, "Row(Arrow(base:Delimiter'←'))"},
+        {"\\boxed{x}", T, "Row(Enclose(body:Char mark:Enclose()))"},
+        {"\\cancel{x}", T, "Row(Enclose(body:Char mark:Enclose()))"},
+        {"\\colorbox{yellow}{hi}", T, "Row(Enclose(body:Text mark:Enclose()))"},
+        // Stacks: \substack, infix fractions, \genfrac
+        {"\\substack{a\\\\b}", T, "Row(Matrix[2x1](Row(Char) Row(Char)))"},
+        {"{a \\atop b}", T, "Row(Fraction(num:Char den:Char))"},
+        {"a+b \\over c", T, "Row(Fraction(num:Row(Char Char Char) den:Char))"},
+        {"{n \\choose k}", T,
+         "Row(Delimited(open:Delimiter'(' body:Fraction(num:Char den:Char) close:Delimiter')'))"},
+        {"\\genfrac{[}{]}{0pt}{}{a}{b}", T,
+         "Row(Delimited(open:Delimiter'[' body:Fraction(num:Char den:Char) close:Delimiter']'))"},
+        // Labels of braces stand above and below them
+        {"\\overbrace{a+b}^{n}", T, "Row(Scripts(nuc:Accent(base:Row(Char Char Char) mark:Char) over:Char))"},
+        {"\\underbrace{a+b}_{n}", T,
+         "Row(Scripts(nuc:Accent(base:Row(Char Char Char) mark:Char) under:Char))"},
+        // Arrays with rules, top-level lines, macros
+        {"\\begin{array}{c|c} a & b \\\\ \\hline c & d \\end{array}", T,
+         "Row(Matrix[2x2](Row(Char) Row(Char) Row(Char) Row(Char)))"},
+        {"a \\\\ b", T, "Row(Matrix[2x1](Row(Char) Row(Char)))"},
+        {"\\def\\sq#1{#1^2} \\sq{x}", T, "Row(Scripts(nuc:Char sup:Char))"},
+        {"\\newcommand{\\pair}[2][0]{(#1,#2)} \\pair{y}", T, "Row(Char Char Char Char Char)"},
+        {"\\bra{\\psi}", T, "Row(Row(Char Char Char))"},
+        // Math inside text, \mathop with limits, accents of text
+        {"\\text{area $x^2$ here}", T, "Row(Row(Text Scripts(nuc:Char sup:Char) Text))"},
+        {"\\text{so \\(y\\)}", T, "Row(Row(Text Char))"},
+        {"\\mathop{\\mathrm{lim}}_{x}", D, "Row(Scripts(nuc:Row(Char Char Char) under:Char))"},
+        {"\\mathop{\\mathrm{lim}}\\nolimits_{x}", D, "Row(Scripts(nuc:Row(Char Char Char) sub:Char))"},
+        {"\\text{caf\\'e}", T, "Row(Text)"},
+        {"\\begin{matrix} a \\\\[6pt] b \\end{matrix}", T, "Row(Matrix[2x1](Row(Char) Row(Char)))"},
     };
     for (const StructureCase& c : cases) {
         const MathFormula f = MathFormula::layout(QString::fromUtf8(c.tex), c.style, 16);
@@ -219,7 +258,18 @@ TEST(MathParserTest, RefusesMalformedInputWithAShortMessage)
         {"\\foo", "Unknown command \\foo"},
         {"\\text{\\foo}", "Unknown command \\foo in text"},
         {"a & b", "& outside an environment"},
-        {"a \\\\ b", "\\\\ outside an environment"},
+        {"a \\hline b", "\\hline belongs at the start of a row of an array"},
+        {"\\color{notacolour} x", "Unknown colour notacolour"},
+        {"\\textcolor{red}", "Missing argument for \\textcolor"},
+        {"\\begin{array}{cx} a \\end{array}", "Unknown column type x in array"},
+        {"a \\over b \\over c", "Only one infix fraction fits in a group"},
+        {"\\def\\a{\\a}\\a", "The formula's macros expand too far"},
+        {"\\def\\a{x\\a\\a}\\a", "The formula's macros expand too far"},
+        {"\\newcommand{x}{y}", "\\newcommand needs a command to define"},
+        {"\\kern 3 apples", "Bad size for \\kern"},
+        {"\\xrightarrow[a{x}", "Missing ] after \\xrightarrow["},
+        {"\\substack{a \\\\ b", "Missing } after \\substack"},
+        {"\\begin{array}{c} a \\\\[4zz] b \\end{array}", "Bad size after \\\\"},
         {"\\left( x", "Missing \\right"},
         {"x \\right)", "\\right without \\left"},
         {"x \\middle|", "\\middle without \\left"},
