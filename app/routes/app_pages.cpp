@@ -31,8 +31,13 @@
 #include "app/features/auth/views/verify_email_landing_view.h"
 #include "app/features/auth/views/verify_email_nudge_view.h"
 #include "app/features/chat/bindings/chat_binding.h"
+#include "app/features/chat/bindings/chat_pages_bindings.h"
 #include "app/features/chat/list/chat_list_binding.h"
 #include "app/features/chat/list/chat_list_view.h"
+#include "app/features/chat/views/chat_moderation_view.h"
+#include "app/features/chat/views/chat_policy_view.h"
+#include "app/features/chat/views/chat_search_view.h"
+#include "app/features/chat/views/chat_storage_view.h"
 #include "app/features/chat/views/chat_view.h"
 #include "app/features/flash/home/flash_binding.h"
 #include "app/features/flash/home/flash_view.h"
@@ -245,6 +250,10 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminExpertInterestDetail, screen<ExpertInterestDetailBinding, ExpertInterestDetailView>()},
         {Routes::chat, screen<ChatListBinding, ChatListView>()},
         {Routes::chatConversation, screen<ChatBinding, ChatView>()},
+        {Routes::chatPolicy, screen<ChatPolicyBinding, ChatPolicyView>()},
+        {Routes::chatSearch, screen<ChatSearchBinding, ChatSearchView>()},
+        {Routes::chatModeration, screen<ChatModerationBinding, ChatModerationView>()},
+        {Routes::chatStorage, screen<ChatStorageBinding, ChatStorageView>()},
         {Routes::myAdminAlert, screen<MyAdminAlertBinding, MyAdminAlertView>()},
         {Routes::noticeDetail, screen<NoticeDetailBinding, NoticeDetailView>()},
         {Routes::quillmereMessages, screen<QuillmereConversationBinding, QuillmereConversationView>()},

@@ -25,6 +25,7 @@ void installDemoData(FakeService& service)
     installNotificationsDemo(service);
     installGlanceDemo(service);
     installChatDemo(service);
+    installChatModerationDemo(service);
     installOrganisationDemo(service);
     installDirectoryDemo(service);
     installNoticesInboxDemo(service);

@@ -55,6 +55,9 @@ void installNotificationsDemo(FakeService& service);
 void installGlanceDemo(FakeService& service);
 // The chat of the demo classes: channels, messages, pictures, a poll (demo_chat.cpp).
 void installChatDemo(FakeService& service);
+// The chat policy, search, moderation queues and chat settings (demo_chat_moderation.cpp);
+// installed after the chat demo, whose policy it replaces.
+void installChatModerationDemo(FakeService& service);
 // Spaces, programmes, institutions, people, notices, timetables, groups and money
 // (demo_organisation.cpp).
 void installOrganisationDemo(FakeService& service);

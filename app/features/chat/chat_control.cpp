@@ -218,4 +218,66 @@ bool tagsAdmin(const QString& text)
     return !wordUnit().match(rest.mid(tag.size(), 1)).hasMatch();
 }
 
+QString ChatControl::wireTime(int hour, int minute)
+{
+    return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+QString ChatControl::slowModeLabel(std::optional<qint64> seconds)
+{
+    if (!seconds || *seconds == 0) return QStringLiteral("Off");
+    if (*seconds % 60 == 0) return QString::number(*seconds / 60) + QStringLiteral(" min");
+    return QString::number(*seconds) + QStringLiteral(" s");
+}
+
+std::optional<QString> ChatControl::timeLabel(const std::optional<QString>& text)
+{
+    const auto seconds = secondsOfDay(text);
+    if (!seconds) return std::nullopt;
+    const QTime time(*seconds / 3600, (*seconds % 3600) / 60);
+    return TimeLabels::clock(QDateTime(QDate(2000, 1, 1), time, Qt::LocalTime));
+}
+
+QString ChatControl::describeChange(const qm::api::ChatControlChangeDto& change)
+{
+    QString actor = change.byName.value_or(QString()).trimmed();
+    if (actor.isEmpty()) actor = QStringLiteral("Someone");
+    const QString field = change.field.value_or(QString());
+    QString label;
+    if (!change.field) {
+        label = QStringLiteral("a setting");
+    } else if (field == QLatin1String("posting")) {
+        label = QStringLiteral("Who may post");
+    } else if (field == QLatin1String("slowModeSeconds")) {
+        label = QStringLiteral("Slow mode");
+    } else if (field == QLatin1String("quietStart")) {
+        label = QStringLiteral("Quiet hours start");
+    } else if (field == QLatin1String("quietEnd")) {
+        label = QStringLiteral("Quiet hours end");
+    } else if (field == QLatin1String("quietTimezone")) {
+        label = QStringLiteral("Quiet hours time zone");
+    } else {
+        label = field;
+    }
+    const QString value = change.newValue.value_or(QString());
+    if (value.isEmpty()) return actor + QStringLiteral(" cleared ") + label;
+    QString worded = value;
+    if (field == QLatin1String("posting")) {
+        if (value == QLatin1String("MODERATORS_ONLY")) {
+            worded = QStringLiteral("Announcements only");
+        } else if (value == QLatin1String("NOBODY")) {
+            worded = QStringLiteral("Paused");
+        } else {
+            worded = QStringLiteral("Everyone");
+        }
+    } else if (field == QLatin1String("slowModeSeconds")) {
+        bool whole = false;
+        const qint64 seconds = value.toLongLong(&whole);
+        worded = whole ? slowModeLabel(seconds) : QStringLiteral("Off");
+    } else if (field == QLatin1String("quietStart") || field == QLatin1String("quietEnd")) {
+        worded = timeLabel(value).value_or(value);
+    }
+    return actor + QStringLiteral(" set ") + label + QStringLiteral(" to ") + worded;
+}
+
 } // namespace qm

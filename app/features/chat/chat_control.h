@@ -6,6 +6,7 @@
 //
 //   auto state = qm::ComposerState::derive(archived, control, now, slowUntil, standing);
 //   if (state.closed()) line->setText(*state.message);
+#include "quillmere_api_client/model/chat_control_change_dto.h"
 #include "quillmere_api_client/model/chat_control_dto.h"
 #include "quillmere_api_client/model/viewer_standing_dto.h"
 
@@ -52,6 +53,16 @@ public:
     static QString quietEndLabel(const QDateTime& time);
     // Loads the time-zone database; answers whether it is usable. Replaceable for tests.
     static std::function<bool()>& loadZones();
+
+    // The wording of the chat settings.
+    // "06:05": two-digit hour and minute, as times are sent.
+    static QString wireTime(int hour, int minute);
+    // None or 0 "Off"; whole minutes "<n> min"; else "<n> s".
+    static QString slowModeLabel(std::optional<qint64> seconds);
+    // A stored time of day on the 12-hour clock ("10:00 pm"); none when it is not a time.
+    static std::optional<QString> timeLabel(const std::optional<QString>& text);
+    // One sentence for a change of the chat controls ("Sam set Slow mode to 30 s").
+    static QString describeChange(const qm::api::ChatControlChangeDto& change);
 };
 
 // Whether a text calls the service team with the admin tag ("@admin" first, not part of a

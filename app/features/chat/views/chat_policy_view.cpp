@@ -1,0 +1,247 @@
+#include "app/features/chat/views/chat_policy_view.h"
+
+#include "app/core/common/time_labels.h"
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/chat/controllers/chat_policy_controller.h"
+#include "app/features/chat/widgets/chat_parts.h"
+#include "app/features/chat/widgets/chat_policy_cards.h"
+#include "platform/state/router.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_spinner.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+enum class PolicyPage { spinner, error, text };
+
+QString policyDay(const std::optional<qm::api::Instant>& at)
+{
+    if (!at) return {};
+    return TimeLabels::locale().toString(at->toQDateTime().toLocalTime().date(),
+                                         QStringLiteral("d MMM yyyy"));
+}
+
+QString versionLine(const qm::api::ChatPolicyDto& policy)
+{
+    QString line = QStringLiteral("Version ") +
+                                  (policy.version ? QString::number(*policy.version) : QStringLiteral("-"));
+    if (policy.publishedAt) line += QStringLiteral(" · updated ") + policyDay(policy.publishedAt);
+    return line;
+}
+
+QString agreedLine(const qm::api::ChatPolicyDto& policy)
+{
+    if (!policy.accepted.value_or(false)) return QStringLiteral("You have not agreed to this version yet.");
+    QString line = QStringLiteral("You agreed to version ") +
+                                  (policy.version ? QString::number(*policy.version) : QStringLiteral("-"));
+    if (policy.acceptedAt) line += QStringLiteral(" on ") + policyDay(policy.acceptedAt);
+    return line + QStringLiteral(".");
+}
+
+// The raised strip under the text.
+class PolicyAgreeBar : public QWidget
+{
+public:
+    PolicyAgreeBar()
+    {
+        setObjectName(QStringLiteral("chat-policy-bar"));
+        watchTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const AppTheme& t = activeTheme();
+        p.fillRect(rect(), t.colorScheme.surfaceContainerLow);
+        p.setPen(t.colorScheme.outlineVariant);
+        p.drawLine(rect().topLeft(), rect().topRight());
+    }
+};
+
+QWidget* updatedBanner()
+{
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(
+        new QMIconView(QMIconKind::refresh, 22, [](const AppTheme&) { return chatcolors::amber; }));
+    auto* text = new QMLabel(
+        QStringLiteral("These rules were updated while you were reading. Please read them again."),
+                       [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto* card = new QMCard(inner, 14);
+    card->setBorderColor(chatcolors::amber);
+    card->setObjectName(QStringLiteral("chat-policy-updated"));
+    return card;
+}
+
+} // namespace
+
+ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _c(route.services().find<ChatPolicyController>())
+{
+    setObjectName(QStringLiteral("chatPolicyView"));
+    ChatPolicyController* c = _c.get();
+    auto* appBar = new QMAppBar(QStringLiteral("Chat policy"));
+
+    _body = new QStackedWidget;
+    auto* spinnerBox = new QWidget;
+    auto* spinner = new QMSpinner(28);
+    spinner->setObjectName(QStringLiteral("chat-policy-spinner"));
+    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
+                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
+    error->setObjectName(QStringLiteral("chat-policy-error"));
+    bindText(error->messageLabel(), [c]() -> QString {
+        return c->error().value_or(QStringLiteral("The chat policy could not be loaded."));
+    });
+
+    // The text: one scrolling list whose own metrics tell whether it was read to the end.
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("chat-policy-text"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
+    column->setSpacing(px(Space::m));
+    auto* banner = updatedBanner();
+    bindVisible(banner, c->updatedWhileReading);
+    column->addWidget(banner);
+    auto* cards = new ChatPolicyCards(QString(), QString(), QString());
+    column->addWidget(cards);
+    auto* version = chatSmallLabel(QString());
+    version->setObjectName(QStringLiteral("chat-policy-version"));
+    column->addWidget(version);
+    auto* agreed = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+    agreed->setObjectName(QStringLiteral("chat-policy-agreed"));
+    agreed->setWordWrap(true);
+    agreed->setVisible(c->openedToRead);
+    column->addWidget(agreed);
+    column->addStretch();
+    _scroll->setWidget(content);
+
+    autorun(content, [c, cards, version, agreed] {
+        const auto policy = c->policy();
+        if (!policy) return;
+        cards->setTexts(policy->purpose.value_or(QString()), policy->offLimits.value_or(QString()),
+                        policy->consequences.value_or(QString()));
+        version->setText(versionLine(*policy));
+        agreed->setText(agreedLine(*policy));
+    });
+
+    // The agree bar.
+    auto* bar = new PolicyAgreeBar;
+    auto* barColumn = new QVBoxLayout(bar);
+    barColumn->setContentsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::m));
+    barColumn->setSpacing(px(Space::xs));
+    auto* hint = chatSmallLabel(QStringLiteral("Read to the end to agree."));
+    hint->setObjectName(QStringLiteral("chat-policy-hint"));
+    hint->setAlignment(Qt::AlignCenter);
+    bindVisible(hint, [c] { return !c->readToEnd(); });
+    barColumn->addWidget(hint);
+    auto* agree = new QMButton(QStringLiteral("I agree"), [c] { c->launch(c->agree()); });
+    agree->setObjectName(QStringLiteral("chat-policy-agree"));
+    agree->setFullWidth(true);
+    // Busy first: the button's own busy state would enable it again.
+    agree->setEnabled(false);
+    autorun(agree, [c, agree] {
+        const bool busy = c->saving();
+        c->readToEnd();
+        c->policy();
+        agree->setBusy(busy);
+        agree->setEnabled(c->canAgree());
+    });
+    barColumn->addWidget(agree);
+    bindVisible(bar, [c] {
+        c->policy();
+        return !c->readOnly();
+    });
+
+    auto* textPage = new QWidget;
+    using namespace layout;
+    Column{Grow{_scroll, 1}, bar}.spacing(Space::none).attachTo(textPage);
+
+    _body->addWidget(spinnerBox);
+    _body->addWidget(error);
+    _body->addWidget(textPage);
+    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return int(PolicyPage::spinner);
+        if (c->error() || !c->policy()) return int(PolicyPage::error);
+        return int(PolicyPage::text);
+    });
+
+    // Scroll metrics: on every scroll, on every change of the list's range or size, and once the
+    // text is laid out after the policy or the page changed.
+    QScrollBar* vertical = _scroll->verticalScrollBar();
+    connect(vertical, &QScrollBar::valueChanged, this, [this] { reportExtent(); });
+    connect(vertical, &QScrollBar::rangeChanged, this, [this] { reportExtentSoon(); });
+    connect(_body, &QStackedWidget::currentChanged, this, [this] { reportExtentSoon(); });
+    _scroll->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
+    autorun(this, [this, c] {
+        c->policy();
+        reportExtentSoon();
+    });
+    QPointer<QScrollArea> scroll(_scroll);
+    c->backToTop.changes(c->lifetime(), [scroll](const int&) {
+        if (scroll) scroll->verticalScrollBar()->setValue(0);
+    });
+
+    Column{appBar, Grow{_body, 1}}.spacing(Space::none).attachTo(this);
+}
+
+bool ChatPolicyView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) reportExtentSoon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChatPolicyView::reportExtentSoon()
+{
+    if (_reportQueued) return;
+    _reportQueued = true;
+    QPointer<ChatPolicyView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self) return;
+            self->_reportQueued = false;
+            // Lay the text out first, so the metrics read are those of what is shown.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            self->reportExtent();
+        },
+        Qt::QueuedConnection);
+}
+
+void ChatPolicyView::reportExtent()
+{
+    if (!_scroll || !_scroll->isVisible() || _body->currentIndex() != int(PolicyPage::text)) return;
+    if (!_c->policy.peek() || _scroll->viewport()->height() <= 0) return;
+    const QScrollBar* vertical = _scroll->verticalScrollBar();
+    _c->noteScroll(double(vertical->maximum() - vertical->value()));
+}
+
+} // namespace qm

@@ -1,0 +1,325 @@
+#include "app/features/chat/views/profile_reports_tab.h"
+
+#include "app/core/common/time_labels.h"
+#include "app/core/people/person_avatar.h"
+#include "app/core/people/person_name.h"
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/chat/controllers/chat_moderation_controller.h"
+#include "app/features/chat/controllers/profile_reports_controller.h"
+#include "app/features/chat/widgets/chat_parts.h"
+#include "platform/state/async.h"
+#include "platform/state/overlays.h"
+#include "theme/app_theme.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_chip_set.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_spinner.h"
+#include "widgets/qm_text_field.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+enum class PeoplePage { spinner, error, empty, list };
+
+constexpr int kResetNoteMax = 500;
+
+QMLabel* peopleText(const QString& text, StyleOf style)
+{
+    auto* label = new QMLabel(QString(), std::move(style));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    return label;
+}
+
+QString aspectLabel(const std::optional<QString>& aspect)
+{
+    if (aspect == QStringLiteral("NICKNAME")) return QStringLiteral("Nickname");
+    if (aspect == QStringLiteral("AVATAR")) return QStringLiteral("Avatar");
+    return QStringLiteral("Name");
+}
+
+QString reportLine(const qm::api::ProfileReportDto& report)
+{
+    QStringList parts{aspectLabel(report.aspect), reportReasonLabel(report.reason),
+                      report.spaceName.value_or(QStringLiteral("Seen outside a class"))};
+    if (report.createdAt)
+        parts << TimeLabels::locale().toString(report.createdAt->toQDateTime().toLocalTime(),
+                                               QStringLiteral("d MMM, HH:mm"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+Q_LOGGING_CATEGORY(lcProfileReports, "qm.chat.profile-reports", QtWarningMsg)
+
+QCoro::Task<> resetAfterAsking(QPointer<ProfileReportsController> c, qm::api::ProfileReportDto report)
+{
+    const std::optional<ResetChoice> choice = co_await confirmNicknameReset();
+    if (!c || !choice) co_return;
+    c->launch(c->reset(report, choice->lockDays, choice->note));
+}
+
+QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileReportDto& report, bool busy)
+{
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const auto subject = report.subject.value_or(qm::api::PersonRef{});
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    if (report.aspect == QStringLiteral("AVATAR"))
+        head->addWidget(new PersonAvatar(PersonAvatarInput{.name = subject.displayName, .avatar = subject.avatar, .size = 48}));
+    auto* name = themedPersonName(PersonNameInput{.name = subject.displayName, .alias = subject.alias,
+                                                  .fallback = QStringLiteral("Someone")},
+                                  [](const AppTheme& t) { return t.textTheme.titleSmall; });
+    head->addWidget(name, 1);
+    column->addLayout(head);
+
+    auto* line = peopleText(reportLine(report),
+                            [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); });
+    line->setObjectName(QStringLiteral("profile-report-line"));
+    column->addWidget(line);
+
+    const QString nickname = report.nicknameWhenReported.value_or(QString());
+    QMLabel* nick = nickname.isEmpty()
+                        ? peopleText(QStringLiteral("They had no nickname when this was reported — this is about their "
+                                                    "registered name."),
+                                     [](const AppTheme& t) { return t.textTheme.bodySmall; })
+                        : peopleText(QStringLiteral("Nickname when reported: \"") + nickname + QStringLiteral("\""),
+                                     [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+    nick->setObjectName(QStringLiteral("profile-report-nickname"));
+    column->addWidget(nick);
+
+    const QString comment = report.comment.value_or(QString());
+    if (!comment.isEmpty())
+        column->addWidget(peopleText(QStringLiteral("\"") + comment + QStringLiteral("\""),
+                                     [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); }));
+
+    QPointer<ProfileReportsController> guard(c);
+    if (!ProfileReportsController::isPending(report)) {
+        auto* outcome = peopleText(ProfileReportsController::outcome(report),
+                                   [](const AppTheme& t) { return t.textTheme.labelLarge; });
+        outcome->setObjectName(QStringLiteral("profile-report-outcome"));
+        column->addWidget(outcome);
+    } else {
+        auto* actions = new QHBoxLayout;
+        actions->setSpacing(8);
+        actions->addStretch();
+        auto* dismiss = new QMButton(QStringLiteral("Dismiss"), [guard, report] {
+            if (guard) guard->launch(guard->dismiss(report));
+        }, QMButtonVariant::text);
+        dismiss->setObjectName(QStringLiteral("profile-report-dismiss"));
+        dismiss->setEnabled(!busy);
+        actions->addWidget(dismiss);
+        if (ProfileReportsController::canReset(report)) {
+            auto* reset = new QMButton(QStringLiteral("Reset nickname"), [guard, report] {
+                detach(resetAfterAsking(guard, report), lcProfileReports(), QStringLiteral("reset a nickname"));
+            });
+            reset->setObjectName(QStringLiteral("profile-report-reset"));
+            reset->setEnabled(!busy);
+            actions->addWidget(reset);
+        }
+        const bool pictures = c->canRemovePicture(report);
+        if (pictures) {
+            auto* remove = new QMButton(QStringLiteral("Remove picture"), [guard, report] {
+                if (guard) guard->launch(guard->removePicture(report));
+            });
+            remove->setObjectName(QStringLiteral("profile-report-remove-picture"));
+            remove->setEnabled(!busy);
+            actions->addWidget(remove);
+        }
+        column->addLayout(actions);
+        if (pictures)
+            column->addWidget(peopleText(
+                QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
+                [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); }));
+    }
+    auto* card = new QMCard(inner, 16);
+    card->setObjectName(QStringLiteral("profile-report-card"));
+    return card;
+}
+
+// The reset question's content.
+class ResetDialog : public QWidget
+{
+public:
+    explicit ResetDialog(OverlayResult<ResetChoice> done) : _done(std::move(done))
+    {
+        setObjectName(QStringLiteral("profile-reset-dialog"));
+        setMinimumWidth(380);
+        setMaximumWidth(520);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 20, 24, 16);
+        column->setSpacing(10);
+        column->addWidget(peopleText(QStringLiteral("Reset this nickname?"),
+                                     [](const AppTheme& t) { return t.textTheme.titleLarge; }));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        auto* inside = new QVBoxLayout(content);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->setSpacing(10);
+        inside->addWidget(peopleText(
+            QStringLiteral("The nickname is cleared and they show as their first name and initial. They cannot change "
+                           "how their name appears until the lock ends. Nothing is added to their conduct record."),
+            [](const AppTheme& t) { return t.textTheme.bodyMedium; }));
+        inside->addWidget(peopleText(QStringLiteral("Lock their name choice for"),
+                                     [](const AppTheme& t) { return t.textTheme.labelLarge; }));
+        _days = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("lock-days"));
+        for (int days : {7, 30, 90}) {
+            _days->addOption({QString::number(days), QString::number(days) + QStringLiteral(" days")});
+            _days->chip(QString::number(days))->setObjectName(QStringLiteral("lock-days-") + QString::number(days));
+        }
+        _days->setCurrent(QString::number(ProfileReportsController::defaultLockDays));
+        inside->addWidget(_days);
+        _note = new QMTextField(QStringLiteral("Note"), QStringLiteral("A note for them (optional)"));
+        _note->lineEdit()->setObjectName(QStringLiteral("profile-reset-note"));
+        _note->lineEdit()->setMaxLength(kResetNoteMax);
+        inside->addWidget(_note);
+        auto* count = chatSmallLabel(QStringLiteral("0/500"));
+        count->setObjectName(QStringLiteral("profile-reset-count"));
+        count->setAlignment(Qt::AlignRight);
+        QObject::connect(_note->lineEdit(), &QLineEdit::textChanged, count, [count](const QString& text) {
+            count->setText(QString::number(text.size()) + QStringLiteral("/500"));
+        });
+        inside->addWidget(count);
+        scroll->setWidget(content);
+        // The dialog's own surface shows through, in either theme.
+        content->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        column->addWidget(scroll, 1);
+        auto* cancel = new QMButton(QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
+        cancel->setObjectName(QStringLiteral("profile-reset-cancel"));
+        auto* confirm = new QMButton(QStringLiteral("Reset"), [this] {
+            ResetChoice choice;
+            choice.lockDays = _days->current().toInt();
+            const QString note = _note->text().trimmed();
+            if (!note.isEmpty()) choice.note = note;
+            _done.finish(choice);
+        });
+        confirm->setObjectName(QStringLiteral("profile-reset-confirm"));
+        column->addLayout(layout::Row{layout::Stretch{1}, cancel, confirm}.spacing(Space::s).build());
+    }
+
+private:
+    OverlayResult<ResetChoice> _done;
+    QMChipSet* _days = nullptr;
+    QMTextField* _note = nullptr;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<ResetChoice>> confirmNicknameReset()
+{
+    return showDialog<ResetChoice>([](OverlayResult<ResetChoice> done) -> QWidget* { return new ResetDialog(done); });
+}
+
+ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> controller, QWidget* parent)
+    : QWidget(parent), _c(std::move(controller))
+{
+    setObjectName(QStringLiteral("profile-reports-tab"));
+    ProfileReportsController* c = _c.get();
+    auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("profile-reports"));
+    const std::vector<std::pair<QString, QString>> statuses{{QStringLiteral("PENDING"), QStringLiteral("To review")},
+                                                            {QStringLiteral("ACTIONED"), QStringLiteral("Reset")},
+                                                            {QStringLiteral("DISMISSED"), QStringLiteral("Dismissed")}};
+    for (const auto& [value, label] : statuses) {
+        chips->addOption({value, label});
+        chips->chip(value)->setObjectName(QStringLiteral("profile-reports-") + value);
+    }
+    chips->onChosen = [c](const QString& value) {
+        if (!value.isEmpty()) c->setStatus(value);
+    };
+    bindProperty(chips, &QMChipSet::setCurrent, c->status);
+    auto* chipsBox = new QWidget;
+    auto* chipsRow = new QVBoxLayout(chipsBox);
+    chipsRow->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
+    chipsRow->addWidget(chips);
+
+    auto* body = new QStackedWidget;
+    auto* spinnerBox = new QWidget;
+    auto* spinner = new QMSpinner(28);
+    spinner->setObjectName(QStringLiteral("profile-reports-spinner"));
+    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"),
+                                   [c] { c->launch(c->load()); });
+    error->setObjectName(QStringLiteral("profile-reports-error"));
+    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    auto* empty = new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "
+                                                  "in a class or group you are staff of appear here."),
+                                   QMIconKind::verified);
+    empty->setObjectName(QStringLiteral("profile-reports-empty"));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("profile-reports-list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::l));
+    column->setSpacing(px(Space::m));
+    auto* cards = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cards);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(px(Space::m));
+    column->addWidget(cards);
+    auto* more = new QWidget;
+    auto* moreRow = new QHBoxLayout(more);
+    moreRow->setContentsMargins(0, 0, 0, 0);
+    auto* moreSpinner = new QMSpinner(22);
+    auto* moreButton = new QMButton(QStringLiteral("Show more"), [c] { c->launch(c->loadMore()); }, QMButtonVariant::text);
+    moreButton->setObjectName(QStringLiteral("profile-reports-more"));
+    moreRow->addStretch();
+    moreRow->addWidget(moreSpinner);
+    moreRow->addWidget(moreButton);
+    moreRow->addStretch();
+    bindVisible(more, c->hasMore);
+    bindVisible(moreSpinner, c->loadingMore);
+    bindVisible(moreButton, [c] { return !c->loadingMore(); });
+    column->addWidget(more);
+    column->addStretch();
+    scroll->setWidget(content);
+    body->addWidget(spinnerBox);
+    body->addWidget(error);
+    body->addWidget(empty);
+    body->addWidget(scroll);
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return int(PeoplePage::spinner);
+        if (c->error() && c->reports().empty()) return int(PeoplePage::error);
+        if (c->reports().empty()) return int(PeoplePage::empty);
+        return int(PeoplePage::list);
+    });
+    autorun(cards, [c, cardColumn] {
+        const auto list = c->reports();
+        const QSet<QString> busy = c->busy();
+        QLayoutItem* item;
+        while ((item = cardColumn->takeAt(0))) {
+            if (QWidget* gone = item->widget()) {
+                gone->hide();
+                gone->deleteLater();
+            }
+            delete item;
+        }
+        for (const auto& report : list)
+            cardColumn->addWidget(profileReportCard(c, report, report.id && busy.contains(*report.id)));
+    });
+    using namespace layout;
+    Column{chipsBox, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+}
+
+} // namespace qm

@@ -1,0 +1,546 @@
+// Demo of the chat's quieter pages: a long community policy not yet agreed to (its first
+// acceptance comes too late for a newer version, the next one is taken), message search over
+// three conversations, the moderators' queue of reported messages, the reports about names and
+// pictures, and the chat settings of a class and a group with their change log. State that the
+// pages change lives as long as the fake service.
+#include "demo_chat_state.h"
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+namespace {
+
+// ---- the policy
+
+struct DemoPolicyState
+{
+    std::mutex mutex;
+    int version = 3;
+    bool staleOnce = true; // the first acceptance finds a newer version published meanwhile
+    bool accepted = false;
+    QString acceptedAt;
+};
+
+QString policyParagraphs(const QStringList& lines) { return lines.join(QStringLiteral("\n\n")); }
+
+QJsonObject demoPolicy(const DemoPolicyState& state)
+{
+    const bool newer = state.version > 3;
+    QJsonObject policy{
+        {"version", state.version},
+        {"purpose",
+         policyParagraphs({
+             "Chat is for **learning together**: asking and answering questions about the course, "
+             "sharing notes and study plans, and organising revision.",
+             "Keep conversations about the class. A question that only the tutor can answer "
+             "goes to the tutor: start it with @tutor.",
+             "Be kind. Everyone here is learning, and a question that seems simple to you may have "
+             "taken courage to ask.",
+             "Write so that others can follow: one idea a message, and a reply to the message you "
+             "answer, so the conversation stays easy to read later.",
+             "Pictures are for photographing a question or a page of notes. A picture follows the same "
+             "rules as a message.",
+             "Polls help a class decide things together: a revision day, a topic to go over again. "
+             "Keep them about the class too.",
+             "Staff and the class coordinator keep chat useful for everyone. They may pause chat, make "
+             "it announcements only, or set quiet hours at night.",
+         })},
+        {"offLimits",
+         policyParagraphs({
+             "- Bullying, harassment, threats or insults, in words or pictures.",
+             "- Sharing answers while a test is open, or asking for them.",
+             "- Personal details of anyone: phone numbers, addresses, passwords.",
+             "- Advertising, chain messages and links to things that have nothing to do with the "
+             "class.",
+             "- Anything you would not say in the classroom with the tutor listening.",
+             "- Spreading rumours about classmates, staff or anyone else.",
+             "- Cheating of any kind, including sharing a test's questions after it closed.",
+             newer ? "- Pictures of other people taken without asking them first."
+                   : "- Pretending to be someone else.",
+         })},
+        {"consequences",
+         policyParagraphs({
+             "Members can report a message. A moderator reads the report and may remove the "
+             "message, mute its author for a day, or dismiss the report.",
+             "Repeated or serious breaks of these rules are recorded and may lead to a suspension "
+             "from chat in every Vask, decided by the service's staff.",
+             "A direct message is not supervised; it is only read when it was reported, and each "
+             "opening is recorded.",
+             "If you think a decision was wrong, write to the service team from your inbox.",
+             "Reports are read by people. A false report on purpose breaks these rules too.",
+             "Blocking someone stops their direct messages to you; it does not remove them from a "
+             "Vask's chat.",
+         })},
+        {"publishedAt", newer ? "2026-03-02T08:30:00.000Z" : "2026-02-20T08:00:00.000Z"},
+        {"accepted", state.accepted},
+    };
+    if (state.accepted) policy.insert("acceptedAt", state.acceptedAt);
+    return policy;
+}
+
+void installPolicyDemo(FakeService& service)
+{
+    auto state = std::make_shared<DemoPolicyState>();
+    service.route("GET", "/api/v1/chat/policy", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        return FakeResponse::json(200, demoPolicy(*state));
+    });
+    service.route("POST", "/api/v1/chat/policy/acceptance", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const int asked = r.json.object().value("version").toInt(-1);
+        if (state->staleOnce) {
+            state->staleOnce = false;
+            state->version = 4;
+            return FakeResponse::error(409, "POLICY_VERSION_STALE",
+                                       "A newer version of the chat policy was published.");
+        }
+        if (asked != state->version)
+            return FakeResponse::error(409, "POLICY_VERSION_STALE",
+                                       "A newer version of the chat policy was published.");
+        state->accepted = true;
+        state->acceptedAt = QStringLiteral("2026-03-02T09:00:00.000Z");
+        return FakeResponse::json(
+            200, QJsonObject{{"version", state->version}, {"acceptedAt", state->acceptedAt}});
+    });
+}
+
+// ---- search
+
+struct DemoSearchLine
+{
+    const char* channelId;
+    const char* channelTitle;
+    const char* kind;
+    const char* author;
+    const char* body;
+    int minutesAgo;
+};
+
+// Newest first; the position in the list (from the end) is the cursor of older pages.
+constexpr DemoSearchLine kSearchLines[] = {
+    {"demo-chat-bio", "Biology 101", "SPACE", "Grace Hopper",
+     "The venue for Friday's practical moved to Lab 2.", 30},
+    {"demo-chat-maths", "Mathematics", "SPACE", "Alan Turing",
+     "Revision venue: the library, second floor, 4 pm.", 95},
+    {"demo-chat-sam", "Sam Staff", "DIRECT", "Sam Staff",
+     "I booked the venue for the study group, see you there.", 160},
+    {"demo-chat-bio", "Biology 101", "SPACE", "Rosalind Franklin",
+     "Venue change again? Ventilation in Lab 1 is broken.", 240},
+    {"demo-chat-maths", "Mathematics", "SPACE", "Ada Student",
+     "Does the revision session cover vectors and matrices?", 410},
+    {"demo-chat-bio", "Biology 101", "SPACE", "Sam Staff", "Bring your lab coats to the venue, please.", 600},
+    {"demo-chat-sam", "Sam Staff", "DIRECT", "Ada Student", "Thanks! Which venue was it again?", 900},
+    {"demo-chat-maths", "Mathematics", "SPACE", "Grace Hopper",
+     "Prevent mistakes: show every step of the working.", 1300},
+    {"demo-chat-bio", "Biology 101", "SPACE", "Alan Turing",
+     "Osmosis revision notes are in the shared folder.", 2000},
+    {"demo-chat-maths", "Mathematics", "SPACE", "Rosalind Franklin",
+     "The exam venue is the main hall, row by surname.", 2900},
+};
+constexpr int kSearchPage = 5;
+
+QStringList demoTerms(const QString& text)
+{
+    QStringList words;
+    QString word;
+    const QString lower = text.toLower() + QLatin1Char(' ');
+    for (const QChar ch : lower) {
+        if (ch.isLetterOrNumber()) {
+            word += ch;
+            continue;
+        }
+        if (word.size() >= 2 && !words.contains(word)) words << word;
+        word.clear();
+    }
+    return words;
+}
+
+bool demoMatches(const QString& body, const QStringList& terms)
+{
+    const QStringList words = demoTerms(body);
+    for (const QString& term : terms) {
+        bool found = false;
+        for (const QString& word : words)
+            if (word.startsWith(term)) found = true;
+        if (!found) return false;
+    }
+    return true;
+}
+
+void installSearchDemo(FakeService& service)
+{
+    service.route("GET", "/api/v1/chat/search", [](const FakeRequest& r) {
+        const QStringList terms = demoTerms(QString::fromStdString(r.queryValue("q")));
+        const QString channel = QString::fromStdString(r.queryValue("channelId"));
+        const int total = int(std::size(kSearchLines));
+        const int before = r.hasQuery("before") ? std::stoi(r.queryValue("before")) : total + 1;
+        QJsonArray hits;
+        int lastCursor = 0;
+        bool more = false;
+        for (int i = 0; i < total; ++i) {
+            const DemoSearchLine& line = kSearchLines[i];
+            const int cursor = total - i; // older lines have smaller cursors
+            if (cursor >= before) continue;
+            if (!channel.isEmpty() && channel != QLatin1String(line.channelId)) continue;
+            if (terms.isEmpty() || !demoMatches(QString::fromUtf8(line.body), terms)) continue;
+            if (hits.size() == kSearchPage) {
+                more = true;
+                break;
+            }
+            hits.append(QJsonObject{{"messageId", QStringLiteral("demo-hit-%1").arg(cursor)}, {"seq", cursor},
+                                     {"channelId", line.channelId}, {"channelKind", line.kind},
+                                     {"channelTitle", line.channelTitle}, {"authorName", line.author},
+                                     {"createdAt", isoAt(line.minutesAgo)}, {"excerpt", line.body}});
+            lastCursor = cursor;
+        }
+        QJsonObject page{{"hits", hits}};
+        if (more) page.insert("nextBefore", lastCursor);
+        return FakeResponse::json(200, page);
+    });
+}
+
+// ---- chat settings and the change log
+
+struct DemoSettingsState
+{
+    std::mutex mutex;
+    std::map<std::string, QJsonObject> settings; // by space id
+    std::map<std::string, QJsonArray> changes;   // by space id, newest first
+};
+
+QJsonArray demoChangeLog()
+{
+    struct Entry
+    {
+        const char* field;
+        const char* value;
+        const char* by;
+    };
+    const Entry entries[] = {
+        {"quietStart", "22:00", "Sam Staff"},    {"quietEnd", "06:30", "Sam Staff"},
+        {"slowModeSeconds", "30", "Sam Staff"},  {"posting", "MODERATORS_ONLY", "Grace Hopper"},
+        {"posting", "EVERYONE", "Grace Hopper"}, {"quietTimezone", "Africa/Lagos", ""},
+        {"slowModeSeconds", "0", "Sam Staff"},   {"posting", "NOBODY", "Sam Staff"},
+        {"quietEnd", "", "Alan Turing"},         {"slowModeSeconds", "300", "Alan Turing"},
+    };
+    QJsonArray log;
+    for (int n = 0; n < 25; ++n) {
+        const Entry& e = entries[n % int(std::size(entries))];
+        QJsonObject change{{"field", e.field}, {"newValue", e.value}, {"at", isoAt(60 * 24 * n + 45)}};
+        if (*e.by) change.insert("byName", e.by);
+        log.append(change);
+    }
+    return log;
+}
+
+void installSettingsDemo(FakeService& service)
+{
+    auto state = std::make_shared<DemoSettingsState>();
+    state->settings["demo-vask-1"] = QJsonObject{{"chatEnabled", true},
+                                                 {"oversight", false},
+                                                 {"canManage", true},
+                                                 {"oversightAllowed", true},
+                                                 {"canSetOversight", true},
+                                                 {"imagesEnabled", true},
+                                                 {"control", QJsonObject{{"posting", "EVERYONE"},
+                                                                         {"slowModeSeconds", 30},
+                                                                         {"quietStart", "22:00"},
+                                                                         {"quietEnd", "06:30"},
+                                                                         {"quietTimezone", "Africa/Lagos"}}}};
+    state->settings["demo-group-1"] =
+        QJsonObject{{"chatEnabled", true},      {"oversight", true},       {"canManage", false},
+                    {"oversightAllowed", true}, {"canSetOversight", true}, {"imagesEnabled", false}};
+    state->changes["demo-vask-1"] = demoChangeLog();
+    service.route("GET", "/api/v1/chat/spaces/:spaceId/settings", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->settings.find(r.pathParam("spaceId"));
+        if (found == state->settings.end())
+            return FakeResponse::error(404, "NOT_FOUND", "This space has no chat.");
+        return FakeResponse::json(200, found->second);
+    });
+    service.route("PUT", "/api/v1/chat/spaces/:spaceId/settings", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const auto found = state->settings.find(r.pathParam("spaceId"));
+        if (found == state->settings.end())
+            return FakeResponse::error(404, "NOT_FOUND", "This space has no chat.");
+        QJsonObject& settings = found->second;
+        const QJsonObject body = r.json.object();
+        QJsonObject control = settings.value("control").toObject();
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            const QString key = it.key();
+            if (key == "chatEnabled" || key == "oversight" || key == "imagesEnabled") {
+                if (key == "oversight" && !settings.value("canSetOversight").toBool())
+                    return FakeResponse::error(403, "FORBIDDEN",
+                                               "Only your institution can change oversight.");
+                settings.insert(key, it.value());
+                continue;
+            }
+            if (!settings.value("canManage").toBool())
+                return FakeResponse::error(403, "FORBIDDEN", "Only the Vask's managers can change its chat.");
+            control.insert(key, it.value());
+            QJsonObject change{{"field", key},
+                               {"newValue", it.value().isDouble() ? QString::number(it.value().toInt())
+                                                                  : it.value().toString()},
+                               {"byName", "Ada Student"},
+                               {"at", isoAt(0)}};
+            QJsonArray& log = state->changes[r.pathParam("spaceId")];
+            log.insert(0, change);
+        }
+        if (!control.isEmpty()) settings.insert("control", control);
+        return FakeResponse::json(200, settings);
+    });
+    service.route("GET", "/api/v1/chat/spaces/:spaceId/settings/changes", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const QJsonArray& log = state->changes[r.pathParam("spaceId")];
+        const int page = r.hasQuery("page") ? std::stoi(r.queryValue("page")) : 0;
+        const int size = r.hasQuery("size") ? std::stoi(r.queryValue("size")) : 20;
+        QJsonArray items;
+        for (int i = page * size; i < log.size() && i < (page + 1) * size; ++i)
+            items.append(log.at(i));
+        const int pages = int((log.size() + size - 1) / size);
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", page},
+                                                   {"size", size},
+                                                   {"totalElements", int(log.size())},
+                                                   {"totalPages", pages}});
+    });
+}
+
+// ---- reported messages
+
+struct DemoReportsState
+{
+    std::mutex mutex;
+    std::vector<QJsonObject> pending;          // in queue order
+    std::map<std::string, QJsonObject> hidden; // the withheld messages, by report id
+};
+
+QJsonObject demoMessage(const QString& id, const QString& body, bool deleted = false)
+{
+    return QJsonObject{{"id", id},     {"seq", 40},          {"authorName", "Alan Turing"},
+                       {"body", body}, {"deleted", deleted}, {"createdAt", isoAt(120)}};
+}
+
+void seedReports(DemoReportsState& state)
+{
+    state.pending = {
+        QJsonObject{
+            {"id", "demo-report-1"},
+            {"status", "PENDING"},
+            {"reason", "SPAM"},
+            {"comment", "Posted the same link five times in a row."},
+            {"kind", "SPACE"},
+            {"spaceId", "demo-vask-1"},
+            {"spaceName", "Biology 101"},
+            {"authorId", "demo-p4"},
+            {"authorName", "Alan Turing"},
+            {"message", demoMessage("demo-rm-1", "Free answers for every test here: quill-answers.example")},
+            {"createdAt", isoAt(50)}},
+        QJsonObject{{"id", "demo-report-2"},
+                    {"status", "PENDING"},
+                    {"reason", "HARASSMENT"},
+                    {"kind", "SPACE"},
+                    {"spaceName", "Mathematics"},
+                    {"authorName", "Grace Hopper"},
+                    {"authorAlias", "Amazing Grace"},
+                    {"message", demoMessage("demo-rm-2",
+                                            "Sorry, that came out wrong. Let's talk about it after class.")},
+                    {"bodyWhenReported", "Nobody asked you, stop posting."},
+                    {"edits",
+                     QJsonArray{QJsonObject{{"previousBody", "Nobody asked you, stop posting."},
+                                            {"editedAt", isoAt(100)}},
+                                QJsonObject{{"previousBody", "Nobody asked you."}, {"editedAt", isoAt(90)}}}},
+                    {"createdAt", isoAt(110)}},
+        QJsonObject{{"id", "demo-report-3"},
+                    {"status", "PENDING"},
+                    {"reason", "BULLYING"},
+                    {"comment", "They keep making fun of my answers."},
+                    {"kind", "SPACE"},
+                    {"spaceName", "Biology 101"},
+                    {"authorName", "Rosalind Franklin"},
+                    {"message", demoMessage("demo-rm-3", "Only a fool would answer that.", true)},
+                    {"createdAt", isoAt(200)}},
+        QJsonObject{{"id", "demo-report-4"},
+                    {"status", "PENDING"},
+                    {"reason", "HARASSMENT"},
+                    {"comment", "This came after I said no."},
+                    {"kind", "DIRECT"},
+                    {"authorName", "Alan Turing"},
+                    {"createdAt", isoAt(300)}},
+        QJsonObject{
+            {"id", "demo-report-5"},
+            {"status", "PENDING"},
+            {"reason", "SELF_PROMOTION"},
+            {"kind", "SPACE"},
+            {"authorName", "Sam Staff"},
+            {"message", demoMessage("demo-rm-5", "Join my paid revision course, link in my profile!")},
+            {"createdAt", isoAt(400)}},
+    };
+    QJsonObject full = state.pending[3];
+    full.insert("message", demoMessage("demo-rm-4", "Send me your test answers tonight or I tell everyone."));
+    state.hidden["demo-report-4"] = full;
+}
+
+void installReportsDemo(FakeService& service)
+{
+    auto state = std::make_shared<DemoReportsState>();
+    seedReports(*state);
+    service.route("GET", "/api/v1/chat/moderation/reports", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const int page = r.hasQuery("page") ? std::stoi(r.queryValue("page")) : 0;
+        const int size = r.hasQuery("size") ? std::max(1, std::stoi(r.queryValue("size"))) : 20;
+        QJsonArray items;
+        for (int i = page * size; i < int(state->pending.size()) && i < (page + 1) * size; ++i)
+            items.append(state->pending[std::size_t(i)]);
+        const int total = int(state->pending.size());
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", page},
+                                                   {"size", size},
+                                                   {"totalElements", total},
+                                                   {"totalPages", (total + size - 1) / size}});
+    });
+    service.route("GET", "/api/v1/chat/moderation/reports/:reportId", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const auto hidden = state->hidden.find(r.pathParam("reportId"));
+        if (hidden != state->hidden.end()) return FakeResponse::json(200, hidden->second);
+        for (const auto& report : state->pending)
+            if (report.value("id").toString().toStdString() == r.pathParam("reportId"))
+                return FakeResponse::json(200, report);
+        return FakeResponse::error(404, "NOT_FOUND", "This report is gone.");
+    });
+    service.route(
+        "POST", "/api/v1/chat/moderation/reports/:reportId/decision", [state](const FakeRequest& r) {
+            std::lock_guard lock(state->mutex);
+            for (auto it = state->pending.begin(); it != state->pending.end(); ++it) {
+                if (it->value("id").toString().toStdString() != r.pathParam("reportId")) continue;
+                QJsonObject decided = *it;
+                decided.insert("status", r.json.object().value("action").toString() == "DISMISS"
+                                             ? "DISMISSED"
+                                             : "ACTIONED");
+                state->pending.erase(it);
+                return FakeResponse::json(200, decided);
+            }
+            return FakeResponse::error(409, "ALREADY_DECIDED", "This report has already been decided.");
+        });
+}
+
+// ---- reported names and pictures
+
+struct DemoProfileReportsState
+{
+    std::mutex mutex;
+    std::vector<QJsonObject> reports;
+};
+
+void seedProfileReports(DemoProfileReportsState& state)
+{
+    const char* const names[] = {"Alan Turing", "Grace Hopper", "Rosalind Franklin", "Ada Student",
+                                 "Sam Staff"};
+    const char* const nicknames[] = {"TheKing", "", "Lab Rat", "", "Boss"};
+    const char* const reasons[] = {"INAPPROPRIATE", "HARASSMENT", "SPAM", "OTHER", "BULLYING"};
+    const char* const aspects[] = {"NICKNAME", "AVATAR", "NICKNAME", "NAME", "AVATAR"};
+    for (int n = 0; n < 23; ++n) {
+        const int k = n % 5;
+        QJsonObject report{
+            {"id", QStringLiteral("demo-name-%1").arg(n + 1)}, {"status", "PENDING"}, {"aspect", aspects[k]},
+             {"reason", reasons[k]}, {"createdAt", isoAt(35 + 97 * n)},
+             {"subject",
+              QJsonObject{{"userId", QStringLiteral("demo-u%1").arg(k)}, {"displayName", names[k]},
+                           {"alias", *nicknames[k] ? QJsonValue(nicknames[k]) : QJsonValue()}}},
+              {"nicknameWhenReported", nicknames[k]}};
+        if (k != 3) report.insert("spaceName", k % 2 ? "Mathematics" : "Biology 101");
+        if (k == 0) report.insert("comment", "Not a name you use in class.");
+        state.reports.push_back(report);
+    }
+    auto decided = [](const char* id, const char* status, const char* decision, const char* nickname,
+                      const char* until) {
+        QJsonObject report{{"id", id},
+                           {"status", status},
+                           {"aspect", *nickname ? "NICKNAME" : "AVATAR"},
+                           {"reason", "INAPPROPRIATE"},
+                           {"spaceName", "Biology 101"},
+                           {"createdAt", isoAt(3000)},
+                           {"subject", QJsonObject{{"displayName", "Alan Turing"}}},
+                           {"nicknameWhenReported", nickname}};
+        if (*decision) report.insert("decision", decision);
+        if (*until) report.insert("lockedUntil", until);
+        return report;
+    };
+    state.reports.push_back(
+        decided("demo-name-a1", "ACTIONED", "RESET_NICKNAME", "Prof X", "2026-04-01T12:00:00.000Z"));
+    state.reports.push_back(decided("demo-name-a2", "ACTIONED", "RESET_NICKNAME", "Dr Evil", ""));
+    state.reports.push_back(decided("demo-name-a3", "ACTIONED", "REMOVE_PICTURE", "", ""));
+    state.reports.push_back(decided("demo-name-d1", "DISMISSED", "DISMISS", "Bookworm", ""));
+    state.reports.push_back(decided("demo-name-d2", "DISMISSED", "", "Night Owl", ""));
+}
+
+void installProfileReportsDemo(FakeService& service)
+{
+    auto state = std::make_shared<DemoProfileReportsState>();
+    seedProfileReports(*state);
+    service.route("GET", "/api/v1/moderation/profile-reports", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const std::string status = r.hasQuery("status") ? r.queryValue("status") : "PENDING";
+        const int page = r.hasQuery("page") ? std::stoi(r.queryValue("page")) : 0;
+        const int size = r.hasQuery("size") ? std::max(1, std::stoi(r.queryValue("size"))) : 20;
+        std::vector<QJsonObject> matching;
+        for (const auto& report : state->reports)
+            if (report.value("status").toString().toStdString() == status) matching.push_back(report);
+        QJsonArray items;
+        for (int i = page * size; i < int(matching.size()) && i < (page + 1) * size; ++i)
+            items.append(matching[std::size_t(i)]);
+        const int total = int(matching.size());
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", page},
+                                                   {"size", size},
+                                                   {"totalElements", total},
+                                                   {"totalPages", (total + size - 1) / size}});
+    });
+    service.route(
+        "POST", "/api/v1/moderation/profile-reports/:reportId/decision", [state](const FakeRequest& r) {
+            std::lock_guard lock(state->mutex);
+            for (auto& report : state->reports) {
+                if (report.value("id").toString().toStdString() != r.pathParam("reportId")) continue;
+                if (report.value("status").toString() != "PENDING")
+                    return FakeResponse::error(409, "ALREADY_DECIDED",
+                                               "This report has already been decided.");
+                const QJsonObject body = r.json.object();
+                const QString action = body.value("action").toString();
+                report.insert("status", action == "DISMISS" ? "DISMISSED" : "ACTIONED");
+                report.insert("decision", action);
+                report.insert("decidedAt", isoAt(0));
+                if (action == "RESET_NICKNAME")
+                    report.insert("lockedUntil", isoAt(-60 * 24 * body.value("lockDays").toInt(30)));
+                return FakeResponse::json(200, report);
+            }
+            return FakeResponse::error(404, "NOT_FOUND", "This report is no longer yours to decide.");
+        });
+}
+
+} // namespace
+
+void installChatModerationDemo(FakeService& service)
+{
+    installPolicyDemo(service);
+    installSearchDemo(service);
+    installSettingsDemo(service);
+    installReportsDemo(service);
+    installProfileReportsDemo(service);
+}
+
+} // namespace qm::test
