@@ -123,6 +123,11 @@ void QMLongListModel::append(std::vector<QMListItem> items)
     insertAt(int(_items.size()), std::move(items));
 }
 
+void QMLongListModel::insert(int row, std::vector<QMListItem> items)
+{
+    insertAt(std::clamp(row, 0, int(_items.size())), std::move(items));
+}
+
 bool QMLongListModel::update(const QMListItem& item)
 {
     const int row = rowOf(item.id);
@@ -268,6 +273,19 @@ void QMLongList::scrollToId(const QString& id, ScrollHint hint)
     if (row >= 0) scrollTo(_model->index(row), hint);
 }
 
+bool QMLongList::holdRow(const QString& id)
+{
+    for (const Built& built : _built) {
+        if (built.id != id) continue;
+        // The layout that follows builds from this row and then takes the top row in sight again.
+        _anchorId = id;
+        _anchorOffset = -built.top;
+        _placement = EnsureVisible;
+        return true;
+    }
+    return false;
+}
+
 bool QMLongList::isAtEnd() const
 {
     if (!_model || _model->rowCount() == 0) return true;
@@ -383,7 +401,8 @@ int QMLongList::measure(int row, QWidget* widget)
         height = widget->hasHeightForWidth() ? widget->heightForWidth(_width) : -1;
         if (height <= 0) height = widget->sizeHint().height();
         // A row's own bounds hold (a fixed height, say), as a layout would keep them.
-        height = std::clamp(height, std::max(1, widget->minimumHeight()), std::max(1, widget->maximumHeight()));
+        height =
+            std::clamp(height, std::max(1, widget->minimumHeight()), std::max(1, widget->maximumHeight()));
         memo.heights.store(_width, height);
     }
     int& known = _heights[std::size_t(row)];

@@ -110,7 +110,8 @@ TEST_F(NoticesScreens, AClassListsItsNoticesPageByPage)
     ASSERT_TRUE(scroll);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     ASSERT_TRUE(screen.waitUntil([&] { return c->notices().size() == 25u && !c->loadingMore(); }));
-    EXPECT_FALSE(screen.find("space-notices-more"));
+    // The button follows the list a turn later.
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("space-notices-more"); }));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/notices").size(), 2u);
     ASSERT_TRUE(screen.click("space-notice-notice-lab"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find("notice-title"); }));
