@@ -1,18 +1,21 @@
 // The service-team conversation (the member's Quillmere conversation screen), measured in one run:
-// - "Show earlier": from the answer of the earlier page to the next painted frame, in a
+// - "Show earlier": the view scrolled to the top, where the button is, then from asking for the
+//   earlier page to the first frame of the conversation painted after its messages changed, in a
 //   conversation holding 950 messages, as a ratio to one holding 50;
-// - a silent refresh that merges one new message into 1,000 held messages (answer to merged
-//   list; the transport answers at once).
+// - a silent refresh that merges one new message into 1,000 held messages, from asking to the
+//   first frame painted after the merge (the view at the end, so the new message is in sight).
 // Pages hold 50 messages; the in-memory server answers every page at once.
 // Targets: "Show earlier" <= 1.5x and <= 50 ms; merge <= 5 ms.
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/features/notices/controllers/member_conversations.h"
 #include "app/features/notices/views/member_conversation_views.h"
+#include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/api/notices_api.h"
 #include "quillmere_api_client/src/api_request.h"
 #include "quillmere_api_client/src/transport.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_long_list.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -68,13 +71,18 @@ public:
     }
 };
 
+// Counts the paints of the conversation (its list's viewport and the rows on it), nothing else: a
+// spinner turning elsewhere is no frame of the conversation.
 class PaintWatch : public QObject
 {
 public:
+    QWidget* area = nullptr;
     qint64 paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() != QEvent::Paint || !area) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == area || area->isAncestorOf(widget))) ++paints;
         return false;
     }
 };
@@ -108,10 +116,15 @@ struct Screen
     qm::ServiceRegistry registry;
     std::shared_ptr<qm::QuillmereConversationController> controller;
     std::unique_ptr<QWidget> window;
+    qm::QMLongList* list = nullptr;
+    // The paints counted when the messages last changed.
+    qint64 paintsAtChange = -1;
 
     // Opens the screen on a conversation of `total` messages holding the newest `held`.
-    void open(int total, int held)
+    void open(int total, int held, PaintWatch& watch)
     {
+        watch.area = nullptr;
+        list = nullptr;
         window.reset();
         registry.clear();
         server->total = total;
@@ -132,35 +145,57 @@ struct Screen
         layout->addWidget(new qm::QuillmereConversationView(controller));
         window->resize(1280, 720);
         window->show();
+        list = window->findChild<qm::InboxConversationList*>()->list();
+        watch.area = list->viewport();
+        controller->messages.subscribe(controller->lifetime(),
+                                       [this, &watch](const auto&) { paintsAtChange = watch.paints; });
         settle();
+    }
+    bool paintedSinceChange(const PaintWatch& watch) const
+    {
+        return paintsAtChange >= 0 && watch.paints > paintsAtChange;
     }
 };
 
 // The time from "Show earlier" (its answer is immediate) to the next painted frame.
 double showEarlier(Screen& s, PaintWatch& watch, int total, int held)
 {
-    s.open(total, held);
+    s.open(total, held, watch);
+    s.list->scrollToTop();
+    settle();
+    auto* button = s.window->findChild<QWidget*>(QStringLiteral("inbox-show-earlier"));
+    if (!button || !button->isVisible()) {
+        std::fprintf(stderr, "\"Show earlier\" is not in sight\n");
+        return -1;
+    }
     const auto before = s.controller->messages().size();
-    const qint64 paints = watch.paints;
+    s.paintsAtChange = -1;
     QElapsedTimer timer;
     timer.start();
     s.controller->startLoadEarlier();
-    if (!spinUntil([&] { return s.controller->messages().size() > before && watch.paints > paints; }))
+    if (!spinUntil([&] { return s.controller->messages().size() > before && s.paintedSinceChange(watch); }))
         return -1;
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The time of a silent refresh that merges one new message into 1,000 held.
-double merge(Screen& s)
+// The time of a silent refresh that merges one new message into 1,000 held, to its painted frame.
+double merge(Screen& s, PaintWatch& watch)
 {
-    s.open(1000, 1000);
+    s.open(1000, 1000, watch);
     s.server->total = 1001; // one new message on a new newest page
     const auto before = s.controller->messages().size();
+    s.paintsAtChange = -1;
     QElapsedTimer timer;
     timer.start();
     s.controller->startRefresh();
-    if (!spinUntil([&] { return s.controller->messages().size() > before; })) return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
+    if (!spinUntil([&] { return s.controller->messages().size() > before && s.paintedSinceChange(watch); }))
+        return -1;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!s.list->rowWidget(QStringLiteral("m1001"))) {
+        std::fprintf(stderr, "the merged message is not in sight\n");
+        return -1;
+    }
+    return ms;
 }
 
 } // namespace
@@ -185,7 +220,7 @@ int main(int argc, char** argv)
         small.push_back(showEarlier(screen, watch, 100, 50));
     }
     for (int i = 0; i < kRuns; ++i)
-        merges.push_back(merge(screen));
+        merges.push_back(merge(screen, watch));
     const double earlierBig = median(big);
     const double earlierSmall = median(small);
     std::printf("show earlier into 950 messages: %.1f ms (target <= %.0f ms)\n", earlierBig,

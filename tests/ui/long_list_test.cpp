@@ -164,6 +164,36 @@ TEST_F(LongListTest, PrependingFiftyRowsLeavesTheTopRowWhereItWas)
     EXPECT_EQ(rowTop(QStringLiteral("n950")), 0);
 }
 
+TEST_F(LongListTest, AHeldRowStaysPutWhenRowsComeInBetweenItAndTheTopRow)
+{
+    // A header row at the top with notes below it; older notes come in between the two.
+    std::vector<QMListItem> items{
+        {QStringLiteral("head"), QVariant(QStringLiteral("The header")), QString()}};
+    for (QMListItem& item : notes(100, 30))
+        items.push_back(std::move(item));
+    open(noteRows(&counters), std::move(items));
+    ASSERT_EQ(list->topId(), QStringLiteral("head"));
+    const int y = rowTop(QStringLiteral("n100"));
+    ASSERT_GT(y, 0);
+
+    ASSERT_TRUE(list->holdRow(QStringLiteral("n100")));
+    model.insert(1, notes(50, 50));
+    settleList();
+    EXPECT_EQ(rowTop(QStringLiteral("n100")), y);
+    EXPECT_EQ(model.rowOf(QStringLiteral("n50")), 1);
+    EXPECT_NE(list->topId(), QStringLiteral("head")); // the header went up out of sight
+
+    // Without the hold the top row keeps its place and the new rows push the rest down.
+    list->scrollToTop();
+    settleList();
+    ASSERT_EQ(list->topId(), QStringLiteral("head"));
+    model.insert(1, notes(10, 5));
+    settleList();
+    EXPECT_EQ(list->topId(), QStringLiteral("head"));
+    EXPECT_EQ(rowTop(QStringLiteral("head")), 0);
+    EXPECT_FALSE(list->holdRow(QStringLiteral("n100"))); // not built now
+}
+
 TEST_F(LongListTest, TheSelectedRowKeepsItsIdThroughResetsAndUpdates)
 {
     open(noteRows(&counters), notes(0, 500));

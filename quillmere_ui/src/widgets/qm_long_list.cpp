@@ -123,6 +123,11 @@ void QMLongListModel::append(std::vector<QMListItem> items)
     insertAt(int(_items.size()), std::move(items));
 }
 
+void QMLongListModel::insert(int row, std::vector<QMListItem> items)
+{
+    insertAt(std::clamp(row, 0, int(_items.size())), std::move(items));
+}
+
 bool QMLongListModel::update(const QMListItem& item)
 {
     const int row = rowOf(item.id);
@@ -266,6 +271,19 @@ void QMLongList::scrollToId(const QString& id, ScrollHint hint)
     if (!_model) return;
     const int row = _model->rowOf(id);
     if (row >= 0) scrollTo(_model->index(row), hint);
+}
+
+bool QMLongList::holdRow(const QString& id)
+{
+    for (const Built& built : _built) {
+        if (built.id != id) continue;
+        // The layout that follows builds from this row and then takes the top row in sight again.
+        _anchorId = id;
+        _anchorOffset = -built.top;
+        _placement = EnsureVisible;
+        return true;
+    }
+    return false;
 }
 
 bool QMLongList::isAtEnd() const

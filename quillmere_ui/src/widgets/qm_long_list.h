@@ -84,6 +84,8 @@ public:
     // Adds rows before the first / after the last; ids already in the list are left out.
     void prepend(std::vector<QMListItem> items);
     void append(std::vector<QMListItem> items);
+    // Adds rows before `row` (0 to rowCount(), clamped); ids already in the list are left out.
+    void insert(int row, std::vector<QMListItem> items);
     // Changes the row with the item's id; false when there is none.
     bool update(const QMListItem& item);
     // Removes the row with `id`; false when there is none.
@@ -133,6 +135,10 @@ public:
 
     // Scrolls so the row with `id` shows (hint as for scrollTo).
     void scrollToId(const QString& id, ScrollHint hint = PositionAtTop);
+    // Holds the view by the built row `id` where it stands now, instead of by the top row, until
+    // the next layout: rows then inserted above it leave it in place even while a row above it is
+    // at the top (a header over a conversation, say). False when the row is not built.
+    bool holdRow(const QString& id);
     // The view at the end stays at the end when rows come after the last.
     void setFollowsEnd(bool follows) { _followsEnd = follows; }
     bool followsEnd() const { return _followsEnd; }

@@ -11,7 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTabBar>
+#include "widgets/qm_tab_strip.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -46,6 +46,20 @@ protected:
         auto* pane = screen.find(u"admin-inbox-pane"_s);
         return pane != nullptr;
     }
+    // The inbox's tab strip is made again when its labels change: it is found afresh each time.
+    bool waitForTabs(std::size_t count)
+    {
+        return screen.waitUntil([&] {
+            auto* tabs = screen.find<qm::QMTabStrip>(u"admin-inbox-tabs"_s);
+            return tabs && tabs->tabs().size() == count;
+        });
+    }
+    // The key of the tab at `index` (its button).
+    QString tabAt(std::size_t index) const
+    {
+        auto* tabs = screen.find<qm::QMTabStrip>(u"admin-inbox-tabs"_s);
+        return tabs ? u"admin-inbox-tabs-"_s + tabs->tabs().at(index).value : QString();
+    }
 };
 
 TEST_F(AdminScreens, TheInboxShowsItsPaneFromExactly1000Pixels)
@@ -72,17 +86,14 @@ TEST_F(AdminScreens, TheInboxShowsItsPaneFromExactly1000Pixels)
 TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
-    auto* tabs = screen.waitFor<QTabBar>("admin-inbox-tabs");
-    ASSERT_TRUE(tabs);
-    ASSERT_TRUE(screen.waitUntil([&] { return tabs->count() == 3; }));
-    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(waitForTabs(3));
+    ASSERT_TRUE(screen.click(tabAt(1)));
     ASSERT_TRUE(screen.waitFor("admin-notices-row-anotice-revision"));
     ASSERT_TRUE(screen.click("admin-notices-row-anotice-revision"));
     ASSERT_TRUE(screen.waitFor("admin-notice-title"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-rev-1"));
     screen.shotSet(shotName(u"admin-inbox-notice-pane"_s));
-    tabs = screen.find<QTabBar>("admin-inbox-tabs");
-    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(screen.click(tabAt(2)));
     ASSERT_TRUE(screen.waitFor("admin-messages-row-thread-dm-2"));
     ASSERT_TRUE(screen.click("admin-messages-row-thread-dm-2"));
     ASSERT_TRUE(screen.waitFor("admin-thread-email"));
@@ -94,10 +105,8 @@ TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
 TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
-    auto* tabs = screen.waitFor<QTabBar>("admin-inbox-tabs");
-    ASSERT_TRUE(tabs);
-    ASSERT_TRUE(screen.waitUntil([&] { return tabs->count() == 3; }));
-    EXPECT_TRUE(tabs->tabText(0).startsWith(u"Alerts"_s));
+    ASSERT_TRUE(waitForTabs(3));
+    EXPECT_TRUE(screen.find<qm::QMTabStrip>("admin-inbox-tabs")->tabs().front().label.startsWith(u"Alerts"_s));
 
     switches.set(QJsonObject{{"class_notices", true}, {"admin_alerts", false}, {"admin_messages", false}});
     ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
@@ -193,10 +202,8 @@ TEST_F(AdminScreens, ADirectThreadTellsWhoAndWhetherItCanBeWritten)
 TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
-    auto* tabs = screen.waitFor<QTabBar>("admin-inbox-tabs");
-    ASSERT_TRUE(tabs);
-    ASSERT_TRUE(screen.waitUntil([&] { return tabs->count() == 3; }));
-    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(waitForTabs(3));
+    ASSERT_TRUE(screen.click(tabAt(2)));
     ASSERT_TRUE(screen.waitFor("admin-messages-row-thread-dm-1"));
     ASSERT_TRUE(screen.click("admin-inbox-new-message"));
     ASSERT_TRUE(screen.waitFor("person-search-field"));

@@ -1,13 +1,20 @@
 // The shared conversation through the service-team conversation's controller over a held
 // transport: which pages a first load and "Show earlier" ask for, a sent message shown once,
 // a 409 turning writing off, the 2000-unit limit, answers dropped after a switch, and a refresh
-// that reloads when more than one page arrived since.
+// that reloads when more than one page arrived since; and the conversation's list on screen:
+// opened at the newest message, only the rows in sight built, "Show earlier" leaving the messages
+// in sight where they were, a merged message followed at the end.
 #include "app/features/notices/controllers/member_conversations.h"
+#include "app/features/notices/views/member_conversation_views.h"
+#include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "notices_rig.h"
 #include "platform/state/registry.h"
 #include "qt_printers.h"
 
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include "widgets/qm_long_list.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -180,6 +187,71 @@ TEST_F(Conversation, NotYetWhenTheTeamHasNotWritten)
     auto c = open();
     EXPECT_TRUE(c->notYet());
     EXPECT_FALSE(c->canWrite());
+}
+
+TEST_F(Conversation, TheListShowsTheNewestBuildsOnlyWhatIsInSightAndStaysStill)
+{
+    // Five pages: the newest (m201..m250) first, then the ones before it on "Show earlier".
+    for (int p = 0; p < 5; ++p)
+        net->on("GET", kPage + QString::number(p), messagePage(p * 50 + 1, p * 50 + 50, 5));
+    auto c = open();
+    ASSERT_EQ(c->messages().size(), 50u);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new qm::QuillmereConversationView(c));
+    window.resize(600, 900);
+    window.show();
+    qm::test::spin();
+    auto* list = window.findChild<qm::InboxConversationList*>()->list();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(qm::test::spinUntil([&] { return list->rowWidget(u"m250"_s) && list->isAtEnd(); }));
+    EXPECT_LT(list->builtIds().size(), 40) << "only the rows in sight and a margin";
+    EXPECT_FALSE(list->rowWidget(qm::InboxConversationList::headId));
+
+    // At the top, where "Show earlier" is: the messages in sight stay where they are.
+    list->scrollToTop();
+    qm::test::spin();
+    auto* earlier = window.findChild<QWidget*>(u"inbox-show-earlier"_s);
+    ASSERT_TRUE(earlier && earlier->isVisible());
+    QWidget* first = list->rowWidget(u"m201"_s);
+    ASSERT_TRUE(first);
+    const int y = first->y();
+    c->startLoadEarlier();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 100u && !c->loadingEarlier(); }));
+    qm::test::spin();
+    ASSERT_TRUE(list->rowWidget(u"m201"_s));
+    EXPECT_EQ(list->rowWidget(u"m201"_s)->y(), y);
+    EXPECT_EQ(list->listModel()->rowOf(u"m151"_s), 1); // older ones right below the head
+
+    // At the end again, a merged message is followed into sight.
+    list->scrollToBottom();
+    qm::test::spin();
+    net->on("GET", kPage + "0", messagePage(1, 50, 6));
+    net->on("GET", kPage + "5", messagePage(251, 251, 6));
+    c->startRefresh();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 101u; }));
+    ASSERT_TRUE(qm::test::spinUntil([&] { return list->rowWidget(u"m251"_s) && list->isAtEnd(); }));
+}
+
+TEST_F(Conversation, ARefreshMergesByTimeAndAddsNothingHeld)
+{
+    // Held m1..m3; the refresh brings m2 again, a message sent between m1 and m2 and one without an id.
+    net->on("GET", kPage + "0", messagePage(1, 3, 1));
+    auto c = open();
+    const QByteArray page = R"({"items":[
+        {"id":"m2","body":"Message 2","sentAt":"2026-03-01T08:02:00Z"},
+        {"id":"m1b","body":"Between","sentAt":"2026-03-01T08:01:30Z"},
+        {"body":"No id","sentAt":"2026-03-01T08:05:00Z"}],"totalPages":1,"canWrite":true})";
+    net->on("GET", kPage + "0", page);
+    c->startRefresh();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return c->messages().size() == 5u; }));
+    EXPECT_EQ(ids(*c), (QStringList{u"m1"_s, u"m1b"_s, u"m2"_s, u"m3"_s, QString()}));
+    // The same page again adds nothing, the message without an id included.
+    c->startRefresh();
+    ASSERT_TRUE(qm::test::spinUntil([&] { return net->count("GET", kPage) == 3; }));
+    qm::test::spin();
+    EXPECT_EQ(c->messages().size(), 5u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <limits>
 
 namespace qm {
@@ -15,6 +16,14 @@ bool InboxConversation::fitsMessage(const QString& text)
 {
     const qsizetype length = text.trimmed().size(); // UTF-16 code units
     return length >= 1 && length <= maxMessageLength;
+}
+
+QString InboxConversation::keyOf(const qm::api::InboxMessageDto& message)
+{
+    if (message.id) return *message.id;
+    // Without an id a message is known by when it was sent and what it says.
+    return QStringLiteral("~") + QString::number(message.sentAt ? message.sentAt->micros : 0) +
+                          QStringLiteral(":") + message.body.value_or(QString());
 }
 
 bool InboxConversation::canSend() const { return canWrite() && !sending() && fitsMessage(draft()); }
@@ -128,20 +137,51 @@ Job<> InboxConversation::refreshConversation()
         }
         apply(page);
         _latestPage = std::max(_latestPage, index);
-        QSet<QString> held;
-        for (const auto& message : messages.peek())
-            if (message.id) held.insert(*message.id);
+        const std::vector<qm::api::InboxMessageDto>& held = messages.peek();
+        // The page's messages not held yet. The page is the newest, so what it shares with the held
+        // messages lies at their end: the walk back stops once every key of the page was met.
+        std::vector<qm::api::InboxMessageDto> items =
+            page.items ? std::move(*page.items) : std::vector<qm::api::InboxMessageDto>{};
+        QSet<QString> onPage;
+        onPage.reserve(qsizetype(items.size()));
+        for (const auto& message : items)
+            onPage.insert(keyOf(message));
+        QSet<QString> heldOnPage;
+        for (auto m = held.rbegin(); m != held.rend() && heldOnPage.size() < onPage.size(); ++m) {
+            QString key = keyOf(*m);
+            if (onPage.contains(key)) heldOnPage.insert(std::move(key));
+        }
         std::vector<qm::api::InboxMessageDto> fresh;
-        for (const auto& message : page.items.value_or(std::vector<qm::api::InboxMessageDto>{}))
-            if (!message.id || !held.contains(*message.id)) fresh.push_back(message);
+        for (auto& message : items)
+            if (!heldOnPage.contains(keyOf(message))) fresh.push_back(std::move(message));
         if (fresh.empty()) co_return;
-        std::vector<qm::api::InboxMessageDto> merged = messages.peek();
-        merged.insert(merged.end(), fresh.begin(), fresh.end());
+        // Held then new, by time sent (a message without one first), ties in that order. The held
+        // messages are normally in order already: then the new ones (one page, sorted on their own)
+        // are merged in one pass, or simply appended when they are all newer, as they nearly always
+        // are.
         const auto at = [](const qm::api::InboxMessageDto& m) {
             return m.sentAt ? m.sentAt->micros : std::numeric_limits<qint64>::min();
         };
-        std::stable_sort(merged.begin(), merged.end(),
-                         [&](const auto& a, const auto& b) { return at(a) < at(b); });
+        const auto earlier = [&](const auto& a, const auto& b) { return at(a) < at(b); };
+        std::stable_sort(fresh.begin(), fresh.end(), earlier);
+        const bool heldInOrder = std::is_sorted(held.begin(), held.end(), earlier);
+        if (heldInOrder && (held.empty() || !earlier(fresh.front(), held.back()))) {
+            messages.update([&](std::vector<qm::api::InboxMessageDto>& shown) {
+                shown.insert(shown.end(), std::make_move_iterator(fresh.begin()),
+                             std::make_move_iterator(fresh.end()));
+            });
+            co_return;
+        }
+        std::vector<qm::api::InboxMessageDto> merged;
+        merged.reserve(held.size() + fresh.size());
+        if (heldInOrder) {
+            std::merge(held.begin(), held.end(), fresh.begin(), fresh.end(), std::back_inserter(merged),
+                       earlier);
+        } else {
+            merged = held;
+            merged.insert(merged.end(), fresh.begin(), fresh.end());
+            std::stable_sort(merged.begin(), merged.end(), earlier);
+        }
         messages.set(std::move(merged));
     } catch (...) {
         // A silent refresh changes nothing when it fails.

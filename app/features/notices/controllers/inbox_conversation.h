@@ -54,6 +54,8 @@ public:
     void invalidateConversation();
     bool canSend() const;
 
+    // A message's key: its id, or for one without an id its time sent and body.
+    static QString keyOf(const qm::api::InboxMessageDto& message);
     // Whether a trimmed text fits the 1 to 2000 UTF-16 code units of a message.
     static bool fitsMessage(const QString& text);
 

@@ -254,9 +254,8 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
 
     // One thread open in place.
     auto* conversation = new QWidget;
-    NoticeScrollPage talk =
-        NoticeScrollPage::make(QStringLiteral("admin-notice-thread"), 760, Space::l, Space::m);
-    followConversationEnd(talk.scroll);
+    auto* talk = new InboxConversationList(_controller, QStringLiteral("Nothing yet."));
+    talk->setObjectName(QStringLiteral("admin-notice-thread"));
     auto* back = new QMButton(
         QStringLiteral("All replies"),
                        [weak] {
@@ -274,11 +273,9 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     bindText(on, [c]() -> QString {
         return QStringLiteral("On: ") + (c->notice() ? c->notice()->title.value_or(QString()) : QString());
     });
-    talk.column->addWidget(back, 0, Qt::AlignLeft);
-    talk.column->addWidget(who);
-    talk.column->addWidget(on);
-    talk.column->addWidget(new InboxConversationPart(_controller, QStringLiteral("Nothing yet.")));
-    talk.column->addStretch(1);
+    talk->header()->addWidget(back, 0, Qt::AlignLeft);
+    talk->header()->addWidget(who);
+    talk->header()->addWidget(on);
     auto* composer =
         new InboxComposer(_controller, QString(), std::nullopt,
                           QStringLiteral("admin-answer-field"), QStringLiteral("admin-answer-send"));
@@ -296,7 +293,7 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     auto* cv = new QVBoxLayout(conversation);
     cv->setContentsMargins(0, 0, 0, 0);
     cv->setSpacing(0);
-    cv->addWidget(talk.scroll, 1);
+    cv->addWidget(talk, 1);
     cv->addWidget(composer);
     stack->addWidget(conversation);
 
@@ -336,9 +333,10 @@ AdminAlertBody::AdminAlertBody(std::shared_ptr<AdminAlertController> controller,
     setObjectName(QStringLiteral("admin-alert-body"));
     AdminAlertController* c = _controller.get();
     std::weak_ptr<AdminAlertController> weak = _controller;
-    ConversationPage page = ConversationPage::make(QStringLiteral("admin-alert-list"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+    ConversationPage page = ConversationPage::make(QStringLiteral("admin-alert-list"), _controller,
+                                                                  QStringLiteral("No answer yet."), [weak] {
+                                                                      if (auto p = weak.lock()) p->reload();
+                                                                  });
     bindText(page.failed->messageLabel(), [c]() -> QString {
         return c->error().value_or(QStringLiteral("This alert could not be opened."));
     });
@@ -412,8 +410,6 @@ AdminAlertBody::AdminAlertBody(std::shared_ptr<AdminAlertController> controller,
     page.column->addWidget(only);
     page.column->addWidget(noticeRow({status, reopen, handled}, 0, Space::s));
     page.column->addWidget(heading);
-    page.column->addWidget(new InboxConversationPart(_controller, QStringLiteral("No answer yet.")));
-    page.column->addStretch(1);
     auto* composer = new InboxComposer(_controller, QString(), std::nullopt,
                                        QStringLiteral("admin-alert-answer-field"),
                                                       QStringLiteral("admin-alert-answer-send"));
@@ -453,9 +449,8 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     setObjectName(QStringLiteral("admin-thread-body"));
     AdminThreadController* c = _controller.get();
     std::weak_ptr<AdminThreadController> weak = _controller;
-    NoticeScrollPage page =
-        NoticeScrollPage::make(QStringLiteral("admin-thread-list"), 760, Space::l, Space::m);
-    followConversationEnd(page.scroll);
+    auto* page = new InboxConversationList(_controller, QStringLiteral("Nothing yet."), true);
+    page->setObjectName(QStringLiteral("admin-thread-list"));
     auto firstName = [c]() -> QString { return firstWordOf(c->withName(), QStringLiteral("They")); };
     auto* name = noticeText(QString(), noticeTitle());
     name->setObjectName(QStringLiteral("admin-thread-name"));
@@ -484,13 +479,11 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     openNotice->setCompact(true);
     openNotice->setObjectName(QStringLiteral("admin-thread-open-notice"));
     bindVisible(openNotice, [c] { return c->noticeId().has_value(); });
-    page.column->addWidget(name);
-    page.column->addWidget(email);
-    page.column->addWidget(note);
-    page.column->addWidget(on);
-    page.column->addWidget(openNotice, 0, Qt::AlignLeft);
-    page.column->addWidget(new InboxConversationPart(_controller, QStringLiteral("Nothing yet."), true));
-    page.column->addStretch(1);
+    page->header()->addWidget(name);
+    page->header()->addWidget(email);
+    page->header()->addWidget(note);
+    page->header()->addWidget(on);
+    page->header()->addWidget(openNotice, 0, Qt::AlignLeft);
     auto* cannot = noticeText(QString(), noticeSmallSecondary());
     cannot->setObjectName(QStringLiteral("admin-thread-cannot-write"));
     cannot->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::m));
@@ -513,7 +506,7 @@ AdminThreadBody::AdminThreadBody(std::shared_ptr<AdminThreadController> controll
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(page.scroll, 1);
+    layout->addWidget(page, 1);
     layout->addWidget(cannot);
     layout->addWidget(_composerHolder);
 }

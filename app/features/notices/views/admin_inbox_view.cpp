@@ -17,14 +17,15 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_tab_strip.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -305,11 +306,12 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         create->setObjectName(QStringLiteral("admin-inbox-new-notice"));
         bar.actions << create;
     }
-    _tabBar = new QTabBar;
-    _tabBar->setObjectName(QStringLiteral("admin-inbox-tabs"));
-    _tabBar->setExpanding(false);
-    _tabBar->setDrawBase(false);
-    bar.bottom = _tabBar;
+    // The tabs: the kit's strip, made again when the set of tabs or their labels change.
+    _tabHolder = new QWidget;
+    auto* tabLayout = new QVBoxLayout(_tabHolder);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(0);
+    bar.bottom = _tabHolder;
     auto* appBar = new QMAppBar(QStringLiteral("Admin inbox"), bar, this);
 
     // The lists.
@@ -436,7 +438,10 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     });
     _divider = new QFrame;
     _divider->setFixedWidth(1);
-    _divider->setStyleSheet(QStringLiteral("background: palette(mid);"));
+    watchTheme(_divider, [divider = _divider] {
+        divider->setStyleSheet(
+            QStringLiteral("background: %1; border: none;").arg(noticeDividerColour(activeTheme()).name()));
+    });
 
     _row = new QWidget;
     auto* h = new QHBoxLayout(_row);
@@ -452,10 +457,6 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
     _root->addWidget(nothing);
     _root->addWidget(_row);
 
-    connect(_tabBar, &QTabBar::currentChanged, this, [this](int index) {
-        const auto ids = _controller->tabs();
-        if (index >= 0 && index < int(ids.size())) _controller->tab.set(ids[std::size_t(index)]);
-    });
     autorun(this, [this, c] {
         (void)c->tabs();
         (void)c->summary();
@@ -478,26 +479,38 @@ void AdminInboxView::rebuildTabs()
     const auto ids = _controller->tabs();
     QStringList parts;
     for (int id : ids)
-        parts << QString::number(id);
-    const QString key = parts.join(QLatin1Char(','));
-    QSignalBlocker block(_tabBar);
+        parts << QString::number(id) + QLatin1Char(':') + _controller->tabLabel(id);
+    const QString key = parts.join(QLatin1Char('\n'));
     if (key != _tabKey) {
-        // A new set of tabs starts afresh.
         _tabKey = key;
-        while (_tabBar->count() > 0)
-            _tabBar->removeTab(0);
+        const bool hadFocus = _tabs && _tabs->isAncestorOf(QApplication::focusWidget());
+        if (_tabs) {
+            _tabs->hide();
+            _tabs->deleteLater();
+            _tabs = nullptr;
+        }
+        std::vector<QMTabStrip::Tab> tabs;
         for (int id : ids)
-            _tabBar->addTab(_controller->tabLabel(id));
+            tabs.push_back({QString::number(id), _controller->tabLabel(id)});
+        _tabs = new QMTabStrip(std::move(tabs), QStringLiteral("admin-inbox-tabs"));
+        _tabs->setObjectName(QStringLiteral("admin-inbox-tabs"));
+        _tabs->setSwitchKeysOn(this);
+        std::weak_ptr<AdminInboxController> weak = _controller;
+        _tabs->onChosen = [weak](const QString& value) {
+            if (auto c = weak.lock()) c->tab.set(value.toInt());
+        };
+        _tabHolder->layout()->addWidget(_tabs);
+        if (hadFocus) {
+            if (QAbstractButton* chosen = _tabs->tab(QString::number(_controller->paneTab())))
+                chosen->setFocus(Qt::OtherFocusReason);
+        }
     }
-    for (int i = 0; i < int(ids.size()); ++i)
-        _tabBar->setTabText(i, _controller->tabLabel(ids[std::size_t(i)]));
-    _tabBar->setVisible(ids.size() >= 2);
+    _tabHolder->setVisible(ids.size() >= 2);
     _root->setCurrentIndex(ids.empty() ? 0 : 1);
     if (ids.empty()) return;
     const int shown = _controller->paneTab();
     auto at = std::find(ids.begin(), ids.end(), shown);
-    const int index = at == ids.end() ? 0 : int(at - ids.begin());
-    if (_tabBar->currentIndex() != index) _tabBar->setCurrentIndex(index);
+    _tabs->setCurrent(QString::number(at == ids.end() ? ids.front() : shown));
     _lists->setCurrentIndex(at == ids.end() ? ids.front() : shown);
 }
 

@@ -8,9 +8,10 @@
 #include <memory>
 
 class QStackedWidget;
-class QTabBar;
 
 namespace qm {
+
+class QMTabStrip;
 
 class AdminInboxController;
 class AdminAlertController;
@@ -46,7 +47,8 @@ private:
     std::shared_ptr<MessagePersonController> _messages;
     QWidget* _pageBody = nullptr;
     QStackedWidget* _root = nullptr;
-    QTabBar* _tabBar = nullptr;
+    QWidget* _tabHolder = nullptr;
+    QMTabStrip* _tabs = nullptr;
     QStackedWidget* _lists = nullptr;
     QWidget* _alertsList = nullptr;
     QWidget* _noticesList = nullptr;

@@ -1,35 +1,37 @@
 #pragma once
 // The frame the conversation screens share: a body that is a spinner while the record loads
-// with nothing shown, an empty state with "Retry" when it failed, else a scrolling column with
-// the composer below it.
+// with nothing shown, an empty state with "Retry" when it failed, else the conversation (a long
+// list whose head holds the screen's header, added to `column`) with the composer below it.
 #include "app/features/notices/widgets/notice_kit.h"
 
 #include <QStackedWidget>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
 namespace qm {
 
+class InboxConversation;
+class InboxConversationList;
 class QMEmptyState;
 
 struct ConversationPage
 {
     QStackedWidget* body = nullptr;
     QMEmptyState* failed = nullptr;
-    QScrollArea* scroll = nullptr;
-    QVBoxLayout* column = nullptr;
-    QWidget* content = nullptr; // the scroll plus what stands below it
+    InboxConversationList* conversation = nullptr; // named `listKey`
+    QVBoxLayout* column = nullptr;                 // the header above the messages
+    QWidget* content = nullptr;                    // the conversation plus what stands below it
     QVBoxLayout* below = nullptr;
 
     enum Page { spinner = 0, error = 1, shown = 2 };
 
-    static ConversationPage make(const QString& listKey, std::function<void()> retry);
+    static ConversationPage make(const QString& listKey, std::shared_ptr<InboxConversation> conversation,
+                                 const QString& emptyText, std::function<void()> retry,
+                                 bool teamView = false);
 };
-
-// Keeps a scroll area at its end while it was at its end when its content grew.
-void followConversationEnd(QScrollArea* scroll);
 
 } // namespace qm

@@ -49,9 +49,11 @@ MyAdminAlertView::MyAdminAlertView(std::shared_ptr<MyAdminAlertController> contr
     setObjectName(QStringLiteral("my-alert-view"));
     MyAdminAlertController* c = _controller.get();
     std::weak_ptr<MyAdminAlertController> weak = _controller;
-    ConversationPage page = ConversationPage::make(QStringLiteral("my-alert-list"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+    ConversationPage page = ConversationPage::make(
+        QStringLiteral("my-alert-list"), _controller,
+                       QStringLiteral("The team has not answered yet. You’ll be told when they do."), [weak] {
+                           if (auto p = weak.lock()) p->reload();
+                       });
     bindText(page.failed->messageLabel(),
              [c]() -> QString { return c->error().value_or(QStringLiteral("This could not be opened.")); });
     bindProperty(page.body, &QStackedWidget::setCurrentIndex, [c] {
@@ -93,9 +95,6 @@ MyAdminAlertView::MyAdminAlertView(std::shared_ptr<MyAdminAlertController> contr
     page.column->addWidget(new QMCard(inner, kMemberCardPadding));
     page.column->addWidget(
         new InboxConversationHeading(QStringLiteral("Your private conversation with Quillmere")));
-    page.column->addWidget(new InboxConversationPart(
-        _controller, QStringLiteral("The team has not answered yet. You’ll be told when they do.")));
-    page.column->addStretch(1);
 
     auto* composer = new InboxComposer(
         _controller, QStringLiteral("Reply privately…"), std::nullopt,
@@ -127,9 +126,10 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
     setObjectName(QStringLiteral("notice-detail-view"));
     NoticeDetailController* c = _controller.get();
     std::weak_ptr<NoticeDetailController> weak = _controller;
-    ConversationPage page = ConversationPage::make(QStringLiteral("notice-detail-list"), [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+    ConversationPage page = ConversationPage::make(QStringLiteral("notice-detail-list"), _controller,
+                                                                  QStringLiteral("Nothing yet."), [weak] {
+                                                                      if (auto p = weak.lock()) p->reload();
+                                                                  });
     bindText(page.failed->messageLabel(), [c]() -> QString {
         return c->error().value_or(QStringLiteral("This notice could not be opened."));
     });
@@ -205,8 +205,6 @@ NoticeDetailView::NoticeDetailView(std::shared_ptr<NoticeDetailController> contr
                               (n && n->from ? *n->from : QStringLiteral("Quillmere"));
     });
     page.column->addWidget(heading);
-    page.column->addWidget(new InboxConversationPart(_controller, QStringLiteral("Nothing yet.")));
-    page.column->addStretch(1);
 
     auto* closed =
         noticeText(QStringLiteral("Replies closed when the notice was withdrawn."), noticeSmallSecondary());
@@ -242,7 +240,8 @@ QuillmereConversationView::QuillmereConversationView(
     setObjectName(QStringLiteral("quillmere-view"));
     QuillmereConversationController* c = _controller.get();
     std::weak_ptr<QuillmereConversationController> weak = _controller;
-    ConversationPage page = ConversationPage::make(QStringLiteral("quillmere-list"), {});
+    ConversationPage page = ConversationPage::make(QStringLiteral("quillmere-list"), _controller,
+                                                                  QStringLiteral("Nothing here yet."), {});
     page.body->setCurrentIndex(ConversationPage::shown);
     auto* intro = noticeText(QStringLiteral("Messages from the Quillmere team. Only you and the team see this conversation."), noticeBody());
     auto* introCard = new QMCard(intro, kMemberCardPadding);
@@ -252,11 +251,9 @@ QuillmereConversationView::QuillmereConversationView(
     notYet->setObjectName(QStringLiteral("quillmere-not-yet"));
     notYet->setAlignment(Qt::AlignHCenter);
     bindVisible(notYet, c->notYet);
-    auto* part = new InboxConversationPart(_controller, QStringLiteral("Nothing here yet."));
-    bindVisible(part, [c] { return !c->notYet(); });
+    // Before the team has written there is no conversation to speak of: only the line above.
+    page.conversation->setStateShown([c] { return !c->notYet(); });
     page.column->addWidget(notYet);
-    page.column->addWidget(part);
-    page.column->addStretch(1);
     auto* composer = new InboxComposer(
         _controller, QStringLiteral("Reply to Quillmere…"),
                                     QStringLiteral("Only the Quillmere team sees this."),

@@ -251,6 +251,10 @@ QScrollArea* sheetScroll(QWidget* content)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     scroll->setMinimumHeight(240);
+    // The sheet's surface shows through, in both themes.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -431,8 +435,8 @@ QCoro::Task<> openPersonSearch(std::shared_ptr<MessagePersonController> controll
                                std::function<void(qm::api::MessagePersonDto)> onExisting)
 {
     controller->reset();
+    // The sheet keeps the overlay's own card (its surface and corners come with its name).
     OverlayOptions options;
-    options.objectName = QStringLiteral("message-person-sheet");
     // Made first, then awaited: no lambda inside the co_await expression.
     auto shown = showBottomSheet<bool>(
         [controller, onExisting](OverlayResult<bool> done) -> QWidget* {
@@ -446,8 +450,8 @@ QCoro::Task<> openRequesterPicker(std::shared_ptr<MessagePersonController> contr
                                   QString targetId)
 {
     controller->launch(controller->loadRowPeople(targetType, targetId));
+    // The sheet keeps the overlay's own card (its surface and corners come with its name).
     OverlayOptions options;
-    options.objectName = QStringLiteral("message-requester-sheet");
     auto shown = showBottomSheet<bool>(
         [controller](OverlayResult<bool> done) -> QWidget* { return sheet(controller, done, true, {}); },
         options);

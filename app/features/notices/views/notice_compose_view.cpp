@@ -9,11 +9,11 @@
 #include "widgets/device_handover.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_text_field.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,6 +79,8 @@ public:
     }
 };
 
+// One class or course to send to: the kit's checkbox row (its name, and where it is below),
+// courses set in under their class. The tick follows the controller, which may refuse one.
 class ComposeTargetRow : public QWidget
 {
 public:
@@ -86,56 +88,47 @@ public:
                      std::weak_ptr<NoticeComposeController> controller)
         : _controller(std::move(controller))
     {
-        _box = new QCheckBox;
-        _box->setFocusPolicy(Qt::StrongFocus);
-        _name = noticeText(QString(), noticeBody());
-        _where = noticeText(QString(), noticeSmallSecondary());
-        auto* text = new QWidget;
-        auto* v = new QVBoxLayout(text);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(px(Space::xxs));
-        v->addWidget(_name);
-        v->addWidget(_where);
+        _row = new QMCheckRow(NoticeLabels::targetName(target), NoticeLabels::target(target));
         _layout = new QHBoxLayout(this);
-        _layout->setSpacing(px(Space::s));
-        _layout->addWidget(_box, 0, Qt::AlignTop);
-        _layout->addWidget(text, 1);
-        setCursor(Qt::PointingHandCursor);
-        connect(_box, &QCheckBox::clicked, this, [this] { toggle(); });
+        _layout->setSpacing(0);
+        _layout->addWidget(_row, 1);
+        connect(_row, &QAbstractButton::clicked, this, [this] { toggle(); });
         show(target);
         if (auto c = _controller.lock()) {
             NoticeComposeController* raw = c.get();
-            QPointer<QCheckBox> box(_box);
-            autorun(this, [raw, box, this] {
-                if (box) box->setChecked(raw->isChosen(_target));
+            QPointer<QMCheckRow> row(_row);
+            autorun(this, [raw, row, this] {
+                if (row) row->setChecked(raw->isChosen(_target));
             });
         }
     }
     void show(const qm::api::NoticeTargetDto& target)
     {
         _target = target;
-        setObjectName(QStringLiteral("notice-target-") + target.spaceId.value_or(QString()));
-        _name->setPlainText(NoticeLabels::targetName(target));
-        _where->setPlainText(NoticeLabels::target(target));
+        _row->setObjectName(QStringLiteral("notice-target-") + target.spaceId.value_or(QString()));
+        const QString name = NoticeLabels::targetName(target);
+        if (_row->text() != name) {
+            _row->setText(name);
+            _row->setAccessibleName(name);
+            _row->titleLabel()->setText(name);
+        }
+        _row->setSecondary(NoticeLabels::target(target)); // lays the row out again
         const int indent = NoticeLabels::isCourse(target.kind) ? kComposeCourseIndent : 0;
-        _layout->setContentsMargins(px(Space::s) + indent, px(Space::xs), px(Space::s), px(Space::xs));
-        if (auto c = _controller.lock()) _box->setChecked(c->isChosen(target));
+        _layout->setContentsMargins(indent, 0, 0, 0);
+        if (auto c = _controller.lock()) _row->setChecked(c->isChosen(target));
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent*) override { toggle(); }
 
 private:
     void toggle()
     {
-        if (auto c = _controller.lock()) c->toggle(_target);
-        if (auto c = _controller.lock()) _box->setChecked(c->isChosen(_target));
+        if (auto c = _controller.lock()) {
+            c->toggle(_target);
+            _row->setChecked(c->isChosen(_target));
+        }
     }
     std::weak_ptr<NoticeComposeController> _controller;
     qm::api::NoticeTargetDto _target;
-    QCheckBox* _box;
-    NoticeLabel* _name;
-    NoticeLabel* _where;
+    QMCheckRow* _row;
     QHBoxLayout* _layout;
 };
 

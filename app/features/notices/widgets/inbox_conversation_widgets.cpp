@@ -7,14 +7,19 @@
 #include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_long_list.h"
 #include "widgets/qm_spinner.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTextBlock>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace qm {
 
@@ -27,12 +32,7 @@ constexpr qreal kBubbleTail = 4;
 constexpr double kBubbleShare = 0.8;
 constexpr int kComposerMaxLines = 5;
 
-QString bubbleKey(const qm::api::InboxMessageDto& message)
-{
-    if (message.id) return *message.id;
-    return QStringLiteral("~") + QString::number(message.sentAt ? message.sentAt->micros : 0) +
-                          QStringLiteral(":") + message.body.value_or(QString());
-}
+QString bubbleKey(const qm::api::InboxMessageDto& message) { return InboxConversation::keyOf(message); }
 
 QColor bubbleAlpha(QColor c, qreal alpha)
 {
@@ -54,7 +54,10 @@ InboxConversationHeading::InboxConversationHeading(const QString& text, QWidget*
         auto* line = new QFrame;
         line->setFrameShape(QFrame::HLine);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: palette(mid); border: none;"));
+        watchTheme(line, [line] {
+            line->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                                    .arg(noticeDividerColour(activeTheme()).name()));
+        });
         return line;
     };
     auto* layout = new QHBoxLayout(this);
@@ -109,8 +112,7 @@ QString InboxBubble::statePill(const qm::api::InboxAboutDto& about)
     return QString();
 }
 
-InboxBubble::InboxBubble(const qm::api::InboxMessageDto& message, bool teamView, QWidget* parent)
-    : QWidget(parent), _teamView(teamView)
+InboxBubble::InboxBubble(bool teamView, QWidget* parent) : QWidget(parent), _teamView(teamView)
 {
     setObjectName(QStringLiteral("inbox-bubble"));
     _about = noticeText(QString(), noticeBody());
@@ -135,15 +137,35 @@ InboxBubble::InboxBubble(const qm::api::InboxMessageDto& message, bool teamView,
     layout->addWidget(_stateBox);
     layout->addWidget(_body);
     layout->addWidget(_sender);
-    connect(&ThemeHost::instance(), &ThemeHost::themeChanged, this, [this] {
+    // The state's box: its border follows the theme's divider colour.
+    _state->setContentsMargins(6, 2, 6, 2);
+    auto boxState = [this] {
+        _state->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 4px; }") .arg(
+            noticeDividerColour(activeTheme()).name()));
+    };
+    boxState();
+    connect(&ThemeHost::instance(), &ThemeHost::themeChanged, this, [this, boxState] {
+        boxState();
         applyColours();
         update();
     });
-    show(message);
+    watchTheme(this, [this] { _naturalWidth = -1; });
+    applyColours();
+}
+
+int InboxBubble::naturalWidth() const
+{
+    if (_naturalWidth >= 0) return _naturalWidth;
+    int width = std::max(_body->naturalWidth(), _sender->naturalWidth());
+    if (!_about->isHidden()) width = std::max(width, _about->naturalWidth());
+    if (!_stateBox->isHidden()) width = std::max(width, _state->naturalWidth() + 2); // its border
+    _naturalWidth = width + 2 * kBubblePadH;
+    return _naturalWidth;
 }
 
 void InboxBubble::show(const qm::api::InboxMessageDto& message)
 {
+    _naturalWidth = -1;
     _mine = message.mine.value_or(false);
     const QString time =
         message.sentAt ? TimeLabels::when(message.sentAt->toQDateTime(), Clock::instance().now()) : QString();
@@ -160,13 +182,15 @@ void InboxBubble::show(const qm::api::InboxMessageDto& message)
         _about->setVisible(false);
         _stateBox->setVisible(false);
     }
-    applyColours();
+    // Restyling is costly (fonts, palettes, a style sheet): only when the side changes.
+    if (_colouredFor != _mine) applyColours();
     update();
 }
 
 void InboxBubble::applyColours()
 {
     const bool mine = _mine;
+    _colouredFor = mine;
     auto textColour = [mine](const AppTheme& t) {
         return mine ? t.colorScheme.onPrimary : t.colorScheme.onSurface;
     };
@@ -178,10 +202,6 @@ void InboxBubble::applyColours()
     _state->setStyleOf([textColour](const AppTheme& t) {
         return t.textTheme.labelSmall.withColor(bubbleAlpha(textColour(t), 0.85));
     });
-    _state->setContentsMargins(6, 2, 6, 2);
-    const AppTheme& theme = activeTheme();
-    _state->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 4px; }") .arg(
-        noticeDividerColour(theme).name()));
     _sender->setStyleOf([mine](const AppTheme& t) {
         return t.textTheme.labelSmall.withColor(mine ? bubbleAlpha(t.colorScheme.onPrimary, 0.8)
                                                      : noticeSecondaryColour(t));
@@ -218,63 +238,201 @@ void InboxBubble::paintEvent(QPaintEvent*)
     }
 }
 
-InboxBubbleRow::InboxBubbleRow(const qm::api::InboxMessageDto& message, bool teamView, QWidget* parent)
-    : QWidget(parent), _bubble(new InboxBubble(message, teamView, this))
+// --- the conversation as a long list
+
+namespace {
+
+constexpr int kColumnMaxWidth = 760;
+constexpr Space kColumnMargin = Space::l;
+constexpr Space kBubbleGap = Space::s; // below each bubble
+const QString kHeadKind = QStringLiteral("head");
+
+// The column the conversation stands in: at most 760 wide, centred, clear of the edges.
+QRect columnIn(int width)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    const int inner = std::max(1, width - 2 * px(kColumnMargin));
+    const int column = std::min(kColumnMaxWidth, inner);
+    return {(width - column) / 2, 0, column, 0};
 }
 
-int InboxBubbleRow::bubbleWidthFor(int width) const
+// The head: the screen's header and the conversation's state, in the column.
+class InboxConversationHead : public QWidget
 {
-    const int most = int(width * kBubbleShare);
-    const QSize natural = _bubble->sizeHint();
-    return std::max(1, std::min(most, natural.width()));
+public:
+    explicit InboxConversationHead(std::function<void()> changed, QWidget* parent = nullptr)
+        : QWidget(parent), _changed(std::move(changed))
+    {
+        setObjectName(QStringLiteral("inbox-conversation-head"));
+        _holder = new QWidget(this);
+        _holder->installEventFilter(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QWidget* holder() const { return _holder; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        // What changed inside while the head was out of sight never reached the layouts above it
+        // (a hidden widget's layout does not pass a change on): every size the layouts remember
+        // is dropped first. The head is measured rarely, and it holds a few dozen widgets.
+        for (QWidget* inner : _holder->findChildren<QWidget*>())
+            inner->updateGeometry();
+        const int column = columnIn(width).width();
+        QLayout* layout = _holder->layout();
+        const int inner = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(column)
+                                                                : _holder->sizeHint().height();
+        return px(kColumnMargin) + inner + px(kBubbleGap);
+    }
+    QSize sizeHint() const override { return {kColumnMaxWidth, heightForWidth(kColumnMaxWidth)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QRect column = columnIn(width());
+        _holder->setGeometry(column.x(), px(kColumnMargin), column.width(),
+                             std::max(0, height() - px(kColumnMargin) - px(kBubbleGap)));
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && _changed) _changed();
+        return QWidget::event(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // What the head shows changed its size: the list measures it again.
+        if (watched == _holder && event->type() == QEvent::LayoutRequest && _changed) _changed();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> _changed;
+    QWidget* _holder;
+};
+
+// One row of the list: the head, or one message's bubble at its side of the column, at most 80 %
+// of the column's width, with the gap below it.
+class InboxListRow : public QWidget
+{
+public:
+    explicit InboxListRow(bool teamView) : _teamView(teamView)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void showHead(QWidget* head)
+    {
+        if (_content == head) return;
+        _content = head;
+        head->setParent(this);
+        head->show();
+        place();
+    }
+    void showMessage(const qm::api::InboxMessageDto& message)
+    {
+        if (!_bubble) {
+            _bubble = new InboxBubble(_teamView, this);
+            _content = _bubble;
+        }
+        _bubble->show(message);
+        place();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (!_content) return 1;
+        if (!_bubble) return std::max(1, _content->heightForWidth(width));
+        const int w = bubbleWidthFor(width);
+        QLayout* layout = _bubble->layout();
+        return (layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : _bubble->sizeHint().height()) +
+               px(kBubbleGap);
+    }
+    QSize sizeHint() const override { return {kColumnMaxWidth, heightForWidth(kColumnMaxWidth)}; }
+    QSize minimumSizeHint() const override { return {60, 1}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    int bubbleWidthFor(int width) const
+    {
+        const int most = int(columnIn(width).width() * kBubbleShare);
+        return std::max(1, std::min(most, _bubble->naturalWidth()));
+    }
+    void place()
+    {
+        if (!_content) return;
+        if (!_bubble) {
+            _content->setGeometry(rect());
+            return;
+        }
+        const QRect column = columnIn(width());
+        const int w = bubbleWidthFor(width());
+        const int h = std::max(1, height() - px(kBubbleGap));
+        const int x = _bubble->mine() ? column.right() + 1 - w : column.left();
+        _bubble->setGeometry(x, 0, w, h);
+    }
+
+    bool _teamView;
+    QWidget* _content = nullptr;
+    InboxBubble* _bubble = nullptr;
+};
+
+QMListItem messageItem(const qm::api::InboxMessageDto& message)
+{
+    const QString said =
+        InboxBubble::senderLine(message, QString()) + QStringLiteral(": ") + message.body.value_or(QString());
+    return {bubbleKey(message), QVariant::fromValue(message), said};
 }
 
-int InboxBubbleRow::heightForWidth(int width) const
+std::vector<QMListItem> messageItems(const std::vector<qm::api::InboxMessageDto>& messages, std::size_t from,
+                                     std::size_t to)
 {
-    const int w = bubbleWidthFor(width);
-    return _bubble->layout()->hasHeightForWidth() ? _bubble->layout()->totalHeightForWidth(w)
-                                                  : _bubble->sizeHint().height();
+    std::vector<QMListItem> items;
+    items.reserve(to - from);
+    for (std::size_t i = from; i < to; ++i)
+        items.push_back(messageItem(messages[i]));
+    return items;
 }
 
-QSize InboxBubbleRow::sizeHint() const
-{
-    const QSize natural = _bubble->sizeHint();
-    return {natural.width(), heightForWidth(std::max(natural.width(), 200))};
-}
+} // namespace
 
-QSize InboxBubbleRow::minimumSizeHint() const { return {60, 24}; }
+// An id no message has: message ids never hold control characters.
+const QString InboxConversationList::headId = QStringLiteral("\u0001head");
 
-void InboxBubbleRow::resizeEvent(QResizeEvent*)
-{
-    const int w = bubbleWidthFor(width());
-    const int h = heightForWidth(width());
-    const int x = _bubble->mine() ? width() - w : 0;
-    _bubble->setGeometry(x, 0, w, h);
-}
-
-// --- the conversation part
-
-InboxConversationPart::InboxConversationPart(std::shared_ptr<InboxConversation> conversation,
-                                             const QString& emptyText, bool teamView, QWidget* parent)
+InboxConversationList::InboxConversationList(std::shared_ptr<InboxConversation> conversation,
+                                             const QString& emptyText, bool teamView, Space gap,
+                                             QWidget* parent)
     : QWidget(parent), _conversation(std::move(conversation))
 {
     setObjectName(QStringLiteral("inbox-conversation"));
     InboxConversation* c = _conversation.get();
     std::weak_ptr<InboxConversation> weak = _conversation;
 
+    // The head, kept by this widget until the list shows it.
+    auto* head = new InboxConversationHead([this] { headChanged(); }, this);
+    head->hide();
+    _head = head;
+    auto* column = new QVBoxLayout(head->holder());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(gap));
+    _header = new QVBoxLayout;
+    _header->setContentsMargins(0, 0, 0, 0);
+    _header->setSpacing(px(gap));
+    column->addLayout(_header);
+
     auto* spinner = new QMSpinner(28, 3);
     spinner->setObjectName(QStringLiteral("inbox-conversation-loading"));
-    bindVisible(spinner, [c] { return c->conversationLoading() && c->messages().empty(); });
+    std::shared_ptr<Rx<bool>> shown = _stateShown;
+    bindVisible(spinner,
+                [c, shown] { return (*shown)() && c->conversationLoading() && c->messages().empty(); });
 
     auto* error = noticeText(QString(), noticeSmallSecondary());
     error->setObjectName(QStringLiteral("inbox-conversation-error"));
     error->setAlignment(Qt::AlignHCenter);
     bindText(error, [c]() -> QString { return c->conversationError().value_or(QString()); });
-    bindVisible(error, [c] { return c->conversationError().has_value(); });
+    bindVisible(error, [c, shown] { return (*shown)() && c->conversationError().has_value(); });
 
     auto* earlier = new QMButton(
         QStringLiteral("Show earlier"),
@@ -284,40 +442,123 @@ InboxConversationPart::InboxConversationPart(std::shared_ptr<InboxConversation> 
                        QMButtonVariant::text);
     earlier->setObjectName(QStringLiteral("inbox-show-earlier"));
     earlier->setCompact(true);
-    bindVisible(earlier, [c] { return c->earliestPage() > 0 && !c->loadingEarlier(); });
+    bindVisible(earlier, [c, shown] { return (*shown)() && c->earliestPage() > 0 && !c->loadingEarlier(); });
     auto* earlierSpinner = new QMSpinner(18, 2.4);
     earlierSpinner->setObjectName(QStringLiteral("inbox-earlier-loading"));
-    bindVisible(earlierSpinner, [c] { return c->earliestPage() > 0 && c->loadingEarlier(); });
+    bindVisible(earlierSpinner,
+                [c, shown] { return (*shown)() && c->earliestPage() > 0 && c->loadingEarlier(); });
 
     auto* empty = noticeText(emptyText, noticeSmallSecondary());
     empty->setObjectName(QStringLiteral("inbox-conversation-empty"));
     empty->setAlignment(Qt::AlignHCenter);
-    bindVisible(empty, [c] {
-        return c->messages().empty() && !c->conversationLoading() && !c->conversationError().has_value();
+    bindVisible(empty, [c, shown] {
+        return (*shown)() && c->messages().empty() && !c->conversationLoading() &&
+               !c->conversationError().has_value();
     });
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
+    column->addWidget(error);
+    column->addWidget(earlier, 0, Qt::AlignHCenter);
+    column->addWidget(earlierSpinner, 0, Qt::AlignHCenter);
+    column->addWidget(empty);
 
-    _bubbles = bindList(c->messages, ListRows<qm::api::InboxMessageDto>{
-                                         .key = bubbleKey,
-                                         .create = [teamView](const qm::api::InboxMessageDto& m) -> QWidget* {
-                                             return new InboxBubbleRow(m, teamView);
-                                         },
-                                         .update =
-                                             [](QWidget* row, const qm::api::InboxMessageDto& m) {
-                                                 static_cast<InboxBubbleRow*>(row)->bubble()->show(m);
-                                             },
-                                     });
-    _bubbles->setObjectName(QStringLiteral("inbox-bubbles"));
-    _bubbles->rowLayout()->setSpacing(px(Space::s));
+    QMLongListRows rows;
+    rows.create = [teamView] { return new InboxListRow(teamView); };
+    rows.bind = [this](QWidget* widget, const QMListItem& item) {
+        auto* row = static_cast<InboxListRow*>(widget);
+        if (item.id == headId)
+            row->showHead(_head);
+        else
+            row->showMessage(item.value.value<qm::api::InboxMessageDto>());
+    };
+    rows.kind = [](const QMListItem& item) { return item.id == headId ? kHeadKind : QString(); };
+    _list = new QMLongList(std::move(rows));
+    _list->setObjectName(QStringLiteral("inbox-bubbles"));
+    _list->setSelectionMode(QAbstractItemView::NoSelection);
+    _list->setFollowsEnd(true);
+    auto* model = new QMLongListModel(_list);
+    _list->setModel(model);
+    model->setItems({{headId, QVariant(_headRevision), QString()}});
+    // Enter on the head asks for earlier messages, as its button does.
+    connect(_list, &QAbstractItemView::activated, this, [weak](const QModelIndex& index) {
+        auto conv = weak.lock();
+        if (conv && index.data(QMLongListModel::IdRole).toString() == headId) conv->startLoadEarlier();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(Space::s));
-    layout->addWidget(spinner, 0, Qt::AlignHCenter);
-    layout->addWidget(error);
-    layout->addWidget(earlier, 0, Qt::AlignHCenter);
-    layout->addWidget(earlierSpinner, 0, Qt::AlignHCenter);
-    layout->addWidget(empty);
-    layout->addWidget(_bubbles);
+    layout->addWidget(_list);
+
+    detail::bindObservable<InboxConversationList, std::vector<qm::api::InboxMessageDto>>(
+        this, c->messages,
+        [](InboxConversationList* list, const std::vector<qm::api::InboxMessageDto>& messages) {
+            list->show(messages);
+        });
+}
+
+void InboxConversationList::show(const std::vector<qm::api::InboxMessageDto>& messages)
+{
+    QMLongListModel* model = _list->listModel();
+    // The rows after the head show the messages held before, in order.
+    const std::size_t held = std::size_t(model->rowCount() - 1);
+    const std::size_t now = messages.size();
+    const auto sameFrom = [&](std::size_t from) {
+        for (std::size_t i = 0; i < held; ++i) {
+            const QVariant& shown = model->item(int(i) + 1).value;
+            if (*static_cast<const qm::api::InboxMessageDto*>(shown.constData()) != messages[from + i])
+                return false;
+        }
+        return true;
+    };
+    if (now >= held && sameFrom(0)) {
+        // Newer messages after the held ones (or nothing new): the list follows the end in sight.
+        // A conversation opens at its newest message.
+        if (now > held) model->append(messageItems(messages, held, now));
+        if (held == 0 && now > 0)
+            _list->scrollToId(bubbleKey(messages.back()), QAbstractItemView::PositionAtBottom);
+    } else if (now >= held && sameFrom(now - held)) {
+        // Earlier messages before the held ones. While the head is at the top the first held message
+        // would be pushed down: it stays where it is, and the head goes up out of sight.
+        if (_list->topId() == headId) _list->holdRow(model->item(1).id);
+        model->insert(1, messageItems(messages, 0, now - held));
+    } else {
+        // Anything else (a reload, a merge into the middle): the rows again; rows equal to before
+        // keep their widgets and heights, and a list at its end stays at its end.
+        const bool atEnd = _list->isAtEnd();
+        std::vector<QMListItem> items;
+        items.reserve(now + 1);
+        items.push_back(model->item(0));
+        for (const auto& message : messages)
+            items.push_back(messageItem(message));
+        model->setItems(std::move(items));
+        if (atEnd && now > 0)
+            _list->scrollToId(bubbleKey(messages.back()), QAbstractItemView::PositionAtBottom);
+    }
+}
+
+void InboxConversationList::setStateShown(std::function<bool()> shown)
+{
+    autorun(this, [state = _stateShown, shown = std::move(shown)] { state->set(shown()); });
+}
+
+void InboxConversationList::headChanged()
+{
+    // Once per round, after the head's own layout has settled.
+    if (_headChangePending) return;
+    _headChangePending = true;
+    QPointer<InboxConversationList> guard(this);
+    QMetaObject::invokeMethod(
+        this,
+        [guard] {
+            if (!guard) return;
+            guard->_headChangePending = false;
+            QMLongList* list = guard->_list;
+            // Measuring posts layout requests of its own: a head whose height stayed is left alone.
+            if (QWidget* row = list->rowWidget(headId)) {
+                if (row->height() == row->heightForWidth(list->viewport()->width())) return;
+            }
+            list->listModel()->update({headId, QVariant(++guard->_headRevision), QString()});
+        },
+        Qt::QueuedConnection);
 }
 
 // --- composer

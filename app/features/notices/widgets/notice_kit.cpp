@@ -106,13 +106,23 @@ void NoticeLabel::setPlainText(const QString& text)
     if (text == _full) return;
     _full = text;
     _heights.clear();
+    _naturalWidth = -1;
     QLabel::setText(text);
     elide();
     updateGeometry();
 }
 
+void NoticeLabel::forgetSizesOfOtherText() const
+{
+    if (text() == _measured) return;
+    _measured = text();
+    _heights.clear();
+    _naturalWidth = -1;
+}
+
 int NoticeLabel::heightForWidth(int width) const
 {
+    forgetSizesOfOtherText();
     if (auto known = _heights.find(width)) return *known;
     int height = QLabel::heightForWidth(width);
     if (_maxLines > 0) {
@@ -124,17 +134,51 @@ int NoticeLabel::heightForWidth(int width) const
     return height;
 }
 
+int NoticeLabel::naturalWidth() const
+{
+    forgetSizesOfOtherText();
+    if (_naturalWidth < 0) {
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        _naturalWidth = widest + 1; // one pixel over for the rounding of the advances
+    }
+    const QMargins margins = contentsMargins();
+    return _naturalWidth + margins.left() + margins.right();
+}
+
+QSize NoticeLabel::sizeHint() const
+{
+    if (!wordWrap()) return QLabel::sizeHint();
+    const QFontMetrics metrics(font());
+    const QMargins margins = contentsMargins();
+    const int most = metrics.averageCharWidth() * 80 + margins.left() + margins.right();
+    const int natural = naturalWidth();
+    if (natural > most) return {most, heightForWidth(most)};
+    // Unwrapped, every line of the text is one line: no layout needed.
+    int lines = int(text().count(QLatin1Char('\n'))) + 1;
+    if (_maxLines > 0) lines = std::min(lines, _maxLines);
+    return {std::max(1, natural), metrics.lineSpacing() * lines + margins.top() + margins.bottom()};
+}
+
 QSize NoticeLabel::minimumSizeHint() const
 {
-    QSize hint = QLabel::minimumSizeHint();
-    hint.setWidth(std::min(hint.width(), 40));
-    return hint;
+    if (!wordWrap()) {
+        QSize hint = QLabel::minimumSizeHint();
+        hint.setWidth(std::min(hint.width(), 40));
+        return hint;
+    }
+    const QFontMetrics metrics(font());
+    const QMargins margins = contentsMargins();
+    return {std::min(naturalWidth(), 40), metrics.lineSpacing() + margins.top() + margins.bottom()};
 }
 
 void NoticeLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
         _heights.clear();
+        _naturalWidth = -1;
         elide();
     }
     QMLabel::changeEvent(event);
@@ -178,7 +222,10 @@ void NoticeLabel::elide()
         tail.replace(QLatin1Char('\n'), QLatin1Char(' '));
         shown = _full.left(cut) + metrics.elidedText(tail, Qt::ElideRight, available);
     }
-    if (text() != shown) QLabel::setText(shown);
+    if (text() != shown) {
+        QLabel::setText(shown);
+        _naturalWidth = -1;
+    }
 }
 
 NoticeLabel* noticeText(const QString& text, StyleOf style, QWidget* parent)

@@ -51,10 +51,18 @@ public:
     // Shows at most `lines` lines, the last cut with an ellipsis (0: no limit).
     void setMaxLines(int lines);
     void setPlainText(const QString& text);
+    // The same, for the bind helpers (which call setText on the type they are given).
+    void setText(const QString& text) { setPlainText(text); }
     QString fullText() const { return _full; }
     bool hasHeightForWidth() const override { return wordWrap(); }
     int heightForWidth(int width) const override;
+    // Worked out from the text instead of QLabel's trial layouts (three of them for a wrapping
+    // label, each time the text changes): the hint is the unwrapped width, at most 80 average
+    // characters, at its height for that width; the least is one line, at most 40 wide.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The width of the text's longest line unwrapped, with the margins.
+    int naturalWidth() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -62,9 +70,14 @@ protected:
 
 private:
     void elide();
+    void forgetSizesOfOtherText() const;
     QString _full;
     int _maxLines = 0;
     mutable HeightForWidthMemo _heights;
+    mutable int _naturalWidth = -1; // of the text shown, without the margins
+    // The text the remembered sizes are of: a text set past setPlainText (through a QLabel
+    // pointer) drops them too.
+    mutable QString _measured;
 };
 
 NoticeLabel* noticeText(const QString& text, StyleOf style, QWidget* parent = nullptr);
