@@ -85,6 +85,10 @@
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "app/features/programmes/requests/class_requests_view.h"
 #include "app/features/programmes/settings/class_subjects_view.h"
+#include "app/features/provider/bindings/provider_binding.h"
+#include "app/features/provider/views/class_roster_view.h"
+#include "app/features/provider/views/my_enrolments_view.h"
+#include "app/features/provider/views/provider_classes_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -95,6 +99,8 @@
 #include "app/features/shell/views/shell_view.h"
 #include "app/features/splash/bindings/splash_binding.h"
 #include "app/features/splash/views/splash_view.h"
+#include "app/features/subscriptions/bindings/subscriptions_binding.h"
+#include "app/features/subscriptions/views/subscriptions_view.h"
 #include "app/features/tests/choose/choose_test_questions_binding.h"
 #include "app/features/tests/choose/choose_test_questions_view.h"
 #include "app/features/tests/create/test_create_binding.h"
@@ -105,6 +111,20 @@
 #include "app/features/tests/list/tests_list_view.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
+#include "app/features/vasks/bindings/archived_vasks_binding.h"
+#include "app/features/vasks/bindings/class_courses_binding.h"
+#include "app/features/vasks/bindings/class_members_binding.h"
+#include "app/features/vasks/bindings/class_outline_binding.h"
+#include "app/features/vasks/bindings/my_class_binding.h"
+#include "app/features/vasks/bindings/vasks_binding.h"
+#include "app/features/vasks/views/archived_vasks_view.h"
+#include "app/features/vasks/views/class_courses_view.h"
+#include "app/features/vasks/views/class_members_view.h"
+#include "app/features/vasks/views/class_outline_view.h"
+#include "app/features/vasks/views/my_class_view.h"
+#include "app/features/vasks/views/vasks_view.h"
+#include "app/features/wallet/bindings/wallet_binding.h"
+#include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
 
 #include <QHash>
@@ -230,6 +250,18 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::topicTestReview, screen<TopicTestReviewBinding, TopicTestReviewView>()},
         {Routes::flash, screen<FlashBinding, FlashView>()},
         {Routes::adminFeaturesVasker, screen<VaskerPreviewBinding, VaskerPreviewView>()},
+        {Routes::groups, screen<VasksBinding, VasksView>()},
+        {Routes::groupsArchived, screen<ArchivedVasksBinding, ArchivedVasksView>()},
+        {Routes::myClass, screen<MyClassBinding, MyClassView>()},
+        {Routes::classCourses, screen<ClassCoursesBinding, ClassCoursesView>()},
+        {Routes::classMembers, screen<ClassMembersBinding, ClassMembersView>()},
+        {Routes::classArchivedCourses, screen<ClassArchivedCoursesBinding, ArchivedVasksView>()},
+        {Routes::classOutline, screen<ClassOutlineBinding, ClassOutlineView>()},
+        {Routes::wallet, screen<WalletBinding, WalletView>()},
+        {Routes::providerClasses, screen<ProviderClassesBinding, ProviderClassesView>()},
+        {Routes::providerClassStudents, screen<ClassRosterBinding, ClassRosterView>()},
+        {Routes::enrolments, screen<MyEnrolmentsBinding, MyEnrolmentsView>()},
+        {Routes::subscriptions, screen<SubscriptionsBinding, SubscriptionsView>()},
         {Routes::browseInstitutions, screen<InstitutionBrowseBinding, InstitutionBrowseView>()},
         {Routes::browseNode, screen<BrowseNodeBinding, BrowseNodeView>()},
         {Routes::browseProgramme, screen<ProgrammeBrowseDetailBinding, ProgrammeBrowseDetailView>()},

@@ -44,6 +44,8 @@ void installDemoData(FakeService& service)
     installReviewDemo(service);
     installTestCreationDemo(service);
     installResultsDemo(service);
+    installWalletDemo(service);
+    installVasksDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -112,4 +112,13 @@ void installTestCreationDemo(FakeService& service);
 // attempts demo.
 void installResultsDemo(FakeService& service);
 
+// The money pages: top-ups, subscriptions, providers' classes and rosters, the learner's
+// enrolments (demo_wallet.cpp); installed after the organisation demo, whose answers it extends.
+void installWalletDemo(FakeService& service);
+// The Vasks tab: 80 current Vasks over two pages in every group, two archived (demo_spaces.cpp);
+// installed after the navigation demo, whose Vask list it replaces.
+void installVasksDemo(FakeService& service);
+// The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
+void installClassMembersDemo(FakeService& service);
+
 } // namespace qm::test

@@ -1,4 +1,5 @@
 #include "format/cloze_gaps.h"
+#include "format/qm_format.h"
 #include "theme/theme_host.h"
 #include "widgets/cost_text.h"
 #include "widgets/device_handover.h"
@@ -9,6 +10,8 @@
 #include <QCoro/QCoroTask>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,42 @@ TEST(CostText, Formatting)
                 {0, 1500, "$0.00 (\u20A60.00)"}};
     for (const auto& r : rows)
         EXPECT_EQ(spanText(r.kobo, r.rate), QString::fromUtf8(r.text));
+}
+
+TEST(CostText, AmountsStayExactPastDoublePrecision)
+{
+    // 2^53 + 1 kobo: a double would print ...992.
+    EXPECT_EQ(spanText(9007199254740993, 1500),
+              QString::fromUtf8("$60047995031.61 (\u20A690071992547409.93)"));
+    EXPECT_EQ(spanText(-5, 1500), QString::fromUtf8("$0.00 (\u20A6-0.05)"));
+    // Halves of a cent go away from zero, once: 750 kobo at 1500 is exactly half a cent.
+    EXPECT_EQ(CostText::dollarsText(750, 1500), QStringLiteral("$0.01"));
+    EXPECT_EQ(CostText::dollarsText(-750, 1500), QStringLiteral("$-0.01"));
+    EXPECT_EQ(CostText::dollarsText(749, 1500), QStringLiteral("$0.00"));
+    EXPECT_EQ(CostText::dollarsText(100000, 1523.75), QStringLiteral("$0.66"));
+}
+
+TEST(MoneyText, MinorUnitsFromIntegersAlone)
+{
+    const struct
+    {
+        qint64 minor;
+        const char* full;
+        const char* shortForm;
+    } rows[] = {{0, "0.00", "0"},
+                {5, "0.05", "0.05"},
+                {-5, "-0.05", "-0.05"},
+                {1200, "12.00", "12"},
+                {1250, "12.50", "12.50"},
+                {9007199254740993, "90071992547409.93", "90071992547409.93"},
+                {std::numeric_limits<qint64>::min(), "-92233720368547758.08", "-92233720368547758.08"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(formatMinorUnits(r.minor), QLatin1String(r.full)) << r.minor;
+        EXPECT_EQ(formatMinorUnitsShort(r.minor), QLatin1String(r.shortForm)) << r.minor;
+    }
+    EXPECT_EQ(nairaMinorToUsCents(150000, 0), std::nullopt);
+    EXPECT_EQ(nairaMinorToUsCents(150000, -3), std::nullopt);
+    EXPECT_EQ(nairaMinorToUsCents(std::numeric_limits<qint64>::max(), 0.5), std::nullopt);
 }
 
 TEST(CostText, NairaRunIsItalicAndSecondary)

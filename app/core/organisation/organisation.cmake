@@ -55,6 +55,8 @@ add_library(qm_core_organisation OBJECT
   core/organisation/money/payments_service.cpp
   core/organisation/money/wallet_service.h
   core/organisation/money/wallet_service.cpp
+  core/organisation/money/provider_class_service.h
+  core/organisation/money/provider_class_service.cpp
   core/organisation/money/fx_service.h
   core/organisation/money/fx_service.cpp
   core/organisation/people/privacy_service.h

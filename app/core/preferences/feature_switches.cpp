@@ -113,6 +113,33 @@ bool tutorFirstDisputesEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::tutorFirstDisputes, registry);
 }
 
+bool classLeaveEnabled(ServiceRegistry* registry) { return featureEnabled(switches::classLeave, registry); }
+
+bool courseLeaveEnabled(ServiceRegistry* registry) { return featureEnabled(switches::courseLeave, registry); }
+
+bool classOutlineEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::classOutline, registry);
+}
+
+bool shareableInviteLinksEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::shareableInviteLinks, registry);
+}
+
+bool guidedStudyEnabled(ServiceRegistry* registry) { return featureEnabled(switches::guidedStudy, registry); }
+
+std::optional<QString> classPriceLabel(std::optional<qint64> priceCredits, bool creditsOn, bool toJoin)
+{
+    const QString ending = toJoin ? QStringLiteral(" to join") : QString();
+    if (creditsOn) {
+        if (!priceCredits) return QStringLiteral("Free") + ending;
+        return QString::number(*priceCredits) + QStringLiteral(" credits") + ending;
+    }
+    if (!priceCredits || *priceCredits == 0) return QStringLiteral("Free") + ending;
+    return std::nullopt;
+}
+
 bool classNoticesEnabled(ServiceRegistry* registry)
 {
     return featureEnabled(switches::classNotices, registry);

@@ -7,6 +7,9 @@
 //
 //   if (qm::avatarPicturesEnabled()) ...;   // "avatars" and "avatar_pictures" both on
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
 
 namespace qm {
 
@@ -37,6 +40,10 @@ inline const QString difficultyReview = QStringLiteral("difficulty_review");
 inline const QString keyChangeRemark = QStringLiteral("key_change_remark");
 inline const QString libraryTutors = QStringLiteral("library_tutors");
 inline const QString guidedStudy = QStringLiteral("guided-study");
+inline const QString classLeave = QStringLiteral("class_leave");
+inline const QString courseLeave = QStringLiteral("course_leave");
+inline const QString classOutline = QStringLiteral("class_outline");
+inline const QString shareableInviteLinks = QStringLiteral("shareable_invite_links");
 inline const QString marketingSite = QStringLiteral("marketing_site");
 inline const QString classNotices = QStringLiteral("class_notices");
 inline const QString adminAlerts = QStringLiteral("admin_alerts");
@@ -90,6 +97,23 @@ bool disputeOptionRulingEnabled(ServiceRegistry* registry = nullptr);
 // "tutor_first_disputes": the class tutor rules on a dispute before a subject expert.
 bool tutorFirstDisputesEnabled(ServiceRegistry* registry = nullptr);
 
+// Class spaces.
+// "class_leave": the class page offers "Leave class" and "Step down".
+bool classLeaveEnabled(ServiceRegistry* registry = nullptr);
+// "course_leave": a course of a class can be left on the class courses page.
+bool courseLeaveEnabled(ServiceRegistry* registry = nullptr);
+// "class_outline": the class courses page opens course outlines.
+bool classOutlineEnabled(ServiceRegistry* registry = nullptr);
+// "shareable_invite_links": invite links can be copied and shared again.
+bool shareableInviteLinksEnabled(ServiceRegistry* registry = nullptr);
+// "guided-study".
+bool guidedStudyEnabled(ServiceRegistry* registry = nullptr);
+
+// The wording of a class's price in credits (creditsEnabled() is the caller's `creditsOn`):
+// with credits on, "<price> credits" (0 included) or "Free" without a price; with credits off,
+// "Free" for no price or 0 and no label for any other price. `toJoin` adds " to join".
+std::optional<QString> classPriceLabel(std::optional<qint64> priceCredits, bool creditsOn,
+                                       bool toJoin = false);
 // Notices and the admin inbox.
 // "class_notices": class notices (the strip's notice card, the inbox's notices tab, "New notice").
 bool classNoticesEnabled(ServiceRegistry* registry = nullptr);

@@ -1,5 +1,8 @@
 #include "format/qm_format.h"
 
+#include <cmath>
+#include <limits>
+
 namespace qm {
 
 QString formatFileSize(qint64 bytes)
@@ -20,6 +23,39 @@ std::optional<QString> formatQuestionCount(std::optional<int> count)
     if (!count || *count == 0) return std::nullopt;
     if (*count == 1) return QStringLiteral("1 question");
     return QString::number(*count) + QStringLiteral(" questions");
+}
+
+QString formatMinorUnits(qint64 minor)
+{
+    const quint64 magnitude = minor < 0 ? quint64(0) - quint64(minor) : quint64(minor);
+    const QString cents = QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
+    return (minor < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) +
+            QLatin1Char('.') + cents;
+}
+
+QString formatMinorUnitsShort(qint64 minor)
+{
+    const quint64 magnitude = minor < 0 ? quint64(0) - quint64(minor) : quint64(minor);
+    if (magnitude % 100 != 0) return formatMinorUnits(minor);
+    return (minor < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100);
+}
+
+std::optional<qint64> nairaMinorToUsCents(qint64 kobo, double ngnPerUsd)
+{
+    // kobo / 100 naira / rate = kobo / rate cents; the rate as a fraction of millionths.
+    constexpr __int128 kRateScale = 1000000;
+    if (!(ngnPerUsd > 0) || ngnPerUsd > 1e12) return std::nullopt;
+    const __int128 rate = __int128(std::llround(ngnPerUsd * double(kRateScale)));
+    if (rate <= 0) return std::nullopt;
+    const __int128 numerator = __int128(kobo) * kRateScale;
+    const __int128 magnitude = numerator < 0 ? -numerator : numerator;
+    __int128 cents = magnitude / rate;
+    if ((magnitude % rate) * 2 >= rate) ++cents; // halves away from zero
+    if (numerator < 0) cents = -cents;
+    if (cents > __int128(std::numeric_limits<qint64>::max()) ||
+        cents < __int128(std::numeric_limits<qint64>::min()))
+        return std::nullopt;
+    return qint64(cents);
 }
 
 } // namespace qm

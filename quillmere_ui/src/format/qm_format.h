@@ -1,6 +1,7 @@
 #pragma once
 // Text formatters shared by many screens.
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -10,5 +11,17 @@ namespace qm {
 QString formatFileSize(qint64 bytes);
 // None for none and 0, "1 question", "N questions".
 std::optional<QString> formatQuestionCount(std::optional<int> count);
+
+// Hundredths of a currency unit as the unit with two decimals, from integers alone (no floating
+// point, so every amount the wire can carry is exact): 5 → "0.05", -5 → "-0.05", 150050 →
+// "1500.50"; no thousands separators.
+QString formatMinorUnits(qint64 minor);
+// Hundredths as whole units when there are none left over, else with two decimals: 1200 → "12",
+// 1250 → "12.50".
+QString formatMinorUnitsShort(qint64 minor);
+// A naira amount in hundredths converted to US cents at `ngnPerUsd` (naira per dollar; only its
+// first six decimals count), rounded once, halves away from zero; none for a rate that is not
+// above 0 or a result outside qint64.
+std::optional<qint64> nairaMinorToUsCents(qint64 kobo, double ngnPerUsd);
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "widgets/cost_text.h"
 
+#include "format/qm_format.h"
+
 #include "theme/theme_host.h"
 
 #include <QPainter>
@@ -40,12 +42,15 @@ double CostText::fx(FxRateSource* source)
 
 QString CostText::dollarsText(qint64 kobo, double rate)
 {
-    return QLatin1Char('$') + QString::number(double(kobo) / 100.0 / rate, 'f', 2);
+    // Whole cents from whole kobo, rounded once: a double would blur large amounts.
+    const std::optional<qint64> cents = nairaMinorToUsCents(kobo, rate);
+    if (!cents) return QStringLiteral("$\u2014");
+    return QLatin1Char('$') + formatMinorUnits(*cents);
 }
 
 QString CostText::nairaText(qint64 kobo)
 {
-    return QStringLiteral(" (\u20A6") + QString::number(double(kobo) / 100.0, 'f', 2) + QLatin1Char(')');
+    return QStringLiteral(" (\u20A6") + formatMinorUnits(kobo) + QLatin1Char(')');
 }
 
 TextRuns CostText::span(std::optional<qint64> kobo, double rate, std::optional<TextStyle> style,

@@ -52,8 +52,10 @@ public:
                            std::optional<TextStyle> style = {},
                            const QString& nullLabel = QStringLiteral("\u2014"));
 
-    static QString dollarsText(qint64 kobo, double rate); // "$" + two decimals
-    static QString nairaText(qint64 kobo);                // " (₦" + two decimals + ")"
+    // "$" + the cents of kobo ÷ rate, rounded once (halves away from zero), with two decimals.
+    static QString dollarsText(qint64 kobo, double rate);
+    // " (₦" + the exact naira with two decimals + ")".
+    static QString nairaText(qint64 kobo);
 
     explicit CostText(std::optional<qint64> kobo, StyleOf style = {}, QWidget* parent = nullptr);
     // An explicit source (tests, or a screen that holds one); null: the lookup's.

@@ -9,6 +9,7 @@ qm_add_test(organisation_tests
     core/organisation/avatar_picture_service_test.cpp
     core/organisation/notices_timetable_groups_test.cpp
     core/organisation/money_services_test.cpp
+    core/organisation/provider_class_service_test.cpp
     core/organisation/demo_reads_test.cpp
   LIBS qm_core_organisation qm_core_services platform quillmere_api_client quillmere_ui qm_fake_service
        Qt6::Network Qt6::Concurrent QCoro6::Network)

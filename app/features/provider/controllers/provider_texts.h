@@ -1,0 +1,30 @@
+#pragma once
+// The words of the provider pages: enrolment statuses as the provider's roster and the learner's
+// page label them, the end of a term as a day in UTC, and a provider class's price line.
+#include "quillmere_api_client/src/instant.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace qm {
+
+// "Waiting for your approval", "Approved — waiting to pay", "Active", "Term ended", "Refunded",
+// "Withdrawn"; "—" for none; any other status as it came.
+QString rosterStatusLabel(const std::optional<QString>& status);
+// "Waiting for approval", "Payment needed" (credits on) or "Paid classes are not available yet",
+// "Active", "Ended", "Refunded", "Withdrawn"; "—" for none; any other status as it came.
+QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsOn);
+// "until " + day/month/year of the instant in UTC, no leading zeros: "until 5/3/2025".
+QString untilText(qm::api::Instant instant);
+// A provider class's price (hundredths of a naira) and term: "Free · 3 month term",
+// "₦12 · 3 month term", "₦12.50 · 3 month term" (kobo kept), or "3 month term" with credits off.
+QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,
+                          bool creditsOn);
+// The price field of the create sheet in hundredths: whole naira ≥ 0 whose hundredths fit the
+// wire's integer;
+// none for anything else ("-1", "1.5", "1e3", "abc", 21 digits).
+std::optional<qint64> parseNairaPrice(const QString& text);
+
+} // namespace qm

@@ -1,0 +1,162 @@
+#include "app/features/provider/views/class_roster_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/provider/controllers/class_roster_controller.h"
+#include "app/features/provider/controllers/provider_texts.h"
+#include "app/features/vasks/widgets/spaces_page.h"
+#include "platform/state/binding.h"
+#include "theme/app_theme.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+enum class RosterPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
+
+QWidget* rosterRow(const qm::api::EnrolmentDto& enrolment, ClassRosterController* c,
+                   std::weak_ptr<ClassRosterController> weak)
+{
+    const QString id = enrolment.enrolmentId.value_or(QString());
+    auto* status = spacesText(rosterStatusLabel(enrolment.status), spacesStyle::bodyMedium());
+    status->setObjectName(QStringLiteral("roster-status-") + id);
+    auto* top = new QWidget;
+    QBoxLayout* row = layout::Row{layout::Grow{status, 1}}.spacing(Space::s).attachTo(top);
+    if (enrolment.expiresAt) {
+        auto* until = spacesText(untilText(*enrolment.expiresAt), spacesStyle::labelSmall());
+        until->setWordWrap(false);
+        until->setObjectName(QStringLiteral("roster-until-") + id);
+        row->addWidget(until, 0, Qt::AlignVCenter);
+    }
+    QWidget* content = top;
+    if (ClassRosterController::awaitingApproval(enrolment)) {
+        auto* admit = new QMButton(QStringLiteral("Admit"), [weak, id] {
+            if (auto held = weak.lock()) held->approve(id);
+        });
+        admit->setObjectName(QStringLiteral("roster-admit-") + id);
+        bindText(admit, [c, id]() -> QString {
+            return c->busyId() == id ? QStringLiteral("Admitting\u2026") : QStringLiteral("Admit");
+        });
+        bindEnabled(admit, [c, id] { return c->busyId() != id; });
+        auto* decline = new QMButton(
+            QStringLiteral("Decline"),
+                           [weak, id] {
+                               if (auto held = weak.lock()) held->decline(id);
+                           },
+                           QMButtonVariant::text);
+        decline->setObjectName(QStringLiteral("roster-decline-") + id);
+        bindEnabled(decline, [c, id] { return c->busyId() != id; });
+        content = layout::Column{top, layout::Row{admit, decline, layout::Stretch{1}}.spacing(Space::s)}
+                      .spacing(Space::s)
+                      .widget();
+    }
+    auto* card = spacesCard(content);
+    card->setObjectName(QStringLiteral("roster-") + id);
+    return card;
+}
+
+} // namespace
+
+ClassRosterView::ClassRosterView(const RouteContext& route, QWidget* parent)
+    : ClassRosterView(findController<ClassRosterController>(route, route.param(QStringLiteral("classId"))),
+                                                            parent)
+{}
+
+ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("classRosterView"));
+    ClassRosterController* c = _controller.get();
+    std::weak_ptr<ClassRosterController> weak = _controller;
+    auto reload = [weak] {
+        if (auto held = weak.lock()) held->reload();
+    };
+    QMAppBarOptions bar;
+    bar.actions = {spacesRefreshAction(this, QStringLiteral("roster-refresh"), reload)};
+    auto* appBar = new QMAppBar(QStringLiteral("Students"), bar, this);
+
+    auto* body = new QStackedWidget(this);
+    body->addWidget(spacesSpinnerPage(QStringLiteral("roster-loading")));
+    {
+        auto* message = spacesText(QString(), spacesStyle::bodyMedium());
+        message->setAlignment(Qt::AlignCenter);
+        bindText(message, [c] { return c->error().value_or(QString()); });
+        auto* retry = new QMButton(QStringLiteral("Try again"), reload, QMButtonVariant::text);
+        retry->setObjectName(QStringLiteral("roster-retry"));
+        auto* page = layout::Column{layout::Stretch{1}, message, layout::Align{retry, Qt::AlignCenter},
+                                    layout::Stretch{1}}
+                         .margins(kSpacesPageMargin)
+                         .widget();
+        page->setObjectName(QStringLiteral("roster-error"));
+        body->addWidget(page);
+    }
+    {
+        auto* message =
+            spacesText(QStringLiteral("Nobody has joined this class yet."), spacesStyle::bodyMedium());
+        message->setAlignment(Qt::AlignCenter);
+        auto* page = layout::Column{layout::Stretch{1}, message, layout::Stretch{1}}
+                         .margins(kSpacesPageMargin)
+                         .widget();
+        page->setObjectName(QStringLiteral("roster-empty"));
+        body->addWidget(page);
+    }
+    SpacesScrollList page = spacesScrollList(QStringLiteral("roster-list"));
+    {
+        auto* active = spacesText(QString(), spacesStyle::titleSmall());
+        active->setObjectName(QStringLiteral("roster-active"));
+        bindText(active,
+                 [c]() -> QString { return QString::number(c->activeCount()) + QStringLiteral(" active"); });
+        auto* waiting = spacesText(QString(), [](const AppTheme& t) { return t.textTheme.labelMedium; });
+        waiting->setWordWrap(false);
+        waiting->setObjectName(QStringLiteral("roster-waiting"));
+        bindText(waiting, [c]() -> QString {
+            return QString::number(c->pendingCount()) + QStringLiteral(" waiting");
+        });
+        bindVisible(waiting, [c] { return c->pendingCount() > 0; });
+        auto* card = spacesCard(layout::Row{layout::Grow{active, 1}, waiting}.spacing(Space::s).widget());
+        card->setObjectName(QStringLiteral("roster-summary"));
+        page.list->addWidget(card);
+        auto* actionError = spacesText(QString(), spacesStyle::errorSmall());
+        actionError->setObjectName(QStringLiteral("roster-action-error"));
+        bindText(actionError, [c] { return c->actionError().value_or(QString()); });
+        bindVisible(actionError, [c] { return c->actionError().has_value(); });
+        page.list->addWidget(actionError);
+    }
+    auto* rows =
+        bindList(c->enrolments,
+                 ListRows<qm::api::EnrolmentDto>{
+                     .key = [](const qm::api::EnrolmentDto& e) -> QString {
+                         return e.enrolmentId.value_or(QString()) + u'|' + e.status.value_or(QString());
+                     },
+                     .create = [c, weak](const qm::api::EnrolmentDto& e) { return rosterRow(e, c, weak); },
+                     .update = nullptr,
+                 });
+    rows->rowLayout()->setSpacing(px(kSpacesCardGap));
+    page.list->addWidget(rows);
+    page.list->addStretch(1);
+    body->addWidget(page.scroll);
+
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return int(RosterPage::spinner);
+        if (c->error()) return int(RosterPage::error);
+        if (c->enrolments().empty()) return int(RosterPage::empty);
+        return int(RosterPage::list);
+    });
+
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{body, 1},
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
+}
+
+} // namespace qm

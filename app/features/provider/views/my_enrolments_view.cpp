@@ -1,0 +1,165 @@
+#include "app/features/provider/views/my_enrolments_view.h"
+
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/provider/controllers/my_enrolments_controller.h"
+#include "app/features/provider/controllers/provider_texts.h"
+#include "app/features/vasks/widgets/spaces_page.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+enum class EnrolmentsPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
+
+QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsController* c,
+                       std::weak_ptr<MyEnrolmentsController> weak)
+{
+    const QString id = enrolment.enrolmentId.value_or(QString());
+    auto* status =
+        spacesText(enrolmentStatusLabel(enrolment.status, c->creditsOn), spacesStyle::titleSmall());
+    status->setObjectName(QStringLiteral("enrolment-status-") + id);
+    auto* top = new QWidget;
+    QBoxLayout* row = layout::Row{layout::Grow{status, 1}}.spacing(Space::s).attachTo(top);
+    if (enrolment.expiresAt) {
+        auto* until = spacesText(untilText(*enrolment.expiresAt), spacesStyle::labelSmall());
+        until->setWordWrap(false);
+        until->setObjectName(QStringLiteral("enrolment-until-") + id);
+        row->addWidget(until, 0, Qt::AlignVCenter);
+    }
+    auto* actions = new QWidget;
+    QBoxLayout* buttons = layout::Row{}.spacing(Space::s).attachTo(actions);
+    if (c->canPay(enrolment)) {
+        auto* pay = new QMButton(QStringLiteral("Pay with credits"), [weak, id] {
+            if (auto held = weak.lock()) held->pay(id);
+        });
+        pay->setObjectName(QStringLiteral("enrolment-pay-") + id);
+        bindText(pay, [c, id]() -> QString {
+            return c->busyId() == id ? QStringLiteral("Paying\u2026") : QStringLiteral("Pay with credits");
+        });
+        bindEnabled(pay, [c, id] { return c->busyId() != id; });
+        buttons->addWidget(pay);
+    }
+    if (MyEnrolmentsController::canCancel(enrolment)) {
+        auto* withdraw = new QMButton(
+            QStringLiteral("Withdraw"),
+                           [weak, id] {
+                               if (auto held = weak.lock()) held->cancel(id);
+                           },
+                           QMButtonVariant::text);
+        withdraw->setObjectName(QStringLiteral("enrolment-withdraw-") + id);
+        bindEnabled(withdraw, [c, id] { return c->busyId() != id; });
+        buttons->addWidget(withdraw);
+    }
+    buttons->addStretch(1);
+    actions->setVisible(buttons->count() > 1);
+    auto* card = spacesCard(layout::Column{top, actions}.spacing(Space::s).widget());
+    card->setObjectName(QStringLiteral("enrolment-") + id);
+    return card;
+}
+
+} // namespace
+
+MyEnrolmentsView::MyEnrolmentsView(const RouteContext& route, QWidget* parent)
+    : MyEnrolmentsView(findController<MyEnrolmentsController>(route), route.navigator, parent)
+{}
+
+MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> controller, Navigator* navigator,
+                                   QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("myEnrolmentsView"));
+    MyEnrolmentsController* c = _controller.get();
+    std::weak_ptr<MyEnrolmentsController> weak = _controller;
+    auto reload = [weak] {
+        if (auto held = weak.lock()) held->load();
+    };
+    QMAppBarOptions bar;
+    bar.actions = {spacesRefreshAction(this, QStringLiteral("enrolments-refresh"), reload)};
+    auto* appBar = new QMAppBar(QStringLiteral("My classes"), bar, this);
+
+    auto* body = new QStackedWidget(this);
+    body->addWidget(spacesSpinnerPage(QStringLiteral("enrolments-loading")));
+    {
+        auto* message = spacesText(QString(), spacesStyle::bodyMedium());
+        message->setAlignment(Qt::AlignCenter);
+        bindText(message, [c] { return c->feed().errorMessage(); });
+        auto* retry = new QMButton(QStringLiteral("Try again"), reload, QMButtonVariant::text);
+        retry->setObjectName(QStringLiteral("enrolments-retry"));
+        auto* page = layout::Column{layout::Stretch{1}, message, layout::Align{retry, Qt::AlignCenter},
+                                    layout::Stretch{1}}
+                         .margins(kSpacesPageMargin)
+                         .widget();
+        page->setObjectName(QStringLiteral("enrolments-error"));
+        body->addWidget(page);
+    }
+    {
+        auto* message =
+            spacesText(QStringLiteral("You have not joined any classes yet."), spacesStyle::bodyMedium());
+        message->setAlignment(Qt::AlignCenter);
+        auto* page = layout::Column{layout::Stretch{1}, message, layout::Stretch{1}}
+                         .margins(kSpacesPageMargin)
+                         .widget();
+        page->setObjectName(QStringLiteral("enrolments-empty"));
+        body->addWidget(page);
+    }
+    SpacesScrollList page = spacesScrollList(QStringLiteral("enrolments-list"));
+    {
+        auto* message = spacesText(QString(), spacesStyle::errorSmall());
+        bindText(message, [c] { return c->actionError().value_or(QString()); });
+        auto* topUp = new QMButton(
+            QStringLiteral("Top up credits"),
+                           [navigator] { NavigationService(navigator).toNamed(Routes::wallet); },
+                           QMButtonVariant::text);
+        topUp->setObjectName(QStringLiteral("enrolments-top-up"));
+        bindVisible(topUp, [c] { return c->offerTopUp(); });
+        auto* card = spacesCard(
+            layout::Column{message, layout::Align{topUp, Qt::AlignLeft}}.spacing(Space::s).widget());
+        card->setObjectName(QStringLiteral("enrolments-action-error"));
+        bindVisible(card, [c] { return c->actionError().has_value(); });
+        page.list->addWidget(card);
+    }
+    auto* rows = bindList(
+        c->enrolments,
+        ListRows<qm::api::EnrolmentDto>{
+            .key = [](const qm::api::EnrolmentDto& e) -> QString {
+                // A row is rebuilt when what it shows changes.
+                return e.enrolmentId.value_or(QString()) + u'|' + e.status.value_or(QString()) + u'|' +
+                       (e.expiresAt ? e.expiresAt->toIso() : QString());
+            },
+            .create = [c, weak](const qm::api::EnrolmentDto& e) { return enrolmentCard(e, c, weak); },
+            .update = nullptr,
+        });
+    rows->rowLayout()->setSpacing(px(kSpacesCardGap));
+    page.list->addWidget(rows);
+    page.list->addStretch(1);
+    body->addWidget(page.scroll);
+
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        const auto& state = c->feed();
+        if (state.loading) return int(EnrolmentsPage::spinner);
+        if (state.error) return int(EnrolmentsPage::error);
+        if (c->enrolments().empty()) return int(EnrolmentsPage::empty);
+        return int(EnrolmentsPage::list);
+    });
+
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{body, 1},
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
+}
+
+} // namespace qm

@@ -1,0 +1,214 @@
+#include "app/features/provider/views/provider_classes_view.h"
+
+#include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_switches.h"
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/provider/controllers/provider_classes_controller.h"
+#include "app/features/provider/controllers/provider_texts.h"
+#include "app/features/provider/widgets/create_class_sheet.h"
+#include "app/features/provider/widgets/provider_profile_form.h"
+#include "app/features/vasks/widgets/spaces_page.h"
+#include "platform/state/async.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+
+#include <QLoggingCategory>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcProviderView, "ProviderClassesView")
+
+enum class ProviderPage : int { spinner = 0, error = 1, become = 2, list = 3 };
+
+QMButton* providerDoor(const QString& label, const QString& key, std::function<void()> action)
+{
+    auto* button = new QMButton(label, std::move(action), QMButtonVariant::text);
+    button->setObjectName(key);
+    button->setCompact(true);
+    return button;
+}
+
+QWidget* providerClassCard(const qm::api::ProviderClassDto& klass,
+                           std::weak_ptr<ProviderClassesController> weak, bool creditsOn)
+{
+    const QString id = klass.classId.value_or(QString());
+    auto* title = spacesText(klass.title.value_or(QStringLiteral("\u2014")), spacesStyle::titleSmall());
+    auto* status = spacesText(klass.status.value_or(QString()), spacesStyle::labelSmall());
+    status->setWordWrap(false);
+    status->setObjectName(QStringLiteral("provider-class-status-") + id);
+    auto* price = spacesText(providerPriceLine(klass.priceCredits, klass.termMonths, creditsOn),
+                             spacesStyle::bodySmall());
+    price->setObjectName(QStringLiteral("provider-class-price-") + id);
+
+    auto* doors = new QWidget;
+    QBoxLayout* row = layout::Row{}.spacing(Space::xs).attachTo(doors);
+    const bool open = klass.status == QStringLiteral("OPEN");
+    auto run = [weak](std::function<void(ProviderClassesController&)> step) {
+        return [weak, step] {
+            if (auto held = weak.lock()) step(*held);
+        };
+    };
+    row->addWidget(
+        providerDoor(open ? QStringLiteral("Close to new students")
+                          : QStringLiteral("Open for enrolment"),
+                                           QStringLiteral("provider-class-toggle-") + id,
+                                                          run([id, open](ProviderClassesController& c) {
+                                                              c.setStatus(id, open ? QStringLiteral("CLOSED")
+                                                                                   : QStringLiteral("OPEN"));
+                                                          })));
+    row->addWidget(providerDoor(QStringLiteral("Students"), QStringLiteral("provider-class-students-") + id, run([id](ProviderClassesController& c) {
+            c.open(QStringLiteral("/home/provider/class/") + id + QStringLiteral("/students"));
+        })));
+    if (klass.spaceId && !klass.spaceId->isEmpty()) {
+        const QString space = *klass.spaceId;
+        row->addWidget(providerDoor(QStringLiteral("Subjects"),
+            QStringLiteral("provider-class-subjects-") + id, run([space](ProviderClassesController& c) {
+                c.open(Routes::classSubjectRequirementsPath(space));
+            })));
+        row->addWidget(
+            providerDoor(QStringLiteral("Invite"), QStringLiteral("provider-class-invite-") + id,
+                                                                  run([space](ProviderClassesController& c) {
+                                                                      c.open(Routes::classInvitesPath(space));
+                                                                  })));
+        row->addWidget(providerDoor(
+            QStringLiteral("Requests"), QStringLiteral("provider-class-requests-") + id,
+                                                       run([space](ProviderClassesController& c) {
+                                                           c.open(Routes::classRequestsPath(space));
+                                                       })));
+    }
+    if (guidedStudyEnabled()) {
+        row->addWidget(providerDoor(QStringLiteral("Cohort progress"),
+            QStringLiteral("provider-class-cohort-") + id,
+                           run([klass](ProviderClassesController& c) { c.openCohort(klass); })));
+    }
+    row->addStretch(1);
+
+    auto* card =
+        spacesCard(layout::Column{layout::Row{layout::Grow{title, 1}, status}.spacing(Space::s), price, doors}
+                       .spacing(Space::xs)
+                       .widget());
+    card->setObjectName(QStringLiteral("provider-class-") + id);
+    return card;
+}
+
+} // namespace
+
+ProviderClassesView::ProviderClassesView(const RouteContext& route, QWidget* parent)
+    : ProviderClassesView(findController<ProviderClassesController>(route), parent)
+{}
+
+ProviderClassesView::ProviderClassesView(std::shared_ptr<ProviderClassesController> controller,
+                                         QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("providerClassesView"));
+    ProviderClassesController* c = _controller.get();
+    std::weak_ptr<ProviderClassesController> weak = _controller;
+    auto reload = [weak] {
+        if (auto held = weak.lock()) held->reload();
+    };
+    QMAppBarOptions bar;
+    bar.actions = {spacesRefreshAction(this, QStringLiteral("provider-refresh"), reload)};
+    auto* appBar = new QMAppBar(QStringLiteral("My classes"), bar, this);
+
+    auto* body = new QStackedWidget(this);
+    body->addWidget(spacesSpinnerPage(QStringLiteral("provider-loading")));
+    {
+        auto* message = spacesText(QString(), spacesStyle::bodyMedium());
+        message->setAlignment(Qt::AlignCenter);
+        bindText(message, [c] { return c->error().value_or(QString()); });
+        auto* retry = new QMButton(QStringLiteral("Try again"), reload, QMButtonVariant::text);
+        retry->setObjectName(QStringLiteral("provider-retry"));
+        auto* page = layout::Column{layout::Stretch{1}, message, layout::Align{retry, Qt::AlignCenter},
+                                    layout::Stretch{1}}
+                         .margins(kSpacesPageMargin)
+                         .widget();
+        page->setObjectName(QStringLiteral("provider-error"));
+        body->addWidget(page);
+    }
+    {
+        SpacesScrollList become = spacesScrollList(QStringLiteral("provider-become"));
+        become.list->addWidget(spacesText(QStringLiteral("Become a provider"), spacesStyle::titleMedium()));
+        become.list->addWidget(
+            spacesText(QStringLiteral("Tell us who you are and what you teach. We review every "
+                                                         "provider before their classes go live."),
+                                      spacesStyle::bodyMedium()));
+        become.list->addSpacing(px(Space::s));
+        become.list->addWidget(new ProviderProfileForm(_controller));
+        become.list->addStretch(1);
+        body->addWidget(become.scroll);
+    }
+    SpacesScrollList page = spacesScrollList(QStringLiteral("provider-list"));
+    {
+        auto* review =
+            spacesCard(layout::Row{spacesIcon(QMIconKind::hourglass),
+                                   layout::Grow{spacesText(QStringLiteral("Your provider profile is under "
+                                                                                     "review. You can prepare classes "
+                                                                                     "once it is approved."),
+                                                                          spacesStyle::bodySmall()),
+                                                           1}}
+                                       .spacing(Space::m)
+                                       .widget());
+        review->setObjectName(QStringLiteral("provider-review"));
+        bindVisible(review, [c] { return c->isPendingReview(); });
+        page.list->addWidget(review);
+        auto* actionError = spacesText(QString(), spacesStyle::errorSmall());
+        actionError->setObjectName(QStringLiteral("provider-action-error"));
+        bindText(actionError, [c] { return c->actionError().value_or(QString()); });
+        bindVisible(actionError, [c] { return c->actionError().has_value(); });
+        page.list->addWidget(actionError);
+        auto* holder = new QWidget;
+        _classes = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kSpacesCardGap).attachTo(holder));
+        page.list->addWidget(holder);
+        auto* empty = spacesText(QStringLiteral("No classes yet. Create one to get started."),
+                                                spacesStyle::bodyMedium());
+        empty->setObjectName(QStringLiteral("provider-empty"));
+        bindVisible(empty, [c] { return c->classes().empty() && c->isActiveProvider(); });
+        page.list->addWidget(empty);
+        page.list->addStretch(1);
+    }
+    body->addWidget(page.scroll);
+    autorun(this, std::function<void()>([this] { rebuildClasses(); }));
+
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        if (c->loading()) return int(ProviderPage::spinner);
+        if (c->error()) return int(ProviderPage::error);
+        if (!c->hasProfile()) return int(ProviderPage::become);
+        return int(ProviderPage::list);
+    });
+
+    auto* newClass = new QMButton(QStringLiteral("New class"), [weak] {
+        if (auto held = weak.lock())
+            detach(CreateClassSheet::show(held), lcProviderView(), QStringLiteral("the new class sheet"));
+    });
+    newClass->setObjectName(QStringLiteral("provider-new-class"));
+    newClass->setIconKind(QMIconKind::add);
+    bindVisible(newClass, [c] { return !c->loading() && c->isActiveProvider(); });
+
+    using namespace layout;
+    // clang-format off
+    Column{
+        appBar,
+        Grow{body, 1},
+        Row{Stretch{1}, newClass}.margins(Space::l),
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
+}
+
+void ProviderClassesView::rebuildClasses()
+{
+    const std::vector<qm::api::ProviderClassDto> classes = _controller->classes();
+    spacesClear(_classes);
+    for (const auto& klass : classes)
+        _classes->addWidget(providerClassCard(klass, _controller, _controller->creditsOn));
+}
+
+} // namespace qm

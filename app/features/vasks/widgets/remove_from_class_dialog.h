@@ -1,0 +1,23 @@
+#pragma once
+// The removal question of the class members page: what removing a member ends and what it
+// keeps, read from the server's preview of this opening, or what stands in the way (a paid
+// place, course roles to hand over first). "Remove from class" is enabled only on this
+// opening's preview whose canRemove is true, while no removal runs.
+//
+//   std::optional<bool> yes = co_await showRemoveFromClassDialog(controller, opening, member.displayName);
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace qm {
+
+class ClassMembersController;
+
+// Answers true for "Remove from class", false for "Cancel", nothing when dismissed.
+[[nodiscard]] QCoro::Task<std::optional<bool>>
+showRemoveFromClassDialog(std::shared_ptr<ClassMembersController> controller, quint64 opening,
+                          std::optional<QString> displayName);
+
+} // namespace qm

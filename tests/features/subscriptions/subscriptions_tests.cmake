@@ -1,0 +1,8 @@
+# Tests of the subscriptions/subscriptions screen through the screen harness against the fake
+# service, with a fake link opener (shots under shots/spaces/).
+qm_add_test(subscriptions_tests
+  SOURCES subscriptions/subscriptions_screen_test.cpp
+  LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
+    QCoro6::Network)
+target_include_directories(subscriptions_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../vasks"
+  "${CMAKE_CURRENT_LIST_DIR}/../tests/scope")

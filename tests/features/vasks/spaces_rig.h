@@ -1,0 +1,199 @@
+#pragma once
+// The class-space, provider and money pages over the screen harness: the demo service, a demo
+// account signed in through a bearer transport, the services those pages find by type, a fake
+// link opener (nothing leaves the test) and the application's own route table without guards.
+// Shots go to shots/spaces/.
+#include "app/core/content/content_hierarchy_service.h"
+#include "app/core/navigation/wayfinding_service.h"
+#include "app/core/organisation/groups/groups_service.h"
+#include "app/core/organisation/institutions/institutions_service.h"
+#include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/organisation/money/payments_service.h"
+#include "app/core/organisation/spaces/space_service.h"
+#include "app/core/platform/url_launcher_adapter.h"
+#include "app/core/preferences/feature_flag_service.h"
+#include "app/core/widgets/overlay_theme.h"
+#include "app/routes/app_pages.h"
+#include "demo_accounts.h"
+#include "demo_data.h"
+#include "platform/state/overlays.h"
+#include "platform/state/router.h"
+#include "platform/storage/key_value_box.h"
+#include "qt_printers.h"
+#include "quillmere_api_client/api/classes_api.h"
+#include "quillmere_api_client/api/courses_api.h"
+#include "quillmere_api_client/api/departments_api.h"
+#include "quillmere_api_client/api/divisions_api.h"
+#include "quillmere_api_client/api/enrolments_api.h"
+#include "quillmere_api_client/api/feature_flags_api.h"
+#include "quillmere_api_client/api/groups_api.h"
+#include "quillmere_api_client/api/institutions_api.h"
+#include "quillmere_api_client/api/knowledge_points_api.h"
+#include "quillmere_api_client/api/modules_api.h"
+#include "quillmere_api_client/api/navigation_api.h"
+#include "quillmere_api_client/api/payments_api.h"
+#include "quillmere_api_client/api/programmes_api.h"
+#include "quillmere_api_client/api/providers_api.h"
+#include "quillmere_api_client/api/spaces_api.h"
+#include "quillmere_api_client/api/subtopics_api.h"
+#include "quillmere_api_client/api/wallet_api.h"
+#include "quillmere_api_client/src/network_transport.h"
+#include "screen_harness.h"
+#include "widgets/qm_card.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace qm::test {
+
+// Sends every request with the signed-in account's access token.
+class SpacesBearerTransport : public qm::api::Transport
+{
+public:
+    SpacesBearerTransport(std::shared_ptr<qm::api::Transport> inner, QByteArray token)
+        : _inner(std::move(inner)), _token(std::move(token))
+    {}
+    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
+    {
+        request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
+        return _inner->send(std::move(request));
+    }
+
+private:
+    std::shared_ptr<qm::api::Transport> _inner;
+    QByteArray _token;
+};
+
+// Records what the pages ask to open and answers `opens`.
+class FakeLinkOpener : public UrlLauncherAdapter
+{
+public:
+    std::vector<QString> opened;
+    bool opens = true;
+
+protected:
+    bool launch(const QUrl& url) override
+    {
+        opened.push_back(url.toString());
+        return opens;
+    }
+};
+
+class SpacesScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(ScreenHarness::shotsDir() + QStringLiteral("/spaces"));
+        screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
+    }
+
+    void signIn(const char* email = demoStudentEmail)
+    {
+        const auto tokens = demoAccountBook(screen.service())->issue(email);
+        auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
+        transport = std::make_shared<SpacesBearerTransport>(
+            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        ServiceRegistry& r = screen.registry();
+        r.put<UrlLauncherAdapter>(opener, {}, true);
+        r.put(std::make_shared<qm::api::WalletApi>(transport));
+        r.put(std::make_shared<qm::api::ProvidersApi>(transport));
+        r.put(std::make_shared<qm::api::EnrolmentsApi>(transport));
+        r.put(
+            std::make_shared<PaymentsService>(std::make_shared<qm::api::PaymentsApi>(transport), transport));
+        r.put(std::make_shared<SpaceService>(std::make_shared<qm::api::SpacesApi>(transport)));
+        r.put(std::make_shared<ProgrammesService>(std::make_shared<qm::api::ProgrammesApi>(transport)));
+        r.put(std::make_shared<InstitutionsService>(std::make_shared<qm::api::ClassesApi>(transport),
+                                                    std::make_shared<qm::api::DepartmentsApi>(transport),
+                                                    std::make_shared<qm::api::DivisionsApi>(transport),
+                                                    std::make_shared<qm::api::InstitutionsApi>(transport)));
+        r.put(std::make_shared<GroupsService>(std::make_shared<qm::api::GroupsApi>(transport)));
+        r.put(std::make_shared<WayfindingService>(std::make_shared<qm::api::NavigationApi>(transport)));
+        r.put(std::make_shared<ContentHierarchyService>(
+            std::make_shared<qm::api::CoursesApi>(transport),
+            std::make_shared<qm::api::ModulesApi>(transport),
+            std::make_shared<qm::api::SubtopicsApi>(transport),
+            std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
+        // The application's routes without guards (the guards have tests of their own).
+        std::vector<RouteEntry> entries = AppPages::routes();
+        for (RouteEntry& entry : entries)
+            entry.guards.clear();
+        screen.setRoutes(entries, AppPages::unknownLink());
+        // The overlays follow the theme, as under the application's root view: set before any
+        // dialog opens, so a theme change reaches the overlay's style first and its labels after.
+        qm::followThemeForOverlays(screen.navigator().overlays());
+    }
+
+    // The server's switch list of this run holds exactly `on` (after signIn).
+    void switchesOn(const QStringList& on)
+    {
+        std::string list;
+        for (const QString& name : on)
+            list += (list.empty() ? "" : ",") + std::string(R"({"key":")") + name.toStdString() +
+                    R"(","enabled":true})";
+        screen.service().json("GET", "/api/v1/feature-flags", 200, R"({"flags":[)" + list + "]}");
+        if (!_box) _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
+        if (!flags) {
+            flags = std::make_shared<FeatureFlagService>(
+                std::make_shared<qm::api::FeatureFlagsApi>(transport), *_box);
+            screen.registry().put(flags, {}, true);
+        }
+        bool over = false;
+        auto watch = [](QCoro::Task<FeatureFlagMap> inner, bool* flag) -> QCoro::Task<> {
+            co_await std::move(inner);
+            *flag = true;
+        };
+        auto running = watch(flags->fetchAndCache(), &over);
+        ASSERT_TRUE(screen.waitUntil([&] { return over; }));
+    }
+
+    void TearDown() override { FeatureFlagService::resetRunAnswerForTests(); }
+
+    void shots(const QString& name)
+    {
+        for (const QString& path : screen.shotSet(QStringLiteral("spaces/") + name))
+            EXPECT_FALSE(path.isEmpty()) << name.toStdString();
+    }
+
+    // The cards in sight that have no height (rows squeezed while their layout catches up).
+    QStringList cardsWithoutHeight()
+    {
+        QStringList flat;
+        for (QMCard* card : screen.window().findChildren<QMCard*>())
+            if (card->isVisible() && card->height() <= 0)
+                flat << (card->objectName().isEmpty() ? QStringLiteral("(a card)") : card->objectName());
+        return flat;
+    }
+    // Waits for the widget, then finds every card in sight already laid out (no extra turn).
+    QWidget* waitForLaidOut(const char* objectName)
+    {
+        QWidget* found = screen.waitFor(QString::fromLatin1(objectName));
+        EXPECT_TRUE(found) << objectName;
+        EXPECT_EQ(cardsWithoutHeight(), QStringList{}) << objectName;
+        return found;
+    }
+
+    // The requests recorded for a route pattern of the fake service.
+    std::size_t asked(const std::string& method, const std::string& pattern)
+    {
+        return screen.service().requestsTo(method, pattern).size();
+    }
+
+    QNetworkAccessManager _network;
+    QTemporaryDir _folder;
+    std::unique_ptr<KeyValueBox> _box;
+    ScreenHarness screen;
+    std::shared_ptr<qm::api::Transport> transport;
+    std::shared_ptr<FakeLinkOpener> opener = std::make_shared<FakeLinkOpener>();
+    std::shared_ptr<FeatureFlagService> flags;
+};
+
+} // namespace qm::test

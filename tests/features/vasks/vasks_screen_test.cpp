@@ -1,0 +1,255 @@
+// The Vasks tab: the corpus line from integers (1 of 8 vetted shows 13%), the page each Vask
+// opens, one card per Vask id, and over the demo's 80 Vasks: every group, 15 courses from the
+// first page with "See more courses" reading the second page only when asked, a reload reading
+// as many pages as were shown, the archive card opening the archive, and a failed first load
+// with "Retry". Shots under shots/spaces/.
+#include "app/core/navigation/routes.h"
+#include "app/features/vasks/controllers/vasks_controller.h"
+#include "pending_answer.h"
+#include "spaces_rig.h"
+
+#include <QCoreApplication>
+#include <QVariantMap>
+
+#include <set>
+
+namespace {
+
+using qm::VasksController;
+using qm::api::VaskSummary;
+
+constexpr const char* kVasksRoute = "/api/v1/me/vasks";
+
+VaskSummary counted(qint64 questions, qint64 vetted, qint64 topics, qint64 below)
+{
+    VaskSummary v;
+    v.questionCount = questions;
+    v.vettedCount = vetted;
+    v.topicCount = topics;
+    v.topicsBelowMinimum = below;
+    return v;
+}
+
+TEST(VasksTexts, TheCorpusLineComesFromWholeNumbers)
+{
+    const QString dot = QStringLiteral(" \u00B7 ");
+    EXPECT_EQ(VasksController::corpusLabelFor(counted(8, 1, 4, 3), 5),
+              QStringLiteral("8 questions") + dot +
+                             QStringLiteral("13% vetted") + dot + QStringLiteral("3 of 4 topics under 5"));
+    EXPECT_EQ(VasksController::corpusLabelFor(counted(3, 2, 2, 0), 5),
+              QStringLiteral("3 questions") + dot +
+                             QStringLiteral("67% vetted") + dot + QStringLiteral("all 2 topics at 5+"));
+    EXPECT_EQ(VasksController::corpusLabelFor(counted(200, 1, 2, 1), std::nullopt),
+              QStringLiteral("200 questions") + dot +
+                             QStringLiteral("1% vetted") + dot + QStringLiteral("1 of 2 topics short"));
+    EXPECT_EQ(VasksController::corpusLabelFor(counted(1, 1, 1, 0), std::nullopt),
+              QStringLiteral("1 question") + dot +
+                             QStringLiteral("100% vetted") + dot + QStringLiteral("every topic stocked"));
+    EXPECT_EQ(VasksController::corpusLabelFor(counted(0, 0, 6, 6), 5),
+              QStringLiteral("No questions yet") + dot + QStringLiteral("6 topics"));
+    EXPECT_EQ(VasksController::corpusLabelFor(counted(0, 0, 0, 0), 5),
+              QStringLiteral("No topics captured yet"));
+    VaskSummary points = counted(340, 340, 20, 0);
+    points.knowledgePointCount = 64;
+    points.knowledgePointsAtFloor = 58;
+    EXPECT_EQ(VasksController::corpusLabelFor(points, 5),
+              QStringLiteral("340 questions") + dot +
+                             QStringLiteral("100% vetted") + dot +
+                                            QStringLiteral("58 of 64 points at floor"));
+    EXPECT_EQ(VasksController::corpusLabelFor(VaskSummary{}, 5), std::nullopt);
+}
+
+TEST(VasksTexts, EachTargetOpensItsOwnPage)
+{
+    const QString id = QStringLiteral("v-1");
+    EXPECT_EQ(VasksController::routeFor(QStringLiteral("group"), id), qm::Routes::groupDetailPath(id));
+    EXPECT_EQ(VasksController::routeFor(QStringLiteral("class"), id), qm::Routes::myClassPath(id));
+    EXPECT_EQ(VasksController::routeFor(QStringLiteral("institution"), id),
+                                        qm::Routes::institutionDetailPath(id));
+    EXPECT_EQ(VasksController::routeFor(QStringLiteral("providerClass"), id), qm::Routes::enrolments);
+    EXPECT_EQ(VasksController::routeFor(QStringLiteral("somethingNew"), id), std::nullopt);
+    EXPECT_EQ(VasksController::routeFor(std::nullopt, id), std::nullopt);
+}
+
+TEST(VasksTexts, AVaskIdIsListedOnce)
+{
+    auto vask = [](const char* id) {
+        VaskSummary v;
+        if (id) v.id = QString::fromLatin1(id);
+        return v;
+    };
+    std::vector<VaskSummary> list{vask("a"), vask("b")};
+    VasksController::addNew(list, {vask("b"), vask("c"), vask("c"), vask(nullptr), vask(nullptr)});
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[2].id, QStringLiteral("c"));
+    EXPECT_FALSE(list[3].id.has_value());
+}
+
+// A page of courses, `count` Vasks from `first` on, of `total` on the server.
+qm::api::VaskFeed coursePage(int first, int count, qint64 total)
+{
+    qm::api::VaskFeed feed;
+    std::vector<VaskSummary> items;
+    for (int i = first; i < first + count; ++i) {
+        VaskSummary v;
+        v.id = QStringLiteral("course-%1").arg(i);
+        v.kind = QStringLiteral("GROUP");
+        items.push_back(v);
+    }
+    feed.items = items;
+    feed.total = total;
+    return feed;
+}
+
+void spin()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+TEST(VasksController, ARefreshAnsweredAfterAFurtherPageKeepsThatPage)
+{
+    qm::test::PendingAnswers<qm::api::VaskFeed> pages;
+    VasksController::Deps deps;
+    deps.page = [&pages](qint64 page, qm::CachePolicy policy) {
+        return pages.ask(QString::number(page) +
+                         (policy == qm::CachePolicy::refresh ? "/refresh" : "/other"));
+    };
+    auto c = std::make_shared<VasksController>(std::move(deps));
+    c->onInit();
+    spin();
+    ASSERT_EQ(pages.count(), 1u); // the saved copy of page 0
+    pages.answer(0, coursePage(0, 50, 80));
+    spin();
+    ASSERT_EQ(pages.count(), 2u);
+    ASSERT_EQ(pages.asked(1), QStringLiteral("0/refresh"));
+    c->courseLimit.set(50);
+    c->seeMoreCourses(); // while the refresh of page 0 is out
+    spin();
+    ASSERT_EQ(pages.count(), 3u);
+    pages.answer(2, coursePage(50, 30, 80));
+    spin();
+    ASSERT_EQ(c->vasks().size(), 80u);
+    pages.answer(1, coursePage(0, 50, 80));
+    spin();
+    ASSERT_EQ(pages.count(), 4u); // the refresh reads the page shown meanwhile too
+    EXPECT_EQ(pages.asked(3), QStringLiteral("1/refresh"));
+    pages.answer(3, coursePage(50, 30, 80));
+    spin();
+    EXPECT_EQ(c->vasks().size(), 80u);
+    EXPECT_FALSE(c->feed().refreshing);
+    EXPECT_FALSE(c->moreOnServer());
+}
+
+class VasksScreen : public qm::test::SpacesScreens
+{
+protected:
+    void openTab()
+    {
+        signIn();
+        ASSERT_TRUE(screen.open(qm::Routes::groups));
+        ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
+        // The saved copy shows first; the refresh after it is over too before the test acts.
+        ASSERT_TRUE(screen.waitUntil([&] {
+            auto c = controller();
+            return c && !c->feed().loading && !c->feed().refreshing;
+        }));
+        screen.settle();
+    }
+    std::shared_ptr<VasksController> controller() { return screen.registry().findOrNull<VasksController>(); }
+    // The pages read, each once (a saved copy and the refresh read the same page).
+    std::vector<std::string> pagesAsked()
+    {
+        std::set<std::string> pages;
+        for (const auto& request : screen.service().requestsTo("GET", kVasksRoute))
+            if (request.queryValue("archived") != "true") pages.insert(request.queryValue("page"));
+        return {pages.begin(), pages.end()};
+    }
+};
+
+TEST_F(VasksScreen, SortsTheFirstPageIntoGroups)
+{
+    openTab();
+    auto c = controller();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->vasks().size(), 50u);
+    EXPECT_EQ(pagesAsked(), std::vector<std::string>{"0"});
+    EXPECT_EQ(c->waitingVasks().size(), 3u);
+    EXPECT_EQ(c->yourCourses().size(), 15u);
+    EXPECT_EQ(c->yourClasses().size(), 3u);
+    EXPECT_EQ(c->yourInstitutions().size(), 2u);
+    EXPECT_EQ(c->alsoIn().size(), 27u); // Biology 101, two classes taught and 24 more
+    EXPECT_EQ(screen.text("vask-info-demo-vask-2"),
+              QStringLiteral("8 questions \u00B7 13% vetted \u00B7 3 of 4 topics under 5"));
+    EXPECT_TRUE(screen.find("vask-demo-space-course-14"));
+    EXPECT_FALSE(screen.find("vask-demo-space-course-15"));
+    EXPECT_EQ(screen.text("vasks-courses-showing"), QStringLiteral("Showing 15"));
+    EXPECT_TRUE(screen.find("vasks-see-more-courses"));
+    EXPECT_EQ(c->archivedCount(), 3);
+    shots(QStringLiteral("vasks"));
+}
+
+TEST_F(VasksScreen, SeeMoreCoursesReadsTheNextPageOnlyWhenAsked)
+{
+    openTab();
+    auto c = controller();
+    ASSERT_TRUE(screen.click("vasks-see-more-courses"));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->yourCourses().size() == 30u && !c->loadingMore(); }));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(c->vasks().size(), 80u);
+    EXPECT_EQ(c->visibleCourses().size(), 30u);
+    ASSERT_TRUE(screen.waitFor("vask-demo-space-course-29"));
+    EXPECT_FALSE(c->hasMoreCourses());
+    // A reload reads both pages again, and no more.
+    screen.service().clearRequests();
+    c->load();
+    ASSERT_TRUE(screen.waitUntil([&] { return pagesAsked().size() == 2u && !c->feed().refreshing; }));
+    screen.settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(c->vasks().size(), 80u);
+}
+
+TEST_F(VasksScreen, CardsHaveTheirHeightAsSoonAsTheyShow)
+{
+    signIn();
+    ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(screen.waitFor("vask-demo-vask-1")); // no further event-loop turn
+    for (const char* id : {"vask-demo-vask-1", "vask-demo-vask-2", "vask-demo-space-course-14"}) {
+        QWidget* card = screen.find(QString::fromLatin1(id));
+        ASSERT_TRUE(card) << id;
+        EXPECT_GE(card->height(), card->minimumSizeHint().height()) << id;
+        EXPECT_GT(card->height(), 0) << id;
+    }
+}
+
+TEST_F(VasksScreen, CardsOpenTheirPages)
+{
+    openTab();
+    ASSERT_TRUE(screen.click(QStringLiteral("vask-demo-vask-1")));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == qm::Routes::myClassPath(QStringLiteral("demo-vask-1"));
+    })) << screen.navigator().currentPath().toStdString();
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitFor("vask-demo-vask-2"));
+    ASSERT_TRUE(screen.press(QStringLiteral("vask-demo-vask-2"), Qt::Key_Return));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() != qm::Routes::groups; }));
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitFor("vasks-archived"));
+    ASSERT_TRUE(screen.click("vasks-archived"));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::groupsArchived; }));
+}
+
+TEST_F(VasksScreen, AFailedFirstLoadOffersRetry)
+{
+    signIn();
+    screen.service().json("GET", kVasksRoute, 503, R"({"code":"UNAVAILABLE","message":"Down for a moment"})");
+    ASSERT_TRUE(screen.open(qm::Routes::groups));
+    ASSERT_TRUE(screen.waitFor("vasks-retry"));
+    shots(QStringLiteral("vasks-error"));
+    qm::test::installVasksDemo(screen.service());
+    ASSERT_TRUE(screen.click("vasks-retry"));
+    ASSERT_TRUE(screen.waitFor("vask-demo-vask-1"));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// Demo answers of the members of "SS1 Chemistry" (demo-space-class-1): 2 tutors (one the class
+// coordinator) and 120 students over pages of the size asked for, the demo account among them.
+// A search by name or role (the coordinator picker of the class page) answers the first eight
+// students that match. Removal previews cover every case the question shows: three subjects
+// (the default), one subject, a paid place, one and two course roles to hand over, a tutor who
+// keeps teaching, an owner who keeps the class, and a member whose preview cannot be read.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <algorithm>
+#include <string>
+
+namespace qm::test {
+
+namespace {
+
+constexpr int kDemoStudents = 120;
+const char* const kClassRun = "/api/v1/class-offerings/demo-space-class-1";
+
+const char* const kFirstNames[] = {"Bola Ade",    "Chidi Okeke", "Damilola Bello", "Emeka Obi",
+                                   "Funke Ajayi", "Gbenga Olu",  "Halima Musa",    "Ifeoma Nwosu"};
+
+// Member n of the class, tutors first (0 and 1), then the students.
+QJsonObject demoMember(int n)
+{
+    if (n == 0)
+        return QJsonObject{{"userId", "tutor-1"},
+                           {"displayName", "Mrs Okafor"},
+                           {"role", "TUTOR"},
+                           {"coordinator", true},
+                           {"removable", false}};
+    if (n == 1)
+        return QJsonObject{
+            {"userId", "tutor-2"}, {"displayName", "Mr Bassey"}, {"role", "TUTOR"}, {"removable", true}};
+    const int i = n - 1; // students count from 1
+    QJsonObject member{{"userId", QStringLiteral("user-%1").arg(i)}, {"role", "STUDENT"},
+                        {"removable", true}};
+    if (i <= 8)
+        member.insert("displayName", QString::fromUtf8(kFirstNames[i - 1]));
+    else if (i == 9)
+        member.insert("displayName", "Ada Student");
+    else
+        member.insert("displayName", QStringLiteral("Student %1").arg(i));
+    if (i == 9) member.insert("userId", "demo-student");
+    if (i % 3 == 0) member.insert("alias", "Rep");
+    if (i == 2) member.insert("coordinator", true);
+    if (i == 7) member.insert("removable", false);
+    return member;
+}
+
+FakeResponse demoMembersPage(const FakeRequest& request)
+{
+    const QString q = QString::fromStdString(request.queryValue("q")).trimmed();
+    const std::string role = request.queryValue("role");
+    if (!q.isEmpty() || !role.empty()) {
+        QJsonArray items;
+        for (int i = 1; i <= 8; ++i) {
+            const QJsonObject member = demoMember(i + 1);
+            if (!q.isEmpty() && !member.value("displayName").toString().contains(q, Qt::CaseInsensitive))
+                continue;
+            items.append(member);
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 20},
+                                                   {"totalElements", int(items.size())},
+                                                   {"totalPages", 1}});
+    }
+    const int all = kDemoStudents + 2;
+    const int size =
+        std::max(1, std::stoi(request.queryValue("size").empty() ? "20" : request.queryValue("size")));
+    const int page =
+        std::max(0, std::stoi(request.queryValue("page").empty() ? "0" : request.queryValue("page")));
+    QJsonArray items;
+    for (int n = page * size; n < std::min(all, (page + 1) * size); ++n)
+        items.append(demoMember(n));
+    return FakeResponse::json(200, QJsonObject{{"items", items},
+                                               {"page", page},
+                                               {"size", size},
+                                               {"totalElements", all},
+                                               {"totalPages", (all + size - 1) / size}});
+}
+
+FakeResponse demoRemovalPreview(const FakeRequest& request)
+{
+    const QString id = QString::fromStdString(request.pathParam("userId"));
+    QJsonObject preview{{"classTitle", "SS1 Chemistry"}, {"canRemove", true}};
+    QString name = id;
+    for (int n = 0; n < kDemoStudents + 2; ++n) {
+        const QJsonObject member = demoMember(n);
+        if (member.value("userId").toString() == id) name = member.value("displayName").toString();
+    }
+    preview.insert("personName", name);
+    if (id == QLatin1String("user-4")) {
+        preview.insert("courses", QJsonArray{"Chemistry"});
+    } else if (id == QLatin1String("user-5")) {
+        preview.insert("paidEnrolment", true);
+        preview.insert("canRemove", false);
+    } else if (id == QLatin1String("user-3")) {
+        preview.insert("rolesToGiveUp",
+                       QJsonArray{QJsonObject{{"kind", "COURSE_COORDINATOR"}, {"label", "Physics"}},
+                                  QJsonObject{{"kind", "COURSE_COORDINATOR"}, {"label", "Chemistry"}}});
+        preview.insert("canRemove", false);
+    } else if (id == QLatin1String("user-6")) {
+        preview.insert("rolesToGiveUp", QJsonArray{QJsonObject{{"kind", "COURSE_COORDINATOR"}}});
+        preview.insert("canRemove", false);
+    } else if (id == QLatin1String("tutor-2")) {
+        preview.insert("courses", QJsonArray{"Chemistry"});
+        preview.insert("keepsTeaching", QJsonArray{"Chemistry", "Further maths"});
+    } else if (id == QLatin1String("demo-student")) {
+        preview.insert("courses", QJsonArray{"Chemistry", "Physics"});
+        preview.insert("keepsOwnership", true);
+    } else if (id == QLatin1String("user-8")) {
+        return FakeResponse::json(
+            503, QJsonObject{{"code", "UNAVAILABLE"}, {"message", "Try again in a moment."}});
+    } else {
+        preview.insert("courses", QJsonArray{"Chemistry", "Further maths", "Physics"});
+    }
+    return FakeResponse::json(200, preview);
+}
+
+} // namespace
+
+void installClassMembersDemo(FakeService& service)
+{
+    const std::string run = kClassRun;
+    service.route("GET", run + "/members",
+                  [](const FakeRequest& request) { return demoMembersPage(request); });
+    service.route("GET", run + "/members/:userId/removal",
+                  [](const FakeRequest& request) { return demoRemovalPreview(request); });
+    service.json("DELETE", run + "/members/:userId", 200, R"({"coursesLeft":3,"tutorSeatsKept":0})");
+}
+
+} // namespace qm::test

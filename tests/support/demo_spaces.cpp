@@ -1,0 +1,474 @@
+// Demo answers of the Vasks tab: 80 current Vasks over two pages of 50 (Biology 101 and
+// Mathematics first, as the other demos know them), in every group: three waiting for approval,
+// three classes the account runs (one sold as a provider class) and two it teaches, two schools it runs, 30 study
+// courses spread over both pages and 39 Vasks it is a member of; three archived ones (a class to
+// reopen, a course 3 students still hold, one without a title or page). Reopening takes a Vask out
+// of the archive and taking a course from its students leaves none holding it. The corpus
+// numbers cover every line the tab shows (no topics yet, no questions yet, 1 of 8 vetted, points
+// at the floor).
+//
+// Class pages: "SS1 Chemistry" (demo-space-class-1) is run by the account: 120 students, 3 join
+// requests, a coordinator, invites (an old link without a shareable address, one used up); the
+// account owns it, so leaving keeps it. A class waits for the account's join request
+// (demo-space-wait-1). Biology 101 (demo-vask-1) has the account as a student who may share the
+// friends' link; leaving it drops its two courses. "SS3 Geography" (demo-space-class-3) cannot be
+// left before its course roles are handed over, "SS2 History" (demo-space-class-4) was paid for.
+// The courses of "Biology 101" cover every state a course shows: enrolled and required, enrolled
+// and free to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not
+// running, run by the account with its elections switch, off the class's subjects, and two
+// archived (one still held by 4 students). Cell biology has a nested outline chosen for the
+// class, Genetics an outline whose second section has no topics, Ecology none (404).
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace qm::test {
+
+namespace {
+
+struct DemoSpace
+{
+    QString id;
+    QString kind;
+    QString title;
+    QString subtitle;
+    QString role;
+    QString targetKey;
+    bool waiting = false;
+    bool archived = false;
+    bool canReopen = false;
+    bool canTake = false;
+};
+
+// What the demo's archive actions changed, shared by the server's worker threads.
+struct ArchiveState
+{
+    std::mutex lock;
+    std::set<QString> reopened;
+    std::set<QString> taken;
+};
+
+QJsonObject spaceJson(const DemoSpace& s, int index)
+{
+    QJsonObject o{{"id", s.id},
+                  {"kind", s.kind},
+                  {"title", s.title},
+                  {"subtitle", s.subtitle},
+                  {"role", s.role},
+                  {"isStaff", s.role != QLatin1String("STUDENT")},
+                  {"archived", s.archived},
+                  {"waiting", s.waiting},
+                  {"canReopen", s.canReopen},
+                  {"canTakeFromStudents", s.canTake}};
+    if (!s.title.isEmpty())
+        o.insert("title", s.title);
+    else
+        o.remove("title");
+    if (!s.targetKey.isEmpty()) {
+        o.insert("targetKey", s.targetKey);
+        o.insert("targetId", s.id);
+    }
+    // Corpus numbers: a few special lines, the rest a steady mix.
+    switch (index % 9) {
+    case 0:
+        o.insert("questionCount", 120);
+        o.insert("vettedCount", 96);
+        o.insert("topicCount", 12);
+        o.insert("topicsBelowMinimum", 1);
+        break;
+    case 1:
+        o.insert("questionCount", 8);
+        o.insert("vettedCount", 1);
+        o.insert("topicCount", 4);
+        o.insert("topicsBelowMinimum", 3);
+        break;
+    case 2:
+        o.insert("questionCount", 0);
+        o.insert("vettedCount", 0);
+        o.insert("topicCount", 6);
+        o.insert("topicsBelowMinimum", 6);
+        break;
+    case 3:
+        o.insert("questionCount", 0);
+        o.insert("vettedCount", 0);
+        o.insert("topicCount", 0);
+        break;
+    case 4:
+        o.insert("questionCount", 340);
+        o.insert("vettedCount", 340);
+        o.insert("topicCount", 20);
+        o.insert("topicsBelowMinimum", 0);
+        o.insert("knowledgePointCount", 64);
+        o.insert("knowledgePointsAtFloor", 58);
+        break;
+    default:
+        o.insert("questionCount", 40 + index * 3);
+        o.insert("vettedCount", 20 + index);
+        o.insert("topicCount", 5 + index % 7);
+        o.insert("topicsBelowMinimum", index % 3);
+        break;
+    }
+    return o;
+}
+
+const char* const kSubjects[] = {
+    "Chemistry",
+    "Physics",
+    "Geography",
+    "History",
+    "Economics",
+    "Literature",
+    "Further maths",
+    "Agriculture",
+    "Civic education",
+    "Government",
+    "Commerce",
+    "Accounting",
+    "Computer studies",
+    "French",
+    "Yoruba",
+    "Igbo",
+    "Hausa",
+    "Music",
+    "Fine art",
+    "Technical drawing",
+    "Food and nutrition",
+    "Health education",
+    "Physical education",
+    "Statistics",
+    "Marketing",
+    "Insurance",
+    "Book-keeping",
+    "Office practice",
+    "Data processing",
+    "Animal husbandry",
+    "Fisheries",
+    "Christian studies",
+    "Islamic studies",
+    "Visual arts",
+    "Drama",
+    "Home management",
+    "Electrical work",
+    "Woodwork",
+    "Metalwork",
+};
+constexpr int kSubjectCount = int(sizeof(kSubjects) / sizeof(kSubjects[0]));
+
+QString subject(int n) { return QString::fromUtf8(kSubjects[n % kSubjectCount]); }
+
+std::vector<DemoSpace> currentSpaces()
+{
+    std::vector<DemoSpace> all;
+    all.push_back({"demo-vask-1", "CLASS", "Biology 101", "Year 1 class", "STUDENT", "class"});
+    all.push_back({"demo-vask-2", "GROUP", "Mathematics", "Study group", "STUDENT", "group"});
+    const char* const waitingKinds[] = {"CLASS", "GROUP", "INSTITUTION"};
+    const char* const waitingTitles[] = {"JSS2 Visual arts", "Fisheries study group", "Kano Science Academy"};
+    for (int i = 0; i < 3; ++i)
+        all.push_back({QStringLiteral("demo-space-wait-%1").arg(i + 1), waitingKinds[i], QString::fromUtf8(waitingTitles[i]),
+            QStringLiteral("Asked to join"), "STUDENT", i == 0 ? "class" : (i == 1 ? "group" : "institution"),
+                           true});
+    for (int i = 0; i < 4; ++i)
+        all.push_back({QStringLiteral("demo-space-class-%1").arg(i + 1), "CLASS",
+            QStringLiteral("SS%1 ").arg(i % 3 + 1) + subject(i),
+                           QStringLiteral("Class you teach"),
+                                          i == 0 ? "OWNER" : (i == 1 ? "COORDINATOR" : "TUTOR"), "class"});
+    all.push_back({"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Sold class", "OWNER",
+                   "providerClass"});
+    all.push_back(
+        {"demo-space-school-1", "INSTITUTION", "Lagos Model College", "School", "OWNER", "institution"});
+    all.push_back({"demo-space-school-2", "INSTITUTION", "Ibadan Grammar School", "School", "COORDINATOR",
+                   "institution"});
+    int course = 0;
+    auto addCourses = [&](int count) {
+        for (int i = 0; i < count; ++i, ++course)
+            all.push_back({QStringLiteral("demo-space-course-%1").arg(course + 1, 2, 10, QLatin1Char('0')), "GROUP",
+                subject(course + 5) + QStringLiteral(" revision"), QStringLiteral("Study group"), "STUDENT",
+                                                                                  "group"});
+    };
+    int member = 0;
+    auto addMemberships = [&](int count) {
+        for (int i = 0; i < count; ++i, ++member)
+            all.push_back({QStringLiteral("demo-space-member-%1").arg(member + 1, 2, 10, QLatin1Char('0')),
+                member % 4 == 3 ? "INSTITUTION" : "CLASS",
+                member % 4 == 3 ? subject(member) + QStringLiteral(" academy")
+                                : QStringLiteral("JSS%1 ").arg(member % 3 + 1) + subject(member),
+                                                 member % 4 == 3
+                                                 ? QStringLiteral("School")
+                                                 : QStringLiteral("Class"), "STUDENT",
+                                                                  member % 4 == 3 ? "institution" : "class"});
+    };
+    addCourses(14);     // 15 courses on the first page with Mathematics
+    addMemberships(24); // the first page ends at 50
+    addCourses(15);     // 15 more on the second page
+    addMemberships(15); // 80 in all
+    return all;
+}
+
+std::vector<DemoSpace> archivedSpaces(ArchiveState& state)
+{
+    std::vector<DemoSpace> all{
+        {"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class", "OWNER", "class", false, true, true,
+         false},
+        {"demo-space-old-1", "GROUP", "WAEC past questions 2024", "Study group", "OWNER", "group", false,
+         true, true, true},
+        {"demo-space-old-2", "GROUP", "", "", "STUDENT", "", false, true, false, false}};
+    const std::lock_guard<std::mutex> held(state.lock);
+    std::vector<DemoSpace> left;
+    for (DemoSpace& s : all) {
+        if (state.reopened.count(s.id)) continue;
+        if (state.taken.count(s.id)) s.canTake = false;
+        left.push_back(std::move(s));
+    }
+    return left;
+}
+
+FakeResponse spacesPage(const FakeRequest& request, ArchiveState& state)
+{
+    const bool archived = request.queryValue("archived") == "true";
+    const std::vector<DemoSpace> all = archived ? archivedSpaces(state) : currentSpaces();
+    int page = 0;
+    int size = 50;
+    try {
+        if (request.hasQuery("page")) page = std::max(0, std::stoi(request.queryValue("page")));
+        if (request.hasQuery("size")) size = std::clamp(std::stoi(request.queryValue("size")), 1, 100);
+    } catch (...) {
+        return FakeResponse::error(400, "BAD_REQUEST", "page and size must be numbers");
+    }
+    QJsonArray items;
+    const qsizetype from = qsizetype(page) * size;
+    for (qsizetype i = from; i < qsizetype(all.size()) && i < from + size; ++i)
+        items.append(spaceJson(all[std::size_t(i)], int(i)));
+    return FakeResponse::json(200, QJsonObject{{"items", items},
+                                               {"page", page},
+                                               {"size", size},
+                                               {"total", int(all.size())},
+                                               {"minQuestionsPerTopic", 5},
+                                               {"archivedCount", int(archivedSpaces(state).size())}});
+}
+
+const char* const kRunClass =
+    R"({"spaceId":"demo-space-class-1","classId":"demo-space-class-1","kind":"CLASS","title":"SS1 Chemistry",)"
+    R"("institutionName":"Lagos Model College","programmeCode":"WAEC-SCI","programmeEdition":"2026",)"
+    R"("programmeTitle":"Senior Secondary Sciences","stageTitle":"Senior Secondary 1","stageLevelLabel":"SS1",)"
+    R"("studentCount":120,"tutorCount":2,"courseCount":4,"approvalRequired":true,"canInvite":true,"canApprove":true,)"
+    R"("pendingRequests":3,"canSetApproval":true,"canDelete":true,"canManageCoordinator":true,)"
+    R"("coordinator":{"userId":"user-bola","name":"Bola Ade","email":"bola@example.com"},"repElectionsAllowed":false,)"
+    R"("canLeave":true,"canStepDown":false,"canOpenSettings":true,"myEnrolmentStatus":"ACTIVE"})";
+const char* const kWaitingClass =
+    R"({"spaceId":"demo-space-wait-1","classId":"demo-space-wait-1","kind":"CLASS","title":"JSS2 Visual arts",)"
+    R"("institutionName":"Ibadan Grammar School","stageTitle":"JSS2","studentCount":28,"tutorCount":1,"courseCount":2,)"
+    R"("coordinator":{"userId":"user-ngozi","name":"Ngozi Eze"},"myEnrolmentStatus":"REQUESTED"})";
+const char* const kStudentClass =
+    R"({"spaceId":"demo-vask-1","classId":"demo-vask-1","kind":"CLASS","title":"Biology 101","studentCount":1,)"
+    R"("tutorCount":1,"courseCount":2,"canLeave":true,"canShareInvite":true,"myEnrolmentStatus":"ACTIVE"})";
+const char* const kRolesClass =
+    R"({"spaceId":"demo-space-class-3","classId":"demo-space-class-3","kind":"CLASS","title":"SS3 Geography",)"
+    R"("studentCount":40,"tutorCount":3,"courseCount":3,"canLeave":true,"canStepDown":true,"myEnrolmentStatus":"ACTIVE",)"
+    R"("coordinator":{"userId":"demo-student","name":"Ada Student"}})";
+const char* const kPaidClass =
+    R"({"spaceId":"demo-space-class-4","classId":"demo-space-class-4","kind":"CLASS","title":"SS2 History",)"
+    R"("studentCount":15,"tutorCount":1,"courseCount":1,"canLeave":true,"myEnrolmentStatus":"ACTIVE"})";
+
+struct DemoClass
+{
+    const char* id;
+    const char* detail;
+    const char* preview;
+};
+
+const DemoClass kDemoClasses[] = {
+    {"demo-space-class-1", kRunClass,
+     R"({"classTitle":"SS1 Chemistry","courses":["Chemistry","Further maths","Physics"],"teaching":["Chemistry"],)"
+     R"("mayRejoin":true,"rejoinNeedsApproval":true,"canLeave":true,"keepsOwnership":true})"},
+    {"demo-space-wait-1", kWaitingClass,
+     R"({"classTitle":"JSS2 Visual arts","mayRejoin":true,"canLeave":true})"},
+    {"demo-vask-1", kStudentClass,
+     R"({"classTitle":"Biology 101","courses":["Cell biology","Genetics"],"mayRejoin":true,"canLeave":true})"},
+    {"demo-space-class-3", kRolesClass,
+     R"({"classTitle":"SS3 Geography","canLeave":false,"rolesToGiveUp":[)"
+     R"({"kind":"CLASS_COORDINATOR","label":"SS3 Geography","canStepDown":true},)"
+     R"({"kind":"COURSE_COORDINATOR","label":"Map reading","groupId":"grp-maps"},)"
+     R"({"kind":"COURSE_COORDINATOR","label":"Climate","groupId":"grp-climate"}]})"},
+    {"demo-space-class-4", kPaidClass,
+     R"({"classTitle":"SS2 History","paidEnrolment":true,"canLeave":false,"courses":["History"]})"},
+};
+
+struct InviteState
+{
+    std::mutex lock;
+    int made = 0;
+    std::set<std::string> revoked;
+};
+
+QJsonArray demoInvites(InviteState& state)
+{
+    const std::lock_guard<std::mutex> held(state.lock);
+    QJsonArray items;
+    auto add = [&](QJsonObject invite) {
+        if (!state.revoked.count(invite.value("id").toString().toStdString())) items.append(invite);
+    };
+    for (int i = state.made; i >= 1; --i)
+        add(QJsonObject{{"id", QStringLiteral("inv-new-%1").arg(i)}, {"live", true}, {"useCount", 0},
+                         {"shareUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(i)},
+                          {"inviteUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(i)}});
+    add(QJsonObject{{"id", "inv-old"}, {"live", true}, {"useCount", 7}, {"madeBeforeSharing", true}});
+    add(QJsonObject{{"id", "inv-full"}, {"live", false}, {"useCount", 5}, {"maxUses", 5}});
+    add(QJsonObject{{"id", "inv-personal"},
+                    {"live", true},
+                    {"useCount", 0},
+                    {"invitedEmail", "chidi@example.com"},
+                    {"shareUrl", "https://join.example.com/c/personal"}});
+    return items;
+}
+
+const char* const kBiologyCourses =
+    R"([{"courseId":"course-cells","groupId":"grp-cells","title":"Cell biology","code":"BIO 101","active":true,)"
+    R"("enrolled":true,"coordinatorName":"Mrs Okafor"},)"
+    R"({"courseId":"course-genetics","groupId":"grp-genetics","title":"Genetics","code":"GENETICS","active":true,)"
+    R"("enrolled":true},)"
+    R"({"courseId":"course-ecology","groupId":"grp-ecology","title":"Ecology","code":"BIO 104","active":true,)"
+    R"("canEnrol":true},)"
+    R"({"courseId":"course-botany","groupId":"grp-botany","title":"Botany","active":true,"removed":true},)"
+    R"({"courseId":"course-zoology","groupId":"grp-zoology","title":"Zoology","active":true,"rejoinRequested":true},)"
+    R"({"courseId":"course-micro","groupId":"grp-micro","title":"Microbiology","active":false},)"
+    R"({"courseId":"course-lab","groupId":"grp-lab","title":"Lab skills","active":true,"canRun":true,)"
+    R"("canSetElections":true,"electionsAllowed":false,"coordinatorName":"Ada Student"},)"
+    R"({"courseId":"course-extra","groupId":"grp-extra","title":"Field trips","active":true,"enrolled":true},)"
+    R"({"courseId":"course-old-1","groupId":"grp-old-1","spaceId":"space-old-1","title":"Anatomy 2024",)"
+    R"("code":"BIO 090","archived":true,"enrolled":true,"canReopen":true,"canTakeFromStudents":true},)"
+    R"({"courseId":"course-old-2","groupId":"grp-old-2","spaceId":"space-old-2","title":"Revision 2024",)"
+    R"("archived":true}])";
+const char* const kBiologySubjects =
+    R"([{"courseId":"course-cells","courseTitle":"Cell biology","required":true,"active":true},)"
+    R"({"courseId":"course-genetics","courseTitle":"Genetics","required":false,"active":true},)"
+    R"({"courseId":"course-ecology","courseTitle":"Ecology","required":false,"active":true},)"
+    R"({"courseId":"course-botany","courseTitle":"Botany","required":false,"active":true},)"
+    R"({"courseId":"course-zoology","courseTitle":"Zoology","required":false,"active":true},)"
+    R"({"courseId":"course-micro","courseTitle":"Microbiology","required":false,"active":false},)"
+    R"({"courseId":"course-lab","courseTitle":"Lab skills","required":false,"active":true}])";
+
+const char* const kCellsOutline =
+    R"({"courseId":"course-cells","title":"Cell biology","code":"BIO 101","curated":true,"sections":[)"
+    R"({"courseId":"course-cells","title":"Cell biology","code":"BIO 101","topics":[)"
+    R"({"title":"The cell","children":[{"title":"Membranes","children":[{"title":"Diffusion"},{"title":"Osmosis"}]},)"
+    R"({"title":"Organelles"}]},)"
+    R"({"title":"Cell division","children":[{"title":"Mitosis"},{"title":"Meiosis"}]},)"
+    R"({"title":"Microscopy"},{}]},)"
+    R"({"courseId":"course-lab","title":"Lab skills","topics":[{"title":"Safety"},{"title":"Measuring"}]}]})";
+const char* const kGeneticsOutline =
+    R"({"courseId":"course-genetics","title":"Genetics","sections":[)"
+    R"({"courseId":"course-genetics","title":"Genetics","topics":[{"title":"Inheritance"},{"title":"DNA"}]},)"
+    R"({"courseId":"course-extra","title":"Field trips","topics":[]}]})";
+
+void installClassCoursesDemo(FakeService& service)
+{
+    const std::string base = "/api/v1/class-offerings/demo-vask-1";
+    service.json("GET", base + "/courses", 200, kBiologyCourses);
+    service.json("GET", base + "/subjects", 200, kBiologySubjects);
+    service.json("POST", base + "/subjects/:courseId/enrol", 200, R"({"status":"ACTIVE"})");
+    service.json("DELETE", base + "/subjects/:courseId/enrol", 200,
+                 R"({"subjectsTaken":5,"subjectsRequired":6})");
+    service.json("POST", base + "/courses/:groupId/rejoin", 200, "{}");
+    service.json("PUT", "/api/v1/classes/:classId/groups/:groupId/elections", 200, "{}");
+    service.json("GET", "/api/v1/groups/grp-old-1/archived-students", 200, R"({"students":4})");
+    service.json("GET", base + "/subjects/:courseId/outline", 404,
+                 R"({"code":"NOT_FOUND","message":"This course has no outline yet."})");
+    service.json("GET", base + "/subjects/course-cells/outline", 200, kCellsOutline);
+    service.json("GET", base + "/subjects/course-genetics/outline", 200, kGeneticsOutline);
+}
+
+void installClassDemo(FakeService& service)
+{
+    installClassCoursesDemo(service);
+    auto invites = std::make_shared<InviteState>();
+    service.route("GET", "/api/v1/classes/:classId", [](const FakeRequest& request) {
+        const std::string id = request.pathParam("classId");
+        QJsonObject klass{{"classId", QString::fromStdString(id)}, {"name", "Class"}};
+        if (id != "demo-class-nospace") klass.insert("spaceId", QString::fromStdString(id));
+        return FakeResponse::json(200, klass);
+    });
+    for (const DemoClass& demo : kDemoClasses) {
+        const std::string base = std::string("/api/v1/class-offerings/") + demo.id;
+        service.json("GET", base, 200, demo.detail);
+        service.json("GET", base + "/leave", 200, demo.preview);
+        service.json("DELETE", base + "/members/me", 200, R"({"left":true})");
+        service.json("PUT", base + "/approval", 200, "{}");
+    }
+    const std::string run = "/api/v1/class-offerings/demo-space-class-1";
+    service.route("GET", run + "/invites", [invites](const FakeRequest&) {
+        const QJsonArray items = demoInvites(*invites);
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 50},
+                                                   {"totalElements", int(items.size())},
+                                                   {"totalPages", 1}});
+    });
+    service.route("POST", run + "/invites", [invites](const FakeRequest&) {
+        int n = 0;
+        {
+            const std::lock_guard<std::mutex> held(invites->lock);
+            n = ++invites->made;
+        }
+        return FakeResponse::json(
+            201,
+            QJsonObject{{"id", QStringLiteral("inv-new-%1").arg(n)}, {"live", true}, {"useCount", 0},
+                         {"inviteUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(n)},
+                          {"shareUrl", QStringLiteral("https://join.example.com/c/ss1-chem-%1").arg(n)}});
+    });
+    service.route("DELETE", run + "/invites/:inviteId", [invites](const FakeRequest& request) {
+        const std::lock_guard<std::mutex> held(invites->lock);
+        invites->revoked.insert(request.pathParam("inviteId"));
+        return FakeResponse::json(204, QJsonObject{});
+    });
+    service.json(
+        "GET", "/api/v1/class-offerings/demo-vask-1/invite-link", 200,
+        R"({"available":true,"inviteId":"inv-bio","shareUrl":"https://join.example.com/c/biology-101",)"
+        R"("spaceName":"Biology 101","requiresApproval":false})");
+    installClassMembersDemo(service);
+    service.json("DELETE", "/api/v1/classes/:classId", 204, "{}");
+    service.json("PUT", "/api/v1/classes/:classId/coordinator", 200,
+                 R"({"userId":"user-2","name":"Chidi Okeke"})");
+    service.json("DELETE", "/api/v1/classes/:classId/coordinator", 204, "{}");
+    service.json("DELETE", "/api/v1/classes/:classId/coordinator/me", 204, "{}");
+    service.json("PUT", "/api/v1/classes/:classId/elections", 200, "{}");
+}
+
+} // namespace
+
+void installVasksDemo(FakeService& service)
+{
+    installClassDemo(service);
+    auto state = std::make_shared<ArchiveState>();
+    service.route("GET", "/api/v1/me/vasks",
+                  [state](const FakeRequest& request) { return spacesPage(request, *state); });
+    service.route("DELETE", "/api/v1/spaces/:spaceId/archive", [state](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("spaceId"));
+        {
+            const std::lock_guard<std::mutex> held(state->lock);
+            state->reopened.insert(id);
+        }
+        return FakeResponse::json(200, QJsonObject{{"id", id}, {"archived", false}});
+    });
+    service.route("GET", "/api/v1/groups/:groupId/archived-students", [state](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("groupId"));
+        const std::lock_guard<std::mutex> held(state->lock);
+        return FakeResponse::json(200, QJsonObject{{"students", state->taken.count(id) ? 0 : 3}});
+    });
+    service.route("DELETE", "/api/v1/groups/:groupId/archived-students", [state](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("groupId"));
+        const std::lock_guard<std::mutex> held(state->lock);
+        const bool first = state->taken.insert(id).second;
+        return FakeResponse::json(200, QJsonObject{{"students", first ? 3 : 0}});
+    });
+}
+
+} // namespace qm::test
