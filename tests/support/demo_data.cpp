@@ -43,6 +43,7 @@ void installDemoData(FakeService& service)
     installReviewDemo(service);
     installTestCreationDemo(service);
     installResultsDemo(service);
+    installDisputesProgressDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

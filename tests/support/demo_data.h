@@ -108,5 +108,8 @@ void installTestCreationDemo(FakeService& service);
 // Test results, flags and disputes of the demo attempts (demo_results.cpp); installed after the
 // attempts demo.
 void installResultsDemo(FakeService& service);
+// The dispute, progress and question-quality screens (demo_disputes_progress.cpp); installed
+// last, so its disputes list replaces the attempts demo's.
+void installDisputesProgressDemo(FakeService& service);
 
 } // namespace qm::test

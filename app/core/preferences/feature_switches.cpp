@@ -113,6 +113,11 @@ bool tutorFirstDisputesEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::tutorFirstDisputes, registry);
 }
 
+bool disputeMessagesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::disputeMessages, registry);
+}
+
 bool classNoticesEnabled(ServiceRegistry* registry)
 {
     return featureEnabled(switches::classNotices, registry);
