@@ -39,6 +39,11 @@
 #include "app/features/chat/views/chat_search_view.h"
 #include "app/features/chat/views/chat_storage_view.h"
 #include "app/features/chat/views/chat_view.h"
+#include "app/features/disputes/bindings/disputes_bindings.h"
+#include "app/features/disputes/views/class_disputes_view.h"
+#include "app/features/disputes/views/dispute_thread_view.h"
+#include "app/features/disputes/views/disputes_view.h"
+#include "app/features/disputes/views/tutor_disputes_view.h"
 #include "app/features/flash/home/flash_binding.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/vasker_preview_binding.h"
@@ -89,6 +94,10 @@
 #include "app/features/provider/views/class_roster_view.h"
 #include "app/features/provider/views/my_enrolments_view.h"
 #include "app/features/provider/views/provider_classes_view.h"
+#include "app/features/progress/bindings/progress_bindings.h"
+#include "app/features/progress/views/progress_views.h"
+#include "app/features/quality/bindings/quality_bindings.h"
+#include "app/features/quality/views/quality_views.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -297,6 +306,23 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminInboxAlert, screen<AdminAlertBinding, AdminAlertView>()},
         {Routes::adminInboxThread, screen<AdminThreadBinding, AdminThreadView>()},
         {Routes::notifications, screen<NotificationsBinding, NotificationsView>()},
+        {Routes::disputes, screen<DisputesBinding, DisputesView>()},
+        {Routes::disputeThread, screen<DisputeThreadBinding, DisputeThreadView>()},
+        {Routes::classDisputes, screen<ClassDisputesBinding, ClassDisputesView>()},
+        {Routes::tutorDisputes, screen<TutorDisputesBinding, TutorDisputesView>()},
+        {Routes::tutorDisputeEdit, screen<TutorDisputeEditBinding, TutorDisputeEditView>()},
+        {Routes::analytics, screen<ProgressBinding, ProgressView>()},
+        {Routes::analyticsCoverage, screen<AnalyticsBinding, AnalyticsView>()},
+        {Routes::classTestResults, screen<ClassTestResultsBinding, ClassTestResultsView>()},
+        {Routes::studentPaper, screen<StudentPaperBinding, StudentPaperView>()},
+        {Routes::questionChoices, screen<QuestionChoicesBinding, QuestionChoicesView>()},
+        {Routes::classScoreChanges, screen<ClassScoreChangesBinding, ClassScoreChangesView>()},
+        {Routes::adminKeyChanges, screen<KeyChangesBinding, KeyChangesView>()},
+        {Routes::smeQueue, screen<SmeQueueBinding, SmeQueueView>()},
+        {Routes::adminDifficulty, screen<DifficultyReportBinding, DifficultyReportView>()},
+        {Routes::adminExplanations, screen<ExplanationsBinding, ExplanationsView>()},
+        {Routes::adminPromotionQueue, screen<PromotionQueueBinding, PromotionQueueView>()},
+        {Routes::adminQuestionRemovals, screen<QuestionRemovalsBinding, QuestionRemovalsView>()},
     };
     return screens;
 }

@@ -46,6 +46,7 @@ void installDemoData(FakeService& service)
     installResultsDemo(service);
     installWalletDemo(service);
     installVasksDemo(service);
+    installDisputesProgressDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

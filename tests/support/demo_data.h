@@ -111,6 +111,9 @@ void installTestCreationDemo(FakeService& service);
 // Test results, flags and disputes of the demo attempts (demo_results.cpp); installed after the
 // attempts demo.
 void installResultsDemo(FakeService& service);
+// The dispute, progress and question-quality screens (demo_disputes_progress.cpp); installed
+// last, so its disputes list replaces the attempts demo's.
+void installDisputesProgressDemo(FakeService& service);
 
 // The money pages: top-ups, subscriptions, providers' classes and rosters, the learner's
 // enrolments (demo_wallet.cpp); installed after the organisation demo, whose answers it extends.

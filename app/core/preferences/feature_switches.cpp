@@ -140,6 +140,11 @@ std::optional<QString> classPriceLabel(std::optional<qint64> priceCredits, bool 
     return std::nullopt;
 }
 
+bool disputeMessagesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::disputeMessages, registry);
+}
+
 bool classNoticesEnabled(ServiceRegistry* registry)
 {
     return featureEnabled(switches::classNotices, registry);

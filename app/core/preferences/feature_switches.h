@@ -32,6 +32,7 @@ inline const QString chatPolls = QStringLiteral("chat_polls");
 inline const QString passageEverywhere = QStringLiteral("passage_everywhere");
 inline const QString disputeOptionRuling = QStringLiteral("dispute_option_ruling");
 inline const QString tutorFirstDisputes = QStringLiteral("tutor_first_disputes");
+inline const QString disputeMessages = QStringLiteral("dispute_messages");
 inline const QString dailyTests = QStringLiteral("daily_tests");
 inline const QString flashQuestions = QStringLiteral("flash_questions");
 inline const QString dailyFlash = QStringLiteral("daily_flash");
@@ -96,6 +97,8 @@ bool chatShareQuestionEnabled(ServiceRegistry* registry = nullptr);
 bool disputeOptionRulingEnabled(ServiceRegistry* registry = nullptr);
 // "tutor_first_disputes": the class tutor rules on a dispute before a subject expert.
 bool tutorFirstDisputesEnabled(ServiceRegistry* registry = nullptr);
+// "dispute_messages": a dispute has a message thread between its student and whoever rules on it.
+bool disputeMessagesEnabled(ServiceRegistry* registry = nullptr);
 
 // Class spaces.
 // "class_leave": the class page offers "Leave class" and "Step down".

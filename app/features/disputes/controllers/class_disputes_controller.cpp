@@ -1,0 +1,126 @@
+#include "app/features/disputes/controllers/class_disputes_controller.h"
+
+#include "app/core/attempts/dispute_service.h"
+#include "app/core/common/time_labels.h"
+#include "app/core/navigation/routes.h"
+#include "app/features/disputes/controllers/busy_keys.h"
+#include "platform/state/overlays.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace qm {
+
+ClassDisputesController::ClassDisputesController(std::shared_ptr<DisputeService> disputes, QString id,
+                                                 std::function<void(const QString&)> toNamed,
+                                                 std::function<bool()> messages)
+    : spaceId(std::move(id)),
+      _disputes(std::move(disputes)),
+      _toNamed(std::move(toNamed)),
+      _messages(std::move(messages))
+{}
+
+ClassDisputesController::Items ClassDisputesController::items() const
+{
+    const auto* shown = list().get();
+    return shown ? shown->items : Items{};
+}
+
+bool ClassDisputesController::hasMore() const
+{
+    const auto* shown = list().get();
+    return shown && qint64(shown->items.size()) < shown->total;
+}
+
+namespace {
+
+QCoro::Task<ClassDisputesController::Listed> firstPage(std::shared_ptr<DisputeService> disputes,
+                                                       QString spaceId)
+{
+    auto page = co_await disputes->classDisputes(spaceId, DisputeService::pageSize, 0);
+    ClassDisputesController::Listed listed;
+    listed.items = page.items.value_or(ClassDisputesController::Items{});
+    listed.total = page.totalElements.value_or(qint64(listed.items.size()));
+    co_return listed;
+}
+
+} // namespace
+
+Job<> ClassDisputesController::load()
+{
+    auto disputes = _disputes;
+    const QString id = spaceId;
+    auto run = list.run([disputes, id] { return firstPage(disputes, id); });
+    co_await std::move(run);
+}
+
+Job<> ClassDisputesController::loadMore()
+{
+    const auto* shown = list.peek().get();
+    if (!shown || loadingMore.peek() || list.running()) co_return;
+    const Listed before = *shown;
+    loadingMore.set(true);
+    std::exception_ptr failure;
+    qm::api::ClassDisputePageDto page;
+    try {
+        auto next = _disputes->classDisputes(spaceId, DisputeService::pageSize, before.page + 1);
+        page = co_await std::move(next);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    loadingMore.set(false);
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return;
+    }
+    Listed after = before;
+    for (auto& item : page.items.value_or(Items{}))
+        after.items.push_back(std::move(item));
+    after.page = before.page + 1;
+    if (page.totalElements) after.total = *page.totalElements;
+    list.setValue(std::move(after));
+}
+
+void ClassDisputesController::openThread(const QString& disputeId)
+{
+    if (!disputeId.isEmpty() && _toNamed) _toNamed(Routes::disputeThreadPath(disputeId));
+}
+
+QString ClassDisputesController::chipOf(const qm::api::ClassDisputeDto& d)
+{
+    QString day;
+    if (d.ruledAt)
+        day = QStringLiteral(" · ") +
+                             TimeLabels::locale().toString(d.ruledAt->toQDateTime().toLocalTime().date(),
+                                                           QStringLiteral("d MMM"));
+    const QString outcome = d.rulingOutcome.value_or(QString());
+    if (outcome == u"KEY_CHANGED") return QStringLiteral("Upheld") + day;
+    if (outcome == u"WITHDRAWN") return QStringLiteral("Withdrawn") + day;
+    if (outcome == u"KEY_STANDS") return QStringLiteral("Dismissed") + day;
+    if (!d.status) return QStringLiteral("Waiting");
+    if (*d.status == u"OPEN") return QStringLiteral("Waiting for other students");
+    if (*d.status == u"ESCALATED") return QStringLiteral("Waiting for an expert");
+    if (*d.status == u"RESOLVED") return QStringLiteral("Settled") + day;
+    if (*d.status == u"DISMISSED") return QStringLiteral("Dismissed") + day;
+    return *d.status;
+}
+
+bool ClassDisputesController::waiting(const qm::api::ClassDisputeDto& d)
+{
+    if (d.rulingOutcome && !d.rulingOutcome->isEmpty()) return false;
+    return !d.status || *d.status == u"OPEN" || *d.status == u"ESCALATED";
+}
+
+QString ClassDisputesController::lineOf(const qm::api::ClassDisputeDto& d)
+{
+    QStringList choice;
+    if (d.chosenOptionLabel) choice << QStringLiteral("chose ") + *d.chosenOptionLabel;
+    if (d.keyOptionLabel) choice << QStringLiteral("key ") + *d.keyOptionLabel;
+    QStringList parts;
+    for (const QString& part : {d.courseLabel.value_or(QString()), d.referenceCode.value_or(QString()),
+                                choice.join(QStringLiteral(", "))})
+        if (!part.isEmpty()) parts << part;
+    return parts.join(QStringLiteral(" · "));
+}
+
+} // namespace qm

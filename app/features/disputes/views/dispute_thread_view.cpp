@@ -1,0 +1,127 @@
+#include "app/features/disputes/views/dispute_thread_view.h"
+
+#include "app/features/disputes/controllers/dispute_thread_controller.h"
+#include "app/features/disputes/widgets/plain_page.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_text_field.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+using qm::api::DisputeMessageDto;
+
+QWidget* messageBubble(const DisputeMessageDto& m, const QDateTime& now)
+{
+    const bool mine = m.mine.value_or(false);
+    auto* column = new QWidget;
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    v->addWidget(pageText(m.body.value_or(QString()), pageBodyStyle(), QStringLiteral("message-body")));
+    v->addWidget(pageText(DisputeThreadController::authorLine(m, now), pageHintStyle(),
+                          QStringLiteral("message-author")));
+    auto* card = new QMCard(column, 12);
+    card->setObjectName(QStringLiteral("message-") + m.id.value_or(QString()));
+    card->setMaximumWidth(560);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    if (mine) h->addStretch(1);
+    h->addWidget(card, 4);
+    if (!mine) h->addStretch(1);
+    return row;
+}
+
+QString messageKey(const DisputeMessageDto& m)
+{
+    if (m.id) return *m.id;
+    return QStringLiteral("at-") +
+                          (m.createdAt ? m.createdAt->toQDateTime().toString(Qt::ISODateWithMs) : QString()) +
+                          m.body.value_or(QString()).left(40);
+}
+
+} // namespace
+
+DisputeThreadView::DisputeThreadView(const RouteContext& route, QWidget* parent)
+    : DisputeThreadView(
+          findController<DisputeThreadController>(route, route.param(QStringLiteral("disputeId"))), parent)
+{}
+
+DisputeThreadView::DisputeThreadView(std::shared_ptr<DisputeThreadController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("dispute-thread-screen"));
+    DisputeThreadController* c = _controller.get();
+    std::weak_ptr<DisputeThreadController> weak = _controller;
+    auto* page = new PlainPage(QStringLiteral("thread"), QStringLiteral("Dispute messages"), this);
+    page->setEmptyText(QStringLiteral("No messages yet."));
+    page->bindState([c] { return PageState::of(c->thread(), c->messages().empty()); });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    auto* earlier =
+        pageButton(QStringLiteral("Show earlier messages"), QStringLiteral("thread-earlier"), [weak] {
+            if (auto p = weak.lock()) p->launch(p->earlier());
+        });
+    bindVisible(earlier, [c] { return c->hasEarlier(); });
+    bindEnabled(earlier, [c] { return !c->loadingEarlier(); });
+    auto* earlierRow = new QWidget;
+    auto* er = new QHBoxLayout(earlierRow);
+    er->setContentsMargins(0, 0, 0, 0);
+    er->addStretch(1);
+    er->addWidget(earlier);
+    er->addStretch(1);
+    bindVisible(earlierRow, [c] { return c->hasEarlier(); });
+    page->addHeader(earlierRow);
+    page->addRows(
+        cardList<DisputeMessageDto>([c] { return c->messages(); }, messageKey,
+                                    [c](const DisputeMessageDto& m) { return messageBubble(m, c->now()); }));
+
+    // The composer, or the line that says writing is closed.
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("thread-footer"));
+    auto* fh = new QHBoxLayout(footer);
+    fh->setContentsMargins(16, 8, 16, 12);
+    fh->setSpacing(8);
+    auto* field = new QMTextField(QStringLiteral("Write a message"));
+    field->setObjectName(QStringLiteral("thread-composer"));
+    field->lineEdit()->setMaxLength(DisputeThreadController::maxLength);
+    field->lineEdit()->setObjectName(QStringLiteral("thread-composer-input"));
+    bindText(field, c->draft);
+    connect(field, &QMTextField::textChanged, this, [weak](const QString& text) {
+        if (auto p = weak.lock()) p->draft.set(text);
+    });
+    auto* send = pageButton(
+        QStringLiteral("Send"), QStringLiteral("thread-send"),
+                                               [weak] {
+                                                   if (auto p = weak.lock()) p->launch(p->send());
+                                               },
+                                               true);
+    connect(field, &QMTextField::submitted, this, [weak] {
+        if (auto p = weak.lock()) p->launch(p->send());
+    });
+    bindBusy(
+        send, [c] { return c->sending(); }, [c] { return c->canSend(); });
+    auto* closed =
+        pageText(DisputeThreadController::closedText, pageHintStyle(), QStringLiteral("thread-closed"));
+    fh->addWidget(field, 1);
+    fh->addWidget(send);
+    fh->addWidget(closed, 1);
+    bindVisible(field, [c] { return c->canWrite(); });
+    bindVisible(send, [c] { return c->canWrite(); });
+    bindVisible(closed, [c] { return c->thread().hasValue() && !c->canWrite(); });
+    page->setFooter(footer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+} // namespace qm

@@ -1,0 +1,337 @@
+#include "app/features/disputes/views/tutor_disputes_view.h"
+
+#include "app/features/disputes/controllers/tutor_disputes_controller.h"
+#include "app/features/disputes/dispute_words.h"
+#include "app/features/disputes/widgets/plain_page.h"
+#include "app/features/disputes/widgets/queue_item_parts.h"
+#include "app/features/disputes/widgets/tutor_ruling_banner.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_radio_group.h"
+#include "widgets/qm_segmented.h"
+#include "widgets/qm_text_field.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+using qm::api::SmeQueueItem;
+
+const QString kKeyPrefix = QStringLiteral("KEY:");
+
+QWidget* rulingForm(TutorDisputesController* c, std::weak_ptr<TutorDisputesController> weak,
+                    const SmeQueueItem& item)
+{
+    const QString id = item.id.value_or(QString());
+    const auto options = item.options.value_or(std::vector<qm::api::QuestionOptionDto>{});
+    const bool choice = item.questionType.value_or(QStringLiteral("MCQ")) == u"MCQ";
+    const QString name = queueStudentName(item);
+    const std::optional<QString> pick = item.proposedOptionId ? item.proposedOptionId : item.chosenOptionId;
+    std::vector<QMRadioGroup::Option> choices;
+    if (choice) {
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            if (options[i].isCorrect.value_or(false) || !options[i].id) continue;
+            const QString letter = DisputeWords::optionLetter(options, i);
+            QString label = QStringLiteral("The key should be ") + letter;
+            if (pick && options[i].id == pick)
+                label =
+                    QStringLiteral("Agree with ") + name + QStringLiteral(": the key should be ") + letter;
+            choices.push_back({kKeyPrefix + *options[i].id, label});
+        }
+    }
+    choices.push_back({DisputeWords::keyStands, QStringLiteral("The key stands")});
+    choices.push_back({DisputeWords::withdrawn, QStringLiteral("The question itself is faulty")});
+    auto* radios = new QMRadioGroup(choices, QStringLiteral("ruling-") + id);
+    radios->setObjectName(QStringLiteral("ruling-choice"));
+    const RulingDraft draft = c->draftOf(id);
+    if (draft.outcome == DisputeWords::keyChanged)
+        radios->setCurrent(kKeyPrefix + draft.keyOptionId);
+    else if (!draft.outcome.isEmpty())
+        radios->setCurrent(draft.outcome);
+    radios->onChosen = [weak, id](const QString& value) {
+        auto p = weak.lock();
+        if (!p) return;
+        p->updateDraft(id, [&](RulingDraft& d) {
+            if (value.startsWith(kKeyPrefix)) {
+                d.outcome = DisputeWords::keyChanged;
+                d.keyOptionId = value.mid(kKeyPrefix.size());
+            } else {
+                d.outcome = value;
+                d.keyOptionId.clear();
+            }
+        });
+    };
+    auto* explanation = new QMTextField(QStringLiteral("Why is this option right? (required)"));
+    explanation->setObjectName(QStringLiteral("ruling-explanation"));
+    explanation->lineEdit()->setObjectName(QStringLiteral("ruling-explanation-input"));
+    explanation->setText(draft.explanation);
+    QObject::connect(explanation, &QMTextField::textChanged, explanation, [weak, id](const QString& text) {
+        if (auto p = weak.lock()) p->updateDraft(id, [&](RulingDraft& d) { d.explanation = text; });
+    });
+    bindVisible(explanation, [c, id] { return c->draftOf(id).outcome == DisputeWords::keyChanged; });
+    auto* note = new QMTextField(QStringLiteral("Note to the students (optional)"));
+    note->setObjectName(QStringLiteral("ruling-note"));
+    note->lineEdit()->setObjectName(QStringLiteral("ruling-note-input"));
+    note->setText(draft.note);
+    QObject::connect(note, &QMTextField::textChanged, note, [weak, id](const QString& text) {
+        if (auto p = weak.lock()) p->updateDraft(id, [&](RulingDraft& d) { d.note = text; });
+    });
+    auto* problem = pageText(QString(), pageErrorStyle(), QStringLiteral("ruling-problem"));
+    bindText(problem, [c, id]() -> QString {
+        const auto& all = c->draftErrors();
+        const auto found = all.find(id);
+        return found == all.end() ? QString() : found->second;
+    });
+    bindVisible(problem, [c, id] { return c->draftErrors().count(id) > 0; });
+    auto* send = pageButton(
+        QStringLiteral("Send ruling"), QStringLiteral("ruling-send"),
+                                                      [weak, id] {
+                                                          if (auto p = weak.lock()) p->launch(p->rule(id));
+                                                      },
+                                                      true);
+    bindBusy(
+        send, [c, id] { return c->busy.has(id); }, [c, id] { return !c->draftOf(id).outcome.isEmpty(); });
+    auto* edit = pageButton(QStringLiteral("Edit the question"), QStringLiteral("ruling-edit"), [weak, id] {
+        if (auto p = weak.lock()) p->launch(p->edit(id));
+    });
+    bindEnabled(edit, [c, id] { return !c->busy.has(id); });
+    QWidget* library = nullptr;
+    if (item.libraryQuestion.value_or(true))
+        library = pageText(
+            QStringLiteral("This is a library question: a change waits for an SME's or admin's approval "
+                                          "for every class."),
+                           pageHintStyle());
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("ruling-form"));
+    auto* v = new QVBoxLayout(form);
+    v->setContentsMargins(0, 4, 0, 0);
+    v->setSpacing(6);
+    v->addWidget(pageText(QStringLiteral("Your ruling"), pageTitleStyle()));
+    v->addWidget(radios);
+    v->addWidget(explanation);
+    v->addWidget(note);
+    v->addWidget(problem);
+    if (library) v->addWidget(library);
+    v->addWidget(pageRow({send, edit}));
+    return form;
+}
+
+QWidget* tutorCard(TutorDisputesController* c, std::weak_ptr<TutorDisputesController> weak,
+                   const SmeQueueItem& item)
+{
+    const QString id = item.id.value_or(QString());
+    QStringList where;
+    if (item.courseLabel && !item.courseLabel->isEmpty()) where << *item.courseLabel;
+    if (item.spaceName && !item.spaceName->isEmpty()) where << *item.spaceName;
+    auto* title =
+        pageText(where.join(QStringLiteral(" · ")), pageTitleStyle(), QStringLiteral("tutor-card-title"));
+    QWidget* deadline = nullptr;
+    const bool waiting = item.tutorStage == u"WITH_TUTOR";
+    if (waiting && item.tutorDeadline) {
+        const qint64 hours = std::max<qint64>(0, c->now().secsTo(item.tutorDeadline->toQDateTime()) / 3600);
+        deadline = pageText(QString::number(hours) +
+                            QStringLiteral("h left to rule, then it goes to an expert"), pageHintStyle(),
+                                           QStringLiteral("tutor-card-deadline"));
+    }
+    QWidget* classmates = nullptr;
+    const qint64 agree = item.classmatesAgree.value_or(0), disagree = item.classmatesDisagree.value_or(0);
+    if (agree != 0 || disagree != 0)
+        classmates =
+            pageText(QStringLiteral("Classmates: ") + QString::number(agree) +
+                                    QStringLiteral(" agree · ") + QString::number(disagree) +
+                                                   QStringLiteral(" disagree"), pageHintStyle(),
+                                                                  QStringLiteral("tutor-card-classmates"));
+    QWidget* ruled = nullptr;
+    if (item.tutorRuling)
+        ruled = new TutorRulingBanner(
+            DisputeWords::rulingSentence(QStringLiteral("You ruled:"), *item.tutorRuling), QMStatusTone::info,
+                                         std::nullopt, item.tutorRuling->note);
+    QWidget* messages = nullptr;
+    const qint64 count = item.messageCount.value_or(0);
+    if (c->messagesOn() && !id.isEmpty() && (item.canMessage.value_or(false) || count > 0))
+        messages = pageRow({pageButton(
+            count >= 1 ? QStringLiteral("Messages (") + QString::number(count) + QLatin1Char(')')
+                       : QStringLiteral("Messages"), QStringLiteral("tutor-card-messages"), [weak, id] {
+                             if (auto p = weak.lock()) p->openThread(id);
+                         })});
+    QWidget* form = waiting && item.canRule.value_or(true) ? rulingForm(c, weak, item) : nullptr;
+    return pageCard({title, deadline, queueQuestionPart(item), queueStudentPart(item, c->now(), false),
+                     classmates, queueOthersPart(item), ruled, messages, form},
+                    QStringLiteral("tutor-dispute-") + id);
+}
+
+} // namespace
+
+TutorDisputesView::TutorDisputesView(const RouteContext& route, QWidget* parent)
+    : TutorDisputesView(findController<TutorDisputesController>(route), parent)
+{}
+
+TutorDisputesView::TutorDisputesView(std::shared_ptr<TutorDisputesController> controller, QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("tutor-disputes-screen"));
+    TutorDisputesController* c = _controller.get();
+    std::weak_ptr<TutorDisputesController> weak = _controller;
+    auto* page = new PlainPage(QStringLiteral("tutor-disputes"), QStringLiteral("Disputes to rule on"), this);
+    page->bindEmptyText([c]() -> QString {
+        return c->filter() == TutorDisputesController::ruledFilter
+            ? QStringLiteral("You have not ruled on any dispute yet.")
+            : QStringLiteral("Nothing to rule on. Well done.");
+    });
+    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    auto* filter = new QMSegmented({{TutorDisputesController::waitingFilter, QStringLiteral("To rule on")},
+                                     {TutorDisputesController::ruledFilter, QStringLiteral("Ruled")}},
+                                    QStringLiteral("tutor-disputes-filter"));
+    filter->onChosen = [weak](const QString& value) {
+        if (auto p = weak.lock()) p->setFilter(value);
+    };
+    bindProperty(filter, &QMSegmented::setCurrent, c->filter);
+    page->addHeader(pageRow({filter}));
+    page->addRows(cardList<SmeQueueItem>(
+        [c] { return c->items(); }, [](const SmeQueueItem& item) { return item.id.value_or(QString()); },
+        [c, weak](const SmeQueueItem& item) { return tutorCard(c, weak, item); }));
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [weak] {
+                       if (auto p = weak.lock()) p->more();
+                   });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+// --- The edit page -----------------------------------------------------------------------------
+
+namespace {
+
+QPlainTextEdit* area(const QString& key, const QString& text, int lines)
+{
+    auto* edit = new QPlainTextEdit(text);
+    edit->setObjectName(key);
+    edit->setTabChangesFocus(true);
+    edit->setMinimumHeight(lines * 22 + 12);
+    edit->setMaximumHeight(lines * 22 + 12);
+    return edit;
+}
+
+} // namespace
+
+TutorDisputeEditView::TutorDisputeEditView(const RouteContext& route, QWidget* parent)
+    : TutorDisputeEditView(
+          findController<TutorDisputeEditController>(route, route.param(QStringLiteral("disputeId"))), parent)
+{}
+
+TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditController> controller,
+                                           QWidget* parent)
+    : QWidget(parent), _controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("tutor-dispute-edit-screen"));
+    TutorDisputeEditController* c = _controller.get();
+    std::weak_ptr<TutorDisputeEditController> weak = _controller;
+    auto* bar = new QMAppBar(QStringLiteral("Edit the question"), {}, this);
+    auto* content = new QWidget;
+    auto* v = new QVBoxLayout(content);
+    v->setContentsMargins(24, 16, 24, 24);
+    v->setSpacing(10);
+    if (!c->item) {
+        v->addWidget(pageText(TutorDisputeEditController::missingItem, pageBodyStyle(),
+                              QStringLiteral("edit-missing")));
+        v->addWidget(pageRow({pageButton(QStringLiteral("Back"), QStringLiteral("edit-back"), [weak] {
+            if (auto p = weak.lock()) p->back();
+        })}));
+        v->addStretch(1);
+    } else {
+        v->addWidget(pageText(QStringLiteral("Question"), pageTitleStyle()));
+        auto* stem = area(QStringLiteral("edit-stem"), c->stem.peek(), 4);
+        QObject::connect(stem, &QPlainTextEdit::textChanged, stem, [weak, stem] {
+            if (auto p = weak.lock()) p->stem.set(stem->toPlainText());
+        });
+        v->addWidget(stem);
+        const auto bodies = c->optionBodies.peek();
+        const auto options = c->item->options.value_or(std::vector<qm::api::QuestionOptionDto>{});
+        if (!bodies.empty()) {
+            v->addWidget(pageText(QStringLiteral("Options (choose the key)"), pageTitleStyle()));
+            std::vector<QMRadioGroup::Option> keys;
+            for (std::size_t i = 0; i < bodies.size(); ++i)
+                keys.push_back({QString::number(i),
+                                DisputeWords::optionLetter(options, i) + QStringLiteral(" is the key")});
+            for (std::size_t i = 0; i < bodies.size(); ++i) {
+                auto* field =
+                    new QMTextField(QStringLiteral("Option ") + DisputeWords::optionLetter(options, i));
+                field->setObjectName(QStringLiteral("edit-option-") + QString::number(i));
+                field->lineEdit()->setObjectName(QStringLiteral("edit-option-input-") + QString::number(i));
+                field->setText(bodies[i]);
+                QObject::connect(field, &QMTextField::textChanged, field, [weak, i](const QString& text) {
+                    if (auto p = weak.lock())
+                        p->optionBodies.update([&](std::vector<QString>& all) {
+                            if (i < all.size()) all[i] = text;
+                        });
+                });
+                v->addWidget(field);
+            }
+            auto* key = new QMRadioGroup(keys, QStringLiteral("edit-key"));
+            key->setObjectName(QStringLiteral("edit-key"));
+            if (c->correctIndex.peek() >= 0) key->setCurrent(QString::number(c->correctIndex.peek()));
+            key->onChosen = [weak](const QString& value) {
+                if (auto p = weak.lock()) p->correctIndex.set(value.toInt());
+            };
+            v->addWidget(key);
+        } else {
+            v->addWidget(pageText(QStringLiteral("Answer"), pageTitleStyle()));
+            auto* answer = area(QStringLiteral("edit-answer"), c->answer.peek(), 2);
+            QObject::connect(answer, &QPlainTextEdit::textChanged, answer, [weak, answer] {
+                if (auto p = weak.lock()) p->answer.set(answer->toPlainText());
+            });
+            v->addWidget(answer);
+        }
+        v->addWidget(pageText(QStringLiteral("Explanation"), pageTitleStyle()));
+        auto* explanation = area(QStringLiteral("edit-explanation"), c->explanation.peek(), 3);
+        QObject::connect(explanation, &QPlainTextEdit::textChanged, explanation, [weak, explanation] {
+            if (auto p = weak.lock()) p->explanation.set(explanation->toPlainText());
+        });
+        v->addWidget(explanation);
+        auto* note = new QMTextField(QStringLiteral("Note to the students (optional)"));
+        note->setObjectName(QStringLiteral("edit-note"));
+        note->lineEdit()->setObjectName(QStringLiteral("edit-note-input"));
+        QObject::connect(note, &QMTextField::textChanged, note, [weak](const QString& text) {
+            if (auto p = weak.lock()) p->note.set(text);
+        });
+        v->addWidget(note);
+        auto* error = pageText(QString(), pageErrorStyle(), QStringLiteral("edit-error"));
+        bindText(error, c->error);
+        bindVisible(error, [c] { return !c->error().isEmpty(); });
+        v->addWidget(error);
+        auto* send = pageButton(
+            QStringLiteral("Send the edit"), QStringLiteral("edit-send"),
+                                                            [weak] {
+                                                                if (auto p = weak.lock())
+                                                                    p->launch(p->send());
+                                                            },
+                                                            true);
+        bindBusy(
+            send, [c] { return c->sending(); }, [c] { return c->canSend(); });
+        v->addWidget(pageRow({send}));
+        v->addStretch(1);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("edit-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    content->setMaximumWidth(860);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll, 1);
+}
+
+} // namespace qm

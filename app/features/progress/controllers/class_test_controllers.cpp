@@ -1,0 +1,341 @@
+#include "app/features/progress/controllers/class_test_controllers.h"
+
+#include "app/core/attempts/analytics_service.h"
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/navigation/routes.h"
+#include "app/features/disputes/controllers/busy_keys.h"
+#include "platform/state/overlays.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+// --- PaperAttempt ------------------------------------------------------------------------------
+
+std::vector<PaperAttempt> PaperAttempt::fromArguments(const QVariant& value)
+{
+    std::vector<PaperAttempt> result;
+    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList) return result;
+    const QVariantList list = value.toList();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QVariant& element = list.at(i);
+        if (element.typeId() != QMetaType::QVariantMap) continue;
+        const QVariantMap map = element.toMap();
+        const QVariant id = map.value(QStringLiteral("attemptId"));
+        if (id.typeId() != QMetaType::QString || id.toString().isEmpty()) continue;
+        PaperAttempt attempt;
+        attempt.attemptId = id.toString();
+        const QVariant number = map.value(QStringLiteral("number"));
+        bool ok = false;
+        const qint64 n = number.toLongLong(&ok);
+        const bool numeric = number.typeId() == QMetaType::Int || number.typeId() == QMetaType::LongLong ||
+                             number.typeId() == QMetaType::UInt || number.typeId() == QMetaType::ULongLong;
+        attempt.number = numeric && ok ? n : qint64(i + 1);
+        result.push_back(attempt);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const auto& a, const auto& b) { return a.number < b.number; });
+    return result;
+}
+
+QVariantList PaperAttempt::toArguments(const std::vector<qm::api::TestTakerAttemptDto>& attempts)
+{
+    QVariantList list;
+    qint64 place = 0;
+    for (const auto& a : attempts) {
+        ++place;
+        if (!a.attemptId) continue;
+        list.append(QVariantMap{{QStringLiteral("attemptId"), *a.attemptId},
+                                 {QStringLiteral("number"), a.number.value_or(place)}});
+    }
+    return list;
+}
+
+// --- ClassTestResultsController ----------------------------------------------------------------
+
+ClassTestResultsController::ClassTestResultsController(std::shared_ptr<AnalyticsService> analytics,
+                                                       QString id, QString heading, QString label,
+                                                       NavigateTo toNamed)
+    : testId(std::move(id)),
+      title(std::move(heading)),
+      spaceLabel(std::move(label)),
+      _analytics(std::move(analytics)),
+      _toNamed(std::move(toNamed))
+{}
+
+namespace {
+
+QCoro::Task<ClassTestResultsController::Questions> questionPage(std::shared_ptr<AnalyticsService> analytics,
+                                                                QString basis, QString testId)
+{
+    auto page = co_await analytics->classTestQuestionResults(basis, 0, testId);
+    ClassTestResultsController::Questions q;
+    q.items = std::move(page.items);
+    q.total = std::max<qint64>(page.total, qint64(q.items.size()));
+    co_return q;
+}
+
+} // namespace
+
+void ClassTestResultsController::reload()
+{
+    auto analytics = _analytics;
+    const QString id = testId;
+    const QString b = basis.peek();
+    launch(takers.run([analytics, id, b] { return analytics->classTestResults(id, b); }));
+    launch(questions.run([analytics, id, b] { return questionPage(analytics, b, id); }));
+}
+
+void ClassTestResultsController::setBasis(const QString& value)
+{
+    if (!bases.contains(value) || !basis.set(value)) return;
+    reload();
+}
+
+bool ClassTestResultsController::hasMore() const
+{
+    const auto* shown = questions().get();
+    return shown && qint64(shown->items.size()) < shown->total;
+}
+
+Job<> ClassTestResultsController::loadMore()
+{
+    const auto* shown = questions.peek().get();
+    if (!shown || loadingMore.peek() || questions.running()) co_return;
+    const Questions before = *shown;
+    const QString b = basis.peek();
+    loadingMore.set(true);
+    std::exception_ptr failure;
+    DecodedPage<qm::api::ClassTestQuestionResultDto> page;
+    try {
+        auto next = _analytics->classTestQuestionResults(b, before.page + 1, testId);
+        page = co_await std::move(next);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    loadingMore.set(false);
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return;
+    }
+    if (b != basis.peek()) co_return;
+    Questions after = before;
+    for (auto& item : page.items)
+        after.items.push_back(std::move(item));
+    after.page = before.page + 1;
+    if (page.total > 0) after.total = page.total;
+    questions.setValue(std::move(after));
+}
+
+void ClassTestResultsController::openPaper(const qm::api::TestTakerResultDto& taker)
+{
+    if (!taker.attemptId || !_toNamed) return;
+    QVariantMap arguments{{QStringLiteral("name"), taker.name.value_or(QStringLiteral("Student"))},
+                           {QStringLiteral("attempts"), PaperAttempt::toArguments(taker.attempts.value_or(
+                                                            std::vector<qm::api::TestTakerAttemptDto>{}))}};
+    _toNamed(Routes::studentPaperPath(testId, *taker.attemptId), arguments);
+}
+
+void ClassTestResultsController::openQuestion(const qm::api::ClassTestQuestionResultDto& question)
+{
+    if (!question.questionId || !_toNamed) return;
+    QVariantMap arguments{{QStringLiteral("basis"), basis.peek()},
+                           {QStringLiteral("number"), question.position.value_or(0) + 1},
+                            {QStringLiteral("stem"), question.stem.value_or(QString())}};
+    _toNamed(Routes::questionChoicesPath(testId, *question.questionId), arguments);
+}
+
+ClassTestResultsController::Summary
+ClassTestResultsController::summarise(const std::vector<qm::api::TestTakerResultDto>& takers)
+{
+    Summary s;
+    double sum = 0;
+    for (const auto& t : takers) {
+        ++s.students;
+        if (!t.percentage) continue;
+        ++s.sat;
+        if (*t.percentage >= 50) ++s.passed;
+        sum += *t.percentage;
+    }
+    if (s.sat > 0) s.average = sum / s.sat;
+    return s;
+}
+
+QString ClassTestResultsController::remarkLine(const qm::api::TestTakerResultDto& t)
+{
+    if (!t.rescoredAt) return {};
+    if (t.previousPointsAwarded) {
+        if (t.previousPointsAwarded == t.pointsAwarded) return {};
+        return QStringLiteral("Re-marked · was ") + QString::number(*t.previousPointsAwarded);
+    }
+    if (t.previousPercentage) {
+        const qint64 before = std::llround(*t.previousPercentage);
+        if (t.percentage && std::llround(*t.percentage) == before) return {};
+        return QStringLiteral("Re-marked · was ") + QString::number(before) + QLatin1Char('%');
+    }
+    return {};
+}
+
+QString ClassTestResultsController::standingLine(const qm::api::TestTakerResultDto& t)
+{
+    const QString status = t.status.value_or(QString());
+    if (status == u"NOT_STARTED") return QStringLiteral("Not started");
+    if (status == u"IN_PROGRESS") return QStringLiteral("In progress");
+    if (!t.percentage) return QStringLiteral("Awaiting marking");
+    if (t.pointsAwarded && t.pointsPossible)
+        return QString::number(*t.pointsAwarded) +
+               QStringLiteral(" of ") + QString::number(*t.pointsPossible) + QStringLiteral(" correct");
+    return QStringLiteral("Submitted");
+}
+
+// --- StudentPaperController --------------------------------------------------------------------
+
+namespace {
+
+std::vector<PaperAttempt> withOwn(std::vector<PaperAttempt> others, const QString& own)
+{
+    if (own.isEmpty()) return others;
+    for (const auto& a : others)
+        if (a.attemptId == own) return others;
+    others.insert(others.begin(), PaperAttempt{own, 0});
+    return others;
+}
+
+} // namespace
+
+StudentPaperController::StudentPaperController(std::shared_ptr<AttemptService> service, QString id,
+                                               QString student, std::vector<PaperAttempt> others)
+    : name(std::move(student)),
+      attempts(withOwn(std::move(others), id)),
+      attemptId(id),
+      _attempts(std::move(service))
+{}
+
+void StudentPaperController::reload()
+{
+    auto service = _attempts;
+    const QString id = attemptId.peek();
+    if (id.isEmpty()) return;
+    LoadOptions options;
+    options.restart = true;
+    launch(paper.run([service, id] { return service->staffView(id); }, options));
+}
+
+void StudentPaperController::show(const QString& id)
+{
+    if (!attemptId.set(id)) return;
+    reload();
+}
+
+QString StudentPaperController::handedInLine(const std::optional<QString>& submittedBy)
+{
+    if (submittedBy == u"TIME_UP") return QStringLiteral("Handed in when the time ran out.");
+    if (submittedBy == u"TEST_ENDED") return QStringLiteral("Handed in when the test was ended.");
+    return {};
+}
+
+// --- QuestionChoicesController -----------------------------------------------------------------
+
+QuestionChoicesController::QuestionChoicesController(std::shared_ptr<AnalyticsService> analytics,
+                                                     QString test, QString question, QString countedBy,
+                                                     std::optional<qint64> place, QString text,
+                                                     NavigateTo toNamed)
+    : testId(std::move(test)),
+      questionId(std::move(question)),
+      basis(std::move(countedBy)),
+      number(place),
+      stem(std::move(text)),
+      _analytics(std::move(analytics)),
+      _toNamed(std::move(toNamed))
+{}
+
+namespace {
+
+QCoro::Task<QuestionChoicesController::Students> studentPage(std::shared_ptr<AnalyticsService> analytics,
+                                                             QString basis, std::optional<QString> choice,
+                                                             qint64 page, QString questionId, QString testId)
+{
+    auto answer = co_await analytics->questionChoiceStudents(basis, choice, page, questionId, testId);
+    QuestionChoicesController::Students s;
+    s.items = std::move(answer.items);
+    s.total = std::max<qint64>(answer.total, qint64(s.items.size()));
+    s.page = page;
+    co_return s;
+}
+
+} // namespace
+
+void QuestionChoicesController::reload()
+{
+    auto analytics = _analytics;
+    std::optional<QString> c;
+    if (choice.peek() != everyone) c = choice.peek();
+    const QString b = basis, q = questionId, t = testId;
+    LoadOptions options;
+    options.restart = true;
+    launch(students.run([analytics, b, c, q, t] { return studentPage(analytics, b, c, 0, q, t); }, options));
+}
+
+void QuestionChoicesController::setChoice(const QString& value)
+{
+    if (!choice.set(value)) return;
+    reload();
+}
+
+bool QuestionChoicesController::hasMore() const
+{
+    const auto* shown = students().get();
+    return shown && qint64(shown->items.size()) < shown->total;
+}
+
+Job<> QuestionChoicesController::loadMore()
+{
+    const auto* shown = students.peek().get();
+    if (!shown || loadingMore.peek() || students.running()) co_return;
+    const Students before = *shown;
+    std::optional<QString> c;
+    if (choice.peek() != everyone) c = choice.peek();
+    loadingMore.set(true);
+    std::exception_ptr failure;
+    Students page;
+    try {
+        auto next = studentPage(_analytics, basis, c, before.page + 1, questionId, testId);
+        page = co_await std::move(next);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    loadingMore.set(false);
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return;
+    }
+    Students after = before;
+    for (auto& s : page.items)
+        after.items.push_back(std::move(s));
+    after.page = page.page;
+    after.total = std::max(before.total, page.total);
+    students.setValue(std::move(after));
+}
+
+void QuestionChoicesController::openPaper(const qm::api::QuestionChoiceStudentDto& student)
+{
+    if (!student.attemptId || !_toNamed) return;
+    QVariantMap arguments{{QStringLiteral("name"), student.name.value_or(QStringLiteral("Student"))}};
+    _toNamed(Routes::studentPaperPath(testId, *student.attemptId), arguments);
+}
+
+QString QuestionChoicesController::outcomeOf(const qm::api::QuestionChoiceStudentDto& s)
+{
+    const QString c = s.choice.value_or(QString());
+    const QString letter = s.chosenLetter ? QStringLiteral(" · ") + *s.chosenLetter : QString();
+    if (c == u"RIGHT") return QStringLiteral("Right") + letter;
+    if (c == u"WRONG") return QStringLiteral("Wrong") + letter;
+    if (c == u"NONE") return QStringLiteral("Left blank");
+    if (c == u"UNMARKED") return QStringLiteral("Not marked yet");
+    return c;
+}
+
+} // namespace qm

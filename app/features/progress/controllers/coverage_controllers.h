@@ -1,0 +1,134 @@
+#pragma once
+// AnalyticsController: "/home/analytics/coverage", the syllabus coverage of one space (the class
+// as a whole when "aggregate", else the user), its courses first, then one node at a time under
+// a trail of breadcrumbs (courses, modules and subtopics open; knowledge points and resources do
+// not).
+//
+// ClassScoreChangesController: "/home/space/:spaceId/score-changes", the results a key change
+// re-marked in a class (optionally for one key change), pages of 20 appended, the totals stated
+// from the first page. KeyChangesController: "/home/admin/key-changes", the answer-key changes
+// and how their re-marking went, pages of 20.
+#include "app/core/screen/load_state.h"
+#include "platform/state/controller.h"
+#include "quillmere_api_client/model/class_score_change_dto.h"
+#include "quillmere_api_client/model/class_score_change_page_dto.h"
+#include "quillmere_api_client/model/key_change_dto.h"
+#include "quillmere_api_client/model/key_change_page_dto.h"
+#include "quillmere_api_client/model/node_mastery_dto.h"
+#include "quillmere_api_client/model/performance_summary_dto.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class AnalyticsService;
+class ScoreChangeService;
+
+class AnalyticsController : public Controller
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 defaultMinimum = 10;
+    struct Crumb
+    {
+        QString nodeType; // empty: the space's courses
+        QString nodeId;
+        QString title;
+        bool operator==(const Crumb&) const = default;
+    };
+    struct Level
+    {
+        std::optional<qm::api::NodeMasteryDto> own;
+        std::vector<qm::api::NodeMasteryDto> children;
+        qint64 minimum = defaultMinimum;
+        std::optional<qint64> memberCount;
+        bool operator==(const Level&) const = default;
+    };
+
+    AnalyticsController(std::shared_ptr<AnalyticsService> analytics, QString spaceId, QString title,
+                        bool aggregate);
+
+    const QString spaceId;
+    const QString title;
+    const bool aggregate;
+    Rx<std::vector<Crumb>> trail;
+    Loadable<Level> level;
+
+    void onInit() override { reload(); }
+    void reload();
+    void open(const qm::api::NodeMasteryDto& node);
+    void backTo(int index);
+
+    static bool opens(const qm::api::NodeMasteryDto& node);
+    // "72%" when the node has enough answers, else none.
+    static std::optional<QString> masteryText(const qm::api::NodeMasteryDto& node, qint64 minimum);
+    static QString kindText(const qm::api::NodeMasteryDto& node);
+    // Splits a summary into the node's own entry and its children (the courses at the top).
+    static Level levelOf(const qm::api::PerformanceSummaryDto& summary, const Crumb& crumb);
+
+private:
+    std::shared_ptr<AnalyticsService> _analytics;
+};
+
+template <class Item>
+struct PagedItems
+{
+    std::vector<Item> items;
+    qint64 total = 0;
+    qint64 page = 0;
+    qint64 wentUp = 0;
+    qint64 wentDown = 0;
+    bool operator==(const PagedItems&) const = default;
+};
+
+class ClassScoreChangesController : public Controller
+{
+    Q_OBJECT
+public:
+    using Listed = PagedItems<qm::api::ClassScoreChangeDto>;
+    ClassScoreChangesController(std::shared_ptr<ScoreChangeService> changes, QString spaceId,
+                                std::optional<QString> keyChangeId);
+
+    const QString spaceId;
+    const std::optional<QString> keyChangeId;
+    Loadable<Listed> list;
+    Rx<bool> loadingMore{false};
+
+    void onInit() override { reload(); }
+    void reload();
+    void more() { launch(loadMore()); }
+    [[nodiscard]] Job<> loadMore();
+    bool hasMore() const;
+    std::vector<qm::api::ClassScoreChangeDto> items() const;
+    // Appends a further page: its entries, and its total when it has one.
+    static Listed appended(Listed shown, const qm::api::ClassScoreChangePageDto& page);
+    static Listed first(const qm::api::ClassScoreChangePageDto& page);
+
+private:
+    std::shared_ptr<ScoreChangeService> _changes;
+};
+
+class KeyChangesController : public Controller
+{
+    Q_OBJECT
+public:
+    using Listed = PagedItems<qm::api::KeyChangeDto>;
+    explicit KeyChangesController(std::shared_ptr<ScoreChangeService> changes);
+
+    Loadable<Listed> list;
+    Rx<bool> loadingMore{false};
+
+    void onInit() override { reload(); }
+    void reload();
+    void more() { launch(loadMore()); }
+    [[nodiscard]] Job<> loadMore();
+    bool hasMore() const;
+    std::vector<qm::api::KeyChangeDto> items() const;
+
+private:
+    std::shared_ptr<ScoreChangeService> _changes;
+};
+
+} // namespace qm

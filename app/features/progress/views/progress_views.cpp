@@ -1,0 +1,724 @@
+#include "app/features/progress/views/progress_views.h"
+
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/features/disputes/dispute_words.h"
+#include "app/features/disputes/widgets/plain_page.h"
+#include "app/features/progress/controllers/class_test_controllers.h"
+#include "app/features/progress/controllers/coverage_controllers.h"
+#include "app/features/progress/controllers/progress_controller.h"
+#include "app/features/progress/widgets/progress_parts.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_dropdown.h"
+#include "widgets/qm_segmented.h"
+#include "widgets/qm_status_chip.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+void fill(QWidget* view, PlainPage* page)
+{
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+QMLabel* sectionTitle(const QString& text, const QString& key = {})
+{
+    auto* label = pageText(
+        text, [](const AppTheme& t) { return t.textTheme.titleMedium; }, key);
+    label->setContentsMargins(0, 8, 0, 0);
+    return label;
+}
+
+QString nameOrStudent(const std::optional<QString>& name)
+{
+    const QString trimmed = name.value_or(QString()).trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("Student") : trimmed;
+}
+
+} // namespace
+
+// --- "/home/analytics" -------------------------------------------------------------------------
+
+ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    auto controller = findController<ProgressController>(route);
+    _controller = controller;
+    setObjectName(QStringLiteral("progress-screen"));
+    ProgressController* c = controller.get();
+    std::weak_ptr<ProgressController> weak = controller;
+    auto* page = new PlainPage(QStringLiteral("progress"), QStringLiteral("Progress"), this);
+    page->setEmptyText(QStringLiteral("Join a class or start a course to see your progress here."));
+    page->bindState([c] {
+        const auto& state = c->data();
+        return PageState::of(state, state.hasValue() && state.get()->scopes.empty());
+    });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->data.startAfresh();
+    });
+
+    auto* scope = new QMDropdown(QStringLiteral("Progress in"));
+    scope->setObjectName(QStringLiteral("progress-scope"));
+    scope->onChosen = [weak](const QString& value) {
+        if (auto p = weak.lock()) p->chooseScope(value);
+    };
+    autorun(scope, [c, scope] {
+        const auto* shown = c->data().get();
+        QMDropdown::Options options;
+        if (shown)
+            for (const auto& vask : shown->scopes)
+                options.push_back({*vask.id, vask.title.value_or(QStringLiteral("Untitled"))});
+        scope->setOptions(options);
+        if (shown) scope->setCurrent(shown->scopeId);
+    });
+    bindVisible(scope, [c] {
+        const auto* shown = c->data().get();
+        return shown && !shown->scopes.empty();
+    });
+    auto* who = pageText(QString(), pageHintStyle(), QStringLiteral("progress-who"));
+    bindText(who, [c]() -> QString {
+        const auto* shown = c->data().get();
+        if (!shown || shown->scopes.empty()) return {};
+        if (!c->staffScope()) return QStringLiteral("Your own answers");
+        const auto members = shown->summary ? shown->summary->memberCount : std::nullopt;
+        return members ? QStringLiteral("The class as a whole · ") + QString::number(*members) +
+                                        QStringLiteral(" students") : QStringLiteral("The class as a whole");
+    });
+    page->addHeader(pageRow({scope, who}));
+
+    // Coverage, top level.
+    auto* coverageHead = new QWidget;
+    auto* ch = new QHBoxLayout(coverageHead);
+    ch->setContentsMargins(0, 0, 0, 0);
+    ch->addWidget(sectionTitle(QStringLiteral("Syllabus coverage")), 1);
+    auto* openCoverage =
+        pageButton(QStringLiteral("Open coverage"), QStringLiteral("progress-open-coverage"), [weak] {
+            if (auto p = weak.lock()) p->openCoverage();
+        });
+    ch->addWidget(openCoverage);
+    bindVisible(coverageHead, [c] {
+        const auto* shown = c->data().get();
+        return shown && !shown->scopes.empty();
+    });
+    page->addHeader(coverageHead);
+    using Node = qm::api::NodeMasteryDto;
+    page->addHeader(cardList<Node>(
+        [c] {
+            const auto* shown = c->data().get();
+            return shown && shown->summary ? shown->summary->nodes.value_or(std::vector<Node>{})
+                                           : std::vector<Node>{};
+        },
+        [](const Node& n) -> QString {
+            return n.nodeId.value_or(QString()) + n.nodeTitle.value_or(QString());
+        },
+        [c, weak](const Node& n) {
+            const auto* shown = c->data.peek().get();
+            const qint64 minimum =
+                shown && shown->summary
+                    ? shown->summary->minAttemptedForMastery.value_or(AnalyticsController::defaultMinimum)
+                    : AnalyticsController::defaultMinimum;
+            return nodeCard(n, minimum, [weak] {
+                if (auto p = weak.lock()) p->openCoverage();
+            });
+        }));
+    auto* noFigures = pageText(QStringLiteral("No answers yet in this scope."), pageHintStyle(),
+                                              QStringLiteral("progress-no-nodes"));
+    bindVisible(noFigures, [c] {
+        const auto* shown = c->data().get();
+        return shown && !shown->scopes.empty() && shown->summary &&
+               shown->summary->nodes.value_or(std::vector<Node>{}).empty();
+    });
+    page->addHeader(noFigures);
+
+    // The class's tests.
+    auto* testsTitle = sectionTitle(QStringLiteral("Class tests"), QStringLiteral("progress-tests-title"));
+    bindVisible(testsTitle, [c] { return c->staffScope(); });
+    page->addHeader(testsTitle);
+    using Test = qm::api::ClassTestPerformanceDto;
+    page->addHeader(cardList<Test>(
+        [c] {
+            const auto* shown = c->data().get();
+            return shown && c->staffScope() ? shown->classTests : std::vector<Test>{};
+        },
+        [](const Test& t) { return t.testId.value_or(t.title.value_or(QString())); },
+        [weak](const Test& t) {
+            const bool results = t.averagePercent.has_value();
+            auto* chip =
+                new QMStatusChip(results ? percentText(t.averagePercent) + QStringLiteral(" average")
+                                         : QStringLiteral("No results yet"),
+                                                          !results                  ? QMStatusTone::neutral
+                                                          : *t.averagePercent >= 50 ? QMStatusTone::positive
+                                                                                    : QMStatusTone::caution,
+                                                          true);
+            auto* sat = pageText(QString::number(t.submittedCount.value_or(0)) +
+                                 QStringLiteral(" of ") + QString::number(t.memberCount.value_or(0)) +
+                                                QStringLiteral(" sat it"), pageHintStyle());
+            std::function<void()> open;
+            if (t.testId)
+                open = [weak, t] {
+                    if (auto p = weak.lock()) p->openClassTest(t);
+                };
+            return pageCard(
+                {pageRow({pageText(t.title.value_or(QStringLiteral("Test")), pageTitleStyle()), chip}), sat},
+                 QStringLiteral("progress-test-") + t.testId.value_or(QString()), open);
+        }));
+
+    // The questions the user challenged.
+    auto* challengedHead = new QWidget;
+    auto* dh = new QHBoxLayout(challengedHead);
+    dh->setContentsMargins(0, 0, 0, 0);
+    auto* challengedTitle = sectionTitle(QString(), QStringLiteral("progress-challenged-title"));
+    bindText(challengedTitle, [c]() -> QString {
+        const auto* shown = c->data().get();
+        if (!shown) return {};
+        return QStringLiteral("Questions you challenged · ") + QString::number(shown->openDisputes) +
+                              QStringLiteral(" open");
+    });
+    dh->addWidget(challengedTitle, 1);
+    dh->addWidget(pageButton(QStringLiteral("See all"), QStringLiteral("progress-disputes"), [weak] {
+        if (auto p = weak.lock()) p->openDisputes();
+    }));
+    bindVisible(challengedHead, [c] {
+        const auto* shown = c->data().get();
+        return shown && !shown->disputes.empty();
+    });
+    page->addHeader(challengedHead);
+    using Dispute = qm::api::DisputeSummary;
+    page->addHeader(cardList<Dispute>(
+        [c] {
+            const auto* shown = c->data().get();
+            return shown ? shown->disputes : std::vector<Dispute>{};
+        },
+        [](const Dispute& d) { return d.id.value_or(QString()); },
+        [weak](const Dispute& d) {
+            const QString title = d.questionStem && !d.questionStem->isEmpty()
+                                      ? *d.questionStem
+                                      : d.referenceCode.value_or(QStringLiteral("Question"));
+            auto* stem = new MarkdownV1View(title);
+            stem->setPlain(true);
+            stem->setLineLimit(2);
+            auto* chip = new QMStatusChip(
+                DisputeWords::statusLabel(d),
+                DisputeWords::isOpen(d) ? QMStatusTone::caution : QMStatusTone::neutral, true);
+            return pageCard({stem, pageRow({chip})},
+                            QStringLiteral("progress-dispute-") + d.id.value_or(QString()), [weak] {
+                                if (auto p = weak.lock()) p->openDisputes();
+                            });
+        }));
+    fill(this, page);
+}
+
+// --- "/home/analytics/coverage" ----------------------------------------------------------------
+
+AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    auto controller = findController<AnalyticsController>(route);
+    _controller = controller;
+    setObjectName(QStringLiteral("coverage-screen"));
+    AnalyticsController* c = controller.get();
+    std::weak_ptr<AnalyticsController> weak = controller;
+    auto* page = new PlainPage(QStringLiteral("coverage"), QStringLiteral("Syllabus coverage"), this);
+    page->setEmptyText(QStringLiteral("Nothing practised here yet."));
+    page->bindState([c] {
+        return PageState::of(c->level(), c->level().hasValue() && c->level().get()->children.empty() &&
+                                             !c->level().get()->own);
+    });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    // The breadcrumbs.
+    auto* crumbs = new QWidget;
+    crumbs->setObjectName(QStringLiteral("coverage-trail"));
+    auto* crumbLayout = new QHBoxLayout(crumbs);
+    crumbLayout->setContentsMargins(0, 0, 0, 0);
+    crumbLayout->setSpacing(4);
+    autorun(crumbs, [c, weak, crumbLayout] {
+        const auto trail = c->trail();
+        while (QLayoutItem* item = crumbLayout->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        for (int i = 0; i < int(trail.size()); ++i) {
+            if (i > 0) crumbLayout->addWidget(pageText(QStringLiteral("›"), pageHintStyle()));
+            const bool last = i == int(trail.size()) - 1;
+            if (last) {
+                crumbLayout->addWidget(
+                    pageText(trail[std::size_t(i)].title, pageTitleStyle(), QStringLiteral("coverage-here")));
+            } else {
+                auto* b = new QMButton(
+                    trail[std::size_t(i)].title,
+                    [weak, i] {
+                        if (auto p = weak.lock()) p->backTo(i);
+                    },
+                    QMButtonVariant::text);
+                b->setObjectName(QStringLiteral("coverage-crumb-") + QString::number(i));
+                crumbLayout->addWidget(b);
+            }
+        }
+        crumbLayout->addStretch(1);
+    });
+    page->addHeader(crumbs);
+    using Node = qm::api::NodeMasteryDto;
+    auto* own = new QWidget;
+    auto* ownLayout = new QVBoxLayout(own);
+    ownLayout->setContentsMargins(0, 0, 0, 0);
+    autorun(own, [c, ownLayout] {
+        const auto* shown = c->level().get();
+        while (QLayoutItem* item = ownLayout->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        if (!shown || !shown->own) return;
+        ownLayout->addWidget(nodeCard(*shown->own, shown->minimum, {}, true));
+        const auto untouched =
+            shown->own->untouchedChildren.value_or(std::vector<qm::api::UntouchedChildDto>{});
+        if (!untouched.empty()) {
+            QStringList titles;
+            for (const auto& u : untouched)
+                titles << u.title.value_or(QString());
+            ownLayout->addWidget(pageText(QString::number(untouched.size()) +
+                                          QStringLiteral(" not practised yet: ") +
+                                                         titles.join(QStringLiteral(", ")), pageHintStyle(),
+                                                                     QStringLiteral("coverage-untouched")));
+        }
+    });
+    page->addHeader(own);
+    page->addRows(cardList<Node>(
+        [c] {
+            const auto* shown = c->level().get();
+            return shown ? shown->children : std::vector<Node>{};
+        },
+        [](const Node& n) -> QString {
+            return AnalyticsController::kindText(n) + n.nodeId.value_or(QString());
+        },
+        [c, weak](const Node& n) {
+            const auto* shown = c->level.peek().get();
+            std::function<void()> open;
+            if (AnalyticsController::opens(n))
+                open = [weak, n] {
+                    if (auto p = weak.lock()) p->open(n);
+                };
+            return nodeCard(n, shown ? shown->minimum : AnalyticsController::defaultMinimum, open, true);
+        }));
+    fill(this, page);
+}
+
+// --- "/home/analytics/class-test/:testId" ------------------------------------------------------
+
+ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    auto controller =
+        findController<ClassTestResultsController>(route, route.param(QStringLiteral("testId")));
+    _controller = controller;
+    setObjectName(QStringLiteral("class-test-screen"));
+    ClassTestResultsController* c = controller.get();
+    std::weak_ptr<ClassTestResultsController> weak = controller;
+    auto* page = new PlainPage(QStringLiteral("class-test"), c->title.isEmpty()
+                                              ? QStringLiteral("Test results") : c->title, this);
+    page->setEmptyText(QStringLiteral("No students in this class yet."));
+    page->bindState(
+        [c] { return PageState::of(c->takers(), c->takers().hasValue() && c->takers().get()->empty()); });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    auto* basis = new QMSegmented({{QStringLiteral("FIRST"), QStringLiteral("First try")},
+                                    {QStringLiteral("BEST"), QStringLiteral("Best try")},
+                                     {QStringLiteral("LATEST"), QStringLiteral("Latest try")}},
+                                     QStringLiteral("class-test-basis"));
+    basis->onChosen = [weak](const QString& value) {
+        if (auto p = weak.lock()) p->setBasis(value);
+    };
+    bindProperty(basis, &QMSegmented::setCurrent, c->basis);
+    QWidget* label = c->spaceLabel.isEmpty()
+                         ? nullptr
+                         : pageText(c->spaceLabel, pageHintStyle(), QStringLiteral("class-test-space"));
+    page->addHeader(pageRow({basis, label}));
+    auto* summary = pageText(QString(), pageTitleStyle(), QStringLiteral("class-test-summary"));
+    bindText(summary, [c]() -> QString {
+        const auto* shown = c->takers().get();
+        if (!shown) return {};
+        const auto s = ClassTestResultsController::summarise(*shown);
+        QString text = QString::number(s.sat) + QStringLiteral(" of ") + QString::number(s.students) +
+                                                               QStringLiteral(" sat · ") +
+                                                                              QString::number(s.passed) +
+                                                                              QStringLiteral(" passed");
+        if (s.average) text += QStringLiteral(" · average ") + percentText(s.average);
+        return text;
+    });
+    page->addHeader(summary);
+    page->addHeader(sectionTitle(QStringLiteral("Students")));
+    using Taker = qm::api::TestTakerResultDto;
+    page->addHeader(cardList<Taker>(
+        [c] {
+            const auto* shown = c->takers().get();
+            std::vector<Taker> listed;
+            if (shown)
+                for (const auto& t : *shown)
+                    if (t.userId) listed.push_back(t);
+            return listed;
+        },
+        [](const Taker& t) { return t.userId.value_or(QString()); },
+        [weak](const Taker& t) {
+            QString line = ClassTestResultsController::standingLine(t);
+            if (t.attemptCount.value_or(0) > 1)
+                line +=
+                    QStringLiteral(" · ") + QString::number(*t.attemptCount) + QStringLiteral(" attempts");
+            const QString remark = ClassTestResultsController::remarkLine(t);
+            auto* score = pageText(percentText(t.percentage), pageTitleStyle());
+            score->setWordWrap(false);
+            std::function<void()> open;
+            if (t.attemptId)
+                open = [weak, t] {
+                    if (auto p = weak.lock()) p->openPaper(t);
+                };
+            return pageCard({pageRow({pageText(nameOrStudent(t.name), pageTitleStyle()), score}),
+                             pageText(line, pageHintStyle()),
+                             remark.isEmpty()
+                                 ? nullptr
+                                 : pageText(remark, pageHintStyle(), QStringLiteral("taker-remark"))},
+                             QStringLiteral("taker-") + t.userId.value_or(QString()), open);
+        }));
+    page->addHeader(sectionTitle(QStringLiteral("Questions")));
+    using Question = qm::api::ClassTestQuestionResultDto;
+    page->addRows(cardList<Question>(
+        [c] {
+            const auto* shown = c->questions().get();
+            return shown ? shown->items : std::vector<Question>{};
+        },
+        [](const Question& q) { return q.questionId.value_or(QString::number(q.position.value_or(0))); },
+        [weak](const Question& q) {
+            const qint64 sat = q.satCount.value_or(0), right = q.right.value_or(0);
+            QString line = QString::number(right) + QStringLiteral(" of ") + QString::number(sat) +
+                                                                   QStringLiteral(" right");
+            if (q.noAnswer.value_or(0) > 0)
+                line +=
+                    QStringLiteral(" · ") + QString::number(*q.noAnswer) + QStringLiteral(" left it blank");
+            const auto options = q.options.value_or(std::vector<qm::api::ClassTestOptionCountDto>{});
+            QStringList counts;
+            QString commonWrong;
+            for (const auto& o : options) {
+                counts << o.letter.value_or(QStringLiteral("?")) +
+                                            (o.correct.value_or(false) ? QStringLiteral(" ✓") : QString()) +
+                                             QStringLiteral(": ") + QString::number(o.count.value_or(0));
+                if (q.mostChosenWrongOptionId && o.optionId == q.mostChosenWrongOptionId && 2 * right <= sat)
+                    commonWrong = QStringLiteral("Most common wrong answer: ") +
+                        o.letter.value_or(QStringLiteral("?")) +
+                                          QStringLiteral(" (") + QString::number(o.count.value_or(0)) +
+                                                         QLatin1Char(')');
+            }
+            auto* stem = new MarkdownV1View(q.stem.value_or(QString()));
+            stem->setPlain(true);
+            stem->setLineLimit(2);
+            std::function<void()> open;
+            if (q.questionId)
+                open = [weak, q] {
+                    if (auto p = weak.lock()) p->openQuestion(q);
+                };
+            return pageCard({pageRow(
+                {pageText(QStringLiteral("Q") + QString::number(q.position.value_or(0) + 1),
+                                         pageTitleStyle()),
+                          q.remarkPending.value_or(false)
+                          ? new QMStatusChip(QStringLiteral("Being re-marked"), QMStatusTone::info, true)
+                          : nullptr}),
+                stem, pageText(line, pageHintStyle()),
+                counts.isEmpty()
+                    ? nullptr
+                    : pageText(counts.join(QStringLiteral("   ")), pageHintStyle()),
+                               commonWrong.isEmpty() ? nullptr
+                                                     : pageText(commonWrong, pageHintStyle(),
+                                                                QStringLiteral("question-common-wrong"))},
+                    QStringLiteral("question-") + q.questionId.value_or(QString()), open);
+        }));
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [weak] {
+                       if (auto p = weak.lock()) p->more();
+                   });
+    fill(this, page);
+}
+
+// --- "/home/analytics/class-test/:testId/paper/:attemptId" -------------------------------------
+
+StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    auto controller = findController<StudentPaperController>(route, route.param(QStringLiteral("attemptId")));
+    _controller = controller;
+    setObjectName(QStringLiteral("paper-screen"));
+    StudentPaperController* c = controller.get();
+    std::weak_ptr<StudentPaperController> weak = controller;
+    auto* page = new PlainPage(QStringLiteral("paper"), c->name.isEmpty()
+                                              ? QStringLiteral("Student's paper") : c->name, this);
+    page->bindState([c] { return PageState::of(c->paper()); });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    if (c->attempts.size() > 1) {
+        QMSegmented::Options options;
+        for (const auto& a : c->attempts)
+            options.push_back({a.attemptId,
+                               a.number > 0 ? QStringLiteral("Attempt ") + QString::number(a.number)
+                                            : QStringLiteral("This attempt")});
+        auto* switcher = new QMSegmented(options, QStringLiteral("paper-attempt"));
+        switcher->onChosen = [weak](const QString& value) {
+            if (auto p = weak.lock()) p->show(value);
+        };
+        bindProperty(switcher, &QMSegmented::setCurrent, c->attemptId);
+        page->addHeader(pageRow({switcher}));
+    }
+    auto* details = new QWidget;
+    auto* dv = new QVBoxLayout(details);
+    dv->setContentsMargins(0, 0, 0, 0);
+    dv->setSpacing(8);
+    autorun(details, [c, dv] {
+        const auto* paper = c->paper().get();
+        while (QLayoutItem* item = dv->takeAt(0)) {
+            if (QWidget* w = item->widget()) w->deleteLater();
+            delete item;
+        }
+        if (!paper) return;
+        QString heading = paper->testTitle.value_or(QStringLiteral("Test"));
+        if (paper->number) {
+            heading += QStringLiteral(" · attempt ") + QString::number(*paper->number);
+            if (paper->attemptCount)
+                heading += QStringLiteral(" of ") + QString::number(*paper->attemptCount);
+        }
+        QString score;
+        if (paper->score && paper->score->pointsAwarded && paper->score->pointsPossible)
+            score = QString::number(*paper->score->pointsAwarded) +
+                    QStringLiteral(" of ") + QString::number(*paper->score->pointsPossible) +
+                                   QStringLiteral(" points");
+        if (paper->score && paper->score->percentage)
+            score +=
+                (score.isEmpty() ? QString() : QStringLiteral(" · ")) + percentText(paper->score->percentage);
+        if (score.isEmpty())
+            score = paper->status.value_or(QString()) == u"IN_PROGRESS" ? QStringLiteral("Still answering")
+                                                                        : QStringLiteral("Not marked yet");
+        const QString handedIn = StudentPaperController::handedInLine(paper->submittedBy);
+        dv->addWidget(pageCard(
+            {pageText(heading, pageTitleStyle(), QStringLiteral("paper-heading")),
+                      pageText(nameOrStudent(paper->name), pageBodyStyle()),
+                      pageText(score, pageTitleStyle(), QStringLiteral("paper-score")),
+                               handedIn.isEmpty()
+                                   ? nullptr
+                                   : pageText(handedIn, pageHintStyle(), QStringLiteral("paper-handed-in"))},
+                      QStringLiteral("paper-summary")));
+        const auto answers = paper->score
+                                 ? paper->score->answers.value_or(std::vector<qm::api::AnswerResultDto>{})
+                                 : std::vector<qm::api::AnswerResultDto>{};
+        int n = 0;
+        for (const auto& a : answers) {
+            ++n;
+            QString given;
+            const auto options = a.options.value_or(std::vector<qm::api::AnswerResultDtoOptionsInner>{});
+            for (std::size_t i = 0; i < options.size(); ++i)
+                if (a.selectedOptionId && options[i].id == a.selectedOptionId)
+                    given =
+                        QStringLiteral("Chose ") + options[i].label.value_or(QString(QChar(u'A' + int(i))));
+            if (given.isEmpty() && a.responseText) given = QStringLiteral("Answered: ") + *a.responseText;
+            if (given.isEmpty()) given = QStringLiteral("No answer");
+            const QString mark =
+                a.isCorrect ? (*a.isCorrect ? QStringLiteral("Right") : QStringLiteral("Wrong"))
+                            : QStringLiteral("Not marked");
+            auto* stem = new MarkdownV1View(a.stem.value_or(QString()));
+            dv->addWidget(pageCard(
+                {pageRow({pageText(QStringLiteral("Q") + QString::number(a.position.value_or(n - 1) + 1),
+                                                  pageTitleStyle()),
+                                   new QMStatusChip(mark,
+                                                    a.isCorrect == true    ? QMStatusTone::positive
+                                                    : a.isCorrect == false ? QMStatusTone::caution
+                                                                           : QMStatusTone::neutral,
+                                                    true)}),
+                         stem, pageText(given, pageHintStyle())},
+                 QStringLiteral("paper-answer-") + QString::number(n)));
+        }
+    });
+    page->addHeader(details);
+    fill(this, page);
+}
+
+// --- "/home/analytics/class-test/:testId/question/:questionId" ---------------------------------
+
+QuestionChoicesView::QuestionChoicesView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    auto controller =
+        findController<QuestionChoicesController>(route, route.param(QStringLiteral("questionId")));
+    _controller = controller;
+    setObjectName(QStringLiteral("choices-screen"));
+    QuestionChoicesController* c = controller.get();
+    std::weak_ptr<QuestionChoicesController> weak = controller;
+    const QString heading =
+        c->number ? QStringLiteral("Question ") + QString::number(*c->number) : QStringLiteral("Question");
+    auto* page = new PlainPage(QStringLiteral("choices"), heading, this);
+    page->setEmptyText(QStringLiteral("No students here."));
+    page->bindState([c] {
+        return PageState::of(c->students(), c->students().hasValue() && c->students().get()->items.empty());
+    });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    if (!c->stem.isEmpty()) {
+        auto* stem = new MarkdownV1View(c->stem);
+        stem->setObjectName(QStringLiteral("choices-stem"));
+        page->addHeader(pageCard({stem}));
+    }
+    auto* filter = new QMSegmented({{QuestionChoicesController::everyone, QStringLiteral("Everyone")},
+                                     {QStringLiteral("RIGHT"), QStringLiteral("Right")},
+                                      {QStringLiteral("WRONG"), QStringLiteral("Wrong")},
+                                       {QStringLiteral("NONE"), QStringLiteral("Blank")}},
+                                       QStringLiteral("choices-filter"));
+    filter->onChosen = [weak](const QString& value) {
+        if (auto p = weak.lock()) p->setChoice(value);
+    };
+    bindProperty(filter, &QMSegmented::setCurrent, c->choice);
+    page->addHeader(pageRow({filter}));
+    using Student = qm::api::QuestionChoiceStudentDto;
+    page->addRows(cardList<Student>(
+        [c] {
+            const auto* shown = c->students().get();
+            return shown ? shown->items : std::vector<Student>{};
+        },
+        [](const Student& s) -> QString {
+            return s.userId.value_or(QString()) + s.attemptId.value_or(QString());
+        },
+        [weak](const Student& s) {
+            std::function<void()> open;
+            if (s.attemptId)
+                open = [weak, s] {
+                    if (auto p = weak.lock()) p->openPaper(s);
+                };
+            auto* outcome = pageText(QuestionChoicesController::outcomeOf(s), pageHintStyle());
+            outcome->setWordWrap(false);
+            return pageCard({pageRow({pageText(nameOrStudent(s.name), pageTitleStyle()), outcome})},
+                            QStringLiteral("choice-") + s.userId.value_or(QString()), open);
+        }));
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [weak] {
+                       if (auto p = weak.lock()) p->more();
+                   });
+    fill(this, page);
+}
+
+// --- "/home/space/:spaceId/score-changes" ------------------------------------------------------
+
+ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    auto controller =
+        findController<ClassScoreChangesController>(route, route.param(QStringLiteral("spaceId")));
+    _controller = controller;
+    setObjectName(QStringLiteral("score-changes-screen"));
+    ClassScoreChangesController* c = controller.get();
+    std::weak_ptr<ClassScoreChangesController> weak = controller;
+    auto* page = new PlainPage(QStringLiteral("score-changes"), QStringLiteral("Re-marked results"), this);
+    page->setEmptyText(QStringLiteral("No results were re-marked."));
+    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    auto* totals = pageText(QString(), pageTitleStyle(), QStringLiteral("score-changes-totals"));
+    bindText(totals, [c]() -> QString {
+        const auto* shown = c->list().get();
+        if (!shown) return {};
+        return QString::number(shown->total) +
+               QStringLiteral(" results changed · ") + QString::number(shown->wentUp) +
+                              QStringLiteral(" went up · ") + QString::number(shown->wentDown) +
+                                             QStringLiteral(" went down");
+    });
+    page->addHeader(totals);
+    using Change = qm::api::ClassScoreChangeDto;
+    page->addRows(cardList<Change>(
+        [c] { return c->items(); },
+        [](const Change& ch) -> QString {
+            const auto& x = ch.change;
+            return (x ? x->keyChangeId.value_or(QString()) + x->attemptId.value_or(QString()) : QString()) +
+                   (ch.student ? ch.student->userId.value_or(QString()) : QString());
+        },
+        [](const Change& ch) {
+            const qm::api::ScoreChangeDto x = ch.change.value_or(qm::api::ScoreChangeDto{});
+            QString what = x.testTitle.value_or(QStringLiteral("Test"));
+            if (x.questionNumber) what += QStringLiteral(" · Q") + QString::number(*x.questionNumber);
+            if (x.fromLabel || x.toLabel)
+                what += QStringLiteral(" · key ") +
+                    x.fromLabel.value_or(QStringLiteral("?")) +
+                                         QStringLiteral(" → ") + x.toLabel.value_or(QStringLiteral("?"));
+            QString points;
+            if (x.oldPointsAwarded && x.newPointsAwarded)
+                points = QString::number(*x.oldPointsAwarded) +
+                         QStringLiteral(" → ") + QString::number(*x.newPointsAwarded) +
+                                        (x.pointsPossible
+                                         ? QStringLiteral(" of ") + QString::number(*x.pointsPossible)
+                                         : QString()) +
+                                         QStringLiteral(" points");
+            auto* score = pageText(points, pageTitleStyle());
+            score->setWordWrap(false);
+            return pageCard({pageRow({pageText(DisputeWords::nameOf(ch.student, QStringLiteral("A student")),
+                                                                    pageTitleStyle()),
+                                               score}),
+                                     pageText(what, pageHintStyle())},
+                             QStringLiteral("score-change-") + x.attemptId.value_or(QString()));
+        }));
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [weak] {
+                       if (auto p = weak.lock()) p->more();
+                   });
+    fill(this, page);
+}
+
+// --- "/home/admin/key-changes" -----------------------------------------------------------------
+
+KeyChangesView::KeyChangesView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    auto controller = findController<KeyChangesController>(route);
+    _controller = controller;
+    setObjectName(QStringLiteral("key-changes-screen"));
+    KeyChangesController* c = controller.get();
+    std::weak_ptr<KeyChangesController> weak = controller;
+    auto* page = new PlainPage(QStringLiteral("key-changes"), QStringLiteral("Answer corrections"), this);
+    page->setEmptyText(QStringLiteral("No answer keys were changed."));
+    page->bindState([c] { return PageState::of(c->list(), c->items().empty()); });
+    page->setRefresh([weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    using Change = qm::api::KeyChangeDto;
+    page->addRows(cardList<Change>(
+        [c] { return c->items(); }, [](const Change& k) { return k.id.value_or(QString()); },
+        [](const Change& k) {
+            QStringList where;
+            for (const auto& part : {k.courseLabel, k.referenceCode})
+                if (part && !part->isEmpty()) where << *part;
+            const QString key =
+                QStringLiteral("Key ") + k.fromLabel.value_or(
+                                             QStringLiteral("?")) +
+                                             QStringLiteral(" → ") + k.toLabel.value_or(QStringLiteral("?"));
+            QString progress =
+                QString::number(k.remarked.value_or(0)) +
+                QStringLiteral(" of ") + QString::number(k.toRemark.value_or(0)) +
+                               QStringLiteral(" re-marked · ") + QString::number(k.wentUp.value_or(0)) +
+                                              QStringLiteral(" up · ") +
+                                                             QString::number(k.wentDown.value_or(0)) +
+                                                             QStringLiteral(" down");
+            QString by = DisputeWords::nameOf(k.changedBy, QString());
+            if (k.cause && !k.cause->isEmpty())
+                by = (by.isEmpty() ? QString() : by + QStringLiteral(" · ")) + *k.cause;
+            auto* status = new QMStatusChip(k.status.value_or(
+                QStringLiteral("PENDING")), k.error ? QMStatusTone::caution : QMStatusTone::neutral, true);
+            return pageCard({pageRow({pageText(key, pageTitleStyle()), status}),
+                             where.isEmpty()
+                                 ? nullptr
+                                 : pageText(where.join(QStringLiteral(" · ")), pageHintStyle()),
+                                            by.isEmpty() ? nullptr : pageText(by, pageHintStyle()),
+                                            pageText(progress, pageHintStyle()),
+                                            k.error ? pageText(*k.error, pageErrorStyle()) : nullptr},
+                             QStringLiteral("key-change-") + k.id.value_or(QString()));
+        }));
+    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                   [weak] {
+                       if (auto p = weak.lock()) p->more();
+                   });
+    fill(this, page);
+}
+
+} // namespace qm

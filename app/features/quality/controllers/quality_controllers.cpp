@@ -1,0 +1,369 @@
+#include "app/features/quality/controllers/quality_controllers.h"
+
+#include "app/core/navigation/routes.h"
+#include "app/core/study_bank/question_bank_service.h"
+#include "app/core/vetting/question_difficulty_service.h"
+#include "app/core/vetting/question_removal_admin_service.h"
+#include "platform/state/overlays.h"
+
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace qm {
+
+// --- DifficultyReportController ----------------------------------------------------------------
+
+DifficultyReportController::DifficultyReportController(std::shared_ptr<QuestionDifficultyService> difficulty,
+                                                       bool checks, OpenQueue openQueue,
+                                                       std::function<void(const QString&)> toNamed)
+    : checksEnabled(checks),
+      _difficulty(std::move(difficulty)),
+      _openQueue(std::move(openQueue)),
+      _toNamed(std::move(toNamed))
+{}
+
+QString DifficultyReportController::labelOf(const std::optional<QString>& code,
+                                            const std::optional<QString>& title)
+{
+    const QString c = code.value_or(QString()).trimmed();
+    const QString t = title.value_or(QString()).trimmed();
+    if (c.isEmpty()) return t;
+    if (t.isEmpty() || t == c) return c;
+    return c + QStringLiteral(" · ") + t;
+}
+
+QString DifficultyReportController::labelOf(const qm::api::VettingCourseDto& course)
+{
+    return labelOf(course.code, course.title);
+}
+
+DifficultyReportController::Report DifficultyReportController::first(const qm::api::DifficultyReportDto& page)
+{
+    Report r;
+    r.items = page.items.value_or(std::vector<qm::api::DifficultyCourseRowDto>{});
+    r.summary = page.summary;
+    r.total = page.totalElements.value_or(qint64(r.items.size()));
+    return r;
+}
+
+DifficultyReportController::Report
+DifficultyReportController::appended(Report shown, const qm::api::DifficultyReportDto& page)
+{
+    for (const auto& row : page.items.value_or(std::vector<qm::api::DifficultyCourseRowDto>{}))
+        shown.items.push_back(row);
+    if (page.totalElements) shown.total = *page.totalElements;
+    ++shown.page;
+    return shown;
+}
+
+QString DifficultyReportController::disagreeNote(const qm::api::DifficultyReportSummaryDto& s)
+{
+    const qint64 measured = s.questionsMeasured.value_or(0);
+    if (measured <= 0) return QStringLiteral("none measured yet");
+    return QString::number(std::llround(100.0 * double(s.disagreeing.value_or(0)) / double(measured))) +
+           QStringLiteral("% of measured");
+}
+
+bool DifficultyReportController::hardRunsEasy(const qm::api::DifficultyCourseRowDto& row)
+{
+    for (const auto& label : row.byLabel.value_or(std::vector<qm::api::DifficultyLabelRowDto>{})) {
+        if (label.label != u"HARD") continue;
+        const qint64 measured = label.measured.value_or(0);
+        return measured >= 10 && 2 * label.measuredHard.value_or(0) < measured;
+    }
+    return false;
+}
+
+bool DifficultyReportController::canOpenChecks(const qm::api::DifficultyCourseRowDto& row, bool checks)
+{
+    return checks && row.canOpenQueue.value_or(false) && row.courseId &&
+           (row.checksOpen.value_or(0) > 0 || row.autoChanged.value_or(0) > 0);
+}
+
+namespace {
+
+QCoro::Task<DifficultyReportController::Report>
+firstReport(std::shared_ptr<QuestionDifficultyService> difficulty)
+{
+    auto page = co_await difficulty->report(0, QString());
+    co_return DifficultyReportController::first(page);
+}
+
+} // namespace
+
+void DifficultyReportController::reload()
+{
+    auto difficulty = _difficulty;
+    launch(report.run([difficulty] { return firstReport(difficulty); }));
+}
+
+bool DifficultyReportController::hasMore() const
+{
+    const auto* shown = report().get();
+    return shown && qint64(shown->items.size()) < shown->total;
+}
+
+std::vector<qm::api::DifficultyCourseRowDto> DifficultyReportController::items() const
+{
+    const auto* shown = report().get();
+    return shown ? shown->items : std::vector<qm::api::DifficultyCourseRowDto>{};
+}
+
+Job<> DifficultyReportController::loadMore()
+{
+    const auto* shown = report.peek().get();
+    if (!shown || loadingMore.peek() || report.running()) co_return;
+    const Report before = *shown;
+    loadingMore.set(true);
+    std::exception_ptr failure;
+    qm::api::DifficultyReportDto page;
+    try {
+        auto next = _difficulty->report(before.page + 1, QString());
+        page = co_await std::move(next);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    loadingMore.set(false);
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return;
+    }
+    report.setValue(appended(before, page));
+}
+
+Job<> DifficultyReportController::openChecks(qm::api::DifficultyCourseRowDto row)
+{
+    if (!canOpenChecks(row, checksEnabled) || !_openQueue) co_return;
+    const QString code = row.code.value_or(QString()).trimmed();
+    const QString name = !code.isEmpty() ? code : row.title.value_or(QString());
+    QVariantMap arguments{
+        {QStringLiteral("vettingCourseId"), *row.courseId},
+         {QStringLiteral("title"),
+             QString(QStringLiteral("Vet · ") + (name.isEmpty() ? QStringLiteral("course") : name))},
+             {QStringLiteral("difficultyChecks"), QStringLiteral("ONLY")}};
+    if (!name.isEmpty()) arguments.insert(QStringLiteral("courseLabel"), name);
+    auto shown = _openQueue(Routes::adminVettingQueue, arguments);
+    co_await std::move(shown);
+    reload();
+}
+
+void DifficultyReportController::open(const QString& route)
+{
+    if (_toNamed) _toNamed(route);
+}
+
+// --- ExplanationsController --------------------------------------------------------------------
+
+ExplanationsController::ExplanationsController(std::shared_ptr<QuestionBankService> bank, QString course,
+                                               QString library, QString heading, Clock* clock)
+    : courseId(std::move(course)),
+      librarySpaceId(std::move(library)),
+      title(std::move(heading)),
+      progress(clock ? *clock : Clock::instance()),
+      _bank(std::move(bank)),
+      _clock(clock ? clock : &Clock::instance())
+{}
+
+void ExplanationsController::onInit() { launch(loadThenPoll()); }
+
+void ExplanationsController::onClose() { _closed = true; }
+
+void ExplanationsController::reload()
+{
+    pollFailed.set(false);
+    launch(loadThenPoll());
+}
+
+bool ExplanationsController::running() const
+{
+    const auto* shown = progress().get();
+    return shown && *shown && (*shown)->running.value_or(false);
+}
+
+Job<> ExplanationsController::loadThenPoll()
+{
+    if (polling.peek()) co_return;
+    auto bank = _bank;
+    const QString course = courseId;
+    ++_requests;
+    auto run = progress.run([bank, course] { return bank->explanationProgress(course); });
+    if (co_await std::move(run) != LoadOutcome::loaded) co_return;
+    if (running()) {
+        auto next = poll();
+        co_await std::move(next);
+    }
+}
+
+Job<> ExplanationsController::poll()
+{
+    if (polling.peek()) co_return;
+    polling.set(true);
+    while (!_closed) {
+        auto wait = _clock->sleep(pollEvery);
+        co_await std::move(wait);
+        std::exception_ptr failure;
+        std::optional<qm::api::ExplanationProgressDto> answer;
+        try {
+            ++_requests;
+            auto asked = _bank->explanationProgress(courseId);
+            answer = co_await std::move(asked);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (!isCancellation(failure)) pollFailed.set(true);
+            break;
+        }
+        progress.setValue(answer);
+        if (!answer || !answer->running.value_or(false)) break;
+    }
+    polling.set(false);
+}
+
+Job<> ExplanationsController::start()
+{
+    if (starting.peek() || running()) co_return;
+    starting.set(true);
+    std::exception_ptr failure;
+    std::optional<qm::api::BackfillStartedDto> started;
+    try {
+        auto sent = _bank->startExplanationBackfill(courseId);
+        started = co_await std::move(sent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    starting.set(false);
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return;
+    }
+    // Shown as running at once; the poll reads the real figures.
+    qm::api::ExplanationProgressDto shown = progress.peek().get() && *progress.peek().get()
+                                                ? **progress.peek().get()
+                                                : qm::api::ExplanationProgressDto{};
+    shown.running = true;
+    if (started && started->remaining) shown.remaining = started->remaining;
+    progress.setValue(shown);
+    pollFailed.set(false);
+    auto next = poll();
+    co_await std::move(next);
+}
+
+// --- PromotionQueueController ------------------------------------------------------------------
+
+PromotionQueueController::PromotionQueueController(std::shared_ptr<QuestionBankService> bank, QString course)
+    : courseId(std::move(course)), _bank(std::move(bank))
+{}
+
+void PromotionQueueController::reload()
+{
+    auto bank = _bank;
+    const QString course = courseId;
+    const QString s = status.peek();
+    LoadOptions options;
+    options.restart = true;
+    launch(list.run([bank, course, s] { return bank->questionPromotions(course, s); }, options));
+}
+
+void PromotionQueueController::setStatus(const QString& value)
+{
+    if (!status.set(value)) return;
+    reload();
+}
+
+PromotionQueueController::Items PromotionQueueController::items() const
+{
+    const auto* shown = list().get();
+    return shown ? *shown : Items{};
+}
+
+Job<> PromotionQueueController::decide(QString promotionId, bool accept)
+{
+    if (promotionId.isEmpty() || !busy.begin(promotionId)) co_return;
+    BusyScope scope(busy, promotionId);
+    std::optional<QString> reason;
+    if (!accept) {
+        const auto& all = reasons.peek();
+        const auto found = all.find(promotionId);
+        if (found != all.end() && !found->second.trimmed().isEmpty()) reason = found->second.trimmed();
+    }
+    std::exception_ptr failure;
+    try {
+        auto sent = _bank->decidePromotion(promotionId, accept, reason);
+        co_await std::move(sent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return;
+    }
+    reasons.update([&](std::map<QString, QString>& all) { all.erase(promotionId); });
+    showNotice(accept ? QStringLiteral("Added to the library.")
+                      : QStringLiteral("Declined. The tutor is told."), NoticeKind::Success);
+    reload();
+}
+
+// --- QuestionRemovalsController ----------------------------------------------------------------
+
+QuestionRemovalsController::QuestionRemovalsController(std::shared_ptr<QuestionRemovalAdminService> removals)
+    : _removals(std::move(removals))
+{}
+
+namespace {
+
+QCoro::Task<QuestionRemovalsController::Items>
+pendingRemovals(std::shared_ptr<QuestionRemovalAdminService> removals)
+{
+    auto page = co_await removals->list();
+    co_return std::move(page.items);
+}
+
+} // namespace
+
+void QuestionRemovalsController::reload()
+{
+    auto removals = _removals;
+    launch(list.run([removals] { return pendingRemovals(removals); }));
+}
+
+QuestionRemovalsController::Items QuestionRemovalsController::items() const
+{
+    const auto* shown = list().get();
+    return shown ? *shown : Items{};
+}
+
+Job<> QuestionRemovalsController::decide(QString requestId, bool approve)
+{
+    if (requestId.isEmpty() || !busy.begin(requestId)) co_return;
+    BusyScope scope(busy, requestId);
+    QString note;
+    {
+        const auto& all = notes.peek();
+        const auto found = all.find(requestId);
+        if (found != all.end()) note = found->second.trimmed();
+    }
+    std::exception_ptr failure;
+    try {
+        auto sent = approve ? _removals->approve(requestId, note) : _removals->reject(requestId, note);
+        co_await std::move(sent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return;
+    }
+    notes.update([&](std::map<QString, QString>& all) { all.erase(requestId); });
+    showNotice(approve ? QStringLiteral("Approved. The question is removed from its class.")
+                       : QStringLiteral("Rejected. The question stays."), NoticeKind::Success);
+    list.setValue([&] {
+        Items left;
+        for (const auto& item : items())
+            if (item.requestId != requestId) left.push_back(item);
+        return left;
+    }());
+}
+
+} // namespace qm

@@ -1,0 +1,275 @@
+// The progress screens over the demo: the "Progress" tab for a student and for a class's staff,
+// the coverage trail, a class test's results (basis, summary, students to papers, questions to
+// choices, 50 questions a page), a student's paper and its attempts, one question's choices,
+// a class's re-marked results (totals from the first page) and the answer-key changes.
+#include "app/core/attempts/analytics_service.h"
+#include "app/core/attempts/attempt_service.h"
+#include "app/core/attempts/score_change_service.h"
+#include "app/core/navigation/wayfinding_service.h"
+#include "app/features/progress/controllers/class_test_controllers.h"
+#include "app/features/progress/controllers/coverage_controllers.h"
+#include "quality_rig.h"
+#include "quillmere_api_client/api/admin_api.h"
+#include "quillmere_api_client/api/analytics_api.h"
+#include "quillmere_api_client/api/attempts_api.h"
+#include "quillmere_api_client/api/navigation_api.h"
+
+#include <QScrollArea>
+#include <QVariantMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TEST(PaperAttempts, ReadAnyArgument)
+{
+    EXPECT_TRUE(qm::PaperAttempt::fromArguments(QVariant()).empty());
+    EXPECT_TRUE(qm::PaperAttempt::fromArguments(QVariant(u"demo-paper-1"_s)).empty());
+    EXPECT_TRUE(qm::PaperAttempt::fromArguments(QVariantMap{{u"attemptId"_s, u"a"_s}}).empty());
+    const QVariantList list{QVariantMap{{u"attemptId"_s, u"b"_s}, {u"number"_s, 2}},
+                            QVariant(7),
+                            QVariantMap{{u"attemptId"_s, 5}},
+                            QVariantMap{{u"number"_s, 3}},
+                            QVariantMap{{u"attemptId"_s, u"a"_s}, {u"number"_s, 1}},
+                            QVariantMap{{u"attemptId"_s, u"c"_s}, {u"number"_s, u"x"_s}}};
+    const auto read = qm::PaperAttempt::fromArguments(list);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0], (qm::PaperAttempt{u"a"_s, 1}));
+    EXPECT_EQ(read[1], (qm::PaperAttempt{u"b"_s, 2}));
+    EXPECT_EQ(read[2], (qm::PaperAttempt{u"c"_s, 6})); // no number: its place in the list
+}
+
+TEST(ClassTestWords, SummaryRemarksAndStanding)
+{
+    qm::api::TestTakerResultDto a, b, c;
+    a.percentage = 80;
+    b.percentage = 40;
+    c.status = u"NOT_STARTED"_s;
+    const auto s = qm::ClassTestResultsController::summarise({a, b, c});
+    EXPECT_EQ(s.students, 3);
+    EXPECT_EQ(s.sat, 2);
+    EXPECT_EQ(s.passed, 1);
+    EXPECT_DOUBLE_EQ(*s.average, 60.0);
+    EXPECT_EQ(qm::ClassTestResultsController::standingLine(c), u"Not started"_s);
+    EXPECT_EQ(qm::ClassTestResultsController::standingLine(b), u"Submitted"_s);
+    b.pointsAwarded = 4;
+    b.pointsPossible = 10;
+    EXPECT_EQ(qm::ClassTestResultsController::standingLine(b), u"4 of 10 correct"_s);
+
+    qm::api::TestTakerResultDto r;
+    r.pointsAwarded = 7;
+    r.percentage = 70;
+    EXPECT_EQ(qm::ClassTestResultsController::remarkLine(r), QString()); // never re-marked
+    r.rescoredAt = qm::api::Instant::fromQDateTime(QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(qm::ClassTestResultsController::remarkLine(r), QString()); // no earlier score
+    r.previousPercentage = 64.4;
+    EXPECT_EQ(qm::ClassTestResultsController::remarkLine(r), u"Re-marked · was 64%"_s);
+    r.previousPercentage = 70.2;
+    EXPECT_EQ(qm::ClassTestResultsController::remarkLine(r), QString());
+    r.previousPointsAwarded = 6;
+    EXPECT_EQ(qm::ClassTestResultsController::remarkLine(r), u"Re-marked · was 6"_s);
+    r.previousPointsAwarded = 7;
+    EXPECT_EQ(qm::ClassTestResultsController::remarkLine(r), QString());
+}
+
+TEST(ScoreChangeTotals, ComeFromTheFirstPage)
+{
+    qm::api::ClassScoreChangePageDto first;
+    first.items = std::vector<qm::api::ClassScoreChangeDto>(20);
+    first.totalElements = 23;
+    first.wentUp = 15;
+    first.wentDown = 8;
+    auto listed = qm::ClassScoreChangesController::first(first);
+    EXPECT_EQ(listed.total, 23);
+    qm::api::ClassScoreChangePageDto second;
+    second.items = std::vector<qm::api::ClassScoreChangeDto>(3);
+    second.wentUp = 1; // a later page's totals of up and down are not read
+    listed = qm::ClassScoreChangesController::appended(listed, second);
+    EXPECT_EQ(listed.items.size(), 23u);
+    EXPECT_EQ(listed.total, 23); // kept when the page has none
+    EXPECT_EQ(listed.wentUp, 15);
+    EXPECT_EQ(listed.page, 1);
+    qm::api::ClassScoreChangePageDto bare;
+    bare.items = std::vector<qm::api::ClassScoreChangeDto>(2);
+    const auto alone = qm::ClassScoreChangesController::first(bare);
+    EXPECT_EQ(alone.total, 2);
+    EXPECT_EQ(alone.wentUp, 0);
+}
+
+class ProgressScreens : public qm::test::QualityScreens
+{
+protected:
+    void registerMore(qm::ServiceRegistry& r) override
+    {
+        r.put(std::make_shared<qm::WayfindingService>(std::make_shared<qm::api::NavigationApi>(transport)));
+        r.put(std::make_shared<qm::AnalyticsService>(std::make_shared<qm::api::AnalyticsApi>(transport)));
+        r.put(std::make_shared<qm::AttemptService>(std::make_shared<qm::api::AttemptsApi>(transport), nullptr,
+                                                   transport));
+        r.put(std::make_shared<qm::ScoreChangeService>(std::make_shared<qm::api::AdminApi>(transport),
+                                                       std::make_shared<qm::api::AnalyticsApi>(transport),
+                                                       nullptr,
+                                                       std::make_shared<qm::api::QuestionsApi>(transport)));
+    }
+    void staffVasks()
+    {
+        screen.service().json(
+            "GET", "/api/v1/me/vasks", 200,
+            R"({"items":[{"id":"demo-class","kind":"CLASS","title":"SS2 Biology","isStaff":true},
+                                           {"id":"demo-vask-1","kind":"CLASS","title":"Biology 101","isStaff":false}],
+                                  "page":0,"size":50,"total":2})");
+    }
+};
+
+TEST_F(ProgressScreens, AStudentSeesTheirCoverageAndChallengedQuestions)
+{
+    ASSERT_TRUE(screen.open(u"/home/analytics"_s));
+    ASSERT_TRUE(screen.waitFor("node-course-cells"));
+    EXPECT_FALSE(onUnknownLink());
+    EXPECT_FALSE(screen.find("progress-tests-title"));
+    ASSERT_TRUE(screen.waitFor("progress-dispute-demo-dispute-1"));
+    EXPECT_EQ(screen.text("progress-challenged-title"), u"Questions you challenged · 3 open"_s);
+    const auto asked = screen.service().requestsTo("GET", "/api/v1/analytics/performance");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().queryValue("aggregate"), "false");
+    shots(u"progress-student"_s);
+    ASSERT_TRUE(screen.click("progress-disputes"));
+    ASSERT_TRUE(screen.waitFor("disputes-screen"));
+}
+
+TEST_F(ProgressScreens, StaffSeeTheClassAndItsTestsLeadToResults)
+{
+    staffVasks();
+    ASSERT_TRUE(screen.open(u"/home/analytics"_s));
+    ASSERT_TRUE(screen.waitFor("progress-test-demo-class-test-1"));
+    EXPECT_EQ(screen.text("progress-who"), u"The class as a whole · 24 students"_s);
+    shots(u"progress-staff"_s);
+    ASSERT_TRUE(screen.click("progress-test-demo-class-test-1"));
+    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
+    EXPECT_EQ(screen.text("class-test-space"), u"SS2 Biology"_s);
+    EXPECT_EQ(screen.text("class-test-summary"), u"4 of 6 sat · 3 passed · average 60%"_s);
+    EXPECT_TRUE(screen.find("taker-remark"));
+    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
+    EXPECT_FALSE(screen.find("question-demo-ctq-51"));
+    shots(u"class-test"_s);
+    ASSERT_TRUE(screen.click("class-test-more"));
+    ASSERT_TRUE(screen.waitFor("question-demo-ctq-55"));
+    ASSERT_TRUE(screen.click("class-test-basis-BEST"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        const auto asked =
+            screen.service().requestsTo("GET", "/api/v1/analytics/class-tests/demo-class-test-1/results");
+        return !asked.empty() && asked.back().queryValue("basis") == "BEST";
+    }));
+}
+
+TEST_F(ProgressScreens, APaperShowsItsAttemptsAndHowItWasHandedIn)
+{
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s,
+                            QVariantMap{{u"title"_s, u"Cells quiz"_s}}));
+    ASSERT_TRUE(screen.waitFor("taker-demo-student-1"));
+    ASSERT_TRUE(screen.click("taker-demo-student-1"));
+    ASSERT_TRUE(screen.waitFor("paper-handed-in"));
+    EXPECT_EQ(screen.text("paper-handed-in"), u"Handed in when the time ran out."_s);
+    EXPECT_EQ(screen.text("paper-score"), u"9 of 10 points · 90%"_s);
+    shots(u"paper"_s);
+    ASSERT_TRUE(screen.click("paper-attempt-demo-paper-1b"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("paper-handed-in") == u"Handed in when the test was ended."_s; }));
+}
+
+TEST_F(ProgressScreens, APaperOpensItsOwnAttemptWhateverTheArguments)
+{
+    ASSERT_TRUE(
+        screen.open(u"/home/analytics/class-test/demo-class-test-1/paper/demo-paper-2"_s, QVariant(42)));
+    ASSERT_TRUE(screen.waitFor("paper-score"));
+    EXPECT_FALSE(screen.find("paper-attempt"));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/attempts/demo-paper-2/staff-view").size(), 1u);
+}
+
+TEST_F(ProgressScreens, AQuestionsChoicesFilterByOutcome)
+{
+    ASSERT_TRUE(screen.open(u"/home/analytics/class-test/demo-class-test-1"_s));
+    ASSERT_TRUE(screen.waitFor("question-demo-ctq-1"));
+    // The questions come after the students: scrolled to first, so the click lands on the card.
+    auto* list = screen.find<QScrollArea>("class-test-list");
+    ASSERT_TRUE(list);
+    list->ensureWidgetVisible(screen.find("question-demo-ctq-1"));
+    screen.settle();
+    ASSERT_TRUE(screen.click("question-demo-ctq-1"));
+    ASSERT_TRUE(screen.waitFor("choice-demo-student-2")) << screen.navigator().currentPath().toStdString();
+    EXPECT_TRUE(screen.find("choices-stem"));
+    shots(u"choices"_s);
+    ASSERT_TRUE(screen.click("choices-filter-WRONG"));
+    // While the list reloads no card shows; then only the student who chose wrong.
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.find("choice-demo-student-2") && !screen.find("choice-demo-student-1"); }));
+    const auto asked = screen.service().requestsTo(
+        "GET", "/api/v1/analytics/class-tests/demo-class-test-1/questions/:questionId/students");
+    EXPECT_EQ(asked.back().queryValue("choice"), "WRONG");
+    EXPECT_EQ(asked.back().queryValue("basis"), "LATEST");
+    ASSERT_TRUE(screen.click("choice-demo-student-2"));
+    ASSERT_TRUE(screen.waitFor("paper-screen"));
+}
+
+TEST_F(ProgressScreens, CoverageOpensNodeByNodeUnderItsTrail)
+{
+    ASSERT_TRUE(screen.open(u"/home/analytics/coverage"_s,
+                            QVariantMap{{u"spaceId"_s, u"demo-vask-1"_s}, {u"title"_s, u"Biology 101"_s}}));
+    ASSERT_TRUE(screen.waitFor("node-course-cells"));
+    ASSERT_TRUE(screen.click("node-course-cells"));
+    ASSERT_TRUE(screen.waitFor("node-mod-organelles"));
+    EXPECT_TRUE(screen.find("coverage-untouched"));
+    ASSERT_TRUE(screen.click("node-mod-organelles"));
+    ASSERT_TRUE(screen.waitFor("node-sub-energy"));
+    ASSERT_TRUE(screen.click("node-sub-energy"));
+    ASSERT_TRUE(screen.waitFor("node-kp-resp"));
+    shots(u"coverage"_s);
+    const auto before = screen.service().requestsTo("GET", "/api/v1/analytics/performance").size();
+    ASSERT_TRUE(screen.click("node-kp-resp")); // a knowledge point does not open
+    screen.settle();
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/analytics/performance").size(), before);
+    ASSERT_TRUE(screen.click("coverage-crumb-0"));
+    ASSERT_TRUE(screen.waitFor("node-course-genes"));
+    EXPECT_FALSE(screen.find("coverage-crumb-1"));
+}
+
+TEST_F(ProgressScreens, ScoreChangesAppendPagesAndKeepTheFirstTotals)
+{
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
+    ASSERT_TRUE(screen.waitFor("score-changes-totals"));
+    EXPECT_EQ(screen.text("score-changes-totals"), u"23 results changed · 15 went up · 8 went down"_s);
+    shots(u"score-changes"_s);
+    ASSERT_TRUE(screen.click("score-changes-more"));
+    ASSERT_TRUE(screen.waitFor("score-change-demo-remark-23"));
+    EXPECT_EQ(screen.text("score-changes-totals"), u"23 results changed · 15 went up · 8 went down"_s);
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes?keyChangeId=demo-key-2"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("score-changes-totals").startsWith(u"11 results"_s); }));
+    EXPECT_EQ(screen.service()
+                  .requestsTo("GET", "/api/v1/spaces/demo-class/score-changes")
+                  .back()
+                  .queryValue("keyChangeId"),
+              "demo-key-2");
+}
+
+TEST_F(ProgressScreens, KeyChangesPageByTwentyAndEmptyOrRefused)
+{
+    ASSERT_TRUE(screen.open(u"/home/admin/key-changes"_s));
+    ASSERT_TRUE(screen.waitFor("key-change-demo-key-1"));
+    EXPECT_FALSE(screen.find("key-change-demo-key-21"));
+    shots(u"key-changes"_s);
+    ASSERT_TRUE(screen.click("key-changes-more"));
+    ASSERT_TRUE(screen.waitFor("key-change-demo-key-22"));
+    screen.service().json("GET", "/api/v1/analytics/performance", 200, R"({"nodes":[]})");
+    screen.service().json("GET", "/api/v1/spaces/:spaceId/score-changes", 200,
+                          R"({"items":[],"totalElements":0})");
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/score-changes"_s));
+    ASSERT_TRUE(screen.waitFor("score-changes-empty"));
+    shots(u"score-changes-empty"_s);
+    screen.service().json("GET", "/api/v1/admin/key-changes", 403,
+                          R"({"code":"FORBIDDEN","message":"Admins only."})");
+    ASSERT_TRUE(screen.open(u"/home/admin/key-changes"_s));
+    ASSERT_TRUE(screen.waitFor("key-changes-error"));
+    shots(u"key-changes-refused"_s);
+}
+
+} // namespace

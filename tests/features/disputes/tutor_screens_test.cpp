@@ -1,0 +1,188 @@
+// A class's disputes (two pages, the chip words), the tutor's queue (filters, the ruling rules:
+// an explanation for a key change, one request per click, "ALREADY_RULED" forgetting and
+// reloading) and the tutor's edit page (with its item, without it, with another dispute's).
+#include "app/features/disputes/controllers/class_disputes_controller.h"
+#include "app/features/disputes/controllers/tutor_disputes_controller.h"
+#include "quality_rig.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_radio_group.h"
+
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using qm::test::Failure;
+
+TEST(ClassDisputeWords, ChipAndLine)
+{
+    qm::api::ClassDisputeDto d;
+    EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"Waiting"_s);
+    EXPECT_TRUE(qm::ClassDisputesController::waiting(d));
+    d.status = u"ACKNOWLEDGED"_s;
+    EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"ACKNOWLEDGED"_s);
+    d.rulingOutcome = u"KEY_STANDS"_s;
+    EXPECT_EQ(qm::ClassDisputesController::chipOf(d), u"Dismissed"_s);
+    EXPECT_FALSE(qm::ClassDisputesController::waiting(d));
+    d.courseLabel = u"Biology"_s;
+    d.keyOptionLabel = u"B"_s;
+    EXPECT_EQ(qm::ClassDisputesController::lineOf(d), u"Biology · key B"_s);
+    d.referenceCode = u"BIO-1"_s;
+    d.chosenOptionLabel = u"A"_s;
+    EXPECT_EQ(qm::ClassDisputesController::lineOf(d), u"Biology · BIO-1 · chose A, key B"_s);
+}
+
+TEST(TutorRulingDrafts, AKeyChangeNeedsAnOptionAndAnExplanation)
+{
+    qm::RulingDraft draft;
+    EXPECT_TRUE(qm::TutorDisputesController::draftProblem(draft));
+    draft.outcome = u"KEY_CHANGED"_s;
+    EXPECT_TRUE(qm::TutorDisputesController::draftProblem(draft));
+    draft.keyOptionId = u"opt-a"_s;
+    draft.explanation = u"   "_s;
+    EXPECT_EQ(qm::TutorDisputesController::draftProblem(draft), u"Explain why this option is right."_s);
+    draft.explanation = u"Mitochondria."_s;
+    EXPECT_FALSE(qm::TutorDisputesController::draftProblem(draft));
+    EXPECT_FALSE(qm::TutorDisputesController::draftProblem(qm::RulingDraft{u"KEY_STANDS"_s, {}, {}, {}}));
+}
+
+class TutorScreens : public qm::test::QualityScreens
+{
+protected:
+    QJsonObject lastRuling()
+    {
+        const auto sent = screen.service().requestsTo("POST", "/api/v1/disputes/:disputeId/tutor-ruling");
+        return sent.empty() ? QJsonObject() : sent.back().json.object();
+    }
+    std::size_t rulings() { return screen.service().requestsTo("POST", "/api/v1/disputes/:disputeId/tutor-ruling").size(); }
+};
+
+TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
+{
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("class-dispute-cls-1"));
+    EXPECT_FALSE(onUnknownLink());
+    EXPECT_FALSE(screen.find("class-dispute-cls-21"));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/spaces/demo-class/disputes").back().queryValue("status"), "ALL");
+    shots(u"class-disputes"_s);
+    ASSERT_TRUE(screen.click("class-disputes-more"));
+    ASSERT_TRUE(screen.waitFor("class-dispute-cls-26"));
+    EXPECT_FALSE(screen.find("class-disputes-more"));
+    ASSERT_TRUE(screen.click("class-dispute-messages"));
+    ASSERT_TRUE(screen.waitFor("dispute-thread-screen"));
+}
+
+TEST_F(TutorScreens, AClassWithoutDisputesAndARefusedOne)
+{
+    screen.service().json("GET", "/api/v1/spaces/:spaceId/disputes", 200, R"({"items":[]})");
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("class-disputes-empty"));
+    screen.service().json("GET", "/api/v1/spaces/:spaceId/disputes", 403,
+                          R"({"code":"FORBIDDEN","message":"Only the class's staff see its disputes."})");
+    ASSERT_TRUE(screen.open(u"/home/space/demo-class/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("class-disputes-error"));
+    shots(u"class-disputes-refused"_s);
+}
+
+TEST_F(TutorScreens, AKeyChangeIsRefusedWithoutAnExplanationAndSentOnceWithIt)
+{
+    ASSERT_TRUE(screen.open(u"/home/tutor/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-1"));
+    shots(u"tutor-disputes"_s);
+    auto* card = screen.find("tutor-dispute-tut-1");
+    auto* choice = card->findChild<qm::QMRadioGroup*>(u"ruling-choice"_s);
+    ASSERT_TRUE(choice);
+    ASSERT_TRUE(choice->onChosen);
+    choice->onChosen(u"KEY:opt-a"_s);
+    auto* send = card->findChild<qm::QMButton*>(u"ruling-send"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return send->isEnabled(); }));
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("ruling-problem"); }));
+    EXPECT_EQ(rulings(), 0u);
+    auto* explanation = card->findChild<QLineEdit*>(u"ruling-explanation-input"_s);
+    ASSERT_TRUE(explanation);
+    explanation->setText(u"Aerobic respiration happens in the mitochondrion."_s);
+    card->findChild<QLineEdit*>(u"ruling-note-input"_s)->setText(u"  Well spotted.  "_s);
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("tutor-dispute-tut-1"); }));
+    EXPECT_EQ(rulings(), 1u);
+    const QJsonObject body = lastRuling();
+    EXPECT_EQ(body.value("outcome").toString(), u"KEY_CHANGED"_s);
+    EXPECT_EQ(body.value("keyOptionId").toString(), u"opt-a"_s);
+    EXPECT_EQ(body.value("note").toString(), u"Well spotted."_s);
+    EXPECT_TRUE(noticeText().startsWith(u"Sent for approval."_s)) << noticeText().toStdString();
+}
+
+TEST_F(TutorScreens, AlreadyRuledForgetsTheRulingAndReloads)
+{
+    screen.service().failNext("POST", "/api/v1/disputes/tut-2/tutor-ruling",
+                              Failure::status(409, "ALREADY_RULED", "Someone ruled on this already."));
+    ASSERT_TRUE(screen.open(u"/home/tutor/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-2"));
+    auto controller = screen.registry().findOrNull<qm::TutorDisputesController>();
+    ASSERT_TRUE(controller);
+    controller->updateDraft(u"tut-2"_s, [](qm::RulingDraft& d) {
+        d.outcome = u"KEY_STANDS"_s;
+        d.note = u"The key is right."_s;
+    });
+    const auto before = screen.service().requestsTo("GET", "/api/v1/tutors/me/disputes").size();
+    controller->launch(controller->rule(u"tut-2"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Someone ruled on this already."_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.service().requestsTo("GET", "/api/v1/tutors/me/disputes").size() > before; }));
+    EXPECT_TRUE(controller->draftOf(u"tut-2"_s).outcome.isEmpty());
+}
+
+TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
+{
+    ASSERT_TRUE(screen.open(u"/home/tutor/disputes"_s));
+    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-2"));
+    ASSERT_TRUE(screen.click("tutor-disputes-filter-RULED"));
+    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-3"));
+    EXPECT_TRUE(screen.find("tutor-ruling-banner"));
+    EXPECT_FALSE(screen.find("ruling-form"));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/tutors/me/disputes").back().queryValue("status"), "RULED");
+    shots(u"tutor-disputes-ruled"_s);
+    ASSERT_TRUE(screen.click("tutor-disputes-filter-WAITING"));
+    ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-1"));
+    auto* edit = screen.find("tutor-dispute-tut-1")->findChild<qm::QMButton*>(u"ruling-edit"_s);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(screen.waitFor("edit-stem"));
+    EXPECT_EQ(screen.find<QPlainTextEdit>("edit-stem")->toPlainText(),
+              u"Which organelle carries out aerobic respiration?"_s);
+    EXPECT_EQ(screen.text("edit-option-input-0"), u"Mitochondrion"_s);
+    shots(u"tutor-dispute-edit"_s);
+    screen.find<QPlainTextEdit>("edit-stem")->setPlainText(u"Which organelle carries out aerobic respiration in cells?"_s);
+    screen.type("edit-note-input", u"Reworded"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<qm::QMButton>("edit-send")->isEnabled(); }));
+    ASSERT_TRUE(screen.click("edit-send"));
+    ASSERT_TRUE(screen.waitFor("tutor-disputes-screen"));
+    const QJsonObject body = lastRuling();
+    EXPECT_EQ(body.value("outcome").toString(), u"EDITED"_s);
+    EXPECT_EQ(body.value("note").toString(), u"Reworded"_s);
+    EXPECT_EQ(body.value("edit").toObject().value("stem").toString(),
+              u"Which organelle carries out aerobic respiration in cells?"_s);
+    EXPECT_EQ(body.value("edit").toObject().value("options").toArray().size(), 4);
+}
+
+TEST_F(TutorScreens, TheEditPageWithoutItsItemSendsNothing)
+{
+    qm::api::SmeQueueItem other;
+    other.id = u"tut-9"_s;
+    for (const QVariant& arguments : {QVariant(), QVariant(u"tut-1"_s), QVariant::fromValue(other)}) {
+        ASSERT_TRUE(screen.open(u"/home/tutor/disputes/tut-1/edit"_s, arguments));
+        ASSERT_TRUE(screen.waitFor("edit-missing"));
+        EXPECT_EQ(screen.text("edit-missing"), u"Open this dispute from your queue."_s);
+        EXPECT_FALSE(screen.find("edit-send"));
+        EXPECT_TRUE(screen.find("edit-back"));
+    }
+    shots(u"tutor-dispute-edit-missing"_s);
+    EXPECT_EQ(rulings(), 0u);
+}
+
+} // namespace

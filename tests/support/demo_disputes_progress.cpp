@@ -1,0 +1,757 @@
+// Demo answers of the dispute screens: the student's disputes (one with the tutor, one ruled by
+// the tutor, one settled, a classmate's to vote on), their threads (one open to writing, one
+// closed), accepting and escalating, a class's disputes over two pages, the tutor's queue
+// with its rulings, and the subject expert's queue (held by the expert, by nobody, by another
+// expert, one with a tutor's recommendation) with taking and letting go. State lives for the
+// life of the fake service.
+#include "fake_service.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+void installDisputesProgressDemo(FakeService& service);
+
+namespace {
+
+QString at(qint64 hoursAgo)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600).toString(Qt::ISODate);
+}
+
+QString ahead(qint64 hours)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(hours * 3600).toString(Qt::ISODate);
+}
+
+int intQuery(const FakeRequest& r, const char* name, int fallback)
+{
+    try {
+        if (r.hasQuery(name)) return std::stoi(r.queryValue(name));
+    } catch (...) {}
+    return fallback;
+}
+
+QJsonObject pageOf(const QJsonArray& all, int page, int size)
+{
+    QJsonArray items;
+    for (int i = page * size; i < std::min<int>(all.size(), (page + 1) * size); ++i)
+        items.append(all.at(i));
+    const int pages = size > 0 ? (int(all.size()) + size - 1) / size : 1;
+    return QJsonObject{{"items", items},
+                       {"page", page},
+                       {"size", size},
+                       {"totalElements", all.size()},
+                       {"totalPages", std::max(1, pages)}};
+}
+
+QJsonObject person(const QString& id, const QString& name)
+{
+    return QJsonObject{{"userId", id}, {"displayName", name}};
+}
+
+QJsonArray options(const char* right)
+{
+    const char* bodies[] = {"Mitochondrion", "Ribosome", "Nucleus", "Chloroplast"};
+    QJsonArray list;
+    for (int i = 0; i < 4; ++i) {
+        const QString id = QStringLiteral("opt-%1").arg(QChar(u'a' + i));
+        list.append(QJsonObject{{"id", id},
+                                {"label", QString(QChar(u'A' + i))},
+                                {"body", bodies[i]},
+                                {"isCorrect", id == QLatin1String(right)},
+                                {"position", i}});
+    }
+    return list;
+}
+
+struct DisputeState
+{
+    std::mutex mutex;
+    QJsonArray mine;
+    std::map<QString, QJsonArray> messages;
+    std::map<QString, bool> canWrite;
+    QJsonArray smeQueue;
+    QJsonArray tutorWaiting;
+    QJsonArray tutorRuled;
+    QJsonArray classDisputes;
+    QJsonArray promotions;
+    int explanationAsks = 0;
+    bool explanationsStarted = false;
+};
+
+QJsonArray demoPromotions()
+{
+    QJsonArray list;
+    const char* stems[] = {"State Newton's second law of motion.", "Which organelle makes ATP?",
+                           "Name the pigment that absorbs light in a leaf.", "What does DNA stand for?"};
+    const char* statuses[] = {"PENDING", "PENDING", "ACCEPTED", "DECLINED"};
+    for (int i = 0; i < 4; ++i) {
+        QJsonObject p{{"id", QStringLiteral("promo-%1").arg(i + 1)},
+                       {"sourceQuestionId", QStringLiteral("q-promo-%1").arg(i + 1)},
+                        {"sourceStem", stems[i]}, {"libraryCourseId", "lib-mech"},
+                        {"libraryCourseTitle", "Mechanics (library)"}, {"status", statuses[i]},
+                        {"autoAccepted", false}, {"requestedAt", at(48 + i)}};
+        if (i == 2) p.insert("decidedAt", at(20));
+        if (i == 3) {
+            p.insert("decidedAt", at(10));
+            p.insert("declineReason", "The library has this question already.");
+        }
+        list.append(p);
+    }
+    return list;
+}
+
+QJsonObject studentDispute(const QString& id, const QString& questionId, const QString& stem,
+                           const QString& status)
+{
+    return QJsonObject{{"id", id},
+                       {"questionId", questionId},
+                       {"referenceCode", QString("BIO-" + questionId.right(2).toUpper())},
+                       {"questionStem", stem},
+                       {"reasonCode", "INCORRECT_ANSWER"},
+                       {"status", status},
+                       {"agrees", 3},
+                       {"disagrees", 1},
+                       {"mine", true},
+                       {"canVote", false},
+                       {"courseLabel", "Biology 101"},
+                       {"createdAt", at(40)}};
+}
+
+void seed(DisputeState& s)
+{
+    QJsonObject withTutor = studentDispute("demo-dispute-1", "demo-test-2-q4",
+                                           "Choose the word for the gap: "
+                                           "the cell's energy comes from the ___.",
+                                           "OPEN");
+    withTutor.insert("comment", "The textbook names a second correct answer.");
+    withTutor.insert("tutorStage", "WITH_TUTOR");
+    withTutor.insert("tutorDeadline", ahead(30));
+    withTutor.insert("messageCount", 2);
+    withTutor.insert("canMessage", true);
+    s.mine.append(withTutor);
+
+    QJsonObject ruled =
+        studentDispute("demo-dispute-3", "demo-test-2-q7", "Which organelle makes proteins?", "OPEN");
+    ruled.insert("reasonCode", "UNCLEAR");
+    ruled.insert("comment", "Two options look right to me.");
+    ruled.insert("tutorStage", "TUTOR_RULED");
+    ruled.insert("decideBy", ahead(60));
+    ruled.insert("keyLabel", "B");
+    ruled.insert("tutorRuling",
+                 QJsonObject{{"outcome", "KEY_STANDS"},
+                             {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
+                             {"ruledBy", person("demo-tutor", "Mr Tunde Bello")},
+                             {"ruledAt", at(5)}});
+    ruled.insert("canAccept", true);
+    ruled.insert("canEscalate", true);
+    ruled.insert("canMessage", true);
+    s.mine.append(ruled);
+
+    QJsonObject settled = studentDispute("demo-dispute-2", "demo-test-3-q1",
+                                         "Which organelle carries out aerobic respiration?", "RESOLVED");
+    settled.insert("rulingOutcome", "KEY_CHANGED");
+    settled.insert("upheld", true);
+    settled.insert("keyLabel", "A");
+    settled.insert("chosenLabel", "A");
+    settled.insert("rulingNote", "Both the stem and the key were wrong; the key is now A.");
+    settled.insert("messageCount", 3);
+    settled.insert("canMessage", false);
+    s.mine.append(settled);
+
+    QJsonObject classmate =
+        studentDispute("demo-dispute-4", "demo-bio-q9", "What does the cell membrane do?", "OPEN");
+    classmate.insert("mine", false);
+    classmate.insert("canVote", true);
+    classmate.insert("reasonCode", "TYPO");
+    classmate.insert("comment", "\"Memberane\" in option C.");
+    s.mine.append(classmate);
+
+    s.messages["demo-dispute-1"] = QJsonArray{
+        QJsonObject{{"id", "m1"},
+                    {"author", person("demo-student", "Ada Obi")},
+                    {"mine", true},
+                    {"body", "The textbook on page 41 says the answer could be either."},
+                    {"createdAt", at(30)}},
+        QJsonObject{{"id", "m2"},
+                    {"author", person("demo-tutor", "Mr Tunde Bello")},
+                    {"authorRole", "TUTOR"},
+                    {"body", "Thanks, I am looking at it today."},
+                    {"createdAt", at(20)}},
+    };
+    s.canWrite["demo-dispute-1"] = true;
+    QJsonArray closed;
+    for (int i = 0; i < 23; ++i)
+        closed.append(QJsonObject{
+            {"id", QStringLiteral("c%1").arg(i + 1)},
+             {"author", i % 2 ? person("demo-sme", "Dr. Kemi Ade Lawal") : person("demo-student", "Ada Obi")},
+             {"authorRole", i % 2 ? "SME" : ""}, {"mine", i % 2 == 0},
+             {"body", i % 2 ? QStringLiteral("Reply %1 from the expert.").arg(i + 1)
+                                             : QStringLiteral("Question %1 from the student.").arg(i + 1)},
+              {"createdAt", at(200 - i)}});
+    s.messages["demo-dispute-2"] = closed;
+    s.canWrite["demo-dispute-2"] = false;
+    s.messages["demo-dispute-3"] = QJsonArray{};
+    s.canWrite["demo-dispute-3"] = true;
+
+    // The subject expert's queue.
+    auto item = [](const QString& id, const QString& questionId, const QString& holder, const char* key) {
+        return QJsonObject{{"id", id},
+                           {"questionId", questionId},
+                           {"questionStem", "Which organelle carries out aerobic respiration?"},
+                           {"spaceName", "SS2 Biology"},
+                           {"reasonCode", "INCORRECT_ANSWER"},
+                           {"comment", "The key says ribosome."},
+                           {"holder", holder},
+                           {"route", "POOL"},
+                           {"questionType", "MCQ"},
+                           {"options", options(key)},
+                           {"explanation", "Aerobic respiration happens in the **mitochondrion**."},
+                           {"chosenOptionId", "opt-a"},
+                           {"raisedBy", person("demo-student", "Ada Obi")},
+                           {"raisedInClass", "SS2 Biology"},
+                           {"raisedAt", at(26)},
+                           {"messageCount", 1},
+                           {"canMessage", true},
+                           {"libraryQuestion", true}};
+    };
+    QJsonObject mineHeld = item("sme-1", "q-resp", "YOU", "opt-b");
+    mineHeld.insert("canLetGo", true);
+    mineHeld.insert("canRule", true);
+    mineHeld.insert("otherDisputes", QJsonArray{QJsonObject{{"id", "l1"},
+                                                            {"raisedBy", person("s2", "Ben Eze")},
+                                                            {"reasonCode", "INCORRECT_ANSWER"},
+                                                            {"chosenOptionId", "opt-a"}}});
+    QJsonObject nobody = item("sme-2", "q-cell", "NOBODY", "opt-c");
+    nobody.insert("questionStem", "What controls what enters and leaves the cell?");
+    nobody.insert("canTake", true);
+    nobody.insert("canRule", true);
+    nobody.remove("raisedBy");
+    QJsonObject another = item("sme-3", "q-osmo", "ANOTHER_SME", "opt-d");
+    another.insert("questionStem", "Osmosis moves which of these?");
+    another.insert("canRule", false);
+    another.insert("blockedReason", "Another SME is ruling on it");
+    QJsonObject recommended = item("sme-4", "q-gene", "YOU", "opt-c");
+    recommended.insert("questionStem", "Where is DNA kept in a plant cell?");
+    recommended.insert("route", "ASSIGNED");
+    recommended.insert("canLetGo", true);
+    recommended.insert("canRule", true);
+    recommended.insert("escalationCause", "TUTOR_RECOMMENDS");
+    recommended.insert("tutorStage", "TUTOR_RULED");
+    recommended.insert("tutorRuling", QJsonObject{{"outcome", "KEY_CHANGED"},
+                                                  {"keyOptionId", "opt-a"},
+                                                  {"keyLabel", "A"},
+                                                  {"note", "Mitochondria hold some DNA as well."},
+                                                  {"ruledBy", person("demo-tutor", "Mr Tunde Bello")},
+                                                  {"ruledAt", at(3)}});
+    s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
+
+    // The tutor's queue.
+    QJsonObject t1 = item("tut-1", "q-resp", "YOU", "opt-b");
+    t1.insert("tutorStage", "WITH_TUTOR");
+    t1.insert("tutorDeadline", ahead(50));
+    t1.insert("courseLabel", "Biology 101");
+    t1.insert("classmatesAgree", 4);
+    t1.insert("classmatesDisagree", 1);
+    t1.insert("proposedOptionId", "opt-a");
+    t1.insert("canRule", true);
+    QJsonObject t2 = item("tut-2", "q-cell", "YOU", "opt-c");
+    t2.insert("questionStem", "What controls what enters and leaves the cell?");
+    t2.insert("tutorStage", "WITH_TUTOR");
+    t2.insert("tutorDeadline", ahead(10));
+    t2.insert("courseLabel", "Biology 101");
+    t2.insert("libraryQuestion", false);
+    t2.insert("canRule", true);
+    s.tutorWaiting = QJsonArray{t1, t2};
+    QJsonObject t3 = item("tut-3", "q-osmo", "YOU", "opt-d");
+    t3.insert("questionStem", "Osmosis moves which of these?");
+    t3.insert("tutorStage", "TUTOR_RULED");
+    t3.insert("courseLabel", "Biology 101");
+    t3.insert("tutorRuling", QJsonObject{{"outcome", "KEY_STANDS"},
+                                         {"note", "Water moves, not salt."},
+                                         {"ruledBy", person("demo-tutor", "Mr Tunde Bello")},
+                                         {"ruledAt", at(8)}});
+    s.tutorRuled = QJsonArray{t3};
+
+    // A class's disputes: two pages of 20.
+    const char* names[] = {"Ada Obi", "Ben Eze", "Chi Nwosu", "Dayo Ade", "Efe Omo"};
+    const char* statuses[] = {"OPEN", "ESCALATED", "RESOLVED", "DISMISSED"};
+    for (int i = 0; i < 26; ++i) {
+        QJsonObject d{{"id", QStringLiteral("cls-%1").arg(i + 1)},
+                       {"questionId", QStringLiteral("q-%1").arg(i + 1)},
+                        {"referenceCode", QStringLiteral("BIO-%1").arg(100 + i)},
+                         {"courseLabel", "Biology 101"},
+                         {"raisedBy", person(QStringLiteral("s%1").arg(i % 5), names[i % 5])},
+                          {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
+                          {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
+                          {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
+        if (i % 4 == 2) {
+            d.insert("rulingOutcome", i % 8 == 2 ? "KEY_CHANGED" : "WITHDRAWN");
+            d.insert("ruledAt", at(i * 3));
+        }
+        if (i == 5) d.remove("raisedBy");
+        s.classDisputes.append(d);
+    }
+}
+
+QJsonArray* findIn(QJsonArray& list, const QString& id, int* index)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).toObject().value("id").toString() == id) {
+            *index = i;
+            return &list;
+        }
+    return nullptr;
+}
+
+// --- Progress ------------------------------------------------------------------------------------
+
+QJsonObject node(const char* type, const QString& id, const QString& title, int attempted, int correct,
+                 double coverage, int children, int practised)
+{
+    QJsonObject n{{"nodeType", type},
+                  {"nodeId", id},
+                  {"nodeTitle", title},
+                  {"questionsAttempted", attempted},
+                  {"questionsCorrect", correct},
+                  {"childrenTotal", children},
+                  {"childrenPracticed", practised}};
+    if (attempted > 0) n.insert("masteryPct", 100.0 * correct / attempted);
+    if (children > 0) n.insert("coveragePct", coverage);
+    return n;
+}
+
+QJsonObject performance(const FakeRequest& r)
+{
+    const bool aggregate = r.queryValue("aggregate") == "true";
+    const QString nodeId = QString::fromStdString(r.queryValue("nodeId"));
+    const QString nodeType = QString::fromStdString(r.queryValue("nodeType"));
+    QJsonArray nodes;
+    const int scale = aggregate ? 24 : 1;
+    if (nodeId.isEmpty()) {
+        nodes.append(node("COURSE", "course-cells", "Cell biology", 64 * scale, 47 * scale, 66.7, 3, 2));
+        nodes.append(node("COURSE", "course-genes", "Genetics", 6 * scale, 4 * scale, 25.0, 4, 1));
+    } else if (nodeType == "COURSE") {
+        nodes.append(node("COURSE", nodeId, nodeId == "course-genes" ? "Genetics" : "Cell biology", 64, 47,
+                          66.7, 3, 2));
+        nodes.append(node("MODULE", "mod-organelles", "Organelles", 40, 31, 50.0, 2, 1));
+        nodes.append(node("MODULE", "mod-membranes", "Membranes", 24, 16, 100.0, 1, 1));
+        nodes.append(node("MODULE", "mod-division", "Cell division", 0, 0, 0.0, 2, 0));
+        QJsonObject own = nodes.at(0).toObject();
+        own.insert("untouchedChildren",
+                   QJsonArray{QJsonObject{
+                       {"nodeType", "MODULE"}, {"nodeId", "mod-division"}, {"title", "Cell division"}}});
+        nodes.replace(0, own);
+    } else if (nodeType == "MODULE") {
+        nodes.append(node("MODULE", nodeId, "Organelles", 40, 31, 50.0, 2, 1));
+        nodes.append(node("SUBTOPIC", "sub-energy", "Energy in the cell", 40, 31, 100.0, 2, 2));
+        nodes.append(node("SUBTOPIC", "sub-proteins", "Making proteins", 0, 0, 0.0, 3, 0));
+    } else {
+        nodes.append(node("SUBTOPIC", nodeId, "Energy in the cell", 40, 31, 100.0, 2, 2));
+        nodes.append(node("KNOWLEDGE_POINT", "kp-resp", "Aerobic respiration", 30, 25, 0, 0, 0));
+        nodes.append(node("KNOWLEDGE_POINT", "kp-atp", "ATP", 10, 6, 0, 0, 0));
+    }
+    QJsonObject summary{{"spaceId", QString::fromStdString(r.queryValue("spaceId"))},
+                        {"aggregate", aggregate},
+                        {"minAttemptedForMastery", 10},
+                        {"nodes", nodes}};
+    if (aggregate) summary.insert("memberCount", 24);
+    return summary;
+}
+
+const char* kStudents[] = {"Ada Obi", "Ben Eze", "Chi Nwosu", "Dayo Ade", "Efe Omo", "Funmi Bello"};
+
+QJsonArray classResults()
+{
+    QJsonArray list;
+    for (int i = 0; i < 6; ++i) {
+        QJsonObject t{{"userId", QStringLiteral("demo-student-%1").arg(i + 1)}, {"name", kStudents[i]}};
+        if (i == 5) {
+            t.insert("status", "NOT_STARTED");
+        } else if (i == 4) {
+            t.insert("status", "IN_PROGRESS");
+            t.insert("attemptId", "demo-paper-5");
+            t.insert("attemptCount", 1);
+            t.insert("attempts", QJsonArray{QJsonObject{{"attemptId", "demo-paper-5"}, {"number", 1}}});
+        } else {
+            const int points = 9 - i * 2;
+            t.insert("status", "SUBMITTED");
+            t.insert("attemptId", QStringLiteral("demo-paper-%1").arg(i + 1));
+            t.insert("percentage", points * 10.0);
+            t.insert("pointsAwarded", points);
+            t.insert("pointsPossible", 10);
+            t.insert("attemptCount", i == 0 ? 2 : 1);
+            QJsonArray attempts{
+                QJsonObject{{"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"number", 1}}};
+            if (i == 0) attempts.append(QJsonObject{{"attemptId", "demo-paper-1b"}, {"number", 2}});
+            t.insert("attempts", attempts);
+            if (i == 1) {
+                t.insert("rescoredAt", at(6));
+                t.insert("previousPointsAwarded", points - 1);
+                t.insert("previousPercentage", (points - 1) * 10.0);
+            }
+        }
+        list.append(t);
+    }
+    return list;
+}
+
+QJsonArray classQuestions()
+{
+    QJsonArray list;
+    const char* stems[] = {"Which organelle carries out aerobic respiration?",
+                           "What does the cell membrane do?", "Where is DNA kept in a plant cell?",
+                           "Osmosis moves which of these?"};
+    for (int i = 0; i < 55; ++i) {
+        const int right = 1 + (i * 3) % 4;
+        QJsonArray options;
+        for (int o = 0; o < 4; ++o)
+            options.append(QJsonObject{
+                {"optionId", QStringLiteral("q%1-o%2").arg(i).arg(o)}, {"letter", QString(QChar(u'A' + o))},
+                 {"count", o == 0 ? right : (o == 2 ? 4 - right : 0)}, {"correct", o == 0}});
+        list.append(QJsonObject{
+            {"questionId", QStringLiteral("demo-ctq-%1").arg(i + 1)}, {"position", i},
+             {"questionType", "MCQ"}, {"stem", stems[i % 4]}, {"satCount", 4}, {"right", right},
+             {"wrong", 4 - right}, {"noAnswer", i % 5 == 0 ? 1 : 0}, {"options", options},
+             {"mostChosenWrongOptionId", QStringLiteral("q%1-o2").arg(i)}, {"remarkPending", i == 2}});
+    }
+    return list;
+}
+
+QJsonArray choiceStudents()
+{
+    const char* choices[] = {"RIGHT", "WRONG", "RIGHT", "NONE", "UNMARKED"};
+    const char* letters[] = {"A", "C", "A", "", ""};
+    QJsonArray list;
+    for (int i = 0; i < 5; ++i) {
+        QJsonObject s{{"userId", QStringLiteral("demo-student-%1").arg(i + 1)}, {"name", kStudents[i]},
+                       {"attemptId", QStringLiteral("demo-paper-%1").arg(i + 1)}, {"choice", choices[i]}};
+        if (letters[i][0]) s.insert("chosenLetter", letters[i]);
+        list.append(s);
+    }
+    return list;
+}
+
+QJsonObject staffView(const QString& attemptId)
+{
+    const bool second = attemptId == "demo-paper-1b";
+    QJsonArray answers;
+    for (int i = 0; i < 3; ++i)
+        answers.append(QJsonObject{
+            {"questionId", QStringLiteral("demo-ctq-%1").arg(i + 1)},
+             {"stem", i == 0 ? "Which organelle carries out aerobic respiration?"
+                             : "What does the cell membrane do?"},
+             {"options", QJsonArray{QJsonObject{{"id", "o1"}, {"label", "A"}, {"body", "Mitochondrion"}},
+                                    QJsonObject{{"id", "o2"}, {"label", "B"}, {"body", "Ribosome"}}}},
+             {"selectedOptionId", i == 1 ? "o2" : "o1"}, {"isCorrect", i != 1}, {"position", i}});
+    return QJsonObject{{"attemptId", attemptId},
+                       {"testId", "demo-class-test-1"},
+                       {"testTitle", "Cells quiz"},
+                       {"userId", "demo-student-1"},
+                       {"name", "Ada Obi"},
+                       {"number", second ? 2 : 1},
+                       {"attemptCount", 2},
+                       {"status", "SUBMITTED"},
+                       {"startedAt", at(30)},
+                       {"submittedAt", at(29)},
+                       {"submittedBy", second ? "TEST_ENDED" : "TIME_UP"},
+                       {"score", QJsonObject{{"attemptId", attemptId},
+                                             {"pointsAwarded", second ? 8 : 9},
+                                             {"pointsPossible", 10},
+                                             {"percentage", second ? 80.0 : 90.0},
+                                             {"answers", answers}}}};
+}
+
+QJsonArray scoreChanges()
+{
+    QJsonArray list;
+    for (int i = 0; i < 23; ++i) {
+        const bool up = i % 3 != 0;
+        list.append(QJsonObject{
+            {"student", person(QStringLiteral("demo-student-%1").arg(i % 6 + 1), kStudents[i % 6])},
+             {"change", QJsonObject{{"keyChangeId", i < 12 ? "demo-key-1" : "demo-key-2"},
+                                    {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
+                                     {"testId", "demo-class-test-1"},
+                                     {"testTitle", i < 12 ? "Cells quiz" : "Genetics check"},
+                                     {"questionNumber", 1 + i % 7}, {"fromLabel", "B"}, {"toLabel", "A"},
+                                     {"wasCorrect", !up}, {"nowCorrect", up},
+                                     {"oldPointsAwarded", up ? 6 : 7}, {"newPointsAwarded", up ? 7 : 6},
+                                     {"pointsPossible", 10}, {"changedAt", at(i + 2)}}}});
+    }
+    return list;
+}
+
+QJsonArray keyChanges()
+{
+    QJsonArray list;
+    const char* statuses[] = {"DONE", "RUNNING", "DONE", "FAILED"};
+    for (int i = 0; i < 22; ++i) {
+        QJsonObject k{{"id", QStringLiteral("demo-key-%1").arg(i + 1)},
+                       {"questionId", QStringLiteral("q-%1").arg(i + 1)},
+                        {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
+                         {"courseLabel", i % 2 ? "Genetics" : "Cell biology"}, {"fromLabel", "B"},
+                         {"toLabel", "A"}, {"cause", i % 2 ? "DISPUTE" : "TUTOR_FIX"},
+                         {"changedBy", person("demo-sme", "Dr. Kemi Ade Lawal")}, {"changedAt", at(i * 5)},
+                         {"status", statuses[i % 4]}, {"toRemark", 30}, {"remarked", i % 4 == 1 ? 12 : 30},
+                         {"wentUp", 9}, {"wentDown", 3}};
+        if (i % 4 == 3) k.insert("error", "Two attempts could not be re-marked.");
+        list.append(k);
+    }
+    return list;
+}
+
+} // namespace
+
+void installDisputesProgressDemo(FakeService& service)
+{
+    auto state = std::make_shared<DisputeState>();
+    seed(*state);
+
+    service.route("GET", "/api/v1/disputes", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        return FakeResponse::json(200, pageOf(state->mine, 0, intQuery(r, "size", 20)));
+    });
+    for (const char* verb : {"accept", "escalate"}) {
+        const std::string name = verb;
+        service.route("POST", "/api/v1/disputes/:disputeId/" + name, [state, name](const FakeRequest& r) {
+            std::lock_guard lock(state->mutex);
+            int index = -1;
+            if (!findIn(state->mine, QString::fromStdString(r.pathParam("disputeId")), &index))
+                return FakeResponse::error(404, "NOT_FOUND", "No such dispute.");
+            QJsonObject d = state->mine.at(index).toObject();
+            d.insert("canAccept", false);
+            d.insert("canEscalate", false);
+            if (name == "accept") {
+                d.insert("status", "DISMISSED");
+                d.insert("rulingOutcome", "KEY_STANDS");
+                d.remove("tutorStage");
+            } else {
+                d.insert("status", "ESCALATED");
+                d.remove("tutorStage");
+            }
+            state->mine.replace(index, d);
+            return FakeResponse::json(200, d);
+        });
+    }
+    service.route("GET", "/api/v1/disputes/:disputeId/messages", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const QString id = QString::fromStdString(r.pathParam("disputeId"));
+        QJsonObject page = pageOf(state->messages[id], intQuery(r, "page", 0), intQuery(r, "size", 20));
+        page.insert("canWrite", state->canWrite[id]);
+        return FakeResponse::json(200, page);
+    });
+    service.route("POST", "/api/v1/disputes/:disputeId/messages", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const QString id = QString::fromStdString(r.pathParam("disputeId"));
+        if (!state->canWrite[id])
+            return FakeResponse::error(409, "THREAD_CLOSED", "Writing closed 7 days after the ruling.");
+        QJsonArray& list = state->messages[id];
+        QJsonObject m{{"id", QStringLiteral("new-%1").arg(list.size() + 1)},
+                       {"author", person("demo-student", "Ada Obi")}, {"mine", true},
+                       {"body", r.json.object().value("body").toString()},
+                       {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+        list.append(m);
+        return FakeResponse::json(201, m);
+    });
+
+    service.route("GET", "/api/v1/spaces/:spaceId/disputes", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const std::string status = r.queryValue("status");
+        QJsonArray list;
+        for (const auto& v : state->classDisputes)
+            if (status.empty() || status == "ALL" ||
+                v.toObject().value("status").toString().toStdString() == status)
+                list.append(v);
+        return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
+    });
+
+    service.route("GET", "/api/v1/tutors/me/disputes", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const QJsonArray& list = r.queryValue("status") == "RULED" ? state->tutorRuled : state->tutorWaiting;
+        return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
+    });
+    service.route("POST", "/api/v1/disputes/:disputeId/tutor-ruling", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const QString id = QString::fromStdString(r.pathParam("disputeId"));
+        int index = -1;
+        if (!findIn(state->tutorWaiting, id, &index))
+            return FakeResponse::error(409, "ALREADY_RULED", "This dispute has been ruled on already.");
+        QJsonObject d = state->tutorWaiting.at(index).toObject();
+        state->tutorWaiting.removeAt(index);
+        const QJsonObject body = r.json.object();
+        const QString outcome = body.value("outcome").toString();
+        QJsonObject ruling{
+            {"outcome", outcome}, {"ruledBy", person("demo-tutor", "Mr Tunde Bello")}, {"ruledAt", at(0)}};
+        if (body.contains("note")) ruling.insert("note", body.value("note"));
+        if (body.contains("keyOptionId")) ruling.insert("keyOptionId", body.value("keyOptionId"));
+        d.insert("tutorRuling", ruling);
+        d.insert("tutorStage", "TUTOR_RULED");
+        state->tutorRuled.prepend(d);
+        const bool library = d.value("libraryQuestion").toBool(true);
+        QString result = "AWAITING_STUDENTS";
+        if (outcome == "EDITED" || (library && outcome != "KEY_STANDS")) result = "SENT_FOR_APPROVAL";
+        return FakeResponse::json(200, QJsonObject{{"result", result}, {"disputes", 1}});
+    });
+
+    service.route("GET", "/api/v1/smes/me/disputes", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        const std::string questionId = r.queryValue("questionId");
+        QJsonArray list;
+        for (const auto& v : state->smeQueue)
+            if (questionId.empty() || v.toObject().value("questionId").toString().toStdString() == questionId)
+                list.append(v);
+        return FakeResponse::json(200, pageOf(list, 0, intQuery(r, "size", 20)));
+    });
+    for (const char* method : {"POST", "DELETE"}) {
+        const bool take = std::string(method) == "POST";
+        service.route(
+            method, "/api/v1/smes/me/disputes/:disputeId/take", [state, take](const FakeRequest& r) {
+                std::lock_guard lock(state->mutex);
+                int index = -1;
+                if (!findIn(state->smeQueue, QString::fromStdString(r.pathParam("disputeId")), &index))
+                    return FakeResponse::error(404, "NOT_FOUND", "No such dispute.");
+                QJsonObject d = state->smeQueue.at(index).toObject();
+                d.insert("holder", take ? "YOU" : "NOBODY");
+                d.insert("canTake", !take);
+                d.insert("canLetGo", take);
+                if (take) d.insert("raisedBy", person("demo-student2", "Chi Nwosu"));
+                state->smeQueue.replace(index, d);
+                return FakeResponse::noContent();
+            });
+    }
+    service.route("GET", "/api/v1/questions/:questionId/key-change-preview", [](const FakeRequest& r) {
+        (void)r;
+        return FakeResponse::json(200, QJsonObject{{"answers", 14},
+                                                   {"wouldGoUp", 9},
+                                                   {"wouldGoDown", 5},
+                                                   {"unchanged", 0},
+                                                   {"classes", 2},
+                                                   {"remarks", true}});
+    });
+
+    // Progress.
+    service.route("GET", "/api/v1/analytics/performance",
+                  [](const FakeRequest& r) { return FakeResponse::json(200, performance(r)); });
+    service.route("GET", "/api/v1/analytics/class-tests", [](const FakeRequest&) {
+        return FakeResponse::json(200, QJsonArray{QJsonObject{{"testId", "demo-class-test-1"},
+                                                              {"title", "Cells quiz"},
+                                                              {"questionCount", 55},
+                                                              {"memberCount", 6},
+                                                              {"submittedCount", 4},
+                                                              {"averagePercent", 64.0}},
+                                                  QJsonObject{{"testId", "demo-class-test-2"},
+                                                              {"title", "Genetics check"},
+                                                              {"questionCount", 10},
+                                                              {"memberCount", 6},
+                                                              {"submittedCount", 0}}});
+    });
+    for (const char* test : {"demo-class-test-1", "demo-class-test-2"}) {
+        const std::string base = std::string("/api/v1/analytics/class-tests/") + test;
+        const bool first = std::string(test) == "demo-class-test-1";
+        service.route("GET", base + "/results", [first](const FakeRequest&) {
+            return FakeResponse::json(200, first ? classResults() : QJsonArray{});
+        });
+        service.route("GET", base + "/questions", [first](const FakeRequest& r) {
+            return FakeResponse::json(200, pageOf(first ? classQuestions() : QJsonArray{},
+                                                  intQuery(r, "page", 0), intQuery(r, "size", 50)));
+        });
+        service.route("GET", base + "/questions/:questionId/students", [](const FakeRequest& r) {
+            const std::string choice = r.queryValue("choice");
+            QJsonArray list;
+            for (const auto& v : choiceStudents())
+                if (choice.empty() || v.toObject().value("choice").toString().toStdString() == choice)
+                    list.append(v);
+            return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 50)));
+        });
+    }
+    for (const char* attempt :
+         {"demo-paper-1", "demo-paper-1b", "demo-paper-2", "demo-paper-3", "demo-paper-4"}) {
+        const QString id = QString::fromLatin1(attempt);
+        service.route("GET", std::string("/api/v1/attempts/") + attempt + "/staff-view",
+                      [id](const FakeRequest&) { return FakeResponse::json(200, staffView(id)); });
+    }
+    service.route("GET", "/api/v1/spaces/:spaceId/score-changes", [](const FakeRequest& r) {
+        const std::string keyChange = r.queryValue("keyChangeId");
+        QJsonArray list;
+        int up = 0, down = 0;
+        for (const auto& v : scoreChanges()) {
+            const QJsonObject change = v.toObject().value("change").toObject();
+            if (!keyChange.empty() && change.value("keyChangeId").toString().toStdString() != keyChange)
+                continue;
+            list.append(v);
+            (change.value("nowCorrect").toBool() ? up : down)++;
+        }
+        QJsonObject page = pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20));
+        if (intQuery(r, "page", 0) == 0) {
+            page.insert("wentUp", up);
+            page.insert("wentDown", down);
+        }
+        return FakeResponse::json(200, page);
+    });
+    service.route("GET", "/api/v1/admin/key-changes", [](const FakeRequest& r) {
+        return FakeResponse::json(200, pageOf(keyChanges(), intQuery(r, "page", 0), intQuery(r, "size", 20)));
+    });
+
+    // Quality: the writing of missing explanations runs for three asks after it is started.
+    service.route("GET", "/api/v1/admin/courses/:courseId/explanations", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        if (state->explanationsStarted) ++state->explanationAsks;
+        const bool running = state->explanationsStarted && state->explanationAsks < 3;
+        const qint64 remaining =
+            state->explanationsStarted ? std::max(0, 12 - 4 * state->explanationAsks) : 12;
+        QJsonObject answer{{"courseId", QString::fromStdString(r.pathParam("courseId"))},
+                           {"courseTitle", "Mechanics"},
+                           {"remaining", remaining},
+                           {"couldNotWrite", 1},
+                           {"awaitingReview", 7},
+                           {"enabled", true},
+                           {"running", running}};
+        answer.insert("lastFailure", "One question has no right option to explain.");
+        return FakeResponse::json(200, answer);
+    });
+    service.route("POST", "/api/v1/admin/courses/:courseId/explanations", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        state->explanationsStarted = true;
+        state->explanationAsks = 0;
+        return FakeResponse::json(200, QJsonObject{{"jobId", "demo-job-1"}, {"remaining", 12}});
+    });
+    service.route("GET", "/api/v1/question-promotions", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        if (state->promotions.isEmpty()) state->promotions = demoPromotions();
+        const std::string status = r.queryValue("status");
+        QJsonArray list;
+        for (const auto& v : state->promotions)
+            if (status.empty() || v.toObject().value("status").toString().toStdString() == status)
+                list.append(v);
+        return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
+    });
+    service.route("POST", "/api/v1/question-promotions/:promotionId/decision", [state](const FakeRequest& r) {
+        std::lock_guard lock(state->mutex);
+        if (state->promotions.isEmpty()) state->promotions = demoPromotions();
+        int index = -1;
+        if (!findIn(state->promotions, QString::fromStdString(r.pathParam("promotionId")), &index))
+            return FakeResponse::error(404, "NOT_FOUND", "No such promotion.");
+        QJsonObject p = state->promotions.at(index).toObject();
+        if (p.value("status").toString() != "PENDING")
+            return FakeResponse::error(409, "ALREADY_DECIDED", "This promotion has been decided already.");
+        const QJsonObject body = r.json.object();
+        const bool accept = body.value("accept").toBool();
+        p.insert("status", accept ? "ACCEPTED" : "DECLINED");
+        p.insert("decidedAt", at(0));
+        if (!accept && body.contains("declineReason")) p.insert("declineReason", body.value("declineReason"));
+        state->promotions.replace(index, p);
+        return FakeResponse::json(200, p);
+    });
+}
+
+} // namespace qm::test
