@@ -171,7 +171,6 @@ TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
     // Only the rows in sight are built.
     EXPECT_LT(view()->rows()->builtCount(), int(c->messages.peek().size()));
     EXPECT_TRUE(screen.waitFor(u"pollCard"_s));
-    EXPECT_TRUE(screen.waitFor(u"receiptTicks"_s));
     EXPECT_EQ(screen.text(u"composerHint"_s),
               u"Tutors can't see this chat. Start a message with @tutor to ask one."_s);
     // A row whose content grew after it was laid out (a shared question that loaded its card)
@@ -187,8 +186,15 @@ TEST_F(ChatScreens, TheConversationShowsItsMessagesTicksAndCards)
         return true;
     }));
     screen.shotSet(u"chat/conversation"_s);
-    // Older messages: page back to the shared questions and the replies.
-    view()->rows()->setOffset(view()->rows()->offset() + 900);
+    // Older messages: page back to the shared questions and the replies. Our own messages sit
+    // above the shared questions, so how far back their ticks are depends on the loaded cards.
+    const double newest = view()->rows()->offset();
+    for (int step = 1; step <= 20 && !screen.find(u"receiptTicks"_s); ++step) {
+        view()->rows()->setOffset(newest + 150 * step);
+        screen.settle();
+    }
+    EXPECT_TRUE(screen.find(u"receiptTicks"_s));
+    view()->rows()->setOffset(newest + 900);
     screen.settle();
     screen.shotSet(u"chat/conversation-older"_s);
 }
