@@ -19,7 +19,10 @@ ChatSwitches::ChatSwitches(ServiceRegistry* registry) : _registry(registry) {}
 
 ChatSwitches::~ChatSwitches() = default;
 
-ServiceRegistry& ChatSwitches::services() const { return _registry ? *_registry : ServiceRegistry::instance(); }
+ServiceRegistry& ChatSwitches::services() const
+{
+    return _registry ? *_registry : ServiceRegistry::instance();
+}
 
 std::shared_ptr<ChatEngine> ChatSwitches::engine() const
 {
@@ -54,7 +57,10 @@ std::optional<qm::api::ChatControlDto> ChatSwitches::control() const
     return s ? s->control : std::nullopt;
 }
 
-bool ChatSwitches::showsControls() const { return chatControlEnabled(&services()) && canManage() && control(); }
+bool ChatSwitches::showsControls() const
+{
+    return chatControlEnabled(&services()) && canManage() && control();
+}
 
 QString ChatSwitches::shownPosting() const
 {

@@ -11,8 +11,8 @@
 #include "widgets/qm_tab_strip.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QVariantMap>
 
 #include <chrono>
@@ -63,7 +63,10 @@ protected:
                    cardTexts(u"chat-report-about"_s).size() == count;
         });
     }
-    std::size_t queueLoads() { return screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports").size(); }
+    std::size_t queueLoads()
+    {
+        return screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports").size();
+    }
 };
 
 } // namespace
@@ -76,13 +79,16 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     auto* strip = screen.find<qm::QMTabStrip>(u"chat-moderation-tabs"_s);
     EXPECT_EQ(strip->current(), u"Reports"_s);
     ASSERT_TRUE(waitForCards(5));
-    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports")[0].queryValue("size"), "100");
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports")[0].queryValue("size"),
+              "100");
     EXPECT_EQ(cardTexts(u"chat-report-about"_s),
-              (std::vector<QString>{u"Spam · about Alan Turing"_s, u"Harassment · about Grace Hopper · Amazing Grace"_s,
-                                    u"Bullying · about Rosalind Franklin"_s, u"Harassment · about Alan Turing"_s,
-                                    u"SELF_PROMOTION · about Sam Staff"_s}));
+              (std::vector<QString>{
+                  u"Spam · about Alan Turing"_s, u"Harassment · about Grace Hopper · Amazing Grace"_s,
+                  u"Bullying · about Rosalind Franklin"_s, u"Harassment · about Alan Turing"_s,
+                  u"SELF_PROMOTION · about Sam Staff"_s}));
     EXPECT_EQ(cardTexts(u"chat-report-title"_s),
-              (std::vector<QString>{u"Biology 101"_s, u"Mathematics"_s, u"Biology 101"_s, u"Direct message"_s, u"A Vask"_s}));
+              (std::vector<QString>{u"Biology 101"_s, u"Mathematics"_s, u"Biology 101"_s, u"Direct message"_s,
+                                    u"A Vask"_s}));
     const auto messages = cardTexts(u"chat-report-message"_s);
     ASSERT_EQ(messages.size(), 4u) << "the withheld direct message is not shown";
     EXPECT_EQ(messages[2], u"Already removed"_s);
@@ -91,7 +97,8 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-history"_s).size(), 1)
         << "history only with two edits or more";
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-when-reported"_s).size(), 1);
-    EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-mute"_s).size(), 4) << "no mute for a direct message";
+    EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-mute"_s).size(), 4)
+        << "no mute for a direct message";
     screen.shotSet(u"chat/moderation-two-tabs"_s);
     // Ctrl+Tab switches to People.
     strip->step(1);
@@ -181,7 +188,8 @@ TEST_F(ChatModerationPage, EachDecisionSendsItsBodyAndTellsAfterTheReload)
         ASSERT_TRUE(screen.waitUntil([&] { return told.size() == i + 1; }));
         EXPECT_EQ(told[i].first, d.notice);
         EXPECT_GT(told[i].second, loads) << "the notice comes after the reload";
-        const auto posted = screen.service().requestsTo("POST", "/api/v1/chat/moderation/reports/:reportId/decision");
+        const auto posted =
+            screen.service().requestsTo("POST", "/api/v1/chat/moderation/reports/:reportId/decision");
         EXPECT_EQ(posted.back().json.object(), d.body);
         ASSERT_TRUE(waitForCards(4 - i));
     }
@@ -201,7 +209,8 @@ TEST_F(ChatModerationPage, RevealingAWithheldMessageIsAskedFirstAndShowsIt)
     ASSERT_TRUE(screen.waitUntil([&] { return cardTexts(u"chat-report-message"_s).size() == 5u; }));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports/:reportId").size(), 1u);
     EXPECT_FALSE(screen.find(u"chat-report-show"_s));
-    EXPECT_EQ(cardTexts(u"chat-report-message"_s)[3], u"Send me your test answers tonight or I tell everyone."_s);
+    EXPECT_EQ(cardTexts(u"chat-report-message"_s)[3],
+              u"Send me your test answers tonight or I tell everyone."_s);
     screen.shotSet(u"chat/moderation-cards"_s);
 }
 
@@ -214,11 +223,13 @@ TEST_F(ChatModerationPage, ALateRefreshNeverBringsBackADecidedReport)
     // A pull whose answer (still holding report 1) arrives after the reload that follows the decision.
     QJsonArray stale;
     for (const auto& report : c->reports.peek())
-        stale.append(QJsonObject{{"id", report.id.value_or(QString())}, {"kind", "SPACE"}, {"reason", "SPAM"}});
+        stale.append(
+            QJsonObject{{"id", report.id.value_or(QString())}, {"kind", "SPACE"}, {"reason", "SPAM"}});
     screen.service().failNext(
         "GET", "/api/v1/chat/moderation/reports",
-        qm::test::Failure::answer(qm::test::FakeResponse::json(
-                                      200, QJsonObject{{"items", stale}, {"totalElements", 5}, {"totalPages", 1}}))
+        qm::test::Failure::answer(
+            qm::test::FakeResponse::json(
+                200, QJsonObject{{"items", stale}, {"totalElements", 5}, {"totalPages", 1}}))
             .after(700ms));
     c->launch(c->load());
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/moderation/reports", 2));
@@ -235,14 +246,14 @@ TEST_F(ChatModerationPage, AtMostTheFirstHundredAreListed)
 {
     QJsonArray many;
     for (int n = 0; n < 120; ++n)
-        many.append(QJsonObject{{"id", QStringLiteral("bulk-%1").arg(n)},
-                                {"kind", "SPACE"},
-                                {"reason", "SPAM"},
-                                {"message", QJsonObject{{"id", QStringLiteral("m%1").arg(n)}, {"body", "buy now"}}}});
-    screen.service().json("GET", "/api/v1/chat/moderation/reports", 200,
-                          QJsonDocument(QJsonObject{{"items", many}, {"totalElements", 120}, {"totalPages", 2}})
-                              .toJson()
-                              .toStdString());
+        many.append(QJsonObject{
+            {"id", QStringLiteral("bulk-%1").arg(n)}, {"kind", "SPACE"}, {"reason", "SPAM"},
+             {"message", QJsonObject{{"id", QStringLiteral("m%1").arg(n)}, {"body", "buy now"}}}});
+    screen.service().json(
+        "GET", "/api/v1/chat/moderation/reports", 200,
+        QJsonDocument(QJsonObject{{"items", many}, {"totalElements", 120}, {"totalPages", 2}})
+            .toJson()
+            .toStdString());
     ASSERT_TRUE(openModeration());
     ASSERT_TRUE(screen.waitUntil([&] { return reports() && reports()->reports.peek().size() == 100u; }));
 }

@@ -28,7 +28,8 @@ protected:
     }
     bool openPeople()
     {
-        setSwitches(QJsonObject{{"chat", false}, {"name_visibility", true}, {"avatars", true}, {"avatar_pictures", pictures}});
+        setSwitches(QJsonObject{
+            {"chat", false}, {"name_visibility", true}, {"avatars", true}, {"avatar_pictures", pictures}});
         if (!screen.open(qm::Routes::chatModeration, QVariantMap{{u"tab"_s, u"People"_s}})) return false;
         if (!screen.waitUntil([&] { return people() && !people()->loading.peek(); })) return false;
         people()->notices = recordNotices();
@@ -56,7 +57,10 @@ protected:
             return people() && !people()->loading.peek() && texts(u"profile-report-line"_s).size() == count;
         });
     }
-    std::size_t listLoads() { return screen.service().requestsTo("GET", "/api/v1/moderation/profile-reports").size(); }
+    std::size_t listLoads()
+    {
+        return screen.service().requestsTo("GET", "/api/v1/moderation/profile-reports").size();
+    }
 
     bool pictures = true;
 };
@@ -84,8 +88,10 @@ TEST_F(ChatNameReports, PendingReportsShowTheirLinesAndActions)
     ASSERT_TRUE(waitForCards(20));
     EXPECT_TRUE(people()->staffSomewhere.peek()) << "one pending report makes the tab";
     const auto lines = texts(u"profile-report-line"_s);
-    EXPECT_TRUE(lines[0].startsWith(u"Nickname · Inappropriate · Biology 101 · "_s)) << lines[0].toStdString();
-    EXPECT_TRUE(lines[3].startsWith(u"Name · Something else · Seen outside a class · "_s)) << lines[3].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u"Nickname · Inappropriate · Biology 101 · "_s))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(u"Name · Something else · Seen outside a class · "_s))
+        << lines[3].toStdString();
     EXPECT_EQ(texts(u"profile-report-nickname"_s)[0], u"Nickname when reported: \"TheKing\""_s);
     EXPECT_EQ(texts(u"profile-report-nickname"_s)[1],
               u"They had no nickname when this was reported — this is about their registered name."_s);
@@ -127,9 +133,10 @@ TEST_F(ChatNameReports, DecidedReportsSayWhatWasDone)
     ASSERT_TRUE(screen.waitFor(u"profile-reports-ACTIONED"_s));
     ASSERT_TRUE(screen.click(u"profile-reports-ACTIONED"_s));
     ASSERT_TRUE(waitForCards(3));
-    EXPECT_EQ(texts(u"profile-report-outcome"_s),
-              (std::vector<QString>{u"Nickname reset; name choices locked until 1 Apr."_s, u"Nickname reset."_s,
-                                    u"Picture removed; new uploads blocked for 30 days."_s}));
+    EXPECT_EQ(
+        texts(u"profile-report-outcome"_s),
+        (std::vector<QString>{u"Nickname reset; name choices locked until 1 Apr."_s, u"Nickname reset."_s,
+                              u"Picture removed; new uploads blocked for 30 days."_s}));
     EXPECT_TRUE(buttons(u"profile-report-dismiss"_s).empty());
     screen.shotSet(u"chat/name-reports-decided"_s);
 }
@@ -146,11 +153,12 @@ TEST_F(ChatNameReports, ResettingAsksForTheLockAndSendsThirtyDaysByDefault)
     ASSERT_TRUE(screen.click(u"profile-reset-confirm"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !successes.empty(); }));
     EXPECT_EQ(successes.back(), u"Nickname reset. Their name choices are locked for 30 days."_s);
-    const auto posted = screen.service().requestsTo("POST", "/api/v1/moderation/profile-reports/:reportId/decision");
+    const auto posted =
+        screen.service().requestsTo("POST", "/api/v1/moderation/profile-reports/:reportId/decision");
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].json.object(), (QJsonObject{{"action", "RESET_NICKNAME"},
-                                                    {"lockDays", 30},
-                                                    {"note", "Please pick another one."}}));
+    EXPECT_EQ(
+        posted[0].json.object(),
+        (QJsonObject{{"action", "RESET_NICKNAME"}, {"lockDays", 30}, {"note", "Please pick another one."}}));
     ASSERT_TRUE(waitForCards(20));
     EXPECT_EQ(people()->reports.peek().front().id, u"demo-name-2"_s) << "the reset one left the pending list";
 
@@ -160,7 +168,9 @@ TEST_F(ChatNameReports, ResettingAsksForTheLockAndSendsThirtyDaysByDefault)
     ASSERT_TRUE(screen.click(u"lock-days-90"_s));
     ASSERT_TRUE(screen.click(u"profile-reset-cancel"_s));
     screen.settle();
-    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/moderation/profile-reports/:reportId/decision").size(), 1u);
+    EXPECT_EQ(
+        screen.service().requestsTo("POST", "/api/v1/moderation/profile-reports/:reportId/decision").size(),
+        1u);
 }
 
 TEST_F(ChatNameReports, RefusalsSayWhyWithoutReloading)
@@ -203,7 +213,9 @@ TEST_F(ChatNameReports, PictureRemovalAndShowMore)
     buttons(u"profile-report-remove-picture"_s)[0]->click();
     ASSERT_TRUE(screen.waitUntil([&] { return !successes.empty(); }));
     EXPECT_EQ(successes.back(), u"Picture removed. They can upload another in 30 days."_s);
-    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/moderation/profile-reports/:reportId/decision")[0].json.object(),
+    EXPECT_EQ(screen.service()
+                  .requestsTo("POST", "/api/v1/moderation/profile-reports/:reportId/decision")[0]
+                  .json.object(),
               (QJsonObject{{"action", "REMOVE_PICTURE"}}));
     ASSERT_TRUE(waitForCards(20)) << "back to the first page of the filter";
 }

@@ -23,8 +23,9 @@ protected:
     void SetUp() override
     {
         ChatPages::SetUp();
-        storage = std::make_shared<qm::ChatStorageService>(std::make_shared<qm::AppLifecycleService>(), pictures,
-                                                           std::make_shared<qm::ChatStore>(database), *box);
+        storage =
+            std::make_shared<qm::ChatStorageService>(std::make_shared<qm::AppLifecycleService>(), pictures,
+                                                     std::make_shared<qm::ChatStore>(database), *box);
         screen.registry().put(storage, {}, true);
     }
 
@@ -86,10 +87,15 @@ protected:
 
 TEST(ChatStorageWords, BytesInWords)
 {
-    const std::vector<std::pair<qint64, QString>> table{
-        {0, u"0 B"_s},           {1023, u"1023 B"_s},        {1536, u"2 KB"_s},          {1048575, u"1024 KB"_s},
-        {1048576, u"1.0 MB"_s},  {262144000, u"250.0 MB"_s}, {1073741823, u"1024.0 MB"_s}, {1610612736, u"1.5 GB"_s},
-        {2147483648LL, u"2.0 GB"_s}};
+    const std::vector<std::pair<qint64, QString>> table{{0, u"0 B"_s},
+                                                        {1023, u"1023 B"_s},
+                                                        {1536, u"2 KB"_s},
+                                                        {1048575, u"1024 KB"_s},
+                                                        {1048576, u"1.0 MB"_s},
+                                                        {262144000, u"250.0 MB"_s},
+                                                        {1073741823, u"1024.0 MB"_s},
+                                                        {1610612736, u"1.5 GB"_s},
+                                                        {2147483648LL, u"2.0 GB"_s}};
     for (const auto& [bytes, text] : table)
         EXPECT_EQ(qm::ChatStorageController::formatBytes(bytes), text) << bytes;
 }
@@ -122,8 +128,10 @@ TEST_F(ChatStoragePage, ConversationsAreListedLargestFirstWithTheirTitles)
     const auto shown = c->lines.peek();
     for (std::size_t n = 1; n < shown.size(); ++n)
         EXPECT_GE(shown[n - 1].bytes, shown[n].bytes) << "largest first";
-    EXPECT_TRUE(texts(u"chat-storage-line-size"_s)[0].endsWith(u" messages · "_s + qm::ChatStorageController::formatBytes(shown[0].bytes)));
-    EXPECT_TRUE(texts(u"chat-storage-line-size"_s).back().startsWith(u"3 messages · "_s)) << "the same words for any count";
+    EXPECT_TRUE(texts(u"chat-storage-line-size"_s)[0].endsWith(
+        u" messages · "_s + qm::ChatStorageController::formatBytes(shown[0].bytes)));
+    EXPECT_TRUE(texts(u"chat-storage-line-size"_s).back().startsWith(u"3 messages · "_s))
+        << "the same words for any count";
     const qint64 total = c->total.peek();
     EXPECT_GT(total, 0);
     EXPECT_EQ(screen.text(u"chat-storage-summary"_s),

@@ -58,7 +58,10 @@ protected:
         const auto sent = screen.service().requestsTo("POST", "/api/v1/disputes/:disputeId/tutor-ruling");
         return sent.empty() ? QJsonObject() : sent.back().json.object();
     }
-    std::size_t rulings() { return screen.service().requestsTo("POST", "/api/v1/disputes/:disputeId/tutor-ruling").size(); }
+    std::size_t rulings()
+    {
+        return screen.service().requestsTo("POST", "/api/v1/disputes/:disputeId/tutor-ruling").size();
+    }
 };
 
 TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
@@ -67,7 +70,9 @@ TEST_F(TutorScreens, AClassListsTwentyThenTheRest)
     ASSERT_TRUE(screen.waitFor("class-dispute-cls-1"));
     EXPECT_FALSE(onUnknownLink());
     EXPECT_FALSE(screen.find("class-dispute-cls-21"));
-    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/spaces/demo-class/disputes").back().queryValue("status"), "ALL");
+    EXPECT_EQ(
+        screen.service().requestsTo("GET", "/api/v1/spaces/demo-class/disputes").back().queryValue("status"),
+        "ALL");
     shots(u"class-disputes"_s);
     ASSERT_TRUE(screen.click("class-disputes-more"));
     ASSERT_TRUE(screen.waitFor("class-dispute-cls-26"));
@@ -146,7 +151,8 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-3"));
     EXPECT_TRUE(screen.find("tutor-ruling-banner"));
     EXPECT_FALSE(screen.find("ruling-form"));
-    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/tutors/me/disputes").back().queryValue("status"), "RULED");
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/tutors/me/disputes").back().queryValue("status"),
+              "RULED");
     shots(u"tutor-disputes-ruled"_s);
     ASSERT_TRUE(screen.click("tutor-disputes-filter-WAITING"));
     ASSERT_TRUE(screen.waitFor("tutor-dispute-tut-1"));
@@ -157,7 +163,8 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
               u"Which organelle carries out aerobic respiration?"_s);
     EXPECT_EQ(screen.text("edit-option-input-0"), u"Mitochondrion"_s);
     shots(u"tutor-dispute-edit"_s);
-    screen.find<QPlainTextEdit>("edit-stem")->setPlainText(u"Which organelle carries out aerobic respiration in cells?"_s);
+    screen.find<QPlainTextEdit>("edit-stem")
+        ->setPlainText(u"Which organelle carries out aerobic respiration in cells?"_s);
     screen.type("edit-note-input", u"Reworded"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find<qm::QMButton>("edit-send")->isEnabled(); }));
     ASSERT_TRUE(screen.click("edit-send"));

@@ -9,9 +9,9 @@
 #include "notices_rig.h"
 #include "notices_screen_rig.h"
 
+#include "widgets/qm_tab_strip.h"
 #include <QAction>
 #include <QMenu>
-#include "widgets/qm_tab_strip.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -106,7 +106,8 @@ TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
     ASSERT_TRUE(waitForTabs(3));
-    EXPECT_TRUE(screen.find<qm::QMTabStrip>("admin-inbox-tabs")->tabs().front().label.startsWith(u"Alerts"_s));
+    EXPECT_TRUE(
+        screen.find<qm::QMTabStrip>("admin-inbox-tabs")->tabs().front().label.startsWith(u"Alerts"_s));
 
     switches.set(QJsonObject{{"class_notices", true}, {"admin_alerts", false}, {"admin_messages", false}});
     ASSERT_TRUE(screen.open(qm::Routes::homeFeed));

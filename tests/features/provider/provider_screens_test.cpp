@@ -251,8 +251,9 @@ TEST_F(EnrolmentScreens, ADoublePressPaysOnceAndShowsTheReturnedEnrolment)
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busyId.peek(); }));
     // The row is made again once the payment is over; it shows on the next layout pass.
     EXPECT_TRUE(screen.waitUntil([&] {
-        return screen.text("enrolment-status-enr-pay") == QStringLiteral("Active") &&
-               screen.text("enrolment-until-enr-pay") == QStringLiteral("until 1/9/2026");
+        return screen.text("enrolment-status-enr-pay") ==
+               QStringLiteral("Active") &&
+                              screen.text("enrolment-until-enr-pay") == QStringLiteral("until 1/9/2026");
     })) << screen.text("enrolment-status-enr-pay").toStdString();
     EXPECT_EQ(screen.service().requestsTo("POST", kPayRoute).size(), 1u);
 }

@@ -14,7 +14,8 @@ QString reportReasonLabel(const std::optional<QString>& reason)
     return *reason;
 }
 
-ChatModerationController::ChatModerationController(std::shared_ptr<ChatEngine> engine) : _engine(std::move(engine))
+ChatModerationController::ChatModerationController(std::shared_ptr<ChatEngine> engine)
+    : _engine(std::move(engine))
 {}
 
 void ChatModerationController::onInit() { launch(load()); }

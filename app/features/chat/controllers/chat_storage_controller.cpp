@@ -64,9 +64,9 @@ Job<bool> ChatStorageController::reload()
             qint64 sum = 0;
             for (const auto& entry : usage) {
                 const auto title = named.find(entry.channelId);
-                shown.push_back(StorageLine{entry.channelId,
-                                            title == named.end() ? QStringLiteral("Conversation") : title->second,
-                                            entry.held, entry.bytes});
+                shown.push_back(
+                    StorageLine{entry.channelId, title == named.end()
+                                ? QStringLiteral("Conversation") : title->second, entry.held, entry.bytes});
                 sum += entry.bytes;
             }
             lines.set(shown);
@@ -119,7 +119,8 @@ Job<> ChatStorageController::setCeiling(std::optional<qint64> bytes)
     }
     co_await reload();
     if (bytes) {
-        notices.success(QStringLiteral("Chat will keep to ") + formatBytes(*bytes) + QStringLiteral(" on this device."));
+        notices.success(QStringLiteral("Chat will keep to ") + formatBytes(*bytes) +
+                                       QStringLiteral(" on this device."));
     } else {
         notices.success(QStringLiteral("Chat can now use as much of this device as it needs."));
     }

@@ -31,17 +31,19 @@ bool ProfileReportsController::canReset(const qm::api::ProfileReportDto& report)
 
 bool ProfileReportsController::canRemovePicture(const qm::api::ProfileReportDto& report) const
 {
-    return isPending(report) && report.aspect == QStringLiteral("AVATAR") && _picturesEnabled && _picturesEnabled();
+    return isPending(report) && report.aspect == QStringLiteral("AVATAR") && _picturesEnabled &&
+                                                                _picturesEnabled();
 }
 
 QString ProfileReportsController::outcome(const qm::api::ProfileReportDto& report)
 {
     const QString decision = report.decision.value_or(QString());
-    if (decision == QLatin1String("REMOVE_PICTURE")) return QStringLiteral("Picture removed; new uploads blocked for 30 days.");
+    if (decision == QLatin1String("REMOVE_PICTURE"))
+        return QStringLiteral("Picture removed; new uploads blocked for 30 days.");
     if (decision == QLatin1String("RESET_NICKNAME")) {
         if (!report.lockedUntil) return QStringLiteral("Nickname reset.");
-        const QString day = TimeLabels::locale().toString(report.lockedUntil->toQDateTime().toLocalTime().date(),
-                                                          QStringLiteral("d MMM"));
+        const QString day = TimeLabels::locale().toString(
+            report.lockedUntil->toQDateTime().toLocalTime().date(), QStringLiteral("d MMM"));
         return QStringLiteral("Nickname reset; name choices locked until ") + day + QStringLiteral(".");
     }
     return QStringLiteral("Dismissed.");
@@ -128,7 +130,8 @@ void ProfileReportsController::setStatus(const QString& value)
     launch(load());
 }
 
-Job<> ProfileReportsController::reset(qm::api::ProfileReportDto report, int lockDays, std::optional<QString> note)
+Job<> ProfileReportsController::reset(qm::api::ProfileReportDto report, int lockDays,
+                                      std::optional<QString> note)
 {
     co_await decide(std::move(report), QStringLiteral("RESET_NICKNAME"), qint64(lockDays), std::move(note));
 }
@@ -165,7 +168,8 @@ Job<> ProfileReportsController::decide(qm::api::ProfileReportDto report, QString
         co_await load();
         if (action == QLatin1String("RESET_NICKNAME")) {
             notices.success(QStringLiteral("Nickname reset. Their name choices are locked for ") +
-                            QString::number(lockDays.value_or(defaultLockDays)) + QStringLiteral(" days."));
+                                           QString::number(lockDays.value_or(defaultLockDays)) +
+                                           QStringLiteral(" days."));
         } else if (action == QLatin1String("REMOVE_PICTURE")) {
             notices.success(QStringLiteral("Picture removed. They can upload another in 30 days."));
         } else {

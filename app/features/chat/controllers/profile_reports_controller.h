@@ -61,8 +61,8 @@ public:
     static QString outcome(const qm::api::ProfileReportDto& report);
 
 private:
-    [[nodiscard]] Job<> decide(qm::api::ProfileReportDto report, QString action, std::optional<qint64> lockDays,
-                               std::optional<QString> note);
+    [[nodiscard]] Job<> decide(qm::api::ProfileReportDto report, QString action,
+                               std::optional<qint64> lockDays, std::optional<QString> note);
     bool staffInAnyChannel() const;
     void setBusy(const QString& id, bool on);
 

@@ -77,13 +77,17 @@ QMLabel* plainText(const QString& text, StyleOf style)
 }
 
 TextStyle bodyStyle(const AppTheme& t) { return t.textTheme.bodyMedium; }
-TextStyle headingStyle(const AppTheme& t) { return t.textTheme.labelMedium.withColor(chatcolors::secondary(t)); }
+TextStyle headingStyle(const AppTheme& t)
+{
+    return t.textTheme.labelMedium.withColor(chatcolors::secondary(t));
+}
 
 QCoro::Task<> confirmReveal(QPointer<ChatModerationController> c, qm::api::ChatReportDto report)
 {
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Show this direct message?");
-    request.text = QStringLiteral("Nobody supervises direct messages, so opening one is recorded. Open it only to "
+    request.text =
+        QStringLiteral("Nobody supervises direct messages, so opening one is recorded. Open it only to "
                                   "review this report.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Show it");
@@ -101,34 +105,47 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* title = plainText(direct ? QStringLiteral("Direct message") : report.spaceName.value_or(QStringLiteral("A Vask")),
-                            [](const AppTheme& t) { return t.textTheme.titleSmall; });
+    auto* title =
+        plainText(direct ? QStringLiteral("Direct message")
+                         : report.spaceName.value_or(QStringLiteral("A Vask")), [](const AppTheme& t) {
+                               return t.textTheme.titleSmall;
+                           });
     title->setObjectName(QStringLiteral("chat-report-title"));
     column->addWidget(title);
 
     auto* aboutRow = new QHBoxLayout;
     aboutRow->setSpacing(8);
-    aboutRow->addWidget(new PersonAvatar(PersonAvatarInput{.name = report.authorName, .avatar = report.authorAvatar, .size = 24}));
-    auto* about = plainText(reportReasonLabel(report.reason) + QStringLiteral(" · about ") +
-                                PersonName::plain(report.authorName, report.authorAlias),
-                            [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(chatcolors::secondary(t)); });
+    aboutRow->addWidget(new PersonAvatar(
+        PersonAvatarInput{.name = report.authorName, .avatar = report.authorAvatar, .size = 24}));
+    auto* about =
+        plainText(reportReasonLabel(report.reason) +
+                  QStringLiteral(" · about ") + PersonName::plain(report.authorName, report.authorAlias),
+                                 [](const AppTheme& t) {
+                                     return t.textTheme.bodyMedium.withColor(chatcolors::secondary(t));
+                                 });
     about->setObjectName(QStringLiteral("chat-report-about"));
     aboutRow->addWidget(about, 1);
     column->addLayout(aboutRow);
 
     const QString comment = report.comment.value_or(QString());
     if (!comment.isEmpty()) {
-        auto* quoted = plainText(QStringLiteral("\"") + comment + QStringLiteral("\""),
-                                 [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); });
+        auto* quoted =
+            plainText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
+                return t.textTheme.bodyMedium.withItalic();
+            });
         quoted->setObjectName(QStringLiteral("chat-report-comment"));
         column->addWidget(quoted);
     }
 
     QPointer<ChatModerationController> guard(c);
     if (withheld) {
-        auto* show = new QMButton(QStringLiteral("Show the message"), [guard, report] {
-            detach(confirmReveal(guard, report), lcModerationView(), QStringLiteral("reveal a direct message"));
-        }, QMButtonVariant::secondary);
+        auto* show = new QMButton(
+            QStringLiteral("Show the message"),
+                           [guard, report] {
+                               detach(confirmReveal(guard, report), lcModerationView(),
+                                      QStringLiteral("reveal a direct message"));
+                           },
+                           QMButtonVariant::secondary);
         show->setObjectName(QStringLiteral("chat-report-show"));
         show->setIconKind(QMIconKind::visibility);
         show->setEnabled(!busy);
@@ -136,9 +153,9 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     } else {
         const bool removed = report.message && report.message->deleted.value_or(false);
         QMLabel* text = removed
-                            ? plainText(QStringLiteral("Already removed"),
-                                        [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); })
-                            : plainText(report.message ? report.message->body.value_or(QString()) : QString(), bodyStyle);
+            ? plainText(QStringLiteral("Already removed"),
+                                       [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); })
+            : plainText(report.message ? report.message->body.value_or(QString()) : QString(), bodyStyle);
         text->setObjectName(QStringLiteral("chat-report-message"));
         column->addWidget(new ShadedBox(text));
         if (report.bodyWhenReported) {
@@ -147,7 +164,8 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
             auto* lines = new QVBoxLayout(box);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
-            lines->addWidget(plainText(QStringLiteral("Edited since. When reported, it said:"), headingStyle));
+            lines->addWidget(
+                plainText(QStringLiteral("Edited since. When reported, it said:"), headingStyle));
             lines->addWidget(plainText(*report.bodyWhenReported, bodyStyle));
             column->addWidget(box);
         }
@@ -160,7 +178,8 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
             lines->setSpacing(2);
             lines->addWidget(plainText(QStringLiteral("Every earlier version, oldest first:"), headingStyle));
             for (const auto& edit : edits)
-                lines->addWidget(plainText(edit.previousBody.value_or(QStringLiteral("(no words)")), bodyStyle));
+                lines->addWidget(
+                    plainText(edit.previousBody.value_or(QStringLiteral("(no words)")), bodyStyle));
             column->addWidget(box);
         }
     }
@@ -168,15 +187,22 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch();
-    auto* dismiss = new QMButton(QStringLiteral("Dismiss"), [guard, report] {
-        if (guard) guard->launch(guard->decide(report, QStringLiteral("DISMISS")));
-    }, QMButtonVariant::text);
+    auto* dismiss = new QMButton(
+        QStringLiteral("Dismiss"),
+                       [guard, report] {
+                           if (guard) guard->launch(guard->decide(report, QStringLiteral("DISMISS")));
+                       },
+                       QMButtonVariant::text);
     dismiss->setObjectName(QStringLiteral("chat-report-dismiss"));
     actions->addWidget(dismiss);
     if (!direct) {
-        auto* mute = new QMButton(QStringLiteral("Remove and mute for a day"), [guard, report] {
-            if (guard) guard->launch(guard->decide(report, QStringLiteral("REMOVE"), true));
-        }, QMButtonVariant::secondary);
+        auto* mute = new QMButton(
+            QStringLiteral("Remove and mute for a day"),
+                           [guard, report] {
+                               if (guard)
+                                   guard->launch(guard->decide(report, QStringLiteral("REMOVE"), true));
+                           },
+                           QMButtonVariant::secondary);
         mute->setObjectName(QStringLiteral("chat-report-mute"));
         actions->addWidget(mute);
         mute->setEnabled(!busy);
@@ -205,13 +231,11 @@ QWidget* messageReportsTab(std::shared_ptr<ChatModerationController> controller)
     auto* spinner = new QMSpinner(28);
     spinner->setObjectName(QStringLiteral("chat-reports-spinner"));
     (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"),
-                                   [c] { c->launch(c->load()); });
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
+                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
     error->setObjectName(QStringLiteral("chat-reports-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    auto* empty = new QMEmptyState(
-        QStringLiteral("Nothing to review. Reports about messages in Vasks you moderate appear here."),
-        QMIconKind::shield);
+    auto* empty = new QMEmptyState(QStringLiteral("Nothing to review. Reports about messages in Vasks you moderate appear here."), QMIconKind::shield);
     empty->setObjectName(QStringLiteral("chat-reports-empty"));
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("chat-reports-list"));

@@ -33,13 +33,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStorageView, "qm.chat.storage", QtWarningMsg)
 
-QString limitValue(const std::optional<qint64>& bytes) { return bytes ? QString::number(*bytes) : QStringLiteral("none"); }
+QString limitValue(const std::optional<qint64>& bytes)
+{
+    return bytes ? QString::number(*bytes) : QStringLiteral("none");
+}
 
 QCoro::Task<> confirmClearAll(QPointer<ChatStorageController> c)
 {
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Clear chats from this device?");
-    request.text = QStringLiteral("Your conversations stay, and opening one fetches its recent messages again. Anything "
+    request.text =
+        QStringLiteral("Your conversations stay, and opening one fetches its recent messages again. Anything "
                                   "you have written and not sent is kept.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Clear");
@@ -67,15 +71,19 @@ QWidget* storageLineRow(ChatStorageController* c, const StorageLine& line)
     title->setText(line.title);
     title->setObjectName(QStringLiteral("chat-storage-line-title"));
     texts->addWidget(title);
-    auto* size = chatSmallLabel(QString::number(line.held) + QStringLiteral(" messages · ") +
-                                ChatStorageController::formatBytes(line.bytes));
+    auto* size =
+        chatSmallLabel(QString::number(line.held) +
+                       QStringLiteral(" messages · ") + ChatStorageController::formatBytes(line.bytes));
     size->setObjectName(QStringLiteral("chat-storage-line-size"));
     texts->addWidget(size);
     layout->addLayout(texts, 1);
     QPointer<ChatStorageController> guard(c);
-    auto* clear = new QMButton(QStringLiteral("Clear"), [guard, line] {
-        if (guard) guard->launch(guard->clear(line));
-    }, QMButtonVariant::text);
+    auto* clear = new QMButton(
+        QStringLiteral("Clear"),
+                       [guard, line] {
+                           if (guard) guard->launch(guard->clear(line));
+                       },
+                       QMButtonVariant::text);
     clear->setObjectName(QStringLiteral("chat-storage-clear"));
     clear->setAccessibleName(QStringLiteral("Clear ") + line.title);
     layout->addWidget(clear);
@@ -112,13 +120,15 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
     summaryColumn->setSpacing(10);
     auto* summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(12);
-    summaryRow->addWidget(new QMIconView(QMIconKind::folder, 24, [](const AppTheme& t) { return t.colorScheme.primary; }));
+    summaryRow->addWidget(
+        new QMIconView(QMIconKind::folder, 24, [](const AppTheme& t) { return t.colorScheme.primary; }));
     auto* used = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.titleSmall; });
     used->setObjectName(QStringLiteral("chat-storage-summary"));
     used->setWordWrap(true);
     bindText(used, [c]() -> QString {
         QString text = QStringLiteral("Chats are using ") + ChatStorageController::formatBytes(c->total());
-        if (const auto limit = c->ceiling()) text += QStringLiteral(" of ") + ChatStorageController::formatBytes(*limit);
+        if (const auto limit = c->ceiling())
+            text += QStringLiteral(" of ") + ChatStorageController::formatBytes(*limit);
         return text;
     });
     summaryRow->addWidget(used, 1);
@@ -132,8 +142,7 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
         if (limit && *limit > 0) bar->setValue(std::clamp(double(sum) / double(*limit), 0.0, 1.0));
     });
     summaryColumn->addWidget(bar);
-    summaryColumn->addWidget(chatSmallLabel(
-        QStringLiteral("Your conversations are kept here so they open at once and work with no network. When they pass "
+    summaryColumn->addWidget(chatSmallLabel(QStringLiteral("Your conversations are kept here so they open at once and work with no network. When they pass "
                        "the limit, the oldest messages of the conversations you have not opened for longest are dropped "
                        "\u2014 nothing you have written and not sent, and never the server\u2019s copy. Scrolling up "
                        "fetches older messages back.")));
@@ -144,11 +153,14 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
     auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("chat-storage-limit"));
     chips->setObjectName(QStringLiteral("chat-storage-limit"));
     for (const auto& limit : ChatStorageController::limits()) {
-        chips->addOption({limitValue(limit), limit ? ChatStorageController::formatBytes(*limit) : QStringLiteral("No limit")});
-        chips->chip(limitValue(limit))->setObjectName(QStringLiteral("chat-storage-limit-") + limitValue(limit));
+        chips->addOption({limitValue(limit),
+                          limit ? ChatStorageController::formatBytes(*limit) : QStringLiteral("No limit")});
+        chips->chip(limitValue(limit))
+            ->setObjectName(QStringLiteral("chat-storage-limit-") + limitValue(limit));
     }
     chips->onChosen = [c](const QString& value) {
-        const std::optional<qint64> bytes = value == QLatin1String("none") ? std::nullopt : std::optional(value.toLongLong());
+        const std::optional<qint64> bytes =
+            value == QLatin1String("none") ? std::nullopt : std::optional(value.toLongLong());
         if (bytes == c->ceiling.peek()) return;
         c->launch(c->setCeiling(bytes));
     };
@@ -159,9 +171,10 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
     auto* heading = new QHBoxLayout;
     heading->addWidget(storageHeading(QStringLiteral("Conversations")), 1);
     QPointer<ChatStorageController> guard(c);
-    auto* clearAll = new QMButton(QStringLiteral("Clear all"), [guard] {
-        detach(confirmClearAll(guard), lcStorageView(), QStringLiteral("clear every chat"));
-    }, QMButtonVariant::text);
+    auto* clearAll = new QMButton(
+        QStringLiteral("Clear all"),
+            [guard] { detach(confirmClearAll(guard), lcStorageView(), QStringLiteral("clear every chat")); },
+            QMButtonVariant::text);
     clearAll->setObjectName(QStringLiteral("chat-storage-clear-all"));
     bindVisible(clearAll, [c] { return !c->lines().empty(); });
     heading->addWidget(clearAll);
@@ -181,7 +194,8 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
             delete item;
         }
         if (shown.empty()) {
-            auto* empty = chatSmallLabel(QStringLiteral("Nothing is held on this device yet. Open a conversation and it "
+            auto* empty = chatSmallLabel(
+                QStringLiteral("Nothing is held on this device yet. Open a conversation and it "
                                                         "will be here the next time, with or without a network."));
             empty->setObjectName(QStringLiteral("chat-storage-empty"));
             rows->addWidget(empty);
@@ -196,7 +210,8 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
 
     body->addWidget(spinnerBox);
     body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] { return c->loading() && c->lines().empty() ? 0 : 1; });
+    bindProperty(body, &QStackedWidget::setCurrentIndex,
+                 [c] { return c->loading() && c->lines().empty() ? 0 : 1; });
     using namespace layout;
     Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
 }

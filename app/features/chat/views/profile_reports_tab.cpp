@@ -82,32 +82,37 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
     if (report.aspect == QStringLiteral("AVATAR"))
-        head->addWidget(new PersonAvatar(PersonAvatarInput{.name = subject.displayName, .avatar = subject.avatar, .size = 48}));
-    auto* name = themedPersonName(PersonNameInput{.name = subject.displayName, .alias = subject.alias,
-                                                  .fallback = QStringLiteral("Someone")},
-                                  [](const AppTheme& t) { return t.textTheme.titleSmall; });
+        head->addWidget(new PersonAvatar(
+            PersonAvatarInput{.name = subject.displayName, .avatar = subject.avatar, .size = 48}));
+    auto* name = themedPersonName(PersonNameInput{
+        .name = subject.displayName, .alias = subject.alias, .fallback = QStringLiteral("Someone")},
+        [](const AppTheme& t) { return t.textTheme.titleSmall; });
     head->addWidget(name, 1);
     column->addLayout(head);
 
-    auto* line = peopleText(reportLine(report),
-                            [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); });
+    auto* line = peopleText(reportLine(report), [](const AppTheme& t) {
+        return t.textTheme.bodySmall.withColor(chatcolors::secondary(t));
+    });
     line->setObjectName(QStringLiteral("profile-report-line"));
     column->addWidget(line);
 
     const QString nickname = report.nicknameWhenReported.value_or(QString());
     QMLabel* nick = nickname.isEmpty()
-                        ? peopleText(QStringLiteral("They had no nickname when this was reported — this is about their "
+        ? peopleText(QStringLiteral("They had no nickname when this was reported — this is about their "
                                                     "registered name."),
-                                     [](const AppTheme& t) { return t.textTheme.bodySmall; })
-                        : peopleText(QStringLiteral("Nickname when reported: \"") + nickname + QStringLiteral("\""),
-                                     [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+                                    [](const AppTheme& t) { return t.textTheme.bodySmall; })
+        : peopleText(QStringLiteral("Nickname when reported: \"") + nickname +
+                                    QStringLiteral("\""),
+                                                   [](const AppTheme& t) { return t.textTheme.bodyMedium; });
     nick->setObjectName(QStringLiteral("profile-report-nickname"));
     column->addWidget(nick);
 
     const QString comment = report.comment.value_or(QString());
     if (!comment.isEmpty())
-        column->addWidget(peopleText(QStringLiteral("\"") + comment + QStringLiteral("\""),
-                                     [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); }));
+        column->addWidget(
+            peopleText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
+                return t.textTheme.bodyMedium.withItalic();
+            }));
 
     QPointer<ProfileReportsController> guard(c);
     if (!ProfileReportsController::isPending(report)) {
@@ -119,15 +124,19 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
         auto* actions = new QHBoxLayout;
         actions->setSpacing(8);
         actions->addStretch();
-        auto* dismiss = new QMButton(QStringLiteral("Dismiss"), [guard, report] {
-            if (guard) guard->launch(guard->dismiss(report));
-        }, QMButtonVariant::text);
+        auto* dismiss = new QMButton(
+            QStringLiteral("Dismiss"),
+                           [guard, report] {
+                               if (guard) guard->launch(guard->dismiss(report));
+                           },
+                           QMButtonVariant::text);
         dismiss->setObjectName(QStringLiteral("profile-report-dismiss"));
         dismiss->setEnabled(!busy);
         actions->addWidget(dismiss);
         if (ProfileReportsController::canReset(report)) {
             auto* reset = new QMButton(QStringLiteral("Reset nickname"), [guard, report] {
-                detach(resetAfterAsking(guard, report), lcProfileReports(), QStringLiteral("reset a nickname"));
+                detach(resetAfterAsking(guard, report), lcProfileReports(),
+                       QStringLiteral("reset a nickname"));
             });
             reset->setObjectName(QStringLiteral("profile-report-reset"));
             reset->setEnabled(!busy);
@@ -144,8 +153,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
         }
         column->addLayout(actions);
         if (pictures)
-            column->addWidget(peopleText(
-                QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
+            column->addWidget(peopleText(QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
                 [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); }));
     }
     auto* card = new QMCard(inner, 16);
@@ -165,8 +173,9 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 20, 24, 16);
         column->setSpacing(10);
-        column->addWidget(peopleText(QStringLiteral("Reset this nickname?"),
-                                     [](const AppTheme& t) { return t.textTheme.titleLarge; }));
+        column->addWidget(peopleText(QStringLiteral("Reset this nickname?"), [](const AppTheme& t) {
+            return t.textTheme.titleLarge;
+        }));
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -174,16 +183,17 @@ public:
         auto* inside = new QVBoxLayout(content);
         inside->setContentsMargins(0, 0, 0, 0);
         inside->setSpacing(10);
-        inside->addWidget(peopleText(
-            QStringLiteral("The nickname is cleared and they show as their first name and initial. They cannot change "
+        inside->addWidget(peopleText(QStringLiteral("The nickname is cleared and they show as their first name and initial. They cannot change "
                            "how their name appears until the lock ends. Nothing is added to their conduct record."),
             [](const AppTheme& t) { return t.textTheme.bodyMedium; }));
-        inside->addWidget(peopleText(QStringLiteral("Lock their name choice for"),
-                                     [](const AppTheme& t) { return t.textTheme.labelLarge; }));
+        inside->addWidget(peopleText(QStringLiteral("Lock their name choice for"), [](const AppTheme& t) {
+            return t.textTheme.labelLarge;
+        }));
         _days = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("lock-days"));
         for (int days : {7, 30, 90}) {
             _days->addOption({QString::number(days), QString::number(days) + QStringLiteral(" days")});
-            _days->chip(QString::number(days))->setObjectName(QStringLiteral("lock-days-") + QString::number(days));
+            _days->chip(QString::number(days))
+                ->setObjectName(QStringLiteral("lock-days-") + QString::number(days));
         }
         _days->setCurrent(QString::number(ProfileReportsController::defaultLockDays));
         inside->addWidget(_days);
@@ -203,7 +213,8 @@ public:
         content->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("profile-reset-cancel"));
         auto* confirm = new QMButton(QStringLiteral("Reset"), [this] {
             ResetChoice choice;
@@ -226,7 +237,8 @@ private:
 
 QCoro::Task<std::optional<ResetChoice>> confirmNicknameReset()
 {
-    return showDialog<ResetChoice>([](OverlayResult<ResetChoice> done) -> QWidget* { return new ResetDialog(done); });
+    return showDialog<ResetChoice>(
+        [](OverlayResult<ResetChoice> done) -> QWidget* { return new ResetDialog(done); });
 }
 
 ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> controller, QWidget* parent)
@@ -235,9 +247,10 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     setObjectName(QStringLiteral("profile-reports-tab"));
     ProfileReportsController* c = _c.get();
     auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("profile-reports"));
-    const std::vector<std::pair<QString, QString>> statuses{{QStringLiteral("PENDING"), QStringLiteral("To review")},
-                                                            {QStringLiteral("ACTIONED"), QStringLiteral("Reset")},
-                                                            {QStringLiteral("DISMISSED"), QStringLiteral("Dismissed")}};
+    const std::vector<std::pair<QString, QString>> statuses{
+        {QStringLiteral("PENDING"), QStringLiteral("To review")},
+         {QStringLiteral("ACTIONED"), QStringLiteral("Reset")},
+          {QStringLiteral("DISMISSED"), QStringLiteral("Dismissed")}};
     for (const auto& [value, label] : statuses) {
         chips->addOption({value, label});
         chips->chip(value)->setObjectName(QStringLiteral("profile-reports-") + value);
@@ -256,13 +269,14 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     auto* spinner = new QMSpinner(28);
     spinner->setObjectName(QStringLiteral("profile-reports-spinner"));
     (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"),
-                                   [c] { c->launch(c->load()); });
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
+                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
     error->setObjectName(QStringLiteral("profile-reports-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    auto* empty = new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "
+    auto* empty =
+        new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "
                                                   "in a class or group you are staff of appear here."),
-                                   QMIconKind::verified);
+                                        QMIconKind::verified);
     empty->setObjectName(QStringLiteral("profile-reports-empty"));
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("profile-reports-list"));
@@ -282,7 +296,8 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     auto* moreRow = new QHBoxLayout(more);
     moreRow->setContentsMargins(0, 0, 0, 0);
     auto* moreSpinner = new QMSpinner(22);
-    auto* moreButton = new QMButton(QStringLiteral("Show more"), [c] { c->launch(c->loadMore()); }, QMButtonVariant::text);
+    auto* moreButton = new QMButton(
+        QStringLiteral("Show more"), [c] { c->launch(c->loadMore()); }, QMButtonVariant::text);
     moreButton->setObjectName(QStringLiteral("profile-reports-more"));
     moreRow->addStretch();
     moreRow->addWidget(moreSpinner);

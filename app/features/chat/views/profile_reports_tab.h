@@ -26,7 +26,8 @@ class ProfileReportsTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProfileReportsTab(std::shared_ptr<ProfileReportsController> controller, QWidget* parent = nullptr);
+    explicit ProfileReportsTab(std::shared_ptr<ProfileReportsController> controller,
+                               QWidget* parent = nullptr);
 
 private:
     std::shared_ptr<ProfileReportsController> _c;

@@ -51,7 +51,7 @@ private:
 // The log of changes to the chat controls, in a bottom sheet up to 75 % of the window's height;
 // it opens once the first page has been asked for, so it starts at the height of what it lists.
 [[nodiscard]] Job<> showChatControlChangesSheet(std::shared_ptr<ChatSwitches> switches,
-                                                        std::optional<QString> spaceId);
+                                                std::optional<QString> spaceId);
 
 class ChatControlChangesSheet : public QWidget
 {

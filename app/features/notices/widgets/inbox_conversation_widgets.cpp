@@ -55,8 +55,8 @@ InboxConversationHeading::InboxConversationHeading(const QString& text, QWidget*
         line->setFrameShape(QFrame::HLine);
         line->setFixedHeight(1);
         watchTheme(line, [line] {
-            line->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                                    .arg(noticeDividerColour(activeTheme()).name()));
+            line->setStyleSheet(QStringLiteral("background: %1; border: none;") .arg(
+                noticeDividerColour(activeTheme()).name()));
         });
         return line;
     };
