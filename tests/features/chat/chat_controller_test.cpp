@@ -369,11 +369,20 @@ TEST_F(ConversationTest, ARetryDuringTheEnginesFlushOfTheRowPostsOnce)
     const OutboxMessage row = c->pending.peek().front();
     down = false;
     posts = 0;
+    auto retried = std::make_shared<bool>(false);
+    auto marking = [](Job<> inner, std::shared_ptr<bool> done) -> Job<> {
+        co_await std::move(inner);
+        *done = true;
+    };
     onPost = [&](const QJsonObject&) {
-        if (posts == 1) c->launch(c->retryPending(row)); // the tile is tapped while the row is on its way
+        // The tile is tapped while the row is on its way.
+        if (posts == 1) c->launch(marking(c->retryPending(row), retried));
     };
     run(c->flushPending());
-    settle(200);
+    // The tap waits for the flush's turn, then finds the row gone: it must end before the
+    // engine and its database go at teardown.
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return *retried; }, 4000));
+    settle();
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(c->pending.peek().empty());
 }

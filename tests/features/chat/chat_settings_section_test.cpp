@@ -40,7 +40,8 @@ public:
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(24, 24, 24, 24);
         const bool group = spaceId.startsWith(u"demo-group"_s);
-        column->addWidget(new qm::ChatSwitchesSection(switches, spaceId, group ? u"Group"_s : u"Class"_s, group));
+        column->addWidget(
+            new qm::ChatSwitchesSection(switches, spaceId, group ? u"Group"_s : u"Class"_s, group));
         column->addStretch();
         scroll->setWidget(content);
         (new QVBoxLayout(this))->addWidget(scroll);
@@ -61,7 +62,8 @@ protected:
         host.pattern = kHostRoute;
         qm::ServiceRegistry* registry = &screen.registry();
         host.binding = qm::makeBinding([registry](const qm::RouteContext& route) {
-            route.services().lazyPut<qm::ChatSwitches>([registry] { return std::make_shared<qm::ChatSwitches>(registry); });
+            route.services().lazyPut<qm::ChatSwitches>(
+                [registry] { return std::make_shared<qm::ChatSwitches>(registry); });
         });
         host.view = [](const qm::RouteContext& route) -> QWidget* { return new ChatSettingsHost(route); };
         entries.push_back(host);
@@ -110,8 +112,8 @@ protected:
 TEST(ChatControlWords, SlowModeTimesAndChanges)
 {
     const std::vector<std::pair<std::optional<qint64>, QString>> slow{
-        {std::nullopt, u"Off"_s}, {0, u"Off"_s}, {10, u"10 s"_s}, {30, u"30 s"_s}, {60, u"1 min"_s},
-        {90, u"90 s"_s},          {120, u"2 min"_s}, {300, u"5 min"_s}};
+        {std::nullopt, u"Off"_s}, {0, u"Off"_s},   {10, u"10 s"_s},   {30, u"30 s"_s},
+        {60, u"1 min"_s},         {90, u"90 s"_s}, {120, u"2 min"_s}, {300, u"5 min"_s}};
     for (const auto& [seconds, label] : slow)
         EXPECT_EQ(qm::ChatControl::slowModeLabel(seconds), label) << seconds.value_or(-1);
     EXPECT_EQ(qm::ChatControl::wireTime(6, 5), u"06:05"_s);
@@ -121,7 +123,8 @@ TEST(ChatControlWords, SlowModeTimesAndChanges)
     EXPECT_EQ(qm::ChatSwitches::timeOfDay(u"22:00:30"_s), QTime(22, 0));
     EXPECT_FALSE(qm::ChatSwitches::timeOfDay(u"25:00"_s));
 
-    auto change = [](std::optional<QString> field, std::optional<QString> value, std::optional<QString> by = {}) {
+    auto change = [](std::optional<QString> field, std::optional<QString> value,
+                     std::optional<QString> by = {}) {
         qm::api::ChatControlChangeDto c;
         c.field = field;
         c.newValue = value;
@@ -137,7 +140,8 @@ TEST(ChatControlWords, SlowModeTimesAndChanges)
     EXPECT_EQ(change(u"quietStart"_s, u"22:00"_s), u"Someone set Quiet hours start to 10:00 pm"_s);
     EXPECT_EQ(change(u"quietStart"_s, u"late"_s), u"Someone set Quiet hours start to late"_s);
     EXPECT_EQ(change(u"quietEnd"_s, u""_s), u"Someone cleared Quiet hours end"_s);
-    EXPECT_EQ(change(u"quietTimezone"_s, u"Africa/Lagos"_s), u"Someone set Quiet hours time zone to Africa/Lagos"_s);
+    EXPECT_EQ(change(u"quietTimezone"_s, u"Africa/Lagos"_s),
+              u"Someone set Quiet hours time zone to Africa/Lagos"_s);
     EXPECT_EQ(change(std::nullopt, u"x"_s), u"Someone set a setting to x"_s);
     EXPECT_EQ(change(u"colour"_s, u"blue"_s), u"Someone set colour to blue"_s);
 }
@@ -180,8 +184,10 @@ TEST_F(ChatSettingsSection, EachChangeSendsOnlyItsFieldAndShowsTheAnswer)
     screen.find<qm::QMChipSet>(u"chat-posting"_s)->onChosen(u"NOBODY"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return puts(u"demo-vask-1"_s).size() == 1u && !s->saving.peek(); }));
     EXPECT_EQ(puts(u"demo-vask-1"_s)[0], (QJsonObject{{"posting", "NOBODY"}}));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.text(u"chat-posting-note"_s) == u"No one can post, staff included. Everyone can still read."_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.text(u"chat-posting-note"_s) ==
+               u"No one can post, staff included. Everyone can still read."_s;
+    }));
 
     screen.find<qm::QMDropdown>(u"chat-slow-mode"_s)->onChosen(u"60"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return puts(u"demo-vask-1"_s).size() == 2u && !s->saving.peek(); }));
@@ -194,7 +200,13 @@ TEST_F(ChatSettingsSection, EachChangeSendsOnlyItsFieldAndShowsTheAnswer)
     ASSERT_TRUE(screen.click(u"chat-quiet-hours"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return puts(u"demo-vask-1"_s).size() == 3u && !s->saving.peek(); }));
     EXPECT_EQ(puts(u"demo-vask-1"_s)[2], (QJsonObject{{"quietStart", ""}, {"quietEnd", ""}}));
-    ASSERT_TRUE(screen.waitUntil([&] { return !checked(u"chat-quiet-hours"_s) && !screen.find(u"chat-quiet-start"_s); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !checked(u"chat-quiet-hours"_s) && !screen.find(u"chat-quiet-start"_s); }));
+    // The switch comes back on a later turn than the answer.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        QWidget* quiet = screen.find(u"chat-quiet-hours"_s);
+        return quiet && quiet->isEnabled();
+    }));
     ASSERT_TRUE(screen.click(u"chat-quiet-hours"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return puts(u"demo-vask-1"_s).size() == 4u && !s->saving.peek(); }));
     EXPECT_EQ(puts(u"demo-vask-1"_s)[3], (QJsonObject{{"quietStart", "22:00"}, {"quietEnd", "06:00"}}))
@@ -204,14 +216,13 @@ TEST_F(ChatSettingsSection, EachChangeSendsOnlyItsFieldAndShowsTheAnswer)
 
 TEST_F(ChatSettingsSection, AnEmptyStoredZoneIsSentAsLagosAndOddTimesReadAsOff)
 {
-    settingsAnswer(u"demo-vask-1"_s,
-                   QJsonObject{{"chatEnabled", false},
-                               {"canManage", true},
-                               {"control", QJsonObject{{"posting", "LATER"},
-                                                       {"slowModeSeconds", 45},
-                                                       {"quietStart", "25:00"},
-                                                       {"quietEnd", "06:00"},
-                                                       {"quietTimezone", ""}}}});
+    settingsAnswer(u"demo-vask-1"_s, QJsonObject{{"chatEnabled", false},
+                                                 {"canManage", true},
+                                                 {"control", QJsonObject{{"posting", "LATER"},
+                                                                         {"slowModeSeconds", 45},
+                                                                         {"quietStart", "25:00"},
+                                                                         {"quietEnd", "06:00"},
+                                                                         {"quietTimezone", ""}}}});
     ASSERT_TRUE(openSettings(u"demo-vask-1"_s));
     ASSERT_TRUE(screen.waitFor(u"chat-controls"_s));
     EXPECT_FALSE(screen.find(u"chat-images"_s)) << "no pictures switch while chat is off";
@@ -220,8 +231,9 @@ TEST_F(ChatSettingsSection, AnEmptyStoredZoneIsSentAsLagosAndOddTimesReadAsOff)
     EXPECT_FALSE(checked(u"chat-quiet-hours"_s)) << "25:00 is no time";
     ASSERT_TRUE(screen.click(u"chat-quiet-hours"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return puts(u"demo-vask-1"_s).size() == 1u; }));
-    EXPECT_EQ(puts(u"demo-vask-1"_s)[0],
-              (QJsonObject{{"quietStart", "22:00"}, {"quietEnd", "06:00"}, {"quietTimezone", "Africa/Lagos"}}));
+    EXPECT_EQ(
+        puts(u"demo-vask-1"_s)[0],
+        (QJsonObject{{"quietStart", "22:00"}, {"quietEnd", "06:00"}, {"quietTimezone", "Africa/Lagos"}}));
 }
 
 TEST_F(ChatSettingsSection, ASecondQuickTapIsDroppedAndARefusalSnapsBack)
@@ -229,7 +241,8 @@ TEST_F(ChatSettingsSection, ASecondQuickTapIsDroppedAndARefusalSnapsBack)
     ASSERT_TRUE(openSettings(u"demo-vask-1"_s));
     ASSERT_TRUE(screen.waitFor(u"chat-oversight"_s));
     auto* s = switches();
-    screen.service().failNext("PUT", "/api/v1/chat/spaces/:spaceId/settings", qm::test::Failure::delayed(300ms));
+    screen.service().failNext("PUT", "/api/v1/chat/spaces/:spaceId/settings",
+                              qm::test::Failure::delayed(300ms));
     ASSERT_TRUE(screen.click(u"chat-images"_s));
     // The second switch is disabled while saving; a tap that still gets through is dropped.
     auto* oversight = screen.find<QAbstractButton>(u"chat-oversight"_s);
@@ -242,12 +255,14 @@ TEST_F(ChatSettingsSection, ASecondQuickTapIsDroppedAndARefusalSnapsBack)
     ASSERT_TRUE(screen.waitUntil([&] { return !checked(u"chat-oversight"_s); })) << "shows its stored value";
     EXPECT_FALSE(checked(u"chat-images"_s));
 
-    screen.service().failNext("PUT", "/api/v1/chat/spaces/:spaceId/settings",
-                              qm::test::Failure::status(403, "FORBIDDEN", "Only your institution can change oversight."));
+    screen.service().failNext(
+        "PUT", "/api/v1/chat/spaces/:spaceId/settings",
+        qm::test::Failure::status(403, "FORBIDDEN", "Only your institution can change oversight."));
     ASSERT_TRUE(screen.click(u"chat-oversight"_s));
     ASSERT_TRUE(screen.waitFor(u"chat-switches-error"_s));
     EXPECT_EQ(screen.text(u"chat-switches-error"_s), u"Only your institution can change oversight."_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return !checked(u"chat-oversight"_s); })) << "the refused switch snaps back";
+    ASSERT_TRUE(screen.waitUntil([&] { return !checked(u"chat-oversight"_s); }))
+        << "the refused switch snaps back";
     screen.shotSet(u"chat/settings-refused"_s);
 }
 
@@ -257,13 +272,15 @@ TEST_F(ChatSettingsSection, TheChangeLogPagesOnceAtATime)
     ASSERT_TRUE(screen.waitFor(u"chat-control-changes"_s));
     auto* s = switches();
     ASSERT_TRUE(screen.click(u"chat-control-changes"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return s->changes.peek().size() == 20u && !s->loadingChanges.peek(); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return s->changes.peek().size() == 20u && !s->loadingChanges.peek(); }));
     ASSERT_TRUE(screen.waitFor(u"chat-changes-more"_s));
     EXPECT_TRUE(s->hasMoreChanges.peek());
     screen.shotSet(u"chat/settings-changes"_s);
     s->launch(s->loadChanges(u"demo-vask-1"_s, true));
     s->launch(s->loadChanges(u"demo-vask-1"_s, true));
-    ASSERT_TRUE(screen.waitUntil([&] { return s->changes.peek().size() == 25u && !s->loadingChanges.peek(); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return s->changes.peek().size() == 25u && !s->loadingChanges.peek(); }));
     screen.settle();
     const auto asked = screen.service().requestsTo("GET", "/api/v1/chat/spaces/:spaceId/settings/changes");
     ASSERT_EQ(asked.size(), 2u) << "the second tap while loading fetched nothing";

@@ -20,6 +20,7 @@
 #include "quillmere_api_client/api/programmes_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
+#include "switches_rig.h"
 #include "widgets/qm_button.h"
 
 #include <QDir>
@@ -100,11 +101,20 @@ protected:
         return screen.service().requestsTo(method, pattern).size();
     }
 
+    // The server's switch list of this run holds exactly `on`.
+    void switchesOn(const QStringList& on)
+    {
+        if (!_switches) _switches = std::make_unique<SwitchesRig>(screen, _transport);
+        _switches->on(on);
+    }
+    void TearDown() override { FeatureFlagService::resetRunAnswerForTests(); }
+
     QString noticeText() { return screen.text(QStringLiteral("qmNoticeText")); }
 
     ScreenHarness screen;
     QNetworkAccessManager _network;
     std::shared_ptr<qm::api::Transport> _transport;
+    std::unique_ptr<SwitchesRig> _switches;
 };
 
 } // namespace qm::test

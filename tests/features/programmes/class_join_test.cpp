@@ -180,4 +180,27 @@ TEST_F(ClassJoinScreen, AFailedFirstLoadOffersRetryAndAnEmptyClassSaysSo)
     shots(u"join-empty"_s);
 }
 
+TEST_F(ClassJoinScreen, ThePriceLineFollowsTheCreditsSwitch)
+{
+    struct Case
+    {
+        bool credits;
+        std::optional<qint64> price;
+        QString line; // empty: no line
+    };
+    const std::vector<Case> cases{
+        {true, 25, u"25 credits to join"_s},      {true, 0, u"0 credits to join"_s},
+        {true, std::nullopt, u"Free to join"_s},  {false, 0, u"Free to join"_s},
+        {false, std::nullopt, u"Free to join"_s}, {false, 25, QString()},
+    };
+    for (const Case& c : cases) {
+        switchesOn(c.credits ? QStringList{u"credits_wallet"_s} : QStringList{});
+        qm::api::ClassOfferingSummaryDto summary;
+        summary.title = u"Accounting Foundation"_s;
+        summary.priceCredits = c.price;
+        ASSERT_TRUE(openJoin(Routes::classJoinPath(u"space-acc-1"_s), QVariant::fromValue(summary)));
+        EXPECT_EQ(screen.text(u"join-price"_s), c.line) << c.credits << " " << c.price.value_or(-1);
+    }
+}
+
 } // namespace

@@ -4,10 +4,13 @@
 // title or the sent name kept across a refresh), and the pages of a class the user may not
 // edit, one without a course list and one whose courses fail.
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/settings/class_subjects_controller.h"
 #include "app/features/programmes/settings/class_subjects_view.h"
 #include "institutions_rig.h"
+#include "quillmere_api_client/api/spaces_api.h"
+#include "quillmere_api_client/api/users_api.h"
 #include "widgets/qm_empty_state.h"
 
 #include <QAbstractButton>
@@ -60,6 +63,14 @@ protected:
         auto* label = card ? card->findChild<QLabel*>(QLatin1String(part)) : nullptr;
         return label ? label->text() : QString();
     }
+    KeyValueBox* _names()
+    {
+        if (!_namesBox) _namesBox = KeyValueBox::open(_namesFolder.path(), u"names"_s);
+        return _namesBox.get();
+    }
+    QTemporaryDir _namesFolder;
+    std::unique_ptr<KeyValueBox> _namesBox;
+
     bool rename(const QString& name)
     {
         if (!screen.click(u"rename-class"_s)) return false;
@@ -210,6 +221,31 @@ TEST_F(ClassSettingsScreen, WhoMayEditAndWhatTheServerHas)
     QTest::mouseClick(failed->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(settled());
     EXPECT_TRUE(toggle("required", "course-cost"));
+}
+
+TEST_F(ClassSettingsScreen, TheRealNamesSectionLoadsAfterThePageAndOnlyWhenItDoes)
+{
+    auto names = std::make_shared<NameVisibilityService>(
+        std::make_shared<qm::api::UsersApi>(_transport), std::make_shared<qm::api::SpacesApi>(_transport),
+        [] { return std::optional<QString>(u"Ada"_s); }, [] { return std::optional<QString>(u"user-ada"_s); },
+        [this]() -> KeyValueBox& { return *_names(); });
+    screen.registry().put(names);
+    switchesOn({u"name_visibility"_s});
+
+    ASSERT_TRUE(openSettings());
+    ASSERT_TRUE(screen.waitFor(u"name-policy-section"_s));
+    EXPECT_TRUE(screen.find<QAbstractButton>(u"name-policy-switch"_s)->isChecked());
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/spaces/:spaceId/name-policy").back().path,
+              u"/api/v1/spaces/space-acc-1/name-policy"_s.toStdString());
+    shots(u"class-settings-names"_s);
+
+    // A page whose courses fail loads none of the settings it hosts.
+    screen.service().clearRequests();
+    screen.service().failNext("GET", kSubjectsPath, Failure::status(500, "BOOM", "Courses are resting."));
+    ASSERT_TRUE(openSettings(u"space-acc-2"_s));
+    ASSERT_TRUE(screen.waitFor(u"class-settings-error"_s));
+    EXPECT_EQ(requestsTo("GET", "/api/v1/spaces/:spaceId/name-policy"), 0u);
+    EXPECT_FALSE(screen.find(u"name-policy-section"_s));
 }
 
 } // namespace

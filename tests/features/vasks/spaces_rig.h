@@ -39,6 +39,7 @@
 #include "quillmere_api_client/api/wallet_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
+#include "switches_rig.h"
 #include "widgets/qm_card.h"
 
 #include <QDateTime>
@@ -135,24 +136,8 @@ protected:
     // The server's switch list of this run holds exactly `on` (after signIn).
     void switchesOn(const QStringList& on)
     {
-        std::string list;
-        for (const QString& name : on)
-            list += (list.empty() ? "" : ",") + std::string(R"({"key":")") + name.toStdString() +
-                    R"(","enabled":true})";
-        screen.service().json("GET", "/api/v1/feature-flags", 200, R"({"flags":[)" + list + "]}");
-        if (!_box) _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
-        if (!flags) {
-            flags = std::make_shared<FeatureFlagService>(
-                std::make_shared<qm::api::FeatureFlagsApi>(transport), *_box);
-            screen.registry().put(flags, {}, true);
-        }
-        bool over = false;
-        auto watch = [](QCoro::Task<FeatureFlagMap> inner, bool* flag) -> QCoro::Task<> {
-            co_await std::move(inner);
-            *flag = true;
-        };
-        auto running = watch(flags->fetchAndCache(), &over);
-        ASSERT_TRUE(screen.waitUntil([&] { return over; }));
+        if (!_switches) _switches = std::make_unique<SwitchesRig>(screen, transport);
+        _switches->on(on);
     }
 
     void TearDown() override { FeatureFlagService::resetRunAnswerForTests(); }
@@ -188,12 +173,10 @@ protected:
     }
 
     QNetworkAccessManager _network;
-    QTemporaryDir _folder;
-    std::unique_ptr<KeyValueBox> _box;
     ScreenHarness screen;
     std::shared_ptr<qm::api::Transport> transport;
     std::shared_ptr<FakeLinkOpener> opener = std::make_shared<FakeLinkOpener>();
-    std::shared_ptr<FeatureFlagService> flags;
+    std::unique_ptr<SwitchesRig> _switches;
 };
 
 } // namespace qm::test

@@ -2,6 +2,7 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
 #include "app/core/widgets/date_time_pickers.h"
 #include "app/features/chat/chat_control.h"
 #include "app/features/chat/chat_switches.h"
@@ -20,7 +21,6 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -33,11 +33,15 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcChatSwitches, "qm.chat.switches", QtWarningMsg)
 
-TextStyle switchesErrorStyle(const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::failureRed); }
+TextStyle switchesErrorStyle(const AppTheme& t)
+{
+    return t.textTheme.bodySmall.withColor(chatcolors::failureRed);
+}
 
 QString postingNote(const QString& posting)
 {
-    if (posting == QLatin1String("MODERATORS_ONLY")) return QStringLiteral("Only staff and the coordinator can post.");
+    if (posting == QLatin1String("MODERATORS_ONLY"))
+        return QStringLiteral("Only staff and the coordinator can post.");
     if (posting == QLatin1String("NOBODY"))
         return QStringLiteral("No one can post, staff included. Everyone can still read.");
     return QStringLiteral("Every member can post.");
@@ -77,7 +81,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new QMLabel(label, [](const AppTheme& t) { return t.textTheme.bodyMedium; }), 1);
-        _button = new QMButton(QString(), [this] { pick(); }, QMButtonVariant::text);
+        _button = new QMButton(
+            QString(), [this] { pick(); }, QMButtonVariant::text);
         _button->setObjectName(key + QStringLiteral("-time"));
         row->addWidget(_button);
     }
@@ -114,8 +119,9 @@ private:
 
 // ---- ChatSwitchesSection
 
-ChatSwitchesSection::ChatSwitchesSection(std::shared_ptr<ChatSwitches> switches, std::optional<QString> spaceId,
-                                         QString noun, bool divider, QWidget* parent)
+ChatSwitchesSection::ChatSwitchesSection(std::shared_ptr<ChatSwitches> switches,
+                                         std::optional<QString> spaceId, QString noun, bool divider,
+                                         QWidget* parent)
     : QWidget(parent), _switches(std::move(switches))
 {
     setObjectName(QStringLiteral("chat-switches"));
@@ -124,23 +130,24 @@ ChatSwitchesSection::ChatSwitchesSection(std::shared_ptr<ChatSwitches> switches,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (divider) {
-        auto* line = new QFrame;
-        line->setFrameShape(QFrame::HLine);
+        QWidget* line = layout::divider();
         line->setObjectName(QStringLiteral("chat-switches-divider"));
         column->addWidget(line);
     }
-    column->addWidget(new QMLabel(QStringLiteral("Chat"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
+    column->addWidget(
+        new QMLabel(QStringLiteral("Chat"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
     column->addWidget(chatSmallLabel(QStringLiteral("Changes here apply straight away.")));
 
     auto* enabled = settingSwitch(
-        QStringLiteral("chat-enabled"), noun + QStringLiteral(" chat"),
-        QStringLiteral("Members can talk here. Tutors only see messages that start with @tutor."), s,
-        [](const qm::api::ChatSettingsDto& v) { return v.chatEnabled.value_or(false); },
-        [s, spaceId](bool on) {
-            ChatSwitches::Change change;
-            change.enabled = on;
-            s->launch(s->set(spaceId, change));
-        });
+        QStringLiteral("chat-enabled"),
+            noun + QStringLiteral(" chat"),
+                       QStringLiteral("Members can talk here. Tutors only see messages that start with @tutor."), s,
+                           [](const qm::api::ChatSettingsDto& v) { return v.chatEnabled.value_or(false); },
+                           [s, spaceId](bool on) {
+                               ChatSwitches::Change change;
+                               change.enabled = on;
+                               s->launch(s->set(spaceId, change));
+                           });
     bindVisible(enabled, [s] {
         s->settings();
         return s->canManage();
@@ -148,14 +155,16 @@ ChatSwitchesSection::ChatSwitchesSection(std::shared_ptr<ChatSwitches> switches,
     column->addWidget(enabled);
 
     auto* oversight = settingSwitch(
-        QStringLiteral("chat-oversight"), QStringLiteral("Staff can read the chat"),
-        QStringLiteral("Required by your institution. Members see a banner saying so, all the time."), s,
-        [](const qm::api::ChatSettingsDto& v) { return v.oversight.value_or(false); },
-        [s, spaceId](bool on) {
-            ChatSwitches::Change change;
-            change.oversight = on;
-            s->launch(s->set(spaceId, change));
-        });
+        QStringLiteral("chat-oversight"),
+            QStringLiteral("Staff can read the chat"),
+                QStringLiteral("Required by your institution. Members see a banner saying so, all the time."),
+                               s,
+                               [](const qm::api::ChatSettingsDto& v) { return v.oversight.value_or(false); },
+                               [s, spaceId](bool on) {
+                                   ChatSwitches::Change change;
+                                   change.oversight = on;
+                                   s->launch(s->set(spaceId, change));
+                               });
     bindVisible(oversight, [s] {
         s->settings();
         return s->canOversee();
@@ -163,15 +172,16 @@ ChatSwitchesSection::ChatSwitchesSection(std::shared_ptr<ChatSwitches> switches,
     column->addWidget(oversight);
 
     auto* images = settingSwitch(
-        QStringLiteral("chat-images"), QStringLiteral("Members can send pictures"),
-        QStringLiteral("For photographing a question. A picture follows the same rule as a message: one sent "
+        QStringLiteral("chat-images"),
+            QStringLiteral("Members can send pictures"),
+                QStringLiteral("For photographing a question. A picture follows the same rule as a message: one sent "
                        "to students only is not visible to tutors either."),
-        s, [](const qm::api::ChatSettingsDto& v) { return v.imagesEnabled.value_or(false); },
-        [s, spaceId](bool on) {
-            ChatSwitches::Change change;
-            change.images = on;
-            s->launch(s->set(spaceId, change));
-        });
+                    s, [](const qm::api::ChatSettingsDto& v) { return v.imagesEnabled.value_or(false); },
+                    [s, spaceId](bool on) {
+                        ChatSwitches::Change change;
+                        change.images = on;
+                        s->launch(s->set(spaceId, change));
+                    });
     bindVisible(images, [s] {
         const auto settings = s->settings();
         return s->canManage() && settings && settings->chatEnabled.value_or(false);
@@ -206,15 +216,16 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
     column->setSpacing(8);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(
-        new QMLabel(QStringLiteral("Chat controls"), [](const AppTheme& t) { return t.textTheme.titleSmall; }), 1);
+    heading->addWidget(new QMLabel(
+        QStringLiteral("Chat controls"), [](const AppTheme& t) { return t.textTheme.titleSmall; }), 1);
     std::weak_ptr<ChatSwitches> weak = _switches;
     auto* log = new QMButton(
         QStringLiteral("Changes"),
-        [weak, spaceId] {
-            if (auto held = weak.lock()) held->launch(showChatControlChangesSheet(held, spaceId));
-        },
-        QMButtonVariant::text);
+                       [weak, spaceId] {
+                           if (auto held = weak.lock())
+                               held->launch(showChatControlChangesSheet(held, spaceId));
+                       },
+                       QMButtonVariant::text);
     log->setObjectName(QStringLiteral("chat-control-changes"));
     log->setIconKind(QMIconKind::clock);
     {
@@ -224,7 +235,8 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
     heading->addWidget(log);
     column->addLayout(heading);
 
-    column->addWidget(new QMLabel(QStringLiteral("Who may post"), [](const AppTheme& t) { return t.textTheme.labelLarge; }));
+    column->addWidget(new QMLabel(QStringLiteral("Who may post"),
+                                                 [](const AppTheme& t) { return t.textTheme.labelLarge; }));
     auto* posting = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("chat-posting"));
     posting->setObjectName(QStringLiteral("chat-posting"));
     posting->addOption({QStringLiteral("EVERYONE"), QStringLiteral("Everyone")});
@@ -249,9 +261,9 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
     auto* slowRow = new QHBoxLayout;
     auto* slowTexts = new QVBoxLayout;
     slowTexts->setSpacing(2);
-    slowTexts->addWidget(new QMLabel(QStringLiteral("Slow mode"), [](const AppTheme& t) { return t.textTheme.bodyLarge; }));
-    slowTexts->addWidget(chatSmallLabel(
-        QStringLiteral("The least time between one person's messages. Staff and the coordinator are exempt.")));
+    slowTexts->addWidget(
+        new QMLabel(QStringLiteral("Slow mode"), [](const AppTheme& t) { return t.textTheme.bodyLarge; }));
+    slowTexts->addWidget(chatSmallLabel(QStringLiteral("The least time between one person's messages. Staff and the coordinator are exempt.")));
     slowRow->addLayout(slowTexts, 1);
     auto* slow = new QMDropdown(QStringLiteral("Slow mode"));
     slow->setObjectName(QStringLiteral("chat-slow-mode"));
@@ -259,7 +271,9 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
     for (qint64 seconds : {0, 10, 30, 60, 300})
         slowOptions.push_back({QString::number(seconds), ChatControl::slowModeLabel(seconds)});
     slow->setOptions(slowOptions);
-    slow->onChosen = [s, spaceId](const QString& value) { s->launch(s->setSlowMode(spaceId, value.toLongLong())); };
+    slow->onChosen = [s, spaceId](const QString& value) {
+        s->launch(s->setSlowMode(spaceId, value.toLongLong()));
+    };
     autorun(slow, [s, slow] {
         s->settings();
         const bool saving = s->saving();
@@ -269,8 +283,7 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
     slowRow->addWidget(slow);
     column->addLayout(slowRow);
 
-    auto* quiet = new QMSwitchRow(QStringLiteral("Quiet hours"),
-                                  QStringLiteral("Students can't post, and no one's phone buzzes. Staff can still "
+    auto* quiet = new QMSwitchRow(QStringLiteral("Quiet hours"), QStringLiteral("Students can't post, and no one's phone buzzes. Staff can still "
                                                  "post, and everyone can read."));
     quiet->setObjectName(QStringLiteral("chat-quiet-hours"));
     bindChecked(
@@ -295,16 +308,20 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
     auto* timesColumn = new QVBoxLayout(times);
     timesColumn->setContentsMargins(0, 0, 0, 0);
     timesColumn->setSpacing(2);
-    auto* from = new QuietTime(QStringLiteral("chat-quiet-start"), QStringLiteral("From"), [s, spaceId](QTime time) {
-        const auto control = s->control();
-        s->launch(s->setQuietHours(spaceId, time, control ? ChatSwitches::timeOfDay(control->quietEnd) : std::nullopt,
-                                   s->shownZone()));
-    });
-    auto* until = new QuietTime(QStringLiteral("chat-quiet-end"), QStringLiteral("Until"), [s, spaceId](QTime time) {
-        const auto control = s->control();
-        s->launch(s->setQuietHours(spaceId, control ? ChatSwitches::timeOfDay(control->quietStart) : std::nullopt,
-                                   time, s->shownZone()));
-    });
+    auto* from =
+        new QuietTime(QStringLiteral("chat-quiet-start"), QStringLiteral("From"), [s, spaceId](QTime time) {
+            const auto control = s->control();
+            s->launch(s->setQuietHours(spaceId, time,
+                                       control ? ChatSwitches::timeOfDay(control->quietEnd) : std::nullopt,
+                                       s->shownZone()));
+        });
+    auto* until =
+        new QuietTime(QStringLiteral("chat-quiet-end"), QStringLiteral("Until"), [s, spaceId](QTime time) {
+            const auto control = s->control();
+            s->launch(s->setQuietHours(spaceId,
+                                       control ? ChatSwitches::timeOfDay(control->quietStart) : std::nullopt,
+                                       time, s->shownZone()));
+        });
     auto* zone = chatSmallLabel(QString());
     zone->setObjectName(QStringLiteral("chat-quiet-zone"));
     timesColumn->addWidget(from);
@@ -321,8 +338,8 @@ ChatControlsBlock::ChatControlsBlock(std::shared_ptr<ChatSwitches> switches, std
         from->show(*start, !saving);
         until->show(*end, !saving);
         const QString name = s->shownZone();
-        zone->setText(QStringLiteral("Times are ") + ChatControl::zoneCity(name) + QStringLiteral(" time (") + name +
-                      QStringLiteral(")."));
+        zone->setText(QStringLiteral("Times are ") + ChatControl::zoneCity(name) +
+                                     QStringLiteral(" time (") + name + QStringLiteral(")."));
     });
     column->addWidget(times);
 
@@ -361,8 +378,8 @@ ChatControlChangesSheet::ChatControlChangesSheet(std::shared_ptr<ChatSwitches> s
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(6);
-    column->addWidget(
-        new QMLabel(QStringLiteral("Changes to chat controls"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
+    column->addWidget(new QMLabel(QStringLiteral("Changes to chat controls"),
+                                                 [](const AppTheme& t) { return t.textTheme.titleMedium; }));
     auto* body = new QWidget;
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -396,8 +413,9 @@ ChatControlChangesSheet::ChatControlChangesSheet(std::shared_ptr<ChatSwitches> s
                 error->setObjectName(QStringLiteral("chat-changes-error"));
                 error->setWordWrap(true);
                 rows->addWidget(error);
-                auto* retry = new QMButton(QStringLiteral("Try again"), [s, spaceId] { s->launch(s->loadChanges(spaceId)); },
-                                           QMButtonVariant::text);
+                auto* retry = new QMButton(
+                    QStringLiteral("Try again"), [s, spaceId] { s->launch(s->loadChanges(spaceId)); },
+                                   QMButtonVariant::text);
                 retry->setObjectName(QStringLiteral("chat-changes-retry"));
                 rows->addWidget(retry, 0, Qt::AlignLeft);
             }
@@ -411,7 +429,8 @@ ChatControlChangesSheet::ChatControlChangesSheet(std::shared_ptr<ChatSwitches> s
             line->setSpacing(10);
             line->addWidget(new QMIconView(QMIconKind::tune, 18, chatcolors::secondary), 0, Qt::AlignTop);
             QString text = ChatControl::describeChange(change);
-            if (change.at) text += QStringLiteral(" · ") + TimeLabels::dateTime(change.at->toQDateTime(), now);
+            if (change.at)
+                text += QStringLiteral(" · ") + TimeLabels::dateTime(change.at->toQDateTime(), now);
             auto* label = new QMLabel(text, [](const AppTheme& t) { return t.textTheme.bodyMedium; });
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
@@ -430,9 +449,9 @@ ChatControlChangesSheet::ChatControlChangesSheet(std::shared_ptr<ChatSwitches> s
                 spinner->setObjectName(QStringLiteral("chat-changes-spinner"));
                 rows->addWidget(spinner, 0, Qt::AlignHCenter);
             } else {
-                auto* button = new QMButton(QStringLiteral("Show more"),
-                                            [s, spaceId] { s->launch(s->loadChanges(spaceId, true)); },
-                                            QMButtonVariant::text);
+                auto* button = new QMButton(
+                    QStringLiteral("Show more"), [s, spaceId] { s->launch(s->loadChanges(spaceId, true)); },
+                                   QMButtonVariant::text);
                 button->setObjectName(QStringLiteral("chat-changes-more"));
                 rows->addWidget(button, 0, Qt::AlignHCenter);
             }

@@ -2,7 +2,9 @@
 
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
+#include "app/features/chat/chat_switches.h"
 #include "app/features/programmes/candidates/class_candidates_controller.h"
 #include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "app/features/programmes/invites/class_invites_controller.h"
@@ -27,6 +29,9 @@ void ClassJoinBinding::dependencies(const RouteContext& route)
         ClassJoinController::Deps deps;
         deps.programmes = registry->find<ProgrammesService>();
         deps.navigator = navigator;
+        deps.priceLine = [registry](std::optional<qint64> price) {
+            return classPriceLabel(price, creditsEnabled(registry), /*toJoin=*/true);
+        };
         return std::make_shared<ClassJoinController>(std::move(deps), spaceId, token, summary);
     });
 }
@@ -40,7 +45,7 @@ void ClassInvitesBinding::dependencies(const RouteContext& route)
             ClassInvitesController::Deps deps;
             deps.programmes = registry->find<ProgrammesService>();
             // The "shareable_invite_links" switch, read once for the page.
-            deps.shareableLinks = featureEnabled(QStringLiteral("shareable_invite_links"), registry);
+            deps.shareableLinks = shareableInviteLinksEnabled(registry);
             return std::make_shared<ClassInvitesController>(std::move(deps), spaceId);
         },
         spaceId);
@@ -66,6 +71,8 @@ void ClassSubjectsBinding::dependencies(const RouteContext& route)
             ClassSubjectsController::Deps deps;
             deps.programmes = registry->find<ProgrammesService>();
             deps.pictures = AvatarSwitch::Deps::fromRegistry(registry);
+            deps.chatSwitches = std::make_shared<ChatSwitches>(registry);
+            deps.names = NamePolicySwitch::Deps::fromRegistry(*registry);
             return std::make_shared<ClassSubjectsController>(std::move(deps), spaceId);
         },
         spaceId);
@@ -117,6 +124,9 @@ void ProgrammeClassesBinding::dependencies(const RouteContext& route)
         deps.navigator = navigator;
         auto auth = registry->findOrNull<AuthService>();
         deps.isAdmin = [auth] { return auth && auth->isAdmin(); };
+        deps.priceLine = [registry](std::optional<qint64> price) {
+            return classPriceLabel(price, creditsEnabled(registry));
+        };
         return std::make_shared<ProgrammeClassesController>(std::move(deps), programmeId);
     });
 }

@@ -3,6 +3,7 @@
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "app/features/chat/chat_switches.h"
 
 namespace qm {
 
@@ -14,7 +15,11 @@ constexpr int kNotFound = 404;
 } // namespace
 
 ClassSubjectsController::ClassSubjectsController(Deps deps, QString id)
-    : spaceId(std::move(id)), avatarSwitch(*this, deps.pictures), _deps(std::move(deps))
+    : spaceId(std::move(id)),
+      avatarSwitch(*this, deps.pictures),
+      chatSwitches(deps.chatSwitches),
+      namePolicySwitch(deps.names),
+      _deps(std::move(deps))
 {}
 
 void ClassSubjectsController::onInit() { reload(); }
@@ -57,10 +62,14 @@ Job<> ClassSubjectsController::load()
             }
         }
     }
-    if (failure)
+    if (failure) {
         error.set(failure);
-    else
+    } else {
+        // The settings the page hosts load beside it, none waited for.
+        if (chatSwitches) chatSwitches->launch(chatSwitches->load(spaceId));
         avatarSwitch.load(spaceId);
+        namePolicySwitch.load(spaceId);
+    }
     loading.set(false);
 }
 

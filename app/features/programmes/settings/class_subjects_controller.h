@@ -10,6 +10,7 @@
 // refuses a change it does not allow). One save runs per course at a time, shared by both of
 // its switches; saves of different courses run side by side.
 #include "app/features/account/controllers/avatar_switch.h"
+#include "app/features/vasks/widgets/name_policy_switch.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/class_subject_dto.h"
@@ -24,6 +25,7 @@
 
 namespace qm {
 
+class ChatSwitches;
 class ProgrammesService;
 
 class ClassSubjectsController : public Controller
@@ -36,6 +38,9 @@ public:
     {
         std::shared_ptr<ProgrammesService> programmes;
         AvatarSwitch::Deps pictures;
+        // The class's chat settings and its real-names policy; none: those sections stay hidden.
+        std::shared_ptr<ChatSwitches> chatSwitches;
+        NamePolicySwitch::Deps names;
         // Notices; NoticeService when not set.
         std::function<void(QString)> showError, showSuccess;
     };
@@ -44,6 +49,8 @@ public:
 
     const QString spaceId;
     AvatarSwitch avatarSwitch;
+    const std::shared_ptr<ChatSwitches> chatSwitches;
+    NamePolicySwitch namePolicySwitch;
 
     Rx<bool> loading{true};
     Rx<std::optional<QString>> error{std::nullopt};

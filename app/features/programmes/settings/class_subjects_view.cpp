@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/account/views/avatar_switch_section.h"
+#include "app/features/chat/widgets/chat_switches_section.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/settings/class_subjects_controller.h"
 #include "platform/state/overlays.h"
@@ -187,7 +188,12 @@ ClassSubjectsView::ClassSubjectsView(const RouteContext& route, QWidget* parent)
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(px(Space::s));
+    if (c->chatSwitches)
+        bodyColumn->addWidget(
+            new ChatSwitchesSection(c->chatSwitches, c->spaceId, QStringLiteral("Class"), /*divider=*/false));
     bodyColumn->addWidget(new AvatarSwitchSection(c->avatarSwitch, c->spaceId));
+    bodyColumn->addWidget(
+        new NamePolicySection(&c->namePolicySwitch, QStringLiteral("Real names in this class")));
 
     auto* courses = new QWidget;
     courses->setObjectName(QStringLiteral("class-courses-section"));

@@ -9,8 +9,6 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_label.h"
 
-#include <QFrame>
-
 namespace qm {
 
 NamePolicySwitch::Deps NamePolicySwitch::Deps::fromRegistry(ServiceRegistry& registry)
@@ -102,9 +100,7 @@ NamePolicySection::NamePolicySection(NamePolicySwitch* s, const QString& title, 
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("name-policy-section"));
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    QWidget* divider = layout::divider();
     auto* heading = spacesText(QStringLiteral("Names"), spacesStyle::titleSmall());
     auto* note =
         spacesText(QStringLiteral("Changes here apply straight away."), spacesStyle::bodySmallSecondary());
