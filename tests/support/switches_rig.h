@@ -42,8 +42,8 @@ public:
         _screen.service().json("GET", "/api/v1/feature-flags", 200, R"({"flags":[)" + list + "]}");
         if (!_box) _box = KeyValueBox::open(_folder.path(), QStringLiteral("switches"));
         if (!flags) {
-            flags = std::make_shared<FeatureFlagService>(std::make_shared<qm::api::FeatureFlagsApi>(_transport),
-                                                         *_box);
+            flags = std::make_shared<FeatureFlagService>(
+                std::make_shared<qm::api::FeatureFlagsApi>(_transport), *_box);
             _screen.registry().put(flags, {}, true);
         }
         // The stored copy is written behind the box's pause, which a fake clock holds: wait for

@@ -67,12 +67,13 @@ protected:
     }
     ~ReviewPanel() override
     {
-        if (panel) rig.screen.waitUntil([&] { return !panel->reviewBusy.peek(); }, 2000);
+        // A read still on its way gets its answer while the page, the service and the client
+        // live, not after the application is gone.
+        if (panel)
+            rig.screen.waitUntil([&] { return !panel->reviewBusy.peek() && !panel->reviewReadInFlight(); });
         if (panel) panel->onClose();
         host->shut();
-        // A poll already sent when the page closed gets its answer here, not after the
-        // application is gone.
-        rig.screen.waitUntil([] { return false; }, 300);
+        rig.screen.settle();
     }
 
     ReviewSessionPanel& make()
@@ -230,6 +231,26 @@ TEST_F(ReviewPanel, ThePollRunsOnlyWhileLiveVisibleAndOpen)
     QTest::qWait(100);
     EXPECT_EQ(listed(), 3u);
     EXPECT_FALSE(panel->polling());
+}
+
+TEST_F(ReviewPanel, ATickWhileTheLastReadIsOnItsWayAsksNothingMore)
+{
+    make();
+    rig.screen.service().failAlways("GET", kSessions, Failure::answer(sessionsAnswer(std::chrono::hours(1))));
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(panel->polling());
+    rig.screen.service().failNext("GET", kSessions, Failure::delayed(std::chrono::milliseconds(1500)));
+    advance(std::chrono::seconds(15));
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return listed() == 2; }));
+    ASSERT_TRUE(panel->reviewReadInFlight());
+    advance(std::chrono::seconds(15));
+    advance(std::chrono::seconds(15));
+    EXPECT_EQ(listed(), 2u);
+    EXPECT_TRUE(panel->polling());
+    // Once it is answered the next tick reads again.
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return !panel->reviewReadInFlight(); }));
+    advance(std::chrono::seconds(15));
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return listed() == 3; }));
 }
 
 TEST_F(ReviewPanel, WithoutALiveSessionThereIsNoPoll)

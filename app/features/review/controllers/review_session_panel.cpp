@@ -125,12 +125,15 @@ Job<> ReviewSessionPanel::loadReviewSessionsJob()
         co_return;
     }
     reviewLoading.set(reviewSessions.peek().empty());
+    ++_readsInFlight;
     try {
         auto list = _deps.tests->listReviewSessions(_deps.testId);
         auto page = co_await std::move(list);
+        --_readsInFlight;
         reviewSessions.set(std::move(page.items));
         reviewError.set(std::nullopt);
     } catch (...) {
+        --_readsInFlight;
         const std::exception_ptr failure = std::current_exception();
         reviewError.set(ApiErrorMapper::map(failure).message);
         const std::optional<int> status = reviewStatusOf(failure);
@@ -187,7 +190,8 @@ void ReviewSessionPanel::pollTick()
         return;
     }
     startPoll();
-    if (!reviewBusy.peek() && inForeground()) loadReviewSessions();
+    // On a slow network a tick finds the last read still on its way: it waits for that one.
+    if (!reviewBusy.peek() && inForeground() && _readsInFlight == 0) loadReviewSessions();
 }
 
 void ReviewSessionPanel::pickReviewBasis(const QString& basis) { reviewBasis.set(basis); }

@@ -102,6 +102,8 @@ public:
     std::optional<qm::api::ReviewSessionDto> liveReview() const;
     // Whether the 15 s poll runs.
     bool polling() const { return _reviewPoll.pending(); }
+    // A read of the sessions is on its way (a poll tick meanwhile asks nothing more).
+    bool reviewReadInFlight() const { return _readsInFlight > 0; }
 
     void loadReviewSessions();
     [[nodiscard]] Job<> loadReviewSessionsJob();
@@ -144,6 +146,7 @@ private:
     Deps _deps;
     TimerHandle _reviewPoll;
     bool _panelClosed = false;
+    int _readsInFlight = 0;
 };
 
 } // namespace qm
