@@ -9,7 +9,7 @@
 namespace qm {
 
 namespace {
-constexpr int iconButtonSide = 40;
+constexpr int iconButtonSide = QMIconButton::side;
 constexpr qreal iconButtonGlyph = 24;
 } // namespace
 

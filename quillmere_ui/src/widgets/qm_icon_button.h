@@ -12,6 +12,9 @@ class QMIconButton : public QAbstractButton
 {
     Q_OBJECT
 public:
+    // The side of the round button, for rows that line up with one.
+    static constexpr int side = 40;
+
     QMIconButton(QMIconKind icon, const QString& tooltip, QWidget* parent = nullptr);
     void setIconKind(QMIconKind icon);
     QMIconKind iconKind() const { return _icon; }

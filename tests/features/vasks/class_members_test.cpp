@@ -259,7 +259,9 @@ TEST_F(ClassMembersScreen, TutorsApartFromStudentsFiftyToAPage)
     shots(QStringLiteral("class-members"));
     ASSERT_TRUE(screen.click("members-show-more"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->students().size() == 98u && !c->loadingMore(); }));
-    EXPECT_EQ(screen.text("members-show-more"), QStringLiteral("Show more (22 more)"));
+    // The list puts its "Show more" row back once the new rows are laid out.
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.text("members-show-more") == QStringLiteral("Show more (22 more)"); }));
     ASSERT_TRUE(screen.click("members-show-more"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->students().size() == 120u && !c->loadingMore(); }));
     EXPECT_FALSE(screen.find("members-show-more"));

@@ -15,6 +15,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
 
 #include <QResizeEvent>
@@ -106,6 +107,8 @@ QWidget* memberRow(const qm::api::ClassMemberDto& member, QMIconKind icon, Class
                 });
             return membersDoneNow();
         };
+    // Every row is as tall as one with the menu, whether or not this member has one.
+    row->setMinimumHeight(QMIconButton::side);
     if (report || remove) {
         auto* more = new ReportNameMenu(member.displayName, std::move(report), std::move(remove));
         more->setObjectName(QStringLiteral("member-menu-") + id);
