@@ -22,8 +22,9 @@ public:
         : _done(done)
     {
         setObjectName(QStringLiteral("hierarchy-form-sheet"));
-        auto* heading = new QMLabel((options.initialTitle ? QStringLiteral("Edit ") : QStringLiteral("New ")) + kind,
-                                    [](const AppTheme& t) { return t.textTheme.titleLarge; });
+        auto* heading =
+            new QMLabel((options.initialTitle ? QStringLiteral("Edit ") : QStringLiteral("New ")) + kind,
+                         [](const AppTheme& t) { return t.textTheme.titleLarge; });
         heading->setTextFormat(Qt::PlainText);
         heading->setWordWrap(true);
         heading->setObjectName(QStringLiteral("hierarchy-form-heading"));
@@ -39,7 +40,8 @@ public:
         }
         auto* saveButton = new QMButton(QStringLiteral("Save"), [this] { save(); });
         saveButton->setObjectName(QStringLiteral("hierarchy-form-save"));
-        auto* column = layout::Column{heading, _title}.spacing(Space::m).margins(Space::xl, Space::l).attachTo(this);
+        auto* column =
+            layout::Column{heading, _title}.spacing(Space::m).margins(Space::xl, Space::l).attachTo(this);
         if (_description) column->addWidget(_description);
         column->addWidget(saveButton, 0, Qt::AlignRight);
         QTimer::singleShot(0, _title->lineEdit(), [edit = _title->lineEdit()] { edit->setFocus(); });
@@ -65,8 +67,8 @@ private:
 
 } // namespace
 
-QCoro::Task<std::optional<HierarchyItemFormResult>> showHierarchyItemFormSheet(QString kind,
-                                                                              HierarchyItemFormOptions options)
+QCoro::Task<std::optional<HierarchyItemFormResult>>
+showHierarchyItemFormSheet(QString kind, HierarchyItemFormOptions options)
 {
     auto shown = showBottomSheet<HierarchyItemFormResult>(
         [kind, options](OverlayResult<HierarchyItemFormResult> done) -> QWidget* {

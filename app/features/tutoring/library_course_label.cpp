@@ -5,7 +5,8 @@ namespace qm {
 QString libraryCourseLabel(const std::optional<qm::api::LibraryCourseReferenceDto>& course)
 {
     const QString title = course && course->title ? *course->title : QStringLiteral("Course");
-    if (course && course->code && !course->code->isEmpty()) return *course->code + QStringLiteral(" · ") + title;
+    if (course && course->code && !course->code->isEmpty())
+        return *course->code + QStringLiteral(" · ") + title;
     return title;
 }
 

@@ -25,13 +25,17 @@ std::optional<StudyPlace> StudyPlace::fromJson(const QVariant& value)
     if (!spaceId.isEmpty()) place.spaceId = spaceId;
     if (place.isClass && !place.spaceId) return std::nullopt;
     const QString title = trTextOf(map, QStringLiteral("title"));
-    place.title = !title.isEmpty() ? title : place.isClass ? QStringLiteral("a class") : QStringLiteral("a study group");
+    place.title = !title.isEmpty() ? title
+                                   : place.isClass
+                      ? QStringLiteral("a class")
+                      : QStringLiteral("a study group");
     const QVariant removable = map.value(QStringLiteral("removable"));
     place.removable = place.isClass && removable.typeId() == QMetaType::Bool && removable.toBool();
     return place;
 }
 
-std::optional<TutorRefusal> TutorRefusal::fromError(const ApiError& error, const qm::api::UserRolesDto& person)
+std::optional<TutorRefusal> TutorRefusal::fromError(const ApiError& error,
+                                                    const qm::api::UserRolesDto& person)
 {
     if (error.code != studiesThesePapers) return std::nullopt;
     TutorRefusal refusal;
@@ -72,7 +76,7 @@ QString refusalHint(const TutorRefusal& refusal, bool canRemove)
     const QString& name = refusal.personName;
     if (canRemove) return QStringLiteral("Remove ") + name + QStringLiteral(" from it, then add as tutor.");
     return name + QStringLiteral(" leaves it, or whoever runs it takes ") + name +
-           QStringLiteral(" out. Or appoint somebody who does not sit these papers.");
+                                 QStringLiteral(" out. Or appoint somebody who does not sit these papers.");
 }
 
 } // namespace qm

@@ -104,12 +104,14 @@ protected:
         me.id = QStringLiteral("demo-user");
         me.roles = roles();
         auth->cachedProfile().set(me);
-        r.put(std::make_shared<SmeDisciplinesService>(std::make_shared<qm::api::SmeDisciplinesApi>(transport)));
+        r.put(
+            std::make_shared<SmeDisciplinesService>(std::make_shared<qm::api::SmeDisciplinesApi>(transport)));
         r.put(std::make_shared<DisciplineAdminService>(std::make_shared<qm::api::AdminApi>(transport)));
         r.put(std::make_shared<LibraryAdminService>(std::make_shared<qm::api::AdminApi>(transport)));
         r.put(std::make_shared<LibraryTutorsService>(std::make_shared<qm::api::LibraryTutorsApi>(transport),
                                                      std::make_shared<qm::api::TutoringApi>(transport)));
-        r.put(std::make_shared<AdminInsightsService>(std::make_shared<qm::api::AdminApi>(transport), transport));
+        r.put(std::make_shared<AdminInsightsService>(std::make_shared<qm::api::AdminApi>(transport),
+                                                     transport));
         r.put(std::make_shared<ProgrammesService>(std::make_shared<qm::api::ProgrammesApi>(transport)));
         r.put(std::make_shared<MarketingSiteService>(std::make_shared<qm::api::AdminApi>(transport)));
         std::vector<RouteEntry> entries = AppPages::routes();
@@ -130,11 +132,16 @@ protected:
     virtual std::vector<QString> roles() const { return {QStringLiteral("ADMIN")}; }
     virtual QJsonObject switches() const
     {
-        return QJsonObject{{"library_tutors", true}, {"tutor_activity", true}, {"outline_merge", true},
+        return QJsonObject{{"library_tutors", true},
+                           {"tutor_activity", true},
+                           {"outline_merge", true},
                            {"marketing_site", true}};
     }
 
-    void setSwitches(const QJsonObject& values) { libraryFinish(_box->put(FeatureFlagService::storageKey, values)); }
+    void setSwitches(const QJsonObject& values)
+    {
+        libraryFinish(_box->put(FeatureFlagService::storageKey, values));
+    }
 
     void shots(const QString& name)
     {

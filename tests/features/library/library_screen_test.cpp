@@ -70,7 +70,10 @@ protected:
                    !library().fetchingCourses.peek();
         });
     }
-    std::vector<FakeRequest> courseReads() { return screen.service().requestsTo("GET", "/api/v1/library/courses"); }
+    std::vector<FakeRequest> courseReads()
+    {
+        return screen.service().requestsTo("GET", "/api/v1/library/courses");
+    }
     QAction* menuEntry(const QString& button, const QString& entry)
     {
         QWidget* owner = screen.find(button);
@@ -231,7 +234,7 @@ TEST_F(LibraryScreen, TheTrailAndTheHereCardOfAnOpenDiscipline)
 
 TEST_F(LibraryScreen, BackStepsThroughVisitedDisciplinesSkippingDeletedOnesThenLeaves)
 {
-    ASSERT_TRUE(screen.open(u"/home/feed"_s));
+    ASSERT_TRUE(screen.open(u"/home/tutoring"_s));
     ASSERT_TRUE(screen.push(u"/home/library"_s));
     ASSERT_TRUE(screen.waitFor(u"library-node-disc-arts"_s));
     ASSERT_TRUE(openDiscipline(u"disc-arts"_s));
@@ -240,8 +243,9 @@ TEST_F(LibraryScreen, BackStepsThroughVisitedDisciplinesSkippingDeletedOnesThenL
     // Languages and Yoruba go from the tree.
     screen.service().route("GET", "/api/v1/library/tree", [](const FakeRequest&) {
         return FakeResponse::json(
-            200, QJsonArray{QJsonObject{{"disciplineId", "disc-sci"}, {"name", "Sciences"}, {"courseCount", 5}},
-                            QJsonObject{{"disciplineId", "disc-arts"}, {"name", "Arts and humanities"}}});
+            200,
+            QJsonArray{QJsonObject{{"disciplineId", "disc-sci"}, {"name", "Sciences"}, {"courseCount", 5}},
+                       QJsonObject{{"disciplineId", "disc-arts"}, {"name", "Arts and humanities"}}});
     });
     library().reload();
     ASSERT_TRUE(screen.waitUntil([&] { return !library().currentDiscipline.peek(); }));
@@ -252,15 +256,16 @@ TEST_F(LibraryScreen, BackStepsThroughVisitedDisciplinesSkippingDeletedOnesThenL
     ASSERT_TRUE(screen.waitUntil([&] { return !library().currentDiscipline.peek(); }));
     EXPECT_FALSE(library().canGoBack.peek());
     ASSERT_TRUE(screen.click(u"library-back"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return !qobject_cast<qm::LibraryView*>(screen.page()); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"myTutoringView"_s) != nullptr; }));
 }
 
 TEST_F(LibraryScreen, ATrailWhoseParentsFormACycleStopsAtSixtyFour)
 {
     screen.service().route("GET", "/api/v1/library/tree", [](const FakeRequest&) {
-        return FakeResponse::json(200, QJsonArray{QJsonObject{{"disciplineId", "a"}, {"name", "A"}, {"parentDisciplineId", "b"}},
-                                                  QJsonObject{{"disciplineId", "b"}, {"name", "B"}, {"parentDisciplineId", "a"}},
-                                                  QJsonObject{{"disciplineId", "c"}, {"name", "C"}}});
+        return FakeResponse::json(
+            200, QJsonArray{QJsonObject{{"disciplineId", "a"}, {"name", "A"}, {"parentDisciplineId", "b"}},
+                            QJsonObject{{"disciplineId", "b"}, {"name", "B"}, {"parentDisciplineId", "a"}},
+                            QJsonObject{{"disciplineId", "c"}, {"name", "C"}}});
     });
     ASSERT_TRUE(screen.open(u"/home/library"_s));
     ASSERT_TRUE(screen.waitFor(u"library-node-c"_s));
@@ -309,8 +314,9 @@ TEST_F(LibraryScreen, AnAskTheServerRefusesKeepsTheDialogOpenWithItsMessage)
     EXPECT_EQ(screen.text(u"sme-ask-title"_s), u"Ask to be SME for Literature"_s);
     EXPECT_EQ(screen.text(u"sme-ask-body"_s),
               u"This covers 1 course. Say what qualifies you, so an admin can decide."_s);
-    screen.service().failNext("POST", "/api/v1/smes/me/library/discipline-requests",
-                              Failure::status(409, "ALREADY_ASKED", "You have already asked for this discipline."));
+    screen.service().failNext(
+        "POST", "/api/v1/smes/me/library/discipline-requests",
+        Failure::status(409, "ALREADY_ASKED", "You have already asked for this discipline."));
     ASSERT_TRUE(screen.type(u"sme-ask-field"_s, u"  MA English, University of Lagos  "_s));
     ASSERT_TRUE(screen.click(u"sme-ask-submit"_s));
     ASSERT_TRUE(screen.waitFor(u"sme-ask-error"_s));
@@ -346,7 +352,8 @@ TEST_F(LibraryScreen, AnAcceptedAskWhoseTreeReadFailsStillShowsAsked)
     library().launch(asked(&library(), hist, &answer));
     ASSERT_TRUE(screen.waitUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(answer->has_value());
-    EXPECT_FALSE(screen.service().requestsTo("POST", "/api/v1/smes/me/library/discipline-requests")[0]
+    EXPECT_FALSE(screen.service()
+                     .requestsTo("POST", "/api/v1/smes/me/library/discipline-requests")[0]
                      .json.object()
                      .contains("qualification"));
     for (const auto& node : library().nodes.peek())
@@ -379,7 +386,8 @@ TEST_F(LibraryScreen, RemovingACourseFromHereDetachesItAndReads)
     ASSERT_TRUE(openDiscipline(u"disc-mechx"_s));
     ASSERT_TRUE(screen.click(u"library-remove-lib-mech"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId") == 1;
+        return requestsTo("DELETE",
+                          "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId") == 1;
     }));
     ASSERT_TRUE(screen.waitFor(u"library-no-courses"_s));
     EXPECT_EQ(screen.text(u"library-no-courses"_s), u"No courses here."_s);
@@ -409,7 +417,10 @@ class LibraryScreenCurator : public LibraryScreen
 {
 protected:
     std::vector<QString> roles() const override { return {u"CURATOR"_s}; }
-    QJsonObject switches() const override { return QJsonObject{{"library_tutors", true}, {"outline_merge", false}}; }
+    QJsonObject switches() const override
+    {
+        return QJsonObject{{"library_tutors", true}, {"outline_merge", false}};
+    }
 };
 
 TEST_F(LibraryScreenCurator, GetsAPlainAddAndNoCuratorsOrTutorsDoors)
@@ -445,7 +456,8 @@ TEST_F(LibraryScreenNoTutors, SeesCuratorsButNoTutorsDoor)
 
 TEST_F(LibraryScreen, AFailedTreeReadOffersRetryAndADisabledLibraryLeaves)
 {
-    screen.service().failNext("GET", "/api/v1/library/tree", Failure::status(500, "BOOM", "The library is down."));
+    screen.service().failNext("GET", "/api/v1/library/tree",
+                              Failure::status(500, "BOOM", "The library is down."));
     ASSERT_TRUE(screen.open(u"/home/library"_s));
     ASSERT_TRUE(screen.waitFor(u"page-message"_s));
     EXPECT_EQ(library().error.peek(), u"The library is down."_s);
@@ -453,11 +465,13 @@ TEST_F(LibraryScreen, AFailedTreeReadOffersRetryAndADisabledLibraryLeaves)
     ASSERT_TRUE(screen.waitFor(u"library-node-disc-sci"_s));
     EXPECT_FALSE(screen.find(u"page-message"_s));
 
+    ASSERT_TRUE(screen.open(u"/home/tutoring"_s));
     screen.service().failNext("GET", "/api/v1/library/tree",
                               Failure::status(403, "FEATURE_DISABLED", "The Library is switched off."));
-    ASSERT_TRUE(screen.open(u"/home/feed"_s));
-    ASSERT_TRUE(screen.push(u"/home/library"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return !qobject_cast<qm::LibraryView*>(screen.page()); }));
+    // The page leaves before it could be shown, so the push itself may not report it ready.
+    screen.push(u"/home/library"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"myTutoringView"_s) != nullptr; }));
+    EXPECT_FALSE(qobject_cast<qm::LibraryView*>(screen.page()));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The subject experts' own Library and the staff's queue of their requests over the demo
 // service: standings, the search inside the open discipline, the ask whose tree re-read fails,
 // the status lists that an older answer must not overwrite, paging and refused decisions.
+#include "app/core/preferences/feature_switches.h"
 #include "app/features/sme_disciplines/controllers/sme_library_controller.h"
 #include "app/features/sme_disciplines/controllers/sme_requests_controller.h"
 #include "app/features/sme_disciplines/views/sme_library_view.h"
 #include "app/features/sme_disciplines/views/sme_requests_view.h"
-#include "app/core/preferences/feature_switches.h"
 #include "library_rig.h"
 
 #include <QElapsedTimer>
@@ -42,10 +42,11 @@ TEST(LibrarySmeLabels, TargetsCoversAndAsks)
     qm::api::SmeRequestDto titleOnly;
     titleOnly.courseCode = QString();
     titleOnly.courseTitle = u"Waves and optics"_s;
-    for (const Case& c : {Case{discipline, u"A discipline"_s, u"Covers 0 courses"_s},
-                          Case{named, u"Physics"_s, u"Covers 1 course"_s}, Case{many, u"Physics"_s, u"Covers 12 courses"_s},
-                          Case{tutor, u"PHY-L202 Waves and optics"_s, u"Covers 0 courses"_s},
-                          Case{titleOnly, u"Waves and optics"_s, u"Covers 0 courses"_s}}) {
+    for (const Case& c :
+         {Case{discipline, u"A discipline"_s, u"Covers 0 courses"_s},
+          Case{named, u"Physics"_s, u"Covers 1 course"_s}, Case{many, u"Physics"_s, u"Covers 12 courses"_s},
+          Case{tutor, u"PHY-L202 Waves and optics"_s, u"Covers 0 courses"_s},
+          Case{titleOnly, u"Waves and optics"_s, u"Covers 0 courses"_s}}) {
         EXPECT_EQ(qm::SmeRequestsController::targetLabel(c.request), c.target);
         EXPECT_EQ(qm::SmeRequestsController::coverLabel(c.request), c.cover);
     }
@@ -81,7 +82,10 @@ protected:
     {
         return screen.service().requestsTo("GET", "/api/v1/smes/me/library/courses");
     }
-    std::vector<FakeRequest> listReads() { return screen.service().requestsTo("GET", "/api/v1/admin/sme-requests"); }
+    std::vector<FakeRequest> listReads()
+    {
+        return screen.service().requestsTo("GET", "/api/v1/admin/sme-requests");
+    }
     void settleFor(int ms)
     {
         QElapsedTimer waited;
@@ -164,14 +168,16 @@ TEST_F(LibrarySmeScreens, TheWaitingQueueDecidesWithANote)
     ASSERT_TRUE(screen.waitFor(u"sme-request-smereq-okafor-chm"_s));
     EXPECT_FALSE(onUnknownLink());
     EXPECT_EQ(screen.text(u"sme-requests-total"_s), u"2 in all"_s);
-    EXPECT_EQ(screen.text(u"sme-request-asks-smereq-bello-waves"_s), u"Asks to tutor PHY-L202 Waves and optics"_s);
+    EXPECT_EQ(screen.text(u"sme-request-asks-smereq-bello-waves"_s),
+              u"Asks to tutor PHY-L202 Waves and optics"_s);
     EXPECT_TRUE(screen.find(u"sme-request-primary-smereq-bello-waves"_s));
     EXPECT_FALSE(screen.find(u"sme-request-primary-smereq-okafor-chm"_s));
     shots(u"sme-requests"_s);
     ASSERT_TRUE(screen.click(u"sme-request-primary-smereq-bello-waves"_s));
     ASSERT_TRUE(screen.waitFor(u"sme-decide-dialog"_s));
     EXPECT_EQ(screen.text(u"sme-decide-title"_s), u"Make them primary of PHY-L202 Waves and optics?"_s);
-    EXPECT_EQ(screen.text(u"sme-decide-body"_s), u"This course has a primary already, who becomes an ordinary tutor."_s);
+    EXPECT_EQ(screen.text(u"sme-decide-body"_s),
+              u"This course has a primary already, who becomes an ordinary tutor."_s);
     ASSERT_TRUE(screen.type(u"sme-decide-field"_s, u"  Welcome aboard  "_s));
     shots(u"sme-requests-dialog"_s);
     ASSERT_TRUE(screen.click(u"sme-decide-submit"_s));
@@ -188,8 +194,9 @@ TEST_F(LibrarySmeScreens, ARefusedDecisionKeepsTheDialogOpen)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/sme-requests"_s));
     ASSERT_TRUE(screen.waitFor(u"sme-request-smereq-okafor-chm"_s));
-    screen.service().failNext("POST", "/api/v1/admin/sme-requests/:requestId/decline",
-                              Failure::status(409, "ALREADY_DECIDED", "That request has already been decided."));
+    screen.service().failNext(
+        "POST", "/api/v1/admin/sme-requests/:requestId/decline",
+        Failure::status(409, "ALREADY_DECIDED", "That request has already been decided."));
     ASSERT_TRUE(screen.click(u"sme-request-decline-smereq-okafor-chm"_s));
     ASSERT_TRUE(screen.waitFor(u"sme-decide-dialog"_s));
     EXPECT_EQ(screen.text(u"sme-decide-title"_s), u"Decline this request?"_s);
@@ -197,7 +204,8 @@ TEST_F(LibrarySmeScreens, ARefusedDecisionKeepsTheDialogOpen)
     ASSERT_TRUE(screen.waitFor(u"sme-decide-error"_s));
     EXPECT_EQ(screen.text(u"sme-decide-error"_s), u"That request has already been decided."_s);
     EXPECT_FALSE(queue().deciding.peek());
-    EXPECT_FALSE(screen.service().requestsTo("POST", "/api/v1/admin/sme-requests/:requestId/decline")[0]
+    EXPECT_FALSE(screen.service()
+                     .requestsTo("POST", "/api/v1/admin/sme-requests/:requestId/decline")[0]
                      .json.object()
                      .contains("note"));
 }
@@ -206,8 +214,11 @@ TEST_F(LibrarySmeScreens, AnApprovedAnswerAfterChoosingWaitingLeavesTheWaitingLi
 {
     screen.service().route("GET", "/api/v1/admin/sme-requests", [](const FakeRequest& request) {
         const QString status = QString::fromStdString(request.queryValue("status"));
-        QJsonObject row{{"id", status == u"APPROVED"_s ? "req-approved" : "req-waiting"}, {"kind", "DISCIPLINE"},
-                        {"status", status}, {"disciplineName", "Physics"}, {"courseCount", 2},
+        QJsonObject row{{"id", status == u"APPROVED"_s ? "req-approved" : "req-waiting"},
+                        {"kind", "DISCIPLINE"},
+                        {"status", status},
+                        {"disciplineName", "Physics"},
+                        {"courseCount", 2},
                         {"requester", QJsonObject{{"displayName", "Ngozi Ade"}}}};
         return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{row}}, {"totalElements", 1}});
     });
@@ -232,8 +243,9 @@ TEST_F(LibrarySmeScreens, ThirtyOfThirtyOneAsksForPageOne)
         const int page = QString::fromStdString(request.queryValue("page")).toInt();
         QJsonArray items;
         for (int i = page * 30; i < std::min(31, page * 30 + 30); ++i)
-            items.append(QJsonObject{{"id", QStringLiteral("req-%1").arg(i)}, {"kind", "TUTOR"}, {"status", "PENDING"},
-                                     {"courseTitle", QStringLiteral("Course %1").arg(i)}});
+            items.append(QJsonObject{{"id", QStringLiteral("req-%1").arg(i)}, {"kind", "TUTOR"},
+                                      {"status", "PENDING"},
+                                      {"courseTitle", QStringLiteral("Course %1").arg(i)}});
         return FakeResponse::json(200, QJsonObject{{"items", items}, {"page", page}, {"totalElements", 31}});
     });
     ASSERT_TRUE(screen.open(u"/home/admin/sme-requests"_s));

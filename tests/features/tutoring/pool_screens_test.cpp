@@ -28,7 +28,8 @@ using qm::test::Failure;
 using qm::test::FakeRequest;
 using qm::test::FakeResponse;
 
-QVariantMap place(const QVariant& kind, const QVariant& spaceId, const QVariant& title, const QVariant& removable = {})
+QVariantMap place(const QVariant& kind, const QVariant& spaceId, const QVariant& title,
+                  const QVariant& removable = {})
 {
     QVariantMap map;
     if (kind.isValid()) map.insert(u"kind"_s, kind);
@@ -51,15 +52,29 @@ TEST(TutoringRefusal, ReadsThePlacesAndTheNameAsTheServerSendsThem)
         std::optional<QString> spaceId;
     };
     const Case cases[] = {
-        {"a removable class", place(u"CLASS"_s, u"s1"_s, u"SS2"_s, true), true, true, true, u"SS2"_s, u"s1"_s},
+        {"a removable class", place(u"CLASS"_s, u"s1"_s, u"SS2"_s, true), true, true, true, u"SS2"_s,
+         u"s1"_s},
         {"a class without a space id", place(u"CLASS"_s, {}, u"SS2"_s, true), false, true, false, {}, {}},
-        {"a class with an empty space id", place(u"CLASS"_s, u""_s, u"SS2"_s, true), false, true, false, {}, {}},
-        {"removable as text", place(u"CLASS"_s, u"s2"_s, {}, u"true"_s), true, true, false, u"a class"_s, u"s2"_s},
+        {"a class with an empty space id",
+         place(u"CLASS"_s, u""_s, u"SS2"_s, true),
+         false,
+         true,
+         false,
+         {},
+         {}},
+        {"removable as text", place(u"CLASS"_s, u"s2"_s, {}, u"true"_s), true, true, false, u"a class"_s,
+         u"s2"_s},
         {"removable as a number", place(u"CLASS"_s, u"s3"_s, u"X"_s, 1), true, true, false, u"X"_s, u"s3"_s},
         {"removable missing", place(u"CLASS"_s, u"s4"_s, u"X"_s), true, true, false, u"X"_s, u"s4"_s},
-        {"a study group without a space id", place(u"STUDY_GROUP"_s, {}, {}, true), true, false, false,
-         u"a study group"_s, {}},
-        {"an unknown kind", place(u"SOMETHING"_s, u"g1"_s, u"Club"_s, true), true, false, false, u"Club"_s, u"g1"_s},
+        {"a study group without a space id",
+         place(u"STUDY_GROUP"_s, {}, {}, true),
+         true,
+         false,
+         false,
+         u"a study group"_s,
+         {}},
+        {"an unknown kind", place(u"SOMETHING"_s, u"g1"_s, u"Club"_s, true), true, false, false, u"Club"_s,
+         u"g1"_s},
         {"not a map", QVariant(u"CLASS"_s), false, false, false, {}, {}},
     };
     for (const Case& c : cases) {
@@ -87,8 +102,9 @@ TEST(TutoringRefusal, ReadsThePlacesAndTheNameAsTheServerSendsThem)
     // No places: never clear, and the second form of the hint.
     const auto bare = *qm::TutorRefusal::fromError(error, person);
     EXPECT_FALSE(bare.clear());
-    EXPECT_EQ(qm::refusalHint(bare, false),
-              u"Ada O. leaves it, or whoever runs it takes Ada O. out. Or appoint somebody who does not sit these papers."_s);
+    EXPECT_EQ(
+        qm::refusalHint(bare, false),
+        u"Ada O. leaves it, or whoever runs it takes Ada O. out. Or appoint somebody who does not sit these papers."_s);
     EXPECT_EQ(qm::refusalHint(bare, true), u"Remove Ada O. from it, then add as tutor."_s);
 }
 
@@ -106,7 +122,8 @@ TEST(TutoringRefusal, ClearOnlyOnceEveryPlaceIsRemoved)
     refusal = refusal.withRemoved(u"b"_s);
     EXPECT_TRUE(refusal.clear());
     // A study group without a space id stays in the way.
-    error.details.insert(u"places"_s, QVariantList{place(u"CLASS"_s, u"a"_s, u"A"_s, true), place(u"GROUP"_s, {}, {})});
+    error.details.insert(u"places"_s,
+                         QVariantList{place(u"CLASS"_s, u"a"_s, u"A"_s, true), place(u"GROUP"_s, {}, {})});
     refusal = qm::TutorRefusal::fromError(error, {})->withRemoved(u"a"_s);
     EXPECT_FALSE(refusal.clear());
     EXPECT_EQ(refusal.remaining().size(), 1u);
@@ -127,7 +144,8 @@ TEST(TutoringLines, PoolClassesGapsAndTutors)
     row.lead->displayName = u"Mrs Okafor"_s;
     row.leadSource = u"MANUAL"_s;
     row.pinned = true;
-    EXPECT_EQ(qm::LibraryTutorsController::leadLine(row), u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
+    EXPECT_EQ(qm::LibraryTutorsController::leadLine(row),
+              u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
     row.gap = u"OVER_CAPACITY"_s;
     EXPECT_EQ(qm::LibraryTutorsController::gapLabel(row), u"Over capacity: the primary leads"_s);
     row.gap = u"ELSE"_s;
@@ -164,7 +182,8 @@ TEST(TutoringLines, PoolClassesGapsAndTutors)
     role.classesLed = 2;
     role.capacityClasses = 4;
     role.available = false;
-    EXPECT_EQ(qm::TutorsAdminController::courseLine(role), u"Mechanics · primary · leads 2 of 4 · not taking new classes"_s);
+    EXPECT_EQ(qm::TutorsAdminController::courseLine(role),
+              u"Mechanics · primary · leads 2 of 4 · not taking new classes"_s);
     qm::api::TutorOverviewDto overview;
     EXPECT_EQ(qm::TutorsAdminController::gapsLine(overview), QString());
     overview.gaps = 1;
@@ -207,7 +226,10 @@ protected:
     {
         return screen.service().requestsTo("PATCH", "/api/v1/admin/library/courses/:courseId/tutors/:id");
     }
-    std::vector<FakeRequest> adds() { return screen.service().requestsTo("POST", "/api/v1/admin/library/courses/:courseId/tutors"); }
+    std::vector<FakeRequest> adds()
+    {
+        return screen.service().requestsTo("POST", "/api/v1/admin/library/courses/:courseId/tutors");
+    }
     void settleFor(int ms)
     {
         QElapsedTimer waited;
@@ -236,7 +258,8 @@ TEST_F(TutoringPoolScreens, BothTabsShowThePoolAndTheClasses)
     QTest::mouseClick(tabs->tab(u"classes"_s), Qt::LeftButton);
     EXPECT_EQ(tabs->current(), u"classes"_s);
     ASSERT_TRUE(screen.waitFor(u"library-class-grp-phy-mech"_s));
-    EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech"_s), u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
+    EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech"_s),
+              u"Lead: Mrs Okafor (appointed in the class) · pinned"_s);
     EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech-b"_s), u"No lead"_s);
     EXPECT_TRUE(screen.find(u"library-class-gap-grp-phy-mech-b"_s));
     EXPECT_TRUE(screen.find(u"library-class-gap-grp-phy-mech-c"_s));
@@ -247,7 +270,8 @@ TEST_F(TutoringPoolScreens, BothTabsShowThePoolAndTheClasses)
     // Unpinning returns the class to the rule: no user is sent.
     entry(u"classActions-grp-phy-mech"_s, u"class-unpin"_s)->trigger();
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Physics SS2 follows the rule again."_s; }));
-    const auto leads = screen.service().requestsTo("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/lead-tutor");
+    const auto leads =
+        screen.service().requestsTo("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/lead-tutor");
     ASSERT_EQ(leads.size(), 1u);
     EXPECT_FALSE(leads[0].json.object().contains("userId"));
 }
@@ -265,11 +289,14 @@ TEST_F(TutoringPoolScreens, CapacityChoicesSendOnlyTheirField)
         const char* absent;
         QString notice;
     };
-    for (const Case& c : {Case{std::nullopt, "unlimitedCapacity", "capacityClasses", u"Sam Staff may lead any number of classes."_s},
-                          Case{10, "capacityClasses", "unlimitedCapacity", u"Sam Staff may lead up to 10 classes."_s}}) {
+    for (const Case& c :
+         {Case{std::nullopt, "unlimitedCapacity", "capacityClasses",
+               u"Sam Staff may lead any number of classes."_s},
+          Case{10, "capacityClasses", "unlimitedCapacity", u"Sam Staff may lead up to 10 classes."_s}}) {
         const std::size_t before = patches().size();
         pool().launch(pool().setCapacity(sam, c.limit));
-        ASSERT_TRUE(screen.waitUntil([&] { return patches().size() == before + 1 && !pool().isBusy(sam.id); }));
+        ASSERT_TRUE(
+            screen.waitUntil([&] { return patches().size() == before + 1 && !pool().isBusy(sam.id); }));
         const QJsonObject body = patches().back().json.object();
         EXPECT_TRUE(body.contains(QLatin1String(c.present))) << c.present;
         EXPECT_FALSE(body.contains(QLatin1String(c.absent))) << c.absent;
@@ -294,7 +321,8 @@ TEST_F(TutoringPoolScreens, AFailedActionsMessageSurvivesTheReload)
     ASSERT_TRUE(screen.waitUntil([&] { return patches().size() == 1 && !pool().isBusy(u"lt-sam"_s); }));
     ASSERT_TRUE(screen.waitFor(u"library-tutors-error"_s));
     EXPECT_EQ(screen.text(u"library-tutors-error"_s), u"Name another primary first."_s);
-    EXPECT_GE(screen.service().requestsTo("GET", "/api/v1/admin/library/courses/:courseId/tutors").size(), 2u);
+    EXPECT_GE(screen.service().requestsTo("GET", "/api/v1/admin/library/courses/:courseId/tutors").size(),
+              2u);
 }
 
 TEST_F(TutoringPoolScreens, ASlowSearchAnswerForAnOlderQueryIsDropped)
@@ -326,7 +354,8 @@ TEST_F(TutoringPoolScreens, TwoQuickAddsSendOnePost)
     ASSERT_TRUE(openPool());
     search(u"ngozi"_s);
     ASSERT_TRUE(screen.waitFor(u"library-tutor-add-user-ngozi"_s));
-    screen.service().failNext("POST", "/api/v1/admin/library/courses/:courseId/tutors", Failure::delayed(400ms));
+    screen.service().failNext("POST", "/api/v1/admin/library/courses/:courseId/tutors",
+                              Failure::delayed(400ms));
     QPointer<QAction> add = entry(u"library-tutor-add-user-ngozi"_s, u"library-tutor-add-tutor-user-ngozi"_s);
     ASSERT_TRUE(add);
     add->trigger();
@@ -347,9 +376,9 @@ TEST_F(TutoringPoolScreens, ARefusedPersonCanBeTakenOutOfTheClassesThatAllowIt)
     entry(u"library-tutor-add-user-ada"_s, u"library-tutor-add-tutor-user-ada"_s)->trigger();
     ASSERT_TRUE(screen.waitFor(u"tutor-refusal"_s));
     EXPECT_EQ(screen.text(u"tutor-refusal-title"_s), u"Ada Obi is a student here"_s);
-    EXPECT_EQ(screen.text(u"tutor-refusal-text"_s),
-              u"A tutor reads every answer, so Ada Obi can't tutor PHY-L201 · Mechanics while sitting tests drawn from "
-              u"it. Ada Obi studies in:"_s);
+    EXPECT_EQ(screen.text(u"tutor-refusal-text"_s), u"A tutor reads every answer, so Ada Obi can't tutor "
+                                                    u"PHY-L201 · Mechanics while sitting tests drawn from "
+                                                    u"it. Ada Obi studies in:"_s);
     EXPECT_TRUE(screen.find(u"tutor-refusal-place-2"_s));
     EXPECT_TRUE(screen.find(u"tutor-refusal-remove-space-ada-ss2"_s));
     EXPECT_FALSE(screen.find(u"tutor-refusal-remove-space-ada-jamb"_s));
@@ -364,8 +393,9 @@ TEST_F(TutoringPoolScreens, ARefusedPersonCanBeTakenOutOfTheClassesThatAllowIt)
         [&] { return screen.find(u"tutor-refusal"_s) && !screen.find(u"tutor-refusal-place-2"_s); }));
     // The fixed class and the study group remain: still refused, and the other hint.
     EXPECT_TRUE(screen.find(u"tutor-refusal"_s));
-    EXPECT_EQ(screen.text(u"tutor-refusal-hint"_s),
-              u"Ada Obi leaves it, or whoever runs it takes Ada Obi out. Or appoint somebody who does not sit these papers."_s);
+    EXPECT_EQ(
+        screen.text(u"tutor-refusal-hint"_s),
+        u"Ada Obi leaves it, or whoever runs it takes Ada Obi out. Or appoint somebody who does not sit these papers."_s);
     ASSERT_TRUE(screen.click(u"tutor-refusal-dismiss"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"tutor-refusal"_s); }));
 }
@@ -374,11 +404,14 @@ TEST_F(TutoringPoolScreens, ARefusalTurnsClearOnceEveryClassIsLeftAndASuccessful
 {
     screen.service().route("POST", "/api/v1/admin/library/courses/:courseId/tutors", [](const FakeRequest&) {
         return FakeResponse::json(
-            409, QJsonObject{{"code", "STUDIES_THESE_PAPERS"}, {"message", "Ada Obi sits tests drawn from this course."},
-                             {"details", QJsonObject{{"places", QJsonArray{QJsonObject{{"kind", "CLASS"},
-                                                                                        {"spaceId", "space-ada-ss2"},
-                                                                                        {"title", "Physics SS2 (weekend)"},
-                                                                                        {"removable", true}}}}}}});
+            409,
+            QJsonObject{
+                {"code", "STUDIES_THESE_PAPERS"},
+                {"message", "Ada Obi sits tests drawn from this course."},
+                {"details", QJsonObject{{"places", QJsonArray{QJsonObject{{"kind", "CLASS"},
+                                                                          {"spaceId", "space-ada-ss2"},
+                                                                          {"title", "Physics SS2 (weekend)"},
+                                                                          {"removable", true}}}}}}});
     });
     ASSERT_TRUE(openPool());
     search(u"ada"_s);
@@ -394,7 +427,8 @@ TEST_F(TutoringPoolScreens, ARefusalTurnsClearOnceEveryClassIsLeftAndASuccessful
     EXPECT_EQ(screen.text(u"tutor-refusal-title"_s), u"Ada Obi can tutor PHY-L201 · Mechanics now"_s);
     shots(u"pool-refusal-clear"_s);
     screen.service().route("POST", "/api/v1/admin/library/courses/:courseId/tutors", [](const FakeRequest&) {
-        return FakeResponse::json(201, QJsonObject{{"id", "lt-ada"}, {"userId", "user-ada"}, {"name", "Ada Obi"}});
+        return FakeResponse::json(201,
+                                  QJsonObject{{"id", "lt-ada"}, {"userId", "user-ada"}, {"name", "Ada Obi"}});
     });
     ASSERT_TRUE(screen.click(u"tutor-refusal-add"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"tutor-refusal-clear"_s); }));
@@ -415,7 +449,8 @@ protected:
     {
         std::vector<FakeRequest> found;
         for (const auto& request : screen.service().requestsTo("GET", "/api/v1/admin/tutors/gaps"))
-            if (request.queryValue("scope") == scope && request.queryValue("size") == "50") found.push_back(request);
+            if (request.queryValue("scope") == scope && request.queryValue("size") == "50")
+                found.push_back(request);
         return found;
     }
 };
@@ -474,7 +509,8 @@ TEST_F(TutoringGapsScreens, AFailedSwitchGoesBack)
         return laid && laid->height() > 0;
     }));
     ASSERT_TRUE(screen.click(u"tutorGap-open-lib-orgchem"_s));
-    ASSERT_TRUE(screen.service().waitForRequestTo("PUT", "/api/v1/admin/interest-openings/courses/:courseId"));
+    ASSERT_TRUE(
+        screen.service().waitForRequestTo("PUT", "/api/v1/admin/interest-openings/courses/:courseId"));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"The site could not be changed."_s; }));
     ASSERT_TRUE(screen.waitUntil([&] {
         for (const auto& row : gaps().items.peek())

@@ -1,11 +1,12 @@
 // The tutoring pages over the demo service: my tutoring with its activity summary, the home
 // feed's tutoring card and the labels they share.
+#include "app/core/preferences/feature_switches.h"
+#include "app/features/home/bindings/home_binding.h"
 #include "app/features/tutoring/controllers/my_tutoring_controller.h"
 #include "app/features/tutoring/library_course_label.h"
 #include "app/features/tutoring/views/my_tutoring_view.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 #include "app/features/tutoring/widgets/my_tutoring_card.h"
-#include "app/features/home/bindings/home_binding.h"
 #include "library_rig.h"
 #include "platform/state/binding.h"
 
@@ -37,10 +38,20 @@ TEST(TutoringLabels, LibraryCourseLabel)
     qm::api::LibraryCourseReferenceDto emptyCode;
     emptyCode.code = QString();
     emptyCode.title = u"Mechanics"_s;
-    for (const Case& c : {Case{both, u"PHY-L201 · Mechanics"_s}, Case{codeOnly, u"PHY-L201 · Course"_s},
-                          Case{emptyCode, u"Mechanics"_s}, Case{qm::api::LibraryCourseReferenceDto{}, u"Course"_s},
-                          Case{std::nullopt, u"Course"_s}})
+    for (const Case& c :
+         {Case{both, u"PHY-L201 · Mechanics"_s}, Case{codeOnly, u"PHY-L201 · Course"_s},
+          Case{emptyCode, u"Mechanics"_s}, Case{qm::api::LibraryCourseReferenceDto{}, u"Course"_s},
+          Case{std::nullopt, u"Course"_s}})
         EXPECT_EQ(qm::libraryCourseLabel(c.course), c.label);
+}
+
+TEST(TutoringLabels, SwitchesAnswerFalseWithoutTheFlagService)
+{
+    qm::ServiceRegistry empty;
+    EXPECT_FALSE(qm::libraryTutorsEnabled(&empty));
+    EXPECT_FALSE(qm::tutorActivityEnabled(&empty));
+    EXPECT_FALSE(qm::smeDisciplinesEnabled(&empty));
+    EXPECT_FALSE(qm::smeVettingByDisciplineEnabled(&empty));
 }
 
 TEST(TutoringLabels, ResponseTimesKindsAndWeights)
@@ -50,9 +61,9 @@ TEST(TutoringLabels, ResponseTimesKindsAndWeights)
         std::optional<qint64> seconds;
         QString label;
     };
-    for (const Case& c : {Case{std::nullopt, u"No answers yet"_s}, Case{0, u"0 s"_s}, Case{59, u"59 s"_s},
-                          Case{60, u"1 min"_s}, Case{3599, u"59 min"_s}, Case{3600, u"1 h"_s},
-                          Case{5400, u"1 h 30 min"_s}})
+    for (const Case& c :
+         {Case{std::nullopt, u"No answers yet"_s}, Case{0, u"0 s"_s}, Case{59, u"59 s"_s},
+          Case{60, u"1 min"_s}, Case{3599, u"59 min"_s}, Case{3600, u"1 h"_s}, Case{5400, u"1 h 30 min"_s}})
         EXPECT_EQ(qm::responseTimeLabel(c.seconds), c.label) << c.label.toStdString();
     EXPECT_EQ(qm::activityKindLabel(u"TUTOR_REPLY"_s), u"@tutor answered"_s);
     EXPECT_EQ(qm::activityKindLabel(u"CLASS_LED_DAY"_s), u"Days leading a class"_s);
@@ -96,7 +107,8 @@ TEST(TutoringLabels, MyTutoringLines)
     EXPECT_EQ(qm::MyTutoringController::classLine(klass), u"You lead · 20 students · 2 to vet"_s);
     klass.role.reset();
     klass.tutorQuestionsWaiting = 3;
-    EXPECT_EQ(qm::MyTutoringController::classLine(klass), u"Backup · 20 students · 2 to vet · 3 @tutor waiting"_s);
+    EXPECT_EQ(qm::MyTutoringController::classLine(klass),
+              u"Backup · 20 students · 2 to vet · 3 @tutor waiting"_s);
 }
 
 class TutoringScreens : public qm::test::LibraryScreens
@@ -146,7 +158,8 @@ TEST_F(TutoringScreens, NoCoursesAndAFailedRead)
     });
     ASSERT_TRUE(screen.open(u"/home/tutoring"_s));
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-empty"_s));
-    screen.service().failNext("GET", "/api/v1/me/tutoring", Failure::status(500, "BOOM", "Tutoring is down."));
+    screen.service().failNext("GET", "/api/v1/me/tutoring",
+                              Failure::status(500, "BOOM", "Tutoring is down."));
     tutoring().reload();
     ASSERT_TRUE(screen.waitFor(u"my-tutoring-error"_s));
     EXPECT_EQ(screen.text(u"my-tutoring-error"_s), u"Tutoring is down."_s);
@@ -237,7 +250,8 @@ TEST_F(TutoringHomeCard, TheHomeBindingMakesTheCardWhichOpensMyTutoring)
     ASSERT_TRUE(screen.waitFor(u"home-tutoring"_s));
     shots(u"home-tutoring-card"_s);
     ASSERT_TRUE(screen.click(u"home-tutoring"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return qobject_cast<qm::MyTutoringView*>(screen.page()) != nullptr; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return qobject_cast<qm::MyTutoringView*>(screen.page()) != nullptr; }));
 }
 
 class TutoringHomeCardOff : public TutoringHomeCard

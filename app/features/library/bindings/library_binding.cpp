@@ -23,7 +23,9 @@ void LibraryBinding::dependencies(const RouteContext& route)
         deps.navigator = navigator;
         deps.clock = clock;
         if (auto auth = registry->findOrNull<AuthService>()) {
-            const auto holds = [&auth](const char* role) { return auth->hasGlobalRole(QString::fromLatin1(role)); };
+            const auto holds = [&auth](const char* role) {
+                return auth->hasGlobalRole(QString::fromLatin1(role));
+            };
             deps.mayAdminister = holds("ADMIN") || holds("SUPERVISOR");
             deps.mayManage = deps.mayAdminister || holds("CURATOR");
         }

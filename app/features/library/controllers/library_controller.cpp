@@ -29,8 +29,8 @@ QCoro::Task<std::vector<qm::api::LibraryNodeDto>> lcTree(std::shared_ptr<SmeDisc
 }
 
 // The page asked for, appended to `held` (empty for a fresh list).
-QCoro::Task<LibraryCourseList> lcCourses(std::shared_ptr<SmeDisciplinesService> smes, LibraryCourseFilter filter,
-                                         qint64 page, LibraryCourseList held)
+QCoro::Task<LibraryCourseList> lcCourses(std::shared_ptr<SmeDisciplinesService> smes,
+                                         LibraryCourseFilter filter, qint64 page, LibraryCourseList held)
 {
     const DecodedPage<qm::api::LibraryCourseDto> answer =
         co_await smes->libraryCourses(page, LibraryController::pageSize, filter);
@@ -197,7 +197,8 @@ Job<> LibraryController::loadCourses(bool more)
     auto smes = _deps.smes;
     LoadOptions options;
     options.refusalClears = false;
-    auto run = courseList.run([smes, filter, page, held] { return lcCourses(smes, filter, page, held); }, options);
+    auto run =
+        courseList.run([smes, filter, page, held] { return lcCourses(smes, filter, page, held); }, options);
     const LoadOutcome outcome = co_await std::move(run);
     if (generation != _generation) co_return;
     if (outcome == LoadOutcome::failed) {
@@ -320,14 +321,17 @@ Job<> LibraryController::createCourse(std::optional<QString> description, QStrin
     }();
     std::optional<qm::api::LibraryDto> made;
     try {
-        auto sent = _deps.library->create(trimmed, description ? lcTrimmedOrNone(*description) : std::nullopt, here);
+        auto sent =
+            _deps.library->create(trimmed, description ? lcTrimmedOrNone(*description) : std::nullopt, here);
         made = co_await std::move(sent);
     } catch (...) {
         NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
         co_return;
     }
-    NoticeService::success(here ? QStringLiteral("Course created under ") + hereName + QStringLiteral(".")
-                                : QStringLiteral("Course created. It is not filed under a discipline yet."));
+    NoticeService::success(
+        here ? QStringLiteral("Course created under ") + hereName +
+                              QStringLiteral(".")
+                              : QStringLiteral("Course created. It is not filed under a discipline yet."));
     if (made->libraryCourseId) {
         toNamed(Routes::courseDetailPath(*made->libraryCourseId));
         co_return;
@@ -433,7 +437,8 @@ Job<std::optional<QString>> LibraryController::askToBeSme(qm::api::LibraryNodeDt
     co_return std::nullopt;
 }
 
-Job<std::optional<QString>> LibraryController::askToTutor(qm::api::LibraryCourseDto course, QString qualification)
+Job<std::optional<QString>> LibraryController::askToTutor(qm::api::LibraryCourseDto course,
+                                                          QString qualification)
 {
     if (!course.courseId) co_return QStringLiteral("This course cannot be asked for from here.");
     const QString id = *course.courseId;
@@ -450,7 +455,8 @@ Job<std::optional<QString>> LibraryController::askToTutor(qm::api::LibraryCourse
         setAsking(id, false);
         co_return failure;
     }
-    NoticeService::success(QStringLiteral("Asked. An admin or supervisor will decide, and you will be told."));
+    NoticeService::success(
+        QStringLiteral("Asked. An admin or supervisor will decide, and you will be told."));
     courseList.update([&](LoadState<LibraryCourseList>& state) {
         if (!state.value) return;
         for (auto& entry : state.value->items)
@@ -471,7 +477,8 @@ void LibraryController::toNamed(const QString& path, const QVariant& arguments) 
 
 void LibraryController::openCourse(const qm::api::LibraryCourseDto& course) const
 {
-    if (course.courseId && course.canEdit.value_or(false)) toNamed(Routes::courseDetailPath(*course.courseId));
+    if (course.courseId && course.canEdit.value_or(false))
+        toNamed(Routes::courseDetailPath(*course.courseId));
 }
 
 void LibraryController::openQuestions(const qm::api::LibraryCourseDto& course) const
@@ -492,7 +499,7 @@ void LibraryController::openExplanations(const qm::api::LibraryCourseDto& course
     if (course.courseId)
         toNamed(Routes::adminExplanationsPath(*course.courseId),
                 QVariantMap{{QStringLiteral("title"), course.title.value_or(QString())},
-                            {QStringLiteral("librarySpaceId"), course.librarySpaceId.value_or(QString())}});
+                             {QStringLiteral("librarySpaceId"), course.librarySpaceId.value_or(QString())}});
 }
 
 void LibraryController::openOutlines(const qm::api::LibraryCourseDto& course) const
@@ -519,8 +526,9 @@ QString LibraryController::courseCountLabel(qint64 count)
 
 QString LibraryController::askToBeSmeLabel(const qm::api::LibraryNodeDto& node)
 {
-    return node.smeStanding == QStringLiteral("DECLINED") ? QStringLiteral("Ask again to be SME")
-                                                          : QStringLiteral("Ask to be SME for this discipline");
+    return node.smeStanding == QStringLiteral("DECLINED")
+           ? QStringLiteral("Ask again to be SME")
+           : QStringLiteral("Ask to be SME for this discipline");
 }
 
 QString LibraryController::askToTutorLabel(const qm::api::LibraryCourseDto& course)

@@ -121,7 +121,8 @@ public:
 
     // None on success, else the sentence the asking dialog shows.
     [[nodiscard]] Job<std::optional<QString>> askToBeSme(qm::api::LibraryNodeDto node, QString qualification);
-    [[nodiscard]] Job<std::optional<QString>> askToTutor(qm::api::LibraryCourseDto course, QString qualification);
+    [[nodiscard]] Job<std::optional<QString>> askToTutor(qm::api::LibraryCourseDto course,
+                                                         QString qualification);
 
     void openCourse(const qm::api::LibraryCourseDto& course) const;
     void openQuestions(const qm::api::LibraryCourseDto& course) const;

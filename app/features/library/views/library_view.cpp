@@ -49,7 +49,8 @@ QString lvHereName(const LibraryController& c)
 Job<> lvAddDiscipline(std::shared_ptr<LibraryController> c)
 {
     const QString here = lvHereName(*c);
-    const QString kind = here.isEmpty() ? QStringLiteral("discipline") : QStringLiteral("sub-discipline of ") + here;
+    const QString kind =
+        here.isEmpty() ? QStringLiteral("discipline") : QStringLiteral("sub-discipline of ") + here;
     auto asked = showHierarchyItemFormSheet(kind);
     const std::optional<HierarchyItemFormResult> named = co_await std::move(asked);
     if (!named) co_return;
@@ -82,11 +83,13 @@ Job<> lvRename(std::shared_ptr<LibraryController> c, LibraryNodeDto node)
 Job<> lvDelete(std::shared_ptr<LibraryController> c, LibraryNodeDto node)
 {
     auto asked = showConfirmDialog(
-        {.title = QStringLiteral("Delete ") + lvNameOr(node.name, QStringLiteral("this discipline")) + QStringLiteral("?"),
-         .text = QStringLiteral("This only works if the discipline is empty: no sub-disciplines, no courses, no "
+        {.title = QStringLiteral("Delete ") +
+             lvNameOr(
+                 node.name, QStringLiteral("this discipline")) +
+                 QStringLiteral("?"),
+                     .text = QStringLiteral("This only works if the discipline is empty: no sub-disciplines, no courses, no "
                                 "programmes. Nothing inside it is deleted either way."),
-         .cancelLabel = QStringLiteral("Cancel"),
-         .confirmLabel = QStringLiteral("Delete")});
+                         .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Delete")});
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure || !node.disciplineId) co_return;
     co_await c->deleteDiscipline(*node.disciplineId);
@@ -97,22 +100,29 @@ Job<> lvAskSme(std::shared_ptr<LibraryController> c, LibraryNodeDto node)
     LibraryController* raw = c.get();
     const QString title =
         QStringLiteral("Ask to be SME for ") + lvNameOr(node.name, QStringLiteral("this discipline"));
-    const QString body = QStringLiteral("This covers ") + LibraryController::courseCountLabel(node.courseCount.value_or(0)) +
-                         QStringLiteral(". Say what qualifies you, so an admin can decide.");
-    auto shown = showSmeAskDialog(c, title, body, QStringLiteral("PhD Anatomy, University of Ibadan"),
-                                  [raw, node](QString text) { return raw->askToBeSme(node, std::move(text)); });
+    const QString body = QStringLiteral("This covers ") +
+                                        LibraryController::courseCountLabel(node.courseCount.value_or(0)) +
+                                        QStringLiteral(". Say what qualifies you, so an admin can decide.");
+    auto shown = showSmeAskDialog(
+        c, title, body, QStringLiteral("PhD Anatomy, University of Ibadan"), [raw, node](QString text) {
+            return raw->askToBeSme(node, std::move(text));
+        });
     co_await std::move(shown);
 }
 
 Job<> lvAskTutor(std::shared_ptr<LibraryController> c, LibraryCourseDto course)
 {
     LibraryController* raw = c.get();
-    const QString name = course.code && !course.code->isEmpty() ? *course.code
-                                                                : lvNameOr(course.title, QStringLiteral("this course"));
-    auto shown = showSmeAskDialog(c, QStringLiteral("Ask to tutor ") + name,
-                                  QStringLiteral("An admin or supervisor decides. You may add a line for them."),
-                                  QStringLiteral("Five years teaching this course"),
-                                  [raw, course](QString text) { return raw->askToTutor(course, std::move(text)); });
+    const QString name = course.code && !course.code->isEmpty()
+                             ? *course.code
+                             : lvNameOr(course.title, QStringLiteral("this course"));
+    auto shown = showSmeAskDialog(
+        c, QStringLiteral("Ask to tutor ") + name,
+                          QStringLiteral("An admin or supervisor decides. You may add a line for them."),
+                                         QStringLiteral("Five years teaching this course"),
+                                                        [raw, course](QString text) {
+                                                            return raw->askToTutor(course, std::move(text));
+                                                        });
     co_await std::move(shown);
 }
 
@@ -137,11 +147,13 @@ QWidget* lvDisciplineMenu(LibraryController* c, LibraryWeak weak, const LibraryN
     const QString id = node.disciplineId.value_or(QString());
     std::vector<LibMenuEntry> entries;
     if (node.mayAskToBeSme.value_or(false))
-        entries.push_back({LibraryController::askToBeSmeLabel(node), QStringLiteral("library-ask-sme-") + id,
-                           [weak, node] {
-                               if (auto p = weak.lock()) p->launch(lvAskSme(p, node));
-                           },
-                           !c->asking().contains(id)});
+        entries.push_back(
+            {LibraryController::askToBeSmeLabel(node), QStringLiteral("library-ask-sme-") + id,
+                                                                      [weak, node] {
+                                                                          if (auto p = weak.lock())
+                                                                              p->launch(lvAskSme(p, node));
+                                                                      },
+                                                                      !c->asking().contains(id)});
     if (node.canEdit.value_or(false)) {
         entries.push_back({QStringLiteral("Rename"), QStringLiteral("library-rename-") + id, [weak, node] {
                                if (auto p = weak.lock()) p->launch(lvRename(p, node));
@@ -151,8 +163,10 @@ QWidget* lvDisciplineMenu(LibraryController* c, LibraryWeak weak, const LibraryN
                            }});
     }
     return libMenuButton(QMIconKind::moreVert,
-                         QStringLiteral("Options for ") + lvNameOr(node.name, QStringLiteral("this discipline")),
-                         QStringLiteral("library-node-menu-") + id, std::move(entries));
+                         QStringLiteral("Options for ") +
+                                        lvNameOr(node.name, QStringLiteral("this discipline")),
+                                                 QStringLiteral("library-node-menu-") + id,
+                                                                std::move(entries));
 }
 
 QWidget* lvNodeTile(LibraryController* c, LibraryWeak weak, const LibraryNodeDto& node, bool here)
@@ -160,7 +174,8 @@ QWidget* lvNodeTile(LibraryController* c, LibraryWeak weak, const LibraryNodeDto
     const QString id = node.disciplineId.value_or(QString());
     auto* name = libText(node.name.value_or(QString()), libTitle());
     name->setObjectName(QStringLiteral("library-node-name-") + id);
-    auto* count = libText(LibraryController::courseCountLabel(node.courseCount.value_or(0)), libSmallSecondary());
+    auto* count =
+        libText(LibraryController::courseCountLabel(node.courseCount.value_or(0)), libSmallSecondary());
     auto* facts = new QWidget;
     auto* factsRow = new QHBoxLayout(facts);
     factsRow->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +203,8 @@ QWidget* lvNodeTile(LibraryController* c, LibraryWeak weak, const LibraryNodeDto
                                       [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
                        0, Qt::AlignVCenter);
     column->addLayout(row);
-    if (node.smeStanding == QStringLiteral("DECLINED") && node.decisionNote && !node.decisionNote->isEmpty()) {
+    if (node.smeStanding == QStringLiteral("DECLINED") && node.decisionNote &&
+                                           !node.decisionNote->isEmpty()) {
         auto* note = libText(*node.decisionNote, libSmall());
         note->setObjectName(QStringLiteral("library-note-") + id);
         column->addWidget(note);
@@ -211,8 +227,9 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
 
-    auto* label = new QMCourseLabel(course.title ? course.title : std::optional<QString>(QStringLiteral("Untitled course")),
-                                    course.code, libTitle());
+    auto* label = new QMCourseLabel(course.title ? course.title
+                                                 : std::optional<QString>(QStringLiteral("Untitled course")),
+                                                                          course.code, libTitle());
     auto* head = new QWidget;
     auto* headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(0, 0, 0, 0);
@@ -248,7 +265,8 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
         line->setObjectName(QStringLiteral("library-paths-") + id);
         column->addWidget(line);
     }
-    if (course.tutorStanding == QStringLiteral("DECLINED") && course.decisionNote && !course.decisionNote->isEmpty()) {
+    if (course.tutorStanding == QStringLiteral("DECLINED") && course.decisionNote &&
+                                               !course.decisionNote->isEmpty()) {
         auto* note = libText(*course.decisionNote, libSmall());
         note->setObjectName(QStringLiteral("library-course-note-") + id);
         column->addWidget(note);
@@ -266,20 +284,20 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
         };
         if (course.librarySpaceId)
             door(QStringLiteral("questions"), QStringLiteral("Questions"), QMIconKind::quiz,
-                 &LibraryController::openQuestions);
+                                                             &LibraryController::openQuestions);
         if (c->mayAdminister && course.librarySpaceId)
             door(QStringLiteral("curators"), QStringLiteral("Curators"), QMIconKind::manageAccounts,
-                 &LibraryController::openCurators);
+                                                            &LibraryController::openCurators);
         if (c->mayAdminister && c->libraryTutorsOn)
             door(QStringLiteral("tutors"), QStringLiteral("Tutors"), QMIconKind::presenter,
-                 &LibraryController::openTutors);
+                                                          &LibraryController::openTutors);
         door(QStringLiteral("offered"), QStringLiteral("Offered"), QMIconKind::inbox,
-             &LibraryController::openPromotions);
+                                                       &LibraryController::openPromotions);
         door(QStringLiteral("explanations"), QStringLiteral("Explanations"), QMIconKind::article,
-             &LibraryController::openExplanations);
+                                                            &LibraryController::openExplanations);
         if (c->outlineOn)
             door(QStringLiteral("outline"), QStringLiteral("Outline"), QMIconKind::hierarchy,
-                 &LibraryController::openOutlines);
+                                                           &LibraryController::openOutlines);
         column->addWidget(doors);
     }
     if (course.mayAskToTutor.value_or(false)) {
@@ -308,10 +326,10 @@ QWidget* lvAddButton(LibraryController* c, LibraryWeak weak)
     if (!c->mayAdminister) {
         auto* add = new QMButton(
             QStringLiteral("Add"),
-            [weak] {
-                if (auto p = weak.lock()) p->launch(lvAddCourse(p));
-            },
-            QMButtonVariant::secondary);
+                           [weak] {
+                               if (auto p = weak.lock()) p->launch(lvAddCourse(p));
+                           },
+                           QMButtonVariant::secondary);
         add->setObjectName(QStringLiteral("library-add"));
         return add;
     }
@@ -365,9 +383,10 @@ QWidget* lvTrail(LibraryController* c, LibraryWeak weak)
         const auto& step = steps[i];
         flow->add(chevron());
         if (i + 1 < steps.size()) {
-            auto* button = libDoor(step.name.value_or(QString()), QMIconKind::none, [weak, id = step.disciplineId] {
-                if (auto p = weak.lock()) p->open(id);
-            });
+            auto* button =
+                libDoor(step.name.value_or(QString()), QMIconKind::none, [weak, id = step.disciplineId] {
+                    if (auto p = weak.lock()) p->open(id);
+                });
             button->setObjectName(QStringLiteral("library-trail-") + step.disciplineId.value_or(QString()));
             flow->add(button);
         } else {
@@ -420,9 +439,10 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
 
     QVBoxLayout* column = frame->column();
     if (!c->mayManage) {
-        auto* intro = libText(QStringLiteral("Find the discipline you know and ask to be its SME. An admin decides. "
+        auto* intro =
+            libText(QStringLiteral("Find the discipline you know and ask to be its SME. An admin decides. "
                                              "Once approved, its courses' shared questions come to your Home to vet."),
-                              libSecondary());
+                                   libSecondary());
         intro->setObjectName(QStringLiteral("library-intro"));
         column->addWidget(intro);
     }
@@ -493,17 +513,17 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
         if (!shown) return;
         (void)c->asking();
         const bool searching = c->isSearchMode();
-        coursesLayout->addWidget(
-            libHeading(searching ? QStringLiteral("Courses across the Library") : QStringLiteral("Courses here")));
+        coursesLayout->addWidget(libHeading(searching ? QStringLiteral("Courses across the Library")
+                                                      : QStringLiteral("Courses here")));
         const auto list = c->courses();
         if (list.empty() && (c->fetchingCourses() || c->firstPagePending())) {
             auto* spinner = new QMSpinner();
             spinner->setObjectName(QStringLiteral("library-courses-spinner"));
             coursesLayout->addWidget(spinner, 0, Qt::AlignHCenter);
         } else if (list.empty()) {
-            auto* none = libText(searching ? QStringLiteral("No course matches that, anywhere in the Library.")
-                                           : QStringLiteral("No courses here."),
-                                 libSecondary());
+            auto* none =
+                libText(searching ? QStringLiteral("No course matches that, anywhere in the Library.")
+                                  : QStringLiteral("No courses here."), libSecondary());
             none->setObjectName(QStringLiteral("library-no-courses"));
             coursesLayout->addWidget(none);
         } else {
@@ -513,13 +533,17 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
     });
     column->addWidget(courses);
 
-    auto* more = new QMButton(QString(), [weak] {
-        if (auto p = weak.lock()) p->showMore();
-    }, QMButtonVariant::text);
+    auto* more = new QMButton(
+        QString(),
+        [weak] {
+            if (auto p = weak.lock()) p->showMore();
+        },
+        QMButtonVariant::text);
     more->setObjectName(QStringLiteral("library-more"));
     bindText(more, [c]() -> QString {
-        return QStringLiteral("Show more (") + QString::number(c->courses().size()) + QStringLiteral(" of ") +
-               QString::number(c->totalCourses()) + QStringLiteral(")");
+        return QStringLiteral("Show more (") + QString::number(c->courses().size()) +
+                              QStringLiteral(" of ") + QString::number(c->totalCourses()) +
+                                             QStringLiteral(")");
     });
     bindVisible(more, [c] { return c->showsCourses() && c->hasMoreCourses(); });
     bindEnabled(more, [c] { return !c->fetchingCourses() && !c->firstPagePending(); });
@@ -539,17 +563,19 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
         if (!shown) return;
         (void)c->asking();
         unfiledLayout->addWidget(libHeading(QStringLiteral("Not filed anywhere")));
-        auto* warning = libText(QStringLiteral("These courses sit under no discipline, so nobody browsing the Library "
+        auto* warning =
+            libText(QStringLiteral("These courses sit under no discipline, so nobody browsing the Library "
                                                "can reach them. Open one and file it, or create the next one from "
                                                "inside a discipline."),
-                                libColoured(kLibraryAmber));
+                                   libColoured(kLibraryAmber));
         warning->setObjectName(QStringLiteral("library-unfiled-warning"));
         unfiledLayout->addWidget(warning);
         if (c->unfiledPartial()) {
-            auto* partial = libText(QStringLiteral("There are more courses than this list reads in one go, so an "
+            auto* partial =
+                libText(QStringLiteral("There are more courses than this list reads in one go, so an "
                                                    "unfiled one may be missing from it. Search by name or code to "
                                                    "find it."),
-                                    libSecondary());
+                                       libSecondary());
             partial->setObjectName(QStringLiteral("library-unfiled-partial"));
             unfiledLayout->addWidget(partial);
         }

@@ -32,7 +32,8 @@ StyleOf libBody()
 
 StyleOf libSecondary()
 {
-    return [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t)); };
+    return
+        [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t)); };
 }
 
 StyleOf libSmallSecondary()
@@ -126,7 +127,7 @@ LibraryFrame::LibraryFrame(const QString& title, QMAppBarOptions options, QWidge
     _body->addWidget(spinnerPage);
 
     _message = retry ? new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), retry)
-                     : new QMEmptyState(QString(), QMIconKind::errorOutline);
+                                        : new QMEmptyState(QString(), QMIconKind::errorOutline);
     _message->setObjectName(QStringLiteral("page-message"));
     if (_message->actionButton()) _message->actionButton()->setObjectName(QStringLiteral("page-retry"));
     _body->addWidget(_message);
@@ -142,7 +143,8 @@ LibraryFrame::LibraryFrame(const QString& title, QMAppBarOptions options, QWidge
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(px(kLibGap));
     auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(px(kLibPageMargin), px(kLibPageMargin), px(kLibPageMargin), px(kLibPageMargin));
+    centre->setContentsMargins(px(kLibPageMargin), px(kLibPageMargin), px(kLibPageMargin),
+                               px(kLibPageMargin));
     centre->addStretch(1);
     centre->addWidget(holder, kLibColumnStretch, Qt::AlignTop);
     centre->addStretch(1);

@@ -19,8 +19,9 @@ void SmeLibraryBinding::dependencies(const RouteContext& route)
 void SmeRequestsBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
-    registry->lazyPut<SmeRequestsController>(
-        [registry] { return std::make_shared<SmeRequestsController>(registry->find<SmeDisciplinesService>()); });
+    registry->lazyPut<SmeRequestsController>([registry] {
+        return std::make_shared<SmeRequestsController>(registry->find<SmeDisciplinesService>());
+    });
 }
 
 } // namespace qm

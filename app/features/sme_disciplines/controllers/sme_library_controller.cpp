@@ -20,11 +20,13 @@ QCoro::Task<std::vector<qm::api::SmeLibraryNodeDto>> slcTree(std::shared_ptr<Sme
     co_return co_await smes->tree();
 }
 
-QCoro::Task<SmeCourseList> slcCourses(std::shared_ptr<SmeDisciplinesService> smes, qint64 page, SmeCourseList held)
+QCoro::Task<SmeCourseList> slcCourses(std::shared_ptr<SmeDisciplinesService> smes, qint64 page,
+                                      SmeCourseList held)
 {
     std::optional<QString> q;
     if (!held.query.isEmpty()) q = held.query;
-    const DecodedPage<qm::api::SmeLibraryCourseDto> answer = co_await smes->courses(held.disciplineId, page, q);
+    const DecodedPage<qm::api::SmeLibraryCourseDto> answer =
+        co_await smes->courses(held.disciplineId, page, q);
     held.items.insert(held.items.end(), answer.items.begin(), answer.items.end());
     held.total = answer.total;
     co_return held;
@@ -162,7 +164,8 @@ void SmeLibraryController::setAsking(const QString& id, bool on)
     });
 }
 
-Job<std::optional<QString>> SmeLibraryController::askFor(qm::api::SmeLibraryNodeDto node, QString qualification)
+Job<std::optional<QString>> SmeLibraryController::askFor(qm::api::SmeLibraryNodeDto node,
+                                                         QString qualification)
 {
     if (!node.disciplineId) co_return QStringLiteral("This discipline cannot be asked for from here.");
     const QString id = *node.disciplineId;
@@ -215,7 +218,8 @@ Job<std::optional<QString>> SmeLibraryController::askToTutor(qm::api::SmeLibrary
     }
     setAsking(id, false);
     if (failure) co_return failure;
-    NoticeService::success(QStringLiteral("Asked. An admin or supervisor will decide, and you will be told."));
+    NoticeService::success(
+        QStringLiteral("Asked. An admin or supervisor will decide, and you will be told."));
     co_await loadCourses();
     co_return std::nullopt;
 }

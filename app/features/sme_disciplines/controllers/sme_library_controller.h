@@ -79,7 +79,8 @@ public:
 
     // None on success, else the sentence the asking dialog shows.
     [[nodiscard]] Job<std::optional<QString>> askFor(qm::api::SmeLibraryNodeDto node, QString qualification);
-    [[nodiscard]] Job<std::optional<QString>> askToTutor(qm::api::SmeLibraryCourseDto course, QString qualification);
+    [[nodiscard]] Job<std::optional<QString>> askToTutor(qm::api::SmeLibraryCourseDto course,
+                                                         QString qualification);
 
     static bool mayAsk(const qm::api::SmeLibraryNodeDto& node);
     static QString askLabel(const qm::api::SmeLibraryNodeDto& node);

@@ -8,7 +8,8 @@ namespace qm {
 
 namespace {
 
-QCoro::Task<SmeRequestList> srcPage(std::shared_ptr<SmeDisciplinesService> smes, qint64 page, SmeRequestList held)
+QCoro::Task<SmeRequestList> srcPage(std::shared_ptr<SmeDisciplinesService> smes, qint64 page,
+                                    SmeRequestList held)
 {
     const DecodedPage<qm::api::SmeRequestDto> answer = co_await smes->requests(page, held.status);
     held.items.insert(held.items.end(), answer.items.begin(), answer.items.end());
@@ -109,16 +110,18 @@ Job<std::optional<QString>> SmeRequestsController::approve(qm::api::SmeRequestDt
     const QString name = srcFilled(request.requester ? request.requester->displayName : std::nullopt)
                              ? *request.requester->displayName
                              : QStringLiteral("They");
-    NoticeService::success(isDiscipline(request)
-                               ? QString(QStringLiteral("Approved. ") + name + QStringLiteral(" now covers ") +
-                                         targetLabel(request) + QStringLiteral("."))
-                               : QString(QStringLiteral("Approved. ") + name +
-                                         QStringLiteral(" joins the course's tutors.")));
+    NoticeService::success(
+        isDiscipline(request)
+        ? QString(
+              QStringLiteral("Approved. ") + name +
+                             QStringLiteral(" now covers ") + targetLabel(request) + QStringLiteral("."))
+              : QString(QStringLiteral("Approved. ") + name + QStringLiteral(" joins the course's tutors.")));
     co_await load();
     co_return std::nullopt;
 }
 
-Job<std::optional<QString>> SmeRequestsController::decline(qm::api::SmeRequestDto request, std::optional<QString> note)
+Job<std::optional<QString>> SmeRequestsController::decline(qm::api::SmeRequestDto request,
+                                                           std::optional<QString> note)
 {
     if (!request.id) co_return QStringLiteral("This request cannot be decided from here.");
     deciding.set(request.id);
@@ -143,7 +146,8 @@ bool SmeRequestsController::isDiscipline(const qm::api::SmeRequestDto& request)
 
 QString SmeRequestsController::targetLabel(const qm::api::SmeRequestDto& request)
 {
-    if (isDiscipline(request)) return srcFilled(request.disciplineName) ? *request.disciplineName : QStringLiteral("A discipline");
+    if (isDiscipline(request))
+        return srcFilled(request.disciplineName) ? *request.disciplineName : QStringLiteral("A discipline");
     QStringList parts;
     if (srcFilled(request.courseCode)) parts.append(*request.courseCode);
     if (srcFilled(request.courseTitle)) parts.append(*request.courseTitle);
@@ -160,7 +164,7 @@ QString SmeRequestsController::coverLabel(const qm::api::SmeRequestDto& request)
 QString SmeRequestsController::requesterName(const qm::api::SmeRequestDto& request)
 {
     return request.requester && srcFilled(request.requester->displayName) ? *request.requester->displayName
-                                                                           : QStringLiteral("Somebody");
+                                                                          : QStringLiteral("Somebody");
 }
 
 } // namespace qm

@@ -64,9 +64,10 @@ public:
     bool showsWaitingRows() const;
 
     // None on success, else the sentence the decision dialog shows.
-    [[nodiscard]] Job<std::optional<QString>> approve(qm::api::SmeRequestDto request, std::optional<QString> note,
-                                                      std::optional<QString> rank);
-    [[nodiscard]] Job<std::optional<QString>> decline(qm::api::SmeRequestDto request, std::optional<QString> note);
+    [[nodiscard]] Job<std::optional<QString>>
+    approve(qm::api::SmeRequestDto request, std::optional<QString> note, std::optional<QString> rank);
+    [[nodiscard]] Job<std::optional<QString>> decline(qm::api::SmeRequestDto request,
+                                                      std::optional<QString> note);
 
     static bool isDiscipline(const qm::api::SmeRequestDto& request);
     static QString targetLabel(const qm::api::SmeRequestDto& request);

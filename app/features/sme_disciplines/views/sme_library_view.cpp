@@ -35,24 +35,31 @@ QString slvNameOr(const std::optional<QString>& name, const QString& fallback)
 Job<> slvAskFor(std::shared_ptr<SmeLibraryController> c, SmeLibraryNodeDto node)
 {
     SmeLibraryController* raw = c.get();
-    const QString title = QStringLiteral("Ask to be SME for ") + slvNameOr(node.name, QStringLiteral("this discipline"));
+    const QString title =
+        QStringLiteral("Ask to be SME for ") + slvNameOr(node.name, QStringLiteral("this discipline"));
     const QString body = QStringLiteral("This covers ") +
-                         LibraryController::courseCountLabel(node.courseCount.value_or(0)) +
-                         QStringLiteral(". Say what qualifies you, so an admin can decide.");
-    auto shown = showSmeAskDialog(c, title, body, QStringLiteral("PhD Anatomy, University of Ibadan"),
-                                  [raw, node](QString text) { return raw->askFor(node, std::move(text)); });
+                                        LibraryController::courseCountLabel(node.courseCount.value_or(0)) +
+                                        QStringLiteral(". Say what qualifies you, so an admin can decide.");
+    auto shown = showSmeAskDialog(
+        c, title, body, QStringLiteral("PhD Anatomy, University of Ibadan"), [raw, node](QString text) {
+            return raw->askFor(node, std::move(text));
+        });
     co_await std::move(shown);
 }
 
 Job<> slvAskTutor(std::shared_ptr<SmeLibraryController> c, SmeLibraryCourseDto course)
 {
     SmeLibraryController* raw = c.get();
-    const QString name = course.code && !course.code->isEmpty() ? *course.code
-                                                                : slvNameOr(course.title, QStringLiteral("this course"));
-    auto shown = showSmeAskDialog(c, QStringLiteral("Ask to tutor ") + name,
-                                  QStringLiteral("An admin or supervisor decides. You may add a line for them."),
-                                  QStringLiteral("Five years teaching this course"),
-                                  [raw, course](QString text) { return raw->askToTutor(course, std::move(text)); });
+    const QString name = course.code && !course.code->isEmpty()
+                             ? *course.code
+                             : slvNameOr(course.title, QStringLiteral("this course"));
+    auto shown = showSmeAskDialog(
+        c, QStringLiteral("Ask to tutor ") + name,
+                          QStringLiteral("An admin or supervisor decides. You may add a line for them."),
+                                         QStringLiteral("Five years teaching this course"),
+                                                        [raw, course](QString text) {
+                                                            return raw->askToTutor(course, std::move(text));
+                                                        });
     co_await std::move(shown);
 }
 
@@ -66,7 +73,8 @@ QWidget* slvNodeCard(SmeLibraryController* c, SmeWeak weak, const SmeLibraryNode
     auto* row = new QHBoxLayout;
     row->setSpacing(px(Space::m));
     auto* name = libText(node.name.value_or(QString()), libTitle());
-    auto* count = libText(LibraryController::courseCountLabel(node.courseCount.value_or(0)), libSmallSecondary());
+    auto* count =
+        libText(LibraryController::courseCountLabel(node.courseCount.value_or(0)), libSmallSecondary());
     row->addWidget(layout::Column{name, count}.spacing(Space::xxs).widget(), 1);
     if (const auto standing = SmeLibraryController::standingLabel(node)) {
         auto* label = libText(*standing, libBody());
@@ -181,9 +189,10 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
 
     QVBoxLayout* column = frame->column();
-    column->addWidget(libText(QStringLiteral("Find the discipline you know and ask to be its SME. An admin decides. "
+    column->addWidget(
+        libText(QStringLiteral("Find the discipline you know and ask to be its SME. An admin decides. "
                                              "Once approved, its courses' shared questions come to your Home to vet."),
-                              libSecondary()));
+                               libSecondary()));
     auto* field = new QMTextField(QStringLiteral("Search courses by code or title"));
     field->lineEdit()->setObjectName(QStringLiteral("sme-library-search"));
     field->lineEdit()->setClearButtonEnabled(true);
@@ -220,7 +229,8 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
                                      [weak, id = steps[i].disciplineId] {
                                          if (auto p = weak.lock()) p->goTo(id);
                                      });
-                step->setObjectName(QStringLiteral("sme-library-trail-") + steps[i].disciplineId.value_or(QString()));
+                step->setObjectName(QStringLiteral("sme-library-trail-") +
+                                                   steps[i].disciplineId.value_or(QString()));
                 flow->add(step);
             }
             placeLayout->addWidget(flow);
@@ -261,13 +271,17 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     });
     column->addWidget(courses);
 
-    auto* more = new QMButton(QString(), [weak] {
-        if (auto p = weak.lock()) p->showMore();
-    }, QMButtonVariant::text);
+    auto* more = new QMButton(
+        QString(),
+        [weak] {
+            if (auto p = weak.lock()) p->showMore();
+        },
+        QMButtonVariant::text);
     more->setObjectName(QStringLiteral("sme-library-more"));
     bindText(more, [c]() -> QString {
-        return QStringLiteral("Show more (") + QString::number(c->courses().size()) + QStringLiteral(" of ") +
-               QString::number(c->totalCourses()) + QStringLiteral(")");
+        return QStringLiteral("Show more (") + QString::number(c->courses().size()) +
+                              QStringLiteral(" of ") + QString::number(c->totalCourses()) +
+                                             QStringLiteral(")");
     });
     bindVisible(more, [c] { return c->showsCourses() && c->hasMoreCourses(); });
     bindEnabled(more, [c] { return !c->fetchingCourses(); });

@@ -42,7 +42,8 @@ Job<> srvDecide(std::shared_ptr<SmeRequestsController> c, SmeRequestDto request,
 {
     SmeRequestsController* raw = c.get();
     const QString target = SmeRequestsController::targetLabel(request);
-    const QString seats = QStringLiteral("The tutors' sync then seats them in the classes that teach this course.");
+    const QString seats =
+        QStringLiteral("The tutors' sync then seats them in the classes that teach this course.");
     QString title;
     QString body;
     QString confirm = QStringLiteral("Approve");
@@ -50,8 +51,9 @@ Job<> srvDecide(std::shared_ptr<SmeRequestsController> c, SmeRequestDto request,
     switch (action) {
     case SrvAction::approve:
         title = QStringLiteral("Make them SME for ") + target + QStringLiteral("?");
-        body = SmeRequestsController::coverLabel(request) +
-               QStringLiteral(", and whatever is filed under it later: its shared questions and their answers "
+        body =
+            SmeRequestsController::coverLabel(request) +
+            QStringLiteral(", and whatever is filed under it later: its shared questions and their answers "
                               "come to their vetting list.");
         decide = [raw, request](QString note) { return raw->approve(request, srvNote(note), std::nullopt); };
         break;
@@ -65,8 +67,8 @@ Job<> srvDecide(std::shared_ptr<SmeRequestsController> c, SmeRequestDto request,
     case SrvAction::primary:
         title = QStringLiteral("Make them primary of ") + target + QStringLiteral("?");
         body = request.courseHasPrimary.value_or(false)
-                   ? QStringLiteral("This course has a primary already, who becomes an ordinary tutor.")
-                   : seats;
+            ? QStringLiteral("This course has a primary already, who becomes an ordinary tutor.")
+            : seats;
         decide = [raw, request](QString note) {
             return raw->approve(request, srvNote(note), QStringLiteral("PRIMARY"));
         };
@@ -91,9 +93,10 @@ QWidget* srvRow(SmeRequestsController* c, RequestsWeak weak, const SmeRequestDto
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
     column->addWidget(libText(SmeRequestsController::requesterName(request), libTitle()));
-    auto* asks = libText((discipline ? QStringLiteral("Asks to be SME for ") : QStringLiteral("Asks to tutor ")) +
-                             SmeRequestsController::targetLabel(request),
-                         libBody());
+    auto* asks =
+        libText((discipline ? QStringLiteral("Asks to be SME for ") : QStringLiteral("Asks to tutor ")) +
+                                             SmeRequestsController::targetLabel(request),
+                 libBody());
     asks->setObjectName(QStringLiteral("sme-request-asks-") + id);
     column->addWidget(asks);
     if (discipline) {
@@ -104,7 +107,8 @@ QWidget* srvRow(SmeRequestsController* c, RequestsWeak weak, const SmeRequestDto
         column->addWidget(cover);
     }
     if (request.qualification && !request.qualification->isEmpty())
-        column->addWidget(libText(QStringLiteral("\u201C") + *request.qualification + QStringLiteral("\u201D"), libBody()));
+        column->addWidget(
+            libText(QStringLiteral("\u201C") + *request.qualification + QStringLiteral("\u201D"), libBody()));
     if (request.decisionNote && !request.decisionNote->isEmpty()) {
         auto* note = libText(QStringLiteral("Note to them: ") + *request.decisionNote, libSmallSecondary());
         note->setObjectName(QStringLiteral("sme-request-note-") + id);
@@ -115,8 +119,8 @@ QWidget* srvRow(SmeRequestsController* c, RequestsWeak weak, const SmeRequestDto
         const bool any = c->deciding().has_value();
         auto* actions = new QHBoxLayout;
         actions->setSpacing(px(Space::s));
-        const auto button = [&](const QString& label, const QString& key, QMButtonVariant variant, SrvAction action,
-                                bool first) {
+        const auto button = [&](const QString& label, const QString& key, QMButtonVariant variant,
+                                SrvAction action, bool first) {
             auto* b = new QMButton(
                 label,
                 [weak, request, action] {
@@ -130,16 +134,19 @@ QWidget* srvRow(SmeRequestsController* c, RequestsWeak weak, const SmeRequestDto
             actions->addWidget(b);
         };
         if (discipline) {
-            button(QStringLiteral("Approve"), QStringLiteral("sme-request-approve-"), QMButtonVariant::secondary,
-                   SrvAction::approve, true);
+            button(QStringLiteral("Approve"), QStringLiteral("sme-request-approve-"),
+                                                             QMButtonVariant::secondary, SrvAction::approve,
+                                                             true);
         } else {
-            button(QStringLiteral("Add as tutor"), QStringLiteral("sme-request-approve-"), QMButtonVariant::secondary,
-                   SrvAction::tutor, true);
-            button(QStringLiteral("Add as primary"), QStringLiteral("sme-request-primary-"), QMButtonVariant::text,
-                   SrvAction::primary, false);
+            button(QStringLiteral("Add as tutor"), QStringLiteral("sme-request-approve-"),
+                                                                  QMButtonVariant::secondary,
+                                                                  SrvAction::tutor, true);
+            button(QStringLiteral("Add as primary"), QStringLiteral("sme-request-primary-"),
+                                                                    QMButtonVariant::text, SrvAction::primary,
+                                                                    false);
         }
         button(QStringLiteral("Decline"), QStringLiteral("sme-request-decline-"), QMButtonVariant::text,
-               SrvAction::decline, false);
+                                                         SrvAction::decline, false);
         actions->addStretch(1);
         column->addLayout(actions);
     }
@@ -189,12 +196,14 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
         Navigator* navigator = route.navigator;
         tabs->onChosen = [navigator, held = fold->held, index = fold->index](const QString& value) {
             const int i = value.toInt();
-            if (i != index && i >= 0 && i < int(held.size())) NavigationService(navigator).offNamed(held[size_t(i)].route);
+            if (i != index && i >= 0 && i < int(held.size()))
+                NavigationService(navigator).offNamed(held[size_t(i)].route);
         };
         tabs->setSwitchKeysOn(this);
         bar.bottom = tabs;
     }
-    auto* frame = new LibraryFrame(fold && fold->fold ? fold->fold->title : QStringLiteral("SME requests"), bar, this);
+    auto* frame =
+        new LibraryFrame(fold && fold->fold ? fold->fold->title : QStringLiteral("SME requests"), bar, this);
     QVBoxLayout* column = frame->column();
 
     auto* chips = new QWidget;
@@ -202,9 +211,10 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(px(Space::s));
-    const std::pair<QString, QString> statuses[] = {{QStringLiteral("PENDING"), QStringLiteral("Waiting")},
-                                                    {QStringLiteral("APPROVED"), QStringLiteral("Approved")},
-                                                    {QStringLiteral("DECLINED"), QStringLiteral("Declined")}};
+    const std::pair<QString, QString> statuses[] = {
+        {QStringLiteral("PENDING"), QStringLiteral("Waiting")},
+         {QStringLiteral("APPROVED"), QStringLiteral("Approved")},
+          {QStringLiteral("DECLINED"), QStringLiteral("Declined")}};
     for (const auto& [value, label] : statuses) {
         auto* chip = new QMChoiceChip(label, [weak, value = value] {
             if (auto p = weak.lock()) p->show(value);
@@ -245,23 +255,25 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
             for (const auto& request : list)
                 bodyLayout->addWidget(srvRow(c, weak, request));
         } else {
-            auto* empty = new QMEmptyState(c->isWaitingList()
-                                               ? QStringLiteral("Nothing waiting. Requests from SMEs will appear here.")
-                                               : QStringLiteral("None yet."),
-                                           QMIconKind::taskDone);
+            auto* empty = new QMEmptyState(
+                c->isWaitingList() ? QStringLiteral("Nothing waiting. Requests from SMEs will appear here.")
+                                   : QStringLiteral("None yet."), QMIconKind::taskDone);
             empty->setObjectName(QStringLiteral("sme-requests-empty"));
             bodyLayout->addWidget(empty);
         }
     });
     column->addWidget(body);
 
-    auto* more = new QMButton(QString(), [weak] {
-        if (auto p = weak.lock()) p->showMore();
-    }, QMButtonVariant::text);
+    auto* more = new QMButton(
+        QString(),
+        [weak] {
+            if (auto p = weak.lock()) p->showMore();
+        },
+        QMButtonVariant::text);
     more->setObjectName(QStringLiteral("sme-requests-more"));
     bindText(more, [c]() -> QString {
-        return QStringLiteral("Show more (") + QString::number(c->requests().size()) + QStringLiteral(" of ") +
-               QString::number(c->total()) + QStringLiteral(")");
+        return QStringLiteral("Show more (") + QString::number(c->requests().size()) +
+                              QStringLiteral(" of ") + QString::number(c->total()) + QStringLiteral(")");
     });
     bindVisible(more, [c] { return !c->requests().empty() && c->hasMore(); });
     bindEnabled(more, [c] { return !c->loadingMore(); });

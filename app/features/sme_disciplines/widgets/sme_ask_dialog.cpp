@@ -60,7 +60,8 @@ public:
         });
         _count->setObjectName(key + QStringLiteral("-count"));
         _count->setAlignment(Qt::AlignRight);
-        _error = sadText(QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(kSadRed); });
+        _error =
+            sadText(QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(kSadRed); });
         _error->setObjectName(key + QStringLiteral("-error"));
         _error->hide();
         QObject::connect(_field, &QMTextField::textChanged, this, [this](const QString& typed) {
@@ -135,8 +136,9 @@ QCoro::Task<> showSmeAskDialog(std::shared_ptr<Controller> owner, QString title,
 QCoro::Task<> showSmeDecisionDialog(std::shared_ptr<Controller> owner, QString title, QString body,
                                     QString confirmLabel, SmeAsk decide)
 {
-    const SadTexts texts{title, body, QStringLiteral("A note for them (optional)"), confirmLabel,
-                         QStringLiteral("sme-decide")};
+    const SadTexts texts{title, body,
+                         QStringLiteral("A note for them (optional)"), confirmLabel,
+                                        QStringLiteral("sme-decide")};
     auto shown = showDialog<bool>([owner, texts, decide](OverlayResult<bool> done) -> QWidget* {
         return new SmeAskBox(done, owner, texts, decide);
     });

@@ -34,7 +34,7 @@ inline constexpr int smeAskMaxLength = 500;
 // The same dialog for a staff decision on a request: the note's hint is "A note for them
 // (optional)", `decide` gets the note as typed and the confirm button reads `confirmLabel`.
 // Keys as above with "sme-decide-" in place of "sme-ask-".
-[[nodiscard]] QCoro::Task<> showSmeDecisionDialog(std::shared_ptr<Controller> owner, QString title, QString body,
-                                                  QString confirmLabel, SmeAsk decide);
+[[nodiscard]] QCoro::Task<> showSmeDecisionDialog(std::shared_ptr<Controller> owner, QString title,
+                                                  QString body, QString confirmLabel, SmeAsk decide);
 
 } // namespace qm

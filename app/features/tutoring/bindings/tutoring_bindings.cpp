@@ -2,14 +2,14 @@
 
 #include "app/core/library_admin/library_tutors_service.h"
 #include "app/core/organisation/admin/admin_insights_service.h"
+#include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/tutoring/controllers/library_tutors_controller.h"
-#include "app/features/tutoring/controllers/tutor_gaps_controller.h"
 #include "app/features/tutoring/controllers/my_tutoring_controller.h"
+#include "app/features/tutoring/controllers/tutor_gaps_controller.h"
 #include "app/features/tutoring/controllers/tutors_admin_controller.h"
 #include "platform/state/registry.h"
 
@@ -48,7 +48,8 @@ void TutorActivityBinding::dependencies(const RouteContext& route)
     }
     registry->lazyPut<TutorActivityController>(
         [registry, userId, name] {
-            return std::make_shared<TutorActivityController>(registry->find<LibraryTutorsService>(), userId, name);
+            return std::make_shared<TutorActivityController>(registry->find<LibraryTutorsService>(), userId,
+                                                             name);
         },
         userId);
 }

@@ -86,7 +86,8 @@ Job<> LibraryTutorsController::load()
     const LoadOutcome outcome = co_await std::move(run);
     if (outcome == LoadOutcome::failed) {
         const auto& state = data.peek();
-        error.set(state.error ? state.error->message : state.refreshError.value_or(ApiError::generic()).message);
+        error.set(state.error ? state.error->message
+                              : state.refreshError.value_or(ApiError::generic()).message);
     }
 }
 
@@ -165,8 +166,9 @@ Job<> LibraryTutorsController::add(qm::api::UserRolesDto person, bool asPrimary)
     if (!failure) {
         refusal.set(std::nullopt);
         co_await load();
-        NoticeService::success((ltcFilled(person.displayName) ? *person.displayName : QStringLiteral("They")) +
-                               QStringLiteral(" joined the pool. Their classes are being set up now."));
+        NoticeService::success((ltcFilled(person.displayName) ? *person.displayName
+                                                              : QStringLiteral("They")) +
+                                    QStringLiteral(" joined the pool. Their classes are being set up now."));
     } else {
         const std::optional<TutorRefusal> refused = TutorRefusal::fromError(*failure, person);
         co_await load();
@@ -197,7 +199,8 @@ Job<> LibraryTutorsController::act(QString key, Operation operation, QString don
     markBusy(key, false);
 }
 
-Job<> LibraryTutorsController::change(qm::api::LibraryTutorDto tutor, LibraryTutorChange what, QString sentence)
+Job<> LibraryTutorsController::change(qm::api::LibraryTutorDto tutor, LibraryTutorChange what,
+                                      QString sentence)
 {
     if (!tutor.id) co_return;
     auto service = _deps.tutors;
@@ -206,7 +209,8 @@ Job<> LibraryTutorsController::change(qm::api::LibraryTutorDto tutor, LibraryTut
     Operation operation = [service, course, id, what]() -> QCoro::Task<> {
         co_await service->update(course, id, what);
     };
-    auto ran = act(id, std::move(operation), tutorName(tutor, QStringLiteral("This tutor")) + QStringLiteral(" ") + sentence);
+    auto ran = act(id, std::move(operation),
+                   tutorName(tutor, QStringLiteral("This tutor")) + QStringLiteral(" ") + sentence);
     co_await std::move(ran);
 }
 
@@ -247,7 +251,8 @@ Job<> LibraryTutorsController::handOnClasses(qm::api::LibraryTutorDto tutor)
 {
     LibraryTutorChange what;
     what.reassignLeads = true;
-    auto ran = change(std::move(tutor), what, QStringLiteral("handed their classes on, and takes no new ones for now."));
+    auto ran = change(std::move(tutor), what,
+                      QStringLiteral("handed their classes on, and takes no new ones for now."));
     co_await std::move(ran);
 }
 
@@ -257,10 +262,12 @@ Job<> LibraryTutorsController::standDown(qm::api::LibraryTutorDto tutor)
     auto service = _deps.tutors;
     const QString id = *tutor.id;
     const QString course = courseId;
-    Operation operation = [service, course, id]() -> QCoro::Task<> { co_await service->standDown(course, id); };
+    Operation operation = [service, course, id]() -> QCoro::Task<> {
+        co_await service->standDown(course, id);
+    };
     auto ran = act(id, std::move(operation),
                    tutorName(tutor, QStringLiteral("This tutor")) +
-                       QStringLiteral(" was stood down. Their classes are getting new leads."));
+                             QStringLiteral(" was stood down. Their classes are getting new leads."));
     co_await std::move(ran);
 }
 
@@ -275,7 +282,8 @@ Job<> LibraryTutorsController::moveLead(qm::api::ClassLeadDto row, QString userI
     };
     auto ran = act(group, std::move(operation),
                    QStringLiteral("Lead changed for ") +
-                       (ltcFilled(row.className) ? *row.className : QStringLiteral("this class")) + QStringLiteral("."));
+                                  (ltcFilled(row.className) ? *row.className : QStringLiteral("this class")) +
+                                       QStringLiteral("."));
     co_await std::move(ran);
 }
 
@@ -290,7 +298,7 @@ Job<> LibraryTutorsController::unpin(qm::api::ClassLeadDto row)
     };
     auto ran = act(group, std::move(operation),
                    (ltcFilled(row.className) ? *row.className : QStringLiteral("This class")) +
-                       QStringLiteral(" follows the rule again."));
+                        QStringLiteral(" follows the rule again."));
     co_await std::move(ran);
 }
 
@@ -323,7 +331,7 @@ QString LibraryTutorsController::tutorLine(const qm::api::LibraryTutorDto& tutor
     QString line = QStringLiteral("Leads ") + QString::number(tutor.classesLed.value_or(0));
     if (tutor.capacityClasses) line += QStringLiteral(" of ") + QString::number(*tutor.capacityClasses);
     return line + QStringLiteral(" classes · ") + QString::number(tutor.studentsLed.value_or(0)) +
-           QStringLiteral(" students");
+                                 QStringLiteral(" students");
 }
 
 QString LibraryTutorsController::leadLine(const qm::api::ClassLeadDto& row)

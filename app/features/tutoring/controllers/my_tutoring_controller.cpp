@@ -76,30 +76,37 @@ QString MyTutoringController::courseHeading(const qm::api::MyTutoringCourseDto& 
 QString MyTutoringController::roleLine(const qm::api::MyTutoringCourseDto& course)
 {
     const qint64 led = course.classesLed.value_or(0);
-    return (course.rank == QStringLiteral("PRIMARY") ? QStringLiteral("Primary tutor") : QStringLiteral("Tutor")) +
-           QStringLiteral(" · leads ") + QString::number(led) + QStringLiteral(" ") +
-           (led == 1 ? QStringLiteral("class") : QStringLiteral("classes")) + QStringLiteral(" · ") +
-           mtcNumber(course.students) + QStringLiteral(" students");
+    return (course.rank == QStringLiteral("PRIMARY") ? QStringLiteral("Primary tutor")
+                                                     : QStringLiteral("Tutor")) +
+            QStringLiteral(" · leads ") + QString::number(led) +
+                           QStringLiteral(" ") + (led == 1 ? QStringLiteral("class")
+                                                           : QStringLiteral("classes")) +
+                                                  QStringLiteral(" · ") + mtcNumber(course.students) +
+                                                                 QStringLiteral(" students");
 }
 
 QString MyTutoringController::waitingLine(const qm::api::MyTutoringCourseDto& course)
 {
-    return mtcNumber(course.vettingWaiting) + QStringLiteral(" to vet · ") + mtcNumber(course.tutorQuestionsWaiting) +
-           QStringLiteral(" @tutor waiting");
+    return mtcNumber(course.vettingWaiting) + QStringLiteral(" to vet · ") +
+                                                             mtcNumber(course.tutorQuestionsWaiting) +
+                                                             QStringLiteral(" @tutor waiting");
 }
 
 QString MyTutoringController::classLine(const qm::api::MyTutoringClassDto& klass)
 {
-    QString line = (klass.role == QStringLiteral("LEAD") ? QStringLiteral("You lead") : QStringLiteral("Backup")) +
-                   QStringLiteral(" · ") + mtcNumber(klass.students) + QStringLiteral(" students · ") +
-                   mtcNumber(klass.vettingWaiting) + QStringLiteral(" to vet");
+    QString line =
+        (klass.role == QStringLiteral("LEAD") ? QStringLiteral("You lead") : QStringLiteral("Backup")) +
+         QStringLiteral(" · ") + mtcNumber(klass.students) +
+                        QStringLiteral(" students · ") + mtcNumber(klass.vettingWaiting) +
+                                       QStringLiteral(" to vet");
     const qint64 asked = klass.tutorQuestionsWaiting.value_or(0);
-    if (asked >= 1) line += QStringLiteral(" · ") + QString::number(asked) + QStringLiteral(" @tutor waiting");
+    if (asked >= 1)
+        line += QStringLiteral(" · ") + QString::number(asked) + QStringLiteral(" @tutor waiting");
     return line;
 }
 
-MyTutoringCardController::MyTutoringCardController(std::shared_ptr<LibraryTutorsService> tutors, bool tutorsOn,
-                                                   Navigator* navigator)
+MyTutoringCardController::MyTutoringCardController(std::shared_ptr<LibraryTutorsService> tutors,
+                                                   bool tutorsOn, Navigator* navigator)
     : tutorsOn(tutorsOn),
       classesLed([this] { return mtcSum(courses(), &qm::api::MyTutoringCourseDto::classesLed); }),
       vettingWaiting([this] { return mtcSum(courses(), &qm::api::MyTutoringCourseDto::vettingWaiting); }),
@@ -128,10 +135,12 @@ void MyTutoringCardController::open() const { NavigationService(_navigator).toNa
 QString MyTutoringCardController::summaryLine() const
 {
     const qint64 led = classesLed();
-    return QStringLiteral("You lead ") + QString::number(led) + QStringLiteral(" ") +
-           (led == 1 ? QStringLiteral("class") : QStringLiteral("classes")) + QStringLiteral(" · ") +
-           QString::number(vettingWaiting()) + QStringLiteral(" to vet · ") + QString::number(tutorQuestionsWaiting()) +
-           QStringLiteral(" @tutor waiting");
+    return QStringLiteral("You lead ") + QString::number(led) +
+        QStringLiteral(" ") + (led == 1 ? QStringLiteral("class") : QStringLiteral("classes")) +
+                               QStringLiteral(" · ") + QString::number(vettingWaiting()) +
+                                              QStringLiteral(" to vet · ") +
+                                                             QString::number(tutorQuestionsWaiting()) +
+                                                             QStringLiteral(" @tutor waiting");
 }
 
 } // namespace qm

@@ -63,7 +63,8 @@ class MyTutoringCardController : public Controller
 public:
     static constexpr qint64 cardPageSize = 20;
 
-    MyTutoringCardController(std::shared_ptr<LibraryTutorsService> tutors, bool tutorsOn, Navigator* navigator);
+    MyTutoringCardController(std::shared_ptr<LibraryTutorsService> tutors, bool tutorsOn,
+                             Navigator* navigator);
 
     const bool tutorsOn;
 

@@ -141,12 +141,14 @@ Job<> TutorGapsController::setOpenForInterest(qm::api::TutorGapCourseDto row, bo
 
 bool TutorGapsController::canSeeOffers() const
 {
-    return _deps.marketingSiteOn && _deps.marketingSiteOn() && _deps.canVerifyDirectory && _deps.canVerifyDirectory();
+    return _deps.marketingSiteOn && _deps.marketingSiteOn() && _deps.canVerifyDirectory &&
+           _deps.canVerifyDirectory();
 }
 
 bool TutorGapsController::canOpenInterest() const
 {
-    return _deps.marketing && _deps.marketingSiteOn && _deps.marketingSiteOn() && _deps.isAdmin && _deps.isAdmin();
+    return _deps.marketing && _deps.marketingSiteOn && _deps.marketingSiteOn() && _deps.isAdmin &&
+           _deps.isAdmin();
 }
 
 void TutorGapsController::openOffers() const
@@ -167,8 +169,9 @@ QString TutorGapsController::reasonLine(const qm::api::TutorGapReasonDto& reason
     else if (code == QLatin1String("OVER_CAPACITY"))
         label = QStringLiteral("Over capacity");
     const qint64 classes = reason.classes.value_or(0);
-    return label + QStringLiteral(" · ") + QString::number(classes) + QStringLiteral(" ") +
-           (classes == 1 ? QStringLiteral("class") : QStringLiteral("classes"));
+    return label + QStringLiteral(" · ") + QString::number(classes) +
+                                  QStringLiteral(" ") + (classes == 1 ? QStringLiteral("class")
+                                                                      : QStringLiteral("classes"));
 }
 
 QString TutorGapsController::offersLabel(const qm::api::TutorGapCourseDto& row)

@@ -11,7 +11,8 @@ namespace qm {
 
 namespace {
 
-QCoro::Task<std::vector<qm::api::TutorOverviewDto>> tacRead(std::shared_ptr<LibraryTutorsService> tutors, QString q)
+QCoro::Task<std::vector<qm::api::TutorOverviewDto>> tacRead(std::shared_ptr<LibraryTutorsService> tutors,
+                                                            QString q)
 {
     const DecodedPage<qm::api::TutorOverviewDto> page = co_await tutors->tutors(std::move(q));
     co_return page.items;
@@ -89,8 +90,9 @@ QString TutorsAdminController::gapsLine(const qm::api::TutorOverviewDto& tutor)
 {
     const qint64 gaps = tutor.gaps.value_or(0);
     if (gaps <= 0) return QString();
-    return QString::number(gaps) + QStringLiteral(" ") + (gaps == 1 ? QStringLiteral("class") : QStringLiteral("classes")) +
-           QStringLiteral(" on their courses need a tutor");
+    return QString::number(gaps) + QStringLiteral(" ") + (gaps == 1 ? QStringLiteral("class")
+                                                                    : QStringLiteral("classes")) +
+                                                          QStringLiteral(" on their courses need a tutor");
 }
 
 TutorActivityController::TutorActivityController(std::shared_ptr<LibraryTutorsService> tutors, QString id,

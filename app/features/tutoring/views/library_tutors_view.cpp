@@ -57,7 +57,8 @@ public:
             option->setObjectName(keyPrefix + value);
             column->addWidget(option);
         }
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(keyPrefix + QStringLiteral("cancel"));
         column->addWidget(cancel, 0, Qt::AlignRight);
     }
@@ -74,8 +75,10 @@ QCoro::Task<std::optional<QString>> ltvChoose(QString title, std::vector<std::pa
 
 QCoro::Task<bool> ltvConfirm(QString title, QString text)
 {
-    auto asked = showConfirmDialog({.title = std::move(title), .text = std::move(text),
-                                    .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Confirm")});
+    auto asked = showConfirmDialog(
+        {.title = std::move(title),
+         .text = std::move(text),
+         .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Confirm")});
     const std::optional<bool> answer = co_await std::move(asked);
     co_return answer.value_or(false);
 }
@@ -86,7 +89,8 @@ Job<> ltvCapacity(std::shared_ptr<LibraryTutorsController> c, LibraryTutorDto tu
     for (int n : {1, 3, 5, 10, 15, 20, 30})
         choices.push_back({QString::number(n), QString::number(n)});
     choices.push_back({QStringLiteral("none"), QStringLiteral("No limit")});
-    auto chosen = ltvChoose(QStringLiteral("Classes they may lead"), choices, QStringLiteral("capacity-choice-"));
+    auto chosen =
+        ltvChoose(QStringLiteral("Classes they may lead"), choices, QStringLiteral("capacity-choice-"));
     const std::optional<QString> value = co_await std::move(chosen);
     if (!value) co_return;
     std::optional<qint64> limit;
@@ -97,8 +101,9 @@ Job<> ltvCapacity(std::shared_ptr<LibraryTutorsController> c, LibraryTutorDto tu
 Job<> ltvHandOn(std::shared_ptr<LibraryTutorsController> c, LibraryTutorDto tutor)
 {
     const QString name = tutor.name && !tutor.name->isEmpty() ? *tutor.name : QStringLiteral("their");
-    auto asked = ltvConfirm(QStringLiteral("Hand on ") + name + QStringLiteral(" classes?"),
-                            QStringLiteral("Each class they lead gets a new lead by the usual rule, and they take no "
+    auto asked = ltvConfirm(QStringLiteral("Hand on ") + name +
+        QStringLiteral(" classes?"),
+            QStringLiteral("Each class they lead gets a new lead by the usual rule, and they take no "
                                            "new classes until you say so."));
     if (!co_await std::move(asked)) co_return;
     co_await c->handOnClasses(std::move(tutor));
@@ -106,9 +111,11 @@ Job<> ltvHandOn(std::shared_ptr<LibraryTutorsController> c, LibraryTutorDto tuto
 
 Job<> ltvStandDown(std::shared_ptr<LibraryTutorsController> c, LibraryTutorDto tutor)
 {
-    auto asked = ltvConfirm(QStringLiteral("Stand ") + LibraryTutorsController::tutorName(tutor, QStringLiteral("this tutor")) +
-                                QStringLiteral(" down?"),
-                            QStringLiteral("They lose every seat this course gave them at once. Their classes get new leads."));
+    auto asked = ltvConfirm(QStringLiteral("Stand ") +
+        LibraryTutorsController::tutorName(
+            tutor, QStringLiteral("this tutor")) +
+            QStringLiteral(" down?"),
+                QStringLiteral("They lose every seat this course gave them at once. Their classes get new leads."));
     if (!co_await std::move(asked)) co_return;
     co_await c->standDown(std::move(tutor));
 }
@@ -122,9 +129,10 @@ Job<> ltvMoveLead(std::shared_ptr<LibraryTutorsController> c, ClassLeadDto row)
         if (tutor.rank == QStringLiteral("PRIMARY")) label += QStringLiteral(" (primary)");
         choices.push_back({*tutor.userId, label});
     }
-    const QString name = row.className && !row.className->isEmpty() ? *row.className : QStringLiteral("this class");
-    auto chosen = ltvChoose(QStringLiteral("Who leads ") + name + QStringLiteral("?"), choices,
-                            QStringLiteral("lead-choice-"));
+    const QString name =
+        row.className && !row.className->isEmpty() ? *row.className : QStringLiteral("this class");
+    auto chosen = ltvChoose(QStringLiteral("Who leads ") + name +
+                                           QStringLiteral("?"), choices, QStringLiteral("lead-choice-"));
     const std::optional<QString> userId = co_await std::move(chosen);
     if (!userId) co_return;
     co_await c->moveLead(std::move(row), *userId);
@@ -135,8 +143,8 @@ QWidget* ltvResultRow(const std::shared_ptr<LibraryTutorsController>& c, const U
     const QString id = person.userId.value_or(QString());
     PoolWeak weak = c;
     QString title = person.displayName && !person.displayName->isEmpty() ? *person.displayName
-                    : person.email && !person.email->isEmpty()            ? *person.email
-                                                                          : QStringLiteral("Unnamed");
+                    : person.email && !person.email->isEmpty()           ? *person.email
+                                                                         : QStringLiteral("Unnamed");
     QWidget* trailing = nullptr;
     if (c->inPool(person)) {
         auto* label = libText(QStringLiteral("In the pool"), libSmallSecondary());
@@ -148,15 +156,19 @@ QWidget* ltvResultRow(const std::shared_ptr<LibraryTutorsController>& c, const U
         spinner->setObjectName(QStringLiteral("library-tutor-adding-") + id);
         trailing = spinner;
     } else {
-        trailing = libMenuButton(QMIconKind::add, QStringLiteral("Add"), QStringLiteral("library-tutor-add-") + id,
-                                 {{QStringLiteral("Add as tutor"), QStringLiteral("library-tutor-add-tutor-") + id,
-                                   [weak, person] {
-                                       if (auto p = weak.lock()) p->launch(p->add(person));
-                                   }},
-                                  {QStringLiteral("Add as primary"), QStringLiteral("library-tutor-add-primary-") + id,
-                                   [weak, person] {
-                                       if (auto p = weak.lock()) p->launch(p->add(person, true));
-                                   }}});
+        trailing = libMenuButton(
+            QMIconKind::add,
+            QStringLiteral("Add"),
+                QStringLiteral("library-tutor-add-") + id,
+                    {{QStringLiteral("Add as tutor"),
+                                     QStringLiteral("library-tutor-add-tutor-") + id,
+                                                    [weak, person] {
+                                                        if (auto p = weak.lock()) p->launch(p->add(person));
+                                                    }},
+                      {QStringLiteral("Add as primary"),
+                                      QStringLiteral("library-tutor-add-primary-") + id, [weak, person] {
+                                          if (auto p = weak.lock()) p->launch(p->add(person, true));
+                                      }}});
     }
     auto* row = new QMListTile(QMListTile::icon(QMIconKind::person), title,
                                person.email ? person.email : std::nullopt, trailing);
@@ -174,7 +186,8 @@ QWidget* ltvTutorRow(const std::shared_ptr<LibraryTutorsController>& c, const Li
     row->setSpacing(px(Space::m));
     auto* text = new QVBoxLayout;
     text->setSpacing(px(Space::xs));
-    text->addWidget(libText(LibraryTutorsController::tutorName(tutor, QStringLiteral("Unnamed tutor")), libTitle()));
+    text->addWidget(
+        libText(LibraryTutorsController::tutorName(tutor, QStringLiteral("Unnamed tutor")), libTitle()));
     const bool primary = tutor.rank == QStringLiteral("PRIMARY");
     const bool unavailable = tutor.available == false;
     if (primary || unavailable) {
@@ -186,7 +199,8 @@ QWidget* ltvTutorRow(const std::shared_ptr<LibraryTutorsController>& c, const Li
             chips->addWidget(chip);
         }
         if (unavailable) {
-            auto* chip = new QMStatusChip(QStringLiteral("Not taking new classes"), QMStatusTone::neutral, true);
+            auto* chip =
+                new QMStatusChip(QStringLiteral("Not taking new classes"), QMStatusTone::neutral, true);
             chip->setObjectName(QStringLiteral("library-tutor-unavailable-") + id);
             chips->addWidget(chip);
         }
@@ -202,25 +216,31 @@ QWidget* ltvTutorRow(const std::shared_ptr<LibraryTutorsController>& c, const Li
     } else {
         std::vector<LibMenuEntry> entries;
         if (!primary)
-            entries.push_back({QStringLiteral("Make primary"), QStringLiteral("tutor-make-primary"), [weak, tutor] {
-                                   if (auto p = weak.lock()) p->launch(p->makePrimary(tutor));
-                               }});
+            entries.push_back(
+                {QStringLiteral("Make primary"), QStringLiteral("tutor-make-primary"), [weak, tutor] {
+                     if (auto p = weak.lock()) p->launch(p->makePrimary(tutor));
+                 }});
         entries.push_back({QStringLiteral("Set capacity"), QStringLiteral("tutor-capacity"), [weak, tutor] {
                                if (auto p = weak.lock()) p->launch(ltvCapacity(p, tutor));
                            }});
-        entries.push_back({unavailable ? QStringLiteral("Take new classes again") : QStringLiteral("Take no new classes"),
-                           QStringLiteral("tutor-available"), [weak, tutor, unavailable] {
-                               if (auto p = weak.lock()) p->launch(p->setAvailable(tutor, unavailable));
-                           }});
-        entries.push_back({QStringLiteral("Hand on their classes"), QStringLiteral("tutor-hand-on"), [weak, tutor] {
-                               if (auto p = weak.lock()) p->launch(ltvHandOn(p, tutor));
-                           }});
+        entries.push_back({unavailable
+                           ? QStringLiteral("Take new classes again")
+                           : QStringLiteral("Take no new classes"),
+                                            QStringLiteral("tutor-available"), [weak, tutor, unavailable] {
+                                                if (auto p = weak.lock())
+                                                    p->launch(p->setAvailable(tutor, unavailable));
+                                            }});
+        entries.push_back(
+            {QStringLiteral("Hand on their classes"), QStringLiteral("tutor-hand-on"), [weak, tutor] {
+                 if (auto p = weak.lock()) p->launch(ltvHandOn(p, tutor));
+             }});
         entries.push_back({QStringLiteral("Stand down"), QStringLiteral("tutor-stand-down"), [weak, tutor] {
                                if (auto p = weak.lock()) p->launch(ltvStandDown(p, tutor));
                            }});
-        row->addWidget(libMenuButton(QMIconKind::moreVert, QStringLiteral("Actions"), QStringLiteral("tutorActions-") + id,
-                                     std::move(entries)),
-                       0, Qt::AlignVCenter);
+        row->addWidget(libMenuButton(QMIconKind::moreVert,
+                                     QStringLiteral("Actions"),
+                                                    QStringLiteral("tutorActions-") + id, std::move(entries)),
+                                     0, Qt::AlignVCenter);
     }
     auto* card = new QMCard(inner, 14);
     card->setObjectName(QStringLiteral("library-tutor-") + id);
@@ -237,12 +257,14 @@ QWidget* ltvClassRow(const std::shared_ptr<LibraryTutorsController>& c, const Cl
     row->setSpacing(px(Space::m));
     auto* text = new QVBoxLayout;
     text->setSpacing(px(Space::xs));
-    text->addWidget(libText(klass.className && !klass.className->isEmpty() ? *klass.className : QStringLiteral("Class"),
-                            libTitle()));
+    text->addWidget(libText(klass.className && !klass.className->isEmpty()
+                                ? *klass.className
+                                : QStringLiteral("Class"), libTitle()));
     auto* lead = libText(LibraryTutorsController::leadLine(klass), libBody());
     lead->setObjectName(QStringLiteral("library-class-lead-") + id);
     text->addWidget(lead);
-    text->addWidget(libText(QString::number(klass.students.value_or(0)) + QStringLiteral(" students"), libSmallSecondary()));
+    text->addWidget(libText(QString::number(klass.students.value_or(0)) +
+                            QStringLiteral(" students"), libSmallSecondary()));
     if (const auto gap = LibraryTutorsController::gapLabel(klass)) {
         auto* warning = new QWidget;
         warning->setObjectName(QStringLiteral("library-class-gap-") + id);
@@ -250,23 +272,27 @@ QWidget* ltvClassRow(const std::shared_ptr<LibraryTutorsController>& c, const Cl
         warningRow->setContentsMargins(0, 0, 0, 0);
         warningRow->setSpacing(px(Space::xs));
         warningRow->addWidget(new QMIconView(QMIconKind::warning, 18, kLibraryAmber));
-        warningRow->addWidget(libText(*gap, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); }), 1);
+        warningRow->addWidget(
+            libText(*gap, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); }),
+            1);
         text->addWidget(warning);
     }
     row->addLayout(text, 1);
     if (c->isBusy(klass.groupId)) {
         row->addWidget(new QMSpinner(18), 0, Qt::AlignVCenter);
     } else {
-        std::vector<LibMenuEntry> entries{{QStringLiteral("Move lead"), QStringLiteral("class-move-lead"), [weak, klass] {
-                                               if (auto p = weak.lock()) p->launch(ltvMoveLead(p, klass));
-                                           }}};
+        std::vector<LibMenuEntry> entries{
+            {QStringLiteral("Move lead"), QStringLiteral("class-move-lead"), [weak, klass] {
+                 if (auto p = weak.lock()) p->launch(ltvMoveLead(p, klass));
+             }}};
         if (klass.pinned.value_or(false))
             entries.push_back({QStringLiteral("Unpin"), QStringLiteral("class-unpin"), [weak, klass] {
                                    if (auto p = weak.lock()) p->launch(p->unpin(klass));
                                }});
-        row->addWidget(libMenuButton(QMIconKind::moreVert, QStringLiteral("Actions"), QStringLiteral("classActions-") + id,
-                                     std::move(entries)),
-                       0, Qt::AlignVCenter);
+        row->addWidget(libMenuButton(QMIconKind::moreVert,
+                                     QStringLiteral("Actions"),
+                                                    QStringLiteral("classActions-") + id, std::move(entries)),
+                                     0, Qt::AlignVCenter);
     }
     auto* card = new QMCard(inner, 14);
     card->setObjectName(QStringLiteral("library-class-") + id);
@@ -303,22 +329,25 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
         if (auto p = weak.lock()) p->reload();
     });
     auto* tabs = new QMTabStrip({{QStringLiteral("tutors"), QStringLiteral("Tutors")},
-                                 {QStringLiteral("classes"), QStringLiteral("Classes")}},
-                                QStringLiteral("library-tutors-tabs"));
+                                  {QStringLiteral("classes"), QStringLiteral("Classes")}},
+                                  QStringLiteral("library-tutors-tabs"));
     tabs->setSwitchKeysOn(this);
     QMAppBarOptions bar;
     bar.actions = {again};
     bar.bottom = tabs;
     auto* appBar = new QMAppBar(QStringLiteral("Tutors"), bar, this);
-    bindProperty(appBar, &QMAppBar::setTitle, [c] { return c->courseLabel().value_or(QStringLiteral("Tutors")); });
+    bindProperty(appBar, &QMAppBar::setTitle,
+                 [c] { return c->courseLabel().value_or(QStringLiteral("Tutors")); });
 
     auto* body = new QStackedWidget(this);
     auto* spinnerPage = new QWidget;
     auto* spinner = new QMSpinner(28);
     spinner->setObjectName(QStringLiteral("page-spinner"));
-    layout::Column{layout::Stretch{1}, layout::Align{spinner, Qt::AlignHCenter}, layout::Stretch{1}}.attachTo(spinnerPage);
+    layout::Column{layout::Stretch{1}, layout::Align{spinner, Qt::AlignHCenter}, layout::Stretch{1}}.attachTo(
+        spinnerPage);
     body->addWidget(spinnerPage);
-    QVBoxLayout* tutorsColumn = layout::scrolledColumn(body, QStringLiteral("library-tutors-tab"), kLtvMaxWidth, Space::s);
+    QVBoxLayout* tutorsColumn =
+        layout::scrolledColumn(body, QStringLiteral("library-tutors-tab"), kLtvMaxWidth, Space::s);
     QVBoxLayout* classesColumn =
         layout::scrolledColumn(body, QStringLiteral("library-classes-tab"), kLtvMaxWidth, Space::s);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c, tabs] {
@@ -333,10 +362,11 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
 
     // Tutors.
     tutorsColumn->addWidget(ltvErrorLine(c));
-    tutorsColumn->addWidget(libText(QStringLiteral("Appoint a tutor once: they are seated in every class the platform "
+    tutorsColumn->addWidget(
+        libText(QStringLiteral("Appoint a tutor once: they are seated in every class the platform "
                                                    "runs that teaches this course. Each class gets one lead; the primary "
                                                    "backs every class up."),
-                                    libSecondary()));
+                               libSecondary()));
     auto* field = new QMTextField(QStringLiteral("Add a tutor"), QStringLiteral("Search by name or email"));
     field->lineEdit()->setObjectName(QStringLiteral("libraryTutorSearch"));
     field->lineEdit()->setClearButtonEnabled(true);
@@ -379,7 +409,8 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
         libClear(refusalLayout);
         (void)c->busy();
         (void)c->courseLabel();
-        if (const auto refusal = c->refusal()) refusalLayout->addWidget(makeTutorRefusalCard(shared, *refusal));
+        if (const auto refusal = c->refusal())
+            refusalLayout->addWidget(makeTutorRefusalCard(shared, *refusal));
     });
     tutorsColumn->addWidget(refusalHolder);
 
@@ -392,9 +423,10 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
         (void)c->busy();
         const auto tutors = c->pool();
         if (tutors.empty()) {
-            auto* empty = new QMEmptyState(QStringLiteral("No tutors yet. Classes teaching this course have none from "
+            auto* empty =
+                new QMEmptyState(QStringLiteral("No tutors yet. Classes teaching this course have none from "
                                                           "the Library until you add one."),
-                                           QMIconKind::presenter);
+                                                QMIconKind::presenter);
             empty->setObjectName(QStringLiteral("library-tutors-empty"));
             poolLayout->addWidget(empty);
         }
@@ -416,7 +448,7 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
         const auto rows = c->classes();
         if (rows.empty()) {
             auto* empty = new QMEmptyState(QStringLiteral("No class takes its tutors from this course yet."),
-                                           QMIconKind::school);
+                                                          QMIconKind::school);
             empty->setObjectName(QStringLiteral("library-classes-empty"));
             classesLayout->addWidget(empty);
         }

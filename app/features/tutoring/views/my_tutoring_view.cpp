@@ -18,8 +18,8 @@ namespace qm {
 
 namespace {
 
-QWidget* mtvCourseSection(std::weak_ptr<MyTutoringController> weak, const qm::api::MyTutoringCourseDto& course,
-                          int index)
+QWidget* mtvCourseSection(std::weak_ptr<MyTutoringController> weak,
+                          const qm::api::MyTutoringCourseDto& course, int index)
 {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
@@ -44,9 +44,11 @@ QWidget* mtvCourseSection(std::weak_ptr<MyTutoringController> weak, const qm::ap
     int j = 0;
     for (const auto& klass : classes) {
         auto* row = new QMListTile(nullptr, klass.className.value_or(QStringLiteral("Class")),
-                                   MyTutoringController::classLine(klass), QMListTile::chevron(), [weak, klass] {
-                                       if (auto p = weak.lock()) p->openClass(klass);
-                                   });
+                                                                     MyTutoringController::classLine(klass),
+                                                                     QMListTile::chevron(), [weak, klass] {
+                                                                         if (auto p = weak.lock())
+                                                                             p->openClass(klass);
+                                                                     });
         row->setObjectName(QStringLiteral("my-tutoring-class-%1-%2").arg(index).arg(j++));
         column->addWidget(row);
     }

@@ -23,7 +23,8 @@ namespace qm {
 
 namespace {
 
-QWidget* tgvRow(TutorGapsController* c, std::weak_ptr<TutorGapsController> weak, const qm::api::TutorGapCourseDto& row)
+QWidget* tgvRow(TutorGapsController* c, std::weak_ptr<TutorGapsController> weak,
+                const qm::api::TutorGapCourseDto& row)
 {
     const QString id = row.course ? row.course->courseId.value_or(QString()) : QString();
     auto* inner = new QWidget;
@@ -123,10 +124,10 @@ TutorGapsView::TutorGapsView(const RouteContext& route, QWidget* parent)
         });
         chips->addWidget(item);
     };
-    chip(TutorGapsController::shortScope, QStringLiteral("Need a tutor"), QStringLiteral("tutorGaps-scope-short"),
-         &c->shortTotal);
-    chip(TutorGapsController::inUseScope, QStringLiteral("All courses in classes"), QStringLiteral("tutorGaps-scope-inUse"),
-         &c->inUseTotal);
+    chip(TutorGapsController::shortScope,
+         QStringLiteral("Need a tutor"), QStringLiteral("tutorGaps-scope-short"), &c->shortTotal);
+    chip(TutorGapsController::inUseScope,
+         QStringLiteral("All courses in classes"), QStringLiteral("tutorGaps-scope-inUse"), &c->inUseTotal);
     chips->addStretch(1);
     column->addLayout(chips);
 
@@ -155,18 +156,21 @@ TutorGapsView::TutorGapsView(const RouteContext& route, QWidget* parent)
                     spinner->setObjectName(QStringLiteral("tutorGaps-more-spinner"));
                     bodyLayout->addWidget(spinner, 0, Qt::AlignHCenter);
                 } else {
-                    auto* more = new QMButton(QStringLiteral("Show more"), [weak] {
-                        if (auto p = weak.lock()) p->showMore();
-                    }, QMButtonVariant::text);
+                    auto* more = new QMButton(
+                        QStringLiteral("Show more"),
+                                       [weak] {
+                                           if (auto p = weak.lock()) p->showMore();
+                                       },
+                                       QMButtonVariant::text);
                     more->setObjectName(QStringLiteral("tutorGaps-more"));
                     bodyLayout->addWidget(more, 0, Qt::AlignHCenter);
                 }
             }
         } else {
-            auto* empty = new QMEmptyState(c->scope() == TutorGapsController::inUseScope
-                                               ? QStringLiteral("No class takes tutors from a Library course yet.")
-                                               : QStringLiteral("Every course in use has the tutors it needs."),
-                                           QMIconKind::presenter);
+            auto* empty = new QMEmptyState(
+                c->scope() == TutorGapsController::inUseScope
+                ? QStringLiteral("No class takes tutors from a Library course yet.")
+                : QStringLiteral("Every course in use has the tutors it needs."), QMIconKind::presenter);
             empty->setObjectName(QStringLiteral("tutorGaps-empty"));
             bodyLayout->addWidget(empty);
         }

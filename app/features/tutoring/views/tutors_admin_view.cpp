@@ -40,9 +40,8 @@ QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminControl
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
     auto* top = new QHBoxLayout;
-    top->addWidget(libText(tutor.name && !tutor.name->isEmpty() ? *tutor.name : QStringLiteral("Unnamed tutor"),
-                           libTitle()),
-                   1);
+    top->addWidget(libText(
+        tutor.name && !tutor.name->isEmpty() ? *tutor.name : QStringLiteral("Unnamed tutor"), libTitle()), 1);
     if (c->activityOn && tutor.userId)
         top->addWidget(new QMIconView(QMIconKind::chevronRight, 20,
                                       [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
@@ -54,14 +53,15 @@ QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminControl
         column->addWidget(line);
     }
     if (c->activityOn) {
-        auto* acts = libText(QString::number(tutor.activity30d.value_or(0)) + QStringLiteral(" acts in the last 30 days"),
-                             libSmallSecondary());
+        auto* acts = libText(QString::number(tutor.activity30d.value_or(0)) +
+                             QStringLiteral(" acts in the last 30 days"), libSmallSecondary());
         acts->setObjectName(QStringLiteral("tutor-acts-") + id);
         column->addWidget(acts);
     }
     const QString gaps = TutorsAdminController::gapsLine(tutor);
     if (!gaps.isEmpty()) {
-        auto* line = libText(gaps, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); });
+        auto* line =
+            libText(gaps, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); });
         line->setObjectName(QStringLiteral("tutor-gaps-") + id);
         column->addWidget(line);
     }
@@ -123,7 +123,7 @@ TutorsAdminView::TutorsAdminView(const RouteContext& route, QWidget* parent)
         } else {
             auto* empty = new QMEmptyState(
                 QStringLiteral("No Library course has tutors yet. Add them from a course in the Library."),
-                QMIconKind::presenter);
+                               QMIconKind::presenter);
             empty->setObjectName(QStringLiteral("tutors-admin-empty"));
             bodyLayout->addWidget(empty);
         }

@@ -26,20 +26,20 @@ QString activityKindLabel(const std::optional<QString>& kind)
 {
     static const QHash<QString, QString> labels{
         {QStringLiteral("QUESTION_AUTHORED"), QStringLiteral("Questions written")},
-        {QStringLiteral("QUESTION_VETTED"), QStringLiteral("Questions vetted")},
-        {QStringLiteral("FIX_PROPOSED"), QStringLiteral("Fixes proposed")},
-        {QStringLiteral("FIX_APPROVED"), QStringLiteral("Fixes approved")},
-        {QStringLiteral("FIX_REJECTED"), QStringLiteral("Fixes rejected")},
-        {QStringLiteral("QUESTION_OFFERED"), QStringLiteral("Questions offered to the Library")},
-        {QStringLiteral("QUESTION_PROMOTED"), QStringLiteral("Questions taken into the Library")},
-        {QStringLiteral("TUTOR_REPLY"), QStringLiteral("@tutor answered")},
-        {QStringLiteral("TEST_SET"), QStringLiteral("Class tests set")},
-        {QStringLiteral("EXAM_SET"), QStringLiteral("Exams set")},
-        {QStringLiteral("OUTLINE_SUBMITTED"), QStringLiteral("Outlines submitted")},
-        {QStringLiteral("TIMETABLE_PUBLISHED"), QStringLiteral("Timetable events")},
-        {QStringLiteral("CLASS_LED_DAY"), QStringLiteral("Days leading a class")},
-        {QStringLiteral("QUESTION_REMOVED"), QStringLiteral("Questions removed or rejected")},
-    };
+         {QStringLiteral("QUESTION_VETTED"), QStringLiteral("Questions vetted")},
+          {QStringLiteral("FIX_PROPOSED"), QStringLiteral("Fixes proposed")},
+           {QStringLiteral("FIX_APPROVED"), QStringLiteral("Fixes approved")},
+            {QStringLiteral("FIX_REJECTED"), QStringLiteral("Fixes rejected")},
+             {QStringLiteral("QUESTION_OFFERED"), QStringLiteral("Questions offered to the Library")},
+              {QStringLiteral("QUESTION_PROMOTED"), QStringLiteral("Questions taken into the Library")},
+               {QStringLiteral("TUTOR_REPLY"), QStringLiteral("@tutor answered")},
+                {QStringLiteral("TEST_SET"), QStringLiteral("Class tests set")},
+                 {QStringLiteral("EXAM_SET"), QStringLiteral("Exams set")},
+                  {QStringLiteral("OUTLINE_SUBMITTED"), QStringLiteral("Outlines submitted")},
+                   {QStringLiteral("TIMETABLE_PUBLISHED"), QStringLiteral("Timetable events")},
+                    {QStringLiteral("CLASS_LED_DAY"), QStringLiteral("Days leading a class")},
+                     {QStringLiteral("QUESTION_REMOVED"), QStringLiteral("Questions removed or rejected")},
+                    };
     if (!kind) return QStringLiteral("Other");
     return labels.value(*kind, *kind);
 }
@@ -55,9 +55,10 @@ QString activityWeightNote(const qm::api::TutorActivityCountDto& count)
 QString activityMissesLabel(std::optional<qint64> misses)
 {
     const qint64 number = misses.value_or(0);
-    return QString::number(number) + QStringLiteral(" @tutor ") +
-           (number == 1 ? QStringLiteral("question") : QStringLiteral("questions")) +
-           QStringLiteral(" waited over a day");
+    return QString::number(number) + QStringLiteral(" @tutor ") + (number == 1
+                                                                   ? QStringLiteral("question")
+                                                                   : QStringLiteral("questions")) +
+                                                                   QStringLiteral(" waited over a day");
 }
 
 QWidget* makeActivitySummaryCard(const qm::api::TutorActivitySummaryDto& summary)
@@ -66,9 +67,9 @@ QWidget* makeActivitySummaryCard(const qm::api::TutorActivitySummaryDto& summary
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::s));
-    auto* period = libText((summary.from ? summary.from->toString() : QString()) + QStringLiteral(" to ") +
-                               (summary.to ? summary.to->toString() : QString()),
-                           libSmallSecondary());
+    auto* period = libText((summary.from ? summary.from->toString() : QString()) +
+                           QStringLiteral(" to ") + (summary.to ? summary.to->toString() : QString()),
+                                          libSmallSecondary());
     period->setObjectName(QStringLiteral("activity-period"));
     column->addWidget(period);
     const auto counts = summary.counts.value_or(std::vector<qm::api::TutorActivityCountDto>{});
@@ -102,8 +103,7 @@ QWidget* makeActivitySummaryCard(const qm::api::TutorActivitySummaryDto& summary
         column->addLayout(grid);
     }
     column->addWidget(layout::divider());
-    auto* response = libText(
-        QStringLiteral("Typical answer to @tutor: ") + responseTimeLabel(summary.medianResponseSeconds), libBody());
+    auto* response = libText(QStringLiteral("Typical answer to @tutor: ") + responseTimeLabel(summary.medianResponseSeconds), libBody());
     response->setObjectName(QStringLiteral("activity-response"));
     column->addWidget(response);
     auto* misses = libText(activityMissesLabel(summary.misses), libSmallSecondary());

@@ -19,10 +19,11 @@ MyTutoringCard::MyTutoringCard(std::shared_ptr<MyTutoringCardController> control
     }
     MyTutoringCardController* c = _controller.get();
     std::weak_ptr<MyTutoringCardController> weak = _controller;
-    auto* card = new QMListTile(QMListTile::icon(QMIconKind::presenter), QStringLiteral("My tutoring"), c->summaryLine(),
-                                QMListTile::chevron(), [weak] {
-                                    if (auto p = weak.lock()) p->open();
-                                });
+    auto* card =
+        new QMListTile(QMListTile::icon(QMIconKind::presenter),
+                       QStringLiteral("My tutoring"), c->summaryLine(), QMListTile::chevron(), [weak] {
+                           if (auto p = weak.lock()) p->open();
+                       });
     card->setLook(QMListTile::Look::card);
     card->setObjectName(QStringLiteral("home-tutoring"));
     layout->addWidget(card);

@@ -50,7 +50,9 @@ QWidget* trcPlaceRow(const std::shared_ptr<LibraryTutorsController>& c, const St
     auto* text = new QVBoxLayout;
     text->setSpacing(px(Space::xxs));
     if (place.isClass) {
-        text->addWidget(libText(place.title, [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(QFont::DemiBold); }));
+        text->addWidget(libText(place.title, [](const AppTheme& t) {
+            return t.textTheme.bodyMedium.withWeight(QFont::DemiBold);
+        }));
         text->addWidget(libText(QStringLiteral("Class"), libSmallSecondary()));
     } else {
         text->addWidget(libText(QStringLiteral("A study group"), libBody()));
@@ -63,12 +65,13 @@ QWidget* trcPlaceRow(const std::shared_ptr<LibraryTutorsController>& c, const St
             std::weak_ptr<LibraryTutorsController> weak = c;
             auto* remove = new QMButton(
                 QStringLiteral("Remove from class"),
-                [weak, place] {
-                    if (auto p = weak.lock()) p->launch(trcRemove(p, place));
-                },
-                QMButtonVariant::secondary);
+                               [weak, place] {
+                                   if (auto p = weak.lock()) p->launch(trcRemove(p, place));
+                               },
+                               QMButtonVariant::secondary);
             remove->setCompact(true);
-            remove->setObjectName(QStringLiteral("tutor-refusal-remove-") + place.spaceId.value_or(QString()));
+            remove->setObjectName(QStringLiteral("tutor-refusal-remove-") +
+                                                 place.spaceId.value_or(QString()));
             layout->addWidget(remove, 0, Qt::AlignVCenter);
         }
     }
@@ -93,19 +96,21 @@ QWidget* makeTutorRefusalCard(std::shared_ptr<LibraryTutorsController> c, const 
         top->setSpacing(px(Space::m));
         top->addWidget(new QMIconView(QMIconKind::checkCircle, 22, trcGreen), 0, Qt::AlignTop);
         auto* text = new QVBoxLayout;
-        auto* title = libText(name + QStringLiteral(" can tutor ") + course + QStringLiteral(" now"), libTitle());
+        auto* title =
+            libText(name + QStringLiteral(" can tutor ") + course + QStringLiteral(" now"), libTitle());
         title->setObjectName(QStringLiteral("tutor-refusal-title"));
         text->addWidget(title);
-        text->addWidget(libText(name + QStringLiteral(" no longer sits tests drawn from it."), libSecondary()));
+        text->addWidget(
+            libText(name + QStringLiteral(" no longer sits tests drawn from it."), libSecondary()));
         top->addLayout(text, 1);
         column->addLayout(top);
         const qm::api::UserRolesDto person = refusal.person;
         auto* primary = new QMButton(
             QStringLiteral("Add as primary"),
-            [weak, person] {
-                if (auto p = weak.lock()) p->launch(p->add(person, true));
-            },
-            QMButtonVariant::secondary);
+                           [weak, person] {
+                               if (auto p = weak.lock()) p->launch(p->add(person, true));
+                           },
+                           QMButtonVariant::secondary);
         primary->setObjectName(QStringLiteral("tutor-refusal-add-primary"));
         auto* add = new QMButton(QStringLiteral("Add as tutor"), [weak, person] {
             if (auto p = weak.lock()) p->launch(p->add(person));
@@ -131,10 +136,11 @@ QWidget* makeTutorRefusalCard(std::shared_ptr<LibraryTutorsController> c, const 
     });
     top->addWidget(dismiss, 0, Qt::AlignTop);
     column->addLayout(top);
-    auto* explain = libText(QStringLiteral("A tutor reads every answer, so ") + name + QStringLiteral(" can't tutor ") +
-                                course + QStringLiteral(" while sitting tests drawn from it. ") + name +
-                                QStringLiteral(" studies in:"),
-                            libSecondary());
+    auto* explain =
+        libText(QStringLiteral("A tutor reads every answer, so ") + name +
+                               QStringLiteral(" can't tutor ") + course +
+                                              QStringLiteral(" while sitting tests drawn from it. ") + name +
+                                                             QStringLiteral(" studies in:"), libSecondary());
     explain->setObjectName(QStringLiteral("tutor-refusal-text"));
     column->addWidget(explain);
     bool canRemove = false;

@@ -16,6 +16,7 @@ namespace qm {
 
 class LibraryTutorsController;
 
-QWidget* makeTutorRefusalCard(std::shared_ptr<LibraryTutorsController> controller, const TutorRefusal& refusal);
+QWidget* makeTutorRefusalCard(std::shared_ptr<LibraryTutorsController> controller,
+                              const TutorRefusal& refusal);
 
 } // namespace qm
