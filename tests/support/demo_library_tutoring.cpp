@@ -849,8 +849,9 @@ void installPoolRoutes(FakeService& service)
         }
         return FakeResponse::json(200, ltPage(items, 0, 20, items.size()));
     });
-    // Taking the refused person out of a class.
-    service.route("GET", "/api/v1/class-offerings/:spaceId/members/:userId/removal",
+    // Taking the refused person out of her weekend class; every other class keeps the routes of
+    // its own demo.
+    service.route("GET", "/api/v1/class-offerings/space-ada-ss2/members/:userId/removal",
                   [](const FakeRequest& request) {
                       return FakeResponse::json(
                           200, QJsonObject{{"classTitle", "Physics SS2 (weekend)"},
@@ -858,7 +859,7 @@ void installPoolRoutes(FakeService& service)
                                            {"personName", ltNameOf(ltText(request.pathParam("userId")))},
                                            {"courses", QJsonArray{"Mechanics"}}});
                   });
-    service.route("DELETE", "/api/v1/class-offerings/:spaceId/members/:userId", [](const FakeRequest&) {
+    service.route("DELETE", "/api/v1/class-offerings/space-ada-ss2/members/:userId", [](const FakeRequest&) {
         return FakeResponse::json(200, QJsonObject{{"coursesLeft", 0}, {"tutorSeatsKept", 0}});
     });
 }

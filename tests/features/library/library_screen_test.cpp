@@ -192,6 +192,7 @@ TEST_F(LibraryScreen, ShowMoreReadsTheNextPageOfTheSameList)
 {
     ASSERT_TRUE(openLibrary());
     ASSERT_TRUE(openDiscipline(u"disc-arts"_s));
+    ASSERT_TRUE(screen.waitFor(u"library-node-disc-hist"_s));
     ASSERT_TRUE(screen.click(u"library-node-disc-hist"_s));
     ASSERT_TRUE(screen.waitFor(u"library-course-lib-his-30"_s));
     EXPECT_EQ(screen.text(u"library-more"_s), u"Show more (30 of 60)"_s);
@@ -370,6 +371,7 @@ TEST_F(LibraryScreen, AskingToTutorMarksTheCourseAndReadsTheListAgain)
 {
     ASSERT_TRUE(openLibrary());
     ASSERT_TRUE(openDiscipline(u"disc-lit"_s));
+    ASSERT_TRUE(screen.waitFor(u"library-ask-tutor-lib-lit"_s));
     ASSERT_TRUE(screen.click(u"library-ask-tutor-lib-lit"_s));
     ASSERT_TRUE(screen.waitFor(u"sme-ask-dialog"_s));
     EXPECT_EQ(screen.text(u"sme-ask-title"_s), u"Ask to tutor LIT-L101"_s);
@@ -384,6 +386,7 @@ TEST_F(LibraryScreen, RemovingACourseFromHereDetachesItAndReads)
 {
     ASSERT_TRUE(openLibrary());
     ASSERT_TRUE(openDiscipline(u"disc-mechx"_s));
+    ASSERT_TRUE(screen.waitFor(u"library-remove-lib-mech"_s));
     ASSERT_TRUE(screen.click(u"library-remove-lib-mech"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         return requestsTo("DELETE",

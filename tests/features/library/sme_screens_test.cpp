@@ -103,6 +103,7 @@ TEST_F(LibrarySmeScreens, TheExpertLibraryShowsStandingsAndAsksOnlyFromAnOpenDis
     EXPECT_TRUE(courseReads().empty()); // nothing to list at the root
     EXPECT_FALSE(screen.find(u"sme-ask-disc-sci"_s));
     ASSERT_TRUE(screen.click(u"sme-node-disc-sci"_s));
+    ASSERT_TRUE(screen.waitFor(u"sme-node-disc-phy"_s));
     ASSERT_TRUE(screen.click(u"sme-node-disc-phy"_s));
     ASSERT_TRUE(screen.waitFor(u"sme-here-disc-phy"_s));
     EXPECT_EQ(screen.text(u"sme-standing-disc-phy"_s), u"You are the SME"_s);
