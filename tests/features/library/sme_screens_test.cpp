@@ -261,6 +261,26 @@ TEST_F(LibrarySmeScreens, ThirtyOfThirtyOneAsksForPageOne)
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"sme-requests-more"_s); }));
 }
 
+TEST_F(LibrarySmeScreens, AFailedFirstPageShowsInPlaceOfTheList)
+{
+    screen.service().failNext("GET", "/api/v1/admin/sme-requests",
+                              Failure::status(500, "BOOM", "The queue is down."));
+    ASSERT_TRUE(screen.open(u"/home/admin/sme-requests"_s));
+    ASSERT_TRUE(screen.waitFor(u"sme-requests-error"_s));
+    EXPECT_EQ(screen.text(u"sme-requests-error"_s), u"The queue is down."_s);
+    EXPECT_TRUE(screen.find(u"sme-requests-status-PENDING"_s));
+    EXPECT_FALSE(screen.find(u"sme-requests-empty"_s));
+    queue().reload();
+    ASSERT_TRUE(screen.waitFor(u"sme-request-smereq-okafor-chm"_s));
+    EXPECT_FALSE(screen.find(u"sme-requests-error"_s));
+    // A failed reload while rows are held shows the sentence instead of the rows.
+    screen.service().failNext("GET", "/api/v1/admin/sme-requests",
+                              Failure::status(500, "BOOM", "The queue is down."));
+    queue().reload();
+    ASSERT_TRUE(screen.waitFor(u"sme-requests-error"_s));
+    EXPECT_FALSE(screen.find(u"sme-request-smereq-okafor-chm"_s));
+}
+
 TEST_F(LibrarySmeScreens, DecidedListsShowNoActionsAndTheirNotes)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/sme-requests"_s));

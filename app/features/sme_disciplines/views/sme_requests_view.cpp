@@ -239,16 +239,12 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
             auto* spinner = new QMSpinner();
             spinner->setObjectName(QStringLiteral("sme-requests-spinner"));
             bodyLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-        } else if (const auto failure = c->error(); failure && list.empty()) {
+        } else if (const auto failure = c->error()) {
+            // A failed first page shows in place of the list.
             auto* error = libText(*failure, libColoured(kLibraryRed));
             error->setObjectName(QStringLiteral("sme-requests-error"));
             bodyLayout->addWidget(error);
         } else if (!list.empty()) {
-            if (const auto failure = c->error()) {
-                auto* error = libText(*failure, libColoured(kLibraryRed));
-                error->setObjectName(QStringLiteral("sme-requests-error"));
-                bodyLayout->addWidget(error);
-            }
             auto* total = libText(QString::number(c->total()) + QStringLiteral(" in all"), libSecondary());
             total->setObjectName(QStringLiteral("sme-requests-total"));
             bodyLayout->addWidget(total);
@@ -275,7 +271,7 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
         return QStringLiteral("Show more (") + QString::number(c->requests().size()) +
                               QStringLiteral(" of ") + QString::number(c->total()) + QStringLiteral(")");
     });
-    bindVisible(more, [c] { return !c->requests().empty() && c->hasMore(); });
+    bindVisible(more, [c] { return !c->error() && !c->requests().empty() && c->hasMore(); });
     bindEnabled(more, [c] { return !c->loadingMore(); });
     column->addWidget(more, 0, Qt::AlignHCenter);
     column->addStretch(1);
