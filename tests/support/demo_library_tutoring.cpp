@@ -634,7 +634,7 @@ QJsonObject ltGap(int i, bool shortOf)
     QJsonArray why;
     if (shortOf) {
         why.append(QJsonObject{{"reason", reasons[i % 4]}, {"classes", 1 + i % 3}});
-        if (i % 5 == 0) why.append(QJsonObject{{"reason", "NO_PRIMARY"}, {"classes", 1}});
+        if (i % 5 == 0) why.append(QJsonObject{{"reason", reasons[(i + 2) % 4]}, {"classes", 1}});
     }
     return QJsonObject{{"course", QJsonObject{{"courseId", id}, {"title", title}, {"code", code}}},
                        {"reasons", why},
