@@ -65,6 +65,8 @@
 #include "app/features/institutions/mine/institution_detail_view.h"
 #include "app/features/institutions/mine/institutions_list_view.h"
 #include "app/features/institutions/tutors/class_tutors_view.h"
+#include "app/features/library/bindings/library_binding.h"
+#include "app/features/library/views/library_view.h"
 #include "app/features/lock/bindings/lock_binding.h"
 #include "app/features/lock/views/lock_view.h"
 #include "app/features/manage/bindings/manage_binding.h"
@@ -106,6 +108,9 @@
 #include "app/features/review/views/review_session_view.h"
 #include "app/features/shell/bindings/shell_binding.h"
 #include "app/features/shell/views/shell_view.h"
+#include "app/features/sme_disciplines/bindings/sme_bindings.h"
+#include "app/features/sme_disciplines/views/sme_library_view.h"
+#include "app/features/sme_disciplines/views/sme_requests_view.h"
 #include "app/features/splash/bindings/splash_binding.h"
 #include "app/features/splash/views/splash_view.h"
 #include "app/features/subscriptions/bindings/subscriptions_binding.h"
@@ -118,6 +123,11 @@
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/list/tests_list_binding.h"
 #include "app/features/tests/list/tests_list_view.h"
+#include "app/features/tutoring/bindings/tutoring_bindings.h"
+#include "app/features/tutoring/views/library_tutors_view.h"
+#include "app/features/tutoring/views/my_tutoring_view.h"
+#include "app/features/tutoring/views/tutor_gaps_view.h"
+#include "app/features/tutoring/views/tutors_admin_view.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
 #include "app/features/vasks/bindings/archived_vasks_binding.h"
@@ -323,6 +333,14 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminExplanations, screen<ExplanationsBinding, ExplanationsView>()},
         {Routes::adminPromotionQueue, screen<PromotionQueueBinding, PromotionQueueView>()},
         {Routes::adminQuestionRemovals, screen<QuestionRemovalsBinding, QuestionRemovalsView>()},
+        {Routes::library, screen<LibraryBinding, LibraryView>()},
+        {Routes::tutoring, screen<MyTutoringBinding, MyTutoringView>()},
+        {Routes::smeLibrary, screen<SmeLibraryBinding, SmeLibraryView>()},
+        {Routes::adminTutors, screen<TutorsAdminBinding, TutorsAdminView>()},
+        {Routes::adminLibraryTutors, screen<LibraryTutorsBinding, LibraryTutorsView>()},
+        {Routes::adminTutorGaps, screen<TutorGapsBinding, TutorGapsView>()},
+        {Routes::adminTutorActivity, screen<TutorActivityBinding, TutorActivityView>()},
+        {Routes::adminSmeRequests, screen<SmeRequestsBinding, SmeRequestsView>()},
     };
     return screens;
 }

@@ -124,4 +124,9 @@ void installVasksDemo(FakeService& service);
 // The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
 void installClassMembersDemo(FakeService& service);
 
+// The Library as everyone browses it, laid over the library administration demo: a deeper
+// tree with every expert standing, courses in one or two disciplines or none, over a hundred
+// in all (demo_library_tutoring.cpp); installed after it.
+void installLibraryTutoringDemo(FakeService& service);
+
 } // namespace qm::test

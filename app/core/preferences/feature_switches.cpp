@@ -157,4 +157,24 @@ bool adminMessagesEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::adminMessages, registry);
 }
 
+bool tutorActivityEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::tutorActivity, registry);
+}
+
+bool smeDisciplinesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::smeDisciplines, registry);
+}
+
+bool smeVettingByDisciplineEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::smeVettingByDiscipline, registry);
+}
+
+bool outlineMergeEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::outlineMerge, registry);
+}
+
 } // namespace qm

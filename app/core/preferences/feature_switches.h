@@ -49,6 +49,10 @@ inline const QString marketingSite = QStringLiteral("marketing_site");
 inline const QString classNotices = QStringLiteral("class_notices");
 inline const QString adminAlerts = QStringLiteral("admin_alerts");
 inline const QString adminMessages = QStringLiteral("admin_messages");
+inline const QString tutorActivity = QStringLiteral("tutor_activity");
+inline const QString smeDisciplines = QStringLiteral("sme_disciplines");
+inline const QString smeVettingByDiscipline = QStringLiteral("sme_vetting_by_discipline");
+inline const QString outlineMerge = QStringLiteral("outline_merge");
 } // namespace switches
 
 bool avatarsEnabled(ServiceRegistry* registry = nullptr);
@@ -124,5 +128,15 @@ bool classNoticesEnabled(ServiceRegistry* registry = nullptr);
 bool adminAlertsEnabled(ServiceRegistry* registry = nullptr);
 // "admin_messages": direct messages between the service team and users.
 bool adminMessagesEnabled(ServiceRegistry* registry = nullptr);
+
+// Library tutoring and subject experts.
+// "tutor_activity": the tutors' activity figures and pages.
+bool tutorActivityEnabled(ServiceRegistry* registry = nullptr);
+// "sme_disciplines": subject experts by discipline.
+bool smeDisciplinesEnabled(ServiceRegistry* registry = nullptr);
+// "sme_vetting_by_discipline": experts vet the questions of their disciplines' courses.
+bool smeVettingByDisciplineEnabled(ServiceRegistry* registry = nullptr);
+// "outline_merge": the Library's courses open their outlines.
+bool outlineMergeEnabled(ServiceRegistry* registry = nullptr);
 
 } // namespace qm

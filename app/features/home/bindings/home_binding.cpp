@@ -1,8 +1,11 @@
 #include "app/features/home/bindings/home_binding.h"
 
+#include "app/core/library_admin/library_tutors_service.h"
+#include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/home/controllers/home_controller.h"
+#include "app/features/tutoring/controllers/my_tutoring_controller.h"
 
 namespace qm {
 
@@ -12,8 +15,14 @@ void HomeBinding::dependencies(const RouteContext& route)
     registry->lazyPut<HomeController>([registry] {
         return std::make_shared<HomeController>(HomeController::Deps::fromRegistry(registry));
     });
-    if (!registry->isRegistered<AuthService>()) return; // no session, no verification card
     Navigator* navigator = route.navigator;
+    if (registry->isRegistered<LibraryTutorsService>()) {
+        registry->lazyPut<MyTutoringCardController>([registry, navigator] {
+            return std::make_shared<MyTutoringCardController>(registry->find<LibraryTutorsService>(),
+                                                              libraryTutorsEnabled(registry), navigator);
+        });
+    }
+    if (!registry->isRegistered<AuthService>()) return; // no session, no verification card
     registry->lazyPut<VerifyEmailCardController>([registry, navigator] {
         return std::make_shared<VerifyEmailCardController>(
             VerifyEmailCardController::Deps::fromRegistry(*registry, navigator));

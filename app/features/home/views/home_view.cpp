@@ -10,6 +10,8 @@
 #include "app/features/auth/views/verify_email_card.h"
 #include "app/features/flash/widgets/today_flash_card.h"
 #include "app/features/home/controllers/home_controller.h"
+#include "app/features/tutoring/controllers/my_tutoring_controller.h"
+#include "app/features/tutoring/widgets/my_tutoring_card.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
@@ -223,7 +225,8 @@ QCoro::Task<> homeAskInviteLink(std::weak_ptr<HomeController> weak)
 } // namespace
 
 HomeView::HomeView(const RouteContext& route, QWidget* parent)
-    : HomeView(findController<HomeController>(route), route.findOrNull<VerifyEmailCardController>(), parent)
+    : HomeView(findController<HomeController>(route), route.findOrNull<VerifyEmailCardController>(),
+               route.findOrNull<MyTutoringCardController>(), parent)
 {}
 
 HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
@@ -232,7 +235,16 @@ HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
 
 HomeView::HomeView(std::shared_ptr<HomeController> controller,
                    std::shared_ptr<VerifyEmailCardController> verifyCard, QWidget* parent)
-    : QWidget(parent), _controller(std::move(controller)), _verifyCard(std::move(verifyCard))
+    : HomeView(std::move(controller), std::move(verifyCard), nullptr, parent)
+{}
+
+HomeView::HomeView(std::shared_ptr<HomeController> controller,
+                   std::shared_ptr<VerifyEmailCardController> verifyCard,
+                   std::shared_ptr<MyTutoringCardController> tutoringCard, QWidget* parent)
+    : QWidget(parent),
+      _controller(std::move(controller)),
+      _verifyCard(std::move(verifyCard)),
+      _tutoringCard(std::move(tutoringCard))
 {
     setObjectName(QStringLiteral("homeView"));
     build();
@@ -341,6 +353,14 @@ void HomeView::build()
         }
         return box;
     });
+
+    // 4: the tutoring card (it draws nothing while the tutor has no course).
+    if (_tutoringCard && _tutoringCard->tutorsOn) {
+        auto* tutoring = homeColumn();
+        tutoring->layout()->addWidget(new MyTutoringCard(_tutoringCard));
+        bindVisible(tutoring, _tutoringCard->visible);
+        list->addWidget(tutoring);
+    }
 
     // 5: the empty note.
     addSection(list, [weak]() -> QWidget* {

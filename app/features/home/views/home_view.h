@@ -6,7 +6,8 @@
 // Keys (objectName): "home-body" (the list), "home-spinner", "home-error", "home-empty",
 // "attention-card", "attention-<kind>", "home-section-decisions", "home-section-vetting",
 // "home-pending-tests", "home-test-icon-<id>", "home-daily-line-<id>", "home-flash",
-// "home-vetting", "home-vetting-checks", "home-timetable", "home-unread", "home-invite".
+// "home-vetting", "home-vetting-checks", "home-timetable", "home-unread", "home-invite",
+// "home-tutoring".
 #include <QWidget>
 
 #include <memory>
@@ -20,6 +21,7 @@ namespace qm {
 struct RouteContext;
 
 class HomeController;
+class MyTutoringCardController;
 class VerifyEmailCardController;
 
 class HomeView : public QWidget
@@ -31,6 +33,10 @@ public:
     // With the e-mail verification card first in the feed (none: no card).
     HomeView(std::shared_ptr<HomeController> controller,
              std::shared_ptr<VerifyEmailCardController> verifyCard, QWidget* parent = nullptr);
+    // With the tutoring card after the attention card too (none: no card).
+    HomeView(std::shared_ptr<HomeController> controller,
+             std::shared_ptr<VerifyEmailCardController> verifyCard,
+             std::shared_ptr<MyTutoringCardController> tutoringCard, QWidget* parent = nullptr);
 
     HomeController& controller() const { return *_controller; }
 
@@ -41,6 +47,7 @@ private:
 
     std::shared_ptr<HomeController> _controller;
     std::shared_ptr<VerifyEmailCardController> _verifyCard;
+    std::shared_ptr<MyTutoringCardController> _tutoringCard;
     QStackedWidget* _body = nullptr;
 };
 

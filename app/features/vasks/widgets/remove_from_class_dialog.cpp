@@ -97,11 +97,9 @@ QWidget* removeBody(const qm::api::ClassMemberRemovalPreviewDto& preview, const 
     return scroll;
 }
 
-QWidget* removeDialog(OverlayResult<bool> done, std::shared_ptr<ClassMembersController> controller,
-                      quint64 opening, std::optional<QString> displayName)
+QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool creditsOn,
+                      std::shared_ptr<void> owner, quint64 opening, std::optional<QString> displayName)
 {
-    ClassMemberRemoval* r = &controller->removal;
-    const bool creditsOn = controller->creditsOn;
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("remove-from-class-dialog"));
     box->setFixedWidth(kRemoveDialogWidth);
@@ -159,8 +157,8 @@ QWidget* removeDialog(OverlayResult<bool> done, std::shared_ptr<ClassMembersCont
     layout::Column{title, content, layout::Row{layout::Stretch{1}, cancel, remove}.spacing(Space::s)}
         .spacing(Space::l)
         .attachTo(box);
-    // The controller stays while the dialog shows.
-    QObject::connect(box, &QObject::destroyed, [held = std::move(controller)] { (void)held; });
+    // The removal's owner stays while the dialog shows.
+    QObject::connect(box, &QObject::destroyed, [held = std::move(owner)] { (void)held; });
     return spacesDialogSurface(box, kRemoveDialogPadding);
 }
 
@@ -174,7 +172,22 @@ QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(std::shared_ptr<Class
     options.objectName = QStringLiteral("qmKitDialogCard"); // the content paints the dialog surface
     auto shown = showDialog<bool>(
         [controller, opening, displayName](OverlayResult<bool> done) {
-            return removeDialog(done, controller, opening, displayName);
+            return removeDialog(done, &controller->removal, controller->creditsOn, controller, opening,
+                                displayName);
+        },
+        options);
+    co_return co_await std::move(shown);
+}
+
+QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(ClassMemberRemoval* removal, bool creditsOn,
+                                                           std::shared_ptr<void> owner, quint64 opening,
+                                                           std::optional<QString> displayName)
+{
+    OverlayOptions options;
+    options.objectName = QStringLiteral("qmKitDialogCard"); // the content paints the dialog surface
+    auto shown = showDialog<bool>(
+        [removal, creditsOn, owner, opening, displayName](OverlayResult<bool> done) {
+            return removeDialog(done, removal, creditsOn, owner, opening, displayName);
         },
         options);
     co_return co_await std::move(shown);

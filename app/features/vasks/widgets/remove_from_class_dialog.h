@@ -13,11 +13,18 @@
 
 namespace qm {
 
+class ClassMemberRemoval;
 class ClassMembersController;
 
 // Answers true for "Remove from class", false for "Cancel", nothing when dismissed.
 [[nodiscard]] QCoro::Task<std::optional<bool>>
 showRemoveFromClassDialog(std::shared_ptr<ClassMembersController> controller, quint64 opening,
                           std::optional<QString> displayName);
+
+// The same question over any page's removal; `owner` (which holds `removal`) stays while the
+// dialog shows.
+[[nodiscard]] QCoro::Task<std::optional<bool>>
+showRemoveFromClassDialog(ClassMemberRemoval* removal, bool creditsOn, std::shared_ptr<void> owner,
+                          quint64 opening, std::optional<QString> displayName);
 
 } // namespace qm

@@ -1,0 +1,878 @@
+// Demo data: the Library as everyone browses it, laid over the library administration demo
+// (installed after it, so these routes win). A three-level tree of disciplines with every
+// standing of the demo user (the expert, the expert above, asked, declined with the decider's
+// note, free to ask), courses filed under one or two disciplines, a few filed nowhere and over a
+// hundred in all, so pages, "Show more" and the partial unfiled list show. The staff's changes
+// to disciplines and courses and the users' requests are kept for the life of the service.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace qm::test {
+
+void installLibraryTutoringDemo(FakeService& service);
+
+namespace {
+
+QString ltText(const std::string& value) { return QString::fromStdString(value); }
+
+qint64 ltNumber(const FakeRequest& request, const char* key, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = ltText(request.queryValue(key)).toLongLong(&ok);
+    return ok ? value : fallback;
+}
+
+struct LtDiscipline
+{
+    QString id;
+    QString name;
+    QString parentId; // empty: top level
+    QString standing; // the demo user's standing as expert
+    bool mayAsk = false;
+    QString note;
+};
+
+struct LtCourse
+{
+    QString id;
+    QString spaceId;
+    QString code;
+    QString title;
+    QStringList disciplineIds; // empty: filed nowhere
+    QString tutorStanding;
+    bool mayAskToTutor = false;
+    QString note;
+};
+
+struct LtState
+{
+    std::mutex mutex;
+    int made = 0;
+    std::vector<LtDiscipline> disciplines{
+        {"disc-sci", "Sciences", "", "", true, ""},
+        {"disc-phy", "Physics", "disc-sci", "SME", false, ""},
+        {"disc-mechx", "Classical mechanics", "disc-phy", "SME_ABOVE", false, ""},
+        {"disc-chm", "Chemistry", "disc-sci", "ASKED", false, ""},
+        {"disc-orgx", "Organic chemistry", "disc-chm", "", true, ""},
+        {"disc-bioc", "Biochemistry", "disc-chm", "DECLINED", true,
+         "We need a record of teaching biochemistry. Add it and ask again."},
+        {"disc-arts", "Arts and humanities", "", "", true, ""},
+        {"disc-lit", "Literature", "disc-arts", "", true, ""},
+        {"disc-hist", "History", "disc-arts", "", true, ""},
+        {"disc-lang", "Languages", "disc-arts", "", true, ""},
+        {"disc-yor", "Yoruba", "disc-lang", "", true, ""},
+    };
+    std::vector<LtCourse> courses;
+
+    LtState()
+    {
+        courses = {
+            {"lib-mech",
+             "lib-space-mech",
+             "PHY-L201",
+             "Mechanics",
+             {"disc-phy", "disc-mechx"},
+             "TUTOR",
+             false,
+             ""},
+            {"lib-waves",
+             "lib-space-waves",
+             "PHY-L202",
+             "Waves and optics",
+             {"disc-phy"},
+             "ASKED",
+             false,
+             ""},
+            {"lib-orgchem",
+             "lib-space-orgchem",
+             "CHM-L210",
+             "Organic chemistry",
+             {"disc-orgx"},
+             "",
+             true,
+             ""},
+            {"lib-biochem",
+             "lib-space-biochem",
+             "BCH-L110",
+             "Introductory biochemistry",
+             {"disc-bioc"},
+             "DECLINED",
+             true,
+             "Ask again once you have taught this course for a year."},
+            {"lib-lit", "lib-space-lit", "LIT-L101", "Literature in English", {"disc-lit"}, "", true, ""},
+            {"lib-stats",
+             "lib-space-stats",
+             "STA-L101",
+             "Statistics for the social sciences",
+             {},
+             "",
+             false,
+             ""},
+            {"lib-ict", "lib-space-ict", "ICT-L100", "Computer studies", {}, "", false, ""},
+        };
+        static const char* const eras[] = {
+            "West Africa",       "the Sahel",     "the Atlantic world",   "Nigeria",
+            "the Benin kingdom", "Oyo",           "the Sokoto caliphate", "Lagos",
+            "the Niger delta",   "colonial rule", "independence",         "Africa and the world"};
+        for (int i = 1; i <= 60; ++i)
+            courses.push_back({QStringLiteral("lib-his-%1").arg(i),
+                QStringLiteral("lib-space-his-%1").arg(i),
+                               QStringLiteral("HIS-L%1").arg(100 + i),
+                                              QStringLiteral("History of %1, part %2")
+                                                                 .arg(QLatin1String(eras[(i - 1) % 12]))
+                                                                 .arg((i - 1) / 12 + 1),
+                                                             {"disc-hist"}, "", true, ""});
+        for (int i = 1; i <= 40; ++i)
+            courses.push_back({QStringLiteral("lib-yor-%1").arg(i),
+                QStringLiteral("lib-space-yor-%1").arg(i),
+                               QStringLiteral("YOR-L%1").arg(200 + i),
+                                              QStringLiteral("Yoruba language and texts %1").arg(i),
+                                                             {"disc-yor"}, "", true, ""});
+    }
+
+    QString nextId(const char* prefix)
+    {
+        return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(++made);
+    }
+
+    LtDiscipline* discipline(const QString& id)
+    {
+        for (auto& d : disciplines)
+            if (d.id == id) return &d;
+        return nullptr;
+    }
+
+    bool hasChildren(const QString& id) const
+    {
+        return std::any_of(disciplines.begin(), disciplines.end(),
+                           [&](const LtDiscipline& d) { return d.parentId == id; });
+    }
+
+    // The discipline and every one below it.
+    QStringList below(const QString& id) const
+    {
+        QStringList found{id};
+        for (const auto& d : disciplines)
+            if (d.parentId == id) found += below(d.id);
+        return found;
+    }
+
+    bool filedUnder(const LtCourse& c, const QString& id) const
+    {
+        const QStringList all = below(id);
+        return std::any_of(c.disciplineIds.begin(), c.disciplineIds.end(),
+                           [&](const QString& d) { return all.contains(d); });
+    }
+
+    qint64 courseCount(const QString& id) const
+    {
+        return std::count_if(courses.begin(), courses.end(),
+                             [&](const LtCourse& c) { return filedUnder(c, id); });
+    }
+
+    QString pathOf(const QString& id)
+    {
+        QStringList names;
+        const LtDiscipline* d = discipline(id);
+        for (int guard = 0; d && guard < 64; ++guard) {
+            names.prepend(d->name);
+            d = d->parentId.isEmpty() ? nullptr : discipline(d->parentId);
+        }
+        return names.join(QStringLiteral(" › "));
+    }
+
+    QJsonObject nodeJson(const LtDiscipline& d, bool staff) const
+    {
+        QJsonObject json{{"disciplineId", d.id},
+                         {"name", d.name},
+                         {"courseCount", courseCount(d.id)},
+                         {"canEdit", staff},
+                         {"mayAskToBeSme", d.mayAsk}};
+        if (!d.parentId.isEmpty()) json["parentDisciplineId"] = d.parentId;
+        if (!d.standing.isEmpty()) json["smeStanding"] = d.standing;
+        if (!d.note.isEmpty()) json["decisionNote"] = d.note;
+        return json;
+    }
+
+    QJsonObject disciplineJson(const LtDiscipline& d) const
+    {
+        QJsonObject json{{"disciplineId", d.id},
+                         {"name", d.name},
+                         {"hasChildren", hasChildren(d.id)},
+                         {"createdAt", "2025-08-01T08:00:00Z"}};
+        if (!d.parentId.isEmpty()) json["parentDisciplineId"] = d.parentId;
+        return json;
+    }
+
+    QJsonArray pathsOf(const LtCourse& c)
+    {
+        QJsonArray paths;
+        for (const QString& id : c.disciplineIds)
+            paths.append(pathOf(id));
+        return paths;
+    }
+
+    QJsonObject courseJson(const LtCourse& c, bool staff)
+    {
+        QJsonObject json{{"courseId", c.id},
+                         {"code", c.code},
+                         {"title", c.title},
+                         {"units", 2},
+                         {"canEdit", staff},
+                         {"mayAskToTutor", c.mayAskToTutor},
+                         {"librarySpaceId", c.spaceId},
+                         {"disciplinePaths", pathsOf(c)}};
+        if (!c.tutorStanding.isEmpty()) json["tutorStanding"] = c.tutorStanding;
+        if (!c.note.isEmpty()) json["decisionNote"] = c.note;
+        return json;
+    }
+
+    QJsonObject summaryJson(const LtCourse& c)
+    {
+        return QJsonObject{{"libraryCourseId", c.id},
+                           {"librarySpaceId", c.spaceId},
+                           {"title", c.title},
+                           {"code", c.code},
+                           {"disciplinePaths", pathsOf(c)},
+                           {"createdAt", "2025-09-01T08:00:00Z"},
+                           {"units", 2},
+                           {"sourceLabel", "Quillmere library"}};
+    }
+};
+
+QJsonObject ltPage(const QJsonArray& items, qint64 pageNumber, qint64 size, qint64 total)
+{
+    return QJsonObject{{"items", items},
+                       {"page", pageNumber},
+                       {"size", size},
+                       {"totalElements", total},
+                       {"totalPages", total == 0 ? 0 : (total + size - 1) / size}};
+}
+
+// Staff see the editing controls; the demo student and tutor do not.
+bool ltStaff(const FakeService& service, const FakeRequest& request)
+{
+    const std::string who = demoAccountOf(service, request);
+    return who != demoStudentEmail && who != demoTutorEmail;
+}
+
+void installBrowseRoutes(FakeService& service, const std::shared_ptr<LtState>& state)
+{
+    FakeService* owner = &service;
+    service.route("GET", "/api/v1/library/tree", [state, owner](const FakeRequest& request) {
+        const bool staff = ltStaff(*owner, request);
+        std::lock_guard lock(state->mutex);
+        QJsonArray nodes;
+        for (const auto& d : state->disciplines)
+            nodes.append(state->nodeJson(d, staff));
+        return FakeResponse::json(200, nodes);
+    });
+    service.route("GET", "/api/v1/library/courses", [state, owner](const FakeRequest& request) {
+        const bool staff = ltStaff(*owner, request);
+        const QString discipline = ltText(request.queryValue("disciplineId"));
+        const QString q = ltText(request.queryValue("q")).trimmed();
+        const qint64 pageNumber = std::max<qint64>(0, ltNumber(request, "page", 0));
+        const qint64 size = std::max<qint64>(1, ltNumber(request, "size", 30));
+        std::lock_guard lock(state->mutex);
+        QJsonArray items;
+        qint64 total = 0;
+        for (const auto& c : state->courses) {
+            if (!discipline.isEmpty() && !state->filedUnder(c, discipline)) continue;
+            if (!q.isEmpty() &&
+                !QString(c.code + QLatin1Char(' ') + c.title).contains(q, Qt::CaseInsensitive))
+                continue;
+            if (total >= pageNumber * size && total < (pageNumber + 1) * size)
+                items.append(state->courseJson(c, staff));
+            ++total;
+        }
+        return FakeResponse::json(200, ltPage(items, pageNumber, size, total));
+    });
+    service.route("POST", "/api/v1/smes/me/library/discipline-requests", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        LtDiscipline* d = state->discipline(request.json.object().value("disciplineId").toString());
+        if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+        if (!d->mayAsk)
+            return FakeResponse::error(409, "ALREADY_ASKED", "You have already asked for this discipline.");
+        d->standing = QStringLiteral("ASKED");
+        d->mayAsk = false;
+        d->note.clear();
+        return FakeResponse::json(201, QJsonObject{{"id", state->nextId("smereq")},
+                                                   {"kind", "DISCIPLINE"},
+                                                   {"status", "PENDING"},
+                                                   {"disciplineId", d->id},
+                                                   {"disciplineName", d->name}});
+    });
+    service.route("POST", "/api/v1/smes/me/library/tutor-requests", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const QString id = request.json.object().value("courseId").toString();
+        for (auto& c : state->courses) {
+            if (c.id != id) continue;
+            if (!c.mayAskToTutor)
+                return FakeResponse::error(409, "ALREADY_ASKED",
+                                           "You have already asked to tutor this course.");
+            c.tutorStanding = QStringLiteral("ASKED");
+            c.mayAskToTutor = false;
+            c.note.clear();
+            return FakeResponse::json(201, QJsonObject{{"id", state->nextId("smereq")},
+                                                       {"kind", "TUTOR"},
+                                                       {"status", "PENDING"},
+                                                       {"courseId", c.id},
+                                                       {"courseCode", c.code},
+                                                       {"courseTitle", c.title}});
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
+    });
+}
+
+// The expert's own reading: the same tree with the standing of each discipline, and the
+// courses of a discipline (or below it) or of a search, with the standing as a tutor.
+void installExpertRoutes(FakeService& service, const std::shared_ptr<LtState>& state)
+{
+    service.route("GET", "/api/v1/smes/me/library/tree", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray nodes;
+        for (const auto& d : state->disciplines) {
+            QJsonObject node{{"disciplineId", d.id},
+                             {"name", d.name},
+                             {"courseCount", state->courseCount(d.id)},
+                             {"standing", d.standing.isEmpty() ? QStringLiteral("NONE") : d.standing}};
+            if (!d.parentId.isEmpty()) node["parentDisciplineId"] = d.parentId;
+            if (!d.note.isEmpty()) node["decisionNote"] = d.note;
+            nodes.append(node);
+        }
+        return FakeResponse::json(200, nodes);
+    });
+    service.route("GET", "/api/v1/smes/me/library/courses", [state](const FakeRequest& request) {
+        const QString discipline = ltText(request.queryValue("disciplineId"));
+        const QString q = ltText(request.queryValue("q")).trimmed();
+        const qint64 pageNumber = std::max<qint64>(0, ltNumber(request, "page", 0));
+        const qint64 size = std::max<qint64>(1, ltNumber(request, "size", 30));
+        std::lock_guard lock(state->mutex);
+        QJsonArray items;
+        qint64 total = 0;
+        for (const auto& c : state->courses) {
+            if (!discipline.isEmpty() && !state->filedUnder(c, discipline)) continue;
+            if (!q.isEmpty() &&
+                !QString(c.code + QLatin1Char(' ') + c.title).contains(q, Qt::CaseInsensitive))
+                continue;
+            if (total >= pageNumber * size && total < (pageNumber + 1) * size) {
+                QJsonObject row{
+                    {"courseId", c.id},
+                    {"code", c.code},
+                    {"title", c.title},
+                    {"units", 2},
+                    {"inMyDisciplines", state->filedUnder(c, QStringLiteral("disc-phy"))},
+                     {"tutorStanding", c.tutorStanding.isEmpty() ? QStringLiteral("NONE") : c.tutorStanding},
+                      {"mayAskToTutor", c.mayAskToTutor}};
+                if (!c.note.isEmpty()) row["decisionNote"] = c.note;
+                items.append(row);
+            }
+            ++total;
+        }
+        return FakeResponse::json(200, ltPage(items, pageNumber, size, total));
+    });
+}
+
+void installDisciplineChanges(FakeService& service, const std::shared_ptr<LtState>& state)
+{
+    service.route("GET", "/api/v1/admin/disciplines", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const QString parent = ltText(request.queryValue("parentId"));
+        QJsonArray items;
+        for (const auto& d : state->disciplines)
+            if (d.parentId == parent) items.append(state->disciplineJson(d));
+        return FakeResponse::json(200, ltPage(items, 0, 100, items.size()));
+    });
+    service.route("GET", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const LtDiscipline* d = state->discipline(ltText(request.pathParam("disciplineId")));
+        if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+        return FakeResponse::json(200, state->disciplineJson(*d));
+    });
+    service.route("POST", "/api/v1/admin/disciplines", [state](const FakeRequest& request) {
+        const QString name = request.json.object().value("name").toString().trimmed();
+        if (name.isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A discipline needs a name.");
+        std::lock_guard lock(state->mutex);
+        const QString parent = request.json.object().value("parentDisciplineId").toString();
+        if (!parent.isEmpty() && !state->discipline(parent))
+            return FakeResponse::error(404, "NOT_FOUND", "The parent discipline does not exist.");
+        state->disciplines.push_back({state->nextId("disc"), name, parent, "", true, ""});
+        return FakeResponse::json(201, state->disciplineJson(state->disciplines.back()));
+    });
+    service.route("PATCH", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
+        const QString name = request.json.object().value("name").toString().trimmed();
+        if (name.isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A discipline needs a name.");
+        std::lock_guard lock(state->mutex);
+        LtDiscipline* d = state->discipline(ltText(request.pathParam("disciplineId")));
+        if (!d) return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+        d->name = name;
+        return FakeResponse::json(200, state->disciplineJson(*d));
+    });
+    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        const QString id = ltText(request.pathParam("disciplineId"));
+        if (!state->discipline(id))
+            return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+        if (state->hasChildren(id) || state->courseCount(id) > 0)
+            return FakeResponse::error(409, "DISCIPLINE_IN_USE",
+                                       "Move its disciplines and library courses elsewhere first.");
+        std::erase_if(state->disciplines, [&id](const LtDiscipline& d) { return d.id == id; });
+        return FakeResponse::noContent();
+    });
+    service.route("GET", "/api/v1/admin/disciplines/tree", [state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        QJsonArray nodes;
+        for (const auto& d : state->disciplines) {
+            QJsonObject node{
+                {"disciplineId", d.id}, {"name", d.name}, {"courseCount", state->courseCount(d.id)}};
+            if (!d.parentId.isEmpty()) node["parentDisciplineId"] = d.parentId;
+            nodes.append(node);
+        }
+        return FakeResponse::json(200, nodes);
+    });
+    service.route("GET", "/api/v1/admin/disciplines/:disciplineId/library-courses",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      const QString id = ltText(request.pathParam("disciplineId"));
+                      QJsonArray items;
+                      for (const auto& c : state->courses)
+                          if (c.disciplineIds.contains(id) && items.size() < 100)
+                              items.append(state->summaryJson(c));
+                      return FakeResponse::json(200, ltPage(items, 0, 100, items.size()));
+                  });
+    service.route("POST", "/api/v1/admin/disciplines/:disciplineId/library-courses",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      const QString id = ltText(request.pathParam("disciplineId"));
+                      if (!state->discipline(id))
+                          return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+                      for (auto& c : state->courses) {
+                          if (c.id != request.json.object().value("libraryCourseId").toString()) continue;
+                          if (!c.disciplineIds.contains(id)) c.disciplineIds.append(id);
+                          return FakeResponse::noContent();
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "That library course does not exist.");
+                  });
+    service.route("DELETE", "/api/v1/admin/disciplines/:disciplineId/library-courses/:libraryCourseId",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      for (auto& c : state->courses)
+                          if (c.id == ltText(request.pathParam("libraryCourseId")))
+                              c.disciplineIds.removeAll(ltText(request.pathParam("disciplineId")));
+                      return FakeResponse::noContent();
+                  });
+    service.route("POST", "/api/v1/admin/library", [state](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        const QString name = body.value("name").toString().trimmed();
+        if (name.isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A library course needs a name.");
+        std::lock_guard lock(state->mutex);
+        const QString discipline = body.value("disciplineId").toString();
+        if (!discipline.isEmpty() && !state->discipline(discipline))
+            return FakeResponse::error(404, "NOT_FOUND", "That discipline does not exist.");
+        const QString id = state->nextId("lib");
+        LtCourse made{id,
+                      QStringLiteral("lib-space-") + id, QString(), name,
+                                     discipline.isEmpty() ? QStringList{} : QStringList{discipline}, "",
+                                     false, ""};
+        state->courses.push_back(made);
+        QJsonObject json{{"librarySpaceId", made.spaceId},
+                         {"libraryCourseId", id},
+                         {"name", name},
+                         {"createdAt", "2026-12-17T09:00:00Z"}};
+        if (body.contains("description")) json["description"] = body.value("description");
+        return FakeResponse::json(201, json);
+    });
+}
+
+// --- Tutor pools, the tutors overview, gaps and the people search
+
+QString ltNameOf(const QString& userId)
+{
+    static const std::map<QString, QString> names{
+        {"demo-staff", "Sam Staff"},   {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
+        {"user-eze", "Dr Chioma Eze"}, {"user-adeyemi", "Tunde Adeyemi"}, {"user-ada", "Ada Obi"},
+        {"user-ngozi", "Ngozi Ade"},   {"user-femi", "Femi Lawal"},
+    };
+    const auto found = names.find(userId);
+    return found == names.end() ? userId : found->second;
+}
+
+QJsonObject ltTutor(const char* id, const char* course, const char* userId, const char* rank,
+                    std::optional<qint64> capacity, bool available, qint64 classesLed, qint64 studentsLed)
+{
+    QJsonObject json{{"id", id},
+                     {"libraryCourseId", course},
+                     {"userId", userId},
+                     {"name", ltNameOf(QString::fromLatin1(userId))},
+                     {"rank", rank},
+                     {"available", available},
+                     {"status", "ACTIVE"},
+                     {"classesLed", classesLed},
+                     {"studentsLed", studentsLed},
+                     {"assignedAt", "2026-01-10T09:00:00Z"}};
+    if (capacity) json["capacityClasses"] = *capacity;
+    return json;
+}
+
+struct LtPools
+{
+    std::mutex mutex;
+    int made = 0;
+    std::map<QString, QJsonArray> pools{
+        {"lib-mech",
+         QJsonArray{ltTutor("lt-okafor", "lib-mech", "user-tutor", "PRIMARY", std::nullopt, true, 2, 58),
+                    ltTutor("lt-sam", "lib-mech", "demo-staff", "TUTOR", 2, true, 2, 53),
+                    ltTutor("lt-bello", "lib-mech", "user-bello", "TUTOR", 2, false, 0, 0)}},
+        {"lib-waves",
+         QJsonArray{ltTutor("lt-sam-waves", "lib-waves", "demo-staff", "PRIMARY", 3, true, 1, 27)}},
+    };
+    std::map<QString, QJsonArray> leads; // by group: the pinned lead set by staff
+};
+
+QJsonObject ltPerson(const QString& id) { return QJsonObject{{"userId", id}, {"displayName", ltNameOf(id)}}; }
+
+// The classes that teach Mechanics, one of each kind of gap.
+QJsonArray ltClasses(const QString& courseId)
+{
+    if (courseId != QLatin1String("lib-mech")) return {};
+    return QJsonArray{
+        QJsonObject{{"classSpaceId", "space-phy-ss2"},
+                    {"className", "Physics SS2"},
+                    {"groupId", "grp-phy-mech"},
+                    {"groupSpaceId", "space-phy-ss2"},
+                    {"lead", ltPerson("user-tutor")},
+                    {"leadSource", "MANUAL"},
+                    {"pinned", true},
+                    {"students", 32}},
+        QJsonObject{{"classSpaceId", "space-phy-ss2-b"},
+                    {"className", "Physics SS2 (evening)"},
+                    {"groupId", "grp-phy-mech-b"},
+                    {"groupSpaceId", "space-phy-ss2-b"},
+                    {"pinned", false},
+                    {"students", 26},
+                    {"gap", "NO_LEAD"}},
+        QJsonObject{{"classSpaceId", "space-phy-ss3"},
+                    {"className", "Physics SS3"},
+                    {"groupId", "grp-phy-mech-c"},
+                    {"groupSpaceId", "space-phy-ss3"},
+                    {"lead", ltPerson("user-tutor")},
+                    {"leadSource", "LIBRARY"},
+                    {"pinned", false},
+                    {"students", 41},
+                    {"gap", "OVER_CAPACITY"}},
+        QJsonObject{{"classSpaceId", "space-jamb-phy"},
+                    {"className", "JAMB Physics"},
+                    {"groupId", "grp-jamb-mech"},
+                    {"groupSpaceId", "space-jamb-phy"},
+                    {"lead", ltPerson("demo-staff")},
+                    {"leadSource", "LIBRARY"},
+                    {"pinned", false},
+                    {"students", 53}},
+    };
+}
+
+QJsonObject ltActivity(const char* from, const char* to, bool full)
+{
+    QJsonArray counts;
+    if (full) {
+        const std::pair<const char*, qint64> kinds[] = {
+            {"QUESTION_AUTHORED", 14}, {"QUESTION_VETTED", 22},  {"FIX_PROPOSED", 5},
+            {"FIX_APPROVED", 4},       {"FIX_REJECTED", 1},      {"QUESTION_OFFERED", 6},
+            {"QUESTION_PROMOTED", 3},  {"TUTOR_REPLY", 31},      {"TEST_SET", 2},
+            {"EXAM_SET", 1},           {"OUTLINE_SUBMITTED", 1}, {"TIMETABLE_PUBLISHED", 8},
+            {"CLASS_LED_DAY", 20},     {"QUESTION_REMOVED", 2},  {"MENTORING_CALL", 3}};
+        for (const auto& [kind, count] : kinds)
+            counts.append(
+                QJsonObject{{"kind", kind},
+                            {"count", count},
+                            {"weightSum",
+                             QLatin1String(kind) == QLatin1String("QUESTION_AUTHORED") ? count * 2 : count}});
+        counts.append(QJsonObject{{"count", 1}, {"weightSum", 1}});
+    } else {
+        counts.append(QJsonObject{{"kind", "QUESTION_VETTED"}, {"count", 5}, {"weightSum", 5}});
+        counts.append(QJsonObject{{"kind", "TUTOR_REPLY"}, {"count", 12}, {"weightSum", 12}});
+    }
+    return QJsonObject{{"from", from},
+                       {"to", to},
+                       {"counts", counts},
+                       {"medianResponseSeconds", full ? 2700 : 5400},
+                       {"misses", full ? 1 : 0}};
+}
+
+// 120 courses in use, 70 of them short, so "Show more" shows twice in the short scope.
+QJsonObject ltGap(int i, bool shortOf)
+{
+    static const char* const reasons[] = {"NO_TUTOR", "NO_PRIMARY", "NO_LEAD", "OVER_CAPACITY"};
+    const QString id = i == 0 ? QStringLiteral("lib-mech")
+                              : i == 1
+        ? QStringLiteral("lib-orgchem")
+                                 : QStringLiteral("lib-his-%1").arg(i);
+    const QString title = i == 0 ? QStringLiteral("Mechanics")
+                                 : i == 1
+        ? QStringLiteral("Organic chemistry")
+                                : QStringLiteral("History course %1").arg(i);
+    const QString code = i == 0 ? QStringLiteral("PHY-L201")
+                                : i == 1
+        ? QStringLiteral("CHM-L210")
+        : QStringLiteral("HIS-L%1").arg(100 + i);
+    QJsonArray why;
+    if (shortOf) {
+        why.append(QJsonObject{{"reason", reasons[i % 4]}, {"classes", 1 + i % 3}});
+        if (i % 5 == 0) why.append(QJsonObject{{"reason", reasons[(i + 2) % 4]}, {"classes", 1}});
+    }
+    return QJsonObject{{"course", QJsonObject{{"courseId", id}, {"title", title}, {"code", code}}},
+                       {"reasons", why},
+                       {"classes", 1 + i % 3},
+                       {"openForInterest", i % 3 == 0},
+                       {"interests", i == 0       ? 1
+                                     : i % 4 == 1 ? 3
+                                                  : 0}};
+}
+
+void installPoolRoutes(FakeService& service)
+{
+    auto state = std::make_shared<LtPools>();
+    service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      const QJsonArray& pool = state->pools[ltText(request.pathParam("courseId"))];
+                      return FakeResponse::json(200, ltPage(pool, 0, 100, pool.size()));
+                  });
+    service.route(
+        "POST", "/api/v1/admin/library/courses/:courseId/tutors", [state](const FakeRequest& request) {
+            const QJsonObject body = request.json.object();
+            const QString userId = body.value("userId").toString().trimmed();
+            if (userId.isEmpty())
+                return FakeResponse::error(400, "VALIDATION_FAILED", "Name the tutor to add.");
+            if (userId == QLatin1String("user-ada")) {
+                // She studies Mechanics in two classes and a study group.
+                FakeResponse refused = FakeResponse::error(409, "STUDIES_THESE_PAPERS",
+                                                           "Ada Obi sits tests drawn from this course.");
+                QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(refused.body)).object();
+                error["details"] =
+                    QJsonObject{{"personName", "Ada Obi"},
+                                {"places", QJsonArray{QJsonObject{{"kind", "CLASS"},
+                                                                  {"spaceId", "space-ada-ss2"},
+                                                                  {"title", "Physics SS2 (weekend)"},
+                                                                  {"removable", true}},
+                                                      QJsonObject{{"kind", "CLASS"},
+                                                                  {"spaceId", "space-ada-jamb"},
+                                                                  {"title", "JAMB Physics, Lekki centre"},
+                                                                  {"removable", false}},
+                                                      QJsonObject{{"kind", "STUDY_GROUP"},
+                                                                  {"spaceId", "space-ada-group"},
+                                                                  {"title", "Friday revision"}}}}};
+                return FakeResponse::json(409, error);
+            }
+            std::lock_guard lock(state->mutex);
+            const QString courseId = ltText(request.pathParam("courseId"));
+            QJsonArray& pool = state->pools[courseId];
+            for (const auto& entry : pool)
+                if (entry.toObject().value("userId").toString() == userId)
+                    return FakeResponse::error(409, "ALREADY_TUTOR",
+                                               "They already tutor this library course.");
+            const QString rank = body.value("rank").toString("TUTOR");
+            if (rank == QLatin1String("PRIMARY"))
+                for (qsizetype i = 0; i < pool.size(); ++i) {
+                    QJsonObject entry = pool.at(i).toObject();
+                    entry["rank"] = "TUTOR";
+                    pool.replace(i, entry);
+                }
+            QJsonObject added{{"id", QStringLiteral("lt-new-%1").arg(++state->made)},
+                               {"libraryCourseId", courseId}, {"userId", userId}, {"name", ltNameOf(userId)},
+                               {"rank", rank}, {"available", true}, {"status", "ACTIVE"}, {"classesLed", 0},
+                               {"studentsLed", 0}, {"assignedAt", "2026-12-17T09:00:00Z"}};
+            pool.append(added);
+            return FakeResponse::json(201, added);
+        });
+    service.route("PATCH", "/api/v1/admin/library/courses/:courseId/tutors/:id",
+                  [state](const FakeRequest& request) {
+                      const QJsonObject body = request.json.object();
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray& pool = state->pools[ltText(request.pathParam("courseId"))];
+                      for (qsizetype i = 0; i < pool.size(); ++i) {
+                          QJsonObject entry = pool.at(i).toObject();
+                          if (entry.value("id").toString() != ltText(request.pathParam("id"))) continue;
+                          if (body.value("rank").toString() == QLatin1String("PRIMARY"))
+                              for (qsizetype j = 0; j < pool.size(); ++j) {
+                                  QJsonObject other = pool.at(j).toObject();
+                                  other["rank"] = "TUTOR";
+                                  pool.replace(j, other);
+                              }
+                          for (const char* key : {"rank", "capacityClasses", "available"})
+                              if (body.contains(key)) entry[key] = body.value(key);
+                          if (body.value("unlimitedCapacity").toBool()) entry.remove("capacityClasses");
+                          if (body.value("reassignLeads").toBool()) {
+                              entry["classesLed"] = 0;
+                              entry["available"] = false;
+                          }
+                          pool.replace(i, entry);
+                          return FakeResponse::json(200, entry);
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
+                  });
+    service.route("DELETE", "/api/v1/admin/library/courses/:courseId/tutors/:id",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray& pool = state->pools[ltText(request.pathParam("courseId"))];
+                      for (qsizetype i = 0; i < pool.size(); ++i) {
+                          if (pool.at(i).toObject().value("id").toString() != ltText(request.pathParam("id")))
+                              continue;
+                          pool.removeAt(i);
+                          return FakeResponse::noContent();
+                      }
+                      return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
+                  });
+    service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors/classes",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray rows = ltClasses(ltText(request.pathParam("courseId")));
+                      for (qsizetype i = 0; i < rows.size(); ++i) {
+                          QJsonObject row = rows.at(i).toObject();
+                          const auto pinned = state->leads.find(row.value("groupId").toString());
+                          if (pinned == state->leads.end()) continue;
+                          if (pinned->second.isEmpty()) {
+                              row["pinned"] = false;
+                              row["leadSource"] = "LIBRARY";
+                          } else {
+                              row["lead"] = pinned->second.at(0);
+                              row["pinned"] = true;
+                              row["leadSource"] = "LIBRARY";
+                              row.remove("gap");
+                          }
+                          rows.replace(i, row);
+                      }
+                      return FakeResponse::json(200, ltPage(rows, 0, 100, rows.size()));
+                  });
+    service.route("PUT", "/api/v1/class-offerings/:spaceId/courses/:groupId/lead-tutor",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard lock(state->mutex);
+                      const QString userId = request.json.object().value("userId").toString();
+                      const QString groupId = ltText(request.pathParam("groupId"));
+                      state->leads[groupId] = userId.isEmpty() ? QJsonArray{} : QJsonArray{ltPerson(userId)};
+                      return FakeResponse::json(200, QJsonObject{{"groupId", groupId},
+                                                                 {"libraryTutors", true},
+                                                                 {"inherits", false},
+                                                                 {"tutors", QJsonArray{}}});
+                  });
+
+    service.route("GET", "/api/v1/admin/tutors", [state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        std::map<QString, QJsonArray> roles;
+        std::map<QString, qint64> led;
+        static const std::map<QString, std::pair<QString, QString>> courses{
+            {"lib-mech", {"Mechanics", "PHY-L201"}}, {"lib-waves", {"Waves and optics", "PHY-L202"}}};
+        for (const auto& [courseId, pool] : state->pools) {
+            const auto course = courses.find(courseId);
+            QJsonObject reference{{"courseId", courseId}};
+            if (course != courses.end()) {
+                reference["title"] = course->second.first;
+                reference["code"] = course->second.second;
+            }
+            for (const auto& value : pool) {
+                const QJsonObject entry = value.toObject();
+                const QString userId = entry.value("userId").toString();
+                QJsonObject role{{"course", reference},
+                                 {"rank", entry.value("rank")},
+                                 {"classesLed", entry.value("classesLed")},
+                                 {"available", entry.value("available")}};
+                if (entry.contains("capacityClasses"))
+                    role["capacityClasses"] = entry.value("capacityClasses");
+                roles[userId].append(role);
+                led[userId] += entry.value("classesLed").toInteger();
+            }
+        }
+        const QString q = ltText(request.queryValue("q")).trimmed();
+        QJsonArray items;
+        for (const auto& [userId, held] : roles) {
+            if (!q.isEmpty() && !ltNameOf(userId).contains(q, Qt::CaseInsensitive)) continue;
+            items.append(QJsonObject{{"userId", userId},
+                                     {"name", ltNameOf(userId)},
+                                     {"courses", held},
+                                     {"classesLed", led[userId]},
+                                     {"activity30d", userId == "user-tutor"   ? 41
+                                                     : userId == "demo-staff" ? 17
+                                                                              : 0},
+                                     {"gaps", userId == "user-tutor"   ? 1
+                                              : userId == "user-bello" ? 2
+                                                                       : 0}});
+        }
+        return FakeResponse::json(200, ltPage(items, 0, 50, items.size()));
+    });
+    service.route("GET", "/api/v1/admin/tutors/:userId/activity", [](const FakeRequest& request) {
+        return FakeResponse::json(
+            200, ltActivity("2026-11-17", "2026-12-17", request.pathParam("userId") == "user-tutor"));
+    });
+    service.route("GET", "/api/v1/admin/tutors/gaps", [](const FakeRequest& request) {
+        const bool shortScope = request.queryValue("scope") != "IN_USE";
+        const qint64 total = shortScope ? 120 : 150;
+        const qint64 size = std::max<qint64>(1, ltNumber(request, "size", 50));
+        const qint64 pageNumber = std::max<qint64>(0, ltNumber(request, "page", 0));
+        QJsonArray items;
+        for (qint64 i = pageNumber * size; i < std::min(total, (pageNumber + 1) * size); ++i)
+            items.append(ltGap(int(i), shortScope || i % 2 == 0));
+        return FakeResponse::json(200, ltPage(items, pageNumber, size, total));
+    });
+    service.route("PUT", "/api/v1/admin/interest-openings/courses/:courseId", [](const FakeRequest& request) {
+        return FakeResponse::json(200, QJsonObject{{"courseId", ltText(request.pathParam("courseId"))},
+                                                   {"open", request.json.object().value("open").toBool()}});
+    });
+    service.route("GET", "/api/v1/admin/users", [](const FakeRequest& request) {
+        const QString q = ltText(request.queryValue("q")).trimmed();
+        static const char* const people[] = {"user-ada",     "user-ngozi", "user-femi", "user-eze",
+                                             "user-adeyemi", "user-tutor", "user-bello"};
+        QJsonArray items;
+        for (const char* id : people) {
+            const QString name = ltNameOf(QString::fromLatin1(id));
+            const QString email = QString::fromLatin1(id).mid(5) + QStringLiteral("@quillmere.test");
+            if (!q.isEmpty() && !name.contains(q, Qt::CaseInsensitive) &&
+                !email.contains(q, Qt::CaseInsensitive))
+                continue;
+            items.append(QJsonObject{
+                {"userId", id}, {"email", email}, {"displayName", name}, {"roles", QJsonArray{"STUDENT"}}});
+        }
+        return FakeResponse::json(200, ltPage(items, 0, 20, items.size()));
+    });
+    // Taking the refused person out of her weekend class; every other class keeps the routes of
+    // its own demo.
+    service.route("GET", "/api/v1/class-offerings/space-ada-ss2/members/:userId/removal",
+                  [](const FakeRequest& request) {
+                      return FakeResponse::json(
+                          200, QJsonObject{{"classTitle", "Physics SS2 (weekend)"},
+                                           {"canRemove", true},
+                                           {"personName", ltNameOf(ltText(request.pathParam("userId")))},
+                                           {"courses", QJsonArray{"Mechanics"}}});
+                  });
+    service.route("DELETE", "/api/v1/class-offerings/space-ada-ss2/members/:userId", [](const FakeRequest&) {
+        return FakeResponse::json(200, QJsonObject{{"coursesLeft", 0}, {"tutorSeatsKept", 0}});
+    });
+}
+
+} // namespace
+
+void installLibraryTutoringDemo(FakeService& service)
+{
+    auto state = std::make_shared<LtState>();
+    installBrowseRoutes(service, state);
+    installExpertRoutes(service, state);
+    installDisciplineChanges(service, state);
+    installPoolRoutes(service);
+}
+
+} // namespace qm::test
