@@ -124,4 +124,8 @@ void installVasksDemo(FakeService& service);
 // The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
 void installClassMembersDemo(FakeService& service);
 
+// The administration console: people and roles, a group's standing, usage, generation and the
+// chat policy's versions, and a supervisor account (demo_admin_console.cpp; installed last).
+void installAdminConsoleDemo(FakeService& service);
+
 } // namespace qm::test
