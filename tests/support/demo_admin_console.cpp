@@ -10,9 +10,9 @@
 #include "demo_data.h"
 #include "fake_service.h"
 
-#include <QJsonArray>
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTimeZone>
@@ -106,7 +106,8 @@ QJsonObject consolePage(const QJsonArray& items, qint64 total, qint64 page, qint
 
 std::string consoleLower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return char(std::tolower(ch)); });
     return text;
 }
 
@@ -149,7 +150,6 @@ std::shared_ptr<ConsoleState> makeConsoleState()
     return state;
 }
 
-
 // --- The usage report ---
 
 struct UsageClass
@@ -172,9 +172,11 @@ std::vector<UsageClass> usageClasses()
     };
     const char* subjects[] = {"Biology", "Mathematics", "English", "Geography", "Economics"};
     for (int i = 0; int(list.size()) < 45; ++i)
-        list.push_back({"class-" + std::to_string(i), std::string(subjects[i % 5]) + " SS" + std::to_string(1 + i % 3) + " " +
-                                                          std::string(1, char('A' + i / 5)),
-                        "CLASS", i % 2 ? "Riverside Academy" : "Hill Side College", 20 + (i * 7) % 60, false});
+        list.push_back({"class-" + std::to_string(i),
+                        std::string(subjects[i % 5]) + " SS" + std::to_string(1 + i % 3) + " " +
+                            std::string(1, char('A' + i / 5)),
+                        "CLASS", i % 2 ? "Riverside Academy" : "Hill Side College", 20 + (i * 7) % 60,
+                        false});
     return list;
 }
 
@@ -192,7 +194,8 @@ QJsonArray usageDays(int scale, int seed)
     return days;
 }
 
-QJsonObject usageFeature(const char* key, const char* label, const char* note, int students, int times, int seed)
+QJsonObject usageFeature(const char* key, const char* label, const char* note, int students, int times,
+                         int seed)
 {
     QJsonObject f{{"key", key}, {"students", students}, {"times", times}};
     if (label) f.insert("label", label);
@@ -238,13 +241,15 @@ QJsonObject usageReport(const UsageClass* scope)
     r.insert("averageLast7Days", scale * 7);
     r.insert("distinctStudents", scale * 31);
     r.insert("newSignUps", scale * 2);
-    r.insert("features", QJsonArray{
-                             usageFeature("practice", "Practice questions", "Flash and topic practice", scale * 20, scale * 160, 1),
-                             usageFeature("tests", "Tests", "Started or finished a test", scale * 12, scale * 30, 2),
-                             usageFeature("chat", "Class chat", nullptr, scale * 9, scale * 95, 3),
-                             usageFeature("study_plan", nullptr, "A study plan's step", scale * 3, scale * 7, 4),
-                             usageFeature("review", "Review sessions", "Joined a live review", 0, 0, 5),
-                         });
+    r.insert("features",
+             QJsonArray{
+                 usageFeature("practice", "Practice questions", "Flash and topic practice", scale * 20,
+                              scale * 160, 1),
+                 usageFeature("tests", "Tests", "Started or finished a test", scale * 12, scale * 30, 2),
+                 usageFeature("chat", "Class chat", nullptr, scale * 9, scale * 95, 3),
+                 usageFeature("study_plan", nullptr, "A study plan's step", scale * 3, scale * 7, 4),
+                 usageFeature("review", "Review sessions", "Joined a live review", 0, 0, 5),
+             });
     return r;
 }
 
@@ -278,11 +283,16 @@ QJsonArray generationPending()
     };
 }
 
-QJsonObject generationSnapshot(const char* scope, const char* space, std::optional<double> rate, int vetted, int seed)
+QJsonObject generationSnapshot(const char* scope, const char* space, std::optional<double> rate, int vetted,
+                               int seed)
 {
-    QJsonObject s{{"scopeType", scope}, {"questionsVetted", vetted}, {"questionsActive", vetted + 40 + seed * 3},
-                  {"vettingCoverage", 0.42 + seed * 0.07}, {"cohortMembers", 30 + seed * 9},
-                  {"cohortActiveUsers", 12 + seed * 4}, {"windowDays", 30}};
+    QJsonObject s{{"scopeType", scope},
+                  {"questionsVetted", vetted},
+                  {"questionsActive", vetted + 40 + seed * 3},
+                  {"vettingCoverage", 0.42 + seed * 0.07},
+                  {"cohortMembers", 30 + seed * 9},
+                  {"cohortActiveUsers", 12 + seed * 4},
+                  {"windowDays", 30}};
     if (space) s.insert("scopeSpaceId", space);
     if (rate) s.insert("bankReuseRate", *rate);
     return s;
@@ -291,18 +301,44 @@ QJsonObject generationSnapshot(const char* scope, const char* space, std::option
 QJsonObject generationInsights()
 {
     QJsonArray resources{
-        QJsonObject{{"resourceId", "res-bio"}, {"resourceTitle", "WAEC Biology past questions 2019–2023"}, {"sessions", 6},
-                    {"warmHits", 3}, {"coldSuccess", 2}, {"coldFailed", 1}, {"questionsGenerated", 120},
-                    {"inputTokens", 36000}, {"outputTokens", 15000}, {"claudeCalls", 9}, {"costMinor", 412500}},
-        QJsonObject{{"resourceId", "res-chem"}, {"resourceTitle", "Organic chemistry summary"}, {"sessions", 2},
-                    {"warmHits", 1}, {"coldSuccess", 1}, {"questionsGenerated", 30}, {"inputTokens", 8000},
-                    {"outputTokens", 4100}, {"claudeCalls", 2}},
-        QJsonObject{{"resourceId", "res-untitled"}, {"sessions", 1}, {"coldSuccess", 1}, {"questionsGenerated", 12},
-                    {"inputTokens", 2500}, {"outputTokens", 1900}, {"claudeCalls", 1}, {"costMinor", 30000}},
+        QJsonObject{{"resourceId", "res-bio"},
+                    {"resourceTitle", "WAEC Biology past questions 2019–2023"},
+                    {"sessions", 6},
+                    {"warmHits", 3},
+                    {"coldSuccess", 2},
+                    {"coldFailed", 1},
+                    {"questionsGenerated", 120},
+                    {"inputTokens", 36000},
+                    {"outputTokens", 15000},
+                    {"claudeCalls", 9},
+                    {"costMinor", 412500}},
+        QJsonObject{{"resourceId", "res-chem"},
+                    {"resourceTitle", "Organic chemistry summary"},
+                    {"sessions", 2},
+                    {"warmHits", 1},
+                    {"coldSuccess", 1},
+                    {"questionsGenerated", 30},
+                    {"inputTokens", 8000},
+                    {"outputTokens", 4100},
+                    {"claudeCalls", 2}},
+        QJsonObject{{"resourceId", "res-untitled"},
+                    {"sessions", 1},
+                    {"coldSuccess", 1},
+                    {"questionsGenerated", 12},
+                    {"inputTokens", 2500},
+                    {"outputTokens", 1900},
+                    {"claudeCalls", 1},
+                    {"costMinor", 30000}},
     };
-    return QJsonObject{{"totalSessions", 9},         {"totalWarmHits", 4},        {"totalColdSuccess", 4},
-                       {"totalColdFailed", 1},       {"totalQuestionsGenerated", 162}, {"totalInputTokens", 46500},
-                       {"totalOutputTokens", 21000}, {"totalCostMinor", 442500},  {"bankReuseRate", 0.4567},
+    return QJsonObject{{"totalSessions", 9},
+                       {"totalWarmHits", 4},
+                       {"totalColdSuccess", 4},
+                       {"totalColdFailed", 1},
+                       {"totalQuestionsGenerated", 162},
+                       {"totalInputTokens", 46500},
+                       {"totalOutputTokens", 21000},
+                       {"totalCostMinor", 442500},
+                       {"bankReuseRate", 0.4567},
                        {"resources", resources}};
 }
 
@@ -338,8 +374,8 @@ QJsonArray generationSessions()
     failed.insert("materialSizeBytes", 1023);
     failed.insert("claudeCalls", 1);
     failed.insert("inputTokens", 800);
-    failed.insert("failureReason",
-                  "The material could not be read: the scanned pages carry no text layer and the figures hide the questions.");
+    failed.insert("failureReason", "The material could not be read: the scanned pages carry no text layer "
+                                   "and the figures hide the questions.");
     failed.insert("createdAt", "2025-03-05T11:00:00Z");
     QJsonObject running = session("ses-4", "Mathematics: quadratic equations", "RUNNING");
     running.insert("materialSizeBytes", 1536);
@@ -386,13 +422,16 @@ std::shared_ptr<PolicyBook> makePolicyBook()
         p.publishedAt = start.addDays((v - 1) * 12).toString(Qt::ISODate).toStdString();
         p.by = v == 1 ? "" : (v % 2 ? "Sam Staff" : "Segun Ade");
         p.acceptances = v == 45 ? 1234 : (v == 44 ? 1 : 40 * v + 7);
-        p.purpose = QStringLiteral("Chat is for **learning together**: questions about the course, sharing notes, "
+        p.purpose =
+            QStringLiteral("Chat is for **learning together**: questions about the course, sharing notes, "
                                    "planning study time and helping each other revise.");
-        p.offLimits = QStringLiteral("- Insults, bullying or threats\n- Sharing answers to a live test\n- Adverts, "
+        p.offLimits =
+            QStringLiteral("- Insults, bullying or threats\n- Sharing answers to a live test\n- Adverts, "
                                      "links to unknown sites and anything not for school");
-        p.consequences = QStringLiteral("A first break of the rules gets a warning. After that a moderator may mute you "
+        p.consequences =
+            QStringLiteral("A first break of the rules gets a warning. After that a moderator may mute you "
                                         "for a day, and repeated breaks close chat for you. Version ") +
-                         QString::number(v) + QStringLiteral(".");
+                           QString::number(v) + QStringLiteral(".");
         book->versions.push_back(p);
     }
     return book;
@@ -403,8 +442,13 @@ std::shared_ptr<PolicyBook> makePolicyBook()
 void installAdminConsoleDemo(FakeService& service)
 {
     if (auto book = demoAccountBook(service))
-        book->add({"demo-supervisor", "supervisor@quillmere.test", "Sol Supervisor", demoPassword, "ACTIVE",
-                   QJsonArray{"SUPERVISOR"}, {}});
+        book->add({"demo-supervisor",
+                   "supervisor@quillmere.test",
+                   "Sol Supervisor",
+                   demoPassword,
+                   "ACTIVE",
+                   QJsonArray{"SUPERVISOR"},
+                   {}});
     auto state = makeConsoleState();
 
     // People and their platform roles.
@@ -431,18 +475,20 @@ void installAdminConsoleDemo(FakeService& service)
     });
     for (const char* method : {"PUT", "DELETE"}) {
         const bool grant = std::string(method) == "PUT";
-        service.route(method, "/api/v1/admin/users/:userId/roles/:role", [state, grant](const FakeRequest& request) {
-            const std::string role = request.pathParam("role");
-            if (role != "SME" && role != "CURATOR" && role != "SUPERVISOR")
-                return FakeResponse::error(400, "ROLE_NOT_CHANGEABLE", "That role cannot be changed here.");
-            std::lock_guard lock(state->mutex);
-            ConsolePerson* p = state->person(request.pathParam("userId"));
-            if (!p) return FakeResponse::error(404, "NOT_FOUND", "No such user");
-            auto at = std::find(p->roles.begin(), p->roles.end(), role);
-            if (grant && at == p->roles.end()) p->roles.push_back(role);
-            if (!grant && at != p->roles.end()) p->roles.erase(at);
-            return FakeResponse::json(200, consolePersonJson(*p));
-        });
+        service.route(method, "/api/v1/admin/users/:userId/roles/:role",
+                      [state, grant](const FakeRequest& request) {
+                          const std::string role = request.pathParam("role");
+                          if (role != "SME" && role != "CURATOR" && role != "SUPERVISOR")
+                              return FakeResponse::error(400, "ROLE_NOT_CHANGEABLE",
+                                                         "That role cannot be changed here.");
+                          std::lock_guard lock(state->mutex);
+                          ConsolePerson* p = state->person(request.pathParam("userId"));
+                          if (!p) return FakeResponse::error(404, "NOT_FOUND", "No such user");
+                          auto at = std::find(p->roles.begin(), p->roles.end(), role);
+                          if (grant && at == p->roles.end()) p->roles.push_back(role);
+                          if (!grant && at != p->roles.end()) p->roles.erase(at);
+                          return FakeResponse::json(200, consolePersonJson(*p));
+                      });
     }
 
     // The group of the roles page: a tutor and a subject expert among its members.
@@ -457,17 +503,19 @@ void installAdminConsoleDemo(FakeService& service)
                                                    {"status", "ACTIVE"},
                                                    {"canAppointTutors", true}});
     });
-    service.route("GET", std::string("/api/v1/groups/") + kConsoleGroup + "/members", [state](const FakeRequest& request) {
-        const bool staff = request.queryValue("staff") == "true";
-        std::lock_guard lock(state->mutex);
-        QJsonArray items;
-        for (const auto& m : state->members) {
-            const bool isStaff = m.tutor || m.spaceRole == "OWNER" || m.spaceRole == "COORDINATOR" ||
-                                 (!m.roles.empty() && !m.counts);
-            if (isStaff == staff) items.append(consoleMemberJson(m));
-        }
-        return FakeResponse::json(200, consolePage(items, items.size(), 0, 100));
-    });
+    service.route("GET", std::string("/api/v1/groups/") + kConsoleGroup + "/members",
+                  [state](const FakeRequest& request) {
+                      const bool staff = request.queryValue("staff") == "true";
+                      std::lock_guard lock(state->mutex);
+                      QJsonArray items;
+                      for (const auto& m : state->members) {
+                          const bool isStaff = m.tutor || m.spaceRole == "OWNER" ||
+                                               m.spaceRole == "COORDINATOR" ||
+                                               (!m.roles.empty() && !m.counts);
+                          if (isStaff == staff) items.append(consoleMemberJson(m));
+                      }
+                      return FakeResponse::json(200, consolePage(items, items.size(), 0, 100));
+                  });
     service.route("PUT", std::string("/api/v1/groups/") + kConsoleGroup + "/members/:userId/standing",
                   [state](const FakeRequest& request) {
                       std::lock_guard lock(state->mutex);
@@ -506,8 +554,11 @@ void installAdminConsoleDemo(FakeService& service)
         QJsonArray items;
         for (qint64 i = page * size; i < qint64(found.size()) && i < (page + 1) * size; ++i) {
             const UsageClass& k = *found[size_t(i)];
-            QJsonObject o{{"id", QString::fromStdString(k.id)}, {"name", QString::fromStdString(k.name)},
-                          {"kind", QString::fromStdString(k.kind)}, {"members", k.members}, {"tooSmall", k.tooSmall}};
+            QJsonObject o{{"id", QString::fromStdString(k.id)},
+                          {"name", QString::fromStdString(k.name)},
+                          {"kind", QString::fromStdString(k.kind)},
+                          {"members", k.members},
+                          {"tooSmall", k.tooSmall}};
             if (!k.parent.empty()) o.insert("parentName", QString::fromStdString(k.parent));
             items.append(o);
         }
@@ -540,21 +591,25 @@ void installAdminConsoleDemo(FakeService& service)
     });
     service.route("GET", "/api/v1/admin/moat-metrics/latest", [](const FakeRequest&) {
         return FakeResponse::json(
-            200, QJsonObject{{"items", QJsonArray{generationSnapshot("GLOBAL", nullptr, 0.46, 1840, 0),
-                                                  generationSnapshot("SPACE", "space-physics-ss2-0001", 0.52, 420, 1),
-                                                  generationSnapshot("SPACE", "space-bio-waec-0002", 0.31, 610, 2),
-                                                  generationSnapshot("SPACE", "space-chem-ss3-0003", 0.18, 95, 3),
-                                                  generationSnapshot("SPACE", "space-maths-jss-0004", std::nullopt, 260, 4),
-                                                  generationSnapshot("SPACE", nullptr, 0.5, 999, 5)}}});
+            200,
+            QJsonObject{{"items",
+                         QJsonArray{generationSnapshot("GLOBAL", nullptr, 0.46, 1840, 0),
+                                    generationSnapshot("SPACE", "space-physics-ss2-0001", 0.52, 420, 1),
+                                    generationSnapshot("SPACE", "space-bio-waec-0002", 0.31, 610, 2),
+                                    generationSnapshot("SPACE", "space-chem-ss3-0003", 0.18, 95, 3),
+                                    generationSnapshot("SPACE", "space-maths-jss-0004", std::nullopt, 260, 4),
+                                    generationSnapshot("SPACE", nullptr, 0.5, 999, 5)}}});
     });
     service.route("GET", "/api/v1/admin/moat-metrics/trend", [](const FakeRequest&) {
         QJsonArray items; // newest first
         for (int i = 0; i < 30; ++i) {
             const bool gap = i == 4 || i == 5 || i == 17;
             const double rate = 0.48 - i * 0.009 + ((i * 7) % 5) * 0.01;
-            items.append(generationSnapshot("GLOBAL", nullptr, gap ? std::nullopt : std::optional<double>(rate), 1800 - i * 9, 0));
+            items.append(generationSnapshot(
+                "GLOBAL", nullptr, gap ? std::nullopt : std::optional<double>(rate), 1800 - i * 9, 0));
         }
-        return FakeResponse::json(200, QJsonObject{{"items", items}, {"page", 0}, {"size", 30}, {"totalElements", 30}});
+        return FakeResponse::json(
+            200, QJsonObject{{"items", items}, {"page", 0}, {"size", 30}, {"totalElements", 30}});
     });
 
     // The chat policy's versions, newest first.
@@ -574,11 +629,12 @@ void installAdminConsoleDemo(FakeService& service)
         std::lock_guard lock(policies->mutex);
         for (const auto& p : policies->versions)
             if (p.version == version)
-                return FakeResponse::json(200, QJsonObject{{"version", p.version},
-                                                           {"purpose", p.purpose},
-                                                           {"offLimits", p.offLimits},
-                                                           {"consequences", p.consequences},
-                                                           {"publishedAt", QString::fromStdString(p.publishedAt)}});
+                return FakeResponse::json(
+                    200, QJsonObject{{"version", p.version},
+                                     {"purpose", p.purpose},
+                                     {"offLimits", p.offLimits},
+                                     {"consequences", p.consequences},
+                                     {"publishedAt", QString::fromStdString(p.publishedAt)}});
         return FakeResponse::error(404, "NOT_FOUND", "No such version");
     });
     service.route("POST", "/api/v1/admin/chat-policy", [policies](const FakeRequest& request) {
@@ -591,7 +647,8 @@ void installAdminConsoleDemo(FakeService& service)
         for (const auto& [key, text] : {std::pair{"purpose", p.purpose}, std::pair{"offLimits", p.offLimits},
                                         std::pair{"consequences", p.consequences}})
             if (text.trimmed().isEmpty()) problems.push_back({key, "must not be blank"});
-        if (!problems.empty()) return FakeResponse::error(400, "VALIDATION_ERROR", "The policy is not complete.", problems);
+        if (!problems.empty())
+            return FakeResponse::error(400, "VALIDATION_ERROR", "The policy is not complete.", problems);
         std::lock_guard lock(policies->mutex);
         p.version = policies->versions.back().version + 1;
         p.publishedAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();

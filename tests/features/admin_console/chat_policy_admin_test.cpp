@@ -68,8 +68,10 @@ TEST_F(ConsoleScreens, TheEditorChecksEachPartAndPublishesOnce)
     EXPECT_FALSE(c->publish());
     EXPECT_FALSE(c->preview.peek()); // back to writing, so the messages show
     ASSERT_TRUE(screen.waitFor("chat-policy-off-limits-error"));
-    EXPECT_EQ(screen.text("chat-policy-off-limits-error"), u"Write this part. Every version has all three."_s);
-    EXPECT_EQ(screen.text("chat-policy-consequences-error"), u"At most 10,000 characters (this has 10001)."_s);
+    EXPECT_EQ(screen.text("chat-policy-off-limits-error"),
+              u"Write this part. Every version has all three."_s);
+    EXPECT_EQ(screen.text("chat-policy-consequences-error"),
+              u"At most 10,000 characters (this has 10001)."_s);
     EXPECT_FALSE(screen.find("chat-policy-purpose-error"));
     shots(u"chat-policy-editor-errors"_s);
 
@@ -82,7 +84,8 @@ TEST_F(ConsoleScreens, TheEditorChecksEachPartAndPublishesOnce)
     const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/chat-policy");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json.object().value("consequences").toString(), u"A warning, then a mute."_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("chat-policy-heading") == u"Version 46, as everyone reads it"_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("chat-policy-heading") == u"Version 46, as everyone reads it"_s; }));
     EXPECT_FALSE(screen.find("chat-policy-editor"));
 }
 

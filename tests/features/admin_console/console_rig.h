@@ -70,8 +70,7 @@ void consoleFinish(QCoro::Task<T> task)
     auto watch = [](QCoro::Task<T> inner, bool* flag) -> QCoro::Task<> {
         try {
             co_await std::move(inner);
-        } catch (...) {
-        }
+        } catch (...) {}
         *flag = true;
     };
     auto running = watch(std::move(task), &over);
@@ -91,10 +90,11 @@ protected:
         _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
         const auto tokens = demoAccountBook(screen.service())->issue(account());
         auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
-        transport = std::make_shared<ConsoleBearer>(network,
-                                                    tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        transport = std::make_shared<ConsoleBearer>(
+            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
         ServiceRegistry& r = screen.registry();
-        r.put(std::make_shared<FeatureFlagService>(std::make_shared<qm::api::FeatureFlagsApi>(transport), *_box));
+        r.put(std::make_shared<FeatureFlagService>(std::make_shared<qm::api::FeatureFlagsApi>(transport),
+                                                   *_box));
         auto admin = std::make_shared<qm::api::AdminApi>(transport);
         r.put(std::make_shared<AdminInsightsService>(admin, transport));
         r.put(std::make_shared<AppUsageService>(admin));
@@ -146,6 +146,8 @@ protected:
     static QString shotName(const QString& name) { return QStringLiteral("console/") + name; }
     void shots(const QString& name)
     {
+        // Charts animate a change for 150 ms; the pictures show where they end.
+        screen.waitUntil([] { return false; }, 250);
         for (const QString& path : screen.shotSet(shotName(name)))
             EXPECT_FALSE(path.isEmpty()) << name.toStdString();
     }

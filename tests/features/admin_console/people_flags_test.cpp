@@ -40,9 +40,9 @@ TEST(ConsoleFormats, CountsPercentagesAndSizes)
     EXPECT_EQ(qm::percentText(0.125), u"13%"_s);
     EXPECT_EQ(qm::percentText(1.0), u"100%"_s);
     EXPECT_EQ(qm::percentText(std::nullopt), u"\u2014"_s);
-    const std::vector<std::pair<qint64, QString>> sizes{
-        {1023, u"1023 B"_s}, {1024, u"1 KB"_s}, {1536, u"2 KB"_s}, {1048575, u"1024 KB"_s},
-        {1048576, u"1.0 MB"_s}, {2621440, u"2.5 MB"_s}};
+    const std::vector<std::pair<qint64, QString>> sizes{{1023, u"1023 B"_s},    {1024, u"1 KB"_s},
+                                                        {1536, u"2 KB"_s},      {1048575, u"1024 KB"_s},
+                                                        {1048576, u"1.0 MB"_s}, {2621440, u"2.5 MB"_s}};
     for (const auto& [bytes, text] : sizes)
         EXPECT_EQ(qm::byteSizeText(bytes), text) << bytes;
     EXPECT_EQ(qm::plural(1, u"student"_s), u"1 student"_s);
@@ -192,7 +192,8 @@ TEST_F(ConsoleScreens, AnOlderSearchNeverReplacesANewerOne)
 
 TEST_F(ConsoleScreens, AFailedSearchOffersRetryNotNobodyMatches)
 {
-    screen.service().failNext("GET", "/api/v1/admin/users", Failure::status(500, "BOOM", "The directory is down."));
+    screen.service().failNext("GET", "/api/v1/admin/users",
+                              Failure::status(500, "BOOM", "The directory is down."));
     ASSERT_TRUE(screen.open(u"/home/admin/people"_s));
     auto c = screen.registry().find<qm::PeopleRolesController>();
     c->search(u"bola"_s);
@@ -255,17 +256,18 @@ TEST_F(ConsoleScreens, ARoleAnswerWithoutABodyReadsTheRolesAgain)
         bool serverKeepsIt; // whether the server really granted it
         QString notice;
     };
-    for (const Case& c : {Case{"granted", true, u"SME granted"_s}, Case{"not granted", false, u"SME was not changed."_s}}) {
+    for (const Case& c :
+         {Case{"granted", true, u"SME granted"_s}, Case{"not granted", false, u"SME was not changed."_s}}) {
         SCOPED_TRACE(c.name);
         const bool keeps = c.serverKeepsIt;
-        screen.service().route("PUT", "/api/v1/admin/users/:userId/roles/:role", [](const qm::test::FakeRequest&) {
-            return FakeResponse::noContent();
-        });
-        screen.service().route("GET", "/api/v1/admin/users/:userId/roles", [keeps](const qm::test::FakeRequest&) {
-            QJsonArray roles;
-            if (keeps) roles.append("SME");
-            return FakeResponse::json(200, QJsonObject{{"userId", "user-femi"}, {"roles", roles}});
-        });
+        screen.service().route("PUT", "/api/v1/admin/users/:userId/roles/:role",
+                               [](const qm::test::FakeRequest&) { return FakeResponse::noContent(); });
+        screen.service().route(
+            "GET", "/api/v1/admin/users/:userId/roles", [keeps](const qm::test::FakeRequest&) {
+                QJsonArray roles;
+                if (keeps) roles.append("SME");
+                return FakeResponse::json(200, QJsonObject{{"userId", "user-femi"}, {"roles", roles}});
+            });
         ASSERT_TRUE(screen.open(u"/home/admin/users/user-femi/roles"_s));
         ASSERT_TRUE(screen.waitFor("role-SME"));
         clearNotices();
@@ -309,7 +311,8 @@ TEST_F(ConsoleScreens, InAGroupTheTutorAndMemberSwitchesFollowTheirConditions)
         QVariantMap arguments{{u"displayName"_s, u"Someone"_s},
                               {u"groupId"_s, u"grp-roles-demo"_s},
                               {u"groupName"_s, u"Thursday physics circle"_s}};
-        ASSERT_TRUE(screen.open(u"/home/admin/users/"_s + QString::fromLatin1(c.user) + u"/roles"_s, arguments));
+        ASSERT_TRUE(
+            screen.open(u"/home/admin/users/"_s + QString::fromLatin1(c.user) + u"/roles"_s, arguments));
         ASSERT_TRUE(screen.waitFor("role-TUTOR"));
         EXPECT_EQ(screen.find("role-MEMBER") != nullptr, c.memberSwitch);
     }
@@ -323,7 +326,8 @@ TEST_F(ConsoleScreens, InAGroupTheTutorAndMemberSwitchesFollowTheirConditions)
 
 TEST_F(ConsoleScreens, CountingAnExpertAsAStudentOfTheGroup)
 {
-    QVariantMap arguments{{u"groupId"_s, u"grp-roles-demo"_s}, {u"groupName"_s, u"Thursday physics circle"_s}};
+    QVariantMap arguments{{u"groupId"_s, u"grp-roles-demo"_s},
+                          {u"groupName"_s, u"Thursday physics circle"_s}};
     ASSERT_TRUE(screen.open(u"/home/admin/users/user-chidi/roles"_s, arguments));
     ASSERT_TRUE(screen.waitFor("role-MEMBER"));
     EXPECT_EQ(screen.text("roles-name"), u"Chidi Okafor"_s); // from the server when not given

@@ -26,7 +26,8 @@ using qm::test::ConsoleScreens;
 using qm::test::Failure;
 using qm::test::FakeResponse;
 
-qm::api::AppUsageReportDto usageReport(std::optional<QString> to, std::optional<qint64> y, std::optional<qint64> w)
+qm::api::AppUsageReportDto usageReport(std::optional<QString> to, std::optional<qint64> y,
+                                       std::optional<qint64> w)
 {
     qm::api::AppUsageReportDto r;
     r.to = to;
@@ -39,17 +40,24 @@ TEST(AppUsageWords, TheWeekBeforeYesterdayAndTheWindow)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     // 2026-03-03 is a Tuesday: yesterday is Monday.
-    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-03"_s, 120, 100)), u"+20 on the Monday before"_s);
-    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-03"_s, 95, 100)), u"\u22125 on the Monday before"_s);
-    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-04"_s, 7, 7)), u"same as the Tuesday before"_s);
+    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-03"_s, 120, 100)),
+              u"+20 on the Monday before"_s);
+    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-03"_s, 95, 100)),
+              u"\u22125 on the Monday before"_s);
+    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-04"_s, 7, 7)),
+              u"same as the Tuesday before"_s);
     EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-04"_s, std::nullopt, std::nullopt)),
               u"same as the Tuesday before"_s);
-    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(std::nullopt, 3, 3)), u"same as the day before"_s);
-    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-03"_s, 2100, 100)), u"+2,000 on the Monday before"_s);
+    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(std::nullopt, 3, 3)),
+              u"same as the day before"_s);
+    EXPECT_EQ(AppUsageController::weekChangeLine(usageReport(u"2026-03-03"_s, 2100, 100)),
+              u"+2,000 on the Monday before"_s);
 
     // The first of March: yesterday is the last day of February.
-    EXPECT_EQ(AppUsageController::yesterdayTitle(usageReport(u"2026-03-01"_s, {}, {})), u"Yesterday, Sat 28 Feb"_s);
-    EXPECT_EQ(AppUsageController::yesterdayTitle(usageReport(u"2024-03-01"_s, {}, {})), u"Yesterday, Thu 29 Feb"_s);
+    EXPECT_EQ(AppUsageController::yesterdayTitle(usageReport(u"2026-03-01"_s, {}, {})),
+              u"Yesterday, Sat 28 Feb"_s);
+    EXPECT_EQ(AppUsageController::yesterdayTitle(usageReport(u"2024-03-01"_s, {}, {})),
+              u"Yesterday, Thu 29 Feb"_s);
     EXPECT_EQ(AppUsageController::yesterdayTitle(usageReport(u"not a date"_s, {}, {})), u"Yesterday"_s);
 
     qm::api::AppUsageReportDto window;
@@ -74,8 +82,10 @@ TEST(AppUsageWords, TheWeekBeforeYesterdayAndTheWindow)
     small.kind = u"CLASS"_s;
     small.parentName = u"  Hill Side College "_s;
     small.tooSmall = true;
-    EXPECT_EQ(AppUsageController::classDetail(small, 5), u"Class \u00B7 Hill Side College \u00B7 under 5 students"_s);
-    EXPECT_EQ(AppUsageController::classDetail(small, 8), u"Class \u00B7 Hill Side College \u00B7 under 8 students"_s);
+    EXPECT_EQ(AppUsageController::classDetail(small, 5),
+              u"Class \u00B7 Hill Side College \u00B7 under 5 students"_s);
+    EXPECT_EQ(AppUsageController::classDetail(small, 8),
+              u"Class \u00B7 Hill Side College \u00B7 under 8 students"_s);
     small.kind = u"PROVIDER_CLASS"_s;
     small.parentName = u"  "_s;
     EXPECT_EQ(AppUsageController::classDetail(small, 5), u"Provider's class \u00B7 under 5 students"_s);
@@ -138,7 +148,8 @@ TEST_F(ConsoleScreens, TheReportForAllStudentsWithItsChart)
     auto c = screen.registry().find<AppUsageController>();
     reveal(u"app-usage-row-study_plan"_s);
     ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("app-usage-chart-title") == u"study_plan: students each day"_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("app-usage-chart-title") == u"study_plan: students each day"_s; }));
     ASSERT_TRUE(screen.click("app-usage-row-study_plan"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("app-usage-chart-title") == u"Students who did something, each day"_s; }));
@@ -165,7 +176,8 @@ TEST_F(ConsoleScreens, PickingAClassAndATooSmallOne)
     ASSERT_TRUE(screen.waitFor("app-usage-picker-class-phy-ss2"));
     shots(u"usage-picker"_s);
     ASSERT_TRUE(screen.click("app-usage-picker-class-phy-ss2"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("app-usage-window").startsWith(u"212 students. Last 30 days"_s); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("app-usage-window").startsWith(u"212 students. Last 30 days"_s); }));
     EXPECT_EQ(screen.text("app-usage-scope-name"), u"Physics SS2"_s);
     const auto asked = screen.service().requestsTo("GET", "/api/v1/admin/usage");
     ASSERT_FALSE(asked.empty());
@@ -178,7 +190,8 @@ TEST_F(ConsoleScreens, PickingAClassAndATooSmallOne)
     small.name = u"Chemistry club"_s;
     c->pick(small);
     ASSERT_TRUE(screen.waitFor("app-usage-too-small"));
-    EXPECT_TRUE(screen.text("app-usage-too-small-text").startsWith(u"Fewer than 5 students: only the totals show"_s));
+    EXPECT_TRUE(
+        screen.text("app-usage-too-small-text").startsWith(u"Fewer than 5 students: only the totals show"_s));
     EXPECT_FALSE(screen.find("app-usage-chart-card"));
     EXPECT_FALSE(screen.find("app-usage-features"));
     EXPECT_FALSE(screen.find("app-usage-kpi-yesterday")); // the server sent no figure for one day
@@ -191,7 +204,8 @@ TEST_F(ConsoleScreens, AFailedScopeChangePutsTheOldScopeBack)
     ASSERT_TRUE(screen.open(u"/home/admin/app-usage"_s));
     ASSERT_TRUE(screen.waitFor("app-usage-chart"));
     auto c = screen.registry().find<AppUsageController>();
-    screen.service().failNext("GET", "/api/v1/admin/usage", Failure::status(500, "BOOM", "The figures are late."));
+    screen.service().failNext("GET", "/api/v1/admin/usage",
+                              Failure::status(500, "BOOM", "The figures are late."));
     qm::api::AppUsageClassDto klass;
     klass.id = u"class-phy-ss2"_s;
     klass.name = u"Physics SS2"_s;
@@ -224,7 +238,8 @@ TEST_F(ConsoleScreens, TheClassSearchDropsAnOlderAnswer)
     screen.service().route("GET", "/api/v1/admin/usage/classes", [](const qm::test::FakeRequest& request) {
         const bool old = request.queryValue("q") == "ab";
         if (old) std::this_thread::sleep_for(500ms);
-        QJsonArray items{QJsonObject{{"id", old ? "class-old" : "class-new"}, {"name", old ? "Old match" : "New match"}}};
+        QJsonArray items{
+            QJsonObject{{"id", old ? "class-old" : "class-new"}, {"name", old ? "Old match" : "New match"}}};
         return FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
     });
     ASSERT_TRUE(screen.open(u"/home/admin/app-usage"_s));
@@ -252,7 +267,8 @@ TEST_F(ConsoleScreens, AFailedSearchOverRowsSaysSoAndTheRowsSayWhatTheyAnswer)
     ASSERT_TRUE(screen.waitFor("app-usage-scope"));
     ASSERT_TRUE(screen.click("app-usage-scope"));
     ASSERT_TRUE(screen.waitFor("app-usage-picker-inst-hillside"));
-    screen.service().failNext("GET", "/api/v1/admin/usage/classes", Failure::status(500, "BOOM", "The search is down."));
+    screen.service().failNext("GET", "/api/v1/admin/usage/classes",
+                              Failure::status(500, "BOOM", "The search is down."));
     ASSERT_TRUE(screen.type(u"app-usage-picker-search"_s, u"bio"_s));
     screen.fakeClock()->advance(350ms);
     ASSERT_TRUE(screen.waitFor("app-usage-picker-retry"));
@@ -262,8 +278,8 @@ TEST_F(ConsoleScreens, AFailedSearchOverRowsSaysSoAndTheRowsSayWhatTheyAnswer)
     screen.shot(u"console/usage-picker-failed"_s);
     ASSERT_TRUE(screen.click("app-usage-picker-retry"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("app-usage-picker-inst-hillside"); }));
-    EXPECT_FALSE(screen.find("app-usage-picker-stale"));
-    EXPECT_TRUE(screen.find("app-usage-picker-class-0"));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("app-usage-picker-stale"); }));
+    EXPECT_TRUE(screen.waitFor("app-usage-picker-class-0"));
 
     // "Show more" pages on, 20 at a time.
     ASSERT_TRUE(screen.press(QString(), Qt::Key_Escape));
@@ -296,7 +312,8 @@ TEST_F(ConsoleScreens, ApprovingTwiceSendsOneRequestAndTheQueueEmpties)
     const qm::PendingGeneration bare = c->requests.peek()[2];
     EXPECT_EQ(bare.sessionId, u"gen-bare"_s);
     EXPECT_FALSE(bare.parseable);
-    screen.service().failNext("POST", "/api/v1/admin/generation-requests/:sessionId/approve", Failure::delayed(400ms));
+    screen.service().failNext("POST", "/api/v1/admin/generation-requests/:sessionId/approve",
+                              Failure::delayed(400ms));
     c->approve(bare);
     c->approve(bare);
     ASSERT_TRUE(waitForNotice(u"Approved — generation started."_s));
@@ -329,8 +346,9 @@ TEST_F(ConsoleScreens, GenerationRequestsAreReadByTheirOwnRules)
     EXPECT_EQ(c->requests.peek()[0].noveltyRound, 1);
     EXPECT_FALSE(c->requests.peek()[0].createdAt.has_value());
 
-    for (const char* body : {R"({"items":[{"sessionId":"g1","pageCount":"twelve"}]})", R"({"items":[{"pageCount":1}]})",
-                             R"({"items":[{"sessionId":"g1","parseable":"yes"}]})"}) {
+    for (const char* body :
+         {R"({"items":[{"sessionId":"g1","pageCount":"twelve"}]})", R"({"items":[{"pageCount":1}]})",
+          R"({"items":[{"sessionId":"g1","parseable":"yes"}]})"}) {
         SCOPED_TRACE(body);
         screen.service().json("GET", "/api/v1/admin/generation-requests", 200, body);
         c->load();
@@ -344,11 +362,12 @@ TEST_F(ConsoleScreens, InsightsWithRunsATrendAndSpaces)
     ASSERT_TRUE(screen.open(u"/home/admin/generation-insights"_s));
     ASSERT_TRUE(screen.waitFor("insights-trend"));
     EXPECT_EQ(screen.text("insights-kpi-reuse-value"), u"46%"_s);
-    EXPECT_EQ(screen.text("insights-kpi-cold-value"), u"5"_s);    // failed and successful cold builds
+    EXPECT_EQ(screen.text("insights-kpi-cold-value"), u"5"_s);       // failed and successful cold builds
     EXPECT_EQ(screen.text("insights-kpi-tokens-value"), u"67500"_s); // input and output, no grouping
     auto c = screen.registry().find<qm::GenerationInsightsController>();
     ASSERT_EQ(c->perSpace.peek().size(), 4u); // the SPACE snapshot without an id is left out
-    EXPECT_EQ(c->perSpace.peek()[0].scopeSpaceId, std::optional<QString>(u"space-bio-waec-0002"_s)); // most vetted first
+    EXPECT_EQ(c->perSpace.peek()[0].scopeSpaceId,
+              std::optional<QString>(u"space-bio-waec-0002"_s)); // most vetted first
     ASSERT_EQ(c->trend.peek().size(), 30u);
     EXPECT_FALSE(c->trendRates()[25].has_value()); // gaps keep their place, oldest first
     EXPECT_EQ(screen.find<qm::TrendLineChart>("insights-trend-chart")->segmentCount(), 3);
@@ -356,7 +375,8 @@ TEST_F(ConsoleScreens, InsightsWithRunsATrendAndSpaces)
     shots(u"insights-runs"_s);
     ASSERT_TRUE(clickShown(u"insights-materials"_s));
     ASSERT_TRUE(screen.waitFor("material-2"));
-    EXPECT_EQ(screen.text("material-totals-0"), u"120 questions \u00B7 3 warm / 3 cold \u00B7 51000 tokens"_s);
+    EXPECT_EQ(screen.text("material-totals-0"),
+              u"120 questions \u00B7 3 warm / 3 cold \u00B7 51000 tokens"_s);
     EXPECT_FALSE(screen.find("material-cost-1"));
     shots(u"materials"_s);
 }
@@ -364,7 +384,8 @@ TEST_F(ConsoleScreens, InsightsWithRunsATrendAndSpaces)
 TEST_F(ConsoleScreens, InsightsWithoutRunsOrHistory)
 {
     screen.service().json("GET", "/api/v1/admin/generation-insights", 200, R"({"totalSessions":0})");
-    screen.service().json("GET", "/api/v1/admin/moat-metrics/latest", 200, R"({"items":[{"scopeType":"SPACE"}]})");
+    screen.service().json("GET", "/api/v1/admin/moat-metrics/latest", 200,
+                          R"({"items":[{"scopeType":"SPACE"}]})");
     screen.service().json("GET", "/api/v1/admin/moat-metrics/trend", 200,
                           R"({"items":[{"scopeType":"GLOBAL"},{"scopeType":"GLOBAL","bankReuseRate":0.3}]})");
     ASSERT_TRUE(screen.open(u"/home/admin/generation-insights"_s));
@@ -383,12 +404,14 @@ TEST_F(ConsoleScreens, SessionsOfEveryStatus)
     ASSERT_TRUE(screen.waitFor("session-ses-7"));
     EXPECT_EQ(screen.text("session-status-text-ses-7"), u"UNKNOWN"_s);
     EXPECT_EQ(screen.text("session-status-text-ses-2"), u"Warm hit (free)"_s);
-    EXPECT_EQ(screen.text("session-outcome-ses-7"), u"0 persisted \u00B7 0 in / 0 out tokens \u00B7 0 calls"_s);
+    EXPECT_EQ(screen.text("session-outcome-ses-7"),
+              u"0 persisted \u00B7 0 in / 0 out tokens \u00B7 0 calls"_s);
     EXPECT_FALSE(screen.find("session-material-ses-7"));
-    EXPECT_EQ(screen.text("session-material-ses-1"), u"2.5 MB \u00B7 48 pages \u00B7 6 figures \u00B7 48.3k chars"_s);
-    EXPECT_EQ(screen.text("session-outcome-ses-1"),
-              u"40 requested \u00B7 38 persisted \u00B7 2 dups dropped \u00B7 2/3 passages \u00B7 12000 in / 9100 out tokens "
-              u"\u00B7 4 calls"_s);
+    EXPECT_EQ(screen.text("session-material-ses-1"),
+              u"2.5 MB \u00B7 48 pages \u00B7 6 figures \u00B7 48.3k chars"_s);
+    EXPECT_EQ(screen.text("session-outcome-ses-1"), u"40 requested \u00B7 38 persisted \u00B7 2 dups dropped "
+                                                    u"\u00B7 2/3 passages \u00B7 12000 in / 9100 out tokens "
+                                                    u"\u00B7 4 calls"_s);
     EXPECT_EQ(screen.text("session-cost-ses-4"), u"unpriced"_s);
     shots(u"sessions"_s);
 

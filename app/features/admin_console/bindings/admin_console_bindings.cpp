@@ -31,7 +31,8 @@ void FeatureFlagsBinding::dependencies(const RouteContext& route)
     ServiceRegistry* registry = &route.services();
     Navigator* navigator = route.navigator;
     registry->lazyPut<FeatureFlagsController>([registry, navigator] {
-        return std::make_shared<FeatureFlagsController>(FeatureFlagsController::Deps::fromRegistry(registry, navigator));
+        return std::make_shared<FeatureFlagsController>(
+            FeatureFlagsController::Deps::fromRegistry(registry, navigator));
     });
 }
 
@@ -59,7 +60,8 @@ void UserRolesBinding::dependencies(const RouteContext& route)
         inputs.groupName = consoleArgument(route.arguments, "groupName");
     }
     registry->lazyPut<UserRolesController>([registry, inputs] {
-        return std::make_shared<UserRolesController>(inputs, UserRolesController::Deps::fromRegistry(registry));
+        return std::make_shared<UserRolesController>(inputs,
+                                                     UserRolesController::Deps::fromRegistry(registry));
     });
 }
 
@@ -69,7 +71,8 @@ void AppUsageBinding::dependencies(const RouteContext& route)
     Navigator* navigator = route.navigator;
     Clock* clock = &route.clock();
     registry->lazyPut<AppUsageController>([registry, navigator, clock] {
-        return std::make_shared<AppUsageController>(AppUsageController::Deps::fromRegistry(registry, navigator, clock));
+        return std::make_shared<AppUsageController>(
+            AppUsageController::Deps::fromRegistry(registry, navigator, clock));
     });
 }
 
@@ -77,7 +80,8 @@ void GenerationApprovalBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     registry->lazyPut<GenerationApprovalController>([registry] {
-        return std::make_shared<GenerationApprovalController>(GenerationApprovalController::Deps::fromRegistry(registry));
+        return std::make_shared<GenerationApprovalController>(
+            GenerationApprovalController::Deps::fromRegistry(registry));
     });
 }
 
@@ -85,7 +89,8 @@ void GenerationInsightsBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     registry->lazyPut<GenerationInsightsController>([registry] {
-        return std::make_shared<GenerationInsightsController>(GenerationInsightsController::Deps::fromRegistry(registry));
+        return std::make_shared<GenerationInsightsController>(
+            GenerationInsightsController::Deps::fromRegistry(registry));
     });
 }
 
@@ -93,7 +98,8 @@ void GenerationSessionsBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     registry->lazyPut<GenerationSessionsController>([registry] {
-        return std::make_shared<GenerationSessionsController>(GenerationSessionsController::Deps::fromRegistry(registry));
+        return std::make_shared<GenerationSessionsController>(
+            GenerationSessionsController::Deps::fromRegistry(registry));
     });
 }
 
@@ -101,7 +107,8 @@ void GenerationMaterialsBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     registry->lazyPut<GenerationMaterialsController>([registry] {
-        return std::make_shared<GenerationMaterialsController>(GenerationMaterialsController::Deps::fromRegistry(registry));
+        return std::make_shared<GenerationMaterialsController>(
+            GenerationMaterialsController::Deps::fromRegistry(registry));
     });
 }
 
@@ -109,7 +116,8 @@ void ChatPolicyAdminBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     registry->lazyPut<ChatPolicyAdminController>([registry] {
-        return std::make_shared<ChatPolicyAdminController>(ChatPolicyAdminController::Deps::fromRegistry(registry));
+        return std::make_shared<ChatPolicyAdminController>(
+            ChatPolicyAdminController::Deps::fromRegistry(registry));
     });
 }
 

@@ -32,8 +32,8 @@ std::optional<QString> usageIdOf(const std::optional<qm::api::AppUsageClassDto>&
 
 } // namespace
 
-AppUsageController::Deps AppUsageController::Deps::fromRegistry(ServiceRegistry* registry, Navigator* navigator,
-                                                                Clock* clock)
+AppUsageController::Deps AppUsageController::Deps::fromRegistry(ServiceRegistry* registry,
+                                                                Navigator* navigator, Clock* clock)
 {
     ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
     auto usage = where.find<AppUsageService>();
@@ -72,7 +72,8 @@ void AppUsageController::pick(std::optional<qm::api::AppUsageClassDto> choice)
     launch(reportJob(number, true, previous), lcAppUsage(), QStringLiteral("changing the usage scope"));
 }
 
-Job<> AppUsageController::reportJob(quint64 number, bool picking, std::optional<qm::api::AppUsageClassDto> previous)
+Job<> AppUsageController::reportJob(quint64 number, bool picking,
+                                    std::optional<qm::api::AppUsageClassDto> previous)
 {
     const std::optional<QString> asked = usageIdOf(scope.peek());
     try {
@@ -120,7 +121,8 @@ void AppUsageController::loadClasses()
     const quint64 number = ++_classSeq;
     classesLoading.set(true);
     classesError.set(std::nullopt);
-    launch(classesJob(number, classQuery.peek().trimmed()), lcAppUsage(), QStringLiteral("loading the classes"));
+    launch(classesJob(number, classQuery.peek().trimmed()), lcAppUsage(),
+           QStringLiteral("loading the classes"));
 }
 
 Job<> AppUsageController::classesJob(quint64 number, QString query)
@@ -130,7 +132,8 @@ Job<> AppUsageController::classesJob(quint64 number, QString query)
         qm::api::AppUsageClassPageDto page = co_await std::move(reading);
         if (number != _classSeq) co_return;
         _classPage = 0;
-        std::vector<qm::api::AppUsageClassDto> items = page.items.value_or(std::vector<qm::api::AppUsageClassDto>{});
+        std::vector<qm::api::AppUsageClassDto> items =
+            page.items.value_or(std::vector<qm::api::AppUsageClassDto>{});
         classTotal.set(page.totalElements.value_or(qint64(items.size())));
         classesShownFor.set(query);
         classes.set(std::move(items));
@@ -180,7 +183,7 @@ qint64 AppUsageController::detailHiddenBelow() const
 QString AppUsageController::tooSmallLine() const
 {
     return QStringLiteral("Fewer than ") + QString::number(detailHiddenBelow()) +
-           QStringLiteral(" students: only the totals show, with no day-by-day or per-feature detail and no figure "
+        QStringLiteral(" students: only the totals show, with no day-by-day or per-feature detail and no figure "
                           "for a single day, so no one can be picked out.");
 }
 
@@ -263,7 +266,8 @@ QString AppUsageController::staleRowsLine() const
 {
     if (classes().empty() || classesShownFor() == classQuery().trimmed()) return {};
     if (classesShownFor().isEmpty()) return QStringLiteral("Still showing every school and class.");
-    return QStringLiteral("Still showing the matches for \u201C") + classesShownFor() + QStringLiteral("\u201D.");
+    return QStringLiteral("Still showing the matches for \u201C") + classesShownFor() +
+                          QStringLiteral("\u201D.");
 }
 
 // --- Helpers ---
@@ -292,9 +296,15 @@ QString AppUsageController::yesterdayTitle(const qm::api::AppUsageReportDto& rep
     return QStringLiteral("Yesterday, ") + dayLabel(*day);
 }
 
-QString AppUsageController::dayLabel(const QDate& date) { return QLocale().toString(date, QStringLiteral("ddd d MMM")); }
+QString AppUsageController::dayLabel(const QDate& date)
+{
+    return QLocale().toString(date, QStringLiteral("ddd d MMM"));
+}
 
-QString AppUsageController::shortDay(const QDate& date) { return QLocale().toString(date, QStringLiteral("d MMM")); }
+QString AppUsageController::shortDay(const QDate& date)
+{
+    return QLocale().toString(date, QStringLiteral("d MMM"));
+}
 
 QString AppUsageController::weekChangeLine(const qm::api::AppUsageReportDto& report)
 {

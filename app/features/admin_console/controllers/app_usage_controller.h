@@ -118,7 +118,8 @@ public:
     static std::vector<UsageBar> barsOf(const std::vector<Day>& days);
 
 private:
-    [[nodiscard]] Job<> reportJob(quint64 number, bool picking, std::optional<qm::api::AppUsageClassDto> previous);
+    [[nodiscard]] Job<> reportJob(quint64 number, bool picking,
+                                  std::optional<qm::api::AppUsageClassDto> previous);
     [[nodiscard]] Job<> classesJob(quint64 number, QString query);
     [[nodiscard]] Job<> moreJob(quint64 number, qint64 page, QString query);
     Clock& clock() const;

@@ -26,8 +26,7 @@ ChatPolicyAdminController::Deps ChatPolicyAdminController::Deps::fromRegistry(Se
     Deps deps;
     deps.isAdmin = [auth] { return auth && auth->isAdmin(); };
     deps.profileKnown = [auth] { return !auth || auth->cachedProfile().peek().has_value(); };
-    if (auth)
-        deps.fetchProfile = [auth]() -> QCoro::Task<> { co_await auth->fetchMe(); };
+    if (auth) deps.fetchProfile = [auth]() -> QCoro::Task<> { co_await auth->fetchMe(); };
     if (keeper) {
         deps.versions = [keeper](qint64 page) { return keeper->versions(page); };
         deps.version = [keeper](qint64 v) { return keeper->version(v); };
@@ -42,7 +41,10 @@ ChatPolicyAdminController::Deps ChatPolicyAdminController::Deps::fromRegistry(Se
 
 ChatPolicyAdminController::ChatPolicyAdminController(Deps deps) : _deps(std::move(deps)) {}
 
-void ChatPolicyAdminController::onInit() { launch(decideJob(), lcPolicyAdmin(), QStringLiteral("checking the user")); }
+void ChatPolicyAdminController::onInit()
+{
+    launch(decideJob(), lcPolicyAdmin(), QStringLiteral("checking the user"));
+}
 
 Job<> ChatPolicyAdminController::decideJob()
 {
@@ -145,15 +147,17 @@ std::optional<QString> ChatPolicyAdminController::partProblem(const QString& tex
     const qsizetype length = text.trimmed().size(); // UTF-16 code units
     if (length == 0) return QStringLiteral("Write this part. Every version has all three.");
     if (length > longestPart)
-        return QStringLiteral("At most 10,000 characters (this has ") + QString::number(length) + QStringLiteral(").");
+        return QStringLiteral("At most 10,000 characters (this has ") + QString::number(length) +
+                              QStringLiteral(").");
     return std::nullopt;
 }
 
 bool ChatPolicyAdminController::validate()
 {
     QMap<QString, QString> problems;
-    const std::pair<QString, QString> parts[] = {
-        {purposeKey, purpose.peek()}, {offLimitsKey, offLimits.peek()}, {consequencesKey, consequences.peek()}};
+    const std::pair<QString, QString> parts[] = {{purposeKey, purpose.peek()},
+                                                 {offLimitsKey, offLimits.peek()},
+                                                 {consequencesKey, consequences.peek()}};
     for (const auto& [key, text] : parts)
         if (const auto problem = partProblem(text)) problems.insert(key, *problem);
     fieldErrors.set(problems);
@@ -171,7 +175,8 @@ bool ChatPolicyAdminController::publish()
     return true;
 }
 
-Job<> ChatPolicyAdminController::publishJob(QString purposeText, QString offLimitsText, QString consequencesText)
+Job<> ChatPolicyAdminController::publishJob(QString purposeText, QString offLimitsText,
+                                            QString consequencesText)
 {
     try {
         auto sending = _deps.publish(purposeText, offLimitsText, consequencesText);
@@ -179,8 +184,9 @@ Job<> ChatPolicyAdminController::publishJob(QString purposeText, QString offLimi
         editing.set(false);
         preview.set(false);
         if (_deps.success)
-            _deps.success(QStringLiteral("Version ") + QString::number(published.version.value_or(nextVersion())) +
-                          QStringLiteral(" published. Everyone will be asked to agree again."));
+            _deps.success(
+                QStringLiteral("Version ") + QString::number(published.version.value_or(nextVersion())) +
+                               QStringLiteral(" published. Everyone will be asked to agree again."));
         publishing.set(false);
         load();
     } catch (...) {
@@ -218,7 +224,8 @@ QString ChatPolicyAdminController::dateText(const QDateTime& at)
 QString ChatPolicyAdminController::publishedLine(const qm::api::ChatPolicyVersionDto& version)
 {
     QStringList parts;
-    if (version.publishedAt) parts.append(QStringLiteral("Published ") + dateText(version.publishedAt->toQDateTime()));
+    if (version.publishedAt)
+        parts.append(QStringLiteral("Published ") + dateText(version.publishedAt->toQDateTime()));
     const QString by = version.publishedByName.value_or(QString());
     parts.append(by.isEmpty() ? QStringLiteral("at launch") : QString(QStringLiteral("by ") + by));
     return parts.join(QLatin1Char(' '));

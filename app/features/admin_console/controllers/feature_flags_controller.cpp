@@ -130,7 +130,8 @@ Job<> FeatureFlagsController::toggleJob(QString key, bool on)
                 break;
             }
         if (shown == on) {
-            if (_deps.success) _deps.success(on ? QStringLiteral("Turned on.") : QStringLiteral("Turned off."));
+            if (_deps.success)
+                _deps.success(on ? QStringLiteral("Turned on.") : QStringLiteral("Turned off."));
         } else if (_deps.failure) {
             _deps.failure(key + QStringLiteral(" was not changed."));
         }

@@ -79,7 +79,8 @@ Job<> GenerationApprovalController::actJob(QString sessionId, bool approving)
         auto deciding = approving ? _deps.approve(sessionId) : _deps.deny(sessionId);
         co_await std::move(deciding);
         requests.update([&sessionId](std::vector<PendingGeneration>& list) {
-            std::erase_if(list, [&sessionId](const PendingGeneration& p) { return p.sessionId == sessionId; });
+            std::erase_if(list,
+                          [&sessionId](const PendingGeneration& p) { return p.sessionId == sessionId; });
         });
         if (requests.peek().empty() && phase.peek() == ApprovalPhase::ready) phase.set(ApprovalPhase::empty);
         if (_deps.success)
@@ -133,7 +134,8 @@ Job<> GenerationInsightsController::loadJob(quint64 number)
         std::stable_sort(spaces.begin(), spaces.end(), [](const auto& a, const auto& b) {
             return a.questionsVetted.value_or(0) > b.questionsVetted.value_or(0);
         });
-        std::vector<qm::api::MoatMetricSnapshot> oldestFirst = page.items.value_or(std::vector<qm::api::MoatMetricSnapshot>{});
+        std::vector<qm::api::MoatMetricSnapshot> oldestFirst =
+            page.items.value_or(std::vector<qm::api::MoatMetricSnapshot>{});
         std::reverse(oldestFirst.begin(), oldestFirst.end());
         insights.set(std::move(read));
         global.set(std::move(first));
@@ -202,7 +204,8 @@ QString GenerationSessionsController::materialLine(const GenerationSessionRow& r
     if (row.pageCount) parts.append(QString::number(*row.pageCount) + QStringLiteral(" pages"));
     if (row.imageCount) parts.append(QString::number(*row.imageCount) + QStringLiteral(" figures"));
     if (row.extractedChars)
-        parts.append(QString::number(double(*row.extractedChars) / 1000.0, 'f', 1) + QStringLiteral("k chars"));
+        parts.append(QString::number(double(*row.extractedChars) / 1000.0, 'f', 1) +
+                     QStringLiteral("k chars"));
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
@@ -213,15 +216,17 @@ QString GenerationSessionsController::outcomeLine(const GenerationSessionRow& ro
     parts.append(QString::number(row.questionsPersisted) + QStringLiteral(" persisted"));
     const qint64 dups = row.duplicatesDropped.value_or(0);
     if (dups > 0)
-        parts.append(QString::number(dups) + QStringLiteral(" dup") + (dups == 1 ? QString() : QStringLiteral("s")) +
-                     QStringLiteral(" dropped"));
+        parts.append(QString::number(dups) + QStringLiteral(" dup") + (dups == 1 ? QString()
+                                                                                 : QStringLiteral("s")) +
+                                                                           QStringLiteral(" dropped"));
     if (row.comprehensionSetsRequested)
         parts.append(QString::number(row.comprehensionSetsReturned.value_or(0)) + QLatin1Char('/') +
                      QString::number(*row.comprehensionSetsRequested) + QStringLiteral(" passages"));
-    parts.append(QString::number(row.inputTokens) + QStringLiteral(" in / ") + QString::number(row.outputTokens) +
-                 QStringLiteral(" out tokens"));
-    parts.append(QString::number(row.claudeCalls) + QStringLiteral(" call") +
-                 (row.claudeCalls == 1 ? QString() : QStringLiteral("s")));
+    parts.append(QString::number(row.inputTokens) + QStringLiteral(" in / ") +
+                                                                   QString::number(row.outputTokens) +
+                                                                   QStringLiteral(" out tokens"));
+    parts.append(QString::number(row.claudeCalls) +
+                 QStringLiteral(" call") + (row.claudeCalls == 1 ? QString() : QStringLiteral("s")));
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
@@ -243,7 +248,8 @@ QString GenerationSessionsController::createdText(const QDateTime& at)
 
 // --- Materials ---
 
-GenerationMaterialsController::Deps GenerationMaterialsController::Deps::fromRegistry(ServiceRegistry* registry)
+GenerationMaterialsController::Deps
+GenerationMaterialsController::Deps::fromRegistry(ServiceRegistry* registry)
 {
     auto insights = generationService(registry);
     Deps deps;
@@ -278,10 +284,12 @@ Job<> GenerationMaterialsController::loadJob(quint64 number)
 
 QString GenerationMaterialsController::totalsLine(const qm::api::ResourceGenerationSummary& m)
 {
-    return QString::number(m.questionsGenerated.value_or(0)) + QStringLiteral(" questions \u00B7 ") +
-           QString::number(m.warmHits.value_or(0)) + QStringLiteral(" warm / ") +
-           QString::number(m.coldSuccess.value_or(0) + m.coldFailed.value_or(0)) + QStringLiteral(" cold \u00B7 ") +
-           QString::number(m.inputTokens.value_or(0) + m.outputTokens.value_or(0)) + QStringLiteral(" tokens");
+    return QString::number(m.questionsGenerated.value_or(0)) +
+           QStringLiteral(" questions \u00B7 ") + QString::number(m.warmHits.value_or(0)) +
+               QStringLiteral(" warm / ") + QString::number(m.coldSuccess.value_or(0) + m.coldFailed.value_or(0)) +
+                   QStringLiteral(" cold \u00B7 ") +
+                                  QString::number(m.inputTokens.value_or(0) + m.outputTokens.value_or(0)) +
+                                  QStringLiteral(" tokens");
 }
 
 } // namespace qm

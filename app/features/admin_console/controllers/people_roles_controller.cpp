@@ -88,8 +88,8 @@ void PeopleRolesController::openRoles(const qm::api::UserRolesDto& user)
 {
     if (!user.userId || user.userId->isEmpty()) return;
     QVariantMap arguments;
-    const QString name = user.displayName && !user.displayName->isEmpty() ? *user.displayName
-                                                                          : user.email.value_or(QString());
+    const QString name =
+        user.displayName && !user.displayName->isEmpty() ? *user.displayName : user.email.value_or(QString());
     arguments.insert(QStringLiteral("displayName"), name);
     if (_deps.toNamed) _deps.toNamed(Routes::adminUserRolesPath(*user.userId), arguments);
 }

@@ -30,13 +30,15 @@ bool rolesRunsAs(const QString& role)
 
 const QStringList& UserRolesController::changeableRoles()
 {
-    static const QStringList roles{QStringLiteral("SME"), QStringLiteral("CURATOR"), QStringLiteral("SUPERVISOR")};
+    static const QStringList roles{QStringLiteral("SME"), QStringLiteral("CURATOR"),
+                                                                         QStringLiteral("SUPERVISOR")};
     return roles;
 }
 
 QString UserRolesController::roleSubtitle(const QString& role)
 {
-    if (role == QLatin1String("SME")) return QStringLiteral("Can approve or reject questions — decides what is correct.");
+    if (role == QLatin1String("SME"))
+        return QStringLiteral("Can approve or reject questions — decides what is correct.");
     if (role == QLatin1String("CURATOR"))
         return QStringLiteral("Can file questions into the course hierarchy. Cannot judge correctness.");
     if (role == QLatin1String("SUPERVISOR"))
@@ -55,7 +57,9 @@ UserRolesController::Deps UserRolesController::Deps::fromRegistry(ServiceRegistr
     Deps deps;
     deps.isAdmin = [auth] { return auth && auth->isAdmin(); };
     deps.userRoles = [insights](QString id) { return insights->userRoles(std::move(id)); };
-    deps.grantRole = [insights](QString id, QString role) { return insights->grantRole(std::move(id), std::move(role)); };
+    deps.grantRole = [insights](QString id, QString role) {
+        return insights->grantRole(std::move(id), std::move(role));
+    };
     deps.revokeRole = [insights](QString id, QString role) {
         return insights->revokeRole(std::move(id), std::move(role));
     };
@@ -198,7 +202,8 @@ Job<> UserRolesController::roleJob(QString role, bool on)
         userRoles.set(answer);
         const bool holds = std::find(answer.roles.begin(), answer.roles.end(), role) != answer.roles.end();
         if (holds == on) {
-            if (_deps.success) _deps.success(role + (on ? QStringLiteral(" granted") : QStringLiteral(" revoked")));
+            if (_deps.success)
+                _deps.success(role + (on ? QStringLiteral(" granted") : QStringLiteral(" revoked")));
         } else if (_deps.failure) {
             _deps.failure(role + QStringLiteral(" was not changed."));
         }

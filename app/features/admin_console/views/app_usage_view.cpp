@@ -87,7 +87,8 @@ private:
         const int perRow = AppUsageView::kpiTilesPerRow(width(), int(_tiles.size()));
         if (perRow == _perRow) return;
         _perRow = perRow;
-        while (_grid->count() > 0) delete _grid->takeAt(0);
+        while (_grid->count() > 0)
+            delete _grid->takeAt(0);
         for (int c = 0; c < 4; ++c)
             _grid->setColumnStretch(c, 0);
         for (int i = 0; i < int(_tiles.size()); ++i) {
@@ -124,13 +125,17 @@ std::vector<QWidget*> usageKpiTiles(const qm::api::AppUsageReportDto& report, in
     const QString n = QString::number(days);
     if (report.activeYesterday)
         tiles.push_back(usageKpi(QStringLiteral("yesterday"), AppUsageController::yesterdayTitle(report),
-                                 *report.activeYesterday, AppUsageController::weekChangeLine(report)));
-    tiles.push_back(usageKpi(QStringLiteral("average"), QStringLiteral("Average a day, last 7 days"),
-                             report.averageLast7Days.value_or(0), QStringLiteral("students who did something")));
-    tiles.push_back(usageKpi(QStringLiteral("distinct"), QStringLiteral("Different students, ") + n + QStringLiteral(" days"),
-                             report.distinctStudents.value_or(0), QStringLiteral("did something at least once")));
-    tiles.push_back(usageKpi(QStringLiteral("signups"), QStringLiteral("New sign-ups, ") + n + QStringLiteral(" days"),
-                             report.newSignUps.value_or(0), QStringLiteral("new accounts")));
+                                                *report.activeYesterday,
+                                                AppUsageController::weekChangeLine(report)));
+    tiles.push_back(usageKpi(QStringLiteral("average"), QStringLiteral("Average a day, last 7 days"), report.averageLast7Days.value_or(0),
+                                   QStringLiteral("students who did something")));
+    tiles.push_back(usageKpi(QStringLiteral("distinct"), QStringLiteral("Different students, ") + n +
+                                    QStringLiteral(" days"), report.distinctStudents.value_or(0),
+                                                   QStringLiteral("did something at least once")));
+    tiles.push_back(usageKpi(
+        QStringLiteral("signups"), QStringLiteral("New sign-ups, ") + n +
+                                                  QStringLiteral(" days"), report.newSignUps.value_or(0),
+                                                                 QStringLiteral("new accounts")));
     return tiles;
 }
 
@@ -172,7 +177,8 @@ QWidget* usageSwatch(std::function<QColor(const AppTheme&)> colour, QMLabel* tex
 class UsageFeatureRow : public QWidget
 {
 public:
-    UsageFeatureRow(AppUsageController* c, const qm::api::AppUsageFeatureDto& f) : _key(f.key.value_or(QString()))
+    UsageFeatureRow(AppUsageController* c, const qm::api::AppUsageFeatureDto& f)
+        : _key(f.key.value_or(QString()))
     {
         setObjectName(QStringLiteral("app-usage-row-") + _key);
         setMinimumHeight(kUsageRowHeight);
@@ -184,13 +190,16 @@ public:
         lines->setSpacing(px(Space::xxs));
         lines->addWidget(label);
         const QString note = f.note.value_or(QString());
-        if (!note.isEmpty()) lines->addWidget(consoleText(note, consoleSecondaryStyle(&TextTheme::bodySmall)));
-        auto* students = consoleText(AppUsageController::count(f.students.value_or(0)),
-                                     [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(600); });
+        if (!note.isEmpty())
+            lines->addWidget(consoleText(note, consoleSecondaryStyle(&TextTheme::bodySmall)));
+        auto* students =
+            consoleText(AppUsageController::count(f.students.value_or(0)),
+                        [](const AppTheme& t) { return t.textTheme.bodyMedium.withWeight(600); });
         students->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         students->setFixedWidth(kUsageStudentsWidth);
         students->setWordWrap(false);
-        auto* times = consoleText(AppUsageController::count(f.times.value_or(0)), consoleSecondaryStyle(&TextTheme::bodyMedium));
+        auto* times = consoleText(AppUsageController::count(f.times.value_or(0)),
+                                  consoleSecondaryStyle(&TextTheme::bodyMedium));
         times->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         times->setFixedWidth(kUsageTimesWidth);
         times->setWordWrap(false);
@@ -224,7 +233,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { _tap(); }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            event->key() == Qt::Key_Space) {
             _tap();
             return;
         }
@@ -248,18 +258,18 @@ private:
 };
 
 // The scope sheet: all students, or one school or class.
-QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResult<UsagePick> done, int height)
+QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResult<UsagePick> done,
+                     int height)
 {
     AppUsageController* c = controller.get();
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("app-usage-picker"));
     sheet->setFixedHeight(height);
     auto* title = consoleText(QStringLiteral("Show students in"), consoleStyle(&TextTheme::titleLarge));
-    auto* field = new QMTextField(QString(), QStringLiteral("Search schools and classes"));
+    auto* field = new QMTextField(QStringLiteral("Search schools and classes"));
     field->lineEdit()->setObjectName(QStringLiteral("app-usage-picker-search"));
-    QObject::connect(field, &QMTextField::textChanged, sheet, [controller](const QString& text) {
-        controller->searchClasses(text);
-    });
+    QObject::connect(field, &QMTextField::textChanged, sheet,
+                     [controller](const QString& text) { controller->searchClasses(text); });
     auto* search = new QWidget;
     auto* searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(0, 0, 0, 0);
@@ -267,20 +277,22 @@ QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResu
                                         [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
     searchRow->addWidget(field, 1);
 
-    auto* all = new QMListTile(QMListTile::icon(QMIconKind::home), QStringLiteral("All students"), std::nullopt,
-                               nullptr, [done] { done.finish(UsagePick{std::nullopt}); });
+    auto* all = new QMListTile(QMListTile::icon(QMIconKind::home),
+                               QStringLiteral("All students"), std::nullopt, nullptr,
+                                              [done] { done.finish(UsagePick{std::nullopt}); });
     all->setObjectName(QStringLiteral("app-usage-picker-all"));
     bindProperty(all, &QMListTile::setTrailing, [c]() -> QWidget* {
-        return c->scope() ? nullptr : new QMIconView(QMIconKind::check, kUsageIcon,
-                                                    [](const AppTheme& t) { return t.colorScheme.primary; });
+        return c->scope() ? nullptr : new QMIconView(QMIconKind::check, kUsageIcon, [](const AppTheme& t) {
+            return t.colorScheme.primary;
+        });
     });
 
     auto* stack = new QWidget;
     auto* spinner = new QMSpinner(28, 3);
     spinner->setObjectName(QStringLiteral("app-usage-picker-loading"));
     bindVisible(spinner, [c] { return c->classesLoading() && c->classes().empty(); });
-    auto* failure = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"),
-                                     [controller] { controller->loadClasses(); });
+    auto* failure = new QMEmptyState(QString(), QMIconKind::errorOutline,
+                                     QStringLiteral("Retry"), [controller] { controller->loadClasses(); });
     failure->setObjectName(QStringLiteral("app-usage-picker-failed"));
     bindText(failure->messageLabel(), [c] { return c->classesError().value_or(QString()); });
     bindVisible(failure, [c] { return !c->classesLoading() && c->classesError() && c->classes().empty(); });
@@ -292,8 +304,8 @@ QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResu
     // say which query they answer.
     auto* error = consoleText(QString(), consoleErrorStyle(), QStringLiteral("app-usage-picker-error"));
     bindText(error, [c] { return c->classesError().value_or(QString()); });
-    auto* retry = new QMButton(QStringLiteral("Retry"), [controller] { controller->loadClasses(); },
-                               QMButtonVariant::text);
+    auto* retry = new QMButton(
+        QStringLiteral("Retry"), [controller] { controller->loadClasses(); }, QMButtonVariant::text);
     retry->setCompact(true);
     retry->setObjectName(QStringLiteral("app-usage-picker-retry"));
     auto* errorRow = new QWidget;
@@ -302,33 +314,35 @@ QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResu
     errorLayout->addWidget(error, 1);
     errorLayout->addWidget(retry);
     bindVisible(errorRow, [c] { return c->classesError() && !c->classes().empty(); });
-    auto* stale = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("app-usage-picker-stale"));
+    auto* stale = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall),
+                              QStringLiteral("app-usage-picker-stale"));
     bindText(stale, [c] { return c->staleRowsLine(); });
     bindVisible(stale, [c] { return !c->staleRowsLine().isEmpty(); });
     auto* searching = new QMProgressBar(std::nullopt, std::nullopt, kUsageBusyBar);
     bindVisible(searching, [c] { return c->classesLoading() && !c->classes().empty(); });
 
-    auto* rows = bindList(c->classes, ListRows<qm::api::AppUsageClassDto>{
-                                          .key = [](const auto& k) { return k.id.value_or(QString()); },
-                                          .create = [c, done](const qm::api::AppUsageClassDto& k) -> QWidget* {
-                                              auto* tile = new QMListTile(
-                                                  k.name.value_or(QString()));
-                                              tile->setSubtitle(AppUsageController::classDetail(k, c->detailHiddenBelow()));
-                                              tile->setObjectName(QStringLiteral("app-usage-picker-") + k.id.value_or(QString()));
-                                              tile->setOnTap([done, k] { done.finish(UsagePick{k}); });
-                                              const QString id = k.id.value_or(QString());
-                                              bindProperty(tile, &QMListTile::setTrailing, [c, id]() -> QWidget* {
-                                                  const bool chosen = c->scope() && c->scope()->id == id;
-                                                  return chosen ? new QMIconView(QMIconKind::check, kUsageIcon,
-                                                                                 [](const AppTheme& t) { return t.colorScheme.primary; })
-                                                                : nullptr;
-                                              });
-                                              return tile;
-                                          },
-                                          .update = nullptr,
-                                      });
-    auto* more = new QMButton(QStringLiteral("Show more"), [controller] { controller->loadMoreClasses(); },
-                              QMButtonVariant::text);
+    auto* rows = bindList(
+        c->classes,
+        ListRows<qm::api::AppUsageClassDto>{
+            .key = [](const auto& k) { return k.id.value_or(QString()); },
+            .create = [c, done](const qm::api::AppUsageClassDto& k) -> QWidget* {
+                auto* tile = new QMListTile(k.name.value_or(QString()));
+                tile->setSubtitle(AppUsageController::classDetail(k, c->detailHiddenBelow()));
+                tile->setObjectName(QStringLiteral("app-usage-picker-") + k.id.value_or(QString()));
+                tile->setOnTap([done, k] { done.finish(UsagePick{k}); });
+                const QString id = k.id.value_or(QString());
+                bindProperty(tile, &QMListTile::setTrailing, [c, id]() -> QWidget* {
+                    const bool chosen = c->scope() && c->scope()->id == id;
+                    return chosen ? new QMIconView(QMIconKind::check, kUsageIcon,
+                                                   [](const AppTheme& t) { return t.colorScheme.primary; })
+                                  : nullptr;
+                });
+                return tile;
+            },
+            .update = nullptr,
+        });
+    auto* more = new QMButton(
+        QStringLiteral("Show more"), [controller] { controller->loadMoreClasses(); }, QMButtonVariant::text);
     more->setObjectName(QStringLiteral("app-usage-picker-more"));
     bindVisible(more, [c] { return c->hasMoreClasses() && !c->loadingMore(); });
     auto* moreSpinner = new QMSpinner(20, 2.4);
@@ -343,20 +357,26 @@ QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResu
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
     bindVisible(scroll, [c] { return !c->classes().empty(); });
-    layout::Column{layout::Align{spinner, Qt::AlignCenter}, failure, none, errorRow, stale, searching,
+    layout::Column{layout::Align{spinner, Qt::AlignCenter},
+                   failure,
+                   none,
+                   errorRow,
+                   stale,
+                   searching,
                    layout::Grow{scroll, 1}}
         .spacing(Space::xs)
         .attachTo(stack);
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    auto* divider = consoleDivider();
     layout::Column{title, search, all, divider, layout::Grow{stack, 1}}
         .spacing(Space::s)
         .margins(Space::l, Space::l)
         .attachTo(sheet);
-    QTimer::singleShot(0, field->lineEdit(), [edit = field->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, field->lineEdit(),
+                       [edit = field->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
     return sheet;
 }
 
@@ -365,9 +385,10 @@ Job<> usageOpenPicker(std::shared_ptr<AppUsageController> controller, int height
     controller->openPicker();
     OverlayLayer* layer = OverlayLayer::current();
     if (!layer) co_return;
-    auto shown = layer->showBottomSheet<UsagePick>([controller, height](OverlayResult<UsagePick> done) -> QWidget* {
-        return usagePicker(controller, done, height);
-    });
+    auto shown =
+        layer->showBottomSheet<UsagePick>([controller, height](OverlayResult<UsagePick> done) -> QWidget* {
+            return usagePicker(controller, done, height);
+        });
     const std::optional<UsagePick> pick = co_await std::move(shown);
     if (pick) controller->pick(pick->klass);
 }
@@ -395,8 +416,10 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     QVBoxLayout* content = page->content();
 
     // Who is counted, and the button that opens the picker.
-    auto* studentsIn = consoleText(QStringLiteral("Students in"), consoleSecondaryStyle(&TextTheme::labelMedium));
-    auto* scopeName = consoleLine(QString(), consoleStyle(&TextTheme::bodyLarge), QStringLiteral("app-usage-scope-name"));
+    auto* studentsIn =
+        consoleText(QStringLiteral("Students in"), consoleSecondaryStyle(&TextTheme::labelMedium));
+    auto* scopeName =
+        consoleLine(QString(), consoleStyle(&TextTheme::bodyLarge), QStringLiteral("app-usage-scope-name"));
     bindText(scopeName, [c]() -> QString {
         if (!c->scope()) return QStringLiteral("All students");
         const QString name = c->scope()->name.value_or(QString());
@@ -406,7 +429,8 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     auto* scopeRow = new QHBoxLayout(scopeInner);
     scopeRow->setContentsMargins(0, 0, 0, 0);
     scopeRow->setSpacing(px(Space::s));
-    scopeRow->addWidget(new QMIconView(QMIconKind::group, kUsageIcon, [](const AppTheme& t) { return t.colorScheme.primary; }));
+    scopeRow->addWidget(new QMIconView(QMIconKind::group, kUsageIcon,
+                                       [](const AppTheme& t) { return t.colorScheme.primary; }));
     scopeRow->addWidget(scopeName, 1);
     scopeRow->addWidget(new QMIconView(QMIconKind::expandMore, kUsageIcon,
                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
@@ -415,10 +439,12 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     scope->setMinimumHeight(kUsageScopeHeight);
     scope->setOnTap([this] { openPicker(); });
     scope->setBorderColor(QColor());
-    auto* window = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("app-usage-window"));
+    auto* window = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall),
+                               QStringLiteral("app-usage-window"));
     bindText(window, [c]() -> QString {
-        return c->scopeStudentsLine() + QStringLiteral("Last ") + QString::number(c->windowDays()) +
-               QStringLiteral(" days, Lagos time. Staff accounts are left out.");
+        return c->scopeStudentsLine() +
+               QStringLiteral("Last ") + QString::number(c->windowDays()) +
+                              QStringLiteral(" days, Lagos time. Staff accounts are left out.");
     });
     content->addLayout(layout::Column{studentsIn, scope, window}.spacing(Space::xs).build());
 
@@ -444,7 +470,8 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     tooSmallRow->addWidget(new QMIconView(QMIconKind::visibilityOff, kUsageIcon,
                                           [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
                            0, Qt::AlignTop);
-    auto* tooSmallText = consoleText(QString(), consoleStyle(&TextTheme::bodyMedium), QStringLiteral("app-usage-too-small-text"));
+    auto* tooSmallText = consoleText(QString(), consoleStyle(&TextTheme::bodyMedium),
+                                     QStringLiteral("app-usage-too-small-text"));
     bindText(tooSmallText, [c] { return c->tooSmallLine(); });
     tooSmallRow->addWidget(tooSmallText, 1);
     auto* tooSmallCard = new QMCard(tooSmall, kUsageCardPadding);
@@ -453,7 +480,8 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     content->addWidget(tooSmallCard);
 
     // The chart card: its title, the series chips, the bars and the legend.
-    auto* chartTitle = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("app-usage-chart-title"));
+    auto* chartTitle = consoleText(QString(), consoleStyle(&TextTheme::titleMedium),
+                                   QStringLiteral("app-usage-chart-title"));
     bindText(chartTitle, [c] { return c->chartTitle(); });
     auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("app-usage-chip"));
     autorun(chips, std::function<void()>([c, chips] {
@@ -483,7 +511,8 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
                     const UsageBar& bar = bars[size_t(i)];
                     QString label;
                     if (std::find(labelled.begin(), labelled.end(), i) != labelled.end())
-                        label = i == int(bars.size()) - 1 ? QStringLiteral("Today") : AppUsageController::shortDay(bar.day);
+                        label = i == int(bars.size()) - 1 ? QStringLiteral("Today")
+                                                          : AppUsageController::shortDay(bar.day);
                     shown.push_back({bar.students, label,
                                      AppUsageController::dayLabel(bar.day) + QLatin1Char('\n') +
                                          plural(bar.students, QStringLiteral("student"))});
@@ -494,17 +523,27 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     auto* chartArea = new QWidget;
     chartArea->setFixedHeight(UsageBarChart::height);
     layout::Column{chart}.spacing(Space::none).attachTo(chartArea);
-    auto* yesterdayText = consoleText(QStringLiteral("Yesterday"), consoleSecondaryStyle(&TextTheme::bodySmall));
-    auto* todayText = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("app-usage-legend-today"));
+    auto* yesterdayText =
+        consoleText(QStringLiteral("Yesterday"), consoleSecondaryStyle(&TextTheme::bodySmall));
+    yesterdayText->setWordWrap(false);
+    auto* todayText = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall),
+                                  QStringLiteral("app-usage-legend-today"));
+    todayText->setWordWrap(false);
     bindText(todayText, [c]() -> QString {
         const std::vector<UsageBar> bars = c->bars();
-        return QStringLiteral("Today so far (") + AppUsageController::count(bars.empty() ? 0 : bars.back().students) +
-               QStringLiteral(")");
+        return QStringLiteral("Today so far (") +
+                              AppUsageController::count(bars.empty() ? 0 : bars.back().students) +
+                              QStringLiteral(")");
     });
     auto* legend = new QMFlow(12);
-    legend->add(usageSwatch([](const AppTheme& t) { return UsageBarChart::yesterdayColour(t.isDark()); }, yesterdayText));
-    legend->add(usageSwatch([](const AppTheme& t) { return UsageBarChart::todayColour(t.colorScheme.primary); }, todayText));
-    legend->add(consoleText(QStringLiteral("Tap a bar for its date and number."), consoleSecondaryStyle(&TextTheme::bodySmall)));
+    legend->add(usageSwatch([](const AppTheme& t) { return UsageBarChart::yesterdayColour(t.isDark()); },
+                            yesterdayText));
+    legend->add(usageSwatch(
+        [](const AppTheme& t) { return UsageBarChart::todayColour(t.colorScheme.primary); }, todayText));
+    auto* tapHint = consoleText(QStringLiteral("Tap a bar for its date and number."),
+                                               consoleSecondaryStyle(&TextTheme::bodySmall));
+    tapHint->setWordWrap(false);
+    legend->add(tapHint);
     auto* chartColumn = new QWidget;
     layout::Column{chartTitle, chips, chartArea, legend}.spacing(Space::s).attachTo(chartColumn);
     auto* chartCard = new QMCard(chartColumn, kUsageCardPadding);
@@ -515,36 +554,34 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     // The features.
     auto* tableTitle = consoleText(QString(), consoleStyle(&TextTheme::titleMedium));
     bindText(tableTitle, [c]() -> QString {
-        return QStringLiteral("What they did, last ") + QString::number(c->windowDays()) + QStringLiteral(" days");
+        return QStringLiteral("What they did, last ") + QString::number(c->windowDays()) +
+                              QStringLiteral(" days");
     });
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(px(Space::xs), 0, px(Space::xs), 0);
-    auto* headerStudents = consoleText(QStringLiteral("Students"), consoleSecondaryStyle(&TextTheme::bodySmall));
+    auto* headerStudents =
+        consoleText(QStringLiteral("Students"), consoleSecondaryStyle(&TextTheme::bodySmall));
     headerStudents->setFixedWidth(kUsageStudentsWidth);
     headerStudents->setAlignment(Qt::AlignRight);
     auto* headerTimes = consoleText(QStringLiteral("Times"), consoleSecondaryStyle(&TextTheme::bodySmall));
     headerTimes->setFixedWidth(kUsageTimesWidth);
     headerTimes->setAlignment(Qt::AlignRight);
-    headerRow->addWidget(consoleText(QStringLiteral("Feature"), consoleSecondaryStyle(&TextTheme::bodySmall)), 1);
+    headerRow->addWidget(consoleText(QStringLiteral("Feature"), consoleSecondaryStyle(&TextTheme::bodySmall)),
+                                     1);
     headerRow->addWidget(headerStudents);
     headerRow->addWidget(headerTimes);
-    auto* rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Plain);
-    auto* rows = bindList([c] { return c->features(); },
-                          ListRows<qm::api::AppUsageFeatureDto>{
-                              .key = [](const auto& f) { return f.key.value_or(QString()); },
-                              .create = [c](const qm::api::AppUsageFeatureDto& f) -> QWidget* { return new UsageFeatureRow(c, f); },
-                              .update = nullptr,
-                          });
-    rows->rowLayout()->setSpacing(0);
+    auto* rule = consoleDivider();
+    auto* rows = consoleCards<qm::api::AppUsageFeatureDto>(
+        [c] { return c->features(); }, [](const auto& f) { return f.key.value_or(QString()); },
+        [c](const qm::api::AppUsageFeatureDto& f) -> QWidget* { return new UsageFeatureRow(c, f); },
+        Space::none);
     auto* tableColumn = new QWidget;
     layout::Column{tableTitle, header, rule, rows,
                    consoleText(QStringLiteral("Tap a feature to put it on the chart above."),
-                               consoleSecondaryStyle(&TextTheme::bodySmall))}
-        .spacing(Space::s)
-        .attachTo(tableColumn);
+                                              consoleSecondaryStyle(&TextTheme::bodySmall))}
+                       .spacing(Space::s)
+                       .attachTo(tableColumn);
     auto* table = new QMCard(tableColumn, kUsageCardPadding);
     table->setObjectName(QStringLiteral("app-usage-features"));
     bindVisible(table, [c] { return !c->tooSmall(); });
@@ -555,23 +592,24 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     auto* howColumn = new QVBoxLayout(how);
     howColumn->setContentsMargins(0, 0, 0, 0);
     howColumn->setSpacing(px(Space::s));
-    howColumn->addWidget(consoleText(QStringLiteral("How these are counted"), consoleStyle(&TextTheme::titleSmall)));
+    howColumn->addWidget(
+        consoleText(QStringLiteral("How these are counted"), consoleStyle(&TextTheme::titleSmall)));
     const QStringList paragraphs{
         QStringLiteral("A student counts on a day if they did something that day: signed up, signed in with their password, "
                        "or used one of the features above. A phone refreshing its sign-in in the background does not count. "
                        "Staff are left out (Admin, Supervisor, Curator, SME, Provider and Tutor accounts), even where they "
                        "also study. So is anyone who only tutors; a student who also tutors counts."),
-        QStringLiteral("Picking a class or school counts its students, coordinators included but not its tutors, and what "
+            QStringLiteral("Picking a class or school counts its students, coordinators included but not its tutors, and what "
                        "they did anywhere in the app from the day they joined it."),
-        QStringLiteral("Erased accounts drop out of past numbers too."),
-        QStringLiteral("Numbers only: this screen never lists who did what."),
-        QStringLiteral("A class or school with fewer than 5 students shows the totals only, with no day-by-day or "
+                QStringLiteral("Erased accounts drop out of past numbers too."),
+                    QStringLiteral("Numbers only: this screen never lists who did what."),
+                        QStringLiteral("A class or school with fewer than 5 students shows the totals only, with no day-by-day or "
                        "per-feature detail and no figure for a single day, so no one in it can be picked out. A school's "
                        "numbers set against a big class's inside it can still hint at the rest; only Admins see this page."),
-        QStringLiteral("Who tutors is read as it is today: a student who later only tutors drops out of past numbers too."),
-        QStringLiteral("Not counted yet: opening the app and only looking, opening materials, looking at results, reading "
+                            QStringLiteral("Who tutors is read as it is today: a student who later only tutors drops out of past numbers too."),
+                                QStringLiteral("Not counted yet: opening the app and only looking, opening materials, looking at results, reading "
                        "notices."),
-    };
+                            };
     for (const QString& paragraph : paragraphs)
         howColumn->addWidget(consoleText(paragraph, consoleSecondaryStyle(&TextTheme::bodySmall)));
     auto* howCard = new QMCard(how, kUsageCardPadding);

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/chat_policy_admin_controller.h"
 #include "app/features/admin_console/widgets/console_page.h"
 #include "app/features/chat/widgets/chat_policy_cards.h"
@@ -50,14 +51,16 @@ QWidget* policyPartField(ChatPolicyAdminController* c, Rx<QString>& text, const 
                 const QString wanted = source->value();
                 if (edit->toPlainText() != wanted) edit->setPlainText(wanted);
             }));
-    auto* count = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), key + QStringLiteral("-count"));
+    auto* count =
+        consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), key + QStringLiteral("-count"));
     count->setAlignment(Qt::AlignRight);
     bindText(count, [source]() -> QString {
-        return QString::number(source->value().size()) + QStringLiteral(" / ") +
-               QString::number(ChatPolicyAdminController::longestPart);
+        return groupedCount(source->value().size()) +
+               QStringLiteral(" / ") + groupedCount(ChatPolicyAdminController::longestPart);
     });
-    auto* error = consoleText(QString(), [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(t.colorScheme.error); },
-                              key + QStringLiteral("-error"));
+    auto* error = consoleText(
+        QString(), [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(t.colorScheme.error); },
+        key + QStringLiteral("-error"));
     bindText(error, [c, partKey] { return c->fieldErrors().value(partKey); });
     bindVisible(error, [c, partKey] { return c->fieldErrors().contains(partKey); });
     auto* under = new QWidget;
@@ -76,9 +79,11 @@ QWidget* policyVersionRow(const qm::api::ChatPolicyVersionDto& v)
     auto* left = new QVBoxLayout;
     left->setSpacing(px(Space::xxs));
     left->addWidget(consoleText(QStringLiteral("Version ") + number, consoleStyle(&TextTheme::titleSmall)));
-    left->addWidget(consoleText(ChatPolicyAdminController::publishedLine(v), consoleSecondaryStyle(&TextTheme::bodySmall)));
-    auto* agreed = consoleText(ChatPolicyAdminController::agreedText(v.acceptances), consoleStyle(&TextTheme::bodyMedium),
-                               QStringLiteral("chat-policy-agreed-") + number);
+    left->addWidget(consoleText(ChatPolicyAdminController::publishedLine(v),
+                                consoleSecondaryStyle(&TextTheme::bodySmall)));
+    auto* agreed =
+        consoleText(ChatPolicyAdminController::agreedText(v.acceptances),
+                    consoleStyle(&TextTheme::bodyMedium), QStringLiteral("chat-policy-agreed-") + number);
     agreed->setWordWrap(false);
     auto* row = new QHBoxLayout(column);
     row->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +98,8 @@ Job<> policyConfirmAndPublish(std::shared_ptr<ChatPolicyAdminController> c)
 {
     if (c->publishing.peek() || !c->validate()) co_return;
     ConfirmDialogRequest request;
-    request.title = QStringLiteral("Publish version ") + QString::number(c->nextVersion()) + QStringLiteral("?");
+    request.title =
+        QStringLiteral("Publish version ") + QString::number(c->nextVersion()) + QStringLiteral("?");
     request.text = QStringLiteral("Everyone will be asked to agree again. Every student and every member of staff meets "
                                   "the new rules the next time they open chat, and chat stays closed to them until they agree.");
     request.cancelLabel = QStringLiteral("Cancel");
@@ -112,7 +118,8 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
     std::weak_ptr<ChatPolicyAdminController> weak = _controller;
     auto* page = new ConsolePage(QStringLiteral("chat-policy-admin"), route, QStringLiteral("Chat policy"));
     page->setReload([c] { c->load(); });
-    page->setEmpty(QMIconKind::lock, QStringLiteral("Only a platform admin can see and publish the chat policy."));
+    page->setEmpty(QMIconKind::lock,
+                   QStringLiteral("Only a platform admin can see and publish the chat policy."));
     page->bindError([c] { return c->error().value_or(QString()); });
     page->bindState([c] {
         if (c->deciding()) return ConsolePage::State::spinner;
@@ -126,24 +133,27 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
     // The overview.
     auto* overview = new QWidget;
     overview->setObjectName(QStringLiteral("chat-policy-overview"));
-    auto* intro = consoleText(QStringLiteral("Everyone who uses chat, staff included, agrees to the current version before "
+    auto* intro = consoleText(
+        QStringLiteral("Everyone who uses chat, staff included, agrees to the current version before "
                                              "chat opens for them. Publishing a new version asks everyone again."),
-                              consoleSecondaryStyle(&TextTheme::bodySmall));
+                       consoleSecondaryStyle(&TextTheme::bodySmall));
     auto* none = new QMEmptyState(QStringLiteral("No chat policy has been published."), QMIconKind::gavel);
     none->setObjectName(QStringLiteral("chat-policy-none"));
     bindVisible(none, [c] { return !c->policy().has_value(); });
-    auto* heading = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("chat-policy-heading"));
+    auto* heading =
+        consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("chat-policy-heading"));
     bindText(heading, [c]() -> QString {
         return c->policy() ? QStringLiteral("Version ") + QString::number(c->policy()->version.value_or(0)) +
-                                 QStringLiteral(", as everyone reads it")
-                           : QString();
+                                            QStringLiteral(", as everyone reads it") : QString();
     });
     bindVisible(heading, [c] { return c->policy().has_value(); });
-    auto* published = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("chat-policy-published"));
+    auto* published = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall),
+                                  QStringLiteral("chat-policy-published"));
     bindText(published, [c]() -> QString {
         return c->policy() && c->policy()->publishedAt
-                   ? QStringLiteral("Published ") + ChatPolicyAdminController::dateText(c->policy()->publishedAt->toQDateTime())
-                   : QString();
+            ? QStringLiteral("Published ") +
+                             ChatPolicyAdminController::dateText(c->policy()->publishedAt->toQDateTime())
+            : QString();
     });
     bindVisible(published, [c] { return c->policy() && c->policy()->publishedAt; });
     auto* cards = new ChatPolicyCards(QString(), QString(), QString());
@@ -154,16 +164,15 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
                                 p ? p->consequences.value_or(QString()) : QString());
                 cards->setVisible(p.has_value());
             }));
-    auto* next = new QMButton(QStringLiteral("Publish a new version"), [c] { c->startEditing(); }, QMButtonVariant::secondary);
+    auto* next = new QMButton(
+        QStringLiteral("Publish a new version"), [c] { c->startEditing(); }, QMButtonVariant::secondary);
     next->setIconKind(QMIconKind::editNote);
     next->setObjectName(QStringLiteral("chat-policy-new-version"));
-    auto* rows = bindList(c->versions, ListRows<qm::api::ChatPolicyVersionDto>{
-                                           .key = [](const auto& v) { return QString::number(v.version.value_or(0)); },
-                                           .create = [](const qm::api::ChatPolicyVersionDto& v) -> QWidget* { return policyVersionRow(v); },
-                                           .update = nullptr,
-                                       });
-    rows->rowLayout()->setSpacing(px(Space::s));
-    auto* older = new QMButton(QStringLiteral("Show older versions"), [c] { c->loadMore(); }, QMButtonVariant::text);
+    auto* rows = consoleCards<qm::api::ChatPolicyVersionDto>(
+        [c] { return c->versions(); }, [](const auto& v) { return QString::number(v.version.value_or(0)); },
+        [](const qm::api::ChatPolicyVersionDto& v) -> QWidget* { return policyVersionRow(v); });
+    auto* older = new QMButton(
+        QStringLiteral("Show older versions"), [c] { c->loadMore(); }, QMButtonVariant::text);
     older->setObjectName(QStringLiteral("chat-policy-older"));
     bindVisible(older, [c] { return c->hasMore(); });
     autorun(older, std::function<void()>([c, older] {
@@ -171,41 +180,52 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
                 older->setBusy(busy);
                 older->setEnabled(!busy);
             }));
-    layout::Column{intro, none, heading, published, cards, layout::Align{next, Qt::AlignLeft},
+    layout::Column{intro,
+                   none,
+                   heading,
+                   published,
+                   cards,
+                   layout::Align{next, Qt::AlignLeft},
                    consoleText(QStringLiteral("Versions"), consoleStyle(&TextTheme::titleMedium)), rows,
-                   layout::Align{older, Qt::AlignHCenter}, layout::Stretch{}}
-        .spacing(Space::m)
-        .attachTo(overview);
+                               layout::Align{older, Qt::AlignHCenter}, layout::Stretch{}}
+                       .spacing(Space::m)
+                       .attachTo(overview);
     bindVisible(overview, [c] { return !c->editing(); });
     content->addWidget(overview);
 
     // The editor.
     auto* editor = new QWidget;
     editor->setObjectName(QStringLiteral("chat-policy-editor"));
-    auto* nextHeading = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("chat-policy-next"));
-    bindText(nextHeading, [c]() -> QString { return QStringLiteral("Version ") + QString::number(c->nextVersion()); });
-    auto* hint = consoleText(QStringLiteral("Markdown, as in the current version. Preview shows it exactly as everyone will "
+    auto* nextHeading =
+        consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("chat-policy-next"));
+    bindText(nextHeading,
+             [c]() -> QString { return QStringLiteral("Version ") + QString::number(c->nextVersion()); });
+    auto* hint = consoleText(
+        QStringLiteral("Markdown, as in the current version. Preview shows it exactly as everyone will "
                                             "read it."),
-                             consoleSecondaryStyle(&TextTheme::bodySmall));
+                       consoleSecondaryStyle(&TextTheme::bodySmall));
     auto* mode = new QMSegmented({{QStringLiteral("write"), QStringLiteral("Write")},
-                                  {QStringLiteral("preview"), QStringLiteral("Preview")}},
-                                 QStringLiteral("chat-policy-mode"));
+                                   {QStringLiteral("preview"), QStringLiteral("Preview")}},
+                                   QStringLiteral("chat-policy-mode"));
     mode->setAccessibleName(QStringLiteral("Write or preview"));
     mode->onChosen = [c](const QString& value) {
         if ((value == QLatin1String("preview")) != c->preview.peek()) c->togglePreview();
     };
-    bindProperty(mode, &QMSegmented::setCurrent,
-                 [c]() -> QString { return c->preview() ? QStringLiteral("preview") : QStringLiteral("write"); });
+    bindProperty(mode, &QMSegmented::setCurrent, [c]() -> QString {
+        return c->preview() ? QStringLiteral("preview") : QStringLiteral("write");
+    });
     auto* fields = new QWidget;
-    layout::Column{policyPartField(c, c->purpose, ChatPolicyAdminController::purposeKey, QStringLiteral("What chat is for"),
-                                   QStringLiteral("chat-policy-purpose")),
-                   policyPartField(c, c->offLimits, ChatPolicyAdminController::offLimitsKey,
-                                   QStringLiteral("What chat is not for"), QStringLiteral("chat-policy-off-limits")),
-                   policyPartField(c, c->consequences, ChatPolicyAdminController::consequencesKey,
-                                   QStringLiteral("What happens if you break these rules"),
-                                   QStringLiteral("chat-policy-consequences"))}
-        .spacing(Space::m)
-        .attachTo(fields);
+    layout::Column{
+        policyPartField(c, c->purpose, ChatPolicyAdminController::purposeKey,
+                        QStringLiteral("What chat is for"), QStringLiteral("chat-policy-purpose")),
+                        policyPartField(
+                            c, c->offLimits, ChatPolicyAdminController::offLimitsKey,
+                            QStringLiteral("What chat is not for"), QStringLiteral("chat-policy-off-limits")),
+                            policyPartField(c, c->consequences, ChatPolicyAdminController::consequencesKey,
+                                            QStringLiteral("What happens if you break these rules"),
+                                                           QStringLiteral("chat-policy-consequences"))}
+                                                .spacing(Space::m)
+                                                .attachTo(fields);
     bindVisible(fields, [c] { return !c->preview(); });
     auto* previewCards = new ChatPolicyCards(QString(), QString(), QString());
     previewCards->setObjectName(QStringLiteral("chat-policy-preview"));
@@ -214,11 +234,16 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
                 previewCards->setTexts(c->purpose(), c->offLimits(), c->consequences());
             }));
     bindVisible(previewCards, [c] { return c->preview(); });
-    auto* cancel = new QMButton(QStringLiteral("Cancel"), [c] { c->cancelEditing(); }, QMButtonVariant::secondary);
+    auto* cancel = new QMButton(
+        QStringLiteral("Cancel"), [c] { c->cancelEditing(); }, QMButtonVariant::secondary);
     cancel->setObjectName(QStringLiteral("chat-policy-cancel"));
-    auto* publish = new QMButton(QStringLiteral("Publish"), [weak, c] {
-        if (auto strong = weak.lock()) c->launch(policyConfirmAndPublish(strong), QStringLiteral("publishing"));
-    }, QMButtonVariant::primary);
+    auto* publish = new QMButton(
+        QStringLiteral("Publish"),
+                       [weak, c] {
+                           if (auto strong = weak.lock())
+                               c->launch(policyConfirmAndPublish(strong), QStringLiteral("publishing"));
+                       },
+                       QMButtonVariant::primary);
     publish->setObjectName(QStringLiteral("chat-policy-publish"));
     autorun(publish, std::function<void()>([c, publish, cancel] {
                 const bool busy = c->publishing();
@@ -231,7 +256,8 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->addWidget(cancel, 1);
     buttonRow->addWidget(publish, 1);
-    layout::Column{nextHeading, hint, layout::Align{mode, Qt::AlignLeft}, fields, previewCards, buttons, layout::Stretch{}}
+    layout::Column{nextHeading,      hint, layout::Align{mode, Qt::AlignLeft}, fields, previewCards, buttons,
+                   layout::Stretch{}}
         .spacing(Space::m)
         .attachTo(editor);
     bindVisible(editor, [c] { return c->editing(); });

@@ -30,8 +30,8 @@ public:
         setObjectName(QStringLiteral("flag-row-") + key);
         auto* column = new QWidget;
         const QString description = flag.description.value_or(QString());
-        _switch = new QMSwitchRow(key, description.isEmpty() ? std::nullopt : std::optional<QString>(description),
-                                  column);
+        _switch = new QMSwitchRow(
+            key, description.isEmpty() ? std::nullopt : std::optional<QString>(description), column);
         _switch->setObjectName(QStringLiteral("flag-switch-") + key);
         _switch->titleLabel()->setStyleOf(consoleStyle(&TextTheme::titleSmall));
         _switch->setCheckable(true);
@@ -43,8 +43,8 @@ public:
         });
         QWidget* preview = nullptr;
         if (c->hasPreview(flag)) {
-            auto* button = new QMButton(QStringLiteral("Preview"), [this] { _c->openPreview(_flag); },
-                                        QMButtonVariant::text, column);
+            auto* button = new QMButton(
+                QStringLiteral("Preview"), [this] { _c->openPreview(_flag); }, QMButtonVariant::text, column);
             button->setIconKind(QMIconKind::visibility);
             button->setCompact(true);
             button->setObjectName(QStringLiteral("flag-preview-") + key);
@@ -54,8 +54,9 @@ public:
         bar->setObjectName(QStringLiteral("flag-busy-") + key);
         QWidget* wording = nullptr;
         if (key == FeatureFlagsController::chatPolicyKey) {
-            auto* button = new QMButton(QStringLiteral("Chat policy: wording and versions"),
-                                        [this] { _c->openChatPolicy(); }, QMButtonVariant::text, column);
+            auto* button = new QMButton(
+                QStringLiteral("Chat policy: wording and versions"), [this] { _c->openChatPolicy(); },
+                               QMButtonVariant::text, column);
             button->setIconKind(QMIconKind::gavel);
             button->setCompact(true);
             button->setObjectName(QStringLiteral("feature-chat-policy-wording"));
@@ -112,18 +113,21 @@ FeatureFlagsView::FeatureFlagsView(const RouteContext& route, QWidget* parent)
     });
 
     QVBoxLayout* content = page->content();
-    content->addWidget(consoleText(QStringLiteral("Features ship switched off and are turned on here. A change takes "
+    content->addWidget(consoleText(
+        QStringLiteral("Features ship switched off and are turned on here. A change takes "
                                                   "effect immediately, for everyone, with no release."),
-                                   consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("features-note")));
+                       consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("features-note")));
     if (!c->mayChange())
         content->addWidget(consoleText(QStringLiteral("Only an administrator can change switches."),
-                                       consoleStyle(&TextTheme::bodyMedium), QStringLiteral("features-read-only")));
-    auto* rows = bindList(c->flags, ListRows<qm::api::AdminFeatureFlagDto>{
-                                        .key = [](const auto& flag) { return flag.key.value_or(QString()); },
-                                        .create = [c](const auto& flag) -> QWidget* { return new FlagRow(c, flag); },
-                                        .update =
-                                            [](QWidget* row, const auto& flag) { static_cast<FlagRow*>(row)->show(flag); },
-                                    });
+                                                      consoleStyle(&TextTheme::bodyMedium),
+                                                      QStringLiteral("features-read-only")));
+    auto* rows =
+        bindList(c->flags,
+                 ListRows<qm::api::AdminFeatureFlagDto>{
+                     .key = [](const auto& flag) { return flag.key.value_or(QString()); },
+                     .create = [c](const auto& flag) -> QWidget* { return new FlagRow(c, flag); },
+                     .update = [](QWidget* row, const auto& flag) { static_cast<FlagRow*>(row)->show(flag); },
+                 });
     rows->rowLayout()->setSpacing(px(Space::s));
     content->addWidget(rows);
     content->addStretch(1);

@@ -125,25 +125,30 @@ QWidget* genRequestCard(GenerationApprovalController* c, const PendingGeneration
 {
     auto* column = new QWidget;
     auto* title = consoleText(r.resourceTitle.value_or(QStringLiteral("Untitled material")),
-                              consoleStyle(&TextTheme::titleMedium));
+                                                       consoleStyle(&TextTheme::titleMedium));
     std::vector<QWidget*> chips;
-    if (r.requestedCount) chips.push_back(genChip(QString::number(*r.requestedCount) + QStringLiteral(" questions")));
+    if (r.requestedCount)
+        chips.push_back(genChip(QString::number(*r.requestedCount) + QStringLiteral(" questions")));
     chips.push_back(genEstimateChip(r.estimatedCostMinor));
     if (r.pageCount) chips.push_back(genChip(QString::number(*r.pageCount) + QStringLiteral(" pages")));
     if (r.extractedTokensEst)
-        chips.push_back(genChip(QStringLiteral("~") + QString::number(*r.extractedTokensEst) + QStringLiteral(" tokens")));
+        chips.push_back(genChip(QStringLiteral("~") + QString::number(*r.extractedTokensEst) +
+                                               QStringLiteral(" tokens")));
     if (r.sourceType) chips.push_back(genChip(*r.sourceType));
-    if (r.noveltyRound > 0) chips.push_back(genChip(QStringLiteral("novelty #") + QString::number(r.noveltyRound)));
+    if (r.noveltyRound > 0)
+        chips.push_back(genChip(QStringLiteral("novelty #") + QString::number(r.noveltyRound)));
     if (!r.parseable) chips.push_back(genChip(QStringLiteral("Not parseable"), GenTone::warning));
     auto* wrap = genWrap(chips);
     wrap->setObjectName(QStringLiteral("request-chips-") + r.sessionId);
 
     const PendingGeneration request = r;
-    auto* deny = new QMButton(QStringLiteral("Deny"), [c, request] { c->deny(request); }, QMButtonVariant::text);
+    auto* deny = new QMButton(
+        QStringLiteral("Deny"), [c, request] { c->deny(request); }, QMButtonVariant::text);
     deny->setIconKind(QMIconKind::close);
     deny->setObjectName(QStringLiteral("request-deny-") + r.sessionId);
     deny->setColor(QColor::fromRgba(kGenDeny));
-    auto* approve = new QMButton(QStringLiteral("Approve"), [c, request] { c->approve(request); }, QMButtonVariant::primary);
+    auto* approve = new QMButton(
+        QStringLiteral("Approve"), [c, request] { c->approve(request); }, QMButtonVariant::primary);
     approve->setIconKind(QMIconKind::check);
     approve->setObjectName(QStringLiteral("request-approve-") + r.sessionId);
     const QString id = r.sessionId;
@@ -167,8 +172,10 @@ QWidget* genRequestCard(GenerationApprovalController* c, const PendingGeneration
 QWidget* genTile(const QString& key, const QString& label, QWidget* value)
 {
     auto* column = new QWidget;
-    column->setFixedWidth(kGenTileWidth);
-    layout::Column{consoleText(label, consoleStyle(&TextTheme::labelMedium)), value}.spacing(Space::xs).attachTo(column);
+    column->setMinimumWidth(kGenTileWidth); // a long cost widens its tile rather than being cut
+    layout::Column{consoleText(label, consoleStyle(&TextTheme::labelMedium)), value}
+        .spacing(Space::xs)
+        .attachTo(column);
     auto* card = new QMCard(column, kGenCardPadding);
     card->setObjectName(key);
     return card;
@@ -176,7 +183,9 @@ QWidget* genTile(const QString& key, const QString& label, QWidget* value)
 
 QWidget* genValueTile(const QString& key, const QString& label, const QString& value)
 {
-    return genTile(key, label, consoleText(value, consoleStyle(&TextTheme::headlineSmall), key + QStringLiteral("-value")));
+    return genTile(
+        key, label,
+        consoleText(value, consoleStyle(&TextTheme::headlineSmall), key + QStringLiteral("-value")));
 }
 
 QMLabel* genHeading(const QString& text) { return consoleText(text, consoleStyle(&TextTheme::titleMedium)); }
@@ -185,8 +194,8 @@ QWidget* genSpaceCard(const qm::api::MoatMetricSnapshot& s)
 {
     const QString id = s.scopeSpaceId.value_or(QString());
     auto* column = new QWidget;
-    auto* title = consoleText(QStringLiteral("Space ") + id.left(kGenSpaceIdShown) + QStringLiteral("\u2026"),
-                              consoleStyle(&TextTheme::titleSmall));
+    auto* title = consoleText(QStringLiteral("Space ") + id.left(kGenSpaceIdShown) +
+                                             QStringLiteral("\u2026"), consoleStyle(&TextTheme::titleSmall));
     auto stat = [](const QString& label, const QString& value) -> QWidget* {
         auto* holder = new QWidget;
         layout::Column{consoleText(label, consoleStyle(&TextTheme::labelSmall)),
@@ -195,13 +204,15 @@ QWidget* genSpaceCard(const qm::api::MoatMetricSnapshot& s)
             .attachTo(holder);
         return holder;
     };
-    auto* stats = genWrap({stat(QStringLiteral("Reuse"), percentText(s.bankReuseRate)),
-                           stat(QStringLiteral("Vetting"), percentText(s.vettingCoverage)),
-                           stat(QStringLiteral("Vetted"), QString::number(s.questionsVetted.value_or(0))),
-                           stat(QStringLiteral("Active Qs"), QString::number(s.questionsActive.value_or(0))),
-                           stat(QStringLiteral("Members"), QString::number(s.cohortMembers.value_or(0))),
-                           stat(QStringLiteral("Active users"), QString::number(s.cohortActiveUsers.value_or(0)))},
-                          kGenWrapGap);
+    auto* stats = genWrap(
+        {stat(QStringLiteral("Reuse"), percentText(s.bankReuseRate)),
+              stat(QStringLiteral("Vetting"), percentText(s.vettingCoverage)),
+                   stat(QStringLiteral("Vetted"), QString::number(s.questionsVetted.value_or(0))),
+                        stat(QStringLiteral("Active Qs"), QString::number(s.questionsActive.value_or(0))),
+                             stat(QStringLiteral("Members"), QString::number(s.cohortMembers.value_or(0))),
+                                  stat(QStringLiteral("Active users"),
+                                                      QString::number(s.cohortActiveUsers.value_or(0)))},
+                             kGenWrapGap);
     layout::Column{title, stats}.spacing(Space::s).attachTo(column);
     auto* card = new QMCard(column, kGenCardPadding);
     card->setObjectName(QStringLiteral("insights-space-") + id);
@@ -219,10 +230,12 @@ QWidget* genSessionCard(const GenerationSessionRow& row)
 {
     auto* column = new QWidget;
     auto* title = consoleLine(row.resourceTitle.value_or(QStringLiteral("(unknown material)")),
-                              consoleStyle(&TextTheme::titleSmall));
-    QWidget* cost = row.actualCostMinor
-                        ? static_cast<QWidget*>(new CostText(*row.actualCostMinor, consoleStyle(&TextTheme::titleSmall)))
-                        : static_cast<QWidget*>(consoleText(QStringLiteral("unpriced"), consoleSecondaryStyle(&TextTheme::bodySmall)));
+                                                         consoleStyle(&TextTheme::titleSmall));
+    QWidget* cost =
+        row.actualCostMinor
+            ? static_cast<QWidget*>(new CostText(*row.actualCostMinor, consoleStyle(&TextTheme::titleSmall)))
+            : static_cast<QWidget*>(
+                  consoleText(QStringLiteral("unpriced"), consoleSecondaryStyle(&TextTheme::bodySmall)));
     cost->setObjectName(QStringLiteral("session-cost-") + row.sessionId);
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
@@ -234,15 +247,18 @@ QWidget* genSessionCard(const GenerationSessionRow& row)
     auto statusColour = [status](const AppTheme& t) -> QColor {
         const QColor secondary = t.colorScheme.secondary;
         if (status == QLatin1String("SUCCEEDED")) return t.colorScheme.primary;
-        if (status == QLatin1String("WARM_HIT")) return t.colorScheme.tertiary.isValid() ? t.colorScheme.tertiary : secondary;
-        if (status == QLatin1String("FAILED") || status == QLatin1String("DENIED")) return t.colorScheme.error;
+        if (status == QLatin1String("WARM_HIT"))
+            return t.colorScheme.tertiary.isValid() ? t.colorScheme.tertiary : secondary;
+        if (status == QLatin1String("FAILED") || status == QLatin1String("DENIED"))
+            return t.colorScheme.error;
         return secondary;
     };
     auto* pill = new GenPill(GenTone::plain, statusColour, kGenStatusAlpha);
     pill->setObjectName(QStringLiteral("session-status-") + row.sessionId);
-    auto* statusLabel = new QMLabel(GenerationSessionsController::statusLabel(status), [statusColour](const AppTheme& t) {
-        return t.textTheme.labelSmall.withWeight(600).withColor(statusColour(t));
-    });
+    auto* statusLabel =
+        new QMLabel(GenerationSessionsController::statusLabel(status), [statusColour](const AppTheme& t) {
+            return t.textTheme.labelSmall.withWeight(600).withColor(statusColour(t));
+        });
     statusLabel->setObjectName(QStringLiteral("session-status-text-") + row.sessionId);
     pill->add(statusLabel);
     auto* second = new QWidget;
@@ -264,12 +280,14 @@ QWidget* genSessionCard(const GenerationSessionRow& row)
     if (!material.isEmpty())
         lines->addWidget(consoleText(material, consoleSecondaryStyle(&TextTheme::bodySmall),
                                      QStringLiteral("session-material-") + row.sessionId));
-    lines->addWidget(consoleText(GenerationSessionsController::outcomeLine(row), consoleSecondaryStyle(&TextTheme::bodySmall),
+    lines->addWidget(consoleText(GenerationSessionsController::outcomeLine(row),
+                                 consoleSecondaryStyle(&TextTheme::bodySmall),
                                  QStringLiteral("session-outcome-") + row.sessionId));
     if (row.failureReason) {
-        auto* reason = consoleText(*row.failureReason, [](const AppTheme& t) {
-            return t.textTheme.bodySmall.withColor(t.colorScheme.error);
-        }, QStringLiteral("session-failure-") + row.sessionId);
+        auto* reason = consoleText(
+            *row.failureReason,
+            [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(t.colorScheme.error); },
+            QStringLiteral("session-failure-") + row.sessionId);
         reason->setMaximumHeight(reason->fontMetrics().lineSpacing() * 2 + 2);
         lines->addWidget(reason);
     }
@@ -290,8 +308,9 @@ QWidget* genMaterialCard(const GenMaterialRow& row)
     const auto& m = row.material;
     auto* column = new QWidget;
     auto* title = consoleText(m.resourceTitle.value_or(QStringLiteral("(untitled material)")),
-                              consoleStyle(&TextTheme::titleMedium));
-    std::vector<QWidget*> parts{consoleText(GenerationMaterialsController::totalsLine(m), consoleStyle(&TextTheme::bodySmall),
+                                                       consoleStyle(&TextTheme::titleMedium));
+    std::vector<QWidget*> parts{consoleText(GenerationMaterialsController::totalsLine(m),
+                                            consoleStyle(&TextTheme::bodySmall),
                                             QStringLiteral("material-totals-") + QString::number(row.index))};
     if (m.costMinor) {
         parts.push_back(consoleText(QStringLiteral("\u00B7"), consoleStyle(&TextTheme::bodySmall)));
@@ -311,26 +330,26 @@ GenerationApprovalView::GenerationApprovalView(const RouteContext& route, QWidge
     : QWidget(parent), _controller(findController<GenerationApprovalController>(route))
 {
     GenerationApprovalController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("approvals"), route, QStringLiteral("Generation approvals"),
-                                 Routes::adminGenerationApprovals);
+    auto* page = new ConsolePage(QStringLiteral("approvals"), route, QStringLiteral("Generation approvals"), Routes::adminGenerationApprovals);
     page->setReload([c] { c->load(); });
     page->setEmpty(QMIconKind::checkCircle, QStringLiteral("No generation requests waiting for approval."));
     page->bindError([c] { return c->error().value_or(QStringLiteral("Couldn't load the queue.")); });
     page->bindState([c] {
         switch (c->phase()) {
-        case ApprovalPhase::loading: return ConsolePage::State::spinner;
-        case ApprovalPhase::empty: return ConsolePage::State::empty;
-        case ApprovalPhase::failed: return ConsolePage::State::error;
-        case ApprovalPhase::ready: break;
+        case ApprovalPhase::loading:
+            return ConsolePage::State::spinner;
+        case ApprovalPhase::empty:
+            return ConsolePage::State::empty;
+        case ApprovalPhase::failed:
+            return ConsolePage::State::error;
+        case ApprovalPhase::ready:
+            break;
         }
         return ConsolePage::State::content;
     });
-    auto* rows = bindList(c->requests, ListRows<PendingGeneration>{
-                                           .key = [](const PendingGeneration& p) { return p.sessionId; },
-                                           .create = [c](const PendingGeneration& p) -> QWidget* { return genRequestCard(c, p); },
-                                           .update = nullptr,
-                                       });
-    rows->rowLayout()->setSpacing(px(Space::m));
+    auto* rows = consoleCards<PendingGeneration>(
+        [c] { return c->requests(); }, [](const PendingGeneration& p) { return p.sessionId; },
+        [c](const PendingGeneration& p) -> QWidget* { return genRequestCard(c, p); }, Space::m);
     page->content()->addWidget(rows);
     page->content()->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);
@@ -345,15 +364,19 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
     sessions->setObjectName(QStringLiteral("insights-sessions"));
     QObject::connect(sessions, &QAbstractButton::clicked, sessions,
                      [push] { push(Routes::adminGenerationInsightsSessions); });
-    auto* page = new ConsolePage(QStringLiteral("insights"), route, QStringLiteral("Generation insights"),
-                                 Routes::adminGenerationInsights, {sessions});
+    auto* page = new ConsolePage(QStringLiteral("insights"), route,
+                                                QStringLiteral("Generation insights"),
+                                                               Routes::adminGenerationInsights, {sessions});
     page->setReload([c] { c->load(); });
     page->bindError([c] { return c->error().value_or(QStringLiteral("Couldn't load insights.")); });
     page->bindState([c] {
         switch (c->phase()) {
-        case InsightsPhase::loading: return ConsolePage::State::spinner;
-        case InsightsPhase::failed: return ConsolePage::State::error;
-        case InsightsPhase::ready: break;
+        case InsightsPhase::loading:
+            return ConsolePage::State::spinner;
+        case InsightsPhase::failed:
+            return ConsolePage::State::error;
+        case InsightsPhase::ready:
+            break;
         }
         return ConsolePage::State::content;
     });
@@ -361,38 +384,55 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
 
     // Generation activity.
     content->addWidget(genHeading(QStringLiteral("Generation activity")));
-    auto* noRuns = new QMCard(consoleText(QStringLiteral("No generation runs recorded yet. Generate a bank from a material "
+    auto* noRuns = new QMCard(
+        consoleText(QStringLiteral("No generation runs recorded yet. Generate a bank from a material "
                                                          "to populate reuse, token and cost numbers here."),
-                                          consoleStyle(&TextTheme::bodyMedium)),
-                              kGenCardPadding);
+                                   consoleStyle(&TextTheme::bodyMedium)),
+                    kGenCardPadding);
     noRuns->setObjectName(QStringLiteral("insights-no-runs"));
     bindVisible(noRuns, [c] { return !c->insights() || c->insights()->totalSessions.value_or(0) == 0; });
     content->addWidget(noRuns);
     auto* activity = new QWidget;
     new QVBoxLayout(activity);
     activity->layout()->setContentsMargins(0, 0, 0, 0);
-    autorun(activity, std::function<void()>([c, activity] {
-                QLayout* holder = activity->layout();
-                while (QLayoutItem* old = holder->takeAt(0)) {
-                    if (old->widget()) old->widget()->deleteLater();
-                    delete old;
-                }
-                const std::optional<qm::api::GenerationInsights> i = c->insights();
-                if (!i || i->totalSessions.value_or(0) == 0) return;
-                std::vector<QWidget*> tiles{
-                    genValueTile(QStringLiteral("insights-kpi-reuse"), QStringLiteral("Bank reuse rate"), percentText(i->bankReuseRate)),
-                    genValueTile(QStringLiteral("insights-kpi-questions"), QStringLiteral("Questions generated"),
-                                 QString::number(i->totalQuestionsGenerated.value_or(0))),
-                    genValueTile(QStringLiteral("insights-kpi-warm"), QStringLiteral("Warm hits"), QString::number(i->totalWarmHits.value_or(0))),
-                    genValueTile(QStringLiteral("insights-kpi-cold"), QStringLiteral("Cold builds"),
-                                 QString::number(i->totalColdSuccess.value_or(0) + i->totalColdFailed.value_or(0))),
-                    genValueTile(QStringLiteral("insights-kpi-tokens"), QStringLiteral("Tokens"),
-                                 QString::number(i->totalInputTokens.value_or(0) + i->totalOutputTokens.value_or(0))),
-                    genTile(QStringLiteral("insights-kpi-cost"), QStringLiteral("Cost"),
-                            new CostText(i->totalCostMinor, consoleStyle(&TextTheme::headlineSmall))),
-                };
-                holder->addWidget(genWrap(tiles, kGenWrapGap));
-            }));
+    autorun(
+        activity, std::function<void()>([c, activity] {
+            QLayout* holder = activity->layout();
+            while (QLayoutItem* old = holder->takeAt(0)) {
+                if (old->widget()) old->widget()->deleteLater();
+                delete old;
+            }
+            const std::optional<qm::api::GenerationInsights> i = c->insights();
+            if (!i || i->totalSessions.value_or(0) == 0) return;
+            std::vector<QWidget*> tiles{
+                genValueTile(
+                    QStringLiteral("insights-kpi-reuse"),
+                                   QStringLiteral("Bank reuse rate"), percentText(i->bankReuseRate)),
+                    genValueTile(
+                        QStringLiteral("insights-kpi-questions"),
+                            QStringLiteral("Questions generated"),
+                                           QString::number(i->totalQuestionsGenerated.value_or(0))),
+                        genValueTile(
+                            QStringLiteral("insights-kpi-warm"),
+                                           QStringLiteral("Warm hits"),
+                                                          QString::number(i->totalWarmHits.value_or(0))),
+                            genValueTile(
+                                QStringLiteral("insights-kpi-cold"),
+                                    QStringLiteral("Cold builds"),
+                                                   QString::number(i->totalColdSuccess.value_or(0) +
+                                                                   i->totalColdFailed.value_or(0))),
+                                genValueTile(
+                                    QStringLiteral("insights-kpi-tokens"),
+                                        QStringLiteral("Tokens"),
+                                                       QString::number(i->totalInputTokens.value_or(0) +
+                                                                       i->totalOutputTokens.value_or(0))),
+                                    genTile(QStringLiteral("insights-kpi-cost"),
+                                        QStringLiteral("Cost"),
+                                                       new CostText(i->totalCostMinor,
+                                                                    consoleStyle(&TextTheme::headlineSmall))),
+                                };
+            holder->addWidget(genWrap(tiles, kGenWrapGap));
+        }));
     content->addWidget(activity);
 
     // Corpus and quality, from the platform-wide snapshot.
@@ -407,14 +447,18 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
                     delete old;
                 }
                 const auto g = c->global();
-                holder->addWidget(genWrap(
-                    {genValueTile(QStringLiteral("insights-corpus-vetted"), QStringLiteral("Corpus (vetted)"),
-                                  QString::number(g ? g->questionsVetted.value_or(0) : 0)),
-                     genValueTile(QStringLiteral("insights-corpus-active"), QStringLiteral("Active questions"),
-                                  QString::number(g ? g->questionsActive.value_or(0) : 0)),
-                     genValueTile(QStringLiteral("insights-corpus-coverage"), QStringLiteral("Vetting coverage"),
-                                  percentText(g ? g->vettingCoverage : std::nullopt))},
-                    kGenWrapGap));
+                holder->addWidget(genWrap({genValueTile(
+                    QStringLiteral("insights-corpus-vetted"),
+                                   QStringLiteral("Corpus (vetted)"),
+                                                  QString::number(g ? g->questionsVetted.value_or(0) : 0)),
+                    genValueTile(QStringLiteral("insights-corpus-active"),
+                        QStringLiteral("Active questions"),
+                                       QString::number(g ? g->questionsActive.value_or(0) : 0)),
+                                 genValueTile(QStringLiteral("insights-corpus-coverage"),
+                                                             QStringLiteral("Vetting coverage"),
+                                                                            percentText(g ? g->vettingCoverage
+                                                                                          : std::nullopt))},
+                                 kGenWrapGap));
             }));
     content->addWidget(corpus);
 
@@ -427,10 +471,11 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
     trendCard->setObjectName(QStringLiteral("insights-trend"));
     bindVisible(trendCard, [c] { return c->hasTrend(); });
     content->addWidget(trendCard);
-    auto* noTrend = new QMCard(consoleText(QStringLiteral("Not enough history yet for a trend — check back after a few days "
+    auto* noTrend = new QMCard(
+        consoleText(QStringLiteral("Not enough history yet for a trend — check back after a few days "
                                                           "of activity."),
-                                           consoleStyle(&TextTheme::bodyMedium)),
-                               kGenCardPadding);
+                                   consoleStyle(&TextTheme::bodyMedium)),
+                    kGenCardPadding);
     noTrend->setObjectName(QStringLiteral("insights-no-trend"));
     bindVisible(noTrend, [c] { return !c->hasTrend(); });
     content->addWidget(noTrend);
@@ -439,17 +484,15 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
     auto* spacesHeading = genHeading(QStringLiteral("Per-space breakdown"));
     bindVisible(spacesHeading, [c] { return !c->perSpace().empty(); });
     content->addWidget(spacesHeading);
-    auto* spaces = bindList(c->perSpace, ListRows<qm::api::MoatMetricSnapshot>{
-                                             .key = [](const auto& s) { return s.scopeSpaceId.value_or(QString()); },
-                                             .create = [](const qm::api::MoatMetricSnapshot& s) -> QWidget* { return genSpaceCard(s); },
-                                             .update = nullptr,
-                                         });
+    auto* spaces = consoleCards<qm::api::MoatMetricSnapshot>(
+        [c] { return c->perSpace(); }, [](const auto& s) { return s.scopeSpaceId.value_or(QString()); },
+        [](const qm::api::MoatMetricSnapshot& s) -> QWidget* { return genSpaceCard(s); });
     spaces->setObjectName(QStringLiteral("insights-spaces"));
-    spaces->rowLayout()->setSpacing(px(Space::s));
     content->addWidget(spaces);
 
-    auto* materials = new QMButton(QStringLiteral("Per-material breakdown"),
-                                   [push] { push(Routes::adminGenerationInsightsMaterials); }, QMButtonVariant::primary);
+    auto* materials = new QMButton(
+        QStringLiteral("Per-material breakdown"), [push] { push(Routes::adminGenerationInsightsMaterials); },
+                       QMButtonVariant::primary);
     materials->setObjectName(QStringLiteral("insights-materials"));
     content->addWidget(materials, 0, Qt::AlignLeft);
     content->addStretch(1);
@@ -470,12 +513,9 @@ GenerationSessionsView::GenerationSessionsView(const RouteContext& route, QWidge
         if (c->sessionRows().empty()) return ConsolePage::State::empty;
         return ConsolePage::State::content;
     });
-    auto* rows = bindList(c->sessionRows, ListRows<GenerationSessionRow>{
-                                              .key = [](const GenerationSessionRow& r) { return r.sessionId; },
-                                              .create = [](const GenerationSessionRow& r) -> QWidget* { return genSessionCard(r); },
-                                              .update = nullptr,
-                                          });
-    rows->rowLayout()->setSpacing(px(Space::s));
+    auto* rows = consoleCards<GenerationSessionRow>(
+        [c] { return c->sessionRows(); }, [](const GenerationSessionRow& r) { return r.sessionId; },
+        [](const GenerationSessionRow& r) -> QWidget* { return genSessionCard(r); });
     page->content()->addWidget(rows);
     page->content()->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);
@@ -485,20 +525,25 @@ GenerationMaterialsView::GenerationMaterialsView(const RouteContext& route, QWid
     : QWidget(parent), _controller(findController<GenerationMaterialsController>(route))
 {
     GenerationMaterialsController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("materials"), route, QStringLiteral("Generation by material"));
+    auto* page =
+        new ConsolePage(QStringLiteral("materials"), route, QStringLiteral("Generation by material"));
     page->setReload([c] { c->load(); });
-    page->setEmpty(QMIconKind::insights,
-                   QStringLiteral("No generation activity yet. Generate a bank from a material to see it here."));
+    page->setEmpty(
+        QMIconKind::insights,
+        QStringLiteral("No generation activity yet. Generate a bank from a material to see it here."));
     page->bindError([c] { return c->error().value_or(QStringLiteral("Couldn't load materials.")); });
     page->bindState([c] {
         switch (c->phase()) {
-        case MaterialsPhase::loading: return ConsolePage::State::spinner;
-        case MaterialsPhase::failed: return ConsolePage::State::error;
-        case MaterialsPhase::ready: break;
+        case MaterialsPhase::loading:
+            return ConsolePage::State::spinner;
+        case MaterialsPhase::failed:
+            return ConsolePage::State::error;
+        case MaterialsPhase::ready:
+            break;
         }
         return c->materials().empty() ? ConsolePage::State::empty : ConsolePage::State::content;
     });
-    auto* rows = bindList(
+    auto* rows = consoleCards<GenMaterialRow>(
         [c] {
             std::vector<GenMaterialRow> shown;
             int index = 0;
@@ -506,12 +551,8 @@ GenerationMaterialsView::GenerationMaterialsView(const RouteContext& route, QWid
                 shown.push_back({index++, m});
             return shown;
         },
-        ListRows<GenMaterialRow>{
-            .key = [](const GenMaterialRow& r) { return QString::number(r.index); },
-            .create = [](const GenMaterialRow& r) -> QWidget* { return genMaterialCard(r); },
-            .update = nullptr,
-        });
-    rows->rowLayout()->setSpacing(px(Space::s));
+        [](const GenMaterialRow& r) { return QString::number(r.index); },
+        [](const GenMaterialRow& r) -> QWidget* { return genMaterialCard(r); });
     page->content()->addWidget(rows);
     page->content()->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);

@@ -54,7 +54,8 @@ QWidget* personCard(PeopleRolesController* c, const PeopleRow& row)
     lines->addWidget(consoleText(PeopleRolesController::nameOf(user), consoleStyle(&TextTheme::titleSmall)));
     const QString email = user.email.value_or(QString());
     if (!email.isEmpty()) lines->addWidget(consoleText(email, consoleStyle(&TextTheme::bodySmall)));
-    lines->addWidget(consoleText(PeopleRolesController::rolesLine(user), consoleSecondaryStyle(&TextTheme::bodySmall)));
+    lines->addWidget(
+        consoleText(PeopleRolesController::rolesLine(user), consoleSecondaryStyle(&TextTheme::bodySmall)));
     auto* h = new QHBoxLayout(column);
     h->setContentsMargins(0, 0, 0, 0);
     h->addLayout(lines, 1);
@@ -72,16 +73,18 @@ PeopleRolesView::PeopleRolesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<PeopleRolesController>(route))
 {
     PeopleRolesController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("people"), route, QStringLiteral("People & roles"), Routes::adminPeople);
+    auto* page = new ConsolePage(QStringLiteral("people"), route,
+                                                QStringLiteral("People & roles"), Routes::adminPeople);
     page->setReload([c] { c->retry(); });
     page->setState(ConsolePage::State::content);
     QVBoxLayout* content = page->content();
-    content->addWidget(consoleText(QStringLiteral("Search by name or email. Roles granted here are platform-wide — what "
+    content->addWidget(consoleText(
+        QStringLiteral("Search by name or email. Roles granted here are platform-wide — what "
                                                   "somebody may do in one group is set by whoever runs that group."),
-                                   consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("people-note")));
+                       consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("people-note")));
 
     // The search box: the search mark, the field, and a ring while searching or "Clear".
-    auto* field = new QMTextField(QString(), QStringLiteral("Name or email"));
+    auto* field = new QMTextField(QStringLiteral("Name or email"));
     field->lineEdit()->setObjectName(QStringLiteral("people-search"));
     _field = field->lineEdit();
     QObject::connect(field, &QMTextField::textChanged, this, [c](const QString& text) { c->search(text); });
@@ -108,7 +111,8 @@ PeopleRolesView::PeopleRolesView(const RouteContext& route, QWidget* parent)
 
     auto* error = consoleText(QString(), consoleErrorStyle(), QStringLiteral("people-error"));
     bindText(error, [c] { return c->error(); });
-    auto* retry = new QMButton(QStringLiteral("Retry"), [c] { c->retry(); }, QMButtonVariant::secondary);
+    auto* retry = new QMButton(
+        QStringLiteral("Retry"), [c] { c->retry(); }, QMButtonVariant::secondary);
     retry->setCompact(true);
     retry->setObjectName(QStringLiteral("people-retry"));
     auto* failure = new QWidget;
@@ -134,15 +138,14 @@ PeopleRolesView::PeopleRolesView(const RouteContext& route, QWidget* parent)
     content->addWidget(loading, 0, Qt::AlignHCenter);
 
     // A failed search is not "nobody matches": its message and "Retry" stand above instead.
-    auto* none = new QMEmptyState(QStringLiteral("Nobody matches that. They may have registered with another address."),
-                                  QMIconKind::person);
+    auto* none = new QMEmptyState(QStringLiteral("Nobody matches that. They may have registered with another address."), QMIconKind::person);
     none->setObjectName(QStringLiteral("people-none"));
     bindVisible(none, [c] {
         return !c->tooShort() && !c->searching() && c->results().empty() && c->error().isEmpty();
     });
     content->addWidget(none);
 
-    auto* rows = bindList(
+    auto* rows = consoleCards<PeopleRow>(
         [c] {
             std::vector<PeopleRow> shown;
             if (c->tooShort()) return shown;
@@ -151,13 +154,8 @@ PeopleRolesView::PeopleRolesView(const RouteContext& route, QWidget* parent)
                 shown.push_back({index++, user});
             return shown;
         },
-        ListRows<PeopleRow>{
-            .key = peopleKeyOf,
-            .create = [c](const PeopleRow& row) -> QWidget* { return personCard(c, row); },
-            .update = nullptr,
-        });
+        peopleKeyOf, [c](const PeopleRow& row) -> QWidget* { return personCard(c, row); });
     rows->setObjectName(QStringLiteral("people-results"));
-    rows->rowLayout()->setSpacing(px(Space::s));
     content->addWidget(rows);
     content->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);

@@ -22,7 +22,8 @@ constexpr qreal kRolesHeadingSpacing = 0.8;
 QMLabel* rolesHeading(const QString& text, const QString& key = {})
 {
     auto* label = consoleText(text.toUpper(), [](const AppTheme& t) {
-        return t.textTheme.labelSmall.withColor(QMTagColorsOf::secondaryText(t)).withLetterSpacing(kRolesHeadingSpacing);
+        return t.textTheme.labelSmall.withColor(QMTagColorsOf::secondaryText(t))
+            .withLetterSpacing(kRolesHeadingSpacing);
     });
     label->setContentsMargins(0, 0, 0, px(Space::xs));
     if (!key.isEmpty()) label->setObjectName(key);
@@ -77,9 +78,11 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
 
     auto* name = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("roles-name"));
     bindText(name, [c] { return c->shownName(); });
-    auto* email = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("roles-email"));
+    auto* email =
+        consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("roles-email"));
     bindText(email, [c] { return c->userRoles() ? c->userRoles()->email.value_or(QString()) : QString(); });
-    bindVisible(email, [c] { return c->userRoles() && !c->userRoles()->email.value_or(QString()).isEmpty(); });
+    bindVisible(email,
+                [c] { return c->userRoles() && !c->userRoles()->email.value_or(QString()).isEmpty(); });
     content->addLayout(layout::Column{name, email}.spacing(Space::xxs).build());
 
     // The group: its tutor switch and the member switch.
@@ -90,16 +93,18 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
         UserRolesController::tutorSwitch,
         QStringLiteral("Can write and curate questions for this course, and set its tests. Applies to this group only. "
                        "A tutor is staff, so they leave the member list and the leaderboard."),
-        [c] { return c->isTutor(); }, [c] { return c->busy().contains(UserRolesController::tutorSwitch); },
-        [c](bool on) { c->toggleTutor(on); });
+            [c] { return c->isTutor(); },
+            [c] { return c->busy().contains(UserRolesController::tutorSwitch); },
+            [c](bool on) { c->toggleTutor(on); });
     bindVisible(tutor, [c] { return c->canAppointTutors(); });
     auto* member = rolesSwitch(
         UserRolesController::memberSwitch,
         QStringLiteral("Counts as a student of this group despite their SME or CURATOR role — on the member list, the "
                        "leaderboard and its study plans. Use it for a subject they learn rather than one they vet. Does "
                        "not affect the tutor switch above."),
-        [c] { return c->countsAsMember(); }, [c] { return c->busy().contains(UserRolesController::memberSwitch); },
-        [c](bool on) { c->toggleMember(on); });
+            [c] { return c->countsAsMember(); },
+            [c] { return c->busy().contains(UserRolesController::memberSwitch); },
+            [c](bool on) { c->toggleMember(on); });
     bindVisible(member, [c] { return c->showsMemberSwitch(); });
     const QString groupHeading =
         groupName.isEmpty() ? QStringLiteral("In this group") : QString(QStringLiteral("In ") + groupName);
@@ -124,8 +129,11 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     bindVisible(platform, [c] { return c->isAdmin(); });
     content->addWidget(platform);
 
-    auto* others = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("roles-other"));
-    bindText(others, [c]() -> QString { return QStringLiteral("Other roles: ") + c->otherRoles().join(QStringLiteral(", ")); });
+    auto* others =
+        consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("roles-other"));
+    bindText(others, [c]() -> QString {
+        return QStringLiteral("Other roles: ") + c->otherRoles().join(QStringLiteral(", "));
+    });
     bindVisible(others, [c] { return c->isAdmin() && !c->otherRoles().isEmpty(); });
     content->addWidget(others);
     content->addStretch(1);

@@ -57,6 +57,24 @@ protected:
     }
 };
 
+class ConsoleRule : public QWidget
+{
+public:
+    ConsoleRule()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        watchTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), activeTheme().colorScheme.outlineVariant);
+    }
+};
+
 std::optional<ManageFoldTabs> consoleFoldTabs(const RouteContext& route, const QString& foldRoute)
 {
     if (foldRoute.isEmpty()) return std::nullopt;
@@ -78,7 +96,9 @@ StyleOf consoleStyle(TextStyle TextTheme::*member)
 
 StyleOf consoleSecondaryStyle(TextStyle TextTheme::*member)
 {
-    return [member](const AppTheme& t) { return (t.textTheme.*member).withColor(QMTagColorsOf::secondaryText(t)); };
+    return [member](const AppTheme& t) {
+        return (t.textTheme.*member).withColor(QMTagColorsOf::secondaryText(t));
+    };
 }
 
 StyleOf consoleSecondary(StyleOf base)
@@ -99,6 +119,8 @@ QMLabel* consoleText(const QString& text, StyleOf style, const QString& key, QWi
     if (!key.isEmpty()) label->setObjectName(key);
     return label;
 }
+
+QWidget* consoleDivider() { return new ConsoleRule; }
 
 QMLabel* consoleLine(const QString& text, StyleOf style, const QString& key, QWidget* parent)
 {
@@ -143,12 +165,13 @@ ConsolePage::ConsolePage(const QString& key, const RouteContext& route, const QS
     _body = new QStackedWidget(this);
     auto* spinner = new QMSpinner(kConsoleSpinner, kConsoleSpinnerStroke);
     spinner->setObjectName(key + QStringLiteral("-loading"));
-    _body->addWidget(layout::Column{layout::Stretch{}, layout::Align{spinner, Qt::AlignCenter}, layout::Stretch{}}
-                         .widget(_body));
+    _body->addWidget(
+        layout::Column{layout::Stretch{}, layout::Align{spinner, Qt::AlignCenter}, layout::Stretch{}}.widget(
+            _body));
 
     _error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [this] {
-        if (_reload) _reload();
-    });
+                                  if (_reload) _reload();
+                              });
     _error->setObjectName(key + QStringLiteral("-error"));
     if (_error->actionButton()) _error->actionButton()->setObjectName(key + QStringLiteral("-retry"));
     _body->addWidget(layout::Column{layout::Stretch{}, _error, layout::Stretch{}}.widget(_body));
@@ -194,12 +217,12 @@ void ConsolePage::setEmpty(QMIconKind icon, const QString& text)
     _empty = new QMEmptyState(text, icon);
     _empty->setObjectName(_key + QStringLiteral("-empty"));
     auto* column = static_cast<QVBoxLayout*>(_emptyHolder->layout());
-    while (QLayoutItem* old = column->takeAt(0)) delete old;
+    while (QLayoutItem* old = column->takeAt(0))
+        delete old;
     column->addStretch(1);
     column->addWidget(_empty);
     column->addStretch(1);
 }
-
 
 void ConsolePage::setReload(std::function<void()> reload) { _reload = std::move(reload); }
 

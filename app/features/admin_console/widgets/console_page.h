@@ -14,14 +14,18 @@
 // Object names: "<key>-view", "<key>-loading", "<key>-error" (its button "<key>-retry"),
 // "<key>-empty", "<key>-list", "<key>-refresh".
 #include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
 #include "platform/state/router.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
+#include <QLayout>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QStackedWidget;
 class QVBoxLayout;
@@ -83,7 +87,50 @@ StyleOf consoleErrorStyle();
 
 // A wrapping plain-text label.
 QMLabel* consoleText(const QString& text, StyleOf style, const QString& key = {}, QWidget* parent = nullptr);
+// A 1-pixel rule in the theme's divider colour.
+QWidget* consoleDivider();
 // A one-line label cut with an ellipsis at its end.
 QMLabel* consoleLine(const QString& text, StyleOf style, const QString& key = {}, QWidget* parent = nullptr);
+
+// A slot that holds the card built for one item and builds it again when the item changes.
+template <class T>
+class ConsoleCardSlot : public QWidget
+{
+public:
+    ConsoleCardSlot(std::function<QWidget*(const T&)> build, const T& item) : _build(std::move(build))
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        put(item);
+    }
+    void put(const T& item)
+    {
+        if (_item && *_item == item) return;
+        _item = item;
+        while (QLayoutItem* old = layout()->takeAt(0)) {
+            if (QWidget* w = old->widget()) w->deleteLater();
+            delete old;
+        }
+        layout()->addWidget(_build(item));
+    }
+
+private:
+    std::function<QWidget*(const T&)> _build;
+    std::optional<T> _item;
+};
+
+// A keyed section of cards, one per item; a kept key whose item changed gets a new card.
+template <class T, detail::BindExpression Fn>
+KeyedSection* consoleCards(Fn items, std::function<QString(const T&)> key,
+                           std::function<QWidget*(const T&)> build, Space gap = Space::s)
+{
+    ListRows<T> rows;
+    rows.key = std::move(key);
+    rows.create = [build](const T& item) -> QWidget* { return new ConsoleCardSlot<T>(build, item); };
+    rows.update = [](QWidget* row, const T& item) { static_cast<ConsoleCardSlot<T>*>(row)->put(item); };
+    auto* section = bindList<T>(std::move(items), std::move(rows));
+    section->rowLayout()->setSpacing(px(gap));
+    return section;
+}
 
 } // namespace qm

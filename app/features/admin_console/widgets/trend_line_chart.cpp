@@ -8,8 +8,8 @@
 #include <QEasingCurve>
 #include <QGraphicsLayout>
 #include <QLineSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace qm {
 
@@ -39,10 +39,11 @@ TrendLineChart::TrendLineChart(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_view);
-    watchTheme(this, [this] { rebuild(); });
+    watchTheme(this, [this] { rebuild(false); });
 }
 
-std::vector<std::vector<std::pair<int, double>>> TrendLineChart::segments(const std::vector<std::optional<double>>& values)
+std::vector<std::vector<std::pair<int, double>>>
+TrendLineChart::segments(const std::vector<std::optional<double>>& values)
 {
     std::vector<std::vector<std::pair<int, double>>> runs;
     std::vector<std::pair<int, double>> run;
@@ -61,12 +62,14 @@ std::vector<std::vector<std::pair<int, double>>> TrendLineChart::segments(const 
 void TrendLineChart::setValues(std::vector<std::optional<double>> values)
 {
     if (values == _values) return;
+    const bool shownBefore = !_values.empty();
     _values = std::move(values);
-    rebuild();
+    rebuild(shownBefore);
 }
 
-void TrendLineChart::rebuild()
+void TrendLineChart::rebuild(bool animate)
 {
+    _chart->setAnimationOptions(animate ? QChart::SeriesAnimations : QChart::NoAnimation);
     const AppTheme& theme = activeTheme();
     _chart->removeAllSeries();
     for (QAbstractAxis* axis : _chart->axes())
@@ -89,7 +92,8 @@ void TrendLineChart::rebuild()
         auto* line = new QLineSeries;
         for (const auto& [index, value] : run)
             line->append(index, value);
-        line->setPen(QPen(theme.colorScheme.primary, kTrendLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        line->setPen(
+            QPen(theme.colorScheme.primary, kTrendLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         line->setPointsVisible(false);
         _chart->addSeries(line);
         line->attachAxis(x);

@@ -27,11 +27,12 @@ public:
 
     void setValues(std::vector<std::optional<double>> values);
     // The runs of points between gaps, each point (index, value).
-    static std::vector<std::vector<std::pair<int, double>>> segments(const std::vector<std::optional<double>>& values);
+    static std::vector<std::vector<std::pair<int, double>>>
+    segments(const std::vector<std::optional<double>>& values);
     int segmentCount() const { return _segments; }
 
 private:
-    void rebuild();
+    void rebuild(bool animate);
 
     std::vector<std::optional<double>> _values;
     QChart* _chart = nullptr;

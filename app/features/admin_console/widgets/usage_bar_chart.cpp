@@ -13,8 +13,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStackedBarSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,8 @@ constexpr QRgb kChartYesterdayDark = 0xFF6BA0F5;
 constexpr QRgb kChartYesterdayLight = 0xFF1B4FBF;
 constexpr int kChartTipPadding = 6;
 constexpr int kChartTipGap = 6;
+constexpr int kChartTopRoom = 8;
+constexpr int kChartEndRoom = 18;
 
 QString chartCount(qint64 n)
 {
@@ -67,7 +69,10 @@ QColor UsageBarChart::todayColour(const QColor& primary)
     return colour;
 }
 
-QColor UsageBarChart::yesterdayColour(bool dark) { return QColor::fromRgba(dark ? kChartYesterdayDark : kChartYesterdayLight); }
+QColor UsageBarChart::yesterdayColour(bool dark)
+{
+    return QColor::fromRgba(dark ? kChartYesterdayDark : kChartYesterdayLight);
+}
 
 UsageBarChart::UsageBarChart(QWidget* parent) : QWidget(parent)
 {
@@ -78,7 +83,8 @@ UsageBarChart::UsageBarChart(QWidget* parent) : QWidget(parent)
     _chart->legend()->hide();
     _chart->setBackgroundVisible(false);
     _chart->setPlotAreaBackgroundVisible(false);
-    _chart->setMargins(QMargins(0, 0, 0, 0));
+    // Room above the top label and beside the last bar's label.
+    _chart->setMargins(QMargins(0, kChartTopRoom, kChartEndRoom, 0));
     _chart->layout()->setContentsMargins(0, 0, 0, 0);
     _chart->setBackgroundRoundness(0);
     _chart->setAnimationOptions(QChart::SeriesAnimations);
@@ -92,18 +98,27 @@ UsageBarChart::UsageBarChart(QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_view);
-    _tipLabel = new QMLabel(QString(), [](const AppTheme& t) {
-        const QColor text = t.colorScheme.inverseOnSurface.isValid() ? t.colorScheme.inverseOnSurface
-                                                                     : t.colorScheme.surface;
-        return t.textTheme.bodySmall.withColor(text);
-    }, this);
+    _tipLabel = new QMLabel(
+        QString(),
+        [](const AppTheme& t) {
+            const QColor text = t.colorScheme.inverseOnSurface.isValid() ? t.colorScheme.inverseOnSurface
+                                                                         : t.colorScheme.surface;
+            return t.textTheme.bodySmall.withColor(text);
+        },
+        this);
     _tipLabel->setObjectName(QStringLiteral("usage-chart-tip"));
     _tipLabel->setAlignment(Qt::AlignCenter);
     _tipLabel->setLayoutDirection(Qt::LeftToRight);
     _tipLabel->setAutoFillBackground(true);
-    _tipLabel->setContentsMargins(kChartTipPadding, kChartTipPadding / 2, kChartTipPadding, kChartTipPadding / 2);
+    _tipLabel->setContentsMargins(kChartTipPadding, kChartTipPadding / 2, kChartTipPadding,
+                                  kChartTipPadding / 2);
     _tipLabel->hide();
-    watchTheme(this, [this] { rebuild(); });
+    connect(_chart, &QChart::plotAreaChanged, this, [this] {
+        fitBarWidth();
+        placeTip();
+    });
+    // A new theme redraws at once; only new figures animate.
+    watchTheme(this, [this] { rebuild(false); });
 }
 
 UsageBarChart::~UsageBarChart() = default;
@@ -111,9 +126,10 @@ UsageBarChart::~UsageBarChart() = default;
 void UsageBarChart::setBars(std::vector<UsageChartBar> bars)
 {
     if (bars == _bars) return;
+    const bool shownBefore = !_bars.empty();
     _bars = std::move(bars);
     if (_tip && *_tip >= int(_bars.size())) _tip.reset();
-    rebuild();
+    rebuild(shownBefore);
 }
 
 QString UsageBarChart::tipText() const
@@ -122,8 +138,9 @@ QString UsageBarChart::tipText() const
     return _bars[size_t(*_tip)].tooltip;
 }
 
-void UsageBarChart::rebuild()
+void UsageBarChart::rebuild(bool animate)
 {
+    _chart->setAnimationOptions(animate ? QChart::SeriesAnimations : QChart::NoAnimation);
     const AppTheme& theme = activeTheme();
     const QColor primary = theme.colorScheme.primary;
     const QColor secondaryText = QMTagColorsOf::secondaryText(theme);
@@ -164,7 +181,9 @@ void UsageBarChart::rebuild()
     _series = series;
     _chart->addSeries(series);
     for (QBarSet* set : {others, yesterday, today})
-        connect(set, &QBarSet::hovered, this, [this](bool status, int index) { showTip(status ? std::optional<int>(index) : std::nullopt); });
+        connect(set, &QBarSet::hovered, this, [this](bool status, int index) {
+            showTip(status ? std::optional<int>(index) : std::nullopt);
+        });
 
     const qint64 top = axisTop(largest);
     QFont labelFont = theme.textTheme.labelSmall.font();
@@ -191,7 +210,8 @@ void UsageBarChart::rebuild()
     bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     for (int index : labelIndices(n)) {
         const QString label = _bars[size_t(index)].label;
-        if (!label.isEmpty() && !bottom->categoriesLabels().contains(label)) bottom->append(label, double(index));
+        if (!label.isEmpty() && !bottom->categoriesLabels().contains(label))
+            bottom->append(label, double(index));
     }
     bottom->setLabelsFont(labelFont);
     bottom->setLabelsColor(secondaryText);
@@ -202,8 +222,9 @@ void UsageBarChart::rebuild()
     series->attachAxis(bottom);
 
     QPalette tipPalette = _tipLabel->palette();
-    tipPalette.setColor(QPalette::Window, theme.colorScheme.inverseSurface.isValid() ? theme.colorScheme.inverseSurface
-                                                                                     : theme.colorScheme.onSurface);
+    tipPalette.setColor(QPalette::Window, theme.colorScheme.inverseSurface.isValid()
+                                              ? theme.colorScheme.inverseSurface
+                                              : theme.colorScheme.onSurface);
     _tipLabel->setPalette(tipPalette);
     fitBarWidth();
     placeTip();
@@ -268,9 +289,6 @@ void UsageBarChart::resizeEvent(QResizeEvent* event)
     placeTip();
 }
 
-void UsageBarChart::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-}
+void UsageBarChart::focusOutEvent(QFocusEvent* event) { QWidget::focusOutEvent(event); }
 
 } // namespace qm

@@ -52,8 +52,8 @@ public:
     QString tipText() const;
 
     // The rules of the drawing, for tests.
-    static int rodWidth(int bars);          // 6, or 3 from 46 bars on
-    static qint64 axisTop(qint64 largest);  // ceil(largest × 1.15), or 4 for 0
+    static int rodWidth(int bars);                  // 6, or 3 from 46 bars on
+    static qint64 axisTop(qint64 largest);          // ceil(largest × 1.15), or 4 for 0
     static std::vector<int> labelIndices(int bars); // 0, bars / 2 and the last, each once
     // The colours of the last bar (today) and the one before it (yesterday).
     static QColor todayColour(const QColor& primary);
@@ -65,7 +65,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void rebuild();
+    void rebuild(bool animate);
     void placeTip();
     void fitBarWidth();
 
