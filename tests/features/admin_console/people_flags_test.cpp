@@ -195,8 +195,8 @@ TEST_F(ConsoleScreens, AFailedSearchOffersRetryNotNobodyMatches)
     screen.service().failNext("GET", "/api/v1/admin/users",
                               Failure::status(500, "BOOM", "The directory is down."));
     ASSERT_TRUE(screen.open(u"/home/admin/people"_s));
-    auto c = screen.registry().find<qm::PeopleRolesController>();
-    c->search(u"bola"_s);
+    ASSERT_TRUE(screen.waitFor("people-search"));
+    ASSERT_TRUE(screen.type(u"people-search"_s, u"bola"_s));
     screen.fakeClock()->advance(300ms);
     ASSERT_TRUE(screen.waitFor("people-retry"));
     EXPECT_EQ(screen.text("people-error"), u"The directory is down."_s);

@@ -309,11 +309,15 @@ QWidget* genMaterialCard(const GenMaterialRow& row)
     auto* column = new QWidget;
     auto* title = consoleText(m.resourceTitle.value_or(QStringLiteral("(untitled material)")),
                                                        consoleStyle(&TextTheme::titleMedium));
-    std::vector<QWidget*> parts{consoleText(GenerationMaterialsController::totalsLine(m),
-                                            consoleStyle(&TextTheme::bodySmall),
-                                            QStringLiteral("material-totals-") + QString::number(row.index))};
+    auto* totals =
+        consoleText(GenerationMaterialsController::totalsLine(m), consoleStyle(&TextTheme::bodySmall),
+                    QStringLiteral("material-totals-") + QString::number(row.index));
+    totals->setWordWrap(false);
+    std::vector<QWidget*> parts{totals};
     if (m.costMinor) {
-        parts.push_back(consoleText(QStringLiteral("\u00B7"), consoleStyle(&TextTheme::bodySmall)));
+        auto* dot = consoleText(QStringLiteral("\u00B7"), consoleStyle(&TextTheme::bodySmall));
+        dot->setWordWrap(false);
+        parts.push_back(dot);
         auto* cost = new CostText(*m.costMinor, consoleStyle(&TextTheme::bodySmall));
         cost->setObjectName(QStringLiteral("material-cost-") + QString::number(row.index));
         parts.push_back(cost);

@@ -174,7 +174,7 @@ ConsolePage::ConsolePage(const QString& key, const RouteContext& route, const QS
                               });
     _error->setObjectName(key + QStringLiteral("-error"));
     if (_error->actionButton()) _error->actionButton()->setObjectName(key + QStringLiteral("-retry"));
-    _body->addWidget(layout::Column{layout::Stretch{}, _error, layout::Stretch{}}.widget(_body));
+    _body->addWidget(_error);
 
     _emptyHolder = new QWidget(_body);
     new QVBoxLayout(_emptyHolder);
@@ -219,9 +219,7 @@ void ConsolePage::setEmpty(QMIconKind icon, const QString& text)
     auto* column = static_cast<QVBoxLayout*>(_emptyHolder->layout());
     while (QLayoutItem* old = column->takeAt(0))
         delete old;
-    column->addStretch(1);
-    column->addWidget(_empty);
-    column->addStretch(1);
+    column->addWidget(_empty, 1);
 }
 
 void ConsolePage::setReload(std::function<void()> reload) { _reload = std::move(reload); }
