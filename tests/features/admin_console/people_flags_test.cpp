@@ -138,6 +138,24 @@ TEST_F(SupervisorConsoleScreens, ASupervisorSeesTheSwitchesButCannotChangeThem)
     EXPECT_EQ(count("PUT", "/api/v1/admin/feature-flags/:key"), 0u);
 }
 
+// A curator may read the board but neither change a switch nor preview one.
+class CuratorConsoleScreens : public ConsoleScreens
+{
+protected:
+    QStringList globalRoles() const override { return {u"CURATOR"_s}; }
+};
+
+TEST_F(CuratorConsoleScreens, PreviewsAreForAdministratorsAndSupervisorsOnly)
+{
+    ASSERT_TRUE(screen.open(u"/home/admin/features"_s));
+    ASSERT_TRUE(screen.waitFor("flag-switch-avatars"));
+    EXPECT_FALSE(screen.find("flag-preview-avatars"));
+    EXPECT_FALSE(screen.find("flag-preview-flash_mascot"));
+    EXPECT_TRUE(
+        screen.find("feature-chat-policy-wording")); // the wording link is on the row whatever the switch
+    EXPECT_TRUE(screen.find("features-read-only"));
+}
+
 // --- The people search ---
 
 TEST_F(ConsoleScreens, OneSearchThreeHundredMillisecondsAfterTheLastKey)
@@ -214,7 +232,7 @@ TEST_F(ConsoleScreens, ACardOpensThatUsersRolesWithTheirName)
     c->search(u"uche"_s);
     screen.fakeClock()->advance(300ms);
     ASSERT_TRUE(screen.waitFor("person-user-uche"));
-    ASSERT_TRUE(screen.click("person-user-uche"));
+    ASSERT_TRUE(screen.press(u"person-user-uche"_s, Qt::Key_Return)); // Enter opens the row
     ASSERT_TRUE(screen.waitFor("roles-name"));
     EXPECT_EQ(screen.text("roles-name"), u"uche@quillmere.test"_s); // no name: the address
 }
@@ -338,6 +356,22 @@ TEST_F(ConsoleScreens, CountingAnExpertAsAStudentOfTheGroup)
     const auto sent = screen.service().requestsTo("PUT", "/api/v1/groups/:groupId/members/:userId/standing");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json.object().value("countsAsMember"), QJsonValue(true));
+}
+
+TEST_F(ConsoleScreens, ABusyGroupSwitchTakesNoSecondChange)
+{
+    screen.service().failAlways("PUT", "/api/v1/groups/:groupId/members/:userId/tutor",
+                                Failure::delayed(400ms));
+    QVariantMap arguments{{u"groupId"_s, u"grp-roles-demo"_s}};
+    ASSERT_TRUE(screen.open(u"/home/admin/users/user-chidi/roles"_s, arguments));
+    ASSERT_TRUE(screen.waitFor("role-TUTOR"));
+    auto controller = screen.registry().find<qm::UserRolesController>();
+    controller->toggleTutor(true);
+    controller->toggleTutor(true);
+    ASSERT_TRUE(screen.waitFor("role-busy-TUTOR"));
+    ASSERT_TRUE(waitForNotice(u"Now a tutor of this group"_s));
+    EXPECT_EQ(count("PUT", "/api/v1/groups/:groupId/members/:userId/tutor"), 1u);
+    EXPECT_TRUE(controller->isTutor.peek());
 }
 
 TEST_F(SupervisorConsoleScreens, ASupervisorNeverReadsOrChangesPlatformRoles)
