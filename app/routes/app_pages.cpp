@@ -17,6 +17,13 @@
 #include "app/features/account/views/avatar_set_preview_view.h"
 #include "app/features/account/views/name_visibility_view.h"
 #include "app/features/account/views/profile_view.h"
+#include "app/features/admin_console/bindings/admin_console_bindings.h"
+#include "app/features/admin_console/views/app_usage_view.h"
+#include "app/features/admin_console/views/chat_policy_admin_view.h"
+#include "app/features/admin_console/views/feature_flags_view.h"
+#include "app/features/admin_console/views/generation_views.h"
+#include "app/features/admin_console/views/people_roles_view.h"
+#include "app/features/admin_console/views/user_roles_view.h"
 #include "app/features/app_lock/bindings/app_lock_pin_binding.h"
 #include "app/features/app_lock/views/app_lock_pin_view.h"
 #include "app/features/auth/bindings/auth_binding.h"
@@ -341,6 +348,17 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminTutorGaps, screen<TutorGapsBinding, TutorGapsView>()},
         {Routes::adminTutorActivity, screen<TutorActivityBinding, TutorActivityView>()},
         {Routes::adminSmeRequests, screen<SmeRequestsBinding, SmeRequestsView>()},
+        {Routes::adminFeatures, screen<FeatureFlagsBinding, FeatureFlagsView>()},
+        {Routes::adminPeople, screen<PeopleRolesBinding, PeopleRolesView>()},
+        {Routes::adminUserRoles, screen<UserRolesBinding, UserRolesView>()},
+        {Routes::adminAppUsage, screen<AppUsageBinding, AppUsageView>()},
+        {Routes::adminGenerationApprovals, screen<GenerationApprovalBinding, GenerationApprovalView>()},
+        {Routes::adminGenerationInsights, screen<GenerationInsightsBinding, GenerationInsightsView>()},
+        {Routes::adminGenerationInsightsSessions,
+         screen<GenerationSessionsBinding, GenerationSessionsView>()},
+        {Routes::adminGenerationInsightsMaterials,
+         screen<GenerationMaterialsBinding, GenerationMaterialsView>()},
+        {Routes::adminChatPolicy, screen<ChatPolicyAdminBinding, ChatPolicyAdminView>()},
     };
     return screens;
 }

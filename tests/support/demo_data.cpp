@@ -48,6 +48,7 @@ void installDemoData(FakeService& service)
     installVasksDemo(service);
     installDisputesProgressDemo(service);
     installLibraryTutoringDemo(service);
+    installAdminConsoleDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -128,5 +128,8 @@ void installClassMembersDemo(FakeService& service);
 // tree with every expert standing, courses in one or two disciplines or none, over a hundred
 // in all (demo_library_tutoring.cpp); installed after it.
 void installLibraryTutoringDemo(FakeService& service);
+// The administration console: people and roles, a group's standing, usage, generation and the
+// chat policy's versions, and a supervisor account (demo_admin_console.cpp; installed last).
+void installAdminConsoleDemo(FakeService& service);
 
 } // namespace qm::test

@@ -4,11 +4,11 @@
 //
 //   qm::UserRoles roles = qm::UserRoles::fromJson(object);     // {} gives no e-mail, no roles
 //   qm::PendingGeneration pending = qm::PendingGeneration::fromJson(object);  // needs sessionId
-#include "quillmere_api_client/model/generation_session_dto.h"
-#include "quillmere_api_client/model/pending_generation_dto.h"
 #include "quillmere_api_client/src/json_value.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <vector>
@@ -28,21 +28,57 @@ struct UserRoles
 };
 
 // One AI generation request waiting for approval; `sessionId` is what approve and deny take.
+// Read field by field: a number field takes any JSON number and keeps its whole part (3.7 gives
+// 3); a value of another kind fails the read; an unreadable `createdAt` text gives none.
 struct PendingGeneration
 {
     QString sessionId;
-    qm::api::PendingGenerationDto details;
+    std::optional<QString> resourceId;
+    std::optional<QString> resourceTitle;
+    std::optional<qint64> requestedCount;
+    qint64 noveltyRound = 0;
+    std::optional<qint64> materialSizeBytes;
+    bool parseable = false;
+    std::optional<QString> sourceType;
+    std::optional<qint64> pageCount;
+    std::optional<qint64> extractedTokensEst;
+    std::optional<qint64> estimatedOutputTokens;
+    std::optional<qint64> estimatedCostMinor; // hundredths of the currency unit
+    std::optional<QString> estimatedCostCurrency;
+    std::optional<QDateTime> createdAt;
 
-    // Fails when the object has no "sessionId".
+    // Fails when the object has no text "sessionId" or a member of the wrong kind.
     static PendingGeneration fromJson(const qm::api::JsonValue& object);
+    bool operator==(const PendingGeneration&) const = default;
 };
 
-// One row of the generation sessions list.
+// One row of the generation sessions list, read by the same rules.
 struct GenerationSessionRow
 {
-    qm::api::GenerationSessionDto details;
+    QString sessionId;
+    std::optional<QString> resourceId;
+    std::optional<QString> resourceTitle;
+    QString status = QStringLiteral("UNKNOWN");
+    std::optional<qint64> materialSizeBytes;
+    std::optional<qint64> pageCount;
+    std::optional<qint64> imageCount;
+    std::optional<qint64> extractedChars;
+    qint64 inputTokens = 0;
+    qint64 outputTokens = 0;
+    qint64 claudeCalls = 0; // calls to the generation model
+    qint64 questionsPersisted = 0;
+    std::optional<qint64> duplicatesDropped;
+    std::optional<qint64> comprehensionSetsRequested;
+    std::optional<qint64> comprehensionSetsReturned;
+    std::optional<qint64> requestedCount;
+    std::optional<qint64> actualCostMinor; // hundredths of the currency unit
+    std::optional<QString> actualCurrency;
+    std::optional<QString> failureReason;
+    std::optional<QDateTime> createdAt;
+    std::optional<QDateTime> finishedAt;
 
     static GenerationSessionRow fromJson(const qm::api::JsonValue& object);
+    bool operator==(const GenerationSessionRow&) const = default;
 };
 
 } // namespace qm
