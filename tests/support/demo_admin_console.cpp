@@ -123,7 +123,7 @@ std::shared_ptr<ConsoleState> makeConsoleState()
         {"user-chidi", "Chidi Okafor", "chidi.okafor@quillmere.test", {"SME"}},
         {"user-dami", "Dami Bello", "dami.bello@quillmere.test", {"CURATOR"}},
         {"user-efe", "Efe Ogun", "efe.ogun@quillmere.test", {"SME", "CURATOR"}},
-        {"user-femi", "Femi Adeyemi", "femi.adeyemi@quillmere.test", {}},
+        {"user-femi", "Femi Lawal", "femi@quillmere.test", {}},
         {"user-grace", "Grace Eze", "grace.eze@quillmere.test", {"PROVIDER"}},
         {"user-hauwa", "Hauwa Musa", "hauwa.musa@quillmere.test", {}},
         {"user-ife", "Ife Balogun", "ife.balogun@quillmere.test", {"SUPERVISOR"}},
@@ -131,7 +131,7 @@ std::shared_ptr<ConsoleState> makeConsoleState()
         {"user-kemi", "Kemi Ojo", "kemi.ojo@quillmere.test", {"SME"}},
         {"user-lola", "Lola Ade", "lola.ade@quillmere.test", {}},
         {"user-musa", "Musa Bala", "musa.bala@quillmere.test", {"CURATOR"}},
-        {"user-ngozi", "Ngozi Obi", "ngozi.obi@quillmere.test", {}},
+        {"user-ngozi", "Ngozi Ade", "ngozi@quillmere.test", {}},
         {"user-ola", "Ola Ade", "ola.ade@quillmere.test", {}},
         {"user-peju", "Peju Afolabi", "peju.afolabi@quillmere.test", {"PROVIDER", "SME"}},
         {"user-quadri", "Quadri Lawal", "quadri.lawal@quillmere.test", {}},
@@ -140,6 +140,12 @@ std::shared_ptr<ConsoleState> makeConsoleState()
         {"user-tolu", "Tolu Ade", "tolu.ade@quillmere.test", {}},
         {"user-uche", "", "uche@quillmere.test", {}},
         {"user-vivian", "Vivian Ade", "vivian.ade@quillmere.test", {"SME"}},
+        // The people the Library's tutor pools search for, as that demo names them.
+        {"user-ada", "Ada Obi", "ada.obi@quillmere.test", {}},
+        {"user-eze", "Dr Chioma Eze", "eze@quillmere.test", {}},
+        {"user-adeyemi", "Tunde Adeyemi", "adeyemi@quillmere.test", {}},
+        {"user-tutor", "Mrs Okafor", "tutor@quillmere.test", {}},
+        {"user-bello", "Mr Bello", "bello@quillmere.test", {}},
     };
     state->members = {
         {"demo-staff", "Sam Staff", "OWNER", false, false, {"ADMIN", "SME"}},

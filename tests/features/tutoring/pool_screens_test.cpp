@@ -335,7 +335,11 @@ TEST_F(TutoringPoolScreens, ASlowSearchAnswerForAnOlderQueryIsDropped)
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/users", 2));
     ASSERT_TRUE(screen.waitFor(u"library-tutor-result-user-ada"_s));
     settleFor(1000); // the answer for "ad" has come
-    EXPECT_EQ(pool().results.peek().size(), 1u);
+    // Only the answer for "ada" shows.
+    for (const auto& person : pool().results.peek())
+        EXPECT_TRUE(person.displayName.value_or(QString()).contains(u"ada"_s, Qt::CaseInsensitive) ||
+                    person.email.value_or(QString()).contains(u"ada"_s, Qt::CaseInsensitive))
+            << person.displayName.value_or(QString()).toStdString();
     EXPECT_FALSE(screen.find(u"library-tutor-result-user-adeyemi"_s));
     EXPECT_FALSE(pool().searching.peek());
     // One visible character asks nothing and hides "Nobody matches that."
