@@ -123,5 +123,7 @@ void installWalletDemo(FakeService& service);
 void installVasksDemo(FakeService& service);
 // The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
 void installClassMembersDemo(FakeService& service);
+// The study groups, their elections and recall (demo_groups.cpp); installed last.
+void installStudyGroupsDemo(FakeService& service);
 
 } // namespace qm::test
