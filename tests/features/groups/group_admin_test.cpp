@@ -10,6 +10,8 @@
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_text_field.h"
 
+#include <QAbstractButton>
+
 #include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
@@ -106,6 +108,41 @@ TEST_F(GroupMembers, AFailedRemoveIsToldWhileTheListStaysAndARowActsOnce)
     ASSERT_TRUE(idle());
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst/members/:userId"), 1u);
     EXPECT_TRUE(screen.find(u"member-user-bola"_s)); // the list stays
+}
+
+TEST_F(GroupMembers, AppointingAsksFirstAndLeavingReloadsThePage)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
+    ASSERT_TRUE(screen.waitFor(u"member-user-chidi"_s));
+    ASSERT_TRUE(idle());
+    QWidget* appoint = action("user-chidi", "member-appoint");
+    ASSERT_TRUE(appoint);
+    QTest::mouseClick(static_cast<QAbstractButton*>(appoint), Qt::LeftButton);
+    ASSERT_TRUE(screen.waitFor(u"dialog-cancel"_s));
+    shots(u"members-appoint"_s);
+    ASSERT_TRUE(screen.click(u"dialog-cancel"_s));
+    screen.settle();
+    EXPECT_EQ(requestsTo("POST", "/api/v1/groups/grp-inst/coordinator"), 0u);
+    QTest::mouseClick(static_cast<QAbstractButton*>(action("user-chidi", "member-appoint")), Qt::LeftButton);
+    ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return requestsTo("POST", "/api/v1/groups/grp-inst/coordinator") == 1; }));
+    const auto sent =
+        screen.service().requestsTo("POST", "/api/v1/groups/grp-inst/coordinator").back().json.object();
+    EXPECT_EQ(sent.value("userId").toString(), u"user-chidi"_s);
+    EXPECT_EQ(sent.value("demotePrevious"), QJsonValue(true));
+
+    screen.service().route("DELETE", "/api/v1/groups/grp-inst/members/me",
+                           [](const qm::test::FakeRequest&) { return qm::test::FakeResponse::noContent(); });
+    const auto reads = requestsTo("GET", "/api/v1/groups/grp-inst/members");
+    ASSERT_TRUE(screen.click(u"members-leave"_s));
+    ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return requestsTo("GET", "/api/v1/groups/grp-inst/members") > reads; }));
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst/members/me"), 1u);
+    EXPECT_EQ(currentPath(), u"/home/group/grp-inst/members"_s); // the page stays
 }
 
 class GroupSettings : public qm::test::GroupsScreens

@@ -176,9 +176,11 @@ GroupSettingsView::GroupSettingsView(const RouteContext& route, QWidget* parent)
     bindText(failure, [c]() -> QString { return c->error().value_or(QString()); });
     bindVisible(failure, [c] { return c->error().has_value(); });
     column->addWidget(failure);
-    auto* save = new QMButton(QStringLiteral("Save"), [weak, name] {
+    const auto submit = [weak, name] {
         if (auto p = weak.lock()) p->launch(p->save(name->text()));
-    });
+    };
+    auto* save = new QMButton(QStringLiteral("Save"), submit);
+    QObject::connect(name, &QMTextField::submitted, save, submit); // Enter in the name field saves
     save->setObjectName(QStringLiteral("settings-save"));
     save->setFullWidth(true);
     bindProperty(save, &QMButton::setBusy, c->saving);
