@@ -123,6 +123,36 @@ TEST_F(GroupHub, TestsBeyondTheFirstFiftyCountAsStillToSit)
     EXPECT_EQ(asked.back().queryValue("attempted"), "false");
 }
 
+class GroupHubDaily : public GroupHub
+{
+protected:
+    QJsonObject switches() const override
+    {
+        return QJsonObject{{"shareable_invite_links", true}, {"daily_tests", true}};
+    }
+};
+
+TEST_F(GroupHubDaily, AnOpenReTestCountsAsToSitAndHasItsCard)
+{
+    screen.service().route("GET", "/api/v1/tests", [](const FakeRequest&) {
+        const QJsonArray items{QJsonObject{{"id", "t-new"}, {"title", "Waves quiz"}, {"attempted", false}},
+                               QJsonObject{{"id", "t-retest"},
+                                           {"title", "Optics check"},
+                                           {"attempted", true},
+                                           {"lifecycle", "ENABLED"},
+                                           {"sittingsLeft", 1}},
+                               QJsonObject{{"id", "t-done"}, {"title", "Done"}, {"attempted", true}}};
+        return FakeResponse::json(
+            200, QJsonObject{
+                     {"items", items}, {"page", 0}, {"size", 50}, {"totalElements", 3}, {"totalPages", 1}});
+    });
+    ASSERT_TRUE(openHub(u"grp-peer-open"_s));
+    ASSERT_TRUE(screen.waitFor(u"group-retest-t-retest"_s));
+    EXPECT_EQ(screen.text(u"group-live-text"_s), u"2 tests to sit here"_s);
+    EXPECT_FALSE(screen.find(u"group-retest-t-done"_s));
+    shots(u"hub-tests-to-sit"_s);
+}
+
 TEST_F(GroupHub, AFailedArchiveSaysSoAndStaysOnTheHub)
 {
     screen.service().failNext("DELETE", "/api/v1/groups/grp-inst",
