@@ -8,9 +8,9 @@
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/features/groups/invites/group_invites_controller.h"
 #include "app/features/groups/join/group_join_controller.h"
+#include "app/features/groups/widgets/groups_page.h"
 #include "groups_rig.h"
 #include "widgets/qm_button.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_text_field.h"
 
 #include <QClipboard>
@@ -264,7 +264,7 @@ TEST_F(GroupJoin, AMalformedTokenIsRefusedWithoutARequestSignedInOrNot)
     for (const bool signedIn : {true, false}) {
         ASSERT_TRUE(openJoin(u"bad/tok"_s, signedIn));
         ASSERT_TRUE(screen.waitFor(u"join-preview-error"_s));
-        EXPECT_EQ(screen.find<qm::QMEmptyState>(u"join-preview-error"_s)->messageLabel()->text(),
+        EXPECT_EQ(screen.find<qm::GroupsState>(u"join-preview-error"_s)->messageLabel()->text(),
                   qm::GroupJoinController::invalidSentence);
         EXPECT_FALSE(screen.find(u"join-log-in"_s));
         EXPECT_FALSE(invites->take().has_value());
@@ -283,7 +283,7 @@ TEST_F(GroupJoin, RefusedPreviewsSayWhy)
     for (const auto& [token, sentence] : cases) {
         ASSERT_TRUE(openJoin(token));
         ASSERT_TRUE(screen.waitFor(u"join-preview-error"_s)) << token.toStdString();
-        EXPECT_EQ(screen.find<qm::QMEmptyState>(u"join-preview-error"_s)->messageLabel()->text(), sentence);
+        EXPECT_EQ(screen.find<qm::GroupsState>(u"join-preview-error"_s)->messageLabel()->text(), sentence);
     }
     shots(u"join-refused"_s);
 }

@@ -7,7 +7,6 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,15 +87,15 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
     };
     auto* page = new GroupsPage(QStringLiteral("Election"), refresh);
 
-    auto* notEligible = new QMEmptyState(
-        QStringLiteral("You are not eligible to take part in this election."), QMIconKind::visibilityOff);
+    auto* notEligible = new GroupsState(QStringLiteral("You are not eligible to take part in this election."),
+                                                       QMIconKind::visibilityOff);
     notEligible->setObjectName(QStringLiteral("ballot-not-eligible"));
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), refresh);
+    auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), refresh);
     error->setObjectName(QStringLiteral("ballot-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    auto* canceled = new QMEmptyState(QStringLiteral("This election ended without a coordinator being seated "
+    auto* canceled = new GroupsState(QStringLiteral("This election ended without a coordinator being seated "
                                                      "\u2014 no candidate reached a majority."),
-                                                     QMIconKind::block);
+                                                    QMIconKind::block);
     canceled->setObjectName(QStringLiteral("ballot-canceled"));
     page->stateLayout()->addWidget(notEligible);
     page->stateLayout()->addWidget(error);

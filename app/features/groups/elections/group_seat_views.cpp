@@ -6,7 +6,6 @@
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_progress_bar.h"
 
 #include <QVBoxLayout>
@@ -37,13 +36,13 @@ GroupElectionView::GroupElectionView(const RouteContext& route, QWidget* parent)
     GroupElectionController* c = _controller.get();
     std::weak_ptr<GroupElectionController> weak = _controller;
     auto* page = new GroupsPage(QStringLiteral("Coordinator election"), {});
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto p = weak.lock()) p->launch(p->load());
-                                   });
+    auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                      if (auto p = weak.lock()) p->launch(p->load());
+                                  });
     error->setObjectName(QStringLiteral("election-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     auto* seated =
-        new QMEmptyState(QStringLiteral("This group already has a coordinator."), QMIconKind::checkCircle);
+        new GroupsState(QStringLiteral("This group already has a coordinator."), QMIconKind::checkCircle);
     seated->setObjectName(QStringLiteral("election-seated"));
     page->stateLayout()->addWidget(error);
     page->stateLayout()->addWidget(seated);

@@ -11,7 +11,6 @@
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
@@ -191,8 +190,8 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
                                       nullptr, {settings});
 
     auto* error =
-        new QMEmptyState(QString(), QMIconKind::errorOutline,
-                         QStringLiteral("Retry"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }));
+        new GroupsState(QString(), QMIconKind::errorOutline,
+                        QStringLiteral("Retry"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }));
     error->setObjectName(QStringLiteral("group-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     page->stateLayout()->addWidget(error);

@@ -10,7 +10,6 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 
 #include <QHBoxLayout>
@@ -197,7 +196,7 @@ GroupInvitesView::GroupInvitesView(const RouteContext& route, QWidget* parent)
         live->setObjectName(QStringLiteral("invites-live"));
         live->rowLayout()->setSpacing(px(Space::s));
         column->addWidget(live);
-        auto* none = new QMEmptyState(QStringLiteral("No live links. Make one above."), QMIconKind::linkOff);
+        auto* none = new GroupsState(QStringLiteral("No live links. Make one above."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
         bindVisible(none, [c] { return c->liveInvites().empty(); });
         column->addWidget(none);
@@ -215,7 +214,7 @@ GroupInvitesView::GroupInvitesView(const RouteContext& route, QWidget* parent)
         all->setObjectName(QStringLiteral("invites-all"));
         all->rowLayout()->setSpacing(px(Space::s));
         column->addWidget(all);
-        auto* none = new QMEmptyState(QStringLiteral("No invites issued yet."), QMIconKind::linkOff);
+        auto* none = new GroupsState(QStringLiteral("No invites issued yet."), QMIconKind::linkOff);
         none->setObjectName(QStringLiteral("invites-empty"));
         bindVisible(none, [c] { return c->invites().empty(); });
         column->addWidget(none);

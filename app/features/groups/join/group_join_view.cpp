@@ -5,7 +5,6 @@
 #include "app/features/groups/widgets/groups_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
-#include "widgets/qm_empty_state.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +15,6 @@ namespace qm {
 namespace {
 
 constexpr qreal kJoinIcon = 40;
-constexpr int kJoinCardWidth = 520;
 
 enum class JoinShows { checking, logIn, loading, previewError, invalid, awaiting, joined, card };
 
@@ -47,43 +45,41 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
         return JoinShows::card;
     };
     QVBoxLayout* states = page->stateLayout();
-    const auto state = [&](const QString& key, QMEmptyState* widget, JoinShows when) {
+    const auto state = [&](const QString& key, GroupsState* widget, JoinShows when) {
         widget->setObjectName(key);
-        widget->setMaximumWidth(kJoinCardWidth);
         bindVisible(widget, [shows, when] { return shows() == when; });
-        states->addWidget(widget, 0, Qt::AlignHCenter);
+        states->addWidget(widget);
         return widget;
     };
     state(QStringLiteral("join-log-in"),
-                         new QMEmptyState(QStringLiteral("Log in or create an account to accept this invite."), QMIconKind::lock,
+                         new GroupsState(QStringLiteral("Log in or create an account to accept this invite."), QMIconKind::lock,
                              QStringLiteral("Log in"), act([](GroupJoinController& g) { g.goToLogin(); })),
-                                          JoinShows::logIn);
+                                         JoinShows::logIn);
     auto* refused =
-        state(QStringLiteral("join-preview-error"), new QMEmptyState(QString(), QMIconKind::linkOff),
+        state(QStringLiteral("join-preview-error"), new GroupsState(QString(), QMIconKind::linkOff),
                              JoinShows::previewError);
     bindText(refused->messageLabel(), [c]() -> QString { return c->previewError().value_or(QString()); });
     state(QStringLiteral("join-invalid"),
-        new QMEmptyState(
+        new GroupsState(
             QStringLiteral("This invite link is invalid, expired, or has been revoked. Ask the group "
                                           "owner or coordinator for a new one."),
                            QMIconKind::linkOff),
             JoinShows::invalid);
     state(QStringLiteral("join-awaiting"),
-        new QMEmptyState(QStringLiteral("Request sent. A coordinator or the group owner needs to approve you "
+        new GroupsState(QStringLiteral("Request sent. A coordinator or the group owner needs to approve you "
                                           "before you can access the group."),
-                                        QMIconKind::hourglass,
-                                        QStringLiteral("My Groups"),
-                                                       act([](GroupJoinController& g) { g.goToMyGroups(); })),
-                         JoinShows::awaiting);
+                                       QMIconKind::hourglass,
+                                       QStringLiteral("My Groups"),
+                                                      act([](GroupJoinController& g) { g.goToMyGroups(); })),
+                        JoinShows::awaiting);
     state(QStringLiteral("join-joined"),
-        new QMEmptyState(QStringLiteral("You have joined the group."), QMIconKind::checkCircle,
-                                        QStringLiteral("Open group"),
-                                                       act([](GroupJoinController& g) { g.openGroup(); })),
-                         JoinShows::joined);
+        new GroupsState(QStringLiteral("You have joined the group."), QMIconKind::checkCircle,
+                                       QStringLiteral("Open group"),
+                                                      act([](GroupJoinController& g) { g.openGroup(); })),
+                        JoinShows::joined);
 
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("join-card"));
-    card->setMaximumWidth(kJoinCardWidth);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::m));
@@ -158,14 +154,8 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
     next->setFullWidth(true);
     bindVisible(next, [c] { return c->isClassInvite(); });
     column->addWidget(next);
-    auto* cardRow = new QWidget;
-    auto* centre = new QHBoxLayout(cardRow);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(card, 100);
-    centre->addStretch(1);
-    bindVisible(cardRow, [shows] { return shows() == JoinShows::card; });
-    states->addWidget(cardRow);
+    bindVisible(card, [shows] { return shows() == JoinShows::card; });
+    states->addWidget(card);
 
     bindProperty(page, &GroupsPage::setBody, [shows] {
         const JoinShows now = shows();

@@ -9,7 +9,6 @@
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_empty_state.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -119,13 +118,13 @@ GroupLeaderboardView::GroupLeaderboardView(const RouteContext& route, QWidget* p
         if (auto p = weak.lock()) p->reload();
     };
     auto* page = new GroupsPage(QStringLiteral("Leaderboard"), reload);
-    auto* hidden = new QMEmptyState(QStringLiteral("The leaderboard is not visible to you for this group."),
-                                                   QMIconKind::visibilityOff);
+    auto* hidden = new GroupsState(QStringLiteral("The leaderboard is not visible to you for this group."),
+                                                  QMIconKind::visibilityOff);
     hidden->setObjectName(QStringLiteral("leaderboard-unavailable"));
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
+    auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     error->setObjectName(QStringLiteral("leaderboard-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    auto* empty = new QMEmptyState(QStringLiteral("No scored attempts yet."), QMIconKind::insights);
+    auto* empty = new GroupsState(QStringLiteral("No scored attempts yet."), QMIconKind::insights);
     empty->setObjectName(QStringLiteral("leaderboard-empty"));
     for (QWidget* w :
          {static_cast<QWidget*>(hidden), static_cast<QWidget*>(error), static_cast<QWidget*>(empty)})

@@ -12,7 +12,6 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_chip_set.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_segmented.h"
@@ -205,7 +204,7 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     };
     auto* page = new GroupsPage(QStringLiteral("Members"), reload, nullptr, {leave});
 
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
+    auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     error->setObjectName(QStringLiteral("members-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
     bindVisible(error, [c] { return c->loadError().has_value() && c->members().empty(); });
@@ -287,7 +286,7 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     rows->setObjectName(QStringLiteral("members-rows"));
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
-    auto* noStaff = new QMEmptyState(QStringLiteral("Nobody staffs this group yet. Tutors, and anyone holding SME or CURATOR, appear here rather "
+    auto* noStaff = new GroupsState(QStringLiteral("Nobody staffs this group yet. Tutors, and anyone holding SME or CURATOR, appear here rather "
                        "than among the members \u2014 except whoever owns or coordinates the group, who stays a "
                        "student either way."),
         QMIconKind::manageAccounts);
@@ -295,7 +294,7 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     bindVisible(noStaff,
                 [c] { return !c->loading() && !c->loadError() && c->members().empty() && c->showStaff(); });
     column->addWidget(noStaff);
-    auto* none = new QMEmptyState(QStringLiteral("No members here."), QMIconKind::group);
+    auto* none = new GroupsState(QStringLiteral("No members here."), QMIconKind::group);
     none->setObjectName(QStringLiteral("members-empty"));
     bindVisible(none,
                 [c] { return !c->loading() && !c->loadError() && c->members().empty() && !c->showStaff(); });

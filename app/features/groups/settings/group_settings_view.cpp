@@ -9,7 +9,6 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
@@ -62,9 +61,9 @@ GroupSettingsView::GroupSettingsView(const RouteContext& route, QWidget* parent)
     GroupSettingsController* c = _controller.get();
     std::weak_ptr<GroupSettingsController> weak = _controller;
     auto* page = new GroupsPage(QStringLiteral("Group settings"), {});
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto p = weak.lock()) p->launch(p->load());
-                                   });
+    auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                      if (auto p = weak.lock()) p->launch(p->load());
+                                  });
     error->setObjectName(QStringLiteral("settings-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     page->stateLayout()->addWidget(error);

@@ -3,6 +3,7 @@
 #include "platform/state/rx.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
@@ -27,6 +28,8 @@ constexpr Space kGroupsPageMargin = Space::l;
 constexpr Space kGroupsCardGap = Space::s;
 constexpr qreal kGroupsSpinnerSize = 28;
 constexpr qreal kGroupsNoteIcon = 20;
+constexpr qreal kGroupsStateIcon = 40;
+constexpr int kGroupsStateMeasure = 520;
 
 } // namespace
 
@@ -109,6 +112,28 @@ QMCard* groupsNoteCard(QMIconKind icon, QColor iconColour, const QString& text, 
 
 QWidget* groupsDivider() { return layout::divider(); }
 
+GroupsState::GroupsState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel,
+                         std::function<void()> onAction, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
+    column->setSpacing(px(Space::m));
+    auto* mark = new QMIconView(icon, kGroupsStateIcon, QMIconView::ThemeColor([](const AppTheme& t) {
+                                    return QMTagColorsOf::secondaryText(t);
+                                }));
+    column->addWidget(mark, 0, Qt::AlignHCenter);
+    _message = groupsLabel(message, groupsBody());
+    _message->setObjectName(QStringLiteral("message"));
+    _message->setAlignment(Qt::AlignHCenter);
+    column->addWidget(_message);
+    if (actionLabel && onAction) {
+        _button = new QMButton(*actionLabel, std::move(onAction), QMButtonVariant::secondary);
+        _button->setObjectName(QStringLiteral("action"));
+        column->addWidget(_button, 0, Qt::AlignHCenter);
+    }
+}
+
 GroupsElidedLine::GroupsElidedLine(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -176,14 +201,27 @@ GroupsPage::GroupsPage(const QString& title, std::function<void()> refresh, QWid
     spinnerLayout->addStretch(1);
     _body->addWidget(spinnerPage);
 
-    auto* statePage = new QWidget;
-    auto* stateOuter = new QVBoxLayout(statePage);
+    // The states sit in a scroll area too: wrapped text gets the height it needs at any width.
+    auto* statePage = new QScrollArea;
+    statePage->setObjectName(QStringLiteral("page-state"));
+    statePage->setWidgetResizable(true);
+    statePage->setFrameShape(QFrame::NoFrame);
+    auto* stateInner = new QWidget;
+    statePage->setWidget(stateInner);
+    auto* stateOuter = new QVBoxLayout(stateInner);
     stateOuter->setContentsMargins(px(kGroupsPageMargin), px(kGroupsPageMargin), px(kGroupsPageMargin),
                                    px(kGroupsPageMargin));
     stateOuter->addStretch(1);
-    _states = new QVBoxLayout;
+    auto* stateHolder = new QWidget;
+    stateHolder->setMaximumWidth(kGroupsStateMeasure);
+    _states = new QVBoxLayout(stateHolder);
+    _states->setContentsMargins(0, 0, 0, 0);
     _states->setSpacing(px(Space::m));
-    stateOuter->addLayout(_states);
+    auto* stateRow = new QHBoxLayout;
+    stateRow->addStretch(1);
+    stateRow->addWidget(stateHolder, 100);
+    stateRow->addStretch(1);
+    stateOuter->addLayout(stateRow);
     stateOuter->addStretch(1);
     _body->addWidget(statePage);
 

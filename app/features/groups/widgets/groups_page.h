@@ -52,6 +52,24 @@ QMCard* groupsCard(QWidget* inner, std::function<void()> onTap = {});
 QMCard* groupsNoteCard(QMIconKind icon, QColor iconColour, const QString& text, QMLabel** label = nullptr);
 QWidget* groupsDivider();
 
+class QMButton;
+
+// A centred state of a page: an icon, a message that wraps to the height it needs, and an
+// optional action.
+class GroupsState : public QWidget
+{
+    Q_OBJECT
+public:
+    GroupsState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel = {},
+                std::function<void()> onAction = {}, QWidget* parent = nullptr);
+    QMLabel* messageLabel() const { return _message; }
+    QMButton* actionButton() const { return _button; }
+
+private:
+    QMLabel* _message;
+    QMButton* _button = nullptr;
+};
+
 // One line of monospace text in the hint colour, cut with an ellipsis when too long.
 class GroupsElidedLine : public QWidget
 {
