@@ -175,6 +175,23 @@ TEST_F(GroupInvites, ANewCappedLinkShowsOnlyInItsRowAndRevokeSendsOnce)
     EXPECT_EQ(rowText("ginv-live", "invite-state"), u"Revoked"_s);
 }
 
+TEST_F(GroupInvites, NoLinksYetAndAFailedLoadKeepsTheForm)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupInvitesPath(u"grp-peer-open"_s)));
+    ASSERT_TRUE(screen.waitFor(u"invites-empty"_s));
+    EXPECT_FALSE(screen.find(u"invites-ended-heading"_s));
+    EXPECT_TRUE(screen.find(u"invite-create"_s));
+    shots(u"invites-empty"_s);
+
+    screen.service().failNext("GET", "/api/v1/groups/:groupId/invites",
+                              Failure::status(500, "BOOM", "The invites are down."));
+    ASSERT_TRUE(screen.click(u"page-refresh"_s));
+    ASSERT_TRUE(screen.waitFor(u"invites-error"_s));
+    EXPECT_EQ(screen.text(u"invites-error"_s), u"The invites are down."_s);
+    EXPECT_TRUE(screen.find(u"invite-create"_s));
+    shots(u"invites-error"_s);
+}
+
 class PlainInvites : public GroupInvites
 {
 protected:
