@@ -151,6 +151,16 @@
 #include "app/features/vasks/views/vasks_view.h"
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
+#include "app/features/groups/bindings/groups_bindings.h"
+#include "app/features/groups/elections/election_ballot_view.h"
+#include "app/features/groups/elections/group_seat_views.h"
+#include "app/features/groups/hub/group_detail_view.h"
+#include "app/features/groups/create/group_create_view.h"
+#include "app/features/groups/invites/group_invites_view.h"
+#include "app/features/groups/join/group_join_view.h"
+#include "app/features/groups/leaderboard/group_leaderboard_view.h"
+#include "app/features/groups/members/group_members_view.h"
+#include "app/features/groups/settings/group_settings_view.h"
 #include "app/routes/route_guards.h"
 
 #include <QHash>
@@ -359,6 +369,16 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminGenerationInsightsMaterials,
          screen<GenerationMaterialsBinding, GenerationMaterialsView>()},
         {Routes::adminChatPolicy, screen<ChatPolicyAdminBinding, ChatPolicyAdminView>()},
+        {Routes::groupDetail, screen<GroupDetailBinding, GroupDetailView>()},
+        {Routes::electionBallot, screen<ElectionBallotBinding, ElectionBallotView>()},
+        {Routes::groupElection, screen<GroupElectionBinding, GroupElectionView>()},
+        {Routes::groupRecall, screen<GroupRecallBinding, GroupRecallView>()},
+        {Routes::groupCreate, screen<GroupCreateBinding, GroupCreateView>()},
+        {Routes::groupInvites, screen<GroupInvitesBinding, GroupInvitesView>()},
+        {Routes::groupJoin, screen<GroupJoinBinding, GroupJoinView>()},
+        {Routes::groupLeaderboard, screen<GroupLeaderboardBinding, GroupLeaderboardView>()},
+        {Routes::groupMembers, screen<GroupMembersBinding, GroupMembersView>()},
+        {Routes::groupSettings, screen<GroupSettingsBinding, GroupSettingsView>()},
     };
     return screens;
 }

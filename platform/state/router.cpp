@@ -155,6 +155,13 @@ ResolvedRoute RouteTable::resolve(const QString& path, const QVariant& arguments
 QString RouteTable::loggablePath(const QString& path)
 {
     static const QStringList secret{QStringLiteral("inviteToken")};
+    static const QString invitePrefix = QStringLiteral("/invite/");
+    if (path.startsWith(invitePrefix)) {
+        // An invite page's own segment is its token: none of it is written down.
+        const qsizetype end = path.indexOf(QLatin1Char('?'), invitePrefix.size());
+        const QString rest = end < 0 ? QString() : loggablePath(QStringLiteral("/") + path.mid(end)).mid(1);
+        return invitePrefix + QStringLiteral("<redacted>") + rest;
+    }
     const qsizetype query = path.indexOf(QLatin1Char('?'));
     if (query < 0) return path;
     QStringList pairs = path.mid(query + 1).split(QLatin1Char('&'));

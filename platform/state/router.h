@@ -169,8 +169,8 @@ public:
     static RouteParams queryParams(const QString& path);
     static bool patternMatches(const QString& pattern, const QString& path,
                                RouteParams* pathParams = nullptr);
-    // The path as it may be logged: the values of secret query parameters ("inviteToken")
-    // replaced by "<redacted>".
+    // The path as it may be logged: the values of secret query parameters ("inviteToken") and
+    // the token segment of an invite page ("/invite/<token>") replaced by "<redacted>".
     static QString loggablePath(const QString& path);
 
 private:

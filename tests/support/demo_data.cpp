@@ -49,6 +49,7 @@ void installDemoData(FakeService& service)
     installDisputesProgressDemo(service);
     installLibraryTutoringDemo(service);
     installAdminConsoleDemo(service);
+    installStudyGroupsDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

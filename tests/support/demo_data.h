@@ -123,6 +123,8 @@ void installWalletDemo(FakeService& service);
 void installVasksDemo(FakeService& service);
 // The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
 void installClassMembersDemo(FakeService& service);
+// The study groups, their elections and recall (demo_groups.cpp); installed last.
+void installStudyGroupsDemo(FakeService& service);
 
 // The Library as everyone browses it, laid over the library administration demo: a deeper
 // tree with every expert standing, courses in one or two disciplines or none, over a hundred

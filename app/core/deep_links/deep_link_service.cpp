@@ -342,7 +342,7 @@ bool DeepLinkService::isValidInviteToken(const QString& token)
 
 QString DeepLinkService::groupJoinRouteFor(const QString& token)
 {
-    return Routes::groupJoinPath(QString::fromLatin1(QUrl::toPercentEncoding(token)));
+    return Routes::groupJoinPath(token); // the builder encodes the token
 }
 
 QString DeepLinkService::redacted(const QUrl& link)

@@ -448,7 +448,11 @@ QString Routes::electionBallotPath(const QString& electionId)
     return routesFill(electionBallot, {electionId});
 }
 
-QString Routes::groupJoinPath(const QString& token) { return routesFill(groupJoin, {token}); }
+QString Routes::groupJoinPath(const QString& token)
+{
+    // The token is percent-encoded once: whatever it holds stays one path segment.
+    return routesFill(groupJoin, {QString::fromLatin1(QUrl::toPercentEncoding(token))});
+}
 
 QString Routes::groupOutlinesPath(const QString& spaceId, const QString& courseId)
 {

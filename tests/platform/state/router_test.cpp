@@ -239,7 +239,12 @@ TEST(RouterTest, LoggedPathsNeverCarryAnInviteToken)
          {QStringLiteral("/home/class/s/join?inviteToken=AbCd1234"),
                          QStringLiteral("/home/class/s/join?inviteToken=<redacted>")},
           {QStringLiteral("/a?x=1&inviteToken=t&y=2"), QStringLiteral("/a?x=1&inviteToken=<redacted>&y=2")},
-         };
+           {QStringLiteral("/invite/AbCd1234"), QStringLiteral("/invite/<redacted>")},
+            {QStringLiteral("/invite/AbCd%2F1234/more"), QStringLiteral("/invite/<redacted>")},
+             {QStringLiteral("/invite/AbCd1234?inviteToken=x&y=2"),
+                             QStringLiteral("/invite/<redacted>?inviteToken=<redacted>&y=2")},
+              {QStringLiteral("/home/invites"), QStringLiteral("/home/invites")},
+             };
     for (const auto& [path, logged] : cases)
         EXPECT_EQ(RouteTable::loggablePath(path), logged) << path.toStdString();
 }

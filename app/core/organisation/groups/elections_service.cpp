@@ -8,15 +8,18 @@ namespace qm {
 
 ElectionsService::ElectionsService(std::shared_ptr<qm::api::ElectionsApi> api) : _api(std::move(api)) {}
 
-QCoro::Task<qm::api::ElectionDetail> ElectionsService::getElection(QString electionId)
+QCoro::Task<qm::api::ElectionDetail> ElectionsService::getElection(QString electionId, CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1ElectionsElectionIdGet(std::move(electionId));
+    const auto answer =
+        co_await _api->apiV1ElectionsElectionIdGet(std::move(electionId), withCachePolicy(policy));
     co_return requiredBody(answer, "election");
 }
 
-QCoro::Task<std::optional<qm::api::ElectionDetail>> ElectionsService::getActiveGroupElection(QString groupId)
+QCoro::Task<std::optional<qm::api::ElectionDetail>>
+ElectionsService::getActiveGroupElection(QString groupId, CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1GroupsGroupIdElectionsActiveGet(std::move(groupId));
+    const auto answer =
+        co_await _api->apiV1GroupsGroupIdElectionsActiveGet(std::move(groupId), withCachePolicy(policy));
     co_return answer.value;
 }
 
@@ -47,9 +50,11 @@ QCoro::Task<qm::api::ElectionDetail> ElectionsService::tally(QString electionId)
     co_return requiredBody(answer, "election");
 }
 
-QCoro::Task<qm::api::RecallStatusDto> ElectionsService::getGroupRecallStatus(QString groupId)
+QCoro::Task<qm::api::RecallStatusDto> ElectionsService::getGroupRecallStatus(QString groupId,
+                                                                             CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1GroupsGroupIdRecallGet(std::move(groupId));
+    const auto answer =
+        co_await _api->apiV1GroupsGroupIdRecallGet(std::move(groupId), withCachePolicy(policy));
     co_return requiredBody(answer, "recall status");
 }
 

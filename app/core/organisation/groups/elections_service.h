@@ -7,6 +7,7 @@
 //
 // Every answer needs a body except the active election's (nothing when there is none).
 // UI thread only.
+#include "app/core/cache/cache_policy.h"
 #include "quillmere_api_client/api/elections_api.h"
 
 #include <QCoro/QCoroTask>
@@ -22,13 +23,16 @@ class ElectionsService
 public:
     explicit ElectionsService(std::shared_ptr<qm::api::ElectionsApi> api);
 
-    [[nodiscard]] QCoro::Task<qm::api::ElectionDetail> getElection(QString electionId);
-    [[nodiscard]] QCoro::Task<std::optional<qm::api::ElectionDetail>> getActiveGroupElection(QString groupId);
+    [[nodiscard]] QCoro::Task<qm::api::ElectionDetail>
+    getElection(QString electionId, CachePolicy policy = CachePolicy::standard);
+    [[nodiscard]] QCoro::Task<std::optional<qm::api::ElectionDetail>>
+    getActiveGroupElection(QString groupId, CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<qm::api::ElectionDetail> openGroupElection(QString groupId);
     [[nodiscard]] QCoro::Task<qm::api::ElectionDetail> nominate(QString electionId);
     [[nodiscard]] QCoro::Task<qm::api::ElectionDetail> vote(QString electionId, QString nomineeUserId);
     [[nodiscard]] QCoro::Task<qm::api::ElectionDetail> tally(QString electionId);
-    [[nodiscard]] QCoro::Task<qm::api::RecallStatusDto> getGroupRecallStatus(QString groupId);
+    [[nodiscard]] QCoro::Task<qm::api::RecallStatusDto>
+    getGroupRecallStatus(QString groupId, CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<qm::api::RecallStatusDto> signGroupRecall(QString groupId);
 
 private:

@@ -23,9 +23,9 @@ QCoro::Task<DecodedPage<qm::api::GroupSummary>> GroupsService::listMyGroups()
     co_return envelopePage<qm::api::GroupSummary>(answer, "group page");
 }
 
-QCoro::Task<qm::api::GroupDetail> GroupsService::getGroup(QString groupId)
+QCoro::Task<qm::api::GroupDetail> GroupsService::getGroup(QString groupId, CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1GroupsGroupIdGet(std::move(groupId));
+    const auto answer = co_await _api->apiV1GroupsGroupIdGet(std::move(groupId), withCachePolicy(policy));
     co_return requiredBody(answer, "group");
 }
 
@@ -65,11 +65,11 @@ QCoro::Task<> GroupsService::archiveGroup(QString groupId)
     co_await _api->apiV1GroupsGroupIdDelete(std::move(groupId));
 }
 
-QCoro::Task<DecodedPage<qm::api::GroupMemberDto>> GroupsService::listMembers(QString groupId,
-                                                                             GroupMemberQuery query)
+QCoro::Task<DecodedPage<qm::api::GroupMemberDto>>
+GroupsService::listMembers(QString groupId, GroupMemberQuery query, CachePolicy policy)
 {
-    const auto answer = co_await _api->apiV1GroupsGroupIdMembersGet(std::move(groupId), query.status,
-                                                                    query.staff, query.size, 0);
+    const auto answer = co_await _api->apiV1GroupsGroupIdMembersGet(
+        std::move(groupId), query.status, query.staff, query.size, 0, withCachePolicy(policy));
     co_return envelopePage<qm::api::GroupMemberDto>(answer, "member page");
 }
 

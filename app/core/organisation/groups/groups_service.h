@@ -10,6 +10,7 @@
 // Enum texts (visibility "PRIVATE"/"UNLISTED", leaderboard "OFF"/"COORDINATOR"/"MEMBERS",
 // invite role "MEMBER"/"VIEWER") are matched exactly; anything else, an absent one included,
 // fails with a ServiceArgumentError before the request. Nothing is kept. UI thread only.
+#include "app/core/cache/cache_policy.h"
 #include "app/core/http/page_decoding.h"
 #include "quillmere_api_client/api/groups_api.h"
 #include "quillmere_api_client/model/group_member_dto.h"
@@ -76,12 +77,13 @@ public:
     explicit GroupsService(std::shared_ptr<qm::api::GroupsApi> api);
 
     [[nodiscard]] QCoro::Task<DecodedPage<qm::api::GroupSummary>> listMyGroups();
-    [[nodiscard]] QCoro::Task<qm::api::GroupDetail> getGroup(QString groupId);
+    [[nodiscard]] QCoro::Task<qm::api::GroupDetail> getGroup(QString groupId,
+                                                             CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<qm::api::GroupDetail> createGroup(NewGroup group);
     [[nodiscard]] QCoro::Task<qm::api::GroupDetail> updateGroup(QString groupId, GroupChange change);
     [[nodiscard]] QCoro::Task<> archiveGroup(QString groupId);
-    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::GroupMemberDto>> listMembers(QString groupId,
-                                                                                GroupMemberQuery query = {});
+    [[nodiscard]] QCoro::Task<DecodedPage<qm::api::GroupMemberDto>>
+    listMembers(QString groupId, GroupMemberQuery query = {}, CachePolicy policy = CachePolicy::standard);
     [[nodiscard]] QCoro::Task<qm::api::GroupMemberDto> approveMember(QString groupId, QString userId);
     [[nodiscard]] QCoro::Task<> removeMember(QString groupId, QString userId);
     [[nodiscard]] QCoro::Task<> leaveGroup(QString groupId);

@@ -119,6 +119,7 @@ TEST(RoutesTest, BuildersFillThePatternAndOpenTheirRoute)
             {Routes::groupRecallPath("g"), "/home/group/g/recall", Routes::groupRecall},
             {Routes::electionBallotPath("e"), "/home/election/e", Routes::electionBallot},
             {Routes::groupJoinPath("tok"), "/invite/tok", Routes::groupJoin},
+            {Routes::groupJoinPath("a/b c%d"), "/invite/a%2Fb%20c%25d", Routes::groupJoin},
             {Routes::groupOutlinesPath("s", "c"), "/home/group-outline/s/course/c", Routes::groupOutlines},
             {Routes::outlineProposalPath("sub"), "/home/outline/sub", Routes::outlineProposal},
             {Routes::disciplineChildrenPath("d"), "/home/discipline/d", Routes::disciplineChildren},

@@ -1,0 +1,77 @@
+#pragma once
+// ElectionBallotController: one coordinator election ("/home/election/:electionId"). It shows
+// the election exactly as the server last answered it: nothing is counted on the device, and
+// "elected" shows only once the server says the election is decided.
+//
+// One action at a time: `busy` is set before the first request of stand, vote or close-round
+// goes out, so a second press while one runs does nothing. A load that began before an action
+// never overwrites the action's answer (its answer is dropped), and a refresh asked for while an
+// action runs does nothing. UI thread only.
+#include "platform/state/controller.h"
+#include "platform/state/rx.h"
+#include "quillmere_api_client/model/election_detail.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qm {
+
+class AuthService;
+class ElectionsService;
+
+class ElectionBallotController : public Controller
+{
+    Q_OBJECT
+public:
+    ElectionBallotController(std::shared_ptr<ElectionsService> elections, std::shared_ptr<AuthService> auth,
+                             QString electionId);
+    ~ElectionBallotController() override;
+
+    const QString electionId;
+
+    Rx<bool> loading{true};
+    Rx<bool> notEligible{false};
+    Rx<bool> busy{false};
+    Rx<std::optional<QString>> error{std::nullopt};
+    Rx<std::optional<qm::api::ElectionDetail>> election{std::nullopt};
+    // The round in which a vote cast here was accepted (observable so the buttons follow it).
+    Rx<std::optional<qint64>> votedRound{std::nullopt};
+
+    void onInit() override;
+    [[nodiscard]] Job<> load();
+    // Pull-to-refresh and "Retry": a load, unless an action runs.
+    void refresh();
+    [[nodiscard]] Job<> nominate();
+    [[nodiscard]] Job<> vote(QString nomineeUserId);
+    [[nodiscard]] Job<> tally();
+
+    std::optional<QString> myUserId() const;
+    bool isOpenForNominations() const;
+    bool isVotingOpen() const;
+    bool isDecided() const;
+    bool isCanceled() const;
+    bool isRecall() const;
+    std::vector<qm::api::NomineeStandingDto> standingNominees() const;
+    std::vector<qm::api::NomineeStandingDto> eliminatedNominees() const;
+    std::optional<qm::api::NomineeStandingDto> myNomineeStanding() const;
+    bool iAmStanding() const;
+    bool iAmExcluded() const;
+    bool canNominate() const;
+    bool hasVotedThisRound() const;
+    bool iWon() const;
+    // May vote now: voting is open and no vote of this screen was accepted in this round.
+    bool mayVoteNow() const { return isVotingOpen() && !hasVotedThisRound(); }
+
+private:
+    enum class Action { nominate, vote, tally };
+    [[nodiscard]] Job<> act(Action action, QString nomineeUserId);
+
+    std::shared_ptr<ElectionsService> _elections;
+    std::shared_ptr<AuthService> _auth;
+    quint64 _generation = 0; // moves on with every load and action; older answers are dropped
+};
+
+} // namespace qm

@@ -1,0 +1,73 @@
+#include "app/features/groups/invite_sharing.h"
+
+namespace qm {
+
+namespace {
+
+// Digits with a comma between thousands (en_US grouping).
+QString isGrouped(quint64 whole)
+{
+    QString digits = QString::number(whole);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
+} // namespace
+
+QString inviteFriendsLine(const qm::api::ShareableInviteDto& invite, bool creditsOn)
+{
+    const bool approval = invite.requiresApproval.value_or(false);
+    const bool isClass = invite.targetType.value_or(QString()).toUpper() == QStringLiteral("CLASS");
+    const QString approver = QStringLiteral("someone who runs this ") + (isClass ? QStringLiteral("class")
+                                                                                 : QStringLiteral("group")) +
+                                                                         QStringLiteral(" approves them");
+    if (invite.paid.value_or(false) && creditsOn) {
+        const qint64 price = invite.priceMinor.value_or(0);
+        const QString payment =
+            price <= 0 ? QStringLiteral("Joining may need payment; your friends pay when they join")
+                       : QStringLiteral("Joining costs ") + formatJoinPrice(price, invite.currency) +
+                                        QStringLiteral("; your friends pay when they join");
+        if (approval)
+            return QStringLiteral("Share this link. ") + payment + QStringLiteral(", and ") + approver + u'.';
+        return QStringLiteral("Share this link. ") + payment + u'.';
+    }
+    if (approval) return QStringLiteral("Share this link. Your friends ask to join, and ") + approver + u'.';
+    if (isClass) return QStringLiteral("Share this link. Your friends pick their subjects and join.");
+    return QStringLiteral("Share this link. Your friends can join straight away.");
+}
+
+QString inviteFriendsFooter(const qm::api::ShareableInviteDto& invite)
+{
+    QString uses;
+    if (!invite.usesLeft)
+        uses = QStringLiteral("Unlimited uses");
+    else if (*invite.usesLeft == 1)
+        uses = QStringLiteral("1 use left");
+    else
+        uses = QString::number(*invite.usesLeft) + QStringLiteral(" uses left");
+    const QString end =
+        invite.expiresAt ? worksUntil(invite.expiresAt->toQDateTime()) : QStringLiteral("no end date");
+    return uses + QStringLiteral(" · ") + end;
+}
+
+QString formatJoinPrice(qint64 amountMinor, const std::optional<QString>& currency)
+{
+    const QString code = currency ? currency->toUpper() : QStringLiteral("NGN");
+    const bool negative = amountMinor < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(amountMinor) : quint64(amountMinor);
+    QString number = isGrouped(magnitude / 100);
+    if (magnitude % 100 != 0) number += QStringLiteral(".%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    if (negative) number.prepend(u'-');
+    if (code == QStringLiteral("NGN")) return QStringLiteral("\u20A6") + number;
+    return code + u' ' + number;
+}
+
+QString shortInviteUrl(const QString& link)
+{
+    if (link.startsWith(QStringLiteral("https://"))) return link.mid(8);
+    if (link.startsWith(QStringLiteral("http://"))) return link.mid(7);
+    return link;
+}
+
+} // namespace qm

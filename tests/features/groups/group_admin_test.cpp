@@ -1,0 +1,219 @@
+// The members and settings pages over the demo: the row actions by status and role, the staff
+// list, a failed row action told as a notice with the list still shown, one action per row;
+// the settings form's defaults, the save body (all seven settings, an emptied name none), and
+// archiving through its question.
+#include "app/core/navigation/routes.h"
+#include "app/features/groups/members/group_members_controller.h"
+#include "app/features/groups/settings/group_settings_controller.h"
+#include "groups_rig.h"
+#include "widgets/qm_chip_set.h"
+#include "widgets/qm_segmented.h"
+#include "widgets/qm_text_field.h"
+
+#include <QAbstractButton>
+
+#include <chrono>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using qm::test::Failure;
+
+class GroupMembers : public qm::test::GroupsScreens
+{
+protected:
+    std::shared_ptr<qm::GroupMembersController> members()
+    {
+        return screen.registry().findOrNull<qm::GroupMembersController>(u"grp-inst"_s);
+    }
+    bool idle()
+    {
+        const bool done = screen.waitUntil([&] {
+            auto c = members();
+            return c && !c->loading.peek() && !c->page.running() && c->busyRows.peek().isEmpty();
+        });
+        screen.settle();
+        return done;
+    }
+    QWidget* action(const char* row, const char* name)
+    {
+        QWidget* r = screen.find(u"member-"_s + QLatin1String(row));
+        return r ? r->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+    }
+};
+
+TEST_F(GroupMembers, RowActionsFollowStatusAndRole)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
+    ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(onUnknownLink());
+    EXPECT_TRUE(action("user-bola", "member-appoint"));
+    EXPECT_TRUE(action("user-bola", "member-roles"));
+    EXPECT_TRUE(action("user-bola", "member-remove"));
+    EXPECT_FALSE(action("user-bola", "member-approve"));
+    // A tutor stays unless the group lets its managers remove tutors.
+    EXPECT_FALSE(action("user-tutor", "member-remove"));
+    // The signed-in user's own row offers no message.
+    EXPECT_FALSE(action("demo-student", "member-message"));
+    shots(u"members"_s);
+
+    members()->setStatusFilter(u"INVITED"_s);
+    ASSERT_TRUE(screen.waitFor(u"member-user-ifeoma"_s));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(action("user-ifeoma", "member-approve"));
+    EXPECT_FALSE(action("user-ifeoma", "member-remove"));
+    EXPECT_FALSE(action("user-ifeoma", "member-appoint"));
+
+    members()->setStatusFilter(u"REMOVED"_s);
+    ASSERT_TRUE(screen.waitFor(u"member-user-segun"_s));
+    ASSERT_TRUE(idle());
+    for (const char* name : {"member-approve", "member-remove", "member-appoint", "member-roles"})
+        EXPECT_FALSE(action("user-segun", name)) << name;
+}
+
+TEST_F(GroupMembers, StaffAreAskedForAsActiveStaff)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
+    ASSERT_TRUE(idle());
+    const auto before = requestsTo("GET", "/api/v1/groups/grp-inst/members");
+    members()->setShowStaff(false); // already so: nothing
+    screen.settle();
+    EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-inst/members"), before);
+    members()->setShowStaff(true);
+    ASSERT_TRUE(screen.waitFor(u"member-user-tutor"_s));
+    ASSERT_TRUE(idle());
+    const auto asked = screen.service().requestsTo("GET", "/api/v1/groups/grp-inst/members");
+    EXPECT_EQ(asked.back().queryValue("staff"), "true");
+    EXPECT_EQ(asked.back().queryValue("status"), "ACTIVE");
+    EXPECT_FALSE(screen.find(u"members-status"_s));
+    shots(u"members-staff"_s);
+}
+
+TEST_F(GroupMembers, AFailedRemoveIsToldWhileTheListStaysAndARowActsOnce)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
+    ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
+    ASSERT_TRUE(idle());
+    screen.service().failNext("DELETE", "/api/v1/groups/grp-inst/members/:userId",
+                              Failure::status(409, "LAST_OWNER", "Bola still owns tests here.").after(300ms));
+    auto c = members();
+    qm::api::GroupMemberDto bola;
+    bola.userId = u"user-bola"_s;
+    c->launch(c->remove(bola));
+    c->launch(c->remove(bola));
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText().contains(u"still owns tests"_s); }));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst/members/:userId"), 1u);
+    EXPECT_TRUE(screen.find(u"member-user-bola"_s)); // the list stays
+}
+
+TEST_F(GroupMembers, AppointingAsksFirstAndLeavingReloadsThePage)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
+    ASSERT_TRUE(screen.waitFor(u"member-user-chidi"_s));
+    ASSERT_TRUE(idle());
+    QWidget* appoint = action("user-chidi", "member-appoint");
+    ASSERT_TRUE(appoint);
+    QTest::mouseClick(static_cast<QAbstractButton*>(appoint), Qt::LeftButton);
+    ASSERT_TRUE(screen.waitFor(u"dialog-cancel"_s));
+    shots(u"members-appoint"_s);
+    ASSERT_TRUE(screen.click(u"dialog-cancel"_s));
+    screen.settle();
+    EXPECT_EQ(requestsTo("POST", "/api/v1/groups/grp-inst/coordinator"), 0u);
+    QTest::mouseClick(static_cast<QAbstractButton*>(action("user-chidi", "member-appoint")), Qt::LeftButton);
+    ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return requestsTo("POST", "/api/v1/groups/grp-inst/coordinator") == 1; }));
+    const auto sent =
+        screen.service().requestsTo("POST", "/api/v1/groups/grp-inst/coordinator").back().json.object();
+    EXPECT_EQ(sent.value("userId").toString(), u"user-chidi"_s);
+    EXPECT_EQ(sent.value("demotePrevious"), QJsonValue(true));
+
+    screen.service().route("DELETE", "/api/v1/groups/grp-inst/members/me",
+                           [](const qm::test::FakeRequest&) { return qm::test::FakeResponse::noContent(); });
+    const auto reads = requestsTo("GET", "/api/v1/groups/grp-inst/members");
+    ASSERT_TRUE(screen.click(u"members-leave"_s));
+    ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return requestsTo("GET", "/api/v1/groups/grp-inst/members") > reads; }));
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst/members/me"), 1u);
+    EXPECT_EQ(currentPath(), u"/home/group/grp-inst/members"_s); // the page stays
+}
+
+class GroupSettings : public qm::test::GroupsScreens
+{
+protected:
+    std::shared_ptr<qm::GroupSettingsController> settings(const QString& id)
+    {
+        return screen.registry().findOrNull<qm::GroupSettingsController>(id);
+    }
+    bool openSettings(const QString& id)
+    {
+        if (!screen.open(qm::Routes::groupSettingsPath(id))) return false;
+        const bool done = screen.waitUntil([&] {
+            auto c = settings(id);
+            return c && !c->loading.peek();
+        });
+        screen.settle();
+        return done;
+    }
+};
+
+TEST_F(GroupSettings, DefaultsAndASaveOfEverySettingWithoutAnEmptiedName)
+{
+    ASSERT_TRUE(openSettings(u"grp-peer-open"_s));
+    EXPECT_FALSE(onUnknownLink());
+    auto c = settings(u"grp-peer-open"_s);
+    EXPECT_EQ(c->visibility.peek(), u"PRIVATE"_s);
+    EXPECT_TRUE(c->memberUploadAllowed.peek());
+    EXPECT_FALSE(c->memberTestCreateAllowed.peek());
+    EXPECT_EQ(c->leaderboardVisibility.peek(), u"MEMBERS"_s);
+    EXPECT_EQ(screen.find<qm::QMTextField>(u"settings-name"_s)->text(), u"Saturday physics circle"_s);
+    EXPECT_FALSE(screen.find(u"settings-archive"_s)); // a member, not the owner
+    shots(u"settings"_s);
+
+    screen.service().json("PATCH", "/api/v1/groups/grp-peer-open", 200,
+                          R"({"id":"grp-peer-open","name":"Saturday physics circle"})");
+    screen.find<qm::QMTextField>(u"settings-name"_s)->setText(u"   "_s);
+    ASSERT_TRUE(screen.click(u"settings-save"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("PATCH", "/api/v1/groups/grp-peer-open") == 1; }));
+    const QJsonObject body =
+        screen.service().requestsTo("PATCH", "/api/v1/groups/grp-peer-open").back().json.object();
+    EXPECT_FALSE(body.contains("name"));
+    for (const char* key :
+         {"visibility", "memberUploadAllowed", "memberTestCreateAllowed", "requireJoinApproval",
+          "coordinatorAnalyticsVisible", "coordinatorCancelAllowed", "leaderboardVisibility"})
+        EXPECT_TRUE(body.contains(QLatin1String(key))) << key;
+}
+
+TEST_F(GroupSettings, TheOwnerArchivesThroughTheQuestion)
+{
+    screen.service().json(
+        "POST", "/api/v1/spaces/space-grp-inst/archive", 200,
+        R"({"id":"space-grp-inst","spaceType":"GROUP","archivedAt":"2026-03-10T09:00:00Z"})");
+    ASSERT_TRUE(openSettings(u"grp-inst"_s));
+    ASSERT_TRUE(screen.waitFor(u"settings-archive"_s));
+    EXPECT_EQ(screen.text(u"settings-archive-heading"_s), u"When the class is finished"_s);
+    EXPECT_EQ(screen.find<qm::QMChipSet>(u"settings-visibility"_s)->current(), u"UNLISTED"_s);
+    shots(u"settings-owner"_s);
+
+    ASSERT_TRUE(screen.click(u"settings-archive-button"_s));
+    ASSERT_TRUE(screen.waitFor(u"dialog-cancel"_s));
+    ASSERT_TRUE(screen.click(u"dialog-cancel"_s));
+    screen.settle();
+    EXPECT_EQ(requestsTo("POST", "/api/v1/spaces/space-grp-inst/archive"), 0u);
+
+    ASSERT_TRUE(screen.click(u"settings-archive-button"_s));
+    ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"settings-archive-heading"_s) == u"This class is archived"_s; }));
+    EXPECT_EQ(requestsTo("POST", "/api/v1/spaces/space-grp-inst/archive"), 1u);
+}
+
+} // namespace

@@ -1,0 +1,357 @@
+// The study groups behind the group hub, its elections and recall (installed last, after the
+// organisation demo, whose catch-all group answers stay for every other group id):
+// - "grp-peer-open": a peer group without a coordinator, the demo user a member who may pass
+//   its invite link on, with an OPEN election of three nominees ("el-open");
+// - "grp-peer-seated": a peer group coordinated by Bola, with a recall at 7 of 10 signatures,
+//   whose leaderboard is hidden from the demo user (403);
+// - "grp-inst": an institutional group the demo user owns, without a coordinator;
+// - the invite links of "grp-inst" in every state, a paid friends link of "grp-paid", previews
+//   of the tokens "SatPhys2026friends" (a group), "NorthClass2026" (a class that approves),
+//   "Missing404tok", "Expired410tok" and "OtherAcct403" (refused), and joins answering 200, 202
+//   ("Approval202tok") and 409 ("Conflict409tok");
+// - the members of "grp-inst": active, a tutor, one waiting (INVITED), one removed, and staff;
+// - the members of "grp-inst": active, a tutor, one waiting (INVITED), one removed, and staff;
+// - elections in every state: "el-runoff", "el-decided", "el-canceled", "el-recall" (a
+//   re-election after a recall that excludes the demo user) and "el-closed" (403).
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace qm::test {
+
+namespace {
+
+std::string groupsPage(const std::string& items, int total)
+{
+    return R"({"items":[)" + items + R"(],"page":0,"size":20,"totalElements":)" + std::to_string(total) +
+           R"(,"totalPages":1})";
+}
+
+const char* const kPeerOpen =
+    R"({"id":"grp-peer-open","spaceId":"space-grp-peer-open","name":"Saturday physics circle","courseTitle":"Waves and optics",)"
+    R"("myRole":"MEMBER","origin":"PEER","visibility":"PRIVATE","memberUploadAllowed":true,"memberCount":6,"status":"ACTIVE",)"
+    R"("canShareInvite":true,"createdAt":"2026-02-01T08:00:00Z"})";
+
+const char* const kPeerSeated =
+    R"({"id":"grp-peer-seated","spaceId":"space-grp-peer-seated","name":"Chemistry study hall","courseTitle":"Organic chemistry",)"
+    R"("coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":10,"status":"ACTIVE",)"
+    R"("leadTutor":{"id":"user-tutor","displayName":"Mr Tunde Bello","alias":"Coach T"},)"
+    R"("createdAt":"2026-01-20T08:00:00Z"})";
+
+const char* const kInstitutional =
+    R"({"id":"grp-inst","spaceId":"space-grp-inst","name":"Northgate SS2 Biology","courseId":"course-bio","courseTitle":"Biology",)"
+    R"("myRole":"OWNER","origin":"INSTITUTIONAL","visibility":"UNLISTED","memberUploadAllowed":true,"memberTestCreateAllowed":false,)"
+    R"("requireJoinApproval":true,"coordinatorAnalyticsVisible":false,"coordinatorCancelAllowed":false,)"
+    R"("leaderboardVisibility":"MEMBERS","memberCount":24,"status":"ACTIVE","canManageTests":true,"canAuthorQuestions":true,)"
+    R"("canVetQuestions":true,"canMarkTaught":true,"canManageMembers":true,"canAppointTutors":false,)"
+    R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Kemi Lawal"},"createdAt":"2026-01-05T08:00:00Z"})";
+
+QJsonObject nominee(const char* userId, int votes, bool eliminated = false, int round = 0)
+{
+    QJsonObject n{{"userId", userId}, {"votes", votes}, {"eliminated", eliminated}};
+    if (round > 0) n.insert("eliminatedRound", round);
+    return n;
+}
+
+QJsonObject election(const char* id, const char* status, int round, QJsonArray nominees)
+{
+    return QJsonObject{{"id", id},
+                       {"spaceId", "space-grp-peer-open"},
+                       {"kind", "COORDINATOR"},
+                       {"status", status},
+                       {"trigger", "VACANCY"},
+                       {"round", round},
+                       {"electorateSize", 6},
+                       {"nominees", nominees},
+                       {"openedAt", "2026-03-01T08:00:00Z"}};
+}
+
+QJsonObject invite(const char* id, bool live, const char* shareUrl, int used, int max = -1)
+{
+    QJsonObject i{{"id", id},         {"groupId", "grp-inst"}, {"roleOnJoin", "MEMBER"},
+                  {"useCount", used}, {"live", live},          {"createdAt", "2026-02-01T08:00:00Z"}};
+    if (shareUrl) i.insert("shareUrl", shareUrl);
+    if (max >= 0) i.insert("maxUses", max);
+    return i;
+}
+
+// The elections and invites as the demo server holds them; votes, stands, new links and
+// revokes change them.
+struct GroupsDemoState
+{
+    std::mutex lock;
+    QJsonArray invites;
+    int made = 0;
+    std::map<std::string, QJsonObject> elections;
+    QJsonObject recall{{"targetUserId", "user-bola"},
+                       {"signatureCount", 7},
+                       {"electorateSize", 10},
+                       {"thresholdReached", false},
+                       {"viewerHasSigned", false}};
+};
+
+QJsonObject member(const char* userId, const char* name, const char* role, const char* status,
+                   bool tutor = false)
+{
+    return QJsonObject{{"userId", userId}, {"displayName", name}, {"spaceRole", role},
+                       {"status", status}, {"isTutor", tutor},    {"joinedAt", "2026-01-10T08:00:00Z"}};
+}
+
+void installGroupMembersDemo(FakeService& service)
+{
+    service.route("GET", "/api/v1/groups/grp-inst/members", [](const FakeRequest& request) {
+        const bool staff = request.queryValue("staff") == "true";
+        const std::string status = request.queryValue("status");
+        QJsonArray items;
+        if (staff) {
+            QJsonObject tutor = member("user-tutor", "Mrs Kemi Lawal", "TUTOR", "ACTIVE", true);
+            tutor.insert("roles", QJsonArray{"SME", "CURATOR"});
+            items.append(tutor);
+        } else if (status == "INVITED") {
+            items.append(member("user-ifeoma", "Ifeoma Nwosu", "MEMBER", "INVITED"));
+        } else if (status == "REMOVED") {
+            items.append(member("user-segun", "Segun Ade", "MEMBER", "REMOVED"));
+        } else {
+            items.append(member("demo-student", "Ada Student", "OWNER", "ACTIVE"));
+            QJsonObject bola = member("user-bola", "Bola Ade", "MEMBER", "ACTIVE");
+            bola.insert("alias", "Bee");
+            items.append(bola);
+            items.append(member("user-chidi", "Chidi Okafor", "MEMBER", "ACTIVE"));
+            items.append(member("user-tutor", "Mrs Kemi Lawal", "TUTOR", "ACTIVE", true));
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", 20},
+                                                   {"totalElements", items.size()},
+                                                   {"totalPages", 1}});
+    });
+    service.route("POST", "/api/v1/groups/grp-inst/members/:userId/approve", [](const FakeRequest& request) {
+        return FakeResponse::json(
+            200, member(request.pathParam("userId").c_str(), "Ifeoma Nwosu", "MEMBER", "ACTIVE"));
+    });
+    service.route("DELETE", "/api/v1/groups/grp-inst/members/:userId",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
+    service.json("POST", "/api/v1/groups/grp-inst/coordinator", 200, kInstitutional);
+    service.route("GET", "/api/v1/spaces/space-grp-inst", [](const FakeRequest&) {
+        return FakeResponse::json(200, QJsonObject{{"id", "space-grp-inst"},
+                                                   {"spaceType", "GROUP"},
+                                                   {"name", "Northgate SS2 Biology"},
+                                                   {"createdAt", "2026-01-05T08:00:00Z"}});
+    });
+    service.route("PATCH", "/api/v1/groups/grp-inst", [](const FakeRequest& request) {
+        QJsonObject group = QJsonDocument::fromJson(QByteArray(kInstitutional)).object();
+        const QJsonObject change = request.json.object();
+        for (auto it = change.begin(); it != change.end(); ++it)
+            group.insert(it.key(), it.value());
+        return FakeResponse::json(200, group);
+    });
+}
+
+} // namespace
+
+void installStudyGroupsDemo(FakeService& service)
+{
+    installGroupMembersDemo(service);
+    auto state = std::make_shared<GroupsDemoState>();
+    state->elections["el-open"] =
+        election("el-open", "OPEN", 1,
+                 QJsonArray{nominee("user-chidi", 3), nominee("user-bola", 5), nominee("user-amaka", 5)});
+    QJsonObject runoff = election(
+        "el-runoff", "RUNOFF", 2,
+        QJsonArray{nominee("user-bola", 2), nominee("user-amaka", 3), nominee("user-chidi", 1, true, 1)});
+    state->elections["el-runoff"] = runoff;
+    QJsonObject decided = election(
+        "el-decided", "DECIDED", 2,
+        QJsonArray{nominee("demo-student", 4), nominee("user-bola", 2), nominee("user-chidi", 0, true, 1)});
+    decided.insert("winnerUserId", "demo-student");
+    decided.insert("decidedAt", "2026-03-03T18:00:00Z");
+    state->elections["el-decided"] = decided;
+    state->elections["el-canceled"] = election("el-canceled", "CANCELED", 3, QJsonArray{});
+    QJsonObject recalled = election("el-recall", "OPEN", 1, QJsonArray{nominee("user-amaka", 1)});
+    recalled.insert("trigger", "RECALL");
+    recalled.insert("excludedUserId", "demo-student");
+    recalled.insert("electorateSize", 10);
+    state->elections["el-recall"] = recalled;
+
+    QJsonObject revoked = invite("ginv-revoked", false, "https://quillmere.app/invite/RevokedLink01", 2, 10);
+    revoked.insert("revokedAt", "2026-02-20T08:00:00Z");
+    QJsonObject expired = invite("ginv-expired", false, nullptr, 1);
+    expired.insert("expiresAt", "2026-03-01T08:00:00Z");
+    QJsonObject viewer = invite("ginv-viewer", true, "https://quillmere.app/invite/ViewerLink2026", 0);
+    viewer.insert("roleOnJoin", "VIEWER");
+    viewer.insert("expiresAt", "2026-12-05T08:00:00Z");
+    QJsonObject mailed = invite("ginv-mail", true, nullptr, 0, 1);
+    mailed.insert("invitedEmail", "tunde@northgate.test");
+    state->invites =
+        QJsonArray{invite("ginv-live", true, "https://quillmere.app/invite/NorthBio2026live", 3, 10),
+                   viewer,
+                   invite("ginv-old", true, nullptr, 5),
+                   mailed,
+                   revoked,
+                   invite("ginv-usedup", false, nullptr, 10, 10),
+                   expired};
+    service.route("GET", "/api/v1/groups/grp-inst/invites", [state](const FakeRequest&) {
+        std::lock_guard guard(state->lock);
+        return FakeResponse::json(
+            200,
+            groupsPage(
+                QJsonDocument(state->invites).toJson(QJsonDocument::Compact).mid(1).chopped(1).toStdString(),
+                int(state->invites.size())));
+    });
+    service.route("POST", "/api/v1/groups/grp-inst/invites", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        const QJsonObject body = request.json.object();
+        const QString id = QStringLiteral("ginv-new-%1").arg(++state->made);
+        const QString url = QStringLiteral("https://quillmere.app/invite/NewLink2026n%1").arg(state->made);
+        QJsonObject made{{"id", id},
+                         {"groupId", "grp-inst"},
+                         {"roleOnJoin", body.value("roleOnJoin").toString(QStringLiteral("MEMBER"))},
+                          {"useCount", 0}, {"live", true}, {"inviteUrl", url}, {"shareUrl", url},
+                          {"createdAt", "2026-03-10T08:00:00Z"}};
+        if (body.contains("maxUses")) made.insert("maxUses", body.value("maxUses"));
+        state->invites.prepend(made);
+        return FakeResponse::json(201, made);
+    });
+    service.route("DELETE", "/api/v1/groups/grp-inst/invites/:inviteId", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        for (qsizetype i = 0; i < state->invites.size(); ++i) {
+            QJsonObject one = state->invites[i].toObject();
+            if (one.value("id").toString().toStdString() != request.pathParam("inviteId")) continue;
+            one.insert("live", false);
+            one.insert("revokedAt", "2026-03-10T09:00:00Z");
+            state->invites[i] = one;
+            return FakeResponse::noContent();
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "That invite has already gone.");
+    });
+    service.json(
+        "GET", "/api/v1/groups/grp-paid", 200,
+        R"({"id":"grp-paid","spaceId":"space-grp-paid","name":"Exam prep club","courseTitle":"Mathematics",)"
+        R"("myRole":"MEMBER","origin":"PEER","coordinatorUserId":"user-amaka","memberCount":18,"status":"ACTIVE",)"
+        R"("canShareInvite":true})");
+    service.json(
+        "GET", "/api/v1/groups/grp-paid/invite-link", 200,
+        R"({"available":true,"inviteId":"inv-paid","shareUrl":"https://quillmere.app/invite/ExamPrepClubPaid",)"
+        R"("targetType":"GROUP","spaceName":"Exam prep club","requiresApproval":true,"paid":true,)"
+        R"("priceMinor":150000,"currency":"NGN","usesLeft":1})");
+    service.route("GET", "/api/v1/groups/invites/:token/preview", [](const FakeRequest& request) {
+        const std::string token = request.pathParam("token");
+        if (token == "Missing404tok") return FakeResponse::error(404, "NOT_FOUND", "No such invite.");
+        if (token == "Expired410tok") return FakeResponse::error(410, "GONE", "This invite has ended.");
+        if (token == "OtherAcct403") return FakeResponse::error(403, "FORBIDDEN", "Not for you.");
+        if (token == "NorthClass2026")
+            return FakeResponse::json(200, QJsonObject{{"targetType", "CLASS"},
+                                                       {"groupName", "Northgate SS2"},
+                                                       {"classSpaceId", "space-acc-1"},
+                                                       {"stageTitle", "Senior Secondary 2"},
+                                                       {"inviterName", "Mrs Kemi Lawal"},
+                                                       {"requiresApproval", true}});
+        QJsonObject group{{"targetType", "GROUP"},
+                          {"groupId", "grp-peer-open"},
+                          {"groupName", "Saturday physics circle"},
+                          {"inviterName", "Bola Ade"},
+                          {"requiresApproval", token == "Approval202tok"}};
+        return FakeResponse::json(200, group);
+    });
+    service.route("POST", "/api/v1/groups/join", [](const FakeRequest& request) {
+        const QString token = request.json.object().value("token").toString();
+        if (token == QStringLiteral("Conflict409tok"))
+            return FakeResponse::error(409, "ALREADY_MEMBER", "You are already in this group.");
+        if (token == QStringLiteral("Missing404tok"))
+            return FakeResponse::error(404, "NOT_FOUND", "No such invite.");
+        FakeResponse answer = FakeResponse::json(200, std::string(kPeerOpen));
+        if (token == QStringLiteral("Approval202tok")) answer.status = 202;
+        return answer;
+    });
+
+    service.json("GET", "/api/v1/groups/grp-peer-open", 200, kPeerOpen);
+    service.json("GET", "/api/v1/groups/grp-peer-seated", 200, kPeerSeated);
+    service.json("GET", "/api/v1/groups/grp-inst", 200, kInstitutional);
+    service.json(
+        "GET", "/api/v1/groups/grp-peer-open/invite-link", 200,
+        R"({"available":true,"inviteId":"inv-friends","shareUrl":"https://quillmere.app/invite/SatPhys2026friends",)"
+        R"("targetType":"GROUP","spaceName":"Saturday physics circle","usesLeft":12,"requiresApproval":false,)"
+        R"("paid":false,"expiresAt":"2026-12-31T12:00:00Z"})");
+    service.route("GET", "/api/v1/groups/grp-peer-open/elections/active", [state](const FakeRequest&) {
+        std::lock_guard guard(state->lock);
+        return FakeResponse::json(200, state->elections["el-open"]);
+    });
+    service.route("GET", "/api/v1/groups/grp-inst/elections/active",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
+    service.route("POST", "/api/v1/groups/:groupId/elections", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        QJsonObject fresh = election("el-new", "OPEN", 1, QJsonArray{});
+        fresh.insert("spaceId", QString::fromStdString("space-" + request.pathParam("groupId")));
+        state->elections["el-new"] = fresh;
+        return FakeResponse::json(201, fresh);
+    });
+    service.route("GET", "/api/v1/elections/:electionId", [state](const FakeRequest& request) {
+        const std::string id = request.pathParam("electionId");
+        if (id == "el-closed") return FakeResponse::error(403, "FORBIDDEN", "You are not in this group.");
+        std::lock_guard guard(state->lock);
+        const auto found = state->elections.find(id);
+        if (found == state->elections.end())
+            return FakeResponse::error(404, "NOT_FOUND", "No such election.");
+        return FakeResponse::json(200, found->second);
+    });
+    service.route("POST", "/api/v1/elections/:electionId/nominees", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        auto found = state->elections.find(request.pathParam("electionId"));
+        if (found == state->elections.end())
+            return FakeResponse::error(404, "NOT_FOUND", "No such election.");
+        QJsonArray nominees = found->second.value("nominees").toArray();
+        nominees.append(nominee("demo-student", 0));
+        found->second.insert("nominees", nominees);
+        return FakeResponse::json(200, found->second);
+    });
+    service.route("POST", "/api/v1/elections/:electionId/votes", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        auto found = state->elections.find(request.pathParam("electionId"));
+        if (found == state->elections.end())
+            return FakeResponse::error(404, "NOT_FOUND", "No such election.");
+        const QString target = request.json.object().value("nomineeUserId").toString();
+        QJsonArray nominees = found->second.value("nominees").toArray();
+        for (qsizetype i = 0; i < nominees.size(); ++i) {
+            QJsonObject n = nominees[i].toObject();
+            if (n.value("userId").toString() != target) continue;
+            n.insert("votes", n.value("votes").toInt() + 1);
+            nominees[i] = n;
+        }
+        found->second.insert("nominees", nominees);
+        return FakeResponse::json(200, found->second);
+    });
+    service.route("POST", "/api/v1/elections/:electionId/tally", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        auto found = state->elections.find(request.pathParam("electionId"));
+        if (found == state->elections.end())
+            return FakeResponse::error(404, "NOT_FOUND", "No such election.");
+        QJsonObject& e = found->second;
+        e.insert("status", "RUNOFF");
+        e.insert("round", e.value("round").toInt() + 1);
+        return FakeResponse::json(200, e);
+    });
+    service.route("GET", "/api/v1/groups/:groupId/recall", [state](const FakeRequest&) {
+        std::lock_guard guard(state->lock);
+        return FakeResponse::json(200, state->recall);
+    });
+    service.route("POST", "/api/v1/groups/:groupId/recall", [state](const FakeRequest&) {
+        std::lock_guard guard(state->lock);
+        if (!state->recall.value("viewerHasSigned").toBool()) {
+            state->recall.insert("signatureCount", state->recall.value("signatureCount").toInt() + 1);
+            state->recall.insert("viewerHasSigned", true);
+        }
+        return FakeResponse::json(200, state->recall);
+    });
+    service.route("GET", "/api/v1/groups/grp-peer-seated/leaderboard", [](const FakeRequest&) {
+        return FakeResponse::error(403, "LEADERBOARD_HIDDEN", "The leaderboard is hidden in this group.");
+    });
+}
+
+} // namespace qm::test
