@@ -70,6 +70,9 @@
 #include "app/features/manage/bindings/manage_binding.h"
 #include "app/features/manage/views/manage_view.h"
 #include "app/features/marketing/interest/expert_interest_views.h"
+#include "app/features/my_space/bindings/hierarchy_bindings.h"
+#include "app/features/my_space/resources/resource_list_view.h"
+#include "app/features/my_space/views/hierarchy_views.h"
 #include "app/features/notices/bindings/notices_bindings.h"
 #include "app/features/notices/views/admin_conversation_views.h"
 #include "app/features/notices/views/admin_inbox_view.h"
@@ -78,6 +81,7 @@
 #include "app/features/notices/views/space_notices_view.h"
 #include "app/features/notifications/bindings/notifications_binding.h"
 #include "app/features/notifications/views/notifications_view.h"
+#include "app/features/outlines/views/library_outline_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
@@ -90,12 +94,12 @@
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "app/features/programmes/requests/class_requests_view.h"
 #include "app/features/programmes/settings/class_subjects_view.h"
+#include "app/features/progress/bindings/progress_bindings.h"
+#include "app/features/progress/views/progress_views.h"
 #include "app/features/provider/bindings/provider_binding.h"
 #include "app/features/provider/views/class_roster_view.h"
 #include "app/features/provider/views/my_enrolments_view.h"
 #include "app/features/provider/views/provider_classes_view.h"
-#include "app/features/progress/bindings/progress_bindings.h"
-#include "app/features/progress/views/progress_views.h"
 #include "app/features/quality/bindings/quality_bindings.h"
 #include "app/features/quality/views/quality_views.h"
 #include "app/features/result/bindings/test_result_binding.h"
@@ -323,6 +327,12 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminExplanations, screen<ExplanationsBinding, ExplanationsView>()},
         {Routes::adminPromotionQueue, screen<PromotionQueueBinding, PromotionQueueView>()},
         {Routes::adminQuestionRemovals, screen<QuestionRemovalsBinding, QuestionRemovalsView>()},
+        {Routes::mySpace, screen<CoursesBinding, CoursesView>()},
+        {Routes::courseDetail, screen<ModulesBinding, ModulesView>()},
+        {Routes::moduleDetail, screen<SubtopicsBinding, SubtopicsView>()},
+        {Routes::subtopicDetail, screen<KnowledgePointsBinding, KnowledgePointsView>()},
+        {Routes::resourceList, screen<ResourceListBinding, ResourceListView>()},
+        {Routes::libraryOutline, screen<LibraryOutlineBinding, LibraryOutlineView>()},
     };
     return screens;
 }

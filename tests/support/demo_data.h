@@ -123,5 +123,8 @@ void installWalletDemo(FakeService& service);
 void installVasksDemo(FakeService& service);
 // The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
 void installClassMembersDemo(FakeService& service);
+// The personal space's own course hierarchy with its resource counts and material trees
+// (demo_my_space.cpp); installed last, it answers only for its own space and nodes.
+void installMySpaceDemo(FakeService& service);
 
 } // namespace qm::test
