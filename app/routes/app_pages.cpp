@@ -72,6 +72,7 @@
 #include "app/features/marketing/interest/expert_interest_views.h"
 #include "app/features/my_space/bindings/hierarchy_bindings.h"
 #include "app/features/my_space/resources/resource_list_view.h"
+#include "app/features/my_space/viewer/material_viewer_view.h"
 #include "app/features/my_space/views/hierarchy_views.h"
 #include "app/features/notices/bindings/notices_bindings.h"
 #include "app/features/notices/views/admin_conversation_views.h"
@@ -333,6 +334,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::subtopicDetail, screen<KnowledgePointsBinding, KnowledgePointsView>()},
         {Routes::resourceList, screen<ResourceListBinding, ResourceListView>()},
         {Routes::libraryOutline, screen<LibraryOutlineBinding, LibraryOutlineView>()},
+        {Routes::materialViewer, screen<MaterialViewerBinding, MaterialViewerView>()},
     };
     return screens;
 }

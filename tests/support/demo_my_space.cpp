@@ -61,7 +61,11 @@ const std::vector<MsCourse>& msCourses()
              "Alkanes",
              "",
              22,
-             {{"ms-kp-naming", "Naming alkanes", "IUPAC names from the longest chain and its branches.", 9, {}},
+             {{"ms-kp-naming",
+               "Naming alkanes",
+               "IUPAC names from the longest chain and its branches.",
+               9,
+               {}},
               {"ms-kp-isomers", "Structural isomers", "", 8, {}},
               {"ms-kp-combustion", "Combustion of alkanes", "Complete and incomplete burning.", 5, {}}}},
             {"ms-sub-alkenes", "Alkenes", "", 18, {{"ms-kp-addition", "Addition reactions", "", 18, {}}}},
@@ -179,8 +183,10 @@ QJsonObject msOther(const char* id, const char* type, const char* title)
                   {"questionCount", 0},
                   {"vettedQuestionCount", 0},
                   {"createdAt", "2026-10-06T10:00:00Z"}};
-    if (QLatin1String(type) == QLatin1String("LINK")) o.insert("url", "https://example.org/chemistry/models");
-    else o.insert("body", "Remember: alkanes are saturated, alkenes are not.");
+    if (QLatin1String(type) == QLatin1String("LINK"))
+        o.insert("url", "https://example.org/chemistry/models");
+    else
+        o.insert("body", "Remember: alkanes are saturated, alkenes are not.");
     return o;
 }
 
@@ -192,29 +198,30 @@ QJsonArray msMaterialsOf(const std::string& id)
          {msFile("ms-res-syllabus", "Course syllabus", "application/pdf", 412'000, "READY", "READY", 40, 40),
           msOther("ms-res-models", "LINK", "Molecular model viewer")}},
         {"ms-mod-hydro",
-         {msFile("ms-res-hydro-notes", "Hydrocarbons lecture notes", "application/pdf; charset=binary", 2'481'152,
-                 "READY", "NONE", 100, 49),
+         {msFile("ms-res-hydro-notes", "Hydrocarbons lecture notes", "application/pdf; charset=binary",
+                 2'481'152, "READY", "NONE", 100, 49),
           msFile("ms-res-hydro-slides", "Hydrocarbons slides",
-                 "application/vnd.openxmlformats-officedocument.presentationml.presentation", 5'873'664, "READY",
-                 "PREPARING", 0, 0),
-          msFile("ms-res-hydro-handout", "Worked examples handout", "application/msword", 96'256, "READY", "FAILED",
-                 12, 3)}},
+                 "application/vnd.openxmlformats-officedocument.presentationml.presentation", 5'873'664,
+                 "READY", "PREPARING", 0, 0),
+          msFile("ms-res-hydro-handout", "Worked examples handout", "application/msword", 96'256, "READY",
+                 "FAILED", 12, 3)}},
         {"ms-sub-alkanes",
          {msOther("ms-res-alkane-note", "NOTE", "Saturated or not?"),
-          msFile("ms-res-alkane-scan", "Scanned past questions", "application/pdf", 1'204'000, "PENDING", "NONE",
-                 0, 0)}},
+          msFile("ms-res-alkane-scan", "Scanned past questions", "application/pdf", 1'204'000, "PENDING",
+                 "NONE", 0, 0)}},
         {"ms-mod-functional",
-         {msFile("ms-res-functional-paper", "2025 mock paper, functional groups", "application/pdf", 822'000, "READY",
-                 "READY", 2, 1)}},
+         {msFile("ms-res-functional-paper", "2025 mock paper, functional groups", "application/pdf", 822'000,
+                 "READY", "READY", 2, 1)}},
         {"ms-course-essay",
-         {msFile("ms-res-essay-guide", "Essay planning guide", "application/pdf", 318'000, "READY", "READY", 6, 6)}},
+         {msFile("ms-res-essay-guide", "Essay planning guide", "application/pdf", 318'000, "READY", "READY",
+                 6, 6)}},
     };
     const auto found = materials.find(id);
     return found == materials.end() ? QJsonArray{} : found->second;
 }
 
-QJsonObject msTreeOf(const char* type, const char* id, const char* title, const char* description, int questions,
-                     const std::vector<MsNode>& children, int depth)
+QJsonObject msTreeOf(const char* type, const char* id, const char* title, const char* description,
+                     int questions, const std::vector<MsNode>& children, int depth)
 {
     static const char* const levels[] = {"COURSE", "MODULE", "SUBTOPIC", "KNOWLEDGE_POINT"};
     QJsonArray nodes;
@@ -322,7 +329,8 @@ QJsonObject outlineAnswer(const OutlineState& state)
 }
 
 // The list holding the entry of `id` and the entry itself, or nulls.
-std::pair<std::vector<OutlineEntry>*, OutlineEntry*> outlineFind(std::vector<OutlineEntry>& list, const QString& id)
+std::pair<std::vector<OutlineEntry>*, OutlineEntry*> outlineFind(std::vector<OutlineEntry>& list,
+                                                                 const QString& id)
 {
     for (OutlineEntry& entry : list) {
         if (entry.id == id) return {&list, &entry};
@@ -366,7 +374,9 @@ void installOutlineEditsDemo(FakeService& service)
         const QString title = body.value("title").toString();
         if (title.isEmpty()) return FakeResponse::error(400, "TITLE_REQUIRED", "Give it a title.");
         std::lock_guard lock(state->mutex);
-        OutlineEntry entry{parentType == "COURSE" ? "MODULE" : parentType == "MODULE" ? "SUBTOPIC" : "KP",
+        OutlineEntry entry{parentType == "COURSE"   ? "MODULE"
+                           : parentType == "MODULE" ? "SUBTOPIC"
+                                                    : "KP",
                            QStringLiteral("ms-new-%1").arg(state->next++), title, 0, {}};
         if (parentType == "COURSE") {
             state->topics.push_back(entry);
@@ -391,7 +401,8 @@ void installOutlineEditsDemo(FakeService& service)
         const QString to = r.json.object().value("toId").toString();
         if (!outlineFind(state->topics, to).second)
             return FakeResponse::error(404, "OUTLINE_NODE_NOT_FOUND", "That entry is gone.");
-        std::optional<OutlineEntry> moving = outlineTake(state->topics, QString::fromStdString(r.pathParam("nodeId")));
+        std::optional<OutlineEntry> moving =
+            outlineTake(state->topics, QString::fromStdString(r.pathParam("nodeId")));
         if (!moving) return FakeResponse::error(404, "OUTLINE_NODE_NOT_FOUND", "That entry is gone.");
         outlineFind(state->topics, to).second->children.push_back(*moving);
         return FakeResponse::json(200, outlineAnswer(*state));
@@ -411,14 +422,16 @@ void installOutlineEditsDemo(FakeService& service)
             for (const OutlineEntry& entry : *list)
                 if (entry.id == id.toString()) ordered.push_back(entry);
         if (ordered.size() != list->size())
-            return FakeResponse::error(409, "OUTLINE_CHANGED", "The outline changed meanwhile. Reload it and try again.");
+            return FakeResponse::error(409, "OUTLINE_CHANGED",
+                                       "The outline changed meanwhile. Reload it and try again.");
         *list = ordered;
         return FakeResponse::json(200, outlineAnswer(*state));
     });
     service.route("GET", base + "/nodes/:type/:nodeId/removal", [state, mine](const FakeRequest& r) {
         if (!mine(r)) return FakeResponse::passToEarlier();
         std::lock_guard lock(state->mutex);
-        const OutlineEntry* entry = outlineFind(state->topics, QString::fromStdString(r.pathParam("nodeId"))).second;
+        const OutlineEntry* entry =
+            outlineFind(state->topics, QString::fromStdString(r.pathParam("nodeId"))).second;
         if (!entry) return FakeResponse::error(404, "OUTLINE_NODE_NOT_FOUND", "That entry is gone.");
         const int questions = outlineQuestions(*entry);
         QJsonObject answer{{"questionCount", questions},
@@ -430,7 +443,8 @@ void installOutlineEditsDemo(FakeService& service)
     service.route("DELETE", base + "/nodes/:type/:nodeId", [state, mine](const FakeRequest& r) {
         if (!mine(r)) return FakeResponse::passToEarlier();
         std::lock_guard lock(state->mutex);
-        std::optional<OutlineEntry> gone = outlineTake(state->topics, QString::fromStdString(r.pathParam("nodeId")));
+        std::optional<OutlineEntry> gone =
+            outlineTake(state->topics, QString::fromStdString(r.pathParam("nodeId")));
         if (!gone) return FakeResponse::error(404, "OUTLINE_NODE_NOT_FOUND", "That entry is gone.");
         const QString into = QString::fromStdString(r.queryValue("into"));
         if (OutlineEntry* target = into.isEmpty() ? nullptr : outlineFind(state->topics, into).second)
@@ -443,11 +457,10 @@ void installOutlineEditsDemo(FakeService& service)
         if (body.value("libraryCourseId").toString() != QLatin1String("ms-course-chem"))
             return FakeResponse::passToEarlier();
         return FakeResponse::json(201, QJsonObject{{"submissionId", QStringLiteral("ms-sub-%1").arg(++*made)},
-                                                   {"libraryCourseId", "ms-course-chem"},
-                                                   {"libraryCourseTitle", "Organic chemistry"},
-                                                   {"label", body.value("label")},
-                                                   {"status", "ALIGNING"},
-                                                   {"createdAt", "2026-12-18T09:00:00Z"}});
+                                                    {"libraryCourseId", "ms-course-chem"},
+                                                    {"libraryCourseTitle", "Organic chemistry"},
+                                                    {"label", body.value("label")}, {"status", "ALIGNING"},
+                                                    {"createdAt", "2026-12-18T09:00:00Z"}});
     });
 }
 
@@ -507,7 +520,8 @@ void installMySpaceDemo(FakeService& service)
         const std::string id = request.queryValue("attachedNodeId");
         if (!isMine(id)) return FakeResponse::passToEarlier();
         const std::optional<QJsonObject> tree = msTree(id);
-        if (!tree) return FakeResponse::error(404, "NODE_NOT_FOUND", "No such course, module, subtopic or point.");
+        if (!tree)
+            return FakeResponse::error(404, "NODE_NOT_FOUND", "No such course, module, subtopic or point.");
         return FakeResponse::json(200, *tree);
     });
 }

@@ -11,7 +11,10 @@ bool materialViewerEnabled(ServiceRegistry* registry)
     return featureEnabled(QStringLiteral("material_viewer"), registry);
 }
 
-bool slideReaderEnabled(ServiceRegistry* registry) { return featureEnabled(QStringLiteral("slide_reader"), registry); }
+bool slideReaderEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(QStringLiteral("slide_reader"), registry);
+}
 
 bool examFormatsOffered(ServiceRegistry* registry)
 {

@@ -18,4 +18,8 @@ target_sources(qm_app PRIVATE
   features/my_space/resources/resource_list_controller.cpp
   features/my_space/resources/resource_list_view.h
   features/my_space/resources/resource_list_view.cpp
+  features/my_space/viewer/material_viewer_controller.h
+  features/my_space/viewer/material_viewer_controller.cpp
+  features/my_space/viewer/material_viewer_view.h
+  features/my_space/viewer/material_viewer_view.cpp
 )

@@ -49,7 +49,8 @@ TEST_F(HierarchyScreens, ListsTheCoursesOfThePersonalSpaceWithTheirCounts)
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text("item-count-ms-course-chem") == QStringLiteral("Resources: 8 \u00b7 60 questions");
     }));
-    EXPECT_TRUE(screen.waitUntil([&] { return screen.text("item-count-ms-course-stats") == QStringLiteral("Resources: 0"); }));
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.text("item-count-ms-course-stats") == QStringLiteral("Resources: 0"); }));
     const auto counts = screen.service().requestsTo("GET", "/api/v1/resources/count");
     ASSERT_FALSE(counts.empty());
     for (const FakeRequest& request : counts) {
@@ -88,7 +89,8 @@ TEST_F(HierarchyScreens, AGroupSpaceReachesTheListsButNotTheCounts)
     ASSERT_FALSE(lists.empty());
     EXPECT_EQ(lists.back().queryValue("consumingSpaceId"), "space-grp-circle");
     EXPECT_EQ(lists.back().queryValue("includeOutOfScope"), "false");
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.service().requestsTo("GET", "/api/v1/resources/count").empty(); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !screen.service().requestsTo("GET", "/api/v1/resources/count").empty(); }));
     for (const FakeRequest& request : screen.service().requestsTo("GET", "/api/v1/resources/count"))
         EXPECT_EQ(request.queryValue("spaceId"), "space-demo-student");
     ASSERT_TRUE(screen.click("item-ms-mod-hydro"));
@@ -131,8 +133,9 @@ TEST_F(HierarchyScreens, ACreatedRowIsAppendedOnceTheServerMadeIt)
 TEST_F(HierarchyScreens, ARefusedCreateKeepsTheFormAndItsTextAndSaysWhy)
 {
     openModules();
-    screen.service().failNext("POST", "/api/v1/modules",
-                              Failure::status(409, "MODULE_EXISTS", "A module with this title already exists."));
+    screen.service().failNext(
+        "POST", "/api/v1/modules",
+        Failure::status(409, "MODULE_EXISTS", "A module with this title already exists."));
     ASSERT_TRUE(screen.click("hierarchy-add"));
     ASSERT_TRUE(screen.waitFor("item-form"));
     EXPECT_FALSE(screen.find("item-form-description")); // modules have a title only
@@ -209,7 +212,8 @@ TEST_F(HierarchyScreens, ArchivingRemovesTheRowOnlyAfterTheServerAgreed)
                               Failure::status(409, "MODULE_IN_USE", "This module is used by a test."));
     ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().overlays()->currentNoticeText() == QStringLiteral("This module is used by a test.");
+        return screen.navigator().overlays()->currentNoticeText() ==
+               QStringLiteral("This module is used by a test.");
     }));
     EXPECT_TRUE(screen.find("item-ms-mod-polymers"));
     EXPECT_FALSE(screen.find("hierarchy-error")); // rows are shown, so the page shows no error
@@ -231,22 +235,25 @@ TEST_F(HierarchyScreens, ACountOfAnOlderLoadNeverLandsOverANewerOne)
     auto answered = std::make_shared<std::atomic<bool>>(false);
     // The first load's count of Hydrocarbons is held back and stale (99); the second says 7, the
     // third 8.
-    screen.service().route("GET", "/api/v1/resources/count", [calls, release, answered](const FakeRequest& request) {
-        if (request.queryValue("attachedNodeId") != "ms-mod-hydro") return FakeResponse::passToEarlier();
-        const int call = ++*calls;
-        if (call == 1) {
-            for (int i = 0; i < 500 && !*release; ++i)
-                std::this_thread::sleep_for(10ms);
-            *answered = true;
-            return FakeResponse::json(200, QJsonObject{{"count", 99}});
-        }
-        return FakeResponse::json(200, QJsonObject{{"count", call == 2 ? 7 : 8}});
-    });
+    screen.service().route("GET", "/api/v1/resources/count",
+                           [calls, release, answered](const FakeRequest& request) {
+                               if (request.queryValue("attachedNodeId") != "ms-mod-hydro")
+                                   return FakeResponse::passToEarlier();
+                               const int call = ++*calls;
+                               if (call == 1) {
+                                   for (int i = 0; i < 500 && !*release; ++i)
+                                       std::this_thread::sleep_for(10ms);
+                                   *answered = true;
+                                   return FakeResponse::json(200, QJsonObject{{"count", 99}});
+                               }
+                               return FakeResponse::json(200, QJsonObject{{"count", call == 2 ? 7 : 8}});
+                           });
     ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
     ASSERT_TRUE(screen.waitFor("item-ms-mod-hydro"));
     ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
     ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 7")); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 7")); }));
     *release = true;
     ASSERT_TRUE(screen.waitUntil([&] { return answered->load(); }));
     // A later load's answer comes after the stale one; the stale one never showed in between.
@@ -279,15 +286,19 @@ TEST_F(HierarchyScreens, ALibraryCoursesModuleOffersGeneration)
     ASSERT_TRUE(screen.click("generate-spread"));
     ASSERT_TRUE(screen.waitFor("generate-share-ms-sub-alkanes"));
     EXPECT_EQ(screen.find<qm::QMTextField>("generate-share-ms-sub-alkenes")->text(), QStringLiteral("6"));
-    EXPECT_EQ(screen.text("generate-sum"),
-              QStringLiteral("These add up to 18, and you asked for 20. The counts are targets; 20 is the total."));
-    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/subtopics").back().queryValue("consumingSpaceId"), "");
+    EXPECT_EQ(
+        screen.text("generate-sum"),
+        QStringLiteral("These add up to 18, and you asked for 20. The counts are targets; 20 is the total."));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/subtopics").back().queryValue("consumingSpaceId"),
+              "");
     myShots(QStringLiteral("generate-sheet-spread"));
     ASSERT_TRUE(enter("generate-share-ms-sub-alkanes", QStringLiteral("8")));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("generate-sum") == QStringLiteral("Adds up to 20."); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("generate-sum") == QStringLiteral("Adds up to 20."); }));
     ASSERT_TRUE(screen.click("generate-type-THEORY"));
     ASSERT_TRUE(screen.click("generate-submit"));
-    ASSERT_TRUE(screen.waitUntil([&] { return asked("POST", "/api/v1/modules/:moduleId/question-generations") == 1; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return asked("POST", "/api/v1/modules/:moduleId/question-generations") == 1; }));
     const QJsonObject body = lastBody("POST", "/api/v1/modules/:moduleId/question-generations");
     EXPECT_EQ(body.value("count").toInt(), 20);
     EXPECT_EQ(body.value("questionTypes").toArray(), (QJsonArray{"MCQ", "THEORY"}));
@@ -321,9 +332,10 @@ TEST_F(HierarchyScreens, EmptyAndFailedLevels)
     ASSERT_TRUE(screen.waitFor("hierarchy-empty"));
     EXPECT_FALSE(screen.find("hierarchy-add")); // the empty state has its own button
     myShots(QStringLiteral("modules-empty"));
-    screen.service().failNext("GET", "/api/v1/subtopics", Failure::status(404, "MODULE_NOT_FOUND", "No such module."));
-    ASSERT_TRUE(screen.push(qm::Routes::moduleDetailPath(QStringLiteral("ms-course-stats"), QStringLiteral("ms-gone"),
-                                                         std::nullopt)));
+    screen.service().failNext("GET", "/api/v1/subtopics",
+                              Failure::status(404, "MODULE_NOT_FOUND", "No such module."));
+    ASSERT_TRUE(screen.push(qm::Routes::moduleDetailPath(
+        QStringLiteral("ms-course-stats"), QStringLiteral("ms-gone"), std::nullopt)));
     ASSERT_TRUE(screen.waitFor("hierarchy-error"));
     EXPECT_TRUE(screen.find("hierarchy-retry"));
 }

@@ -34,7 +34,8 @@ protected:
     {
         signIn(email);
         ServiceRegistry& r = screen.registry();
-        r.put(std::make_shared<ResourceService>(std::make_shared<qm::api::ResourcesApi>(transport), transport));
+        r.put(
+            std::make_shared<ResourceService>(std::make_shared<qm::api::ResourcesApi>(transport), transport));
         QuestionBankService::Collaborators parts;
         parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
         parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
@@ -56,8 +57,10 @@ protected:
         if (!edit || !edit->isEnabled()) return false;
         edit->lineEdit()->setFocus(Qt::OtherFocusReason);
         edit->lineEdit()->selectAll();
-        if (text.isEmpty()) QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
-        else QTest::keyClicks(edit->lineEdit(), text);
+        if (text.isEmpty())
+            QTest::keyClick(edit->lineEdit(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit->lineEdit(), text);
         screen.settle();
         return true;
     }

@@ -58,11 +58,12 @@ TEST(MySpaceRules, TypeCodesReadAsWords)
     const std::pair<const char*, const char*> cases[] = {
         {"KNOWLEDGE_POINT", "Knowledge point"}, {"MODULE", "Module"}, {"COURSE", "Course"}, {"", ""}};
     for (const auto& [code, label] : cases)
-        EXPECT_EQ(ResourceListController::niceType(QString::fromLatin1(code)), QString::fromLatin1(label)) << code;
+        EXPECT_EQ(ResourceListController::niceType(QString::fromLatin1(code)), QString::fromLatin1(label))
+            << code;
 }
 
-ResourceDetail file(std::optional<ResourceDetailUploadStatusEnum> upload, std::optional<ResourceDetailReadingCopyEnum> copy,
-                    std::optional<QString> mime)
+ResourceDetail file(std::optional<ResourceDetailUploadStatusEnum> upload,
+                    std::optional<ResourceDetailReadingCopyEnum> copy, std::optional<QString> mime)
 {
     ResourceDetail r;
     r.id = QStringLiteral("r-1");
@@ -88,13 +89,17 @@ TEST(MySpaceRules, OnlyFilesThatArePdfsOrHaveAReadingCopyCanBeRead)
     const Case cases[] = {
         {link, false, "a link"},
         {file(Up::PENDING, Copy::READY, QStringLiteral("application/pdf")), false, "still uploading"},
-        {file(Up::UPLOADED, Copy::NONE_, QStringLiteral("application/pdf")), true, "a pdf"},
-        {file(Up::UPLOADED, Copy::NONE_, QStringLiteral("  Application/PDF ")), true, "capitals and blanks"},
-        {file(Up::READY, Copy::PREPARING, QStringLiteral("application/pdf; charset=binary")), true, "parameters"},
-        {file(Up::READY, Copy::NONE_, std::nullopt), false, "no type"},
-        {file(Up::READY, Copy::READY, QStringLiteral("application/msword")), true, "a ready reading copy"},
-        {file(Up::READY, Copy::FAILED, QStringLiteral("application/msword")), false, "a failed copy of a document"},
-    };
+         {file(Up::UPLOADED, Copy::NONE_, QStringLiteral("application/pdf")), true, "a pdf"},
+          {file(Up::UPLOADED, Copy::NONE_, QStringLiteral("  Application/PDF ")), true,
+                "capitals and blanks"},
+           {file(Up::READY, Copy::PREPARING, QStringLiteral("application/pdf; charset=binary")), true,
+                 "parameters"},
+            {file(Up::READY, Copy::NONE_, std::nullopt), false, "no type"},
+            {file(Up::READY, Copy::READY, QStringLiteral("application/msword")), true,
+                  "a ready reading copy"},
+             {file(Up::READY, Copy::FAILED, QStringLiteral("application/msword")), false,
+                   "a failed copy of a document"},
+            };
     for (const Case& c : cases)
         EXPECT_EQ(qm::isReadableMaterial(c.resource), c.readable) << c.what;
 }
@@ -128,7 +133,8 @@ TEST(MySpaceRules, MaterialFactsAndEmptyTrees)
     ResourceDetail ready = file(ResourceDetailUploadStatusEnum::READY, std::nullopt, std::nullopt);
     ready.sizeBytes = 2'516'582;
     ready.questionCount = 12;
-    EXPECT_EQ(ResourceListController::resourceFacts(ready), QStringLiteral("READY \u00b7 2.4 MB \u00b7 12 questions"));
+    EXPECT_EQ(ResourceListController::resourceFacts(ready),
+              QStringLiteral("READY \u00b7 2.4 MB \u00b7 12 questions"));
 
     ResourceGroupNode root = node(ResourceGroupNodeNodeTypeEnum::COURSE, "c");
     ResourceGroupNode module = node(ResourceGroupNodeNodeTypeEnum::MODULE, "m");
@@ -141,9 +147,16 @@ TEST(MySpaceRules, MaterialFactsAndEmptyTrees)
 
 TEST(GenerateQuestionsRules, OnlyWholeNumbersFromOneToFiftyCount)
 {
-    const std::pair<const char*, std::optional<qint64>> cases[] = {
-        {"20", 20}, {"1", 1}, {"50", 50}, {" 7 ", 7}, {"0", std::nullopt}, {"51", std::nullopt},
-        {"100", std::nullopt}, {"", std::nullopt}, {"1e1", std::nullopt}, {"-3", std::nullopt}};
+    const std::pair<const char*, std::optional<qint64>> cases[] = {{"20", 20},
+                                                                   {"1", 1},
+                                                                   {"50", 50},
+                                                                   {" 7 ", 7},
+                                                                   {"0", std::nullopt},
+                                                                   {"51", std::nullopt},
+                                                                   {"100", std::nullopt},
+                                                                   {"", std::nullopt},
+                                                                   {"1e1", std::nullopt},
+                                                                   {"-3", std::nullopt}};
     for (const auto& [text, count] : cases)
         EXPECT_EQ(GenerateQuestionsForm::readCount(QString::fromLatin1(text)), count) << text;
 }
@@ -177,7 +190,8 @@ TEST(GenerateQuestionsRules, SharesAreSeededOnceFromTheTotal)
     }
     GenerateQuestionsForm form;
     form.setSubtopics(subtopics(3));
-    EXPECT_EQ(form.sumLine(), QStringLiteral("These add up to 18, and you asked for 20. The counts are targets; 20 is "
+    EXPECT_EQ(form.sumLine(),
+              QStringLiteral("These add up to 18, and you asked for 20. The counts are targets; 20 is "
                                              "the total."));
     form.setShare(QStringLiteral("s0"), 8);
     EXPECT_EQ(form.sumLine(), QStringLiteral("Adds up to 20."));
@@ -199,7 +213,8 @@ TEST(GenerateQuestionsRules, TheInputIsWhatTheSheetShows)
     form.toggleType(QStringLiteral("THEORY"));
     form.toggleType(QStringLiteral("SHORT_ANSWER"));
     form.toggleType(QStringLiteral("MCQ"));
-    EXPECT_EQ(form.types.peek(), (std::vector<QString>{QStringLiteral("THEORY"), QStringLiteral("SHORT_ANSWER")}));
+    EXPECT_EQ(form.types.peek(),
+              (std::vector<QString>{QStringLiteral("THEORY"), QStringLiteral("SHORT_ANSWER")}));
 
     form.setSubtopics(subtopics(2));
     form.spread.set(true);

@@ -23,8 +23,9 @@ protected:
     {
         signInToMySpace();
         switchesOn(switches);
-        ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
-                                QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+        ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
+            QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
         ASSERT_TRUE(waitForLaidOut("resource-ms-res-syllabus"));
     }
     bool unfold(const char* node)
@@ -44,7 +45,8 @@ TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
     EXPECT_TRUE(screen.find("read-ms-res-syllabus"));
     EXPECT_TRUE(screen.find("vetted-ms-res-syllabus"));
     EXPECT_EQ(screen.text("vetted-ms-res-syllabus"), QStringLiteral("100% vetted"));
-    EXPECT_EQ(screen.text("resource-facts-ms-res-syllabus"), QStringLiteral("READY \u00b7 402.3 KB \u00b7 40 questions"));
+    EXPECT_EQ(screen.text("resource-facts-ms-res-syllabus"),
+              QStringLiteral("READY \u00b7 402.3 KB \u00b7 40 questions"));
     EXPECT_FALSE(screen.find("read-ms-res-models")); // a link
     // Module groups start closed.
     EXPECT_FALSE(screen.find("resource-ms-res-hydro-notes"));
@@ -68,8 +70,10 @@ TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
     EXPECT_TRUE(screen.find("resource-node-ms-mod-polymers")); // a plain entry: nothing under it
     myShots(QStringLiteral("resource-list-open"));
     ASSERT_TRUE(screen.click("read-ms-res-hydro-notes"));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.navigator().currentPath() == qm::Routes::materialViewerPath(QStringLiteral("ms-res-hydro-notes")); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() ==
+               qm::Routes::materialViewerPath(QStringLiteral("ms-res-hydro-notes"));
+    }));
 }
 
 TEST_F(ResourceListScreen, WithoutTheReaderSwitchNothingOffersReading)
@@ -86,7 +90,8 @@ TEST_F(ResourceListScreen, WithoutTheReaderSwitchNothingOffersReading)
 TEST_F(ResourceListScreen, ANodeWithoutMaterialsShowsTheEmptyStateAndItsTypeAsTitle)
 {
     signInToMySpace();
-    ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(QStringLiteral("KNOWLEDGE_POINT"), QStringLiteral("ms-kp-isomers"))));
+    ASSERT_TRUE(screen.open(
+        qm::Routes::resourceListPath(QStringLiteral("KNOWLEDGE_POINT"), QStringLiteral("ms-kp-isomers"))));
     ASSERT_TRUE(screen.waitFor("resources-empty"));
     EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Knowledge point"));
     const auto trees = screen.service().requestsTo("GET", "/api/v1/resources/tree");
@@ -99,8 +104,10 @@ TEST_F(ResourceListScreen, ANodeWithoutMaterialsShowsTheEmptyStateAndItsTypeAsTi
 TEST_F(ResourceListScreen, AFailedLoadOffersRetry)
 {
     signInToMySpace();
-    screen.service().failNext("GET", "/api/v1/resources/tree", qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
-    ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+    screen.service().failNext("GET", "/api/v1/resources/tree",
+                              qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
+    ASSERT_TRUE(
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
     ASSERT_TRUE(screen.waitFor("resources-error"));
     ASSERT_TRUE(screen.click("resources-retry"));
     ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
@@ -109,20 +116,21 @@ TEST_F(ResourceListScreen, AFailedLoadOffersRetry)
 TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)
 {
     signInToMySpace();
-    screen.registry().find<qm::SpaceService>()->enterGroupSpace(QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"),
-                                                                QStringLiteral("space-grp-circle"));
+    screen.registry().find<qm::SpaceService>()->enterGroupSpace(QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
     screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
         if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
-        return FakeResponse::json(200, QJsonObject{{"nodeType", "COURSE"},
-                                                   {"nodeId", "ms-course-chem"},
-                                                   {"nodeTitle", "Organic chemistry"},
-                                                   {"resources", QJsonArray{QJsonObject{{"id", "grp-res-1"},
-                                                                                        {"resourceType", "NOTE"},
-                                                                                        {"title", "Meeting notes"}}}},
-                                                   {"children", QJsonArray{}}});
+        return FakeResponse::json(
+            200, QJsonObject{{"nodeType", "COURSE"},
+                             {"nodeId", "ms-course-chem"},
+                             {"nodeTitle", "Organic chemistry"},
+                             {"resources", QJsonArray{QJsonObject{{"id", "grp-res-1"},
+                                                                  {"resourceType", "NOTE"},
+                                                                  {"title", "Meeting notes"}}}},
+                             {"children", QJsonArray{}}});
     });
-    ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
-                            QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+    ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
+        QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
+        QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
     ASSERT_TRUE(screen.waitFor("resource-grp-res-1"));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/resources/tree").back().queryValue("spaceId"),
               "space-grp-circle");
@@ -133,8 +141,7 @@ TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)
     myShots(QStringLiteral("resource-list-group"));
     ASSERT_TRUE(screen.click("resources-nav-modules"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().currentPath() ==
-               qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), QStringLiteral("space-grp-circle"));
+        return screen.navigator().currentPath() == qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), QStringLiteral("space-grp-circle"));
     }));
 }
 
@@ -148,13 +155,15 @@ TEST_F(ResourceListScreen, AnOlderLoadNeverLandsOverANewerOne)
         if (++*calls != 1) return FakeResponse::passToEarlier();
         for (int i = 0; i < 500 && !*release; ++i)
             std::this_thread::sleep_for(10ms);
-        return FakeResponse::json(200, QJsonObject{{"nodeType", "MODULE"},
-                                                   {"nodeId", QString::fromStdString(request.queryValue("attachedNodeId"))},
-                                                   {"nodeTitle", "Stale"},
-                                                   {"resources", QJsonArray{}},
-                                                   {"children", QJsonArray{}}});
+        return FakeResponse::json(
+            200, QJsonObject{{"nodeType", "MODULE"},
+                             {"nodeId", QString::fromStdString(request.queryValue("attachedNodeId"))},
+                             {"nodeTitle", "Stale"},
+                             {"resources", QJsonArray{}},
+                             {"children", QJsonArray{}}});
     });
-    ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+    ASSERT_TRUE(
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
     ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
     ASSERT_TRUE(screen.press("resource-list", Qt::Key_F5));
     ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));

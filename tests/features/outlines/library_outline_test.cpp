@@ -35,12 +35,17 @@ TEST(OutlineRules, TheUsageSentenceSaysWhatIsFiledAndWhoUsesIt)
         const char* sentence;
     };
     const Case cases[] = {
-        {2, 1, {QStringLiteral("MTH 105")}, "2 questions and 1 other item are filed under it, and MTH 105 uses it."},
-        {1, 0, {}, "1 question is filed under it."},
-        {0, 0, {QStringLiteral("A"), QStringLiteral("B")}, "A, B use it."},
-        {std::nullopt, std::nullopt, {}, "Nothing is filed under it."},
-        {0, 3, {}, "3 other items are filed under it."},
-    };
+        {2,
+         1,
+         {QStringLiteral("MTH 105")},
+          "2 questions and 1 other item are filed under it, and MTH 105 uses it."},
+         {1, 0, {}, "1 question is filed under it."},
+         {0,
+          0,
+          {QStringLiteral("A"), QStringLiteral("B")}, "A, B use it."},
+          {std::nullopt, std::nullopt, {}, "Nothing is filed under it."},
+          {0, 3, {}, "3 other items are filed under it."},
+         };
     for (const Case& c : cases) {
         qm::api::OutlineRemovalDto removal;
         removal.questionCount = c.questions;
@@ -49,7 +54,8 @@ TEST(OutlineRules, TheUsageSentenceSaysWhatIsFiledAndWhoUsesIt)
         EXPECT_EQ(LibraryOutlineController::describeUsage(removal), QString::fromUtf8(c.sentence));
     }
     EXPECT_EQ(LibraryOutlineController::importHistoryLabel(0), QStringLiteral("Import history"));
-    EXPECT_EQ(LibraryOutlineController::importHistoryLabel(3), QStringLiteral("Import history \u00b7 3 waiting"));
+    EXPECT_EQ(LibraryOutlineController::importHistoryLabel(3),
+              QStringLiteral("Import history \u00b7 3 waiting"));
 }
 
 OutlineNode entry(const char* type, const char* id, const char* title, std::vector<OutlineNode> children = {})
@@ -70,7 +76,8 @@ protected:
         qm::api::LibraryOutlineDto outline;
         outline.topics = std::vector<OutlineNode>{
             entry("MODULE", "t1", "Calculus",
-                  {entry("SUBTOPIC", "s1", "Limits", {entry("KP", "p1", "One-sided"), entry("KP", "p2", "At infinity")}),
+                  {entry("SUBTOPIC", "s1", "Limits",
+                         {entry("KP", "p1", "One-sided"), entry("KP", "p2", "At infinity")}),
                    entry("SUBTOPIC", "s2", "Derivatives")}),
             entry("MODULE", "t2", "Statistics", {entry("SUBTOPIC", "s3", "Mean")}),
         };
@@ -106,18 +113,23 @@ TEST_F(OutlinePlaces, PlacesAndReordering)
 
 TEST_F(OutlinePlaces, MoveTargetsAndRemovalDestinations)
 {
-    EXPECT_EQ(labels(c.moveTargets(entry("SUBTOPIC", "s1", "Limits"))), std::vector<QString>{QStringLiteral("Statistics")});
+    EXPECT_EQ(labels(c.moveTargets(entry("SUBTOPIC", "s1", "Limits"))),
+              std::vector<QString>{QStringLiteral("Statistics")});
     EXPECT_EQ(labels(c.moveTargets(entry("KP", "p1", "One-sided"))),
-              (std::vector<QString>{QStringLiteral("Calculus \u203a Derivatives"), QStringLiteral("Statistics \u203a Mean")}));
+              (std::vector<QString>{QStringLiteral("Calculus \u203a Derivatives"),
+                                                   QStringLiteral("Statistics \u203a Mean")}));
     EXPECT_TRUE(c.moveTargets(entry("MODULE", "t1", "Calculus")).empty());
-    EXPECT_EQ(labels(c.removalDestinations(entry("MODULE", "t1", ""))), std::vector<QString>{QStringLiteral("Statistics")});
+    EXPECT_EQ(labels(c.removalDestinations(entry("MODULE", "t1", ""))),
+              std::vector<QString>{QStringLiteral("Statistics")});
     EXPECT_EQ(labels(c.removalDestinations(entry("SUBTOPIC", "s1", ""))),
-              (std::vector<QString>{QStringLiteral("Calculus \u203a Derivatives"), QStringLiteral("Statistics \u203a Mean")}));
+              (std::vector<QString>{QStringLiteral("Calculus \u203a Derivatives"),
+                                                   QStringLiteral("Statistics \u203a Mean")}));
     EXPECT_EQ(labels(c.removalDestinations(entry("KP", "p1", ""))),
               std::vector<QString>{QStringLiteral("Calculus \u203a Limits \u203a At infinity")});
     // An outline of one topic offers a subtopic nowhere to go.
     qm::api::LibraryOutlineDto one;
-    one.topics = std::vector<OutlineNode>{entry("MODULE", "t1", "Calculus", {entry("SUBTOPIC", "s1", "Limits")})};
+    one.topics =
+        std::vector<OutlineNode>{entry("MODULE", "t1", "Calculus", {entry("SUBTOPIC", "s1", "Limits")})};
     c.outline.set(one);
     EXPECT_TRUE(c.moveTargets(entry("SUBTOPIC", "s1", "Limits")).empty());
     EXPECT_TRUE(c.removalDestinations(entry("MODULE", "t1", "")).empty());
@@ -134,7 +146,8 @@ protected:
     void openEditor(const char* course = "ms-course-chem")
     {
         signInToMySpace(qm::test::demoStaffEmail);
-        screen.registry().put(std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
+        screen.registry().put(
+            std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
         // Over another page, so that back has somewhere to go.
         ASSERT_TRUE(screen.open(qm::Routes::mySpace));
         ASSERT_TRUE(screen.push(qm::Routes::libraryOutlinePath(QString::fromLatin1(course)),
@@ -175,21 +188,27 @@ TEST_F(OutlineEditor, ShowsTheTreeAndTheMenusThatApply)
     openEditor();
     ASSERT_TRUE(screen.waitFor("outline-row-ms-mod-hydro"));
     EXPECT_EQ(screen.text("outline-heading"), QStringLiteral("Organic chemistry"));
-    EXPECT_EQ(screen.find<qm::QMButton>("outline-import-history")->label(), QStringLiteral("Import history \u00b7 2 waiting"));
+    EXPECT_EQ(screen.find<qm::QMButton>("outline-import-history")->label(),
+              QStringLiteral("Import history \u00b7 2 waiting"));
     EXPECT_EQ(screen.text("outline-count-ms-mod-hydro"), QStringLiteral("48 questions"));
     EXPECT_FALSE(screen.find("outline-row-ms-sub-alkanes")); // topics only at first
     ASSERT_TRUE(expand("ms-mod-hydro"));
     ASSERT_TRUE(screen.waitFor("outline-row-ms-sub-alkanes"));
     ASSERT_TRUE(expand("ms-sub-alkanes"));
     ASSERT_TRUE(screen.waitFor("outline-row-ms-kp-naming"));
-    EXPECT_EQ(entries("ms-mod-hydro"), (std::vector<QString>{QStringLiteral("Add a subtopic"), QStringLiteral("Rename"),
-                                                             QStringLiteral("Move down"), QStringLiteral("Remove")}));
-    EXPECT_EQ(entries("ms-sub-aromatic"), (std::vector<QString>{QStringLiteral("Add a point"), QStringLiteral("Rename"),
-                                                                QStringLiteral("Move up"), QStringLiteral("Move to another topic"),
-                                                                QStringLiteral("Remove")}));
-    EXPECT_EQ(entries("ms-kp-isomers"),
-              (std::vector<QString>{QStringLiteral("Rename"), QStringLiteral("Move up"), QStringLiteral("Move down"),
-                                    QStringLiteral("Move to another subtopic"), QStringLiteral("Remove")}));
+    EXPECT_EQ(entries("ms-mod-hydro"),
+              (std::vector<QString>{QStringLiteral("Add a subtopic"),
+                  QStringLiteral("Rename"), QStringLiteral("Move down"), QStringLiteral("Remove")}));
+    EXPECT_EQ(
+        entries("ms-sub-aromatic"),
+        (std::vector<QString>{QStringLiteral("Add a point"),
+            QStringLiteral("Rename"), QStringLiteral("Move up"), QStringLiteral("Move to another topic"),
+                                                                                QStringLiteral("Remove")}));
+    EXPECT_EQ(
+        entries("ms-kp-isomers"),
+        (std::vector<QString>{QStringLiteral("Rename"), QStringLiteral("Move up"), QStringLiteral("Move down"),
+                                                                 QStringLiteral("Move to another subtopic"),
+                                                                                QStringLiteral("Remove")}));
     outlineShots(QStringLiteral("editor"));
 }
 
@@ -197,14 +216,16 @@ TEST_F(OutlineEditor, APromptKeepsItsTextUntilTheServerTookIt)
 {
     openEditor();
     ASSERT_TRUE(screen.waitFor("outline-add-topic"));
-    screen.service().failNext("POST", "/api/v1/library-courses/:courseId/outline/nodes",
-                              Failure::status(409, "OUTLINE_NODE_EXISTS", "There is already a topic with that title."));
+    screen.service().failNext(
+        "POST", "/api/v1/library-courses/:courseId/outline/nodes",
+        Failure::status(409, "OUTLINE_NODE_EXISTS", "There is already a topic with that title."));
     ASSERT_TRUE(screen.click("outline-add-topic"));
     ASSERT_TRUE(screen.waitFor("outline-prompt"));
     ASSERT_TRUE(enter("outline-title-field", QStringLiteral("  Aldehydes and ketones ")));
     ASSERT_TRUE(pressIn("outline-title-field", Qt::Key_Return));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.text("outline-prompt-error") == QStringLiteral("There is already a topic with that title.");
+        return screen.text("outline-prompt-error") ==
+               QStringLiteral("There is already a topic with that title.");
     }));
     EXPECT_EQ(promptText(), QStringLiteral("  Aldehydes and ketones "));
     outlineShots(QStringLiteral("prompt-refused"));
@@ -233,11 +254,15 @@ TEST_F(OutlineEditor, EscapeOverTypedTextAsksAndRenamingSendsTheTrimmedTitle)
     EXPECT_EQ(promptText(), QStringLiteral(" Polymers and plastics "));
     ASSERT_TRUE(screen.click("outline-prompt-save"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("outline-prompt"); }));
-    EXPECT_EQ(lastBody("PATCH", "/api/v1/library-courses/:courseId/outline/nodes/:type/:nodeId").value("title").toString(),
+    EXPECT_EQ(lastBody("PATCH", "/api/v1/library-courses/:courseId/outline/nodes/:type/:nodeId")
+                  .value("title")
+                  .toString(),
               QStringLiteral("Polymers and plastics"));
     // The same title again sends nothing.
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("outline-menu-ms-mod-polymers") &&
-                                              screen.find("outline-menu-ms-mod-polymers")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.find("outline-menu-ms-mod-polymers") &&
+               screen.find("outline-menu-ms-mod-polymers")->isEnabled();
+    }));
     ASSERT_TRUE(choose("outline-menu-ms-mod-polymers", QStringLiteral("Rename")));
     ASSERT_TRUE(screen.waitFor("outline-prompt"));
     ASSERT_TRUE(screen.click("outline-prompt-save"));
@@ -250,11 +275,14 @@ TEST_F(OutlineEditor, ReordersMovesAndRemovesWithADestination)
     openEditor();
     ASSERT_TRUE(screen.waitFor("outline-menu-ms-mod-functional"));
     ASSERT_TRUE(choose("outline-menu-ms-mod-functional", QStringLiteral("Move up")));
-    ASSERT_TRUE(screen.waitUntil([&] { return asked("PUT", "/api/v1/library-courses/:courseId/outline/order") == 1; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return asked("PUT", "/api/v1/library-courses/:courseId/outline/order") == 1; }));
     const QJsonObject order = lastBody("PUT", "/api/v1/library-courses/:courseId/outline/order");
     EXPECT_EQ(order.value("parentType").toString(), QStringLiteral("COURSE"));
-    EXPECT_EQ(order.value("childIds").toArray(), (QJsonArray{"ms-mod-functional", "ms-mod-hydro", "ms-mod-polymers"}));
-    ASSERT_TRUE(screen.waitUntil([&] { return entries("ms-mod-functional").size() == 4; })); // now first: no "Move up"
+    EXPECT_EQ(order.value("childIds").toArray(),
+              (QJsonArray{"ms-mod-functional", "ms-mod-hydro", "ms-mod-polymers"}));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return entries("ms-mod-functional").size() == 4; })); // now first: no "Move up"
 
     // Move a subtopic to another topic through the pick dialog; the new parent opens.
     ASSERT_TRUE(expand("ms-mod-hydro"));
@@ -264,9 +292,12 @@ TEST_F(OutlineEditor, ReordersMovesAndRemovesWithADestination)
     outlineShots(QStringLiteral("move-pick"));
     ASSERT_TRUE(screen.click("outline-pick-ms-mod-polymers"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().overlays()->currentNoticeText() == QStringLiteral("\"Aromatic compounds\" moved to Polymers.");
+        return screen.navigator().overlays()->currentNoticeText() ==
+               QStringLiteral("\"Aromatic compounds\" moved to Polymers.");
     }));
-    EXPECT_EQ(lastBody("POST", "/api/v1/library-courses/:courseId/outline/nodes/:type/:nodeId/move").value("toId").toString(),
+    EXPECT_EQ(lastBody("POST", "/api/v1/library-courses/:courseId/outline/nodes/:type/:nodeId/move")
+                  .value("toId")
+                  .toString(),
               QStringLiteral("ms-mod-polymers"));
     ASSERT_TRUE(screen.waitFor("outline-row-ms-sub-aromatic")); // shown under its new, opened parent
 
@@ -276,7 +307,8 @@ TEST_F(OutlineEditor, ReordersMovesAndRemovesWithADestination)
     outlineShots(QStringLiteral("remove-pick"));
     ASSERT_TRUE(screen.click("outline-pick-ms-sub-alkanes"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("outline-row-ms-sub-alkenes"); }));
-    const auto removals = screen.service().requestsTo("DELETE", "/api/v1/library-courses/:courseId/outline/nodes/:type/:nodeId");
+    const auto removals = screen.service().requestsTo(
+        "DELETE", "/api/v1/library-courses/:courseId/outline/nodes/:type/:nodeId");
     ASSERT_EQ(removals.size(), 1u);
     EXPECT_EQ(removals.back().queryValue("into"), "ms-sub-alkanes");
 }
@@ -285,15 +317,18 @@ TEST_F(OutlineEditor, OneEditAtATimeAndLeavingMidEditAsks)
 {
     openEditor();
     ASSERT_TRUE(screen.waitFor("outline-menu-ms-mod-hydro"));
-    screen.service().failNext("PUT", "/api/v1/library-courses/:courseId/outline/order", Failure::delayed(600ms));
+    screen.service().failNext("PUT", "/api/v1/library-courses/:courseId/outline/order",
+                              Failure::delayed(600ms));
     ASSERT_TRUE(choose("outline-menu-ms-mod-hydro", QStringLiteral("Move down")));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("outline-menu-ms-mod-polymers")->isEnabled(); }));
     EXPECT_FALSE(screen.find("outline-add-topic")->isEnabled());
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
     ASSERT_TRUE(screen.press("qm-confirm-dialog", Qt::Key_Escape)); // stay
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("outline-menu-ms-mod-polymers") &&
-                                              screen.find("outline-menu-ms-mod-polymers")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.find("outline-menu-ms-mod-polymers") &&
+               screen.find("outline-menu-ms-mod-polymers")->isEnabled();
+    }));
     EXPECT_TRUE(screen.find("library-outline"));
     EXPECT_EQ(asked("PUT", "/api/v1/library-courses/:courseId/outline/order"), 1u);
 }
@@ -306,11 +341,13 @@ TEST_F(OutlineEditor, TheImportDialogSendsANamedOutlineAndAsksBeforeDroppingIt)
     ASSERT_TRUE(screen.waitFor("outline-import-dialog"));
     ASSERT_TRUE(screen.click("import-send"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.text("import-error") == QStringLiteral("Give it a name, such as \"MTH 105 - Medicine\".");
+        return screen.text("import-error") ==
+               QStringLiteral("Give it a name, such as \"MTH 105 - Medicine\".");
     }));
     ASSERT_TRUE(enter("import-label-field", QStringLiteral("CHM 210 - Pharmacy")));
     ASSERT_TRUE(screen.click("import-send"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("import-error") == QStringLiteral("Paste the outline first."); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("import-error") == QStringLiteral("Paste the outline first."); }));
     auto* text = screen.find<QPlainTextEdit>("import-text-field");
     ASSERT_TRUE(text);
     text->setPlainText(QStringLiteral("# Hydrocarbons\n## Alkanes\n## Alkenes\n# Polymers"));

@@ -29,8 +29,8 @@ void registerLevel(const RouteContext& route)
     const HierarchyLevelController::RouteIds ids = idsOf(route);
     registry->lazyPut<C>(
         [registry, navigator, clock, ids] {
-            return std::make_shared<C>(HierarchyLevelController::Deps::fromRegistry(*registry, navigator, clock),
-                                       ids);
+            return std::make_shared<C>(
+                HierarchyLevelController::Deps::fromRegistry(*registry, navigator, clock), ids);
         },
         hierarchyTag(route));
 }
@@ -57,7 +57,8 @@ void CoursesBinding::dependencies(const RouteContext& route)
     });
     if (registry->isRegistered<ProgrammesService>())
         registry->lazyPut<ProgrammesEntryController>([registry, navigator] {
-            return std::make_shared<ProgrammesEntryController>(registry->find<ProgrammesService>(), navigator);
+            return std::make_shared<ProgrammesEntryController>(registry->find<ProgrammesService>(),
+                                                               navigator);
         });
 }
 

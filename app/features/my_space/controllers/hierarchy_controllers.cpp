@@ -90,7 +90,8 @@ HierarchyItem HierarchyItem::of(const qm::api::ModuleDetail& module)
 
 HierarchyItem HierarchyItem::of(const qm::api::SubtopicDetail& subtopic)
 {
-    return {.id = textOr(subtopic.id), .title = textOr(subtopic.title), .questionCount = subtopic.questionCount};
+    return {
+        .id = textOr(subtopic.id), .title = textOr(subtopic.title), .questionCount = subtopic.questionCount};
 }
 
 HierarchyItem HierarchyItem::of(const qm::api::KnowledgePointDetail& point)
@@ -101,14 +102,15 @@ HierarchyItem HierarchyItem::of(const qm::api::KnowledgePointDetail& point)
             .questionCount = point.questionCount};
 }
 
-HierarchyLevelController::Deps HierarchyLevelController::Deps::fromRegistry(ServiceRegistry& registry,
-                                                                            Navigator* navigator, Clock* clock)
+HierarchyLevelController::Deps
+HierarchyLevelController::Deps::fromRegistry(ServiceRegistry& registry, Navigator* navigator, Clock* clock)
 {
     Deps deps;
     deps.content = registry.find<ContentHierarchyService>();
     deps.resources = registry.find<ResourceService>();
     deps.spaces = registry.find<SpaceService>();
-    if (registry.isRegistered<QuestionBankService>()) deps.questionBank = registry.find<QuestionBankService>();
+    if (registry.isRegistered<QuestionBankService>())
+        deps.questionBank = registry.find<QuestionBankService>();
     deps.navigator = navigator;
     deps.clock = clock;
     return deps;
@@ -154,19 +156,22 @@ QString HierarchyLevelController::nodeTypeOf(HierarchyLevel level)
 QString HierarchyLevelController::countLine(const QHash<QString, qint64>& counts, const HierarchyItem& item)
 {
     const auto found = counts.constFind(item.id);
-    QString line = QStringLiteral("Resources: ") +
-                   (found == counts.constEnd() ? QStringLiteral("\u2026") : QString::number(*found));
+    QString line = QStringLiteral("Resources: ") + (found == counts.constEnd() ? QStringLiteral("\u2026")
+                                                                               : QString::number(*found));
     const qint64 questions = item.questionCount.value_or(0);
-    if (questions == 1) line += QStringLiteral(" \u00b7 1 question");
-    else if (questions > 1) line += QStringLiteral(" \u00b7 ") + QString::number(questions) + QStringLiteral(" questions");
+    if (questions == 1)
+        line += QStringLiteral(" \u00b7 1 question");
+    else if (questions > 1)
+        line += QStringLiteral(" \u00b7 ") + QString::number(questions) + QStringLiteral(" questions");
     return line;
 }
 
 QString HierarchyLevelController::generationNotice(bool awaitingApproval, qint64 count)
 {
-    if (awaitingApproval) return QStringLiteral("Sent for approval. The build starts once an admin approves it.");
+    if (awaitingApproval)
+        return QStringLiteral("Sent for approval. The build starts once an admin approves it.");
     return QStringLiteral("Generating ") + QString::number(count) +
-           QStringLiteral(" question(s). They appear here when the build finishes.");
+                          QStringLiteral(" question(s). They appear here when the build finishes.");
 }
 
 void HierarchyLevelController::onInit()
@@ -328,8 +333,10 @@ Job<> HierarchyLevelController::createJob(HierarchyItemFormResult form)
         HierarchyItem created = co_await std::move(sending);
         std::vector<HierarchyItem> rows = items.peek();
         rows.push_back(std::move(created));
-        if (feed.peek().value) setRows(std::move(rows));
-        else feed.setValue(HierarchyRows{std::move(rows), _spaceId.value_or(QString())});
+        if (feed.peek().value)
+            setRows(std::move(rows));
+        else
+            feed.setValue(HierarchyRows{std::move(rows), _spaceId.value_or(QString())});
         actionError.set(std::nullopt);
         formSaved.set(formSaved.peek() + 1);
     } catch (...) {
@@ -409,10 +416,14 @@ void HierarchyLevelController::openResources(const QString& id, const QString& t
 {
     if (id.isEmpty()) return;
     NavigationService(_deps.navigator)
-        .toNamed(Routes::resourceListPath(nodeTypeOf(level), id), QVariantMap{{QStringLiteral("title"), title}});
+        .toNamed(Routes::resourceListPath(nodeTypeOf(level), id),
+                 QVariantMap{{QStringLiteral("title"), title}});
 }
 
-void HierarchyLevelController::openTestCreate() const { NavigationService(_deps.navigator).toNamed(Routes::testCreate); }
+void HierarchyLevelController::openTestCreate() const
+{
+    NavigationService(_deps.navigator).toNamed(Routes::testCreate);
+}
 
 QCoro::Task<std::vector<TopicSubtopic>> HierarchyLevelController::subtopicsOf(QString moduleId) const
 {
@@ -451,7 +462,7 @@ Job<> HierarchyLevelController::studyPlanJob()
         if (!space.id) co_return;
         NavigationService(_deps.navigator)
             .toNamed(Routes::studyPlanCreate, QVariantMap{{QStringLiteral("spaceId"), *space.id},
-                                                          {QStringLiteral("courseId"), ids.courseId}});
+                                                           {QStringLiteral("courseId"), ids.courseId}});
     } catch (...) {
         actionError.set(ApiErrorMapper::map(std::current_exception()).message);
     }

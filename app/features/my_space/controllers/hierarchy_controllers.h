@@ -87,9 +87,9 @@ struct TopicSubtopic
 // What the generate sheet hands back.
 struct GenerateTopicQuestionsInput
 {
-    std::vector<QString> questionTypes; // "MCQ", "SHORT_ANSWER", "THEORY"; at least one
-    qint64 count = 20;                  // 1 to 50
-    std::optional<QString> difficulty;  // "EASY", "MEDIUM", "HARD"; none: mixed
+    std::vector<QString> questionTypes;                     // "MCQ", "SHORT_ANSWER", "THEORY"; at least one
+    qint64 count = 20;                                      // 1 to 50
+    std::optional<QString> difficulty;                      // "EASY", "MEDIUM", "HARD"; none: mixed
     std::vector<std::pair<QString, qint64>> subtopicShares; // in the order they were set
     bool diagramBased = false;
     bool avoidExistingQuestions = true;
@@ -170,7 +170,10 @@ public:
     std::optional<QString> spaceId() const { return _spaceId; }
 
     void createItem(HierarchyItemFormResult form) { launch(createJob(std::move(form))); }
-    void renameItem(QString id, HierarchyItemFormResult form) { launch(renameJob(std::move(id), std::move(form))); }
+    void renameItem(QString id, HierarchyItemFormResult form)
+    {
+        launch(renameJob(std::move(id), std::move(form)));
+    }
     void archiveItem(QString id) { launch(archiveJob(std::move(id))); }
     [[nodiscard]] Job<> createJob(HierarchyItemFormResult form);
     [[nodiscard]] Job<> renameJob(QString id, HierarchyItemFormResult form);

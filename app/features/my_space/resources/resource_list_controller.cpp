@@ -24,8 +24,9 @@ using qm::api::ResourceDetailReadingCopyEnum;
 using qm::api::ResourceDetailResourceTypeEnum;
 using qm::api::ResourceGroupNode;
 
-QCoro::Task<ResourceListData> resourceListFetch(ResourceListController::Deps deps, QString nodeType, QString nodeId,
-                                                std::optional<QString> givenSpaceId, CachePolicy policy)
+QCoro::Task<ResourceListData> resourceListFetch(ResourceListController::Deps deps, QString nodeType,
+                                                QString nodeId, std::optional<QString> givenSpaceId,
+                                                CachePolicy policy)
 {
     // The tree keeps no saved copy on the device: only the fresh read answers.
     if (policy == CachePolicy::savedOnly) throw std::runtime_error("no saved copy");
@@ -133,8 +134,10 @@ QString ResourceListController::nodeFacts(const ResourceGroupNode& node)
 {
     QStringList facts;
     const qsizetype resources = qsizetype(node.resources.size());
-    if (resources == 1) facts << QStringLiteral("1 resource");
-    else if (resources > 1) facts << QString::number(resources) + QStringLiteral(" resources");
+    if (resources == 1)
+        facts << QStringLiteral("1 resource");
+    else if (resources > 1)
+        facts << QString::number(resources) + QStringLiteral(" resources");
     if (!node.children.empty()) {
         const qsizetype m = qsizetype(node.children.size());
         QString kind = lowerFirst(niceType(QString::fromLatin1(wireName(node.children.front().nodeType))));
@@ -272,14 +275,16 @@ void ResourceListController::openModules() const
 
 void ResourceListController::openTests() const
 {
-    QVariantMap arguments{{QStringLiteral("scopeType"), nodeType},
-                          {QStringLiteral("scopeId"), nodeId},
-                          {QStringLiteral("scopeLabel"), title}};
+    QVariantMap arguments{{QStringLiteral("scopeType"), nodeType}, {QStringLiteral("scopeId"), nodeId},
+                                                                    {QStringLiteral("scopeLabel"), title}};
     if (const auto space = resolvedSpaceId.peek()) arguments.insert(QStringLiteral("scopeSpaceId"), *space);
     NavigationService(_deps.navigator).toNamed(Routes::tests, arguments);
 }
 
-void ResourceListController::openAnalytics() const { NavigationService(_deps.navigator).toNamed(Routes::analytics); }
+void ResourceListController::openAnalytics() const
+{
+    NavigationService(_deps.navigator).toNamed(Routes::analytics);
+}
 
 void ResourceListController::openGroupDetail() const
 {

@@ -56,13 +56,14 @@ class VettedBadge : public QMLabel
 {
 public:
     explicit VettedBadge(int percent)
-        : QMLabel(QString::number(percent) + QStringLiteral("% vetted"),
-                  [colour = bandColour(percent)](const AppTheme& t) {
-                      TextStyle style = t.textTheme.labelSmall.withColor(colour);
-                      style.weight = 600;
-                      return style;
-                  }),
-          _colour(bandColour(percent))
+        : QMLabel(QString::number(percent) +
+                      QStringLiteral("% vetted"),
+                                     [colour = bandColour(percent)](const AppTheme& t) {
+                                         TextStyle style = t.textTheme.labelSmall.withColor(colour);
+                                         style.weight = 600;
+                                         return style;
+                                     }),
+                  _colour(bandColour(percent))
     {
         setContentsMargins(px(Space::s), px(Space::xxs), px(Space::s), px(Space::xxs));
         setWordWrap(false);
@@ -130,27 +131,29 @@ QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c,
 {
     const QString id = resource.id.value_or(QString());
     auto* title = spacesText(resource.title.value_or(QString()), spacesStyle::titleSmall());
-    auto* facts = spacesText(ResourceListController::resourceFacts(resource), spacesStyle::bodySmallSecondary());
+    auto* facts =
+        spacesText(ResourceListController::resourceFacts(resource), spacesStyle::bodySmallSecondary());
     facts->setObjectName(QStringLiteral("resource-facts-") + id);
     auto* text = layout::Column{title, facts}.spacing(Space::xxs).widget();
-    auto* note = spacesText(QStringLiteral("We couldn't make a reading copy of this file. Upload a PDF version so "
+    auto* note =
+        spacesText(QStringLiteral("We couldn't make a reading copy of this file. Upload a PDF version so "
                                            "students can read it."),
-                            spacesStyle::errorSmall());
+                                  spacesStyle::errorSmall());
     note->setObjectName(QStringLiteral("reading-copy-failed-") + id);
     bindVisible(note, [c, resource] { return c->showsReadingCopyFailure(resource); });
     static_cast<QBoxLayout*>(text->layout())->addWidget(note);
 
     auto* row = new QWidget;
-    QBoxLayout* line = layout::Row{spacesIcon(resourceIcon(resource)), layout::Grow{text, 1}}
-                           .spacing(Space::m)
-                           .attachTo(row);
+    QBoxLayout* line =
+        layout::Row{spacesIcon(resourceIcon(resource)), layout::Grow{text, 1}}.spacing(Space::m).attachTo(
+            row);
     if (c->canRead(resource)) {
         auto* read = new QMButton(
             QStringLiteral("Read"),
-            [weak, resource] {
-                if (auto held = weak.lock()) held->readResource(resource);
-            },
-            QMButtonVariant::secondary);
+                           [weak, resource] {
+                               if (auto held = weak.lock()) held->readResource(resource);
+                           },
+                           QMButtonVariant::secondary);
         read->setObjectName(QStringLiteral("read-") + id);
         line->addWidget(read, 0, Qt::AlignVCenter);
     } else if (c->showsPreparing(resource)) {
@@ -176,8 +179,10 @@ QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c,
         });
         end->add(archive);
     }
-    if (end->isEmpty()) delete end;
-    else line->addWidget(end, 0, Qt::AlignVCenter);
+    if (end->isEmpty())
+        delete end;
+    else
+        line->addWidget(end, 0, Qt::AlignVCenter);
 
     auto* card = spacesCard(row);
     card->setObjectName(QStringLiteral("resource-") + id);
@@ -189,8 +194,8 @@ QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c,
 
 QString nodeHeading(const ResourceGroupNode& node)
 {
-    return ResourceListController::niceType(QString::fromLatin1(wireName(node.nodeType))) + QStringLiteral(": ") +
-           node.nodeTitle;
+    return ResourceListController::niceType(QString::fromLatin1(wireName(node.nodeType))) +
+           QStringLiteral(": ") + node.nodeTitle;
 }
 
 QString nodeSubtitle(const ResourceGroupNode& node)
@@ -232,10 +237,12 @@ QWidget* nodeEntry(const ResourceGroupNode& node, ResourceListController* c, Lis
     tile->setMemory(&c->folds);
     tile->setDepth(depth);
     tile->titleLabel()->setStyleOf(spacesStyle::titleSmall()); // the node's heading is bold
-    if (QLayout* inner = tile->body() ? tile->body()->layout() : nullptr) inner->setSpacing(px(kSpacesCardGap));
+    if (QLayout* inner = tile->body() ? tile->body()->layout() : nullptr)
+        inner->setSpacing(px(kSpacesCardGap));
     if (!subtitle.isEmpty()) tile->setSecondary(subtitle);
     const ResourceGroupNode copy = node;
-    tile->setBuildChildren([copy, c, weak, depth](QMExpandableTile* self) { fillNode(self, copy, c, weak, depth); });
+    tile->setBuildChildren(
+        [copy, c, weak, depth](QMExpandableTile* self) { fillNode(self, copy, c, weak, depth); });
     return tile;
 }
 
@@ -258,27 +265,37 @@ QWidget* groupHeader(ResourceListController* c, ListWeak weak)
         };
     };
     auto* name = spacesText(c->groupName().value_or(QString()), spacesStyle::titleSmall());
-    auto* modules = navCard(QMIconKind::mosaic, QStringLiteral("Modules"), QStringLiteral("resources-nav-modules"),
-                            call(&ResourceListController::openModules));
+    auto* modules =
+        navCard(QMIconKind::mosaic, QStringLiteral("Modules"),
+                                                   QStringLiteral("resources-nav-modules"),
+                                                                  call(&ResourceListController::openModules));
     bindEnabled(modules, [c] { return c->resolvedSpaceId().has_value(); });
-    auto* tests = navCard(QMIconKind::quiz, QStringLiteral("Tests"), QStringLiteral("resources-nav-tests"),
-                          call(&ResourceListController::openTests));
-    auto* analytics = navCard(QMIconKind::insights, QStringLiteral("Analytics"),
-                              QStringLiteral("resources-nav-analytics"), call(&ResourceListController::openAnalytics));
-    auto* group = navCard(QMIconKind::groups, QStringLiteral("Group detail"), QStringLiteral("resources-nav-group"),
-                          call(&ResourceListController::openGroupDetail));
+    auto* tests = navCard(QMIconKind::quiz,
+                          QStringLiteral("Tests"), QStringLiteral("resources-nav-tests"),
+                                                                  call(&ResourceListController::openTests));
+    auto* analytics =
+        navCard(QMIconKind::insights,
+                QStringLiteral("Analytics"), QStringLiteral("resources-nav-analytics"),
+                                                            call(&ResourceListController::openAnalytics));
+    auto* group = navCard(QMIconKind::groups,
+                          QStringLiteral("Group detail"),
+                                         QStringLiteral("resources-nav-group"),
+                                                        call(&ResourceListController::openGroupDetail));
     using namespace layout;
-    auto* header = Column{
-        Row{spacesIcon(QMIconKind::groups), Grow{name, 1}}.spacing(Space::s),
-        Row{Grow{modules, 1}, Grow{tests, 1}}.spacing(Space::s),
-        Row{Grow{analytics, 1}, Grow{group, 1}}.spacing(Space::s),
-    }
-                       .spacing(Space::s)
-                       .widget();
+    auto* header =
+        Column{
+            Row{spacesIcon(QMIconKind::groups), Grow{name, 1}}.spacing(Space::s),
+            Row{Grow{modules, 1}, Grow{tests, 1}}.spacing(Space::s),
+            Row{Grow{analytics, 1}, Grow{group, 1}}.spacing(Space::s),
+        }
+            .spacing(Space::s)
+            .widget();
     if (c->offersExamPapers())
         static_cast<QBoxLayout*>(header->layout())
-            ->addWidget(navCard(QMIconKind::article, QStringLiteral("Exam papers"),
-                                QStringLiteral("resources-nav-exam-papers"), call(&ResourceListController::openExamPapers)));
+            ->addWidget(navCard(QMIconKind::article,
+                                QStringLiteral("Exam papers"),
+                                               QStringLiteral("resources-nav-exam-papers"),
+                                                              call(&ResourceListController::openExamPapers)));
     header->setObjectName(QStringLiteral("resources-group-header"));
     return header;
 }
@@ -321,13 +338,13 @@ void ResourceListBinding::dependencies(const RouteContext& route)
 }
 
 ResourceListView::ResourceListView(const RouteContext& route, QWidget* parent)
-    : ResourceListView(findController<ResourceListController>(route, route.param(QStringLiteral("nodeType")) + u'/' +
-                                                                          route.param(QStringLiteral("nodeId"))),
-                       route, parent)
+    : ResourceListView(findController<ResourceListController>(
+          route, route.param(QStringLiteral("nodeType")) + u'/' + route.param(QStringLiteral("nodeId"))),
+                 route, parent)
 {}
 
-ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> controller, const RouteContext& route,
-                                   QWidget* parent)
+ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> controller,
+                                   const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("resource-list"));
@@ -339,7 +356,8 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
 
     QMAppBarOptions bar;
     auto* titleRow = new QWidget;
-    auto* prefix = new QMLabel(QStringLiteral("Resources : "), [](const AppTheme& t) { return t.textTheme.titleLarge; });
+    auto* prefix =
+        new QMLabel(QStringLiteral("Resources : "), [](const AppTheme& t) { return t.textTheme.titleLarge; });
     auto* name = new QMLabel(c->title, [](const AppTheme& t) {
         TextStyle style = t.textTheme.titleLarge;
         style.italic = true;
@@ -356,11 +374,12 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
     body->addWidget(spacesSpinnerPage(QStringLiteral("resources-loading")));
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     errorState->setObjectName(QStringLiteral("resources-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("resources-retry"));
+    if (errorState->actionButton())
+        errorState->actionButton()->setObjectName(QStringLiteral("resources-retry"));
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
-    auto* empty = new QMEmptyState(QStringLiteral("No resources yet. Upload a file, add a link, or write a note."),
-                                   QMIconKind::folder);
+    auto* empty = new QMEmptyState(
+        QStringLiteral("No resources yet. Upload a file, add a link, or write a note."), QMIconKind::folder);
     empty->setObjectName(QStringLiteral("resources-empty"));
     body->addWidget(empty);
 
@@ -409,7 +428,8 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
             if (!held) return;
             const std::optional<ResourceUploadTarget> target = held->uploadTarget();
             if (!target) return; // before the space is known
-            detach(addThenReload(weak, opener, *target), lcResourceList(), QStringLiteral("the upload sheet"));
+            detach(addThenReload(weak, opener, *target), lcResourceList(),
+                   QStringLiteral("the upload sheet"));
         });
         add->setParent(this);
         add->setIconKind(QMIconKind::add);

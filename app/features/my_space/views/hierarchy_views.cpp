@@ -58,21 +58,28 @@ LevelLook hierarchyLookOf(HierarchyLevel level)
 {
     switch (level) {
     case HierarchyLevel::courses:
-        return {QStringLiteral("courses"), QStringLiteral("My Space"),
-                QStringLiteral("No courses yet. Add your first course to get started."),
-                QStringLiteral("Add course"), QMIconKind::book, true};
+        return {QStringLiteral("courses"),
+            QStringLiteral("My Space"),
+                           QStringLiteral("No courses yet. Add your first course to get started."),
+                                          QStringLiteral("Add course"), QMIconKind::book, true};
     case HierarchyLevel::modules:
-        return {QStringLiteral("modules"), QStringLiteral("Modules"), QStringLiteral("No modules yet."),
-                QStringLiteral("Add module"), QMIconKind::mosaic, false};
+        return {QStringLiteral("modules"),    QStringLiteral("Modules"), QStringLiteral("No modules yet."),
+                                                                                        QStringLiteral("Add module"), QMIconKind::mosaic,        false};
     case HierarchyLevel::subtopics:
-        return {QStringLiteral("subtopics"), QStringLiteral("Subtopics"), QStringLiteral("No subtopics yet."),
-                QStringLiteral("Add subtopic"), QMIconKind::article, false};
+        return {QStringLiteral("subtopics"),
+                               QStringLiteral("Subtopics"),
+                                              QStringLiteral("No subtopics yet."),
+                                                             QStringLiteral("Add subtopic"),
+                                                                            QMIconKind::article,
+                                                                            false};
     case HierarchyLevel::knowledgePoints:
         break;
     }
-    return {QStringLiteral("knowledge-points"), QStringLiteral("Knowledge Points"),
-            QStringLiteral("No knowledge points yet."), QStringLiteral("Add knowledge point"),
-            QMIconKind::lightbulb, true};
+    return {QStringLiteral("knowledge-points"),
+                           QStringLiteral("Knowledge Points"),
+                                          QStringLiteral("No knowledge points yet."),
+                                                         QStringLiteral("Add knowledge point"),
+                                                                        QMIconKind::lightbulb, true};
 }
 
 // The first lines of a text, cut with an ellipsis after `lines` lines of `label`'s width.
@@ -148,10 +155,12 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
     body->addWidget(loadingPage(c->level));
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     errorState->setObjectName(QStringLiteral("hierarchy-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("hierarchy-retry"));
+    if (errorState->actionButton())
+        errorState->actionButton()->setObjectName(QStringLiteral("hierarchy-retry"));
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
-    auto* empty = new QMEmptyState(look.emptyMessage, look.emptyIcon, look.emptyButton, [this] { startCreate(); });
+    auto* empty =
+        new QMEmptyState(look.emptyMessage, look.emptyIcon, look.emptyButton, [this] { startCreate(); });
     empty->setObjectName(QStringLiteral("hierarchy-empty"));
     if (empty->actionButton()) {
         empty->actionButton()->setObjectName(QStringLiteral("hierarchy-empty-add"));
@@ -161,13 +170,12 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
 
     SpacesScrollList page = spacesScrollList(QStringLiteral("hierarchy-list"));
     auto* rows = bindList(c->items, ListRows<HierarchyItem>{
-                                        .key =
-                                            [](const HierarchyItem& item) -> QString {
-                                                // A renamed row is built again with its new text.
-                                                return item.id + u'\x1f' + item.title + u'\x1f' +
-                                                       item.description.value_or(QString()) + u'\x1f' +
-                                                       item.code.value_or(QString());
-                                            },
+                                        .key = [](const HierarchyItem& item) -> QString {
+                                            // A renamed row is built again with its new text.
+                                            return item.id + u'\x1f' + item.title + u'\x1f' +
+                                                   item.description.value_or(QString()) + u'\x1f' +
+                                                   item.code.value_or(QString());
+                                        },
                                         .create = [this](const HierarchyItem& item) { return row(item); },
                                         .update = nullptr,
                                     });
@@ -198,7 +206,10 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
             static_cast<QBoxLayout*>(holder->layout())
                 ->setContentsMargins(px(kSpacesPageMargin), px(Space::m), px(kSpacesPageMargin), 0);
             auto* column = new QWidget;
-            layout::Column{holder, layout::Grow{body, 1}}.spacing(Space::none).margins(Space::none).attachTo(column);
+            layout::Column{holder, layout::Grow{body, 1}}
+                .spacing(Space::none)
+                .margins(Space::none)
+                .attachTo(column);
             content = column;
         }
     }
@@ -293,7 +304,8 @@ QWidget* HierarchyLevelView::row(const HierarchyItem& item)
             if (auto held = weak.lock()) held->openResources(item.id, item.title);
         });
     if (c->level == HierarchyLevel::modules) {
-        QAction* generate = addEntry(QStringLiteral("Generate questions"), [this, item] { startGenerate(item); });
+        QAction* generate =
+            addEntry(QStringLiteral("Generate questions"), [this, item] { startGenerate(item); });
         autorun(menuButton, [c, generate] { generate->setVisible(c->libraryCourse()); });
     }
     addEntry(QStringLiteral("Edit"), [this, item] { startEdit(item); });

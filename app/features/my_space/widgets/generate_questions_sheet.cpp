@@ -33,9 +33,9 @@ const std::vector<std::pair<QString, QString>>& questionTypeChips()
 {
     static const std::vector<std::pair<QString, QString>> chips{
         {QStringLiteral("MCQ"), QStringLiteral("Multiple choice")},
-        {QStringLiteral("SHORT_ANSWER"), QStringLiteral("Short answer")},
-        {QStringLiteral("THEORY"), QStringLiteral("Theory")},
-    };
+         {QStringLiteral("SHORT_ANSWER"), QStringLiteral("Short answer")},
+          {QStringLiteral("THEORY"), QStringLiteral("Theory")},
+         };
     return chips;
 }
 
@@ -75,7 +75,8 @@ QMTextField* countField(const QString& label, qint64 value, std::function<void(s
     field->setText(QString::number(value));
     QObject::connect(field, &QMTextField::textChanged, field, [field, accept](const QString& text) {
         const std::optional<qint64> count = GenerateQuestionsForm::readCount(text);
-        field->setErrorText(count ? std::nullopt : std::optional<QString>(GenerateQuestionsForm::rangeMessage));
+        field->setErrorText(count ? std::nullopt
+                                  : std::optional<QString>(GenerateQuestionsForm::rangeMessage));
         accept(count);
     });
     return field;
@@ -162,8 +163,9 @@ QString GenerateQuestionsForm::sumLine() const
     const QString totalText = total ? QString::number(*total) : QStringLiteral("\u2014");
     if (sumMatches()) return QStringLiteral("Adds up to ") + totalText + u'.';
     return QStringLiteral("These add up to ") + QString::number(shareTotal()) +
-           QStringLiteral(", and you asked for ") + totalText + QStringLiteral(". The counts are targets; ") +
-           totalText + QStringLiteral(" is the total.");
+                          QStringLiteral(", and you asked for ") + totalText +
+                                         QStringLiteral(". The counts are targets; ") + totalText +
+                                                        QStringLiteral(" is the total.");
 }
 
 bool GenerateQuestionsForm::canSubmit() const
@@ -190,15 +192,16 @@ std::optional<GenerateTopicQuestionsInput> GenerateQuestionsForm::input() const
     return input;
 }
 
-QCoro::Task<std::optional<GenerateTopicQuestionsInput>> showGenerateTopicQuestionsSheet(GenerateQuestionsSheetSource source,
-                                                                                       QString topicTitle)
+QCoro::Task<std::optional<GenerateTopicQuestionsInput>>
+showGenerateTopicQuestionsSheet(GenerateQuestionsSheetSource source, QString topicTitle)
 {
     OverlayLayer* layer = OverlayLayer::current();
     if (!layer) co_return std::nullopt;
     auto shown = layer->showBottomSheet<GenerateTopicQuestionsInput>(
         [source, topicTitle](OverlayResult<GenerateTopicQuestionsInput> done) -> QWidget* {
-            return new GenerateQuestionsSheet(source, topicTitle,
-                                              [done](GenerateTopicQuestionsInput input) { done.finish(std::move(input)); });
+            return new GenerateQuestionsSheet(source, topicTitle, [done](GenerateTopicQuestionsInput input) {
+                done.finish(std::move(input));
+            });
         });
     co_return co_await std::move(shown);
 }
@@ -224,9 +227,10 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
     auto* heading = spacesText(QStringLiteral("Generate questions"), spacesStyle::titleLarge());
     auto* topic = spacesText(topicTitle, spacesStyle::bodySmallSecondary());
     topic->setObjectName(QStringLiteral("generate-topic"));
-    auto* about = spacesText(QStringLiteral("Built from this topic\u2019s syllabus \u2014 its subtopics and knowledge "
+    auto* about =
+        spacesText(QStringLiteral("Built from this topic\u2019s syllabus \u2014 its subtopics and knowledge "
                                             "points. Every question comes with an explanation."),
-                             spacesStyle::bodySmallSecondary());
+                                  spacesStyle::bodySmallSecondary());
 
     auto* typesLabel = spacesText(QStringLiteral("Question types"), spacesStyle::labelLarge());
     auto* chips = new QWidget;
@@ -245,43 +249,51 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
     chipRow->addStretch(1);
 
     auto* count = countField(QStringLiteral("How many"), GenerateQuestionsForm::initialCount,
-                             [f](std::optional<qint64> value) { f->count.set(value); });
+                                            [f](std::optional<qint64> value) { f->count.set(value); });
     count->setObjectName(QStringLiteral("generate-count"));
     auto* difficulty = new QMDropdown(QStringLiteral("Difficulty"));
     difficulty->setObjectName(QStringLiteral("generate-difficulty"));
     difficulty->setOptions({{QString(), QStringLiteral("Mixed")},
-                            {QStringLiteral("EASY"), QStringLiteral("Easy")},
-                            {QStringLiteral("MEDIUM"), QStringLiteral("Medium")},
-                            {QStringLiteral("HARD"), QStringLiteral("Hard")}});
+                             {QStringLiteral("EASY"), QStringLiteral("Easy")},
+                              {QStringLiteral("MEDIUM"), QStringLiteral("Medium")},
+                               {QStringLiteral("HARD"), QStringLiteral("Hard")}});
     difficulty->onChosen = [f](const QString& value) {
         f->difficulty.set(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
     };
-    auto* difficultyColumn = layout::Column{spacesText(QStringLiteral("Difficulty"), spacesStyle::bodySmallSecondary()),
-                                            difficulty}
-                                 .spacing(Space::xxs)
-                                 .widget();
-    auto* numbers = layout::Row{layout::Grow{count, 1}, layout::Grow{difficultyColumn, 1}}.spacing(Space::m).widget();
+    auto* difficultyColumn = layout::Column{
+        spacesText(QStringLiteral("Difficulty"), spacesStyle::bodySmallSecondary()), difficulty}
+            .spacing(Space::xxs)
+            .widget();
+    auto* numbers =
+        layout::Row{layout::Grow{count, 1}, layout::Grow{difficultyColumn, 1}}.spacing(Space::m).widget();
     auto* numbersRow = static_cast<QBoxLayout*>(numbers->layout());
     numbersRow->setAlignment(count, Qt::AlignBottom);
     numbersRow->setAlignment(difficultyColumn, Qt::AlignBottom);
     numbers->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    auto* diagram = new QMSwitchRow(QStringLiteral("Include diagram-based questions"),
-                                    QStringLiteral("The diagram is DESCRIBED in the question, not drawn \u2014 there "
+    auto* diagram = new QMSwitchRow(
+        QStringLiteral("Include diagram-based questions"),
+                       QStringLiteral("The diagram is DESCRIBED in the question, not drawn \u2014 there "
                                                    "is no picture to show."));
     diagram->setObjectName(QStringLiteral("generate-diagram"));
-    bindChecked(diagram, [f] { return f->diagramBased(); }, [f](bool on) { f->diagramBased.set(on); });
-    auto* avoid = new QMSwitchRow(QStringLiteral("Avoid questions this topic already has"),
-                                  QStringLiteral("Sends the existing questions along so they are not written again."));
+    bindChecked(
+        diagram, [f] { return f->diagramBased(); }, [f](bool on) { f->diagramBased.set(on); });
+    auto* avoid = new QMSwitchRow(
+        QStringLiteral("Avoid questions this topic already has"),
+                       QStringLiteral("Sends the existing questions along so they are not written again."));
     avoid->setObjectName(QStringLiteral("generate-avoid"));
-    bindChecked(avoid, [f] { return f->avoidExisting(); }, [f](bool on) { f->avoidExisting.set(on); });
-    auto* spread = new QMSwitchRow(QStringLiteral("Spread across subtopics"),
-                                   QStringLiteral("Say how many questions each subtopic should carry."));
+    bindChecked(
+        avoid, [f] { return f->avoidExisting(); }, [f](bool on) { f->avoidExisting.set(on); });
+    auto* spread =
+        new QMSwitchRow(QStringLiteral("Spread across subtopics"),
+                                       QStringLiteral("Say how many questions each subtopic should carry."));
     spread->setObjectName(QStringLiteral("generate-spread"));
-    bindChecked(spread, [f] { return f->spread(); }, [this, f](bool on) {
-        f->spread.set(on);
-        if (on && f->subtopics.peek().empty() && !f->loadingSubtopics.peek()) loadSubtopics();
-    });
+    bindChecked(
+        spread, [f] { return f->spread(); },
+        [this, f](bool on) {
+            f->spread.set(on);
+            if (on && f->subtopics.peek().empty() && !f->loadingSubtopics.peek()) loadSubtopics();
+        });
 
     _distribution = new QWidget;
     _distribution->setObjectName(QStringLiteral("generate-distribution"));
@@ -304,8 +316,8 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
     bindEnabled(generate, [f] { return f->canSubmit(); });
 
     auto* content = new QWidget;
-    layout::Column{heading, topic, about, typesLabel, chips, numbers, diagram, avoid, spread, _distribution, generate,
-                   layout::Stretch{1}}
+    layout::Column{heading, topic, about,  typesLabel,    chips,    numbers,
+                   diagram, avoid, spread, _distribution, generate, layout::Stretch{1}}
         .spacing(Space::m)
         .margins(Space::xl, Space::l)
         .attachTo(content);
@@ -336,16 +348,18 @@ void GenerateQuestionsSheet::rebuildDistribution()
         box->addWidget(spinner, 0, Qt::AlignHCenter);
     } else if (f->subtopicsFailed.peek()) {
         auto* failed = spacesText(QStringLiteral("Could not load the subtopics."),
-                                  tinted(spacesStyle::bodySmall(), generateFailureRed()));
+                                                 tinted(spacesStyle::bodySmall(), generateFailureRed()));
         failed->setObjectName(QStringLiteral("generate-subtopics-failed"));
-        auto* retry = new QMButton(QStringLiteral("Retry"), [this] { loadSubtopics(); }, QMButtonVariant::text);
+        auto* retry = new QMButton(
+            QStringLiteral("Retry"), [this] { loadSubtopics(); }, QMButtonVariant::text);
         retry->setObjectName(QStringLiteral("generate-subtopics-retry"));
         box->addWidget(layout::Row{layout::Grow{failed, 1}, retry}.spacing(Space::s).widget());
     } else if (!f->subtopics.peek().empty()) {
         for (const TopicSubtopic& subtopic : f->subtopics.peek()) {
             const QString id = subtopic.id;
-            auto* share = countField(QStringLiteral("Questions"), f->shareOf(id).value_or(1),
-                                     [f, id](std::optional<qint64> value) { f->setShare(id, value); });
+            auto* share =
+                countField(QStringLiteral("Questions"), f->shareOf(id).value_or(1),
+                                          [f, id](std::optional<qint64> value) { f->setShare(id, value); });
             share->setObjectName(QStringLiteral("generate-share-") + id);
             share->setFixedWidth(kShareFieldWidth);
             auto* title = spacesText(subtopic.title, spacesStyle::bodyMedium());
@@ -362,7 +376,7 @@ void GenerateQuestionsSheet::rebuildDistribution()
         box->addWidget(sum);
     } else {
         auto* none = spacesText(QStringLiteral("This topic has no subtopics to spread across."),
-                                spacesStyle::bodySmallSecondary());
+                                               spacesStyle::bodySmallSecondary());
         none->setObjectName(QStringLiteral("generate-no-subtopics"));
         box->addWidget(none);
     }

@@ -79,15 +79,17 @@ showGenerateTopicQuestionsSheet(GenerateQuestionsSheetSource source, QString top
 
 // The sheet, then the module's generation through the controller when it gave an input (and the
 // page is still there).
-[[nodiscard]] QCoro::Task<> generateAfterSheet(std::weak_ptr<HierarchyLevelController> controller, QString moduleId,
-                                               QString topicTitle, GenerateQuestionsSheetSource source);
+[[nodiscard]] QCoro::Task<> generateAfterSheet(std::weak_ptr<HierarchyLevelController> controller,
+                                               QString moduleId, QString topicTitle,
+                                               GenerateQuestionsSheetSource source);
 
 class GenerateQuestionsSheet : public QWidget
 {
     Q_OBJECT
 public:
     GenerateQuestionsSheet(GenerateQuestionsSheetSource source, QString topicTitle,
-                           std::function<void(GenerateTopicQuestionsInput)> onGenerate, QWidget* parent = nullptr);
+                           std::function<void(GenerateTopicQuestionsInput)> onGenerate,
+                           QWidget* parent = nullptr);
 
     GenerateQuestionsForm& form() { return *_form; }
     void loadSubtopics();

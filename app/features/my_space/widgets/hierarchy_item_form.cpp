@@ -81,14 +81,18 @@ HierarchyItemFormSheet::HierarchyItemFormSheet(std::shared_ptr<HierarchyLevelCon
                                                HierarchyItemForm form,
                                                std::function<void(HierarchyItemFormResult)> onSaved,
                                                std::function<void()> onDismiss, QWidget* parent)
-    : QWidget(parent), _controller(std::move(controller)), _form(std::move(form)), _onDismiss(std::move(onDismiss))
+    : QWidget(parent),
+      _controller(std::move(controller)),
+      _form(std::move(form)),
+      _onDismiss(std::move(onDismiss))
 {
     setObjectName(QStringLiteral("item-form"));
     setMinimumWidth(kItemFormWidth);
     HierarchyLevelController* c = _controller.get();
 
-    auto* heading = spacesText((_form.initialTitle ? QStringLiteral("Edit ") : QStringLiteral("New ")) + _form.noun,
-                               spacesStyle::titleLarge());
+    auto* heading =
+        spacesText((_form.initialTitle ? QStringLiteral("Edit ") : QStringLiteral("New ")) + _form.noun,
+                    spacesStyle::titleLarge());
     heading->setObjectName(QStringLiteral("item-form-heading"));
     _title = new QMTextField(QStringLiteral("Title"));
     _title->setObjectName(QStringLiteral("item-form-title"));
@@ -151,8 +155,10 @@ void HierarchyItemFormSheet::save()
     const std::optional<HierarchyItemFormResult> result = input();
     if (!result) return; // a blank title keeps the form open, without a message
     _sent = result;
-    if (_form.renameId) _controller->renameItem(*_form.renameId, *result);
-    else _controller->createItem(*result);
+    if (_form.renameId)
+        _controller->renameItem(*_form.renameId, *result);
+    else
+        _controller->createItem(*result);
 }
 
 void HierarchyItemFormSheet::askToClose()
@@ -174,7 +180,8 @@ void HierarchyItemFormSheet::showEvent(QShowEvent* event)
     QWidget* scrim = card ? card->parentWidget() : nullptr;
     if (!scrim) return;
     _scrimWatched = true;
-    scrim->installEventFilter(new ScrimClicks(card, [this] { askToClose(); }, this));
+    scrim->installEventFilter(new ScrimClicks(
+        card, [this] { askToClose(); }, this));
 }
 
 void HierarchyItemFormSheet::keyPressEvent(QKeyEvent* event)

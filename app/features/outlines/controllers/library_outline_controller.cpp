@@ -79,19 +79,23 @@ QString LibraryOutlineController::describeUsage(const qm::api::OutlineRemovalDto
     const qint64 o = removal.otherUses.value_or(0);
     const std::vector<QString> courses = removal.coursesUsing.value_or(std::vector<QString>{});
     QStringList parts;
-    if (q > 0) parts << (q == 1 ? QStringLiteral("1 question") : QString::number(q) + QStringLiteral(" questions"));
-    if (o > 0) parts << (o == 1 ? QStringLiteral("1 other item") : QString::number(o) + QStringLiteral(" other items"));
+    if (q > 0)
+        parts << (q == 1 ? QStringLiteral("1 question") : QString::number(q) + QStringLiteral(" questions"));
+    if (o > 0)
+        parts << (o == 1 ? QStringLiteral("1 other item")
+                         : QString::number(o) + QStringLiteral(" other items"));
     QString filed;
     if (!parts.isEmpty())
-        filed = parts.join(QStringLiteral(" and ")) + (q + o == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
-                QStringLiteral(" filed under it");
+        filed = parts.join(QStringLiteral(" and ")) + (q + o == 1 ? QStringLiteral(" is")
+                                                                  : QStringLiteral(" are")) +
+                                                       QStringLiteral(" filed under it");
     QString using_;
     if (!courses.empty()) {
         QStringList names;
         for (const QString& course : courses)
             names << course;
         using_ = names.join(QStringLiteral(", ")) +
-                 (courses.size() == 1 ? QStringLiteral(" uses it") : QStringLiteral(" use it"));
+                            (courses.size() == 1 ? QStringLiteral(" uses it") : QStringLiteral(" use it"));
     }
     if (filed.isEmpty() && using_.isEmpty()) return QStringLiteral("Nothing is filed under it.");
     if (using_.isEmpty()) return filed + u'.';
@@ -256,12 +260,13 @@ Job<bool> LibraryOutlineController::shift(OutlineNode node, int by)
     ids.erase(ids.begin() + from);
     ids.insert(ids.begin() + to, moving);
     const std::optional<QString> parentId = place.parent ? place.parent->id : std::nullopt;
-    const QString parentType = place.parent ? place.parent->type.value_or(QStringLiteral("COURSE")) : QStringLiteral("COURSE");
+    const QString parentType =
+        place.parent ? place.parent->type.value_or(QStringLiteral("COURSE")) : QStringLiteral("COURSE");
     const auto outlines = _deps.outlines;
     const QString course = courseId;
-    auto job = change(
-        [outlines, course, parentType, parentId, ids] { return outlines->orderNodes(course, parentType, parentId, ids); },
-        std::nullopt);
+    auto job = change([outlines, course, parentType, parentId,
+                       ids] { return outlines->orderNodes(course, parentType, parentId, ids); },
+                      std::nullopt);
     co_return co_await std::move(job);
 }
 
@@ -273,8 +278,9 @@ Job<bool> LibraryOutlineController::moveTo(OutlineNode node, OutlineChoice choic
     const QString type = node.type.value_or(QString());
     const QString id = *node.id;
     const QString to = choice.id;
-    auto moving = change([outlines, course, type, id, to] { return outlines->moveNode(course, type, id, to); },
-                         quoted(titleOf(node)) + QStringLiteral(" moved to ") + choice.label + u'.');
+    auto moving =
+        change([outlines, course, type, id, to] { return outlines->moveNode(course, type, id, to); },
+               quoted(titleOf(node)) + QStringLiteral(" moved to ") + choice.label + u'.');
     const bool took = co_await std::move(moving);
     if (took) expanded.update([&](QSet<QString>& ids) { ids.insert(choice.id); });
     co_return took;
@@ -288,8 +294,9 @@ Job<bool> LibraryOutlineController::rename(OutlineNode node, QString text)
     const QString course = courseId;
     const QString type = node.type.value_or(QString());
     const QString id = *node.id;
-    auto job = change([outlines, course, type, id, trimmed] { return outlines->renameNode(course, type, id, trimmed); },
-                              std::nullopt);
+    auto job = change(
+        [outlines, course, type, id, trimmed] { return outlines->renameNode(course, type, id, trimmed); },
+        std::nullopt);
     co_return co_await std::move(job);
 }
 
@@ -301,11 +308,10 @@ Job<bool> LibraryOutlineController::addChild(OutlineNode node, QString text)
     const QString course = courseId;
     const QString parentType = node.type.value_or(QString());
     const QString parentId = *node.id;
-    auto adding = change(
-        [outlines, course, parentType, parentId, trimmed] {
-            return outlines->addNode(course, parentType, trimmed, {.parentId = parentId});
-        },
-        std::nullopt);
+    auto adding =
+        change([outlines, course, parentType, parentId,
+                trimmed] { return outlines->addNode(course, parentType, trimmed, {.parentId = parentId}); },
+               std::nullopt);
     const bool took = co_await std::move(adding);
     if (took) expanded.update([&](QSet<QString>& ids) { ids.insert(parentId); });
     co_return took;
@@ -318,7 +324,8 @@ Job<bool> LibraryOutlineController::addTopic(QString text)
     const auto outlines = _deps.outlines;
     const QString course = courseId;
     auto job = change(
-        [outlines, course, trimmed] { return outlines->addNode(course, QStringLiteral("COURSE"), trimmed); }, std::nullopt);
+        [outlines, course, trimmed] { return outlines->addNode(course, QStringLiteral("COURSE"), trimmed); },
+        std::nullopt);
     co_return co_await std::move(job);
 }
 
@@ -343,11 +350,13 @@ Job<bool> LibraryOutlineController::remove(OutlineNode node, std::optional<Outli
     const QString type = node.type.value_or(QString());
     const QString id = *node.id;
     const std::optional<QString> intoId = into ? std::optional<QString>(into->id) : std::nullopt;
-    const QString done = into ? QString(quoted(titleOf(node)) + QStringLiteral(" removed; what was filed there is now under ") +
-                                        into->label + u'.')
-                              : QString(quoted(titleOf(node)) + QStringLiteral(" removed."));
-    auto job = change([outlines, course, type, id, intoId] { return outlines->removeNode(course, type, id, intoId); },
-                              done);
+    const QString done =
+        into ? QString(quoted(titleOf(node)) +
+                       QStringLiteral(" removed; what was filed there is now under ") + into->label + u'.')
+             : QString(quoted(titleOf(node)) + QStringLiteral(" removed."));
+    auto job = change(
+        [outlines, course, type, id, intoId] { return outlines->removeNode(course, type, id, intoId); },
+        done);
     co_return co_await std::move(job);
 }
 
@@ -358,15 +367,15 @@ Job<> LibraryOutlineController::moveFlowJob(OutlineNode node, OutlinePickRunner 
     request.title = QStringLiteral("Move ") + quoted(titleOf(node)) + QStringLiteral(" to\u2026");
     request.choices = moveTargets(node);
     request.emptyText = QStringLiteral("There is nowhere else to move it. Add another ") +
-                        (isSubtopic(node) ? QStringLiteral("topic") : QStringLiteral("subtopic")) +
-                        QStringLiteral(" first.");
+        (isSubtopic(node) ? QStringLiteral("topic") : QStringLiteral("subtopic")) + QStringLiteral(" first.");
     auto asking = pick(std::move(request));
     const std::optional<OutlineChoice> choice = co_await std::move(asking);
     if (!choice) co_return;
     co_await moveTo(std::move(node), *choice);
 }
 
-Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRunner confirm, OutlinePickRunner pick)
+Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRunner confirm,
+                                              OutlinePickRunner pick)
 {
     if (!confirm || !pick || busy.peek()) co_return;
     const std::optional<qm::api::OutlineRemovalDto> removal = co_await checkRemoval(node);
@@ -374,11 +383,11 @@ Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRun
     if (!removal->needsDestination.value_or(false)) {
         auto asking = confirm(ConfirmDialogRequest{
             .title = QStringLiteral("Remove ") + quoted(titleOf(node)) + u'?',
-            .text = isTopic(node) || isSubtopic(node)
-                        ? QStringLiteral("Nothing is filed under it. Anything inside it goes too.")
-                        : QStringLiteral("Nothing is filed under it."),
-            .cancelLabel = QStringLiteral("Cancel"),
-            .confirmLabel = QStringLiteral("Remove")});
+                .text = isTopic(node) || isSubtopic(node)
+                ? QStringLiteral("Nothing is filed under it. Anything inside it goes too.")
+                : QStringLiteral("Nothing is filed under it."),
+                                 .cancelLabel = QStringLiteral("Cancel"),
+                                                               .confirmLabel = QStringLiteral("Remove")});
         const std::optional<bool> yes = co_await std::move(asking);
         if (yes != true) co_return;
         co_await remove(std::move(node), std::nullopt);
@@ -387,18 +396,21 @@ Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRun
     const QString noun = nounOf(node);
     OutlinePickRequest request;
     request.title = QStringLiteral("Where should ") + quoted(titleOf(node)) + QStringLiteral(" go?");
-    request.intro = describeUsage(*removal) + QStringLiteral(" Pick the ") + noun +
-                    QStringLiteral(" that takes it: everything under it and filed at it moves there.");
+    request.intro =
+        describeUsage(*removal) +
+        QStringLiteral(" Pick the ") + noun +
+                       QStringLiteral(" that takes it: everything under it and filed at it moves there.");
     request.choices = removalDestinations(node);
-    request.emptyText = QStringLiteral("There is no other ") + noun + QStringLiteral(" to send it to. Add one first.");
+    request.emptyText =
+        QStringLiteral("There is no other ") + noun + QStringLiteral(" to send it to. Add one first.");
     auto asking = pick(std::move(request));
     const std::optional<OutlineChoice> choice = co_await std::move(asking);
     if (!choice) co_return;
     co_await remove(std::move(node), choice);
 }
 
-Job<std::pair<std::optional<QString>, std::optional<QString>>> LibraryOutlineController::importOutline(QString name,
-                                                                                                      QString text)
+Job<std::pair<std::optional<QString>, std::optional<QString>>>
+LibraryOutlineController::importOutline(QString name, QString text)
 {
     using Answer = std::pair<std::optional<QString>, std::optional<QString>>;
     if (importing.peek()) co_return Answer{};

@@ -139,7 +139,7 @@ public:
 
     // The import dialog's "Compare": (submission id or none, error text or none).
     [[nodiscard]] Job<std::pair<std::optional<QString>, std::optional<QString>>> importOutline(QString name,
-                                                                                              QString text);
+                                                                                               QString text);
     void startImport(QString name, QString text) { launch(importJob(std::move(name), std::move(text))); }
     [[nodiscard]] Job<> openImport(QString submissionId);
     [[nodiscard]] Job<> openImportHistory();

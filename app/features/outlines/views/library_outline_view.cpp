@@ -3,10 +3,10 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/leave_check.h"
+#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/library_outline_controller.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
 #include "app/features/vasks/widgets/spaces_page.h"
-#include "app/core/widgets/confirm_dialog.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -20,12 +20,12 @@
 
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QVariantMap>
 #include <QVBoxLayout>
+#include <QVariantMap>
 
 namespace qm {
 
@@ -39,7 +39,6 @@ using OutlineWeak = std::weak_ptr<LibraryOutlineController>;
 constexpr int kIndentPerDepth = 24;
 constexpr int kLeadingWidth = 32;
 
-
 // A row that folds its children on a click, or on Enter or Space when it has the focus.
 class OutlineRowWidget : public QWidget
 {
@@ -49,12 +48,14 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap();
+        if (onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            onTap();
         QWidget::mouseReleaseEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        if (onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                      event->key() == Qt::Key_Space)) {
             onTap();
             return;
         }
@@ -69,7 +70,10 @@ StyleOf rowTitleStyle(int depth)
     return spacesStyle::bodySmall();
 }
 
-QString upperFirst(const QString& text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
+QString upperFirst(const QString& text)
+{
+    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+}
 
 ConfirmDialogRunner confirmRunner()
 {
@@ -91,20 +95,23 @@ void promptRename(std::shared_ptr<LibraryOutlineController> c, OutlineNode node)
     request.save = [weak, node](QString text) {
         if (auto held = weak.lock()) held->startRename(node, std::move(text));
     };
-    detach(showOutlineTextPrompt(c, std::move(request)), lcLibraryOutline(), QStringLiteral("the rename prompt"));
+    detach(showOutlineTextPrompt(c, std::move(request)), lcLibraryOutline(),
+           QStringLiteral("the rename prompt"));
 }
 
 void promptAddChild(std::shared_ptr<LibraryOutlineController> c, OutlineNode node)
 {
     const QString child = LibraryOutlineController::childNounOf(node);
     OutlineTextPromptRequest request;
-    request.title = QStringLiteral("Add a ") + child + QStringLiteral(" to \"") + node.title.value_or(QString()) + u'"';
+    request.title =
+        QStringLiteral("Add a ") + child + QStringLiteral(" to \"") + node.title.value_or(QString()) + u'"';
     request.label = upperFirst(child) + QStringLiteral(" title");
     std::weak_ptr<LibraryOutlineController> weak = c;
     request.save = [weak, node](QString text) {
         if (auto held = weak.lock()) held->startAddChild(node, std::move(text));
     };
-    detach(showOutlineTextPrompt(c, std::move(request)), lcLibraryOutline(), QStringLiteral("the add prompt"));
+    detach(showOutlineTextPrompt(c, std::move(request)), lcLibraryOutline(),
+           QStringLiteral("the add prompt"));
 }
 
 void promptAddTopic(std::shared_ptr<LibraryOutlineController> c)
@@ -116,7 +123,8 @@ void promptAddTopic(std::shared_ptr<LibraryOutlineController> c)
     request.save = [weak](QString text) {
         if (auto held = weak.lock()) held->startAddTopic(std::move(text));
     };
-    detach(showOutlineTextPrompt(c, std::move(request)), lcLibraryOutline(), QStringLiteral("the add prompt"));
+    detach(showOutlineTextPrompt(c, std::move(request)), lcLibraryOutline(),
+           QStringLiteral("the add prompt"));
 }
 
 QCoro::Task<> importThenOpen(std::weak_ptr<LibraryOutlineController> weak)
@@ -158,16 +166,17 @@ QWidget* outlineRow(const OutlineNode& node, int depth, std::shared_ptr<LibraryO
     line->addWidget(title, 1);
     const qint64 questions = node.questionCount.value_or(0);
     if (questions > 0) {
-        auto* count = spacesText(questions == 1 ? QStringLiteral("1 question")
-                                                : QString::number(questions) + QStringLiteral(" questions"),
-                                 secondaryTextStyle(spacesStyle::labelSmall()));
+        auto* count = spacesText(
+            questions == 1 ? QStringLiteral("1 question")
+                           : QString::number(questions) +
+                                 QStringLiteral(" questions"), secondaryTextStyle(spacesStyle::labelSmall()));
         count->setWordWrap(false);
         count->setObjectName(QStringLiteral("outline-count-") + id);
         line->addWidget(count, 0, Qt::AlignVCenter);
     }
     if (c->canEdit.peek()) {
-        auto* menuButton = new QMIconButton(QMIconKind::moreVert,
-                                            QStringLiteral("Change \"") + node.title.value_or(QString()) + u'"');
+        auto* menuButton = new QMIconButton(
+            QMIconKind::moreVert, QStringLiteral("Change \"") + node.title.value_or(QString()) + u'"');
         menuButton->setObjectName(QStringLiteral("outline-menu-") + id);
         auto* menu = new QMenu(menuButton);
         menu->setObjectName(QStringLiteral("outline-menu-") + id + QStringLiteral("-menu"));
@@ -192,13 +201,14 @@ QWidget* outlineRow(const OutlineNode& node, int depth, std::shared_ptr<LibraryO
                 if (auto held = weak.lock()) held->launch(held->moveDown(node));
             });
         if (node.type == QLatin1String("SUBTOPIC") || isPoint)
-            entry(node.type == QLatin1String("SUBTOPIC") ? QStringLiteral("Move to another topic")
-                                                         : QStringLiteral("Move to another subtopic"),
-                  [weak, node] {
-                      if (auto held = weak.lock()) held->launch(held->moveFlowJob(node, pickRunner()));
-                  });
+            entry(node.type == QLatin1String("SUBTOPIC")
+                  ? QStringLiteral("Move to another topic")
+                  : QStringLiteral("Move to another subtopic"), [weak, node] {
+                        if (auto held = weak.lock()) held->launch(held->moveFlowJob(node, pickRunner()));
+                    });
         QAction* remove = entry(QStringLiteral("Remove"), [weak, node] {
-            if (auto held = weak.lock()) held->launch(held->removeFlowJob(node, confirmRunner(), pickRunner()));
+            if (auto held = weak.lock())
+                held->launch(held->removeFlowJob(node, confirmRunner(), pickRunner()));
         });
         (void)remove;
         QObject::connect(menuButton, &QAbstractButton::clicked, menuButton, [menuButton, menu] {
@@ -218,7 +228,8 @@ QWidget* outlineRow(const OutlineNode& node, int depth, std::shared_ptr<LibraryO
     return row;
 }
 
-void addBranch(QVBoxLayout* list, const OutlineNode& node, int depth, const std::shared_ptr<LibraryOutlineController>& c)
+void addBranch(QVBoxLayout* list, const OutlineNode& node, int depth,
+               const std::shared_ptr<LibraryOutlineController>& c)
 {
     QWidget* row = outlineRow(node, depth, c);
     list->addWidget(row);
@@ -258,31 +269,32 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
         if (auto held = weak.lock()) held->load();
     };
     // Leaving while an edit is on its way asks first.
-    setLeaveCheck(route, discardChangesCheck([weak] {
-                      auto held = weak.lock();
-                      return held && held->busy.peek();
-                  },
-                                             [](ConfirmDialogRequest) {
-                                                 return showConfirmCard(
-                                                     {.title = QStringLiteral("Leave while a change is saved?"),
-                                                      .text = QStringLiteral("Your last change is still on its way. If "
+    setLeaveCheck(
+        route, discardChangesCheck(
+                   [weak] {
+                       auto held = weak.lock();
+                       return held && held->busy.peek();
+                   },
+                   [](ConfirmDialogRequest) {
+                       return showConfirmCard(
+                           {.title = QStringLiteral("Leave while a change is saved?"),
+                                .text = QStringLiteral("Your last change is still on its way. If "
                                                                              "you leave now you won't see whether it "
                                                                              "was saved."),
-                                                      .cancelLabel = QStringLiteral("Stay"),
-                                                      .confirmLabel = QStringLiteral("Leave")});
-                                             }));
+                                                       .cancelLabel = QStringLiteral("Stay"), .confirmLabel = QStringLiteral("Leave")});
+                   }));
 
     QMAppBarOptions bar;
     bar.actions = {spacesRefreshAction(this, QStringLiteral("outline-refresh"), reload)};
     auto* appBar = new QMAppBar(c->givenTitle ? QStringLiteral("Outline \u00b7 ") + *c->givenTitle
-                                              : QStringLiteral("Outline"),
-                                bar, this);
+                                              : QStringLiteral("Outline"), bar, this);
 
     auto* body = new QStackedWidget;
     body->addWidget(spacesSpinnerPage(QStringLiteral("outline-loading")));
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     errorState->setObjectName(QStringLiteral("outline-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("outline-retry"));
+    if (errorState->actionButton())
+        errorState->actionButton()->setObjectName(QStringLiteral("outline-retry"));
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
 
@@ -290,30 +302,39 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
     auto* heading = spacesText(QString(), spacesStyle::titleLarge());
     heading->setObjectName(QStringLiteral("outline-heading"));
     bindText(heading, [c] { return c->title(); });
-    auto* about = spacesText(QStringLiteral("Topics, subtopics and points. Imported outlines change this list; questions "
+    auto* about = spacesText(
+        QStringLiteral("Topics, subtopics and points. Imported outlines change this list; questions "
                                             "stay with the entry they are filed under wherever it moves."),
-                             spacesStyle::bodySmallSecondary());
-    auto* readOnly = spacesText(QStringLiteral("You can read this outline but not change it."),
-                                spacesStyle::bodySmall());
+                       spacesStyle::bodySmallSecondary());
+    auto* readOnly =
+        spacesText(QStringLiteral("You can read this outline but not change it."), spacesStyle::bodySmall());
     readOnly->setObjectName(QStringLiteral("outline-read-only"));
     bindVisible(readOnly, [c] { return !c->canEdit(); });
 
-    auto* addTopic = new QMButton(QStringLiteral("Add topic"), [weak] {
-        if (auto held = weak.lock(); held && !held->busy.peek()) promptAddTopic(held);
-    }, QMButtonVariant::secondary);
+    auto* addTopic = new QMButton(
+        QStringLiteral("Add topic"),
+                       [weak] {
+                           if (auto held = weak.lock(); held && !held->busy.peek()) promptAddTopic(held);
+                       },
+                       QMButtonVariant::secondary);
     addTopic->setIconKind(QMIconKind::add);
     addTopic->setObjectName(QStringLiteral("outline-add-topic"));
     bindEnabled(addTopic, [c] { return !c->busy(); });
-    auto* import = new QMButton(QStringLiteral("Import outline"), [weak] {
-        detach(importThenOpen(weak), lcLibraryOutline(), QStringLiteral("the import dialog"));
-    }, QMButtonVariant::secondary);
+    auto* import = new QMButton(
+        QStringLiteral("Import outline"),
+            [weak] { detach(importThenOpen(weak), lcLibraryOutline(), QStringLiteral("the import dialog")); },
+            QMButtonVariant::secondary);
     import->setIconKind(QMIconKind::article);
     import->setObjectName(QStringLiteral("outline-import"));
-    auto* history = new QMButton(QString(), [weak] {
-        if (auto held = weak.lock()) held->launch(held->openImportHistory());
-    }, QMButtonVariant::text);
+    auto* history = new QMButton(
+        QString(),
+        [weak] {
+            if (auto held = weak.lock()) held->launch(held->openImportHistory());
+        },
+        QMButtonVariant::text);
     history->setObjectName(QStringLiteral("outline-import-history"));
-    bindProperty(history, &QMButton::setLabel, [c] { return LibraryOutlineController::importHistoryLabel(c->importsWaiting()); });
+    bindProperty(history, &QMButton::setLabel,
+                 [c] { return LibraryOutlineController::importHistoryLabel(c->importsWaiting()); });
     auto* buttons = new QWidget;
     auto* flow = new QMFlowLayout(buttons, px(Space::s));
     flow->addWidget(addTopic);
@@ -323,7 +344,7 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
     bindVisible(import, [c] { return c->canEdit(); });
 
     auto* empty = new QMEmptyState(QStringLiteral("No topics yet. Add the first one, or import an outline."),
-                                   QMIconKind::hierarchy);
+                                                  QMIconKind::hierarchy);
     empty->setObjectName(QStringLiteral("outline-empty"));
     bindVisible(empty, [c] { return c->topics().empty(); });
 

@@ -112,7 +112,8 @@ QWidget* buttonRow(QWidget* cancel, QWidget* confirm)
 
 } // namespace
 
-QCoro::Task<> showOutlineTextPrompt(std::shared_ptr<LibraryOutlineController> controller, OutlineTextPromptRequest request)
+QCoro::Task<> showOutlineTextPrompt(std::shared_ptr<LibraryOutlineController> controller,
+                                    OutlineTextPromptRequest request)
 {
     OverlayLayer* layer = OverlayLayer::current();
     if (!layer) co_return;
@@ -146,7 +147,8 @@ QCoro::Task<> showOutlineTextPrompt(std::shared_ptr<LibraryOutlineController> co
                 *sent = true;
                 request.save(text);
             };
-            auto* cancel = new QMButton(QStringLiteral("Cancel"), [box] { box->askToClose(); }, QMButtonVariant::text);
+            auto* cancel = new QMButton(
+                QStringLiteral("Cancel"), [box] { box->askToClose(); }, QMButtonVariant::text);
             cancel->setObjectName(QStringLiteral("outline-prompt-cancel"));
             auto* confirm = new QMButton(QStringLiteral("Save"), save);
             confirm->setObjectName(QStringLiteral("outline-prompt-save"));
@@ -189,7 +191,8 @@ QCoro::Task<std::optional<OutlineChoice>> showOutlinePick(OutlinePickRequest req
             auto* list = new QWidget;
             QBoxLayout* lines = layout::Column{}.spacing(Space::xxs).attachTo(list);
             for (const OutlineChoice& choice : request.choices) {
-                auto* line = new QMButton(choice.label, [done, choice] { done.finish(choice); }, QMButtonVariant::text);
+                auto* line = new QMButton(
+                    choice.label, [done, choice] { done.finish(choice); }, QMButtonVariant::text);
                 line->setObjectName(QStringLiteral("outline-pick-") + choice.id);
                 lines->addWidget(line, 0, Qt::AlignLeft);
             }
@@ -200,7 +203,8 @@ QCoro::Task<std::optional<OutlineChoice>> showOutlinePick(OutlinePickRequest req
             scroll->setMaximumHeight(kPickListHeight);
             column->addWidget(scroll);
         }
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("outline-pick-cancel"));
         column->addWidget(layout::Row{layout::Stretch{1}, cancel}.spacing(Space::s).widget());
         return spacesDialogSurface(box);
@@ -208,7 +212,8 @@ QCoro::Task<std::optional<OutlineChoice>> showOutlinePick(OutlinePickRequest req
     co_return co_await std::move(shown);
 }
 
-QCoro::Task<std::optional<QString>> showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
+QCoro::Task<std::optional<QString>>
+showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
 {
     OverlayLayer* layer = OverlayLayer::current();
     if (!layer) co_return std::nullopt;
@@ -217,7 +222,8 @@ QCoro::Task<std::optional<QString>> showOutlineImportDialog(std::shared_ptr<Libr
     auto shown = layer->showDialog<QString>(
         [controller](OverlayResult<QString> done) -> QWidget* {
             LibraryOutlineController* c = controller.get();
-            auto* name = new QMTextField(QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
+            auto* name = new QMTextField(
+                QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
             auto* text = new QPlainTextEdit;
             auto* box = new GuardedDialog(
                 [name, text] { return !name->text().isEmpty() || !text->toPlainText().isEmpty(); },
@@ -225,28 +231,32 @@ QCoro::Task<std::optional<QString>> showOutlineImportDialog(std::shared_ptr<Libr
             box->setObjectName(QStringLiteral("outline-import-dialog"));
             box->setMinimumWidth(kImportWidth);
             auto* heading = spacesText(QStringLiteral("Import an outline into ") + c->title.peek(),
-                                       spacesStyle::titleMedium());
-            auto* about = spacesText(QStringLiteral("Its topics are compared with this outline. You then see the outline as it "
+                                                      spacesStyle::titleMedium());
+            auto* about = spacesText(
+                QStringLiteral("Its topics are compared with this outline. You then see the outline as it "
                                                     "will be, decide each change, and make your own. Nothing changes until "
                                                     "you apply."),
-                                     spacesStyle::bodyMedium());
+                               spacesStyle::bodyMedium());
             name->setObjectName(QStringLiteral("import-label-field"));
             text->setObjectName(QStringLiteral("import-text-field"));
-            text->setPlaceholderText(QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
+            text->setPlaceholderText(
+                QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
             text->setTabChangesFocus(true);
             const int line = text->fontMetrics().lineSpacing();
             text->setMinimumHeight(line * kImportMinLines + 12);
             text->setMaximumHeight(line * kImportMaxLines + 12);
-            auto* hint = spacesText(QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
+            auto* hint = spacesText(
+                QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
                                                    "bullets or indents."),
-                                    spacesStyle::bodySmallSecondary());
+                               spacesStyle::bodySmallSecondary());
             auto* error = spacesText(QString(), spacesStyle::errorSmall());
             error->setObjectName(QStringLiteral("import-error"));
             c->importError.set(std::nullopt);
             c->importedSubmission.set(std::nullopt);
             bindText(error, [c] { return c->importError().value_or(QString()); });
             bindVisible(error, [c] { return c->importError().has_value(); });
-            auto* cancel = new QMButton(QStringLiteral("Cancel"), [box] { box->askToClose(); }, QMButtonVariant::text);
+            auto* cancel = new QMButton(
+                QStringLiteral("Cancel"), [box] { box->askToClose(); }, QMButtonVariant::text);
             cancel->setObjectName(QStringLiteral("import-cancel"));
             auto* send = new QMButton(QStringLiteral("Compare"), [c, name, text] {
                 c->startImport(name->text(), text->toPlainText());
@@ -258,7 +268,10 @@ QCoro::Task<std::optional<QString>> showOutlineImportDialog(std::shared_ptr<Libr
                 if (const auto id = c->importedSubmission()) done.finish(*id);
             });
             auto* content = new QWidget;
-            layout::Column{heading, about, name, text, hint, error}.spacing(Space::m).margins(Space::none).attachTo(content);
+            layout::Column{heading, about, name, text, hint, error}
+                .spacing(Space::m)
+                .margins(Space::none)
+                .attachTo(content);
             auto* scroll = new QScrollArea;
             scroll->setWidgetResizable(true);
             scroll->setFrameShape(QFrame::NoFrame);

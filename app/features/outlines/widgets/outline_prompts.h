@@ -39,6 +39,7 @@ struct OutlineTextPromptRequest
                                                   OutlineTextPromptRequest request);
 [[nodiscard]] QCoro::Task<std::optional<OutlineChoice>> showOutlinePick(OutlinePickRequest request);
 // Completes with the new submission's id once the server made it, none when closed.
-[[nodiscard]] QCoro::Task<std::optional<QString>> showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller);
+[[nodiscard]] QCoro::Task<std::optional<QString>>
+showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller);
 
 } // namespace qm
