@@ -83,6 +83,7 @@
 #include "app/features/notifications/bindings/notifications_binding.h"
 #include "app/features/notifications/views/notifications_view.h"
 #include "app/features/outlines/views/library_outline_view.h"
+#include "app/features/outlines/views/outline_submissions_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
@@ -335,6 +336,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::resourceList, screen<ResourceListBinding, ResourceListView>()},
         {Routes::libraryOutline, screen<LibraryOutlineBinding, LibraryOutlineView>()},
         {Routes::materialViewer, screen<MaterialViewerBinding, MaterialViewerView>()},
+        {Routes::adminOutlineSubmissions, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
+        {Routes::groupOutlines, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
     };
     return screens;
 }

@@ -451,6 +451,64 @@ void installOutlineEditsDemo(FakeService& service)
             target->questions += outlineQuestions(*gone);
         return FakeResponse::json(200, outlineAnswer(*state));
     });
+    service.route("GET", "/api/v1/outline-submissions", [](const FakeRequest& r) {
+        if (r.queryValue("libraryCourseId") != "ms-course-chem") return FakeResponse::passToEarlier();
+        struct Sent
+        {
+            const char* id;
+            const char* label;
+            const char* status;
+            bool curationPending;
+            const char* space;
+            const char* by;
+            const char* at;
+        };
+        const Sent sent[] = {
+            {"ms-sub-ready", "CHM 210 - Pharmacy, Northgate University", "READY", false, "Pharmacy year 2",
+             "Ife Adeyemi", "2026-12-16T09:00:00Z"},
+            {"ms-sub-aligning", "CHM 101 - Foundation chemistry", "ALIGNING", false, "", "Sam Okafor",
+             "2026-12-18T08:30:00Z"},
+            {"ms-sub-waiting", "Organic chemistry, WAEC 2026", "APPLIED", true, "Chemistry SS2", "Sam Okafor",
+             "2026-12-02T14:00:00Z"},
+            {"ms-sub-applied", "Organic chemistry, NECO 2025", "APPLIED", false, "", "Ada Eze",
+             "2026-10-20T10:00:00Z"},
+            {"ms-sub-old", "Organic chemistry (first draft)", "SUPERSEDED", false, "", "Ada Eze",
+             "2026-09-01T10:00:00Z"},
+            {"ms-sub-withdrawn", "Organic chemistry for nurses", "WITHDRAWN", false, "", "Ife Adeyemi",
+             "2026-08-11T10:00:00Z"},
+            {"ms-sub-failed", "", "FAILED", false, "", "Sam Okafor", "2026-07-30T10:00:00Z"},
+        };
+        QJsonArray items;
+        for (const Sent& s : sent) {
+            QJsonObject o{{"submissionId", s.id},
+                          {"libraryCourseId", "ms-course-chem"},
+                          {"libraryCourseTitle", "Organic chemistry"},
+                          {"status", s.status},
+                          {"curationPending", s.curationPending},
+                          {"submittedByName", s.by},
+                          {"createdAt", s.at}};
+            if (*s.label) o.insert("label", s.label);
+            if (*s.space) o.insert("forSpaceId", "space-chm-ss2"), o.insert("forSpaceName", s.space);
+            items.append(o);
+        }
+        return FakeResponse::json(200, msPage(items));
+    });
+    service.route("GET", "/api/v1/library-courses/:courseId/outline-targets", [mine](const FakeRequest& r) {
+        if (!mine(r)) return FakeResponse::passToEarlier();
+        const QString q = QString::fromStdString(r.queryValue("q")).toLower();
+        QJsonArray items;
+        const char* const classes[] = {"Pharmacy year 2", "Chemistry SS2",  "Chemistry SS3",
+                                       "Medicine year 1", "Nursing year 1", "Biochemistry 200L",
+                                       "Dentistry year 1"};
+        int n = 0;
+        for (const char* klass : classes) {
+            QJsonObject o{{"spaceId", QStringLiteral("space-target-%1").arg(++n)}, {"className", klass},
+                           {"institutionName", n % 2 ? "Northgate University" : "Zezo University"}};
+            if (n != 3) o.insert("courseName", n % 2 ? "Organic chemistry" : "Organic chemistry I");
+            if (q.isEmpty() || QString::fromLatin1(klass).toLower().contains(q)) items.append(o);
+        }
+        return FakeResponse::json(200, msPage(items));
+    });
     auto made = std::make_shared<std::atomic<int>>(0);
     service.route("POST", "/api/v1/outline-submissions", [made](const FakeRequest& r) {
         const QJsonObject body = r.json.object();

@@ -1,5 +1,5 @@
 # The outlines/outlines screens: the library outline editor with its prompts, pick dialogs and
-# import dialog. Included from app/CMakeLists.txt, so paths are relative to app/.
+# import dialog, and the outline submissions of a course with the submit sheet. Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
   features/outlines/controllers/library_outline_controller.h
   features/outlines/controllers/library_outline_controller.cpp
@@ -7,4 +7,9 @@ target_sources(qm_app PRIVATE
   features/outlines/widgets/outline_prompts.cpp
   features/outlines/views/library_outline_view.h
   features/outlines/views/library_outline_view.cpp
+  features/outlines/widgets/guarded_dialog.h
+  features/outlines/controllers/outline_submissions_controller.h
+  features/outlines/controllers/outline_submissions_controller.cpp
+  features/outlines/views/outline_submissions_view.h
+  features/outlines/views/outline_submissions_view.cpp
 )

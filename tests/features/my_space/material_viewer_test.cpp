@@ -73,14 +73,14 @@ TEST(MaterialViewerLife, LeavingMidDownloadReleasesTheGuardAndDisposesTheLateDoc
     PendingOpen pending;
     qm::ServiceRegistry registry;
     auto c = std::make_shared<MaterialViewerController>(
-        MaterialViewerController::Deps{[&](QString) { return pending.open(); }, guard}, QStringLiteral("r-1"),
-        QString());
+        MaterialViewerController::Deps{[&](QString) { return pending.open(); }, guard},
+        QStringLiteral("r-1"), QString());
     EXPECT_EQ(c->title, QStringLiteral("Material"));
     registry.put(c); // starts it
     EXPECT_EQ(guard->secured, 1);
     EXPECT_EQ(c->status.peek(), MaterialViewerStatus::loading);
     registry.remove<MaterialViewerController>({}, true); // the page leaves
-    EXPECT_EQ(guard->released, 1); // at once, not when the download ends
+    EXPECT_EQ(guard->released, 1);                       // at once, not when the download ends
     c.reset();
     const std::shared_ptr<FakeDocument> late = pending.document;
     pending.gate.start(0);
@@ -93,8 +93,9 @@ TEST(MaterialViewerLife, AReplacedDocumentIsDisposedAndClosingDisposesTheShownOn
     std::vector<std::shared_ptr<FakeDocument>> made;
     auto open = [&](QString) -> QCoro::Task<std::shared_ptr<MaterialDocument>> {
         made.push_back(std::make_shared<FakeDocument>());
-        return [](std::shared_ptr<MaterialDocument> d) -> QCoro::Task<std::shared_ptr<MaterialDocument>> { co_return d; }(
-            made.back());
+        return [](std::shared_ptr<MaterialDocument> d) -> QCoro::Task<std::shared_ptr<MaterialDocument>> {
+            co_return d;
+        }(made.back());
     };
     qm::ServiceRegistry registry;
     auto c = std::make_shared<MaterialViewerController>(MaterialViewerController::Deps{open, guard},
@@ -116,7 +117,8 @@ protected:
     void openReader(const char* id, QVariant arguments = {})
     {
         signInToMySpace();
-        screen.registry().put(std::make_shared<qm::MaterialViewerService>(std::make_shared<qm::api::ResourcesApi>(transport)));
+        screen.registry().put(
+            std::make_shared<qm::MaterialViewerService>(std::make_shared<qm::api::ResourcesApi>(transport)));
         screen.registry().put<qm::ScreenCaptureGuard>(guard, {}, true);
         ASSERT_TRUE(screen.open(qm::Routes::materialViewerPath(QString::fromLatin1(id)), arguments));
     }
@@ -142,16 +144,20 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     EXPECT_LE(view->cache().size(), qm::MaterialPageCache::defaultCapacity);
     myShots(QStringLiteral("viewer"));
     // Nothing of the material went to the temporary folder.
-    EXPECT_FALSE(QDirIterator(temp.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories).hasNext());
-    if (previous.isEmpty()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", previous);
+    EXPECT_FALSE(QDirIterator(temp.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories)
+                     .hasNext());
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
     screen.navigator().back();
 }
 
 TEST_F(MaterialViewerScreen, AFailedOpeningOffersRetryAndTheTitleFallsBack)
 {
-    screen.service().failNext("GET", "/api/v1/resources/:resourceId/view",
-                              qm::test::Failure::status(404, "RESOURCE_NOT_FOUND", "This material is no longer available."));
+    screen.service().failNext(
+        "GET", "/api/v1/resources/:resourceId/view",
+        qm::test::Failure::status(404, "RESOURCE_NOT_FOUND", "This material is no longer available."));
     openReader("res-past-paper-2024");
     ASSERT_TRUE(screen.waitFor("material-viewer-error"));
     myShots(QStringLiteral("viewer-failed"));

@@ -49,8 +49,7 @@ MaterialViewerController::Deps MaterialViewerController::Deps::fromRegistry(Serv
 
 MaterialViewerController::MaterialViewerController(Deps deps, QString id, std::optional<QString> given)
     : resourceId(std::move(id)),
-      title(given && !given->isEmpty() ? *given : QStringLiteral("Material")),
-      _deps(std::move(deps))
+      title(given && !given->isEmpty() ? *given : QStringLiteral("Material")), _deps(std::move(deps))
 {}
 
 MaterialViewerController::~MaterialViewerController() { _shared->closed = true; }
@@ -65,7 +64,8 @@ void MaterialViewerController::onInit()
 void MaterialViewerController::onClose()
 {
     _shared->closed = true;
-    if (_deps.guard) detach(_deps.guard->release(), lcMaterialViewer(), QStringLiteral("releasing the window"));
+    if (_deps.guard)
+        detach(_deps.guard->release(), lcMaterialViewer(), QStringLiteral("releasing the window"));
     replaceDocument(nullptr);
 }
 

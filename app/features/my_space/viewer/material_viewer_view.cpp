@@ -67,7 +67,8 @@ private:
     std::shared_ptr<MaterialPageCache> _cache;
 };
 
-QWidget* pagesOf(const std::shared_ptr<MaterialDocument>& document, const std::shared_ptr<MaterialPageCache>& cache)
+QWidget* pagesOf(const std::shared_ptr<MaterialDocument>& document,
+                 const std::shared_ptr<MaterialPageCache>& cache)
 {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("material-viewer-pages"));
@@ -85,7 +86,8 @@ QWidget* pagesOf(const std::shared_ptr<MaterialDocument>& document, const std::s
         auto* page = new LazyPage(document->pageAt(i), cache);
         page->setObjectName(QStringLiteral("material-page-%1").arg(i + 1));
         list->addWidget(page);
-        auto* caption = spacesText(QStringLiteral("Page %1 of %2").arg(i + 1).arg(count), spacesStyle::bodySmallSecondary());
+        auto* caption = spacesText(QStringLiteral("Page %1 of %2").arg(i + 1).arg(count),
+                                                  spacesStyle::bodySmallSecondary());
         caption->setObjectName(QStringLiteral("material-page-caption-%1").arg(i + 1));
         caption->setAlignment(Qt::AlignHCenter);
         list->addWidget(caption);
@@ -147,8 +149,8 @@ void MaterialViewerBinding::dependencies(const RouteContext& route)
     }
     registry->lazyPut<MaterialViewerController>(
         [registry, resourceId, title] {
-            return std::make_shared<MaterialViewerController>(MaterialViewerController::Deps::fromRegistry(*registry),
-                                                              resourceId, title);
+            return std::make_shared<MaterialViewerController>(
+                MaterialViewerController::Deps::fromRegistry(*registry), resourceId, title);
         },
         resourceId);
 }
@@ -168,10 +170,11 @@ MaterialViewerView::MaterialViewerView(const RouteContext& route, QWidget* paren
     auto* body = new QStackedWidget;
     body->addWidget(spacesSpinnerPage(QStringLiteral("material-viewer-loading")));
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-        if (auto held = weak.lock()) held->load();
-    });
+                                            if (auto held = weak.lock()) held->load();
+                                        });
     errorState->setObjectName(QStringLiteral("material-viewer-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("material-viewer-retry"));
+    if (errorState->actionButton())
+        errorState->actionButton()->setObjectName(QStringLiteral("material-viewer-retry"));
     bindText(errorState->messageLabel(),
              [c] { return c->error().value_or(QStringLiteral("This material could not be opened.")); });
     body->addWidget(errorState);

@@ -16,16 +16,16 @@ namespace {
 const QString kPath = QStringLiteral(" \u203a ");
 const QString kOneAtATime = QStringLiteral("Another change is still being saved. Try again in a moment.");
 
-QString titleOf(const OutlineNode& node) { return node.title.value_or(QString()); }
-QString idOf(const OutlineNode& node) { return node.id.value_or(QString()); }
-const std::vector<OutlineNode>& childrenOf(const OutlineNode& node)
+QString outlineTitleOf(const OutlineNode& node) { return node.title.value_or(QString()); }
+QString outlineIdOf(const OutlineNode& node) { return node.id.value_or(QString()); }
+const std::vector<OutlineNode>& outlineChildrenOf(const OutlineNode& node)
 {
     static const std::vector<OutlineNode> none;
     return node.children ? *node.children : none;
 }
-QString quoted(const QString& text) { return u'"' + text + u'"'; }
-bool isTopic(const OutlineNode& node) { return node.type == QLatin1String("MODULE"); }
-bool isSubtopic(const OutlineNode& node) { return node.type == QLatin1String("SUBTOPIC"); }
+QString outlineQuoted(const QString& text) { return u'"' + text + u'"'; }
+bool outlineIsTopic(const OutlineNode& node) { return node.type == QLatin1String("MODULE"); }
+bool outlineIsSubtopic(const OutlineNode& node) { return node.type == QLatin1String("SUBTOPIC"); }
 
 } // namespace
 
@@ -61,15 +61,15 @@ LibraryOutlineController::LibraryOutlineController(Deps deps, QString course, st
 
 QString LibraryOutlineController::nounOf(const OutlineNode& node)
 {
-    if (isTopic(node)) return QStringLiteral("topic");
-    if (isSubtopic(node)) return QStringLiteral("subtopic");
+    if (outlineIsTopic(node)) return QStringLiteral("topic");
+    if (outlineIsSubtopic(node)) return QStringLiteral("subtopic");
     return QStringLiteral("point");
 }
 
 QString LibraryOutlineController::childNounOf(const OutlineNode& node)
 {
-    if (isTopic(node)) return QStringLiteral("subtopic");
-    if (isSubtopic(node)) return QStringLiteral("point");
+    if (outlineIsTopic(node)) return QStringLiteral("subtopic");
+    if (outlineIsSubtopic(node)) return QStringLiteral("point");
     return {};
 }
 
@@ -137,13 +137,13 @@ Job<> LibraryOutlineController::loadJob()
 OutlinePlace LibraryOutlineController::placeOf(const OutlineNode& node) const
 {
     const std::vector<OutlineNode> all = topics.peek();
-    const QString id = idOf(node);
+    const QString id = outlineIdOf(node);
     for (const OutlineNode& topic : all) {
-        if (topic.id && idOf(topic) == id) return {std::nullopt, all};
-        for (const OutlineNode& child : childrenOf(topic)) {
-            if (child.id && idOf(child) == id) return {topic, childrenOf(topic)};
-            for (const OutlineNode& grandchild : childrenOf(child))
-                if (grandchild.id && idOf(grandchild) == id) return {child, childrenOf(child)};
+        if (topic.id && outlineIdOf(topic) == id) return {std::nullopt, all};
+        for (const OutlineNode& child : outlineChildrenOf(topic)) {
+            if (child.id && outlineIdOf(child) == id) return {topic, outlineChildrenOf(topic)};
+            for (const OutlineNode& grandchild : outlineChildrenOf(child))
+                if (grandchild.id && outlineIdOf(grandchild) == id) return {child, outlineChildrenOf(child)};
         }
     }
     return {};
@@ -152,28 +152,30 @@ OutlinePlace LibraryOutlineController::placeOf(const OutlineNode& node) const
 bool LibraryOutlineController::canMoveUp(const OutlineNode& node) const
 {
     const OutlinePlace place = placeOf(node);
-    return !place.siblings.empty() && idOf(place.siblings.front()) != idOf(node);
+    return !place.siblings.empty() && outlineIdOf(place.siblings.front()) != outlineIdOf(node);
 }
 
 bool LibraryOutlineController::canMoveDown(const OutlineNode& node) const
 {
     const OutlinePlace place = placeOf(node);
-    return !place.siblings.empty() && idOf(place.siblings.back()) != idOf(node);
+    return !place.siblings.empty() && outlineIdOf(place.siblings.back()) != outlineIdOf(node);
 }
 
 std::vector<OutlineChoice> LibraryOutlineController::moveTargets(const OutlineNode& node) const
 {
     std::vector<OutlineChoice> choices;
     const OutlinePlace place = placeOf(node);
-    const QString parentId = place.parent ? idOf(*place.parent) : QString();
-    if (isSubtopic(node)) {
+    const QString parentId = place.parent ? outlineIdOf(*place.parent) : QString();
+    if (outlineIsSubtopic(node)) {
         for (const OutlineNode& topic : topics.peek())
-            if (topic.id && idOf(topic) != parentId) choices.push_back({idOf(topic), titleOf(topic)});
-    } else if (!isTopic(node)) {
+            if (topic.id && outlineIdOf(topic) != parentId)
+                choices.push_back({outlineIdOf(topic), outlineTitleOf(topic)});
+    } else if (!outlineIsTopic(node)) {
         for (const OutlineNode& topic : topics.peek())
-            for (const OutlineNode& subtopic : childrenOf(topic))
-                if (subtopic.id && idOf(subtopic) != parentId)
-                    choices.push_back({idOf(subtopic), titleOf(topic) + kPath + titleOf(subtopic)});
+            for (const OutlineNode& subtopic : outlineChildrenOf(topic))
+                if (subtopic.id && outlineIdOf(subtopic) != parentId)
+                    choices.push_back(
+                        {outlineIdOf(subtopic), outlineTitleOf(topic) + kPath + outlineTitleOf(subtopic)});
     }
     return choices;
 }
@@ -181,22 +183,25 @@ std::vector<OutlineChoice> LibraryOutlineController::moveTargets(const OutlineNo
 std::vector<OutlineChoice> LibraryOutlineController::removalDestinations(const OutlineNode& node) const
 {
     std::vector<OutlineChoice> choices;
-    const QString id = idOf(node);
+    const QString id = outlineIdOf(node);
     for (const OutlineNode& topic : topics.peek()) {
-        if (isTopic(node)) {
-            if (topic.id && idOf(topic) != id) choices.push_back({idOf(topic), titleOf(topic)});
+        if (outlineIsTopic(node)) {
+            if (topic.id && outlineIdOf(topic) != id)
+                choices.push_back({outlineIdOf(topic), outlineTitleOf(topic)});
             continue;
         }
-        for (const OutlineNode& subtopic : childrenOf(topic)) {
-            if (isSubtopic(node)) {
-                if (subtopic.id && idOf(subtopic) != id)
-                    choices.push_back({idOf(subtopic), titleOf(topic) + kPath + titleOf(subtopic)});
+        for (const OutlineNode& subtopic : outlineChildrenOf(topic)) {
+            if (outlineIsSubtopic(node)) {
+                if (subtopic.id && outlineIdOf(subtopic) != id)
+                    choices.push_back(
+                        {outlineIdOf(subtopic), outlineTitleOf(topic) + kPath + outlineTitleOf(subtopic)});
                 continue;
             }
-            for (const OutlineNode& point : childrenOf(subtopic))
-                if (point.id && idOf(point) != id)
-                    choices.push_back(
-                        {idOf(point), titleOf(topic) + kPath + titleOf(subtopic) + kPath + titleOf(point)});
+            for (const OutlineNode& point : outlineChildrenOf(subtopic))
+                if (point.id && outlineIdOf(point) != id)
+                    choices.push_back({outlineIdOf(point), outlineTitleOf(topic) + kPath +
+                                                               outlineTitleOf(subtopic) + kPath +
+                                                               outlineTitleOf(point)});
         }
     }
     return choices;
@@ -250,8 +255,8 @@ Job<bool> LibraryOutlineController::shift(OutlineNode node, int by)
     const OutlinePlace place = placeOf(node);
     std::vector<QString> ids;
     for (const OutlineNode& sibling : place.siblings)
-        ids.push_back(idOf(sibling));
-    const auto found = std::find(ids.begin(), ids.end(), idOf(node));
+        ids.push_back(outlineIdOf(sibling));
+    const auto found = std::find(ids.begin(), ids.end(), outlineIdOf(node));
     if (!node.id || found == ids.end()) co_return false;
     const int from = int(found - ids.begin());
     const int to = from + by;
@@ -280,7 +285,7 @@ Job<bool> LibraryOutlineController::moveTo(OutlineNode node, OutlineChoice choic
     const QString to = choice.id;
     auto moving =
         change([outlines, course, type, id, to] { return outlines->moveNode(course, type, id, to); },
-               quoted(titleOf(node)) + QStringLiteral(" moved to ") + choice.label + u'.');
+               outlineQuoted(outlineTitleOf(node)) + QStringLiteral(" moved to ") + choice.label + u'.');
     const bool took = co_await std::move(moving);
     if (took) expanded.update([&](QSet<QString>& ids) { ids.insert(choice.id); });
     co_return took;
@@ -289,7 +294,7 @@ Job<bool> LibraryOutlineController::moveTo(OutlineNode node, OutlineChoice choic
 Job<bool> LibraryOutlineController::rename(OutlineNode node, QString text)
 {
     const QString trimmed = text.trimmed();
-    if (!node.id || trimmed.isEmpty() || trimmed == titleOf(node)) co_return false;
+    if (!node.id || trimmed.isEmpty() || trimmed == outlineTitleOf(node)) co_return false;
     const auto outlines = _deps.outlines;
     const QString course = courseId;
     const QString type = node.type.value_or(QString());
@@ -351,9 +356,9 @@ Job<bool> LibraryOutlineController::remove(OutlineNode node, std::optional<Outli
     const QString id = *node.id;
     const std::optional<QString> intoId = into ? std::optional<QString>(into->id) : std::nullopt;
     const QString done =
-        into ? QString(quoted(titleOf(node)) +
+        into ? QString(outlineQuoted(outlineTitleOf(node)) +
                        QStringLiteral(" removed; what was filed there is now under ") + into->label + u'.')
-             : QString(quoted(titleOf(node)) + QStringLiteral(" removed."));
+             : QString(outlineQuoted(outlineTitleOf(node)) + QStringLiteral(" removed."));
     auto job = change(
         [outlines, course, type, id, intoId] { return outlines->removeNode(course, type, id, intoId); },
         done);
@@ -364,10 +369,13 @@ Job<> LibraryOutlineController::moveFlowJob(OutlineNode node, OutlinePickRunner 
 {
     if (!pick || busy.peek()) co_return;
     OutlinePickRequest request;
-    request.title = QStringLiteral("Move ") + quoted(titleOf(node)) + QStringLiteral(" to\u2026");
+    request.title =
+        QStringLiteral("Move ") + outlineQuoted(outlineTitleOf(node)) + QStringLiteral(" to\u2026");
     request.choices = moveTargets(node);
-    request.emptyText = QStringLiteral("There is nowhere else to move it. Add another ") +
-        (isSubtopic(node) ? QStringLiteral("topic") : QStringLiteral("subtopic")) + QStringLiteral(" first.");
+    request.emptyText =
+        QStringLiteral("There is nowhere else to move it. Add another ") +
+                       (outlineIsSubtopic(node) ? QStringLiteral("topic") : QStringLiteral("subtopic")) +
+                        QStringLiteral(" first.");
     auto asking = pick(std::move(request));
     const std::optional<OutlineChoice> choice = co_await std::move(asking);
     if (!choice) co_return;
@@ -382,8 +390,8 @@ Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRun
     if (!removal) co_return;
     if (!removal->needsDestination.value_or(false)) {
         auto asking = confirm(ConfirmDialogRequest{
-            .title = QStringLiteral("Remove ") + quoted(titleOf(node)) + u'?',
-                .text = isTopic(node) || isSubtopic(node)
+            .title = QStringLiteral("Remove ") + outlineQuoted(outlineTitleOf(node)) + u'?',
+                .text = outlineIsTopic(node) || outlineIsSubtopic(node)
                 ? QStringLiteral("Nothing is filed under it. Anything inside it goes too.")
                 : QStringLiteral("Nothing is filed under it."),
                                  .cancelLabel = QStringLiteral("Cancel"),
@@ -395,7 +403,8 @@ Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRun
     }
     const QString noun = nounOf(node);
     OutlinePickRequest request;
-    request.title = QStringLiteral("Where should ") + quoted(titleOf(node)) + QStringLiteral(" go?");
+    request.title =
+        QStringLiteral("Where should ") + outlineQuoted(outlineTitleOf(node)) + QStringLiteral(" go?");
     request.intro =
         describeUsage(*removal) +
         QStringLiteral(" Pick the ") + noun +

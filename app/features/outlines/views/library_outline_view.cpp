@@ -33,7 +33,7 @@ Q_LOGGING_CATEGORY(lcLibraryOutline, "qm.outlines.editor", QtWarningMsg)
 
 namespace {
 
-enum class OutlinePage : int { loading = 0, error = 1, page = 2 };
+enum class LibraryOutlinePage : int { loading = 0, error = 1, page = 2 };
 using OutlineWeak = std::weak_ptr<LibraryOutlineController>;
 
 constexpr int kIndentPerDepth = 24;
@@ -378,9 +378,9 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
     body->addWidget(page.scroll);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         const bool held = c->outline().has_value();
-        if (c->loading() && !held) return int(OutlinePage::loading);
-        if (c->error() && !held) return int(OutlinePage::error);
-        return int(OutlinePage::page);
+        if (c->loading() && !held) return int(LibraryOutlinePage::loading);
+        if (c->error() && !held) return int(LibraryOutlinePage::error);
+        return int(LibraryOutlinePage::page);
     });
 
     using namespace layout;

@@ -1,5 +1,7 @@
 #include "app/features/outlines/widgets/outline_prompts.h"
 
+#include "app/features/outlines/widgets/guarded_dialog.h"
+
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/leave_check.h"
@@ -22,6 +24,7 @@
 namespace qm {
 
 Q_LOGGING_CATEGORY(lcOutlinePrompts, "qm.outlines.prompts", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcGuardedDialog, "qm.outlines.dialogs", QtWarningMsg)
 
 namespace {
 
@@ -32,80 +35,7 @@ constexpr int kImportMinLines = 8;
 constexpr int kImportMaxLines = 14;
 constexpr int kPickListHeight = 320;
 
-// A dialog's content that closes only after asking when something was typed: Escape, its own
-// "Cancel" and a click on the scrim beside it all come here.
-class GuardedDialog : public QWidget
-{
-public:
-    GuardedDialog(std::function<bool()> changed, std::function<void()> dismiss)
-        : _changed(std::move(changed)), _dismiss(std::move(dismiss))
-    {}
-
-    void askToClose()
-    {
-        if (_asking) return;
-        if (!_changed || !_changed()) {
-            _dismiss();
-            return;
-        }
-        _asking = true;
-        detach(ask(this), lcOutlinePrompts(), QStringLiteral("the discard question"));
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            event->accept();
-            askToClose();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        // The overlay's card holds this content (inside its surface); the scrim holds the card.
-        QWidget* card = parentWidget();
-        while (card && card->objectName() != QLatin1String("qmDialogCard") &&
-               card->objectName() != QLatin1String("qmBottomSheet"))
-            card = card->parentWidget();
-        QWidget* scrim = card ? card->parentWidget() : nullptr;
-        if (_watching || !scrim) return;
-        _watching = true;
-        _card = card;
-        scrim->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress && _card && watched == _card->parentWidget()) {
-            const auto* press = static_cast<QMouseEvent*>(event);
-            if (!_card->geometry().contains(press->position().toPoint())) {
-                askToClose();
-                return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    static QCoro::Task<> ask(QPointer<GuardedDialog> self)
-    {
-        auto asked = showConfirmCard(discardChangesRequest());
-        const std::optional<bool> discard = co_await std::move(asked);
-        if (!self) co_return;
-        self->_asking = false;
-        if (discard == true) self->_dismiss();
-    }
-
-    std::function<bool()> _changed;
-    std::function<void()> _dismiss;
-    QPointer<QWidget> _card;
-    bool _asking = false;
-    bool _watching = false;
-};
-
-QWidget* buttonRow(QWidget* cancel, QWidget* confirm)
+QWidget* outlineButtonRow(QWidget* cancel, QWidget* confirm)
 {
     return layout::Row{layout::Stretch{1}, cancel, confirm}.spacing(Space::s).widget();
 }
@@ -158,7 +88,7 @@ QCoro::Task<> showOutlineTextPrompt(std::shared_ptr<LibraryOutlineController> co
             autorun(box, [c, before, sent, done] {
                 if (c->editsTaken() != before && *sent) done.finish(true);
             });
-            layout::Column{heading, field, error, buttonRow(cancel, confirm)}
+            layout::Column{heading, field, error, outlineButtonRow(cancel, confirm)}
                 .spacing(Space::m)
                 .margins(Space::l)
                 .attachTo(box);
@@ -277,7 +207,10 @@ showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidget(content);
             scroll->setMinimumHeight(std::min(content->sizeHint().height(), 480));
-            layout::Column{scroll, buttonRow(cancel, send)}.spacing(Space::m).margins(Space::l).attachTo(box);
+            layout::Column{scroll, outlineButtonRow(cancel, send)}
+                .spacing(Space::m)
+                .margins(Space::l)
+                .attachTo(box);
             name->setFocus(Qt::OtherFocusReason);
             return spacesDialogSurface(box);
         },
