@@ -84,6 +84,7 @@
 #include "app/features/notifications/views/notifications_view.h"
 #include "app/features/outlines/views/library_outline_view.h"
 #include "app/features/outlines/views/outline_submissions_view.h"
+#include "app/features/outlines/views/uncited_nodes_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
@@ -338,6 +339,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::materialViewer, screen<MaterialViewerBinding, MaterialViewerView>()},
         {Routes::adminOutlineSubmissions, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
         {Routes::groupOutlines, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
+        {Routes::adminOutlineUncited, screen<UncitedNodesBinding, UncitedNodesView>()},
     };
     return screens;
 }

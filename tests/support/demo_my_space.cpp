@@ -509,6 +509,36 @@ void installOutlineEditsDemo(FakeService& service)
         }
         return FakeResponse::json(200, msPage(items));
     });
+    service.route("GET", "/api/v1/library-courses/:courseId/uncited", [mine](const FakeRequest& r) {
+        if (!mine(r)) return FakeResponse::passToEarlier();
+        QJsonArray items{QJsonObject{{"nodeType", "SUBTOPIC"},
+                                     {"nodeId", "ms-sub-aromatic"},
+                                     {"title", "Aromatic compounds"},
+                                     {"path", "Organic chemistry / Hydrocarbons"},
+                                     {"questionCount", 8},
+                                     {"outlineCount", 0}},
+                         QJsonObject{{"nodeType", "SUBTOPIC"},
+                                     {"nodeId", "ms-sub-acids"},
+                                     {"title", "Carboxylic acids"},
+                                     {"path", "Organic chemistry / Functional groups"},
+                                     {"questionCount", 1},
+                                     {"outlineCount", 2}},
+                         QJsonObject{{"nodeType", "MODULE"},
+                                     {"nodeId", "ms-mod-polymers"},
+                                     {"title", "Polymers"},
+                                     {"path", "Organic chemistry"},
+                                     {"questionCount", 0}}};
+        return FakeResponse::json(200, msPage(items));
+    });
+    service.route("POST", "/api/v1/library-courses/:courseId/merges", [mine](const FakeRequest& r) {
+        if (!mine(r)) return FakeResponse::passToEarlier();
+        const QJsonObject body = r.json.object();
+        return FakeResponse::json(200, QJsonObject{{"into", QJsonObject{{"nodeType", body.value("nodeType")},
+                                                                        {"nodeId", body.value("intoId")},
+                                                                        {"title", "Alkenes"}}},
+                                                   {"questionsMoved", 8},
+                                                   {"outlinesKept", QJsonArray{"CHM 210 - Pharmacy"}}});
+    });
     auto made = std::make_shared<std::atomic<int>>(0);
     service.route("POST", "/api/v1/outline-submissions", [made](const FakeRequest& r) {
         const QJsonObject body = r.json.object();

@@ -1,5 +1,6 @@
 # The outlines/outlines screens: the library outline editor with its prompts, pick dialogs and
-# import dialog, and the outline submissions of a course with the submit sheet. Included from app/CMakeLists.txt, so paths are relative to app/.
+# import dialog, the outline submissions of a course with the submit sheet, and
+# the entries no outline lists with their merge. Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
   features/outlines/controllers/library_outline_controller.h
   features/outlines/controllers/library_outline_controller.cpp
@@ -12,4 +13,8 @@ target_sources(qm_app PRIVATE
   features/outlines/controllers/outline_submissions_controller.cpp
   features/outlines/views/outline_submissions_view.h
   features/outlines/views/outline_submissions_view.cpp
+  features/outlines/controllers/uncited_nodes_controller.h
+  features/outlines/controllers/uncited_nodes_controller.cpp
+  features/outlines/views/uncited_nodes_view.h
+  features/outlines/views/uncited_nodes_view.cpp
 )

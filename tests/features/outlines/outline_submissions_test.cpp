@@ -65,9 +65,11 @@ protected:
     void openHistory()
     {
         signInToMySpace(qm::test::demoStaffEmail);
-        screen.registry().put(std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
-        ASSERT_TRUE(screen.open(qm::Routes::adminOutlineSubmissionsPath(QStringLiteral("ms-course-chem")),
-                                QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+        screen.registry().put(
+            std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
+        ASSERT_TRUE(screen.open(qm::Routes::adminOutlineSubmissionsPath(
+            QStringLiteral("ms-course-chem")),
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
         ASSERT_TRUE(screen.waitFor("submission-ms-sub-ready"));
     }
     void outlineShots(const QString& name)
@@ -88,8 +90,10 @@ TEST_F(SubmissionsScreen, TheImportHistoryListsEveryOutlineSent)
     EXPECT_TRUE(screen.find("submissions-uncited"));
     outlineShots(QStringLiteral("submissions"));
     ASSERT_TRUE(screen.click("submission-ms-sub-ready"));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.navigator().currentPath() == qm::Routes::outlineImportPath(QStringLiteral("ms-sub-ready")); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() ==
+               qm::Routes::outlineImportPath(QStringLiteral("ms-sub-ready"));
+    }));
 }
 
 TEST_F(SubmissionsScreen, TheSheetOffersClassCoursesAndSendsOnceForTheChosenOne)
@@ -103,7 +107,8 @@ TEST_F(SubmissionsScreen, TheSheetOffersClassCoursesAndSendsOnceForTheChosenOne)
     outlineShots(QStringLiteral("submit-sheet"));
     // Blank text is refused in the sheet.
     ASSERT_TRUE(screen.click("submit-send"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("submit-error") == QStringLiteral("Paste the outline first."); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("submit-error") == QStringLiteral("Paste the outline first."); }));
     ASSERT_TRUE(screen.click("submit-target-1"));
     ASSERT_TRUE(screen.waitFor("submit-target-chip"));
     EXPECT_FALSE(screen.find("submit-target-search"));
@@ -116,8 +121,9 @@ TEST_F(SubmissionsScreen, TheSheetOffersClassCoursesAndSendsOnceForTheChosenOne)
     const QJsonObject body = lastBody("POST", "/api/v1/outline-submissions");
     EXPECT_EQ(body.value("forSpaceId").toString(), QStringLiteral("space-target-2"));
     EXPECT_EQ(body.value("label").toString(), QStringLiteral("Organic chemistry"));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.navigator().currentPath() == qm::Routes::outlineImportPath(QStringLiteral("ms-sub-1")); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == qm::Routes::outlineImportPath(QStringLiteral("ms-sub-1"));
+    }));
 }
 
 TEST_F(SubmissionsScreen, ALateSearchNeverReplacesANewerOne)
@@ -127,14 +133,15 @@ TEST_F(SubmissionsScreen, ALateSearchNeverReplacesANewerOne)
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto answered = std::make_shared<std::atomic<bool>>(false);
     // The sheet's first search (no query) is held back and would offer nothing.
-    screen.service().route("GET", "/api/v1/library-courses/:courseId/outline-targets",
-                           [calls, release, answered](const FakeRequest&) {
-                               if (++*calls != 1) return FakeResponse::passToEarlier();
-                               for (int i = 0; i < 500 && !*release; ++i)
-                                   std::this_thread::sleep_for(10ms);
-                               *answered = true;
-                               return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}, {"page", 0}, {"size", 30}});
-                           });
+    screen.service().route(
+        "GET", "/api/v1/library-courses/:courseId/outline-targets",
+        [calls, release, answered](const FakeRequest&) {
+            if (++*calls != 1) return FakeResponse::passToEarlier();
+            for (int i = 0; i < 500 && !*release; ++i)
+                std::this_thread::sleep_for(10ms);
+            *answered = true;
+            return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}, {"page", 0}, {"size", 30}});
+        });
     ASSERT_TRUE(screen.click("submissions-add"));
     ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
     ASSERT_TRUE(enter("submit-target-search", QStringLiteral("nursing")));
@@ -154,20 +161,20 @@ TEST_F(SubmissionsScreen, ALateSearchNeverReplacesANewerOne)
 TEST_F(SubmissionsScreen, AGroupSeesOnlyItsOwnOutlinesWithoutSentBy)
 {
     signInToMySpace();
-    screen.registry().put(std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
+    screen.registry().put(
+        std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
     screen.service().route("GET", "/api/v1/outline-submissions", [](const FakeRequest& r) {
         if (r.hasQuery("libraryCourseId")) return FakeResponse::passToEarlier();
         QJsonArray items;
         for (const char* space : {"space-grp-circle", "space-other"})
             items.append(QJsonObject{{"submissionId", QStringLiteral("mine-%1").arg(QLatin1String(space))},
-                                     {"label", "My outline"},
-                                     {"forSpaceId", space},
-                                     {"status", "READY"},
-                                     {"submittedByName", "Ada Eze"}});
+                                      {"label", "My outline"}, {"forSpaceId", space}, {"status", "READY"},
+                                      {"submittedByName", "Ada Eze"}});
         return FakeResponse::json(200, QJsonObject{{"items", items}, {"page", 0}, {"size", 30}});
     });
-    ASSERT_TRUE(screen.open(qm::Routes::groupOutlinesPath(QStringLiteral("space-grp-circle"), QStringLiteral("ms-course-chem")),
-                            QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+    ASSERT_TRUE(screen.open(qm::Routes::groupOutlinesPath(
+        QStringLiteral("space-grp-circle"), QStringLiteral("ms-course-chem")),
+        QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
     ASSERT_TRUE(screen.waitFor("submission-mine-space-grp-circle"));
     EXPECT_FALSE(screen.find("submission-mine-space-other"));
     EXPECT_EQ(screen.text("submission-facts-mine-space-grp-circle"), QStringLiteral("Waiting for a curator"));
@@ -175,7 +182,8 @@ TEST_F(SubmissionsScreen, AGroupSeesOnlyItsOwnOutlinesWithoutSentBy)
     outlineShots(QStringLiteral("submissions-group"));
     ASSERT_TRUE(screen.click("submission-mine-space-grp-circle"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.navigator().currentPath() == qm::Routes::outlineProposalPath(QStringLiteral("mine-space-grp-circle"));
+        return screen.navigator().currentPath() ==
+               qm::Routes::outlineProposalPath(QStringLiteral("mine-space-grp-circle"));
     }));
 }
 

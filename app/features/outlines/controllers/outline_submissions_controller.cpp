@@ -22,7 +22,8 @@ OutlineSubmissionsController::Deps OutlineSubmissionsController::Deps::fromRegis
     return Deps{registry.find<OutlineService>(), navigator};
 }
 
-OutlineSubmissionsController::OutlineSubmissionsController(Deps deps, QString course, std::optional<QString> space,
+OutlineSubmissionsController::OutlineSubmissionsController(Deps deps, QString course,
+                                                           std::optional<QString> space,
                                                            std::optional<QString> given)
     : courseId(std::move(course)), spaceId(std::move(space)), title(std::move(given)), _deps(std::move(deps))
 {}
@@ -36,8 +37,9 @@ QString OutlineSubmissionsController::statusLabel(const OutlineSubmissionDto& su
     case OutlineSubmissionDtoStatusEnum::READY:
         return QStringLiteral("Waiting for a curator");
     case OutlineSubmissionDtoStatusEnum::APPLIED:
-        return submission.curationPending.value_or(false) ? QStringLiteral("Library updated; course outline waiting")
-                                                          : QStringLiteral("Applied");
+        return submission.curationPending.value_or(false)
+            ? QStringLiteral("Library updated; course outline waiting")
+            : QStringLiteral("Applied");
     case OutlineSubmissionDtoStatusEnum::SUPERSEDED:
         return QStringLiteral("Replaced by a newer outline");
     case OutlineSubmissionDtoStatusEnum::WITHDRAWN:
@@ -51,7 +53,8 @@ QString OutlineSubmissionsController::statusLabel(const OutlineSubmissionDto& su
 bool OutlineSubmissionsController::needsAttention(const OutlineSubmissionDto& submission)
 {
     if (submission.status == OutlineSubmissionDtoStatusEnum::READY) return true;
-    return submission.status == OutlineSubmissionDtoStatusEnum::APPLIED && submission.curationPending.value_or(false);
+    return submission.status == OutlineSubmissionDtoStatusEnum::APPLIED &&
+           submission.curationPending.value_or(false);
 }
 
 QString OutlineSubmissionsController::factsLine(const OutlineSubmissionDto& submission) const
@@ -67,11 +70,14 @@ QString OutlineSubmissionsController::factsLine(const OutlineSubmissionDto& subm
     return parts.join(QStringLiteral("  \u00b7  "));
 }
 
-QString OutlineSubmissionsController::targetLabel(const qm::api::OutlineTargetDto& target, bool fallbackCourse)
+QString OutlineSubmissionsController::targetLabel(const qm::api::OutlineTargetDto& target,
+                                                  bool fallbackCourse)
 {
     QStringList parts;
-    if (target.courseName && !target.courseName->isEmpty()) parts << *target.courseName;
-    else if (fallbackCourse) parts << QStringLiteral("Course");
+    if (target.courseName && !target.courseName->isEmpty())
+        parts << *target.courseName;
+    else if (fallbackCourse)
+        parts << QStringLiteral("Course");
     for (const auto& name : {target.className, target.institutionName})
         if (name && !name->isEmpty()) parts << *name;
     return parts.join(QStringLiteral(" \u00b7 "));
@@ -108,7 +114,8 @@ Job<> OutlineSubmissionsController::searchJob(QString query)
     searching.set(true);
     const QString trimmed = query.trimmed();
     try {
-        auto asking = _deps.outlines->targets(courseId, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
+        auto asking = _deps.outlines->targets(courseId, trimmed.isEmpty() ? std::nullopt
+                                                                          : std::optional<QString>(trimmed));
         auto page = co_await std::move(asking);
         // An older search that answers late never replaces the newer one's answer.
         if (mine == _searches) targets.set(std::move(page.items));
@@ -129,7 +136,8 @@ OutlineSubmissionsController::submit(QString name, std::optional<QString> target
     const QString label = name.trimmed();
     const QString body = text.trimmed();
     if (label.isEmpty())
-        co_return Answer{std::nullopt, QStringLiteral("Give the outline a name, such as \"MTH 105 - Medicine\".")};
+        co_return Answer{std::nullopt,
+                         QStringLiteral("Give the outline a name, such as \"MTH 105 - Medicine\".")};
     if (body.isEmpty()) co_return Answer{std::nullopt, QStringLiteral("Paste the outline first.")};
     submitting.set(true);
     Answer answer;
@@ -139,7 +147,8 @@ OutlineSubmissionsController::submit(QString name, std::optional<QString> target
         auto sending = _deps.outlines->submit(courseId, label, body, options);
         OutlineSubmissionDto created = co_await std::move(sending);
         submissions.update([&](std::vector<OutlineSubmissionDto>& list) {
-            std::erase_if(list, [&](const OutlineSubmissionDto& s) { return s.submissionId == created.submissionId; });
+            std::erase_if(
+                list, [&](const OutlineSubmissionDto& s) { return s.submissionId == created.submissionId; });
             list.insert(list.begin(), created);
         });
         NoticeService::success(QStringLiteral("Sent. The library is comparing it now."));
@@ -151,7 +160,8 @@ OutlineSubmissionsController::submit(QString name, std::optional<QString> target
     co_return answer;
 }
 
-Job<> OutlineSubmissionsController::submitJob(QString name, std::optional<QString> targetSpaceId, QString text)
+Job<> OutlineSubmissionsController::submitJob(QString name, std::optional<QString> targetSpaceId,
+                                              QString text)
 {
     auto sending = submit(std::move(name), std::move(targetSpaceId), std::move(text));
     auto [created, failure] = co_await std::move(sending);
@@ -176,7 +186,8 @@ void OutlineSubmissionsController::openProposal(const OutlineSubmissionDto& subm
 void OutlineSubmissionsController::openUncited() const
 {
     NavigationService(_deps.navigator)
-        .toNamed(Routes::adminOutlineUncitedPath(courseId), QVariantMap{{QStringLiteral("title"), title.value_or(QString())}});
+        .toNamed(Routes::adminOutlineUncitedPath(courseId),
+                 QVariantMap{{QStringLiteral("title"), title.value_or(QString())}});
 }
 
 } // namespace qm

@@ -62,10 +62,12 @@ protected:
     }
 };
 
-QWidget* submissionCard(const OutlineSubmissionDto& submission, OutlineSubmissionsController* c, SubmissionsWeak weak)
+QWidget* submissionCard(const OutlineSubmissionDto& submission, OutlineSubmissionsController* c,
+                        SubmissionsWeak weak)
 {
     const QString id = submission.submissionId.value_or(QString());
-    auto* label = spacesText(submission.label.value_or(QStringLiteral("Outline")), spacesStyle::titleMedium());
+    auto* label =
+        spacesText(submission.label.value_or(QStringLiteral("Outline")), spacesStyle::titleMedium());
     auto* top = layout::Row{layout::Grow{label, 1}}.spacing(Space::s).widget();
     if (OutlineSubmissionsController::needsAttention(submission)) {
         auto* dot = new AttentionDot;
@@ -88,16 +90,18 @@ QWidget* submissionCard(const OutlineSubmissionDto& submission, OutlineSubmissio
 }
 
 // The class course a new outline is for: a search, its answers, or the chosen one as a chip.
-QWidget* targetPicker(OutlineSubmissionsController* c, std::shared_ptr<Rx<std::optional<OutlineTargetDto>>> chosen)
+QWidget* targetPicker(OutlineSubmissionsController* c,
+                      std::shared_ptr<Rx<std::optional<OutlineTargetDto>>> chosen)
 {
     auto* picker = new QWidget;
     auto* box = new QVBoxLayout(picker);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(px(Space::s));
     auto* search = new QMTextField(QStringLiteral("For which course? (optional)"),
-                                   QStringLiteral("Search by course, class or school"));
+                                                  QStringLiteral("Search by course, class or school"));
     search->setObjectName(QStringLiteral("submit-target-search"));
-    QObject::connect(search, &QMTextField::submitted, search, [c](const QString& text) { c->searchTargets(text); });
+    QObject::connect(search, &QMTextField::submitted, search,
+                     [c](const QString& text) { c->searchTargets(text); });
     auto* progress = new QMProgressBar(std::nullopt, std::nullopt, 3);
     progress->setObjectName(QStringLiteral("submit-targets-progress"));
     auto* found = new QWidget;
@@ -120,9 +124,10 @@ QWidget* targetPicker(OutlineSubmissionsController* c, std::shared_ptr<Rx<std::o
         untracked([&] {
             spacesClear(foundBox);
             if (targets.empty()) {
-                auto* none = spacesText(QStringLiteral("No class takes this course yet. Leave it empty to only grow the "
+                auto* none = spacesText(
+                    QStringLiteral("No class takes this course yet. Leave it empty to only grow the "
                                                        "library."),
-                                        spacesStyle::bodySmallSecondary());
+                                   spacesStyle::bodySmallSecondary());
                 none->setObjectName(QStringLiteral("submit-no-targets"));
                 foundBox->addWidget(none);
                 return;
@@ -132,10 +137,13 @@ QWidget* targetPicker(OutlineSubmissionsController* c, std::shared_ptr<Rx<std::o
                 QStringList subtitle;
                 for (const auto& name : {target.className, target.institutionName})
                     if (name && !name->isEmpty()) subtitle << *name;
-                auto* line = new QMListTile(nullptr, target.courseName.value_or(QStringLiteral("Course")),
-                                            subtitle.isEmpty() ? std::nullopt
-                                                               : std::optional<QString>(subtitle.join(QStringLiteral(" \u00b7 "))),
-                                            nullptr, [chosen, target] { chosen->set(target); });
+                auto* line = new QMListTile(
+                    nullptr, target.courseName.value_or(
+                                 QStringLiteral("Course")),
+                                 subtitle.isEmpty() ? std::nullopt
+                                                    : std::optional<QString>(
+                                                          subtitle.join(QStringLiteral(" \u00b7 "))), nullptr,
+                                                          [chosen, target] { chosen->set(target); });
                 line->setObjectName(QStringLiteral("submit-target-%1").arg(i));
                 foundBox->addWidget(line);
             }
@@ -162,7 +170,8 @@ QWidget* targetPicker(OutlineSubmissionsController* c, std::shared_ptr<Rx<std::o
 
 } // namespace
 
-QCoro::Task<std::optional<OutlineSubmissionDto>> showSubmitOutlineSheet(std::shared_ptr<OutlineSubmissionsController> controller)
+QCoro::Task<std::optional<OutlineSubmissionDto>>
+showSubmitOutlineSheet(std::shared_ptr<OutlineSubmissionsController> controller)
 {
     OverlayLayer* layer = OverlayLayer::current();
     if (!layer) co_return std::nullopt;
@@ -173,41 +182,47 @@ QCoro::Task<std::optional<OutlineSubmissionDto>> showSubmitOutlineSheet(std::sha
             OutlineSubmissionsController* c = controller.get();
             const bool library = c->isLibraryRoute();
             const QString initialName = c->title.value_or(QString());
-            auto* name = new QMTextField(QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
+            auto* name = new QMTextField(
+                QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
             auto* text = new QPlainTextEdit;
             auto chosen = std::make_shared<Rx<std::optional<OutlineTargetDto>>>();
             auto* sheet = new GuardedDialog(
                 [name, text, initialName, chosen] {
-                    return name->text() != initialName || !text->toPlainText().isEmpty() || chosen->peek().has_value();
+                    return name->text() != initialName || !text->toPlainText().isEmpty() ||
+                           chosen->peek().has_value();
                 },
                 [done] { done.dismiss(); });
             sheet->setObjectName(QStringLiteral("submit-outline-sheet"));
             sheet->setMinimumWidth(kSubmitSheetWidth);
-            auto* heading = spacesText(library ? QStringLiteral("Submit a course outline")
-                                               : QStringLiteral("Send your course outline"),
-                                       spacesStyle::titleLarge());
+            auto* heading =
+                spacesText(library ? QStringLiteral("Submit a course outline")
+                                   : QStringLiteral("Send your course outline"), spacesStyle::titleLarge());
             name->setObjectName(QStringLiteral("submit-name"));
             name->setText(initialName);
             text->setObjectName(QStringLiteral("submit-text"));
-            text->setPlaceholderText(QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
+            text->setPlaceholderText(
+                QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
             text->setTabChangesFocus(true);
             const int line = text->fontMetrics().lineSpacing();
             text->setMinimumHeight(line * kSubmitMinLines + 12);
             text->setMaximumHeight(line * kSubmitMaxLines + 12);
-            auto* hint = spacesText(QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
+            auto* hint = spacesText(
+                QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
                                                    "bullets or indents."),
-                                    spacesStyle::bodySmallSecondary());
+                               spacesStyle::bodySmallSecondary());
             auto* error = spacesText(QString(), spacesStyle::errorSmall());
             error->setObjectName(QStringLiteral("submit-error"));
             c->submitError.set(std::nullopt);
             c->submitted.set(std::nullopt);
             bindText(error, [c] { return c->submitError().value_or(QString()); });
             bindVisible(error, [c] { return c->submitError().has_value(); });
-            auto* send = new QMButton(library ? QStringLiteral("Submit") : QStringLiteral("Send"), [c, name, text, chosen] {
-                if (c->submitting.peek()) return;
-                const auto target = chosen->peek();
-                c->startSubmit(name->text(), target ? target->spaceId : std::nullopt, text->toPlainText());
-            });
+            auto* send = new QMButton(
+                library ? QStringLiteral("Submit") : QStringLiteral("Send"), [c, name, text, chosen] {
+                    if (c->submitting.peek()) return;
+                    const auto target = chosen->peek();
+                    c->startSubmit(name->text(), target ? target->spaceId : std::nullopt,
+                                   text->toPlainText());
+                });
             send->setObjectName(QStringLiteral("submit-send"));
             send->setFullWidth(true);
             bindProperty(send, &QMButton::setBusy, [c] { return c->submitting(); });
@@ -215,7 +230,8 @@ QCoro::Task<std::optional<OutlineSubmissionDto>> showSubmitOutlineSheet(std::sha
                 if (auto created = c->submitted()) done.finish(*created);
             });
             auto* content = new QWidget;
-            QBoxLayout* column = layout::Column{heading, name}.spacing(Space::m).margins(Space::none).attachTo(content);
+            QBoxLayout* column =
+                layout::Column{heading, name}.spacing(Space::m).margins(Space::none).attachTo(content);
             if (library) column->addWidget(targetPicker(c, chosen));
             column->addWidget(text);
             column->addWidget(hint);
@@ -252,7 +268,8 @@ void OutlineSubmissionsBinding::dependencies(const RouteContext& route)
     registry->lazyPut<OutlineSubmissionsController>(
         [registry, navigator, courseId, spaceId, title] {
             return std::make_shared<OutlineSubmissionsController>(
-                OutlineSubmissionsController::Deps::fromRegistry(*registry, navigator), courseId, spaceId, title);
+                OutlineSubmissionsController::Deps::fromRegistry(*registry, navigator), courseId, spaceId,
+                title);
         },
         spaceId.value_or(QString()) + u'/' + courseId);
 }
@@ -281,27 +298,28 @@ OutlineSubmissionsView::OutlineSubmissionsView(const RouteContext& route, QWidge
     }
     bar.actions.append(spacesRefreshAction(this, QStringLiteral("submissions-refresh"), reload));
     auto* appBar = new QMAppBar(c->title ? QStringLiteral("Import history \u00b7 ") + *c->title
-                                         : QStringLiteral("Course outlines"),
-                                bar, this);
+                                         : QStringLiteral("Course outlines"), bar, this);
 
     auto* body = new QStackedWidget;
     body->addWidget(spacesSpinnerPage(QStringLiteral("submissions-loading")));
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     errorState->setObjectName(QStringLiteral("submissions-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("submissions-retry"));
+    if (errorState->actionButton())
+        errorState->actionButton()->setObjectName(QStringLiteral("submissions-retry"));
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
 
     SpacesScrollList page = spacesScrollList(QStringLiteral("submissions-list"));
     page.list->addWidget(spacesText(
-        library ? QStringLiteral("Each outline is compared with this library course line by line. You decide every line; "
+        library
+        ? QStringLiteral("Each outline is compared with this library course line by line. You decide every line; "
                                  "applying adds what is missing and writes that course's outline.")
-                : QStringLiteral("Send the outline you teach from. A curator compares it with the library, adds what is "
+        : QStringLiteral("Send the outline you teach from. A curator compares it with the library, adds what is "
                                  "missing, and your course then draws its questions from exactly those topics."),
-        spacesStyle::bodySmallSecondary()));
-    auto* empty = new QMEmptyState(library ? QStringLiteral("No outlines have been sent to this course yet.")
-                                           : QStringLiteral("You have not sent an outline for this course yet."),
-                                   QMIconKind::article);
+              spacesStyle::bodySmallSecondary()));
+    auto* empty = new QMEmptyState(
+        library ? QStringLiteral("No outlines have been sent to this course yet.")
+                : QStringLiteral("You have not sent an outline for this course yet."), QMIconKind::article);
     empty->setObjectName(QStringLiteral("submissions-empty"));
     bindVisible(empty, [c] { return c->submissions().empty(); });
     page.list->addWidget(empty);
@@ -327,15 +345,18 @@ OutlineSubmissionsView::OutlineSubmissionsView(const RouteContext& route, QWidge
         return int(SubmissionsPage::list);
     });
 
-    auto* add = new QMButton(library ? QStringLiteral("Submit outline") : QStringLiteral("Send outline"), [weak] {
-        auto held = weak.lock();
-        if (!held) return;
-        detach([](std::shared_ptr<OutlineSubmissionsController> c) -> QCoro::Task<> {
-            auto shown = showSubmitOutlineSheet(c);
-            const std::optional<OutlineSubmissionDto> created = co_await std::move(shown);
-            if (created) c->openProposal(*created);
-        }(held), lcOutlineSubmissions(), QStringLiteral("the submit sheet"));
-    });
+    auto* add =
+        new QMButton(library ? QStringLiteral("Submit outline") : QStringLiteral("Send outline"), [weak] {
+            auto held = weak.lock();
+            if (!held) return;
+            detach(
+                [](std::shared_ptr<OutlineSubmissionsController> c) -> QCoro::Task<> {
+                    auto shown = showSubmitOutlineSheet(c);
+                    const std::optional<OutlineSubmissionDto> created = co_await std::move(shown);
+                    if (created) c->openProposal(*created);
+                }(held),
+                lcOutlineSubmissions(), QStringLiteral("the submit sheet"));
+        });
     add->setParent(this);
     add->setIconKind(QMIconKind::add);
     add->setObjectName(QStringLiteral("submissions-add"));
@@ -356,7 +377,8 @@ void OutlineSubmissionsView::resizeEvent(QResizeEvent* event)
 
 bool OutlineSubmissionsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == _anchor && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) placeAddButton();
+    if (watched == _anchor && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeAddButton();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -366,7 +388,8 @@ void OutlineSubmissionsView::placeAddButton()
     const QSize size = _add->sizeHint();
     const QPoint end = _anchor->geometry().bottomRight() + QPoint(1, 1);
     const int inset = px(kSubmissionsAddInset);
-    _add->setGeometry(end.x() - size.width() - inset, end.y() - size.height() - inset, size.width(), size.height());
+    _add->setGeometry(end.x() - size.width() - inset, end.y() - size.height() - inset, size.width(),
+                      size.height());
     _add->raise();
 }
 
