@@ -25,7 +25,8 @@ TEST(UncitedRules, TheMergeReportAndTheFactsLine)
     result.into = qm::api::OutlineNodeDto{};
     result.into->title = QStringLiteral("Ratio and proportion");
     result.questionsMoved = 12;
-    result.outlinesKept = std::vector<QString>{QStringLiteral("Form 1 outline"), QStringLiteral("Form 2 outline")};
+    result.outlinesKept =
+        std::vector<QString>{QStringLiteral("Form 1 outline"), QStringLiteral("Form 2 outline")};
     EXPECT_EQ(UncitedNodesController::describeMerge(entry, result),
               QStringLiteral("Ratios is now part of Ratio and proportion. 12 questions moved with it. Form 1 outline, "
                              "Form 2 outline now use Ratio and proportion."));
@@ -57,9 +58,11 @@ protected:
     void openUncited()
     {
         signInToMySpace(qm::test::demoStaffEmail);
-        screen.registry().put(std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
-        ASSERT_TRUE(screen.open(qm::Routes::adminOutlineUncitedPath(QStringLiteral("ms-course-chem")),
-                                QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+        screen.registry().put(
+            std::make_shared<qm::OutlineService>(std::make_shared<qm::api::OutlinesApi>(transport)));
+        ASSERT_TRUE(screen.open(qm::Routes::adminOutlineUncitedPath(
+            QStringLiteral("ms-course-chem")),
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
         ASSERT_TRUE(screen.waitFor("uncited-ms-sub-aromatic"));
     }
     void outlineShots(const QString& name)
@@ -85,8 +88,9 @@ TEST_F(UncitedScreen, MergesASubtopicIntoAnotherAndDropsItAtOnce)
     EXPECT_FALSE(screen.find("merge-subtopic-ms-sub-aromatic")); // never into itself
     outlineShots(QStringLiteral("uncited-sheet"));
     ASSERT_TRUE(screen.click("merge-subtopic-ms-sub-alkenes"));
-    ASSERT_TRUE(screen.waitUntil(
-        [&] { return screen.navigator().overlays()->currentNoticeText() == QStringLiteral("That entry is in use."); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().overlays()->currentNoticeText() == QStringLiteral("That entry is in use.");
+    }));
     EXPECT_TRUE(screen.find("merge-sheet"));
     ASSERT_TRUE(screen.click("merge-subtopic-ms-sub-alkenes"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("merge-sheet"); }));

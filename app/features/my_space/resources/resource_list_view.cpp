@@ -134,6 +134,7 @@ QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c,
     auto* facts =
         spacesText(ResourceListController::resourceFacts(resource), spacesStyle::bodySmallSecondary());
     facts->setObjectName(QStringLiteral("resource-facts-") + id);
+    facts->setVisible(!facts->text().isEmpty());
     auto* text = layout::Column{title, facts}.spacing(Space::xxs).widget();
     auto* note =
         spacesText(QStringLiteral("We couldn't make a reading copy of this file. Upload a PDF version so "
@@ -406,10 +407,15 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
     QWidget* listPage = page.scroll;
     if (c->isGroupCourse()) {
         auto* header = groupHeader(c, weak);
+        header->setMaximumWidth(kSpacesMaxListWidth);
+        // The header stands in the list's own column.
+        auto* holder = layout::Row{layout::Stretch{1}, layout::Grow{header, 100}, layout::Stretch{1}}
+                           .spacing(Space::none)
+                           .widget();
         listPage = new QWidget;
-        layout::Column{header, layout::Grow{page.scroll, 1}}.spacing(Space::s).attachTo(listPage);
-        static_cast<QBoxLayout*>(listPage->layout())
-            ->setContentsMargins(px(kSpacesPageMargin), px(Space::m), px(kSpacesPageMargin), 0);
+        layout::Column{holder, layout::Grow{page.scroll, 1}}.spacing(Space::s).attachTo(listPage);
+        holder->layout()->setContentsMargins(px(kSpacesPageMargin), 0, px(kSpacesPageMargin), 0);
+        static_cast<QBoxLayout*>(listPage->layout())->setContentsMargins(0, px(Space::m), 0, 0);
     }
     body->addWidget(listPage);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {

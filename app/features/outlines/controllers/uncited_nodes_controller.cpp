@@ -20,21 +20,27 @@ UncitedNodesController::UncitedNodesController(Deps deps, QString course, std::o
     : courseId(std::move(course)), title(std::move(given)), _deps(std::move(deps))
 {}
 
-QString UncitedNodesController::describeMerge(const UncitedNodeDto& entry, const qm::api::MergeResultDto& result)
+QString UncitedNodesController::describeMerge(const UncitedNodeDto& entry,
+                                              const qm::api::MergeResultDto& result)
 {
-    const QString target = result.into && result.into->title ? *result.into->title : QStringLiteral("the other entry");
-    QString report = entry.title.value_or(QStringLiteral("It")) + QStringLiteral(" is now part of ") + target + u'.';
+    const QString target =
+        result.into && result.into->title ? *result.into->title : QStringLiteral("the other entry");
+    QString report =
+        entry.title.value_or(QStringLiteral("It")) + QStringLiteral(" is now part of ") + target + u'.';
     const qint64 moved = result.questionsMoved.value_or(0);
     if (moved != 0)
-        report += u' ' + QString::number(moved) + (moved == 1 ? QStringLiteral(" question") : QStringLiteral(" questions")) +
-                  QStringLiteral(" moved with it.");
+        report += u' ' + QString::number(moved) +
+                  (moved == 1 ? QStringLiteral(" question") : QStringLiteral(" questions")) +
+                   QStringLiteral(" moved with it.");
     const std::vector<QString> kept = result.outlinesKept.value_or(std::vector<QString>{});
     if (!kept.empty()) {
         QStringList names;
         for (const QString& name : kept)
             names << name;
-        report += u' ' + names.join(QStringLiteral(", ")) + QStringLiteral(" now ") +
-                  (kept.size() == 1 ? QStringLiteral("uses") : QStringLiteral("use")) + u' ' + target + u'.';
+        report += u' ' + names.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" now ") + (kept.size() == 1 ? QStringLiteral("uses")
+                                                                                : QStringLiteral("use")) +
+                                                               u' ' + target + u'.';
     }
     return report;
 }
@@ -42,14 +48,17 @@ QString UncitedNodesController::describeMerge(const UncitedNodeDto& entry, const
 QString UncitedNodesController::factsLine(const UncitedNodeDto& entry)
 {
     QStringList parts;
-    parts << (entry.nodeType == UncitedNodeDtoNodeTypeEnum::MODULE ? QStringLiteral("Topic") : QStringLiteral("Subtopic"));
+    parts << (entry.nodeType == UncitedNodeDtoNodeTypeEnum::MODULE ? QStringLiteral("Topic")
+                                                                   : QStringLiteral("Subtopic"));
     if (entry.path && !entry.path->isEmpty()) parts << QStringLiteral("in ") + *entry.path;
     const qint64 questions = entry.questionCount.value_or(0);
-    parts << QString::number(questions) + (questions == 1 ? QStringLiteral(" question") : QStringLiteral(" questions"));
+    parts << QString::number(questions) +
+                 (questions == 1 ? QStringLiteral(" question") : QStringLiteral(" questions"));
     const qint64 outlines = entry.outlineCount.value_or(0);
     if (outlines > 0)
-        parts << QStringLiteral("reached by ") + QString::number(outlines) + QStringLiteral(" course ") +
-                     (outlines == 1 ? QStringLiteral("outline") : QStringLiteral("outlines"));
+        parts << QStringLiteral("reached by ") + QString::number(outlines) +
+                                QStringLiteral(" course ") + (outlines == 1 ? QStringLiteral("outline")
+                                                                            : QStringLiteral("outlines"));
     return parts.join(QStringLiteral("  \u00b7  "));
 }
 
@@ -107,8 +116,9 @@ Job<bool> UncitedNodesController::mergeInto(UncitedNodeDto entry, QString target
     merging.update([&](QSet<QString>& ids) { ids.insert(id); });
     bool done = false;
     try {
-        const auto type = entry.nodeType == UncitedNodeDtoNodeTypeEnum::MODULE ? OutlineService::MergeNodeType::MODULE
-                                                                               : OutlineService::MergeNodeType::SUBTOPIC;
+        const auto type = entry.nodeType == UncitedNodeDtoNodeTypeEnum::MODULE
+                              ? OutlineService::MergeNodeType::MODULE
+                              : OutlineService::MergeNodeType::SUBTOPIC;
         auto sending = _deps.outlines->merge(courseId, type, id, targetId);
         const qm::api::MergeResultDto result = co_await std::move(sending);
         NoticeService::success(describeMerge(entry, result));

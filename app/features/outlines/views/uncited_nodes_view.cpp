@@ -34,7 +34,8 @@ constexpr int kMergeListHeight = 360;
 constexpr int kMergeSheetWidth = 520;
 constexpr int kSubtopicIndent = 32;
 
-QMButton* targetRow(const QString& label, const QString& key, bool enabled, std::function<void()> tap, int indent = 0)
+QMButton* targetRow(const QString& label, const QString& key, bool enabled, std::function<void()> tap,
+                    int indent = 0)
 {
     auto* row = new QMButton(label, std::move(tap), QMButtonVariant::text);
     row->setObjectName(key);
@@ -53,8 +54,8 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("merge-sheet"));
         sheet->setMinimumWidth(kMergeSheetWidth);
-        auto* heading = spacesText(QStringLiteral("Merge \"") + entry.title.value_or(QString()) + QStringLiteral("\" into\u2026"),
-                                   spacesStyle::titleLarge());
+        auto* heading = spacesText(QStringLiteral("Merge \"") + entry.title.value_or(QString()) +
+                                                  QStringLiteral("\" into\u2026"), spacesStyle::titleLarge());
         auto* progress = new QMProgressBar(std::nullopt, std::nullopt, 3);
         progress->setObjectName(QStringLiteral("merge-tree-progress"));
         bindVisible(progress, [c] { return c->treeLoading(); });
@@ -77,20 +78,25 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
                     const QString id = *module.id;
                     const QString name = module.title.value_or(QString());
                     if (isModule) {
-                        rows->addWidget(targetRow(name, QStringLiteral("merge-topic-") + id, id != self,
-                                                  [c, entry, id] { c->startMerge(entry, id); }),
-                                        0, Qt::AlignLeft);
+                        rows->addWidget(
+                            targetRow(name,
+                                      QStringLiteral("merge-topic-") + id, id != self,
+                                                     [c, entry, id] { c->startMerge(entry, id); }),
+                                      0, Qt::AlignLeft);
                         continue;
                     }
-                    auto* topic = targetRow(name, QStringLiteral("merge-topic-") + id, true, [c, id] { c->toggleModule(id); });
+                    auto* topic = targetRow(name, QStringLiteral("merge-topic-") + id, true,
+                                                                 [c, id] { c->toggleModule(id); });
                     topic->setIconKind(open.contains(id) ? QMIconKind::expandMore : QMIconKind::chevronRight);
                     rows->addWidget(topic, 0, Qt::AlignLeft);
                     if (!open.contains(id)) continue;
                     for (const auto& subtopic : subtopics.value(id)) {
                         if (!subtopic.id || *subtopic.id == self) continue;
                         const QString target = *subtopic.id;
-                        auto* line = targetRow(subtopic.title.value_or(QString()), QStringLiteral("merge-subtopic-") + target,
-                                               true, [c, entry, target] { c->startMerge(entry, target); });
+                        auto* line =
+                            targetRow(subtopic.title.value_or(QString()),
+                                      QStringLiteral("merge-subtopic-") + target, true,
+                                                     [c, entry, target] { c->startMerge(entry, target); });
                         auto* indented = layout::Row{line, layout::Stretch{1}}.spacing(Space::none).widget();
                         indented->layout()->setContentsMargins(kSubtopicIndent, 0, 0, 0);
                         rows->addWidget(indented);
@@ -110,7 +116,10 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
         scroll->setWidget(list);
         scroll->setMaximumHeight(kMergeListHeight);
         scroll->setMinimumHeight(kMergeListHeight / 2);
-        layout::Column{heading, progress, scroll}.spacing(Space::m).margins(Space::xl, Space::l).attachTo(sheet);
+        layout::Column{heading, progress, scroll}
+            .spacing(Space::m)
+            .margins(Space::xl, Space::l)
+            .attachTo(sheet);
         return sheet;
     });
     co_await std::move(shown);
@@ -123,9 +132,14 @@ QWidget* uncitedCard(const UncitedNodeDto& entry, UncitedNodesController* c, Unc
     auto* facts = spacesText(UncitedNodesController::factsLine(entry), spacesStyle::bodySmallSecondary());
     facts->setObjectName(QStringLiteral("uncited-facts-") + id);
     auto* text = layout::Column{title, facts}.spacing(Space::xxs).widget();
-    auto* merge = new QMButton(QStringLiteral("Merge into\u2026"), [weak, entry] {
-        if (auto held = weak.lock()) detach(pickTarget(held, entry), lcUncitedNodes(), QStringLiteral("the merge sheet"));
-    }, QMButtonVariant::secondary);
+    auto* merge = new QMButton(
+        QStringLiteral("Merge into\u2026"),
+                       [weak, entry] {
+                           if (auto held = weak.lock())
+                               detach(pickTarget(held, entry), lcUncitedNodes(),
+                                      QStringLiteral("the merge sheet"));
+                       },
+                       QMButtonVariant::secondary);
     merge->setIconKind(QMIconKind::hierarchy);
     merge->setObjectName(QStringLiteral("uncited-merge-") + id);
     bindEnabled(merge, [c, id] { return !c->merging().contains(id); });
@@ -148,14 +162,15 @@ void UncitedNodesBinding::dependencies(const RouteContext& route)
     }
     registry->lazyPut<UncitedNodesController>(
         [registry, courseId, title] {
-            return std::make_shared<UncitedNodesController>(UncitedNodesController::Deps::fromRegistry(*registry), courseId,
-                                                            title);
+            return std::make_shared<UncitedNodesController>(
+                UncitedNodesController::Deps::fromRegistry(*registry), courseId, title);
         },
         courseId);
 }
 
 UncitedNodesView::UncitedNodesView(const RouteContext& route, QWidget* parent)
-    : QWidget(parent), _controller(findController<UncitedNodesController>(route, route.param(QStringLiteral("courseId"))))
+    : QWidget(parent),
+      _controller(findController<UncitedNodesController>(route, route.param(QStringLiteral("courseId"))))
 {
     setObjectName(QStringLiteral("uncited-nodes"));
     UncitedNodesController* c = _controller.get();
@@ -166,24 +181,24 @@ UncitedNodesView::UncitedNodesView(const RouteContext& route, QWidget* parent)
     QMAppBarOptions bar;
     bar.actions = {spacesRefreshAction(this, QStringLiteral("uncited-refresh"), reload)};
     auto* appBar = new QMAppBar(c->title ? QStringLiteral("Not in any outline \u00b7 ") + *c->title
-                                         : QStringLiteral("Not in any outline"),
-                                bar, this);
+                                         : QStringLiteral("Not in any outline"), bar, this);
     auto* body = new QStackedWidget;
     body->addWidget(spacesSpinnerPage(QStringLiteral("uncited-loading")));
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     errorState->setObjectName(QStringLiteral("uncited-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("uncited-retry"));
+    if (errorState->actionButton())
+        errorState->actionButton()->setObjectName(QStringLiteral("uncited-retry"));
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
     SpacesScrollList page = spacesScrollList(QStringLiteral("uncited-list"));
-    page.list->addWidget(spacesText(
-        QStringLiteral("No applied course outline lists these, or anything under them. Some are simply parts of the "
+    page.list->addWidget(spacesText(QStringLiteral("No applied course outline lists these, or anything under them. Some are simply parts of the "
                        "subject nobody teaches from yet; some are duplicates an earlier import left behind. Merging a "
                        "duplicate moves its questions and course outlines to the entry you choose."),
         spacesStyle::bodySmallSecondary()));
-    auto* empty = new QMEmptyState(QStringLiteral("Every topic is used by an applied outline \u2014 or no outline has been "
+    auto* empty = new QMEmptyState(
+        QStringLiteral("Every topic is used by an applied outline \u2014 or no outline has been "
                                                   "applied yet."),
-                                   QMIconKind::checkCircle);
+                       QMIconKind::checkCircle);
     empty->setObjectName(QStringLiteral("uncited-empty"));
     bindVisible(empty, [c] { return c->entries().empty(); });
     page.list->addWidget(empty);
