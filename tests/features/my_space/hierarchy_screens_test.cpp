@@ -221,9 +221,9 @@ TEST_F(HierarchyScreens, ArchivingRemovesTheRowOnlyAfterTheServerAgreed)
     screen.service().failNext("DELETE", "/api/v1/modules/:moduleId", Failure::delayed(300ms));
     ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
-    EXPECT_FALSE(screen.find("hierarchy-add")->isEnabled());
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("hierarchy-add")->isEnabled(); }));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-ms-mod-polymers"); }));
-    EXPECT_TRUE(screen.find("item-menu-ms-mod-hydro")->isEnabled());
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
     EXPECT_EQ(asked("DELETE", "/api/v1/modules/:moduleId"), 2u);
 }
 

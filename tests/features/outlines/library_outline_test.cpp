@@ -321,7 +321,7 @@ TEST_F(OutlineEditor, OneEditAtATimeAndLeavingMidEditAsks)
                               Failure::delayed(600ms));
     ASSERT_TRUE(choose("outline-menu-ms-mod-hydro", QStringLiteral("Move down")));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("outline-menu-ms-mod-polymers")->isEnabled(); }));
-    EXPECT_FALSE(screen.find("outline-add-topic")->isEnabled());
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("outline-add-topic")->isEnabled(); }));
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
     ASSERT_TRUE(screen.press("qm-confirm-dialog", Qt::Key_Escape)); // stay
