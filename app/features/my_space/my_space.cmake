@@ -22,4 +22,8 @@ target_sources(qm_app PRIVATE
   features/my_space/viewer/material_viewer_controller.cpp
   features/my_space/viewer/material_viewer_view.h
   features/my_space/viewer/material_viewer_view.cpp
+  features/my_space/upload/resource_upload_controller.h
+  features/my_space/upload/resource_upload_controller.cpp
+  features/my_space/upload/resource_upload_sheet.h
+  features/my_space/upload/resource_upload_sheet.cpp
 )

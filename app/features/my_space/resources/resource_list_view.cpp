@@ -5,6 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/my_space/resources/resource_list_controller.h"
+#include "app/features/my_space/upload/resource_upload_sheet.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
@@ -309,9 +310,9 @@ std::optional<QString> resourceListArgument(const QVariant& arguments, const cha
     return value.toString();
 }
 
-QCoro::Task<> addThenReload(ListWeak weak, ResourceUploadOpener opener, ResourceUploadTarget target)
+QCoro::Task<> addThenReload(ListWeak weak, ServiceRegistry* registry, ResourceUploadTarget target)
 {
-    auto shown = opener(std::move(target));
+    auto shown = showResourceUploadSheet(registry, std::move(target));
     const std::optional<ResourceDetail> created = co_await std::move(shown);
     if (!created) co_return;
     if (auto held = weak.lock()) held->load();
@@ -427,14 +428,14 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
     });
     _body = body;
 
-    if (uploadOpener) {
-        const ResourceUploadOpener opener = uploadOpener;
-        auto* add = new QMButton(QStringLiteral("Add material"), [weak, opener] {
+    {
+        ServiceRegistry* registry = &route.services();
+        auto* add = new QMButton(QStringLiteral("Add material"), [weak, registry] {
             auto held = weak.lock();
             if (!held) return;
             const std::optional<ResourceUploadTarget> target = held->uploadTarget();
             if (!target) return; // before the space is known
-            detach(addThenReload(weak, opener, *target), lcResourceList(),
+            detach(addThenReload(weak, registry, *target), lcResourceList(),
                    QStringLiteral("the upload sheet"));
         });
         add->setParent(this);

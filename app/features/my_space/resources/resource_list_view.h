@@ -26,10 +26,6 @@ namespace api {
 struct ResourceDetail;
 }
 
-// Opens the upload sheet for a target; the created material, or none when it was dismissed.
-using ResourceUploadOpener =
-    std::function<QCoro::Task<std::optional<qm::api::ResourceDetail>>(ResourceUploadTarget target)>;
-
 class ResourceListView : public QWidget
 {
     Q_OBJECT
@@ -37,9 +33,6 @@ public:
     explicit ResourceListView(const RouteContext& route, QWidget* parent = nullptr);
     ResourceListView(std::shared_ptr<ResourceListController> controller, const RouteContext& route,
                      QWidget* parent = nullptr);
-
-    // What the add button opens; none leaves the button out. Set at start-up by the upload sheet.
-    static inline ResourceUploadOpener uploadOpener;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
