@@ -79,6 +79,10 @@
 #include "app/features/manage/bindings/manage_binding.h"
 #include "app/features/manage/views/manage_view.h"
 #include "app/features/marketing/interest/expert_interest_views.h"
+#include "app/features/my_space/bindings/hierarchy_bindings.h"
+#include "app/features/my_space/resources/resource_list_view.h"
+#include "app/features/my_space/viewer/material_viewer_view.h"
+#include "app/features/my_space/views/hierarchy_views.h"
 #include "app/features/notices/bindings/notices_bindings.h"
 #include "app/features/notices/views/admin_conversation_views.h"
 #include "app/features/notices/views/admin_inbox_view.h"
@@ -87,6 +91,9 @@
 #include "app/features/notices/views/space_notices_view.h"
 #include "app/features/notifications/bindings/notifications_binding.h"
 #include "app/features/notifications/views/notifications_view.h"
+#include "app/features/outlines/views/library_outline_view.h"
+#include "app/features/outlines/views/outline_submissions_view.h"
+#include "app/features/outlines/views/uncited_nodes_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
@@ -379,6 +386,16 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::groupLeaderboard, screen<GroupLeaderboardBinding, GroupLeaderboardView>()},
         {Routes::groupMembers, screen<GroupMembersBinding, GroupMembersView>()},
         {Routes::groupSettings, screen<GroupSettingsBinding, GroupSettingsView>()},
+        {Routes::mySpace, screen<CoursesBinding, CoursesView>()},
+        {Routes::courseDetail, screen<ModulesBinding, ModulesView>()},
+        {Routes::moduleDetail, screen<SubtopicsBinding, SubtopicsView>()},
+        {Routes::subtopicDetail, screen<KnowledgePointsBinding, KnowledgePointsView>()},
+        {Routes::resourceList, screen<ResourceListBinding, ResourceListView>()},
+        {Routes::libraryOutline, screen<LibraryOutlineBinding, LibraryOutlineView>()},
+        {Routes::materialViewer, screen<MaterialViewerBinding, MaterialViewerView>()},
+        {Routes::adminOutlineSubmissions, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
+        {Routes::groupOutlines, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
+        {Routes::adminOutlineUncited, screen<UncitedNodesBinding, UncitedNodesView>()},
     };
     return screens;
 }

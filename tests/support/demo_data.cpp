@@ -50,6 +50,7 @@ void installDemoData(FakeService& service)
     installLibraryTutoringDemo(service);
     installAdminConsoleDemo(service);
     installStudyGroupsDemo(service);
+    installMySpaceDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -133,5 +133,8 @@ void installLibraryTutoringDemo(FakeService& service);
 // The administration console: people and roles, a group's standing, usage, generation and the
 // chat policy's versions, and a supervisor account (demo_admin_console.cpp; installed last).
 void installAdminConsoleDemo(FakeService& service);
+// The personal space's own course hierarchy with its resource counts and material trees
+// (demo_my_space.cpp); installed last, it answers only for its own space and nodes.
+void installMySpaceDemo(FakeService& service);
 
 } // namespace qm::test

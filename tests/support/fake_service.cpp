@@ -14,7 +14,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -293,6 +295,13 @@ FakeResponse FakeResponse::error(int status, std::string code, std::string messa
     return json(status, fakeErrorBody(code, message, fieldErrors));
 }
 
+FakeResponse FakeResponse::passToEarlier()
+{
+    FakeResponse response;
+    response.passed = true;
+    return response;
+}
+
 FakeResponse FakeResponse::eventStream()
 {
     FakeResponse response;
@@ -477,15 +486,23 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
         segment = fakeSvcDecodeSegment(segment);
 
     FakeHandler handler;
+    // The earlier matching routes, newest first, with their path parameters, for a handler that
+    // passes the request on.
+    std::vector<std::tuple<FakeHandler, std::string, std::map<std::string, std::string>>> earlier;
     std::optional<Failure> failure;
     {
         std::lock_guard lock(mutex);
         for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+            std::map<std::string, std::string> params;
             if (fakeSvcMethodMatches(it->method, request.method) &&
-                fakeSvcMatch(it->segments, segments, &request.pathParams)) {
-                handler = it->handler;
-                request.routePattern = it->pattern;
-                break;
+                fakeSvcMatch(it->segments, segments, &params)) {
+                if (!handler) {
+                    handler = it->handler;
+                    request.routePattern = it->pattern;
+                    request.pathParams = params;
+                } else {
+                    earlier.emplace_back(it->handler, it->pattern, std::move(params));
+                }
             }
         }
         for (auto it = scripts.begin(); it != scripts.end(); ++it) {
@@ -524,6 +541,15 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
     } else if (handler) {
         try {
             response = handler(request);
+            for (auto step = earlier.begin(); response.passed && step != earlier.end(); ++step) {
+                FakeRequest handedOn = request;
+                handedOn.routePattern = std::get<1>(*step);
+                handedOn.pathParams = std::get<2>(*step);
+                response = std::get<0>(*step)(handedOn);
+            }
+            if (response.passed)
+                response = FakeResponse::error(404, "NOT_FOUND",
+                                               "No route for " + request.method + " " + request.path);
         } catch (const std::exception& e) {
             response = FakeResponse::error(500, "INTERNAL_ERROR", std::string("Handler failed: ") + e.what());
         } catch (...) {

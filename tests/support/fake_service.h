@@ -111,6 +111,7 @@ struct FakeResponse
     std::string contentType;
     std::string body;
     bool isEventStream = false; // answer with an open server-sent-event stream
+    bool passed = false;        // not this route's request: the next earlier matching route answers
 
     static FakeResponse json(int status, std::string text);
     static FakeResponse json(int status, const QJsonDocument& document);
@@ -123,6 +124,9 @@ struct FakeResponse
                               std::vector<FakeFieldError> fieldErrors = {});
     // 200 with an open text/event-stream that receives pushEvent().
     static FakeResponse eventStream();
+    // Hands the request on to the next earlier route that matches it (a demo area that extends
+    // another one's route answers only its own requests); 404 when no earlier route matches.
+    static FakeResponse passToEarlier();
 
     FakeResponse& withHeader(std::string name, std::string value);
 };

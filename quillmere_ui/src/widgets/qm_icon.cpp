@@ -663,6 +663,29 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.restore();
         p.drawLine(QPointF(4, 4), QPointF(20, 20));
         return;
+    case QMIconKind::lightbulb:
+        // A bulb over its screw cap.
+        p.drawArc(QRectF(6, 3, 12, 12), -30 * 16, 240 * 16);
+        p.drawLine(QPointF(7.6, 12), QPointF(9.5, 16));
+        p.drawLine(QPointF(16.4, 12), QPointF(14.5, 16));
+        p.drawLine(QPointF(9.5, 16), QPointF(14.5, 16));
+        p.drawLine(QPointF(9.5, 18.5), QPointF(14.5, 18.5));
+        p.drawLine(QPointF(10.5, 21), QPointF(13.5, 21));
+        return;
+    case QMIconKind::calendar:
+        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+        p.drawLine(QPointF(4, 10), QPointF(20, 10));
+        p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7.5));
+        p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7.5));
+        return;
+    case QMIconKind::note:
+        // A page with its corner turned and three lines of text.
+        p.drawPolyline(QPolygonF({QPointF(14, 3.5), QPointF(6, 3.5), QPointF(6, 20.5), QPointF(18, 20.5),
+                                  QPointF(18, 7.5), QPointF(14, 3.5), QPointF(14, 7.5), QPointF(18, 7.5)}));
+        p.drawLine(QPointF(9, 11.5), QPointF(15, 11.5));
+        p.drawLine(QPointF(9, 14.5), QPointF(15, 14.5));
+        p.drawLine(QPointF(9, 17.5), QPointF(13, 17.5));
+        return;
     }
 }
 

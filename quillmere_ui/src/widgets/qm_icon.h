@@ -103,6 +103,10 @@ enum class QMIconKind {
     mail,
     // Invite links with none to show.
     linkOff,
+    // My Space: the knowledge-point level, the study-plan action, a note.
+    lightbulb,
+    calendar,
+    note,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -1,0 +1,343 @@
+// The My Space pages over the demo: the courses of the personal space with their counts, each
+// level below, creating, renaming and archiving through the item form and the row menus (the
+// form stays open with its text until the server took it, asks before dropping typed text, and
+// one change runs at a time), the group space passed down the levels, a count of an older load
+// that never lands over a newer one, and the generate sheet of a library course's module.
+// Shots under shots/my_space/.
+#include "app/core/navigation/routes.h"
+#include "my_space_rig.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_course_label.h"
+#include "widgets/qm_text_field.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using namespace std::chrono_literals;
+using qm::test::Failure;
+using qm::test::FakeRequest;
+using qm::test::FakeResponse;
+
+class HierarchyScreens : public qm::test::MySpaceScreens
+{
+protected:
+    void openCourses()
+    {
+        signInToMySpace();
+        ASSERT_TRUE(screen.open(qm::Routes::mySpace));
+        ASSERT_TRUE(waitForLaidOut("item-ms-course-chem"));
+    }
+    void openModules(const std::optional<QString>& groupSpace = std::nullopt)
+    {
+        signInToMySpace();
+        ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), groupSpace)));
+        ASSERT_TRUE(waitForLaidOut("item-ms-mod-hydro"));
+    }
+    QString fieldText(const char* key)
+    {
+        auto* field = screen.find<qm::QMTextField>(QString::fromLatin1(key));
+        return field ? field->text() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(HierarchyScreens, ListsTheCoursesOfThePersonalSpaceWithTheirCounts)
+{
+    openCourses();
+    EXPECT_TRUE(screen.find("item-ms-course-essay"));
+    EXPECT_TRUE(screen.find("item-ms-course-stats"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.text("item-count-ms-course-chem") == QStringLiteral("Resources: 8 \u00b7 60 questions");
+    }));
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.text("item-count-ms-course-stats") == QStringLiteral("Resources: 0"); }));
+    const auto counts = screen.service().requestsTo("GET", "/api/v1/resources/count");
+    ASSERT_FALSE(counts.empty());
+    for (const FakeRequest& request : counts) {
+        EXPECT_EQ(request.queryValue("spaceId"), "space-demo-student");
+        EXPECT_EQ(request.queryValue("attachedNodeType"), "COURSE");
+        EXPECT_EQ(request.queryValue("includeDescendants"), "true");
+    }
+    myShots(QStringLiteral("courses"));
+}
+
+TEST_F(HierarchyScreens, EachLevelOpensTheOneBelowAndAPointOpensItsResources)
+{
+    openCourses();
+    ASSERT_TRUE(screen.click("item-ms-course-chem"));
+    ASSERT_TRUE(waitForLaidOut("item-ms-mod-hydro"));
+    EXPECT_TRUE(screen.find("hierarchy-modules"));
+    myShots(QStringLiteral("modules"));
+    ASSERT_TRUE(screen.click("item-ms-mod-hydro"));
+    ASSERT_TRUE(waitForLaidOut("item-ms-sub-alkanes"));
+    myShots(QStringLiteral("subtopics"));
+    ASSERT_TRUE(screen.click("item-ms-sub-alkanes"));
+    ASSERT_TRUE(waitForLaidOut("item-ms-kp-naming"));
+    EXPECT_TRUE(screen.find("hierarchy-knowledge-points"));
+    myShots(QStringLiteral("knowledge-points"));
+    // A point's menu has no "Resources"; its tap opens them.
+    EXPECT_FALSE(menuEntry("item-menu-ms-kp-naming", QStringLiteral("Resources")));
+    ASSERT_TRUE(screen.click("item-ms-kp-naming"));
+    ASSERT_TRUE(screen.waitFor("resource-list"));
+    EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Naming alkanes"));
+}
+
+TEST_F(HierarchyScreens, AGroupSpaceReachesTheListsButNotTheCounts)
+{
+    openModules(QStringLiteral("space-grp-circle"));
+    const auto lists = screen.service().requestsTo("GET", "/api/v1/modules");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.back().queryValue("consumingSpaceId"), "space-grp-circle");
+    EXPECT_EQ(lists.back().queryValue("includeOutOfScope"), "false");
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !screen.service().requestsTo("GET", "/api/v1/resources/count").empty(); }));
+    for (const FakeRequest& request : screen.service().requestsTo("GET", "/api/v1/resources/count"))
+        EXPECT_EQ(request.queryValue("spaceId"), "space-demo-student");
+    ASSERT_TRUE(screen.click("item-ms-mod-hydro"));
+    ASSERT_TRUE(screen.waitFor("item-ms-sub-alkanes"));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/subtopics").back().queryValue("consumingSpaceId"),
+              "space-grp-circle");
+    EXPECT_TRUE(screen.navigator().currentPath().endsWith(QStringLiteral("?groupSpaceId=space-grp-circle")));
+}
+
+TEST_F(HierarchyScreens, ACreatedRowIsAppendedOnceTheServerMadeIt)
+{
+    openCourses();
+    ASSERT_TRUE(screen.click("hierarchy-add"));
+    ASSERT_TRUE(screen.waitFor("item-form"));
+    EXPECT_EQ(screen.text("item-form-heading"), QStringLiteral("New course"));
+    ASSERT_TRUE(screen.find("item-form-description"));
+    myShots(QStringLiteral("item-form"));
+    // A blank title keeps the form open without a message.
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("   ")));
+    ASSERT_TRUE(screen.click("item-form-save"));
+    screen.settle();
+    EXPECT_TRUE(screen.find("item-form"));
+    EXPECT_EQ(asked("POST", "/api/v1/courses"), 0u);
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("  Cell biology ")));
+    ASSERT_TRUE(enter("item-form-description", QStringLiteral("   ")));
+    ASSERT_TRUE(screen.click("item-form-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
+    const QJsonObject body = lastBody("POST", "/api/v1/courses");
+    EXPECT_EQ(body.value("title").toString(), QStringLiteral("Cell biology"));
+    EXPECT_EQ(body.value("spaceId").toString(), QStringLiteral("space-demo-student"));
+    EXPECT_FALSE(body.contains("description"));
+    EXPECT_FALSE(body.contains("position"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        for (QWidget* w : screen.window().findChildren<QWidget*>())
+            if (w->objectName().startsWith(QStringLiteral("item-new-course-")) && w->isVisible()) return true;
+        return false;
+    }));
+}
+
+TEST_F(HierarchyScreens, ARefusedCreateKeepsTheFormAndItsTextAndSaysWhy)
+{
+    openModules();
+    screen.service().failNext(
+        "POST", "/api/v1/modules",
+        Failure::status(409, "MODULE_EXISTS", "A module with this title already exists."));
+    ASSERT_TRUE(screen.click("hierarchy-add"));
+    ASSERT_TRUE(screen.waitFor("item-form"));
+    EXPECT_FALSE(screen.find("item-form-description")); // modules have a title only
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Hydrocarbons")));
+    ASSERT_TRUE(pressIn("item-form-title", Qt::Key_Return)); // Enter saves
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.text("item-form-error") == QStringLiteral("A module with this title already exists.");
+    }));
+    EXPECT_TRUE(screen.find("item-form"));
+    EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Hydrocarbons"));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().overlays()->currentNoticeText() ==
+               QStringLiteral("A module with this title already exists.");
+    }));
+    myShots(QStringLiteral("item-form-refused"));
+    // The second try goes through and closes the form.
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Hydrocarbons II")));
+    ASSERT_TRUE(screen.click("item-form-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
+    EXPECT_EQ(asked("POST", "/api/v1/modules"), 2u);
+}
+
+TEST_F(HierarchyScreens, EscapeOverTypedTextAsksFirst)
+{
+    openModules();
+    ASSERT_TRUE(screen.click("hierarchy-add"));
+    ASSERT_TRUE(screen.waitFor("item-form"));
+    // Nothing typed: Escape closes at once.
+    ASSERT_TRUE(pressIn("item-form-title", Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
+    EXPECT_FALSE(screen.find("qm-confirm-dialog"));
+
+    ASSERT_TRUE(screen.click("hierarchy-add"));
+    ASSERT_TRUE(screen.waitFor("item-form"));
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Half a thought")));
+    ASSERT_TRUE(pressIn("item-form-title", Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    // Keep editing: the text stays.
+    ASSERT_TRUE(screen.press("qm-confirm-dialog", Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("qm-confirm-dialog"); }));
+    EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Half a thought"));
+    ASSERT_TRUE(pressIn("item-form-title", Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
+    EXPECT_EQ(asked("POST", "/api/v1/modules"), 0u);
+}
+
+TEST_F(HierarchyScreens, RenamingSendsTheTitleAndNoBlankDescription)
+{
+    openCourses();
+    ASSERT_TRUE(choose("item-menu-ms-course-chem", QStringLiteral("Edit")));
+    ASSERT_TRUE(screen.waitFor("item-form"));
+    EXPECT_EQ(screen.text("item-form-heading"), QStringLiteral("Edit course"));
+    EXPECT_EQ(fieldText("item-form-title"), QStringLiteral("Organic chemistry"));
+    ASSERT_TRUE(enter("item-form-title", QStringLiteral("Organic chemistry I")));
+    ASSERT_TRUE(enter("item-form-description", QStringLiteral(" ")));
+    ASSERT_TRUE(screen.click("item-form-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-form"); }));
+    const QJsonObject body = lastBody("PATCH", "/api/v1/courses/:courseId");
+    EXPECT_EQ(body.value("title").toString(), QStringLiteral("Organic chemistry I"));
+    EXPECT_FALSE(body.contains("description"));
+    EXPECT_FALSE(body.contains("code"));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        auto* label = screen.find<qm::QMCourseLabel>("item-title-ms-course-chem");
+        return label && label->titleLabel()->text() == QStringLiteral("Organic chemistry I");
+    }));
+}
+
+TEST_F(HierarchyScreens, ArchivingRemovesTheRowOnlyAfterTheServerAgreed)
+{
+    openModules();
+    screen.service().failNext("DELETE", "/api/v1/modules/:moduleId",
+                              Failure::status(409, "MODULE_IN_USE", "This module is used by a test."));
+    ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().overlays()->currentNoticeText() ==
+               QStringLiteral("This module is used by a test.");
+    }));
+    EXPECT_TRUE(screen.find("item-ms-mod-polymers"));
+    EXPECT_FALSE(screen.find("hierarchy-error")); // rows are shown, so the page shows no error
+    // While a change runs the menus are off; afterwards the archive goes through.
+    screen.service().failNext("DELETE", "/api/v1/modules/:moduleId", Failure::delayed(300ms));
+    ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("hierarchy-add")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-ms-mod-polymers"); }));
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
+    EXPECT_EQ(asked("DELETE", "/api/v1/modules/:moduleId"), 2u);
+}
+
+TEST_F(HierarchyScreens, ACountOfAnOlderLoadNeverLandsOverANewerOne)
+{
+    signInToMySpace();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    // The first load's count of Hydrocarbons is held back and stale (99); the second says 7, the
+    // third 8.
+    screen.service().route("GET", "/api/v1/resources/count",
+                           [calls, release, answered](const FakeRequest& request) {
+                               if (request.queryValue("attachedNodeId") != "ms-mod-hydro")
+                                   return FakeResponse::passToEarlier();
+                               const int call = ++*calls;
+                               if (call == 1) {
+                                   for (int i = 0; i < 500 && !*release; ++i)
+                                       std::this_thread::sleep_for(10ms);
+                                   *answered = true;
+                                   return FakeResponse::json(200, QJsonObject{{"count", 99}});
+                               }
+                               return FakeResponse::json(200, QJsonObject{{"count", call == 2 ? 7 : 8}});
+                           });
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
+    ASSERT_TRUE(screen.waitFor("item-ms-mod-hydro"));
+    ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
+    ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 7")); }));
+    *release = true;
+    ASSERT_TRUE(screen.waitUntil([&] { return answered->load(); }));
+    // A later load's answer comes after the stale one; the stale one never showed in between.
+    ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        const QString shown = screen.text("item-count-ms-mod-hydro");
+        EXPECT_FALSE(shown.startsWith(QStringLiteral("Resources: 99")));
+        return shown.startsWith(QStringLiteral("Resources: 8"));
+    }));
+}
+
+TEST_F(HierarchyScreens, ALibraryCoursesModuleOffersGeneration)
+{
+    openModules();
+    ASSERT_TRUE(screen.waitUntil([&] {
+        QAction* entry = menuEntry("item-menu-ms-mod-hydro", QStringLiteral("Generate questions"));
+        return entry && entry->isVisible();
+    }));
+    ASSERT_TRUE(choose("item-menu-ms-mod-hydro", QStringLiteral("Generate questions")));
+    ASSERT_TRUE(screen.waitFor("generate-sheet"));
+    EXPECT_EQ(screen.text("generate-topic"), QStringLiteral("Hydrocarbons"));
+    EXPECT_TRUE(screen.find<qm::QMButton>("generate-submit")->isEnabled());
+    myShots(QStringLiteral("generate-sheet"));
+    // Typing 100 reads "1 to 50" and stops "Generate" rather than sending the older 20.
+    ASSERT_TRUE(enter("generate-count", QStringLiteral("100")));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<qm::QMButton>("generate-submit")->isEnabled(); }));
+    EXPECT_EQ(screen.find<qm::QMTextField>("generate-count")->errorText(), QStringLiteral("1 to 50"));
+    ASSERT_TRUE(enter("generate-count", QStringLiteral("20")));
+    // Spreading reads the module's subtopics and seeds 6 each (20 over 3).
+    ASSERT_TRUE(screen.click("generate-spread"));
+    ASSERT_TRUE(screen.waitFor("generate-share-ms-sub-alkanes"));
+    EXPECT_EQ(screen.find<qm::QMTextField>("generate-share-ms-sub-alkenes")->text(), QStringLiteral("6"));
+    EXPECT_EQ(
+        screen.text("generate-sum"),
+        QStringLiteral("These add up to 18, and you asked for 20. The counts are targets; 20 is the total."));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/subtopics").back().queryValue("consumingSpaceId"),
+              "");
+    myShots(QStringLiteral("generate-sheet-spread"));
+    ASSERT_TRUE(enter("generate-share-ms-sub-alkanes", QStringLiteral("8")));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("generate-sum") == QStringLiteral("Adds up to 20."); }));
+    ASSERT_TRUE(screen.click("generate-type-THEORY"));
+    ASSERT_TRUE(screen.click("generate-submit"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return asked("POST", "/api/v1/modules/:moduleId/question-generations") == 1; }));
+    const QJsonObject body = lastBody("POST", "/api/v1/modules/:moduleId/question-generations");
+    EXPECT_EQ(body.value("count").toInt(), 20);
+    EXPECT_EQ(body.value("questionTypes").toArray(), (QJsonArray{"MCQ", "THEORY"}));
+    EXPECT_FALSE(body.contains("difficulty"));
+    EXPECT_TRUE(body.value("avoidExistingQuestions").toBool());
+    EXPECT_FALSE(body.value("diagramBased").toBool());
+    const QJsonArray shares = body.value("subtopicShares").toArray();
+    ASSERT_EQ(shares.size(), 3);
+    EXPECT_EQ(shares[0].toObject().value("subtopicId").toString(), QStringLiteral("ms-sub-alkanes"));
+    EXPECT_EQ(shares[0].toObject().value("count").toInt(), 8);
+    EXPECT_FALSE(body.contains("contentLanguage"));
+}
+
+TEST_F(HierarchyScreens, ACourseThatIsNotALibraryCourseNeverOffersGeneration)
+{
+    signInToMySpace();
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-essay"))));
+    ASSERT_TRUE(screen.waitFor("item-ms-mod-argument"));
+    ASSERT_TRUE(screen.waitUntil([&] { return asked("GET", "/api/v1/courses/:courseId") >= 1; }));
+    screen.settle();
+    QAction* entry = menuEntry("item-menu-ms-mod-argument", QStringLiteral("Generate questions"));
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isVisible());
+    EXPECT_TRUE(menuEntry("item-menu-ms-mod-argument", QStringLiteral("Resources")));
+}
+
+TEST_F(HierarchyScreens, EmptyAndFailedLevels)
+{
+    signInToMySpace();
+    ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-stats"))));
+    ASSERT_TRUE(screen.waitFor("hierarchy-empty"));
+    EXPECT_FALSE(screen.find("hierarchy-add")); // the empty state has its own button
+    myShots(QStringLiteral("modules-empty"));
+    screen.service().failNext("GET", "/api/v1/subtopics",
+                              Failure::status(404, "MODULE_NOT_FOUND", "No such module."));
+    ASSERT_TRUE(screen.push(qm::Routes::moduleDetailPath(
+        QStringLiteral("ms-course-stats"), QStringLiteral("ms-gone"), std::nullopt)));
+    ASSERT_TRUE(screen.waitFor("hierarchy-error"));
+    EXPECT_TRUE(screen.find("hierarchy-retry"));
+}
+
+} // namespace

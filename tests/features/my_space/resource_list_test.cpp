@@ -1,0 +1,179 @@
+// The resource list over the demo: a course's materials grouped under its modules and subtopics,
+// reading offered by the "material_viewer" switch and the readability rule, "Preparing…" and the
+// reading-copy note, vetting badges in their bands, the empty state, the title without an
+// argument, the group header inside an entered group space, and an older list load that never
+// lands over a newer one. Shots under shots/my_space/.
+#include "app/core/navigation/routes.h"
+#include "app/core/organisation/spaces/space_service.h"
+#include "my_space_rig.h"
+#include "widgets/qm_expandable_tile.h"
+
+#include <QVariantMap>
+
+namespace {
+
+using namespace std::chrono_literals;
+using qm::test::FakeRequest;
+using qm::test::FakeResponse;
+
+class ResourceListScreen : public qm::test::MySpaceScreens
+{
+protected:
+    void openChemistry(const QStringList& switches = {QStringLiteral("material_viewer")})
+    {
+        signInToMySpace();
+        switchesOn(switches);
+        ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
+            QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+        ASSERT_TRUE(waitForLaidOut("resource-ms-res-syllabus"));
+    }
+    bool unfold(const char* node)
+    {
+        auto* tile = screen.find<qm::QMExpandableTile>(QString::fromLatin1(node));
+        if (!tile) return false;
+        tile->setExpanded(true);
+        screen.settle();
+        return true;
+    }
+};
+
+TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
+{
+    openChemistry();
+    EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Organic chemistry"));
+    EXPECT_TRUE(screen.find("read-ms-res-syllabus"));
+    EXPECT_TRUE(screen.find("vetted-ms-res-syllabus"));
+    EXPECT_EQ(screen.text("vetted-ms-res-syllabus"), QStringLiteral("100% vetted"));
+    EXPECT_EQ(screen.text("resource-facts-ms-res-syllabus"),
+              QStringLiteral("READY \u00b7 402.3 KB \u00b7 40 questions"));
+    EXPECT_FALSE(screen.find("read-ms-res-models")); // a link
+    // Module groups start closed.
+    EXPECT_FALSE(screen.find("resource-ms-res-hydro-notes"));
+    auto* hydro = screen.find<qm::QMExpandableTile>("resource-node-ms-mod-hydro");
+    ASSERT_TRUE(hydro);
+    myShots(QStringLiteral("resource-list"));
+    ASSERT_TRUE(unfold("resource-node-ms-mod-hydro"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    // A PDF type with parameters reads; slides whose copy is being made wait; a failed copy says so.
+    EXPECT_TRUE(screen.find("read-ms-res-hydro-notes"));
+    EXPECT_EQ(screen.text("vetted-ms-res-hydro-notes"), QStringLiteral("49% vetted"));
+    EXPECT_TRUE(screen.find("preparing-ms-res-hydro-slides"));
+    EXPECT_FALSE(screen.find("read-ms-res-hydro-slides"));
+    EXPECT_TRUE(screen.find("reading-copy-failed-ms-res-hydro-handout"));
+    ASSERT_TRUE(unfold("resource-node-ms-sub-alkanes"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-alkane-scan"));
+    EXPECT_FALSE(screen.find("read-ms-res-alkane-scan")); // still uploading
+    ASSERT_TRUE(unfold("resource-node-ms-mod-functional"));
+    ASSERT_TRUE(screen.waitFor("vetted-ms-res-functional-paper"));
+    EXPECT_EQ(screen.text("vetted-ms-res-functional-paper"), QStringLiteral("50% vetted"));
+    EXPECT_TRUE(screen.find("resource-node-ms-mod-polymers")); // a plain entry: nothing under it
+    myShots(QStringLiteral("resource-list-open"));
+    ASSERT_TRUE(screen.click("read-ms-res-hydro-notes"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() ==
+               qm::Routes::materialViewerPath(QStringLiteral("ms-res-hydro-notes"));
+    }));
+}
+
+TEST_F(ResourceListScreen, WithoutTheReaderSwitchNothingOffersReading)
+{
+    openChemistry({});
+    EXPECT_FALSE(screen.find("read-ms-res-syllabus"));
+    ASSERT_TRUE(unfold("resource-node-ms-mod-hydro"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    EXPECT_FALSE(screen.find("read-ms-res-hydro-notes"));
+    EXPECT_FALSE(screen.find("preparing-ms-res-hydro-slides"));
+    EXPECT_FALSE(screen.find("reading-copy-failed-ms-res-hydro-handout"));
+}
+
+TEST_F(ResourceListScreen, ANodeWithoutMaterialsShowsTheEmptyStateAndItsTypeAsTitle)
+{
+    signInToMySpace();
+    ASSERT_TRUE(screen.open(
+        qm::Routes::resourceListPath(QStringLiteral("KNOWLEDGE_POINT"), QStringLiteral("ms-kp-isomers"))));
+    ASSERT_TRUE(screen.waitFor("resources-empty"));
+    EXPECT_EQ(screen.text("resources-title"), QStringLiteral("Knowledge point"));
+    const auto trees = screen.service().requestsTo("GET", "/api/v1/resources/tree");
+    ASSERT_FALSE(trees.empty());
+    EXPECT_EQ(trees.back().queryValue("spaceId"), "space-demo-student");
+    EXPECT_EQ(trees.back().queryValue("attachedNodeType"), "KNOWLEDGE_POINT");
+    myShots(QStringLiteral("resource-list-empty"));
+}
+
+TEST_F(ResourceListScreen, AFailedLoadOffersRetry)
+{
+    signInToMySpace();
+    screen.service().failNext("GET", "/api/v1/resources/tree",
+                              qm::test::Failure::status(403, "FORBIDDEN", "You cannot see these materials."));
+    ASSERT_TRUE(
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+    ASSERT_TRUE(screen.waitFor("resources-error"));
+    ASSERT_TRUE(screen.click("resources-retry"));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+}
+
+TEST_F(ResourceListScreen, InAnEnteredGroupSpaceACourseShowsTheGroupHeader)
+{
+    signInToMySpace();
+    screen.registry().find<qm::SpaceService>()->enterGroupSpace(QStringLiteral("grp-1"), QStringLiteral("Friday revision circle"), QStringLiteral("space-grp-circle"));
+    screen.service().route("GET", "/api/v1/resources/tree", [](const FakeRequest& request) {
+        if (request.queryValue("spaceId") != "space-grp-circle") return FakeResponse::passToEarlier();
+        return FakeResponse::json(
+            200, QJsonObject{{"nodeType", "COURSE"},
+                             {"nodeId", "ms-course-chem"},
+                             {"nodeTitle", "Organic chemistry"},
+                             {"resources", QJsonArray{QJsonObject{{"id", "grp-res-1"},
+                                                                  {"resourceType", "NOTE"},
+                                                                  {"title", "Meeting notes"}}}},
+                             {"children", QJsonArray{}}});
+    });
+    ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
+        QStringLiteral("COURSE"), QStringLiteral("ms-course-chem")),
+        QVariantMap{{QStringLiteral("title"), QStringLiteral("Organic chemistry")}}));
+    ASSERT_TRUE(screen.waitFor("resource-grp-res-1"));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/resources/tree").back().queryValue("spaceId"),
+              "space-grp-circle");
+    EXPECT_TRUE(screen.find("resources-group-header"));
+    EXPECT_TRUE(screen.find("resources-nav-tests"));
+    EXPECT_TRUE(screen.find("resources-nav-group"));
+    EXPECT_FALSE(screen.find("resources-nav-exam-papers")); // no switch, not an administrator
+    myShots(QStringLiteral("resource-list-group"));
+    ASSERT_TRUE(screen.click("resources-nav-modules"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"), QStringLiteral("space-grp-circle"));
+    }));
+}
+
+TEST_F(ResourceListScreen, AnOlderLoadNeverLandsOverANewerOne)
+{
+    signInToMySpace();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    // The first tree read is held back and answers an empty tree; every later read is the demo's.
+    screen.service().route("GET", "/api/v1/resources/tree", [calls, release](const FakeRequest& request) {
+        if (++*calls != 1) return FakeResponse::passToEarlier();
+        for (int i = 0; i < 500 && !*release; ++i)
+            std::this_thread::sleep_for(10ms);
+        return FakeResponse::json(
+            200, QJsonObject{{"nodeType", "MODULE"},
+                             {"nodeId", QString::fromStdString(request.queryValue("attachedNodeId"))},
+                             {"nodeTitle", "Stale"},
+                             {"resources", QJsonArray{}},
+                             {"children", QJsonArray{}}});
+    });
+    ASSERT_TRUE(
+        screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
+    ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
+    ASSERT_TRUE(screen.press("resource-list", Qt::Key_F5));
+    ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
+    const int before = *calls;
+    *release = true;
+    // The stale load reads its vetting once its tree came: by then its tree was dropped.
+    ASSERT_TRUE(screen.waitUntil([&] { return *calls > before; }));
+    screen.settle();
+    EXPECT_TRUE(screen.find("resource-ms-res-hydro-notes"));
+    EXPECT_FALSE(screen.find("resources-empty"));
+}
+
+} // namespace

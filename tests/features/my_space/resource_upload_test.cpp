@@ -1,0 +1,165 @@
+// Adding a resource: the rules of sizes, file kinds and web addresses, then the "Add Resource"
+// sheet over the demo, opened from the resource list: a link that is not a web address is
+// refused and nothing is sent; a link, and a picked PDF in one shot, are created, the sheet closes
+// with them and the list reads again; a file that is not a PDF gets the PDF notice; a file above
+// the limit is refused. Shots under shots/my_space/.
+#include "app/core/navigation/routes.h"
+#include "app/core/platform/file_picker_adapter.h"
+#include "app/features/my_space/upload/resource_upload_controller.h"
+#include "demo_content.h"
+#include "my_space_rig.h"
+#include "platform/state/registry.h"
+
+#include <QVariantMap>
+
+namespace {
+
+using qm::ResourceUploadController;
+
+TEST(UploadRules, SizesKindsAndAddresses)
+{
+    const std::pair<qint64, const char*> sizes[] = {
+        {0, "0"}, {1048576 / 4, "0.3"}, {1048576, "1"}, {1048576 * 3 / 2, "1.5"}, {10 * 1048576, "10"}};
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(ResourceUploadController::megabytes(bytes), QString::fromLatin1(text)) << bytes;
+    const auto file = [](const char* name, std::optional<QString> mime = std::nullopt) {
+        return qm::PickedResourceFile{QString::fromLatin1(name), QByteArray("x"), mime};
+    };
+    EXPECT_TRUE(ResourceUploadController::isPdf(file("NOTES.PDF")));
+    EXPECT_TRUE(ResourceUploadController::isPdf(file("notes", QStringLiteral("Application/PDF"))));
+    EXPECT_FALSE(ResourceUploadController::isPdf(file("slides.pptx")));
+    EXPECT_TRUE(ResourceUploadController::isConvertible(file("SLIDES.PPTX")));
+    EXPECT_FALSE(ResourceUploadController::isConvertible(file("README")));
+    EXPECT_FALSE(ResourceUploadController::isConvertible(file("photo.png")));
+    const std::pair<const char*, bool> addresses[] = {{"https://example.org/waves", true},
+                                                      {"http://example.org", true},
+                                                      {" https://example.org/a b ", false},
+                                                      {"example.org", false},
+                                                      {"ftp://example.org/file", false},
+                                                      {"javascript:alert(1)", false},
+                                                      {"https://", false},
+                                                      {"", false}};
+    for (const auto& [text, ok] : addresses)
+        EXPECT_EQ(ResourceUploadController::isWebAddress(QString::fromLatin1(text)), ok) << text;
+}
+
+TEST(UploadRules, LeavingPastPaperDropsTheExamDetails)
+{
+    ResourceUploadController c({}, {.spaceId = QStringLiteral("s")});
+    c.setSourceType(QStringLiteral("PAST_PAPER"));
+    c.examYear.set(2024);
+    c.examLabel.set(QStringLiteral("Paper 2"));
+    c.setSourceType(QStringLiteral("LECTURE"));
+    EXPECT_EQ(c.examYear.peek(), std::nullopt);
+    EXPECT_EQ(c.examLabel.peek(), std::nullopt);
+}
+
+// Answers the files a test queues, as the dialog would.
+class QueuedPicker : public qm::FilePickerAdapter
+{
+public:
+    std::vector<std::optional<qm::PickedResourceFile>> files;
+    QCoro::Task<std::optional<qm::PickedResourceFile>> pickFile() override
+    {
+        std::optional<qm::PickedResourceFile> next;
+        if (!files.empty()) {
+            next = files.front();
+            files.erase(files.begin());
+        }
+        co_return next;
+    }
+};
+
+class UploadSheet : public qm::test::MySpaceScreens
+{
+protected:
+    void openSheet()
+    {
+        signInToMySpace();
+        screen.registry().put<qm::FilePickerAdapter>(picker, {}, true);
+        ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-functional")),
+                                QVariantMap{{QStringLiteral("title"), QStringLiteral("Functional groups")}}));
+        ASSERT_TRUE(screen.waitFor("resource-ms-res-functional-paper"));
+        ASSERT_TRUE(screen.click("resources-add"));
+        ASSERT_TRUE(screen.waitFor("resource-upload-sheet"));
+    }
+    std::shared_ptr<QueuedPicker> picker = std::make_shared<QueuedPicker>();
+};
+
+TEST_F(UploadSheet, ALinkMustBeAWebAddressAndThenIsCreated)
+{
+    openSheet();
+    EXPECT_EQ(screen.text("upload-location"), QStringLiteral("Module: Functional groups"));
+    myShots(QStringLiteral("upload-sheet"));
+    ASSERT_TRUE(screen.click("upload-kind-LINK"));
+    ASSERT_TRUE(enter("upload-title", QStringLiteral("Reaction mechanisms")));
+    ASSERT_TRUE(enter("upload-url", QStringLiteral("example.org/mechanisms")));
+    ASSERT_TRUE(screen.click("upload-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-error") == ResourceUploadController::badLinkMessage; }));
+    EXPECT_EQ(asked("POST", "/api/v1/resources"), 0u);
+    ASSERT_TRUE(enter("upload-url", QStringLiteral("https://example.org/mechanisms")));
+    const std::size_t readsBefore = asked("GET", "/api/v1/resources/tree");
+    ASSERT_TRUE(screen.click("upload-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("resource-upload-sheet"); }));
+    const QJsonObject body = lastBody("POST", "/api/v1/resources");
+    EXPECT_EQ(body.value("resourceType").toString(), QStringLiteral("LINK"));
+    EXPECT_EQ(body.value("url").toString(), QStringLiteral("https://example.org/mechanisms"));
+    EXPECT_EQ(body.value("attachedNodeId").toString(), QStringLiteral("ms-mod-functional"));
+    EXPECT_EQ(body.value("spaceId").toString(), QStringLiteral("space-demo-student"));
+    EXPECT_TRUE(screen.waitUntil([&] { return asked("GET", "/api/v1/resources/tree") > readsBefore; }));
+}
+
+TEST_F(UploadSheet, APickedPdfGoesUpInOneShot)
+{
+    const std::string pdf = qm::test::makeDemoPdf({{"Esters", "Naming and making esters"}});
+    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("esters.pdf"), QByteArray::fromStdString(pdf),
+                                                   QStringLiteral("application/pdf")});
+    openSheet();
+    ASSERT_TRUE(screen.click("upload-save")); // no title: nothing happens
+    ASSERT_TRUE(enter("upload-title", QStringLiteral("Esters")));
+    ASSERT_TRUE(screen.click("upload-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-error") == ResourceUploadController::noFileMessage; }));
+    ASSERT_TRUE(screen.click("upload-choose-file"));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-file-name") == QStringLiteral("esters.pdf"); }));
+    EXPECT_FALSE(screen.find("pdf-notice"));
+    ASSERT_TRUE(screen.click("upload-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("resource-upload-sheet"); }));
+    EXPECT_EQ(asked("PUT", "/demo-storage/single/:id"), 1u);
+    EXPECT_EQ(asked("POST", "/api/v1/resources/:id/complete-upload"), 1u);
+    EXPECT_EQ(lastBody("POST", "/api/v1/resources").value("resourceType").toString(), QStringLiteral("FILE"));
+}
+
+TEST_F(UploadSheet, ASlideDeckGetsThePdfNoticeThenAnotherFileCanBeChosen)
+{
+    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("week3.pptx"), QByteArray("slides"), std::nullopt});
+    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("week3.pdf"), QByteArray("%PDF-1.4"),
+                                                   QStringLiteral("application/pdf")});
+    openSheet();
+    ASSERT_TRUE(screen.click("upload-choose-file"));
+    ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    myShots(QStringLiteral("upload-pdf-notice"));
+    ASSERT_TRUE(screen.click("dialog-confirm")); // choose another file
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-file-name") == QStringLiteral("week3.pdf"); }));
+    EXPECT_FALSE(screen.find("qm-confirm-dialog"));
+}
+
+TEST(UploadRules, AFileAboveTheLimitIsRefusedAndTheEarlierOneStays)
+{
+    auto picker = std::make_shared<QueuedPicker>();
+    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("a.pdf"), QByteArray(8, 'x'), QStringLiteral("application/pdf")});
+    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("big.pdf"), QByteArray(11, 'x'), QStringLiteral("application/pdf")});
+    qm::ServiceRegistry registry;
+    auto c = registry.put(std::make_shared<ResourceUploadController>(
+        ResourceUploadController::Deps{.picker = picker, .maxFileBytes = 10}, ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
+    c->launch(c->pickFile());
+    QTRY_COMPARE(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
+    c->launch(c->pickFile());
+    QTRY_COMPARE(c->error.peek(), std::optional<QString>(ResourceUploadController::tooLargeMessage));
+    EXPECT_EQ(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
+    // A cancelled dialog keeps the file too.
+    c->launch(c->pickFile());
+    QTRY_COMPARE(c->status.peek(), qm::ResourceUploadStatus::idle);
+    EXPECT_EQ(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
+}
+
+} // namespace
