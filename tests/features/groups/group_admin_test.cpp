@@ -3,9 +3,14 @@
 // the settings form's defaults, the save body (all seven settings, an emptied name none), and
 // archiving through its question.
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/features/groups/members/group_members_controller.h"
 #include "app/features/groups/settings/group_settings_controller.h"
 #include "groups_rig.h"
+#include "quillmere_api_client/api/spaces_api.h"
+#include "quillmere_api_client/api/users_api.h"
+#include "switches_rig.h"
+#include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_text_field.h"
@@ -189,6 +194,30 @@ TEST_F(GroupSettings, DefaultsAndASaveOfEverySettingWithoutAnEmptiedName)
          {"visibility", "memberUploadAllowed", "memberTestCreateAllowed", "requireJoinApproval",
           "coordinatorAnalyticsVisible", "coordinatorCancelAllowed", "leaderboardVisibility"})
         EXPECT_TRUE(body.contains(QLatin1String(key))) << key;
+}
+
+TEST_F(GroupSettings, TheRealNamesSectionShowsOnceTheGroupsSpaceIsKnown)
+{
+    QTemporaryDir namesFolder;
+    std::unique_ptr<qm::KeyValueBox> namesBox = qm::KeyValueBox::open(namesFolder.path(), u"names"_s);
+    qm::KeyValueBox* kept = namesBox.get();
+    screen.registry().put(std::make_shared<qm::NameVisibilityService>(
+        std::make_shared<qm::api::UsersApi>(transport), std::make_shared<qm::api::SpacesApi>(transport),
+        [] { return std::optional<QString>(u"Ada"_s); }, [] { return std::optional<QString>(u"user-ada"_s); },
+        [kept]() -> qm::KeyValueBox& { return *kept; }));
+    qm::test::SwitchesRig switches{screen, transport};
+    switches.on({u"name_visibility"_s});
+
+    ASSERT_TRUE(openSettings(u"grp-peer-open"_s));
+    auto* names = screen.waitFor(u"name-policy-section"_s);
+    ASSERT_TRUE(names);
+    auto* toggle = screen.find<qm::QMSwitchRow>(u"name-policy-switch"_s);
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->titleLabel()->text(), u"Real names in this group"_s);
+    const auto asked = screen.service().requestsTo("GET", "/api/v1/spaces/:spaceId/name-policy");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked.front().path.find("space-"), std::string::npos);
+    qm::FeatureFlagService::resetRunAnswerForTests();
 }
 
 TEST_F(GroupSettings, TheOwnerArchivesThroughTheQuestion)

@@ -77,8 +77,9 @@ protected:
     {
         signInToMySpace();
         screen.registry().put<qm::FilePickerAdapter>(picker, {}, true);
-        ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-functional")),
-                                QVariantMap{{QStringLiteral("title"), QStringLiteral("Functional groups")}}));
+        ASSERT_TRUE(screen.open(qm::Routes::resourceListPath(
+            QStringLiteral("MODULE"), QStringLiteral("ms-mod-functional")),
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Functional groups")}}));
         ASSERT_TRUE(screen.waitFor("resource-ms-res-functional-paper"));
         ASSERT_TRUE(screen.click("resources-add"));
         ASSERT_TRUE(screen.waitFor("resource-upload-sheet"));
@@ -95,7 +96,8 @@ TEST_F(UploadSheet, ALinkMustBeAWebAddressAndThenIsCreated)
     ASSERT_TRUE(enter("upload-title", QStringLiteral("Reaction mechanisms")));
     ASSERT_TRUE(enter("upload-url", QStringLiteral("example.org/mechanisms")));
     ASSERT_TRUE(screen.click("upload-save"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-error") == ResourceUploadController::badLinkMessage; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("upload-error") == ResourceUploadController::badLinkMessage; }));
     EXPECT_EQ(asked("POST", "/api/v1/resources"), 0u);
     ASSERT_TRUE(enter("upload-url", QStringLiteral("https://example.org/mechanisms")));
     const std::size_t readsBefore = asked("GET", "/api/v1/resources/tree");
@@ -112,15 +114,17 @@ TEST_F(UploadSheet, ALinkMustBeAWebAddressAndThenIsCreated)
 TEST_F(UploadSheet, APickedPdfGoesUpInOneShot)
 {
     const std::string pdf = qm::test::makeDemoPdf({{"Esters", "Naming and making esters"}});
-    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("esters.pdf"), QByteArray::fromStdString(pdf),
-                                                   QStringLiteral("application/pdf")});
+    picker->files.push_back(qm::PickedResourceFile{
+        QStringLiteral("esters.pdf"), QByteArray::fromStdString(pdf), QStringLiteral("application/pdf")});
     openSheet();
     ASSERT_TRUE(screen.click("upload-save")); // no title: nothing happens
     ASSERT_TRUE(enter("upload-title", QStringLiteral("Esters")));
     ASSERT_TRUE(screen.click("upload-save"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-error") == ResourceUploadController::noFileMessage; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("upload-error") == ResourceUploadController::noFileMessage; }));
     ASSERT_TRUE(screen.click("upload-choose-file"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-file-name") == QStringLiteral("esters.pdf"); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("upload-file-name") == QStringLiteral("esters.pdf"); }));
     EXPECT_FALSE(screen.find("pdf-notice"));
     ASSERT_TRUE(screen.click("upload-save"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("resource-upload-sheet"); }));
@@ -131,26 +135,31 @@ TEST_F(UploadSheet, APickedPdfGoesUpInOneShot)
 
 TEST_F(UploadSheet, ASlideDeckGetsThePdfNoticeThenAnotherFileCanBeChosen)
 {
-    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("week3.pptx"), QByteArray("slides"), std::nullopt});
+    picker->files.push_back(
+        qm::PickedResourceFile{QStringLiteral("week3.pptx"), QByteArray("slides"), std::nullopt});
     picker->files.push_back(qm::PickedResourceFile{QStringLiteral("week3.pdf"), QByteArray("%PDF-1.4"),
-                                                   QStringLiteral("application/pdf")});
+                                                                  QStringLiteral("application/pdf")});
     openSheet();
     ASSERT_TRUE(screen.click("upload-choose-file"));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
     myShots(QStringLiteral("upload-pdf-notice"));
     ASSERT_TRUE(screen.click("dialog-confirm")); // choose another file
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("upload-file-name") == QStringLiteral("week3.pdf"); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("upload-file-name") == QStringLiteral("week3.pdf"); }));
     EXPECT_FALSE(screen.find("qm-confirm-dialog"));
 }
 
 TEST(UploadRules, AFileAboveTheLimitIsRefusedAndTheEarlierOneStays)
 {
     auto picker = std::make_shared<QueuedPicker>();
-    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("a.pdf"), QByteArray(8, 'x'), QStringLiteral("application/pdf")});
-    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("big.pdf"), QByteArray(11, 'x'), QStringLiteral("application/pdf")});
+    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("a.pdf"), QByteArray(8, 'x'),
+                                                                  QStringLiteral("application/pdf")});
+    picker->files.push_back(qm::PickedResourceFile{QStringLiteral("big.pdf"), QByteArray(11, 'x'),
+                                                                  QStringLiteral("application/pdf")});
     qm::ServiceRegistry registry;
     auto c = registry.put(std::make_shared<ResourceUploadController>(
-        ResourceUploadController::Deps{.picker = picker, .maxFileBytes = 10}, ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
+        ResourceUploadController::Deps{.picker = picker, .maxFileBytes = 10},
+        ResourceUploadController::Target{.spaceId = QStringLiteral("s")}));
     c->launch(c->pickFile());
     QTRY_COMPARE(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
     c->launch(c->pickFile());

@@ -10,6 +10,7 @@
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
+#include "app/features/chat/chat_switches.h"
 #include "app/features/groups/create/group_create_controller.h"
 #include "app/features/groups/elections/election_ballot_controller.h"
 #include "app/features/groups/elections/group_seat_controllers.h"
@@ -166,6 +167,8 @@ void GroupSettingsBinding::dependencies(const RouteContext& route)
             deps.groups = registry->find<GroupsService>();
             deps.spaces = registry->findOrNull<SpaceService>();
             deps.pictures = AvatarSwitch::Deps::fromRegistry(registry);
+            deps.chatSwitches = std::make_shared<ChatSwitches>(registry);
+            deps.names = NamePolicySwitch::Deps::fromRegistry(*registry);
             deps.navigation = NavigationService(navigator);
             return std::make_shared<GroupSettingsController>(std::move(deps), groupId);
         },

@@ -11,6 +11,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/study_bank/guided_study_service.h"
 #include "app/core/test_review/test_service.h"
+#include "app/features/notices/notice_strip.h"
 #include "app/features/tests/daily/daily_tests.h"
 #include "platform/state/registry.h"
 
@@ -139,6 +140,7 @@ GroupDetailController::Deps GroupDetailController::Deps::fromRegistry(ServiceReg
     deps.spaces = registry.findOrNull<SpaceService>();
     deps.disputes = registry.findOrNull<DisputeService>();
     deps.chat = registry.findOrNull<ChatEngine>();
+    deps.noticeStrip = NoticeStrip::forPage(&registry);
     deps.registry = &registry;
     deps.chatOn = chatEnabled(&registry);
     deps.classOutlineOn = classOutlineEnabled(&registry);
@@ -219,6 +221,8 @@ Job<> GroupDetailController::loadWhatIsLive()
     if (wantsInvite) invite.emplace(hubFriendsInvite(_deps.groups, groupId));
     std::optional<QCoro::Task<std::optional<qint64>>> disputes;
     if (showsDisputes()) disputes.emplace(hubDisputes(_deps.disputes, spaceId));
+    std::optional<Job<>> strip;
+    if (_deps.noticeStrip) strip.emplace(_deps.noticeStrip->load(spaceId));
 
     if (tests) {
         HubTests answer = co_await std::move(*tests);
@@ -232,6 +236,7 @@ Job<> GroupDetailController::loadWhatIsLive()
     else
         friendsInvite.set(std::nullopt);
     if (disputes) disputesWaiting.set(co_await std::move(*disputes));
+    if (strip) co_await std::move(*strip);
     liveLoads.set(liveLoads.peek() + 1);
 }
 

@@ -37,6 +37,7 @@ class DisputeService;
 class GroupsService;
 class GuidedStudyService;
 class InviteLinkActions;
+class NoticeStrip;
 class ServiceRegistry;
 class TestService;
 
@@ -53,6 +54,7 @@ public:
         std::shared_ptr<DisputeService> disputes;         // may be null
         std::shared_ptr<ChatEngine> chat;                 // null: no chat entry
         std::shared_ptr<InviteLinkActions> inviteActions; // null: the platform's
+        std::shared_ptr<NoticeStrip> noticeStrip;         // null: no notices or alerts
         ServiceRegistry* registry = nullptr;              // for the chat-policy gate
         bool chatOn = false;
         bool classOutlineOn = false;
@@ -69,6 +71,9 @@ public:
 
     GroupDetailController(Deps deps, QString groupId);
     ~GroupDetailController() override;
+
+    // The space's latest notice and the user's open alerts; null when neither is switched on.
+    const std::shared_ptr<NoticeStrip>& noticeStrip() const { return _deps.noticeStrip; }
 
     const QString groupId;
 

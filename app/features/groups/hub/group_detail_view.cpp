@@ -1,4 +1,5 @@
 #include "app/features/groups/hub/group_detail_view.h"
+#include "app/features/notices/notice_strip.h"
 
 #include "app/core/common/notice_service.h"
 #include "app/core/preferences/feature_flag_service.h"
@@ -287,6 +288,7 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
     bindVisible(recall, [c] { return !c->isCoordinatorLess() && c->isPeer(); });
     column->addWidget(recall);
 
+    if (c->noticeStrip()) column->addWidget(new NoticeStripCards(c->noticeStrip()));
     column->addWidget(liveCard(c, weak));
     column->addWidget(groupsHeading(QStringLiteral("Study")));
     auto* retests = bindList(

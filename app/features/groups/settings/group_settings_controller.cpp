@@ -3,11 +3,16 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/organisation/spaces/space_service.h"
+#include "app/features/chat/chat_switches.h"
 
 namespace qm {
 
 GroupSettingsController::GroupSettingsController(Deps deps, QString id)
-    : groupId(std::move(id)), pictures(*this, deps.pictures), _deps(std::move(deps))
+    : groupId(std::move(id)),
+      pictures(*this, deps.pictures),
+      chatSwitches(deps.chatSwitches),
+      namePolicy(deps.names),
+      _deps(std::move(deps))
 {}
 
 Job<> GroupSettingsController::load()
@@ -30,7 +35,10 @@ Job<> GroupSettingsController::load()
         const std::optional<QString> spaceId = answer.spaceId;
         group.set(std::move(answer));
         if (spaceId) {
+            // The settings the page hosts load beside it, none waited for.
+            if (chatSwitches) chatSwitches->launch(chatSwitches->load(spaceId));
             pictures.load(spaceId);
+            namePolicy.load(spaceId);
             launch(loadArchived(*spaceId));
         }
     } catch (...) {

@@ -4,6 +4,7 @@
 // pictures switch, and, for the owner, archiving or reopening the group's space. UI thread only.
 #include "app/core/navigation/navigation_service.h"
 #include "app/features/account/controllers/avatar_switch.h"
+#include "app/features/vasks/widgets/name_policy_switch.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_detail.h"
@@ -18,6 +19,8 @@ namespace qm {
 class GroupsService;
 class SpaceService;
 
+class ChatSwitches;
+
 class GroupSettingsController : public Controller
 {
     Q_OBJECT
@@ -27,6 +30,9 @@ public:
         std::shared_ptr<GroupsService> groups;
         std::shared_ptr<SpaceService> spaces; // may be null: no archive section
         AvatarSwitch::Deps pictures;
+        // The group's chat settings and its real-names policy; none: those sections stay hidden.
+        std::shared_ptr<ChatSwitches> chatSwitches;
+        NamePolicySwitch::Deps names;
         NavigationService navigation;
     };
 
@@ -45,6 +51,8 @@ public:
     Rx<bool> coordinatorCancelAllowed{false};
     Rx<QString> leaderboardVisibility{QStringLiteral("MEMBERS")};
     AvatarSwitch pictures;
+    const std::shared_ptr<ChatSwitches> chatSwitches;
+    NamePolicySwitch namePolicy;
     Rx<std::optional<bool>> archived{std::nullopt};
     Rx<bool> archiving{false};
 

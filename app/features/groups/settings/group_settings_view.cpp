@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/account/views/avatar_switch_section.h"
+#include "app/features/chat/widgets/chat_switches_section.h"
 #include "app/features/groups/settings/group_settings_controller.h"
 #include "app/features/groups/widgets/groups_page.h"
 #include "platform/state/binding.h"
@@ -117,15 +118,21 @@ GroupSettingsView::GroupSettingsView(const RouteContext& route, QWidget* parent)
                          {QStringLiteral("COORDINATOR"), QStringLiteral("COORDINATOR")},
                           {QStringLiteral("MEMBERS"), QStringLiteral("MEMBERS")}}, c->leaderboardVisibility));
 
-    // The pictures section, for the group's space once it is known.
-    auto* pictures = new QWidget;
-    auto* picturesColumn = new QVBoxLayout(pictures);
-    picturesColumn->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(pictures);
-    autorun(pictures, [c, pictures, picturesColumn] {
+    // The chat, pictures and names sections, for the group's space once it is known.
+    auto* spaceSettings = new QWidget;
+    auto* spaceColumn = new QVBoxLayout(spaceSettings);
+    spaceColumn->setContentsMargins(0, 0, 0, 0);
+    spaceColumn->setSpacing(px(Space::s));
+    column->addWidget(spaceSettings);
+    autorun(spaceSettings, [c, spaceColumn] {
         const auto& g = c->group();
-        if (!g || !g->spaceId || picturesColumn->count() > 0) return;
-        picturesColumn->addWidget(new AvatarSwitchSection(c->pictures, g->spaceId));
+        if (!g || !g->spaceId || spaceColumn->count() > 0) return;
+        if (c->chatSwitches)
+            spaceColumn->addWidget(new ChatSwitchesSection(c->chatSwitches, g->spaceId,
+                                                           QStringLiteral("Group"), /*divider=*/true));
+        spaceColumn->addWidget(new AvatarSwitchSection(c->pictures, g->spaceId));
+        spaceColumn->addWidget(
+            new NamePolicySection(&c->namePolicy, QStringLiteral("Real names in this group")));
     });
 
     auto* archive = new QWidget;

@@ -20,7 +20,8 @@ namespace {
 // The end of an upload's event stream: none when it ended without an error.
 using StreamEnd = detail::OneShot<std::exception_ptr>;
 
-StreamEnd listenTo(const std::shared_ptr<UploadEvents>& events, std::function<void(const UploadProgressEvent&)> onEvent)
+StreamEnd listenTo(const std::shared_ptr<UploadEvents>& events,
+                   std::function<void(const UploadProgressEvent&)> onEvent)
 {
     StreamEnd end;
     auto failure = std::make_shared<std::exception_ptr>();
@@ -86,8 +87,9 @@ bool ResourceUploadController::isConvertible(const PickedResourceFile& file)
     const QString name = file.name.toLower();
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0) return false;
-    static const QStringList convertible{QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("doc"),
-                                         QStringLiteral("docx"), QStringLiteral("odp"), QStringLiteral("odt")};
+    static const QStringList convertible{
+        QStringLiteral("ppt"),  QStringLiteral("pptx"), QStringLiteral("doc"),
+                                                                       QStringLiteral("docx"), QStringLiteral("odp"),  QStringLiteral("odt")};
     return convertible.contains(name.mid(dot + 1));
 }
 
@@ -110,14 +112,16 @@ QString ResourceUploadController::megabytes(qint64 bytes)
 QString ResourceUploadController::progressLabel() const
 {
     const bool inParts = hasResumable() && !oneShotFallback.value();
-    const QString amount = megabytes(sentBytes.value()) + QStringLiteral(" of ") + megabytes(totalBytes.value()) +
-                           QStringLiteral(" MB");
+    const QString amount = megabytes(sentBytes.value()) +
+                           QStringLiteral(" of ") + megabytes(totalBytes.value()) + QStringLiteral(" MB");
     switch (status.value()) {
     case ResourceUploadStatus::hashing:
         return QStringLiteral("Preparing file\u2026");
     case ResourceUploadStatus::uploading:
         if (!inParts) return QStringLiteral("Uploading\u2026");
-        return (resumed.value() ? QStringLiteral("Continuing your upload: ") : QStringLiteral("Uploading: ")) + amount;
+        return (resumed.value() ? QStringLiteral("Continuing your upload: ")
+                                : QStringLiteral("Uploading: ")) +
+                amount;
     case ResourceUploadStatus::waitingForConnection:
         return QStringLiteral("Waiting for your connection: ") + amount;
     case ResourceUploadStatus::completing:
@@ -138,7 +142,8 @@ void ResourceUploadController::setSourceType(const QString& type)
     }
 }
 
-void ResourceUploadController::setAttachment(const QString& label, const QString& nodeId, const QString& nodeType)
+void ResourceUploadController::setAttachment(const QString& label, const QString& nodeId,
+                                             const QString& nodeType)
 {
     attachedNodeLabel.set(label);
     attachedNodeId.set(nodeId);
@@ -302,8 +307,8 @@ Job<> ResourceUploadController::uploadOneShot(QString title)
     if (ended && *ended) fail(*ended);
 }
 
-Job<> ResourceUploadController::createLinkOrNote(QString resourceType, QString title, std::optional<QString> body,
-                                                 std::optional<QString> url)
+Job<> ResourceUploadController::createLinkOrNote(QString resourceType, QString title,
+                                                 std::optional<QString> body, std::optional<QString> url)
 {
     error.set(std::nullopt);
     if (resourceType == QLatin1String("LINK") && !isWebAddress(url.value_or(QString()))) {
@@ -355,16 +360,19 @@ Job<> ResourceUploadController::cancelUpload()
 
 ConfirmDialogRequest ResourceUploadController::pdfNotice(bool convertible)
 {
-    const QString start = QStringLiteral("If you can, save this file as PDF before uploading (in PowerPoint or Word: File "
+    const QString start =
+        QStringLiteral("If you can, save this file as PDF before uploading (in PowerPoint or Word: File "
                                          "\u2192 Save As \u2192 PDF). ");
     return ConfirmDialogRequest{
         .title = QStringLiteral("PDF works best"),
-        .text = start + (convertible ? QStringLiteral("We'll try to make a readable copy of other files automatically, "
+            .text =
+                start + (convertible
+                         ? QStringLiteral("We'll try to make a readable copy of other files automatically, "
                                                       "but slides and documents can lose some formatting, and some files "
                                                       "can't be converted.")
-                                     : QStringLiteral("Students can only read PDF files in the app.")),
-        .cancelLabel = QStringLiteral("Continue"),
-        .confirmLabel = QStringLiteral("Choose another file")};
+                                          : QStringLiteral("Students can only read PDF files in the app.")),
+                         .cancelLabel = QStringLiteral("Continue"),
+                                                       .confirmLabel = QStringLiteral("Choose another file")};
 }
 
 Job<> ResourceUploadController::chooseFileWithNotice(ConfirmDialogRunner notice)

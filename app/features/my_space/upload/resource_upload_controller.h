@@ -30,7 +30,17 @@ class ResourceService;
 class ResumableUploadService;
 class UploadRun;
 
-enum class ResourceUploadStatus { idle, picking, hashing, uploading, waitingForConnection, completing, cancelling, done, failed };
+enum class ResourceUploadStatus {
+    idle,
+    picking,
+    hashing,
+    uploading,
+    waitingForConnection,
+    completing,
+    cancelling,
+    done,
+    failed
+};
 
 class ResourceUploadController : public Controller
 {

@@ -38,7 +38,8 @@ constexpr int kUploadSheetMaxHeight = 600;
 
 enum class UploadKind : int { file = 0, link = 1, note = 2 };
 
-QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, OverlayResult<qm::api::ResourceDetail> done)
+QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller,
+                     OverlayResult<qm::api::ResourceDetail> done)
 {
     ResourceUploadController* c = controller.get();
     auto* sheet = new QWidget;
@@ -48,23 +49,24 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, Overl
     auto* heading = spacesText(QStringLiteral("Add Resource"), spacesStyle::titleLarge());
     auto* location = spacesText(QString(), spacesStyle::bodyMedium());
     location->setObjectName(QStringLiteral("upload-location"));
-    bindText(location, [c] { return c->attachedNodeLabel().value_or(QStringLiteral("No location selected")); });
-    auto* locationCard =
-        spacesCard(layout::Row{spacesIcon(QMIconKind::folder), layout::Grow{location, 1}}.spacing(Space::m).widget());
+    bindText(location,
+             [c] { return c->attachedNodeLabel().value_or(QStringLiteral("No location selected")); });
+    auto* locationCard = spacesCard(
+        layout::Row{spacesIcon(QMIconKind::folder), layout::Grow{location, 1}}.spacing(Space::m).widget());
 
-    auto* kind = new QMSegmented({{QStringLiteral("FILE"), QStringLiteral("File")},
-                                  {QStringLiteral("LINK"), QStringLiteral("Link")},
-                                  {QStringLiteral("NOTE"), QStringLiteral("Note")}},
-                                 QStringLiteral("upload-kind"));
+    auto* kind =
+        new QMSegmented({{QStringLiteral("FILE"), QStringLiteral("File")},
+                          {QStringLiteral("LINK"), QStringLiteral("Link")},
+                           {QStringLiteral("NOTE"), QStringLiteral("Note")}}, QStringLiteral("upload-kind"));
     kind->setCurrent(QStringLiteral("FILE"));
     auto* title = new QMTextField(QStringLiteral("Title"));
     title->setObjectName(QStringLiteral("upload-title"));
     auto* source = new QMDropdown(QStringLiteral("Source type"));
     source->setObjectName(QStringLiteral("upload-source"));
     source->setOptions({{QStringLiteral("LECTURE"), QStringLiteral("Lecture")},
-                        {QStringLiteral("PAST_PAPER"), QStringLiteral("Past paper")},
-                        {QStringLiteral("TEXTBOOK"), QStringLiteral("Textbook")},
-                        {QStringLiteral("OTHER"), QStringLiteral("Other")}});
+                         {QStringLiteral("PAST_PAPER"), QStringLiteral("Past paper")},
+                          {QStringLiteral("TEXTBOOK"), QStringLiteral("Textbook")},
+                           {QStringLiteral("OTHER"), QStringLiteral("Other")}});
     bindProperty(source, &QMDropdown::setCurrent, [c] { return c->sourceType(); });
     source->onChosen = [c](const QString& value) { c->setSourceType(value); };
     auto* year = new QMTextField(QStringLiteral("Exam year (optional)"));
@@ -79,10 +81,15 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, Overl
     auto* fileName = spacesText(QString(), spacesStyle::bodyMedium());
     fileName->setObjectName(QStringLiteral("upload-file-name"));
     bindText(fileName, [c] { return c->pickedFileName().value_or(QStringLiteral("No file chosen")); });
-    auto* choose = new QMButton(QStringLiteral("Choose file"), [controller] {
-        controller->launch(controller->chooseFileWithNotice(
-            [](ConfirmDialogRequest request) { return showConfirmDialog(std::move(request)); }));
-    }, QMButtonVariant::secondary);
+    auto* choose = new QMButton(
+        QStringLiteral("Choose file"),
+                       [controller] {
+                           controller->launch(
+                               controller->chooseFileWithNotice([](ConfirmDialogRequest request) {
+                                   return showConfirmDialog(std::move(request));
+                               }));
+                       },
+                       QMButtonVariant::secondary);
     choose->setObjectName(QStringLiteral("upload-choose-file"));
     tabs->addWidget(layout::Column{fileName, layout::Row{choose, layout::Stretch{1}}.spacing(Space::none)}
                         .spacing(Space::s)
@@ -95,7 +102,7 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, Overl
     note->setObjectName(QStringLiteral("upload-note"));
     tabs->addWidget(layout::Column{note, layout::Stretch{1}}.spacing(Space::none).widget());
     kind->onChosen = [tabs](const QString& value) {
-        tabs->setCurrentIndex(value == QLatin1String("LINK") ? int(UploadKind::link)
+        tabs->setCurrentIndex(value == QLatin1String("LINK")   ? int(UploadKind::link)
                               : value == QLatin1String("NOTE") ? int(UploadKind::note)
                                                                : int(UploadKind::file));
     };
@@ -114,9 +121,9 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, Overl
     auto* progressBlock = layout::Column{progressLabel, progress}.spacing(Space::xs).widget();
     bindVisible(progressBlock, [c] { return !c->error() && ResourceUploadController::isBusy(c->status()); });
 
-    auto* cancel = new QMButton(QStringLiteral("Cancel upload"), [controller] {
-        controller->launch(controller->cancelUpload());
-    }, QMButtonVariant::secondary);
+    auto* cancel = new QMButton(
+        QStringLiteral("Cancel upload"), [controller] { controller->launch(controller->cancelUpload()); },
+                       QMButtonVariant::secondary);
     cancel->setObjectName(QStringLiteral("upload-cancel"));
     cancel->setFullWidth(true);
     bindVisible(cancel, [c] {
@@ -140,9 +147,11 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, Overl
         }
         const QString which = kind->current();
         if (which == QLatin1String("LINK"))
-            self->launch(self->createLinkOrNote(QStringLiteral("LINK"), name, std::nullopt, url->text().trimmed()));
+            self->launch(
+                self->createLinkOrNote(QStringLiteral("LINK"), name, std::nullopt, url->text().trimmed()));
         else if (which == QLatin1String("NOTE"))
-            self->launch(self->createLinkOrNote(QStringLiteral("NOTE"), name, note->text().trimmed(), std::nullopt));
+            self->launch(
+                self->createLinkOrNote(QStringLiteral("NOTE"), name, note->text().trimmed(), std::nullopt));
         else
             self->launch(self->uploadPickedFile(name));
     });
@@ -154,7 +163,8 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, Overl
     autorun(sheet, [c, done] {
         if (auto resource = c->created(); resource && c->status() == ResourceUploadStatus::done) {
             if (c->deduplicated.peek())
-                showNotice(QStringLiteral("This file is already here, so nothing was uploaded."), NoticeKind::Info);
+                showNotice(QStringLiteral("This file is already here, so nothing was uploaded."),
+                                          NoticeKind::Info);
             done.finish(*resource);
         }
     });
@@ -162,10 +172,10 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller, Overl
     auto* content = new QWidget;
     auto* sourceBlock =
         layout::Column{spacesText(QStringLiteral("Source type"), spacesStyle::bodySmallSecondary()), source}
-            .spacing(Space::xxs)
-            .widget();
-    layout::Column{heading, locationCard, kind, title, sourceBlock, exam, tabs, error, progressBlock, cancel, save,
-                   layout::Stretch{1}}
+                           .spacing(Space::xxs)
+                           .widget();
+    layout::Column{heading, locationCard, kind,          title,  sourceBlock, exam,
+                   tabs,    error,        progressBlock, cancel, save,        layout::Stretch{1}}
         .spacing(Space::m)
         .margins(Space::none)
         .attachTo(content);
@@ -187,20 +197,23 @@ QCoro::Task<std::optional<qm::api::ResourceDetail>> showResourceUploadSheet(Serv
     ServiceRegistry& services = registry ? *registry : ServiceRegistry::instance();
     ResourceUploadController::Deps deps;
     deps.resources = services.find<ResourceService>();
-    if (featureEnabled(QStringLiteral("resumable_uploads"), &services) && services.isRegistered<ResumableUploadService>())
+    if (featureEnabled(QStringLiteral("resumable_uploads"), &services) &&
+                       services.isRegistered<ResumableUploadService>())
         deps.resumable = services.find<ResumableUploadService>();
     deps.picker = services.isRegistered<FilePickerAdapter>() ? services.find<FilePickerAdapter>()
                                                              : std::make_shared<FilePickerAdapter>();
     deps.slideReaderEnabled = slideReaderEnabled(&services);
-    ResourceUploadController::Target where{target.spaceId, target.groupId, target.attachedNodeType, target.attachedNodeId,
-                                           target.label};
-    auto controller = services.put(std::make_shared<ResourceUploadController>(std::move(deps), std::move(where)),
-                                   kUploadSheetTag);
+    ResourceUploadController::Target where{target.spaceId, target.groupId, target.attachedNodeType,
+                                           target.attachedNodeId, target.label};
+    auto controller = services.put(
+        std::make_shared<ResourceUploadController>(std::move(deps), std::move(where)), kUploadSheetTag);
     std::optional<qm::api::ResourceDetail> created;
     OverlayLayer* layer = OverlayLayer::current();
     if (layer) {
         auto shown = layer->showBottomSheet<qm::api::ResourceDetail>(
-            [controller](OverlayResult<qm::api::ResourceDetail> done) -> QWidget* { return uploadSheet(controller, done); });
+            [controller](OverlayResult<qm::api::ResourceDetail> done) -> QWidget* {
+                return uploadSheet(controller, done);
+            });
         created = co_await std::move(shown);
     }
     // Leaving the sheet closes its controller (an upload in parts is paused).

@@ -24,7 +24,7 @@ namespace qm {
 class ServiceRegistry;
 
 // Registers the sheet's controller under "resource_upload_sheet" while the sheet is open.
-[[nodiscard]] QCoro::Task<std::optional<qm::api::ResourceDetail>> showResourceUploadSheet(ServiceRegistry* registry,
-                                                                                          ResourceUploadTarget target);
+[[nodiscard]] QCoro::Task<std::optional<qm::api::ResourceDetail>>
+showResourceUploadSheet(ServiceRegistry* registry, ResourceUploadTarget target);
 
 } // namespace qm
