@@ -56,6 +56,8 @@
 #include "app/features/flash/topics/flash_picker_view.h"
 #include "app/features/flash/topics/flash_topics_binding.h"
 #include "app/features/flash/topics/flash_topics_view.h"
+#include "app/features/guided_study/bindings/guided_study_bindings.h"
+#include "app/features/guided_study/views/guided_study_views.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/views/home_view.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
@@ -118,6 +120,8 @@
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/list/tests_list_binding.h"
 #include "app/features/tests/list/tests_list_view.h"
+#include "app/features/timetable/bindings/timetable_bindings.h"
+#include "app/features/timetable/views/timetable_views.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
 #include "app/features/vasks/bindings/archived_vasks_binding.h"
@@ -323,6 +327,12 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminExplanations, screen<ExplanationsBinding, ExplanationsView>()},
         {Routes::adminPromotionQueue, screen<PromotionQueueBinding, PromotionQueueView>()},
         {Routes::adminQuestionRemovals, screen<QuestionRemovalsBinding, QuestionRemovalsView>()},
+        {Routes::timetable, screen<TimetableBinding, TimetableView>()},
+        {Routes::timetableEvent, screen<TimetableEventEditorBinding, TimetableEventEditorView>()},
+        {Routes::studyPlanDashboard, screen<StudyPlanDashboardBinding, StudyPlanDashboardView>()},
+        {Routes::studyItemDetail, screen<StudyItemDetailBinding, StudyItemDetailView>()},
+        {Routes::studyPlanCohort, screen<CohortBinding, CohortView>()},
+        {Routes::studyPlanCreate, screen<StudyPlanWizardBinding, StudyPlanWizardView>()},
     };
     return screens;
 }

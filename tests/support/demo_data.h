@@ -123,5 +123,8 @@ void installWalletDemo(FakeService& service);
 void installVasksDemo(FakeService& service);
 // The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
 void installClassMembersDemo(FakeService& service);
+// Guided study and the timetable (demo_study.cpp): the current week's timetable with its event
+// calls; installed last, so its timetable replaces the organisation demo's.
+void installStudyDemo(FakeService& service);
 
 } // namespace qm::test

@@ -21,6 +21,8 @@ struct RouteContext;
 
 class HomeController;
 class VerifyEmailCardController;
+class TimetableCardController;
+class StudyFeedController;
 
 class HomeView : public QWidget
 {
@@ -31,6 +33,15 @@ public:
     // With the e-mail verification card first in the feed (none: no card).
     HomeView(std::shared_ptr<HomeController> controller,
              std::shared_ptr<VerifyEmailCardController> verifyCard, QWidget* parent = nullptr);
+    // With the timetable card fed by `timetableCard` (none: the section's placeholder).
+    HomeView(std::shared_ptr<HomeController> controller,
+             std::shared_ptr<VerifyEmailCardController> verifyCard,
+             std::shared_ptr<TimetableCardController> timetableCard, QWidget* parent = nullptr);
+    // With "My study plans" at the top of the feed (none: no section).
+    HomeView(std::shared_ptr<HomeController> controller,
+             std::shared_ptr<VerifyEmailCardController> verifyCard,
+             std::shared_ptr<TimetableCardController> timetableCard,
+             std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent = nullptr);
 
     HomeController& controller() const { return *_controller; }
 
@@ -41,6 +52,8 @@ private:
 
     std::shared_ptr<HomeController> _controller;
     std::shared_ptr<VerifyEmailCardController> _verifyCard;
+    std::shared_ptr<TimetableCardController> _timetableCard;
+    std::shared_ptr<StudyFeedController> _studyFeed;
     QStackedWidget* _body = nullptr;
 };
 
