@@ -303,14 +303,16 @@ private:
 TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
 {
     ASSERT_TRUE(screen.open(topicPath(u"plan-mech"_s, u"m-3"_s)));
-    ASSERT_NE(screen.waitFor("study-topic-attempt-att-2"), nullptr);
-    ASSERT_NE(screen.waitFor("study-topic-prep-test-0"), nullptr);
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.find("study-topic-attempt-att-2") && screen.find("study-topic-prep-test-0"); }));
     EXPECT_EQ(screen.text("study-topic-title"), u"Work and energy"_s);
     EXPECT_EQ(screen.text("study-topic-status"), u"Open"_s);
     EXPECT_EQ(screen.text("study-topic-pass-mark"), u"Pass mark 60%"_s);
     EXPECT_EQ(screen.text("study-topic-gate-line"), u"Pass this test to unlock the next topic."_s);
     EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempt(s)"_s);
-    EXPECT_EQ(screen.text("study-topic-prep"), u"Prep test already used"_s);
+    // The page follows the histories a turn after they arrive.
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.text("study-topic-prep") == u"Prep test already used"_s; }));
     EXPECT_FALSE(screen.find("study-topic-prep")->isEnabled());
     EXPECT_EQ(screen.find("study-topic-curate"), nullptr); // not a curator
     auto attempts = screen.service().requestsTo("GET", "/api/v1/attempts");
@@ -533,6 +535,32 @@ TEST_F(WizardScreens, ANewPlanIsLaidOutCuratedReviewedAndActivatedWithNothingTyp
         screen.service().waitForRequestTo("POST", "/api/v1/study-plans/:planId/activate").has_value());
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/study-plan/plan-new"_s; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WizardScreens, OnlyTheNewestReadinessAnswerIsShown)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::studyPlanCreate, QVariantMap{{u"planId"_s, u"plan-new"_s}}));
+    ASSERT_NE(screen.waitFor("curate-n-1"), nullptr);
+    auto w = wizard();
+    // A slow answer that names no topics, then a quick one with every topic.
+    screen.service().failNext(
+        "GET", "/api/v1/study-plans/:planId/readiness",
+        Failure::answer(qm::test::FakeResponse::json(200, std::string(R"({"greenCount":9,"items":[]})")))
+            .after(std::chrono::milliseconds(900)));
+    w->loadReadiness();
+    ASSERT_TRUE(
+        screen.service().waitForRequestTo("GET", "/api/v1/study-plans/:planId/readiness").has_value());
+    w->loadReadiness();
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return w->readiness.peek().has_value() && !w->loadingReadiness.peek(); }));
+    screen.waitUntil([] { return false; }, 1300);
+    ASSERT_TRUE(w->readiness.peek().has_value());
+    EXPECT_EQ(w->readiness.peek()->greenCount, 1);
+    EXPECT_EQ(w->readiness.peek()->items.value_or(std::vector<qm::api::ItemReadinessDto>{}).size(), 3u);
 }
 
 } // namespace

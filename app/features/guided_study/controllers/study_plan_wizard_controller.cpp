@@ -400,20 +400,26 @@ void StudyPlanWizardController::loadReadiness()
 {
     const auto& current = plan.peek();
     if (!current || !current->planId) return;
-    launch(readinessJob(), QStringLiteral("wizard readiness"));
+    launch(readinessJob(++_readinessGeneration), QStringLiteral("wizard readiness"));
 }
 
-Job<> StudyPlanWizardController::readinessJob()
+Job<> StudyPlanWizardController::readinessJob(int generation)
 {
     const QString id = *plan.peek()->planId;
     loadingReadiness.set(true);
+    std::exception_ptr failure;
+    std::optional<qm::api::PlanReadinessDto> answer;
     try {
         auto read = _deps.study->readiness(id);
-        auto answer = co_await std::move(read);
-        readiness.set(std::move(answer));
+        answer = co_await std::move(read);
     } catch (...) {
-        const auto failure = std::current_exception();
+        failure = std::current_exception();
+    }
+    if (generation != _readinessGeneration) co_return; // a newer load writes
+    if (failure) {
         if (!wizardCancelled(failure)) error.set(wizardFailure(failure));
+    } else {
+        readiness.set(std::move(answer));
     }
     loadingReadiness.set(false);
 }

@@ -141,9 +141,10 @@ private:
     Job<bool> saveCurationJob();
     Job<> continueJob();
     Job<> adjustJob();
-    Job<> readinessJob();
+    Job<> readinessJob(int generation);
     Job<> activateJob();
     void leaveFor(const QString& planId);
+    int _readinessGeneration = 0;
 };
 
 } // namespace qm
