@@ -333,6 +333,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::studyItemDetail, screen<StudyItemDetailBinding, StudyItemDetailView>()},
         {Routes::studyPlanCohort, screen<CohortBinding, CohortView>()},
         {Routes::studyPlanCreate, screen<StudyPlanWizardBinding, StudyPlanWizardView>()},
+        {Routes::studyItemGate, screen<StudyGateBinding, StudyGateView>()},
     };
     return screens;
 }

@@ -433,6 +433,30 @@ void installStudyDemo(FakeService& service)
                                                    {"topics", topics},
                                                    {"members", members}});
     });
+    service.route("GET", "/api/v1/study-plans/items/:itemId/gate", [](const FakeRequest& r) {
+        const bool sat = r.pathParam("itemId") == "w-1";
+        return FakeResponse::json(
+            200,
+            QJsonObject{
+                {"editable", !sat},
+                {"alreadySat", sat},
+                {"questions",
+                 QJsonArray{
+                     QJsonObject{{"questionId", "q-mech-3"},
+                                 {"stem", "State Newton's second law of motion."}},
+                     QJsonObject{{"questionId", "q-ramp-1"},
+                                 {"stem", "What force pushes the crate up the ramp?"},
+                                 {"stimulusId", "stim-ramp"}},
+                     QJsonObject{{"questionId", "q-mech-1"},
+                                 {"stem", "A car moves at a steady 20 m/s. How far does it go in 6 s?"}}}}});
+    });
+    service.route("PUT", "/api/v1/study-plans/items/:itemId/gate/questions", [](const FakeRequest& r) {
+        QJsonArray questions;
+        for (const auto& id : r.json.object().value("questionIds").toArray())
+            questions.append(QJsonObject{{"questionId", id.toString()}});
+        return FakeResponse::json(
+            200, QJsonObject{{"editable", true}, {"alreadySat", false}, {"questions", questions}});
+    });
     service.route("GET", "/api/v1/study-plans/items/:itemId/prep-tests", [](const FakeRequest& r) {
         QJsonArray tests;
         if (r.pathParam("itemId") == "m-3")

@@ -5,13 +5,16 @@
 // cancelling), including that a load started before an action's answer never replaces it.
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/common/kept_alive.h"
+#include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/study_bank/exam_format_service.h"
 #include "app/core/study_bank/guided_study_service.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
 #include "app/features/guided_study/controllers/study_feed_controller.h"
+#include "app/features/guided_study/controllers/study_gate_controller.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
 #include "app/features/guided_study/controllers/study_plan_wizard_controller.h"
@@ -24,8 +27,15 @@
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
 #include "quillmere_api_client/api/attempts_api.h"
+#include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/exam_formats_api.h"
 #include "quillmere_api_client/api/guided_study_api.h"
+#include "quillmere_api_client/api/knowledge_points_api.h"
+#include "quillmere_api_client/api/modules_api.h"
+#include "quillmere_api_client/api/question_assets_api.h"
+#include "quillmere_api_client/api/questions_api.h"
+#include "quillmere_api_client/api/stimuli_api.h"
+#include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 
@@ -561,6 +571,126 @@ TEST_F(WizardScreens, OnlyTheNewestReadinessAnswerIsShown)
     ASSERT_TRUE(w->readiness.peek().has_value());
     EXPECT_EQ(w->readiness.peek()->greenCount, 1);
     EXPECT_EQ(w->readiness.peek()->items.value_or(std::vector<qm::api::ItemReadinessDto>{}).size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+class GateScreens : public GuidedStudyScreens
+{
+protected:
+    void SetUp() override
+    {
+        GuidedStudyScreens::SetUp();
+        auto transport = std::make_shared<qm::api::NetworkTransport>(&_net, QUrl(screen.baseUrl()));
+        qm::QuestionBankService::Collaborators parts;
+        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
+        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
+        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
+        parts.transport = transport;
+        screen.registry().put(std::make_shared<qm::QuestionBankService>(std::move(parts)));
+        screen.registry().put(std::make_shared<qm::ContentHierarchyService>(
+            std::make_shared<qm::api::CoursesApi>(transport),
+            std::make_shared<qm::api::ModulesApi>(transport),
+            std::make_shared<qm::api::SubtopicsApi>(transport),
+            std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
+        // A pool with a three-question passage at positions 2, none and 1.
+        screen.service().json(
+            "GET", "/api/v1/questions", 200,
+            R"({"items":[{"id":"p-b","stem":"Passage B","stimulusId":"s1","stimulusPosition":2},)"
+            R"({"id":"p-c","stem":"Passage C","stimulusId":"s1"},{"id":"solo","stem":"On its own"},)"
+            R"({"id":"p-a","stem":"Passage A","stimulusId":"s1","stimulusPosition":1}],"page":0,"size":200,"totalElements":4,"totalPages":1})");
+    }
+    std::shared_ptr<qm::StudyGateController> gate()
+    {
+        const auto stack = screen.navigator().stack();
+        return screen.registry().find<qm::StudyGateController>(u"guided-study-page-"_s +
+                                                               QString::number(stack.back().scope));
+    }
+    static QString gatePath(const QString& item)
+    {
+        return u"/home/study-plan/plan-waves/topic/"_s + item + u"/gate"_s;
+    }
+
+private:
+    QNetworkAccessManager _net;
+};
+
+TEST_F(GateScreens, PassagesTravelTogetherTheBlockersComeInOrderAndASaveSendsTheOrder)
+{
+    ASSERT_TRUE(screen.open(gatePath(u"w-3"_s)));
+    ASSERT_NE(screen.waitFor("gate-pool-p-b"), nullptr);
+    auto g = gate();
+    EXPECT_EQ(screen.text("gate-title"), u"Lenses"_s);
+    EXPECT_EQ(g->blocker.peek(), u"Nothing has changed yet."_s);
+    shots(u"gate"_s);
+
+    // Adding one question of the passage brings its others, by position, the unplaced last.
+    g->add(u"p-c"_s);
+    EXPECT_EQ(g->questionIds.peek(), (std::vector<QString>{u"q-mech-3"_s, u"q-ramp-1"_s, u"q-mech-1"_s,
+                                                           u"p-a"_s, u"p-b"_s, u"p-c"_s}));
+    EXPECT_EQ(g->blocker.peek(), std::nullopt);
+    // Removing one of them removes the whole passage.
+    g->removeAt(4);
+    EXPECT_EQ(g->questionIds.peek(), (std::vector<QString>{u"q-mech-3"_s, u"q-ramp-1"_s, u"q-mech-1"_s}));
+    EXPECT_EQ(g->blocker.peek(), u"Nothing has changed yet."_s);
+    // Moving there and back again is no change; the ends do not move.
+    g->moveUp(0);
+    g->moveDown(2);
+    g->moveDown(0);
+    EXPECT_EQ(g->blocker.peek(), std::nullopt);
+    g->moveUp(1);
+    EXPECT_EQ(g->blocker.peek(), u"Nothing has changed yet."_s);
+    for (int i = 0; i < 3; ++i)
+        g->removeAt(0);
+    EXPECT_EQ(g->blocker.peek(), u"A gate needs at least one question."_s);
+    g->add(u"solo"_s);
+    g->add(u"q-mech-1"_s);
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* save = screen.find("gate-save");
+        return save && save->isEnabled();
+    }));
+    ASSERT_TRUE(screen.click("gate-save"));
+    auto put = screen.service().waitForRequestTo("PUT", "/api/v1/study-plans/items/:itemId/gate/questions");
+    ASSERT_TRUE(put.has_value());
+    const QJsonArray sent = put->json.object().value("questionIds").toArray();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].toString(), u"solo"_s);
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Gate test updated."_s; }));
+    EXPECT_EQ(g->blocker.peek(), u"Nothing has changed yet."_s);
+}
+
+TEST_F(GateScreens, ASatGateIsReadOnlyAndAnEmptyFilterKeepsItsFilters)
+{
+    ASSERT_TRUE(screen.open(gatePath(u"w-1"_s)));
+    ASSERT_NE(screen.waitFor("gate-sat"), nullptr);
+    auto g = gate();
+    EXPECT_EQ(g->blocker.peek(),
+              u"Somebody has already sat this gate. Changing it now would rewrite what their score meant."_s);
+    EXPECT_EQ(screen.find("gate-remove-0"), nullptr);
+    EXPECT_EQ(screen.find("gate-add"), nullptr);
+    EXPECT_EQ(screen.find("gate-blocker"), nullptr); // the banner says why
+    EXPECT_FALSE(screen.find("gate-save")->isEnabled());
+    shots(u"gate-sat"_s);
+    g->add(u"solo"_s);
+    EXPECT_EQ(g->questionIds.peek().size(), 3u);
+
+    // An editable gate whose filter leaves nothing keeps the filter to change it back.
+    ASSERT_TRUE(screen.open(gatePath(u"w-3"_s)));
+    ASSERT_NE(screen.waitFor("gate-pool-solo"), nullptr);
+    g = gate();
+    screen.service().json("GET", "/api/v1/questions", 200,
+                          R"({"items":[],"page":0,"size":200,"totalElements":0,"totalPages":0})");
+    g->modules.set({qm::api::ModuleDetail{}});
+    auto module = g->modules.peek();
+    module[0].id = u"mod-1"_s;
+    module[0].title = u"Optics"_s;
+    g->modules.set(module);
+    g->setFilterModule(u"mod-1"_s);
+    ASSERT_NE(screen.waitFor("gate-no-match"), nullptr);
+    EXPECT_NE(screen.find("gate-filter-module"), nullptr);
+    EXPECT_EQ(screen.find("gate-no-pool"), nullptr);
 }
 
 } // namespace

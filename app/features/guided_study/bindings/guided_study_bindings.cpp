@@ -3,12 +3,15 @@
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/common/kept_alive.h"
 #include "app/core/common/notice_service.h"
+#include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/study_bank/exam_format_service.h"
 #include "app/core/study_bank/guided_study_service.h"
+#include "app/core/study_bank/question_bank_service.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
 #include "app/features/guided_study/controllers/study_feed_controller.h"
+#include "app/features/guided_study/controllers/study_gate_controller.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
 #include "app/features/guided_study/controllers/study_plan_wizard_controller.h"
@@ -141,6 +144,25 @@ void StudyPlanWizardBinding::dependencies(const RouteContext& route)
                 if (navigator) NavigationService(navigator.data()).offNamed(path);
             };
             return std::make_shared<StudyPlanWizardController>(std::move(deps));
+        },
+        studyPageTag(route));
+}
+
+void StudyGateBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    const QString planId = route.param(QStringLiteral("planId"));
+    const QString itemId = route.param(QStringLiteral("itemId"));
+    registry->lazyPut<StudyGateController>(
+        [registry, planId, itemId] {
+            StudyGateController::Deps deps;
+            deps.study = registry->find<GuidedStudyService>();
+            deps.bank = registry->find<QuestionBankService>();
+            deps.content = registry->find<ContentHierarchyService>();
+            deps.planId = planId;
+            deps.itemId = itemId;
+            deps.success = [](const QString& text) { NoticeService::success(text); };
+            return std::make_shared<StudyGateController>(std::move(deps));
         },
         studyPageTag(route));
 }

@@ -4,6 +4,7 @@
 //   "/home/study-plan/:planId/topic/:itemId"    StudyItemDetailController, tagged with its page
 //   "/home/study-plan/:planId/cohort"           CohortController, tagged with its page
 //   "/home/study-plan/create"                   StudyPlanWizardController ("spaceId", "courseId" or "planId")
+//   "/home/study-plan/:planId/topic/:itemId/gate"  StudyGateController, tagged with its page
 // and the study feed's shared controller (registerStudyFeed), which the pages that show the
 // "My study plans" section register in their own bindings.
 #include "platform/state/binding.h"
@@ -39,6 +40,12 @@ public:
 };
 
 class StudyPlanWizardBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+class StudyGateBinding : public Binding
 {
 public:
     void dependencies(const RouteContext& route) override;

@@ -317,7 +317,10 @@ CohortView::CohortView(const RouteContext& route, QWidget* parent) : QWidget(par
         c->cohort();
         c->shownView();
         while (QLayoutItem* old = holderLayout->takeAt(0)) {
-            if (QWidget* w = old->widget()) w->deleteLater();
+            if (QWidget* w = old->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
             delete old;
         }
         QWidget* shown = cohortContent(c, weak);

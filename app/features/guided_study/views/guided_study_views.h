@@ -31,6 +31,12 @@
 // "curate-<itemId>" with "move-up-<itemId>", "move-down-<itemId>", "include-<itemId>",
 // "pass-mark-<itemId>", "question-count-<itemId>", "pin-<itemId>"; "wizard-readiness",
 // "readiness-<itemId>", "wizard-readiness-retry"; "wizard-back", "wizard-next".
+//
+// "/home/study-plan/:planId/topic/:itemId/gate" (StudyGateView). Keys: "gate", "gate-loading",
+// "gate-error" with "gate-retry", "gate-title", "gate-sat", "gate-count", "gate-row-<n>" with
+// "gate-up-<n>", "gate-down-<n>", "gate-remove-<n>", "gate-empty", "gate-save-error",
+// "gate-add", "gate-filter-module", "gate-filter-subtopic", "gate-available", "gate-pool-<id>",
+// "gate-no-pool", "gate-no-match", "gate-blocker", "gate-save".
 #include "platform/state/router.h"
 
 #include <QWidget>
@@ -43,6 +49,7 @@ class StudyPlanDashboardController;
 class StudyItemDetailController;
 class CohortController;
 class StudyPlanWizardController;
+class StudyGateController;
 
 class StudyPlanDashboardView : public QWidget
 {
@@ -82,6 +89,16 @@ public:
 
 private:
     std::shared_ptr<StudyPlanWizardController> _controller;
+};
+
+class StudyGateView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StudyGateView(const RouteContext& route, QWidget* parent = nullptr);
+
+private:
+    std::shared_ptr<StudyGateController> _controller;
 };
 
 } // namespace qm

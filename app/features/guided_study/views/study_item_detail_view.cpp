@@ -336,7 +336,10 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
         c->prepError();
         c->prepTests();
         while (QLayoutItem* old = holderLayout->takeAt(0)) {
-            if (QWidget* w = old->widget()) w->deleteLater();
+            if (QWidget* w = old->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
             delete old;
         }
         QWidget* shown = topicContent(c, weak);

@@ -438,7 +438,10 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
         c->savingAvailability();
         c->cancelling();
         while (QLayoutItem* item = holderLayout->takeAt(0)) {
-            if (QWidget* old = item->widget()) old->deleteLater();
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
             delete item;
         }
         QWidget* shown = planContent(c, weak);

@@ -301,7 +301,10 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
             const auto options = c->finalTestPapers();
             const auto chosen = c->chosenFinalTestPaper();
             while (QLayoutItem* old = chipsLayout->takeAt(0)) {
-                if (QWidget* w = old->widget()) w->deleteLater();
+                if (QWidget* w = old->widget()) {
+                    w->hide();
+                    w->deleteLater();
+                }
                 delete old;
             }
             auto* holder = new QWidget;
@@ -358,7 +361,10 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
         for (const auto& commit : commits)
             commit();
         while (QLayoutItem* old = curateLayout->takeAt(0)) {
-            if (QWidget* w = old->widget()) w->deleteLater();
+            if (QWidget* w = old->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
             delete old;
         }
         auto* content = new QWidget;
@@ -488,7 +494,10 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
         const auto& ready = c->readiness();
         const bool loading = c->loadingReadiness();
         while (QLayoutItem* old = reviewLayout->takeAt(0)) {
-            if (QWidget* w = old->widget()) w->deleteLater();
+            if (QWidget* w = old->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
             delete old;
         }
         auto* content = new QWidget;

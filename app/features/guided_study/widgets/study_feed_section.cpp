@@ -121,7 +121,10 @@ StudyFeedSection::StudyFeedSection(std::shared_ptr<StudyFeedController> controll
         const std::vector<StudyFeedEntry> entries =
             !c->error() && state.hasValue() ? *state.get() : std::vector<StudyFeedEntry>{};
         while (QLayoutItem* item = cardsLayout->takeAt(0)) {
-            if (QWidget* old = item->widget()) old->deleteLater();
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
             delete item;
         }
         for (const StudyFeedEntry& entry : entries)
