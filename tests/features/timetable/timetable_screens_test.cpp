@@ -4,6 +4,7 @@
 // a failed read, validation, saving and the reload it brings), the editor's rules, and the home
 // card's loads.
 #include "app/core/common/kept_alive.h"
+#include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/timetable/timetable_service.h"
 #include "app/features/timetable/bindings/timetable_bindings.h"
@@ -398,6 +399,30 @@ TEST_F(TimetableScreens, TheHomeCardKeepsItsEntriesWhenALoadFails)
     screen.waitUntil([] { return false; }, 1200);
     EXPECT_TRUE(card->entries.peek().empty());
     EXPECT_FALSE(card->failed.peek());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TimetableScreens, TheHomeCardReloadsOnceTheTimetableItOpenedIsClosed)
+{
+    ASSERT_TRUE(screen.open(qm::Routes::timetableEvent)); // any page to open the timetable over
+    auto* navigator = &screen.navigator();
+    auto card = std::make_shared<qm::TimetableCardController>(
+        timetable, [navigator](QString path, QVariant arguments) {
+            return qm::NavigationService(navigator).toNamedForResult(std::move(path), std::move(arguments));
+        });
+    screen.registry().put(card);
+    ASSERT_TRUE(screen.waitUntil([&] { return !card->loading.peek(); }));
+    const auto before = screen.service().requestsTo("GET", "/api/v1/timetable/upcoming").size();
+    card->openTimetable();
+    ASSERT_NE(screen.waitFor("timetable-grid"), nullptr);
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/timetable/upcoming").size(), before);
+    ASSERT_TRUE(screen.navigator().back());
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.service().requestsTo("GET", "/api/v1/timetable/upcoming").size() == before + 1;
+    }));
 }
 
 } // namespace
