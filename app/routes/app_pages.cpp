@@ -73,6 +73,8 @@
 #include "app/features/groups/leaderboard/group_leaderboard_view.h"
 #include "app/features/groups/members/group_members_view.h"
 #include "app/features/groups/settings/group_settings_view.h"
+#include "app/features/guided_study/bindings/guided_study_bindings.h"
+#include "app/features/guided_study/views/guided_study_views.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/views/home_view.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
@@ -152,6 +154,8 @@
 #include "app/features/tutoring/views/my_tutoring_view.h"
 #include "app/features/tutoring/views/tutor_gaps_view.h"
 #include "app/features/tutoring/views/tutors_admin_view.h"
+#include "app/features/timetable/bindings/timetable_bindings.h"
+#include "app/features/timetable/views/timetable_views.h"
 #include "app/features/unknown_link/bindings/unknown_link_binding.h"
 #include "app/features/unknown_link/views/unknown_link_view.h"
 #include "app/features/vasks/bindings/archived_vasks_binding.h"
@@ -396,6 +400,13 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminOutlineSubmissions, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
         {Routes::groupOutlines, screen<OutlineSubmissionsBinding, OutlineSubmissionsView>()},
         {Routes::adminOutlineUncited, screen<UncitedNodesBinding, UncitedNodesView>()},
+        {Routes::timetable, screen<TimetableBinding, TimetableView>()},
+        {Routes::timetableEvent, screen<TimetableEventEditorBinding, TimetableEventEditorView>()},
+        {Routes::studyPlanDashboard, screen<StudyPlanDashboardBinding, StudyPlanDashboardView>()},
+        {Routes::studyItemDetail, screen<StudyItemDetailBinding, StudyItemDetailView>()},
+        {Routes::studyPlanCohort, screen<CohortBinding, CohortView>()},
+        {Routes::studyPlanCreate, screen<StudyPlanWizardBinding, StudyPlanWizardView>()},
+        {Routes::studyItemGate, screen<StudyGateBinding, StudyGateView>()},
     };
     return screens;
 }

@@ -51,6 +51,7 @@ void installDemoData(FakeService& service)
     installAdminConsoleDemo(service);
     installStudyGroupsDemo(service);
     installMySpaceDemo(service);
+    installStudyDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -136,5 +136,8 @@ void installAdminConsoleDemo(FakeService& service);
 // The personal space's own course hierarchy with its resource counts and material trees
 // (demo_my_space.cpp); installed last, it answers only for its own space and nodes.
 void installMySpaceDemo(FakeService& service);
+// Guided study and the timetable (demo_study.cpp): the current week's timetable with its event
+// calls; installed last, so its timetable replaces the organisation demo's.
+void installStudyDemo(FakeService& service);
 
 } // namespace qm::test

@@ -42,7 +42,8 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_library_tutoring.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_admin_console.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_groups.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/demo_my_space.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/demo_my_space.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_study.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 # The demo areas keep their helpers in anonymous namespaces of their own.
 set_target_properties(qm_fake_service PROPERTIES UNITY_BUILD OFF)

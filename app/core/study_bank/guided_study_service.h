@@ -44,7 +44,7 @@ public:
         QDateTime startDate; // sent as the calendar day it holds in its own zone
         QDateTime endDate;
         double passMarkPct = 0;
-        QString pacing;
+        std::optional<QString> pacing; // none: the space's default, left out of the request
         qint64 capstoneQuestionCount = 0;
         std::optional<QString> capstoneExamFormatId;
         std::optional<qint64> capstonePaperPosition;

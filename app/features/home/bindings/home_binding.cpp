@@ -2,10 +2,16 @@
 
 #include "app/core/library_admin/library_tutors_service.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/navigation/navigation_service.h"
+#include "app/core/organisation/timetable/timetable_service.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/auth/controllers/verify_email_card_controller.h"
+#include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/tutoring/controllers/my_tutoring_controller.h"
+#include "app/features/timetable/controllers/timetable_card_controller.h"
+
+#include <QPointer>
 
 namespace qm {
 
@@ -26,6 +32,21 @@ void HomeBinding::dependencies(const RouteContext& route)
     registry->lazyPut<VerifyEmailCardController>([registry, navigator] {
         return std::make_shared<VerifyEmailCardController>(
             VerifyEmailCardController::Deps::fromRegistry(*registry, navigator));
+    });
+}
+
+void registerHomeFeedCards(const RouteContext& route)
+{
+    registerStudyFeed(route);
+    ServiceRegistry* registry = &route.services();
+    if (!registry->isRegistered<TimetableService>()) return;
+    QPointer<Navigator> navigator(route.navigator);
+    registry->lazyPut<TimetableCardController>([registry, navigator] {
+        return std::make_shared<TimetableCardController>(
+            registry->find<TimetableService>(), [navigator](QString path, QVariant arguments) {
+                return NavigationService(navigator.data())
+                    .toNamedForResult(std::move(path), std::move(arguments));
+            });
     });
 }
 

@@ -12,4 +12,9 @@ public:
     void dependencies(const RouteContext& route) override;
 };
 
+// The feed's cards with controllers of their own: "My study plans" (shared, kept alive) and
+// the timetable card, when their services are registered. The feed's view registers them in
+// its page's scope as it is made.
+void registerHomeFeedCards(const RouteContext& route);
+
 } // namespace qm

@@ -9,11 +9,17 @@
 #include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/auth/views/verify_email_card.h"
 #include "app/features/flash/widgets/today_flash_card.h"
+#include "app/features/guided_study/controllers/study_feed_controller.h"
+#include "app/features/guided_study/widgets/study_feed_section.h"
+#include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/tutoring/controllers/my_tutoring_controller.h"
 #include "app/features/tutoring/widgets/my_tutoring_card.h"
+#include "app/features/timetable/controllers/timetable_card_controller.h"
+#include "app/features/timetable/widgets/timetable_grid.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
@@ -224,9 +230,23 @@ QCoro::Task<> homeAskInviteLink(std::weak_ptr<HomeController> weak)
 
 } // namespace
 
+namespace {
+
+// Registers the feed's cards in the page's scope, then hands back the route.
+const RouteContext& withHomeFeedCards(const RouteContext& route)
+{
+    registerHomeFeedCards(route);
+    return route;
+}
+
+} // namespace
+
 HomeView::HomeView(const RouteContext& route, QWidget* parent)
     : HomeView(findController<HomeController>(route), route.findOrNull<VerifyEmailCardController>(),
-               route.findOrNull<MyTutoringCardController>(), parent)
+               route.findOrNull<MyTutoringCardController>(), parent
+    : HomeView(findController<HomeController>(withHomeFeedCards(route)),
+               route.findOrNull<VerifyEmailCardController>(), route.findOrNull<TimetableCardController>(),
+               route.findOrNull<StudyFeedController>(), parent)
 {}
 
 HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
@@ -244,7 +264,17 @@ HomeView::HomeView(std::shared_ptr<HomeController> controller,
     : QWidget(parent),
       _controller(std::move(controller)),
       _verifyCard(std::move(verifyCard)),
-      _tutoringCard(std::move(tutoringCard))
+      _tutoringCard(std::move(tutoringCard)
+                   std::shared_ptr<TimetableCardController> timetableCard, QWidget* parent)
+    : HomeView(std::move(controller), std::move(verifyCard), std::move(timetableCard), nullptr, parent)
+{}
+
+HomeView::HomeView(std::shared_ptr<HomeController> controller,
+                   std::shared_ptr<VerifyEmailCardController> verifyCard,
+                   std::shared_ptr<TimetableCardController> timetableCard,
+                   std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent)
+      _timetableCard(std::move(timetableCard)),
+      _studyFeed(std::move(studyFeed))
 {
     setObjectName(QStringLiteral("homeView"));
     build();
@@ -309,6 +339,9 @@ void HomeView::build()
         if (state.error && c->items().empty()) return int(HomeBodyPage::error);
         return int(HomeBodyPage::list);
     });
+
+    // My study plans, at the top (it takes no space while guided study is off).
+    if (_studyFeed) list->addWidget(new StudyFeedSection(_studyFeed));
 
     // 1: the e-mail verification card (it draws nothing while it has nothing to ask).
     list->addWidget(new VerifyEmailCard(_verifyCard));
@@ -506,17 +539,64 @@ void HomeView::build()
                                             c->pendingVettingQuestions(), QStringLiteral("question"));
     });
 
-    // 11: the timetable (its card controller arrives with the timetable screens).
-    addSection(list, []() -> QWidget* {
+    // 11: the timetable: the next entries, or the placeholder without a timetable.
+    std::weak_ptr<TimetableCardController> timetableWeak = _timetableCard;
+    const bool hasTimetable = bool(_timetableCard);
+    addSection(list, [timetableWeak, hasTimetable]() -> QWidget* {
         auto* box = homeColumn();
         box->setObjectName(QStringLiteral("home-timetable"));
-        box->layout()->addWidget(layout::Row{
-            homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), nullptr), layout::Stretch{}}
-                .widget());
+        auto card = timetableWeak.lock();
+        if (!hasTimetable || !card) {
+            box->layout()->addWidget(layout::Row{
+                homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), nullptr), layout::Stretch{}}
+                    .widget());
+            box->layout()->addWidget(homeRowCard(
+                QMIconKind::info,
+                QStringLiteral("Your class timetable and what is coming up will appear here."), QString(), {},
+                               nullptr, activeTheme().colorScheme.onSurfaceVariant));
+            return box;
+        }
+        auto open = [timetableWeak] {
+            if (auto c = timetableWeak.lock()) c->openTimetable();
+        };
+        auto* openButton = new QMButton(QStringLiteral("Open timetable"), open, QMButtonVariant::text);
+        openButton->setObjectName(QStringLiteral("home-timetable-open"));
         box->layout()->addWidget(
-            homeRowCard(QMIconKind::info,
-                        QStringLiteral("Your class timetable and what is coming up will appear here."),
-                                       QString(), {}, nullptr, activeTheme().colorScheme.onSurfaceVariant));
+            layout::Row{homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), nullptr),
+                                       layout::Stretch{}, openButton}
+                            .widget());
+        const auto& entries = card->entries();
+        const bool loading = card->loading();
+        const bool failed = card->failed();
+        if (entries.empty()) {
+            const QString line = loading ? QStringLiteral("Loading what is coming up\u2026")
+                                         : failed
+                ? QStringLiteral("Your timetable could not be loaded.")
+                : QStringLiteral("Nothing coming up on your timetable.");
+            auto* row = homeRowCard(failed ? QMIconKind::errorOutline : QMIconKind::clock, line, QString(),
+                                    open, nullptr, activeTheme().colorScheme.onSurfaceVariant);
+            row->setObjectName(QStringLiteral("home-timetable-empty"));
+            box->layout()->addWidget(row);
+            return box;
+        }
+        const QDateTime now = Clock::instance().now();
+        for (const TimetableEntry& entry : entries) {
+            const QLocale locale;
+            const QString when = (sameDay(entry.start, now.toTimeZone(entry.start.timeZone()))
+                                  ? QStringLiteral("Today")
+                                  : locale.toString(entry.start.date(), QStringLiteral("ddd d MMM"))) +
+                                  QStringLiteral(", ") + timetableTimeRange(entry.start, entry.end);
+            auto* row =
+                homeRowCard(QMIconKind::clock, entry.title, when, open, nullptr, timetableColor(entry.type));
+            row->setObjectName(QStringLiteral("home-timetable-") + entry.id);
+            if (const QString subtitle = entry.subtitle(); !subtitle.isEmpty()) row->addLine(subtitle);
+            box->layout()->addWidget(row);
+        }
+        if (failed) {
+            auto* stale = homePlainLabel(QStringLiteral("Could not refresh; showing what was loaded before."),
+                                                        homeSecondaryStyle(), nullptr);
+            box->layout()->addWidget(stale);
+        }
         return box;
     });
 

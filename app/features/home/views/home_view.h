@@ -23,6 +23,8 @@ struct RouteContext;
 class HomeController;
 class MyTutoringCardController;
 class VerifyEmailCardController;
+class TimetableCardController;
+class StudyFeedController;
 
 class HomeView : public QWidget
 {
@@ -37,6 +39,11 @@ public:
     HomeView(std::shared_ptr<HomeController> controller,
              std::shared_ptr<VerifyEmailCardController> verifyCard,
              std::shared_ptr<MyTutoringCardController> tutoringCard, QWidget* parent = nullptr);
+    // With the timetable card fed by `timetableCard` (none: the section's placeholder).
+             std::shared_ptr<TimetableCardController> timetableCard, QWidget* parent = nullptr);
+    // With "My study plans" at the top of the feed (none: no section).
+             std::shared_ptr<TimetableCardController> timetableCard,
+             std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent = nullptr);
 
     HomeController& controller() const { return *_controller; }
 
@@ -48,6 +55,8 @@ private:
     std::shared_ptr<HomeController> _controller;
     std::shared_ptr<VerifyEmailCardController> _verifyCard;
     std::shared_ptr<MyTutoringCardController> _tutoringCard;
+    std::shared_ptr<TimetableCardController> _timetableCard;
+    std::shared_ptr<StudyFeedController> _studyFeed;
     QStackedWidget* _body = nullptr;
 };
 

@@ -1,0 +1,217 @@
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/timetable/bindings/timetable_bindings.h"
+#include "app/features/timetable/controllers/timetable_controller.h"
+#include "app/features/timetable/views/timetable_views.h"
+#include "app/features/timetable/widgets/timetable_grid.h"
+#include "platform/state/binding.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_progress_bar.h"
+#include "widgets/qm_segmented.h"
+
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr Space kTimetableGap = Space::s;
+constexpr Space kTimetableMargin = Space::l;
+
+enum class TimetableBody : int { grid = 0, error = 1 };
+
+QString modeValue(TimetableViewMode mode)
+{
+    return mode == TimetableViewMode::day ? QStringLiteral("day") : QStringLiteral("week");
+}
+
+void addKey(QWidget* view, const QKeySequence& keys, std::function<void()> run)
+{
+    auto* shortcut = new QShortcut(keys, view);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, view, std::move(run));
+}
+
+} // namespace
+
+TimetableView::TimetableView(const RouteContext& route, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("timetable-screen"));
+    _controller = findController<TimetableController>(route, timetableTag(route));
+    TimetableController* c = _controller.get();
+    std::weak_ptr<TimetableController> weak = _controller;
+
+    auto* today = new QMButton(
+        QStringLiteral("Today"),
+                       [weak] {
+                           if (auto p = weak.lock()) p->today();
+                       },
+                       QMButtonVariant::text);
+    today->setObjectName(QStringLiteral("timetable-today"));
+    bindVisible(today, [c] { return !c->showsToday(); });
+    auto* appBar = new QMAppBar(QStringLiteral("Timetable"), QMAppBarOptions{.actions = {today}});
+
+    auto* previous = new QMIconButton(QMIconKind::chevronLeft, QStringLiteral("Previous"));
+    previous->setObjectName(QStringLiteral("timetable-previous"));
+    QObject::connect(previous, &QAbstractButton::clicked, this, [weak] {
+        if (auto p = weak.lock()) p->previous();
+    });
+    auto* next = new QMIconButton(QMIconKind::chevronRight, QStringLiteral("Next"));
+    next->setObjectName(QStringLiteral("timetable-next"));
+    QObject::connect(next, &QAbstractButton::clicked, this, [weak] {
+        if (auto p = weak.lock()) p->next();
+    });
+    auto* range = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.titleSmall; });
+    range->setObjectName(QStringLiteral("timetable-range"));
+    range->setAlignment(Qt::AlignCenter);
+    bindText(range, c->rangeLabel);
+
+    auto* mode = new QMSegmented({{QStringLiteral("day"), QStringLiteral("Day")},
+                                   {QStringLiteral("week"), QStringLiteral("Week")}},
+                                   QStringLiteral("timetable-mode"));
+    mode->setAccessibleName(QStringLiteral("Show"));
+    mode->onChosen = [weak](const QString& value) {
+        if (auto p = weak.lock())
+            p->setMode(value == QStringLiteral("day") ? TimetableViewMode::day : TimetableViewMode::week);
+    };
+    bindProperty(mode, &QMSegmented::setCurrent, [c] { return modeValue(c->mode()); });
+
+    auto* legend = timetableLegend();
+
+    auto* loadingSlot = new QWidget;
+    loadingSlot->setFixedHeight(3);
+    auto* loadingLayout = new QVBoxLayout(loadingSlot);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    auto* loading = new QMProgressBar(std::nullopt, std::nullopt, 3, loadingSlot);
+    loading->setObjectName(QStringLiteral("timetable-loading"));
+    loadingLayout->addWidget(loading);
+    bindVisible(loading, c->loading);
+
+    auto* body = new QStackedWidget;
+    _gridHost = new QWidget;
+    auto* hostLayout = new QVBoxLayout(_gridHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(_gridHost);
+    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
+                                       if (auto p = weak.lock()) p->load();
+                                   });
+    error->setObjectName(QStringLiteral("timetable-error"));
+    if (error->actionButton()) error->actionButton()->setObjectName(QStringLiteral("timetable-retry"));
+    body->addWidget(error);
+    bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        return int(c->error() && c->entries().empty() ? TimetableBody::error : TimetableBody::grid);
+    });
+    autorun(_gridHost, [this, c] {
+        c->days();
+        c->entries();
+        c->mode();
+        rebuildGrid();
+    });
+
+    auto* add = new QMButton(QStringLiteral("Add event"), [weak] {
+        if (auto p = weak.lock()) p->addEvent();
+    });
+    add->setIconKind(QMIconKind::add);
+    add->setToolTip(QStringLiteral("Add an event"));
+    add->setAccessibleName(QStringLiteral("Add an event"));
+    add->setObjectName(QStringLiteral("timetable-add"));
+    add->setParent(this);
+    _add = add;
+
+    using namespace layout;
+    auto* header = new QWidget;
+    // clang-format off
+    Column{
+        Row{previous, Grow{range, 1}, next}.spacing(kTimetableGap),
+        Row{mode, Stretch{}},
+        legend,
+    }.spacing(kTimetableGap).margins(kTimetableMargin, Space::s).attachTo(header);
+    Column{
+        appBar,
+        header,
+        loadingSlot,
+        Grow{body, 1},
+    }.spacing(Space::none).attachTo(this);
+    // clang-format on
+
+    addKey(this, QKeySequence(Qt::Key_Left), [weak] {
+        if (auto p = weak.lock()) p->previous();
+    });
+    addKey(this, QKeySequence(Qt::Key_Right), [weak] {
+        if (auto p = weak.lock()) p->next();
+    });
+    addKey(this, QKeySequence(Qt::Key_T), [weak] {
+        if (auto p = weak.lock()) p->today();
+    });
+    addKey(this, QKeySequence(Qt::Key_D), [weak] {
+        if (auto p = weak.lock()) p->setMode(TimetableViewMode::day);
+    });
+    addKey(this, QKeySequence(Qt::Key_W), [weak] {
+        if (auto p = weak.lock()) p->setMode(TimetableViewMode::week);
+    });
+    addKey(this, QKeySequence(Qt::Key_N), [weak] {
+        if (auto p = weak.lock()) p->addEvent();
+    });
+}
+
+void TimetableView::rebuildGrid()
+{
+    TimetableController* c = _controller.get();
+    const std::vector<QDateTime> days = c->days.peek();
+    if (days.empty()) return;
+    const QString key =
+        (c->mode.peek() == TimetableViewMode::day ? QStringLiteral("day-") : QStringLiteral("week-")) +
+         days.front().date().toString(Qt::ISODate);
+    // The same range keeps its scroll position; a new range or mode opens at 07:00 again.
+    std::optional<int> keptOffset;
+    if (_grid && key == _gridKey) keptOffset = _grid->scrollOffset();
+    auto* grid = new TimetableGrid(days, c->entries.peek(), c->now(), _gridHost);
+    std::weak_ptr<TimetableController> weak = _controller;
+    grid->onEntryTap = [weak](const TimetableEntry& entry) {
+        if (auto p = weak.lock()) p->openEntry(entry);
+    };
+    grid->onSlotTap = [weak](const QDateTime& start) {
+        if (auto p = weak.lock()) p->addEvent(start);
+    };
+    grid->onDayTap = [weak](const QDateTime& day) {
+        if (auto p = weak.lock()) p->openDay(day);
+    };
+    if (_grid) {
+        _gridHost->layout()->removeWidget(_grid);
+        _grid->hide();
+        _grid->deleteLater();
+    }
+    _grid = grid;
+    _gridKey = key;
+    _gridHost->layout()->addWidget(grid);
+    grid->show();
+    if (keptOffset) {
+        const int offset = *keptOffset;
+        grid->scrollArea()->verticalScrollBar()->setValue(offset);
+    }
+    if (_add) _add->raise();
+}
+
+void TimetableView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!_add) return;
+    const QSize hint = _add->sizeHint();
+    const int inset = px(Space::xl);
+    _add->setGeometry(width() - hint.width() - inset - 12, height() - hint.height() - inset, hint.width(),
+                      hint.height());
+    _add->raise();
+}
+
+} // namespace qm

@@ -1,0 +1,115 @@
+// The timetable grid's geometry for one week, measured in one run: the day columns' entries,
+// their lanes and every block's rectangle for 7 columns of a week of 300 events, each
+// overlapping all the others of its day, against the same events re-timed back to back (one
+// lane each day). Targets: overlapping <= 3x back to back and <= 5 ms.
+#include "app/features/timetable/timetable_layout.h"
+
+#include <QElapsedTimer>
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kEvents = 300;
+constexpr int kRuns = 15;
+constexpr double kRatioTarget = 3.0;
+constexpr double kTargetMs = 5.0;
+constexpr double kColumnWidth = 160;
+
+struct Week
+{
+    std::vector<QDateTime> days;
+    std::vector<qm::TimetableEntry> entries;
+};
+
+Week benchWeek(bool overlapping)
+{
+    Week week;
+    const QDateTime monday(QDate(2024, 3, 25), QTime(0, 0), QTimeZone("Europe/London"));
+    for (int d = 0; d < 7; ++d)
+        week.days.push_back(qm::timetableAddDays(monday, d));
+    for (int i = 0; i < kEvents; ++i) {
+        const int day = i % 7;
+        const int nth = i / 7;
+        qm::TimetableEntry e;
+        e.id = QString::number(i);
+        e.title = QStringLiteral("Event %1").arg(i);
+        e.type = qm::TimetableEventType(i % 5);
+        QDateTime start = week.days[day];
+        if (overlapping) {
+            // All start in the morning, one minute apart, and run to the evening.
+            start.setTime(QTime(8, 0).addSecs(nth * 60));
+            e.start = start;
+            e.end = start.addSecs(9 * 3600);
+        } else {
+            start.setTime(QTime(8, 0).addSecs(nth * 15 * 60));
+            e.start = start;
+            e.end = start.addSecs(15 * 60);
+        }
+        week.entries.push_back(e);
+    }
+    return week;
+}
+
+double weekGeometry(const Week& week)
+{
+    double sink = 0;
+    for (const QDateTime& day : week.days)
+        for (const qm::PlacedEntry& placed : qm::layoutLanes(qm::entriesOfDay(day, week.entries)))
+            sink += qm::blockRect(day, placed, kColumnWidth).width();
+    return sink;
+}
+
+double timeMs(const Week& week)
+{
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(weekGeometry(week));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_OverlappingWeek(benchmark::State& state)
+{
+    const Week week = benchWeek(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(weekGeometry(week));
+}
+BENCHMARK(BM_OverlappingWeek)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const Week overlapping = benchWeek(true);
+    const Week backToBack = benchWeek(false);
+    std::vector<double> over, plain;
+    timeMs(overlapping);
+    timeMs(backToBack);
+    for (int i = 0; i < kRuns; ++i) {
+        over.push_back(timeMs(overlapping));
+        plain.push_back(timeMs(backToBack));
+    }
+    const double overMs = median(over);
+    const double plainMs = median(plain);
+    std::printf(
+        "Timetable week geometry, %d events all overlapping within their day: %.3f ms (target <= %.0f ms)\n",
+        kEvents, overMs, kTargetMs);
+    std::printf("Timetable week geometry, the same events back to back:             %.3f ms\n", plainMs);
+    std::printf("geometry ratio: %.2fx (target <= %.0fx)\n", plainMs > 0 ? overMs / plainMs : 0.0,
+                kRatioTarget);
+    benchmark::Shutdown();
+    return 0;
+}

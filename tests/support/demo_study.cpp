@@ -1,0 +1,534 @@
+// Demo data: guided study and the timetable. Three study plans: a live one ("plan-mech", on
+// track, with topics passed, open, locked and re-marked, a capstone paper and warnings), one
+// behind the calendar ("plan-waves", a class plan curated by the user who also manages its final
+// test) and a draft ("plan-draft"), with readiness in three colours and the enrolments of the
+// study feed. Then the timetable of the demo student's current week (a three-lane cluster on
+// Monday, a touching pair on Tuesday, an evening across midnight on Wednesday, one event today,
+// an editable personal event and a class exam that is read-only) with the publish options, and
+// the event calls (read, create, change, delete) answered from that week. Times are UTC, built
+// from the real current week so that `./dev run` and the screen tests see the same week.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include <memory>
+#include <mutex>
+
+namespace qm::test {
+
+namespace {
+
+struct StudyDemoEvent
+{
+    QString id;
+    QString type;
+    QString title;
+    QString venue;
+    QString courseTitle;
+    QString scope;
+    bool canEdit = false;
+    QDateTime start;
+    QDateTime end;
+};
+
+QString studyIso(const QDateTime& at) { return at.toUTC().toString(Qt::ISODateWithMs); }
+
+std::vector<StudyDemoEvent> studyDemoWeek()
+{
+    const QDateTime nowUtc = QDateTime::currentDateTimeUtc();
+    const QDate today = nowUtc.date();
+    const QDate monday = today.addDays(-(today.dayOfWeek() - 1));
+    auto at = [&](int day, int hour, int minute) {
+        return QDateTime(monday.addDays(day), QTime(hour, minute), Qt::UTC);
+    };
+    std::vector<StudyDemoEvent> week{
+        {"tt-mech", "LECTURE", "Mechanics: forces and motion", "Lecture Theatre 2", "Mechanics", "CLASS",
+         false, at(0, 9, 0), at(0, 11, 0)},
+        {"tt-tut", "TUTORIAL", "Problem class", "Room 4", "Mechanics", "CLASS", false, at(0, 9, 30),
+         at(0, 10, 0)},
+        {"tt-lab", "LAB", "Pendulum lab", "Lab 2", "Waves and optics", "CLASS", false, at(0, 10, 0),
+         at(0, 10, 30)},
+        {"tt-read", "OTHER", "Reading group", "Library", "", "PERSONAL", true, at(0, 10, 15), at(0, 12, 0)},
+        {"tt-opt", "LECTURE", "Optics: lenses", "Lecture Theatre 1", "Waves and optics", "CLASS", false,
+         at(1, 13, 0), at(1, 14, 0)},
+        {"tt-opt-tut", "TUTORIAL", "Optics tutorial", "Room 7", "Waves and optics", "CLASS", false,
+         at(1, 14, 0), at(1, 15, 0)},
+        {"tt-night", "OTHER", "Night sky observation", "Roof deck", "", "PERSONAL", true, at(2, 22, 0),
+         at(3, 1, 0)},
+        {"tt-exam", "EXAM", "Mid-term physics", "Hall A", "Mechanics", "CLASS", false, at(5, 9, 0),
+         at(5, 11, 0)},
+    };
+    const int todayIndex = today.dayOfWeek() - 1;
+    week.push_back({"tt-today", "OTHER", "Study session", "Home", "", "PERSONAL", true, at(todayIndex, 16, 0),
+                    at(todayIndex, 17, 30)});
+    return week;
+}
+
+QJsonObject studyOccurrence(const StudyDemoEvent& e)
+{
+    QJsonObject o{{"eventId", e.id},
+                  {"occurrenceStart", studyIso(e.start)},
+                  {"occurrenceEnd", studyIso(e.end)},
+                  {"scope", e.scope},
+                  {"eventType", e.type},
+                  {"title", e.title},
+                  {"canEdit", e.canEdit}};
+    if (!e.venue.isEmpty()) o.insert("venue", e.venue);
+    if (!e.courseTitle.isEmpty()) o.insert("courseTitle", e.courseTitle);
+    return o;
+}
+
+QJsonObject studyEventDetail(const StudyDemoEvent& e)
+{
+    QJsonObject o{{"eventId", e.id},
+                  {"scope", e.scope},
+                  {"eventType", e.type},
+                  {"title", e.title},
+                  {"startsAt", studyIso(e.start)},
+                  {"endsAt", studyIso(e.end)},
+                  {"repeat", "NONE"},
+                  {"canEdit", e.canEdit}};
+    if (!e.venue.isEmpty()) o.insert("venue", e.venue);
+    if (e.scope != "PERSONAL") {
+        o.insert("targetSpaceId", "space-phy-ss2");
+        o.insert("targetTitle", "Physics SS2");
+    }
+    return o;
+}
+
+// A stored event from a create or change body.
+QJsonObject studyStored(const QString& id, const QJsonObject& body)
+{
+    QJsonObject o = body;
+    o.insert("eventId", id);
+    o.insert("canEdit", true);
+    if (!o.contains("scope")) o.insert("scope", "PERSONAL");
+    return o;
+}
+
+QString studyDay(int fromToday)
+{
+    return QDateTime::currentDateTimeUtc().date().addDays(fromToday).toString(Qt::ISODate);
+}
+
+QJsonObject studyItem(const char* id, int position, const char* title, const char* status, int windowStart,
+                      int windowEnd)
+{
+    return QJsonObject{{"itemId", id},
+                       {"position", position},
+                       {"scopeNodeType", "SUBTOPIC"},
+                       {"scopeNodeId", QString(QString::fromLatin1(id) + "-node")},
+                       {"scopeTitle", title},
+                       {"progressStatus", status},
+                       {"windowStartDate", studyDay(windowStart)},
+                       {"windowEndDate", studyDay(windowEnd)},
+                       {"included", true},
+                       {"effectivePassMarkPct", 60},
+                       {"gateQuestionCount", 10},
+                       {"gateTestId", QString(QString::fromLatin1(id) + "-gate")},
+                       {"attemptCount", 0}};
+}
+
+QJsonObject studyPlans(const QString& id)
+{
+    if (id == "plan-waves") {
+        QJsonArray items{studyItem("w-1", 0, "Wave properties", "PASSED", -40, -30),
+                         studyItem("w-2", 1, "Reflection and refraction", "AVAILABLE", -29, -3),
+                         studyItem("w-3", 2, "Lenses", "LOCKED", -2, 12),
+                         studyItem("w-4", 3, "Diffraction", "LOCKED", 13, 25)};
+        QJsonObject first = items[0].toObject();
+        first.insert("bestScorePct", 80.0);
+        first.insert("attemptCount", 2);
+        items[0] = first;
+        QJsonObject second = items[1].toObject();
+        second.insert("bestScorePct", 45.5);
+        second.insert("attemptCount", 1);
+        items[1] = second;
+        return QJsonObject{{"planId", "plan-waves"},
+                           {"spaceId", "space-phy-ss2"},
+                           {"courseId", "course-waves"},
+                           {"courseTitle", "Waves and optics"},
+                           {"title", "Waves and optics for the class"},
+                           {"mode", "COHORT"},
+                           {"pacing", "CALENDAR"},
+                           {"status", "ACTIVE"},
+                           {"startDate", studyDay(-40)},
+                           {"endDate", studyDay(30)},
+                           {"gateRevealAnswers", false},
+                           {"curator", true},
+                           {"canManageFinalTest", true},
+                           {"capstoneAvailability", "CLOSED"},
+                           {"capstoneStartDate", studyDay(26)},
+                           {"capstoneQuestionCount", 40},
+                           {"items", items},
+                           {"myEnrollment", QJsonObject{{"planId", "plan-waves"},
+                                                        {"status", "ACTIVE"},
+                                                        {"onTrack", false},
+                                                        {"capstoneUnlocked", false},
+                                                        {"capstoneOpensOn", studyDay(26)}}}};
+    }
+    if (id == "plan-draft") {
+        return QJsonObject{{"planId", "plan-draft"},
+                           {"spaceId", "space-phy-ss2"},
+                           {"courseId", "course-heat"},
+                           {"courseTitle", "Heat and energy"},
+                           {"mode", "COHORT"},
+                           {"pacing", "MASTERY"},
+                           {"status", "DRAFT"},
+                           {"startDate", studyDay(7)},
+                           {"endDate", studyDay(60)},
+                           {"curator", true},
+                           {"items", QJsonArray{studyItem("d-1", 0, "Temperature", "LOCKED", 7, 20),
+                                                studyItem("d-2", 1, "Specific heat", "LOCKED", 21, 35),
+                                                studyItem("d-3", 2, "Latent heat", "LOCKED", 36, 50)}}};
+    }
+    if (id == "plan-new") {
+        QJsonArray items{studyItem("n-1", 1, "Temperature and heat", "AVAILABLE", 0, 14),
+                         studyItem("n-2", 2, "Specific heat capacity", "LOCKED", 15, 29),
+                         studyItem("n-3", 3, "Latent heat", "LOCKED", 30, 44)};
+        for (int i = 0; i < items.size(); ++i) {
+            QJsonObject item = items[i].toObject();
+            item.remove("effectivePassMarkPct");
+            items[i] = item;
+        }
+        return QJsonObject{{"planId", "plan-new"},
+                           {"spaceId", "space-phy-ss2"},
+                           {"courseId", "course-light"},
+                           {"courseTitle", "Light and sound"},
+                           {"status", "DRAFT"},
+                           {"startDate", studyDay(0)},
+                           {"endDate", studyDay(60)},
+                           {"curator", true},
+                           {"items", items}};
+    }
+    if (id != "plan-mech") return {};
+    QJsonArray items{studyItem("m-1", 0, "Kinematics", "PASSED", -30, -20),
+                     studyItem("m-2", 1, "Newton's laws", "LOCKED", -19, 5),
+                     studyItem("m-3", 2, "Work and energy", "AVAILABLE", -4, 10),
+                     studyItem("m-4", 3, "Momentum", "LOCKED", 11, 25),
+                     studyItem("m-5", 4, "Circular motion", "LOCKED", 26, 40)};
+    QJsonObject kinematics = items[0].toObject();
+    kinematics.insert("bestScorePct", 72);
+    kinematics.insert("attemptCount", 1);
+    items[0] = kinematics;
+    QJsonObject newton = items[1].toObject();
+    newton.insert("bestScorePct", 58.9);
+    newton.insert("attemptCount", 2);
+    newton.insert("remarkChange", QJsonObject{{"previousPercent", 64.0}, {"newPercent", 58.9}});
+    items[1] = newton;
+    QJsonObject energy = items[2].toObject();
+    energy.insert("bestScorePct", 72.5);
+    energy.insert("attemptCount", 3);
+    items[2] = energy;
+    return QJsonObject{
+        {"planId", "plan-mech"},
+        {"spaceId", "space-phy-ss2"},
+        {"courseId", "course-mech"},
+        {"courseTitle", "Mechanics"},
+        {"title", "Mechanics before the mock"},
+        {"mode", "SELF"},
+        {"pacing", "MASTERY"},
+        {"status", "ACTIVE"},
+        {"startDate", studyDay(-30)},
+        {"endDate", studyDay(45)},
+        {"gateRevealAnswers", true},
+        {"capstoneStartDate", studyDay(40)},
+        {"capstoneAvailability", "AUTO"},
+        {"capstonePaper",
+         QJsonObject{{"formatName", "WASSCE Physics"}, {"paperName", "Paper 2"}, {"durationMinutes", 90}}},
+        {"warnings",
+         QJsonArray{"Momentum has fewer questions than its gate asks for.", "Two topics share one week."}},
+        {"items", items},
+        {"myEnrollment", QJsonObject{{"planId", "plan-mech"},
+                                     {"status", "ACTIVE"},
+                                     {"onTrack", true},
+                                     {"capstoneUnlocked", false},
+                                     {"capstoneOpensOn", studyDay(40)}}}};
+}
+
+QJsonObject studyReadiness(const QString& id)
+{
+    QJsonArray items;
+    if (id == "plan-new") {
+        items = QJsonArray{QJsonObject{{"itemId", "n-1"},
+                                       {"scopeTitle", "Temperature and heat"},
+                                       {"availableQuestions", 64},
+                                       {"targetQuestionCount", 60},
+                                       {"floorQuestionCount", 45},
+                                       {"projectedGateQuestionCount", 10},
+                                       {"readiness", "GREEN"}},
+                           QJsonObject{{"itemId", "n-2"},
+                                       {"scopeTitle", "Specific heat capacity"},
+                                       {"availableQuestions", 50},
+                                       {"projectedGateQuestionCount", 10},
+                                       {"subtopicCoverageWarning", true},
+                                       {"readiness", "AMBER"}},
+                           QJsonObject{{"itemId", "n-3"},
+                                       {"scopeTitle", "Latent heat"},
+                                       {"availableQuestions", 12},
+                                       {"projectedGateQuestionCount", 6},
+                                       {"readiness", "RED"}}};
+        return QJsonObject{{"greenCount", 1}, {"amberCount", 1}, {"redCount", 1}, {"items", items}};
+    }
+    if (id == "plan-mech") {
+        items = QJsonArray{
+            QJsonObject{{"itemId", "m-1"},
+                        {"scopeTitle", "Kinematics"},
+                        {"availableQuestions", 40},
+                        {"readiness", "GREEN"}},
+            QJsonObject{{"itemId", "m-2"},
+                        {"scopeTitle", "Newton's laws"},
+                        {"availableQuestions", 14},
+                        {"readiness", "AMBER"}},
+            QJsonObject{{"itemId", "m-3"},
+                        {"scopeTitle", "Work and energy"},
+                        {"availableQuestions", 22},
+                        {"readiness", "GREEN"}},
+            QJsonObject{{"itemId", "m-4"},
+                        {"scopeTitle", "Momentum"},
+                        {"availableQuestions", 0},
+                        {"readiness", "RED"}},
+            QJsonObject{{"itemId", "m-5"}, {"scopeTitle", "Circular motion"}, {"readiness", "AMBER"}}};
+    }
+    return QJsonObject{{"greenCount", 2}, {"amberCount", 2}, {"redCount", 1}, {"items", items}};
+}
+
+} // namespace
+
+void installStudyDemo(FakeService& service)
+{
+    // Guided study.
+    service.json("GET", "/api/v1/study-plans/enrollments/mine", 200,
+                 QJsonDocument(QJsonArray{
+                     QJsonObject{{"planId", "plan-mech"},
+                                 {"status", "ACTIVE"},
+                                 {"courseTitle", "Mechanics"},
+                                 {"topicCount", 5},
+                                 {"passedCount", 1},
+                                 {"onTrack", true},
+                                 {"nextDueDate", studyDay(10)},
+                                 {"nextTopicTitle", "Work and energy"}},
+                     QJsonObject{{"planId", "plan-waves"},
+                                 {"status", "ACTIVE"},
+                                 {"courseTitle", "Waves and optics"},
+                                 {"topicCount", 4},
+                                 {"passedCount", 1},
+                                 {"onTrack", false},
+                                 {"nextDueDate", studyDay(-3)}},
+                     QJsonObject{{"planId", "plan-old"}, {"status", "COMPLETED"}, {"courseTitle", "Heat"}}}));
+    service.route("GET", "/api/v1/study-plans/:planId", [](const FakeRequest& r) {
+        const QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
+        if (plan.isEmpty()) return FakeResponse::error(404, "NOT_FOUND", "No such plan.");
+        return FakeResponse::json(200, plan);
+    });
+    service.route("GET", "/api/v1/study-plans/:planId/readiness", [](const FakeRequest& r) {
+        return FakeResponse::json(200, studyReadiness(QString::fromStdString(r.pathParam("planId"))));
+    });
+    service.route("PATCH", "/api/v1/study-plans/:planId", [](const FakeRequest& r) {
+        QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
+        if (r.json.object().contains("gateRevealAnswers"))
+            plan.insert("gateRevealAnswers", r.json.object().value("gateRevealAnswers"));
+        if (r.json.object().contains("items")) {
+            // The curation as sent, laid over the stored topics.
+            QJsonArray stored = plan.value("items").toArray();
+            QJsonArray curated;
+            for (const auto& edit : r.json.object().value("items").toArray()) {
+                const QJsonObject e = edit.toObject();
+                for (const auto& item : stored) {
+                    QJsonObject o = item.toObject();
+                    if (o.value("itemId") != e.value("itemId")) continue;
+                    o.insert("position", e.value("position"));
+                    o.insert("included", e.value("included"));
+                    o.insert("pinned", e.value("pinned"));
+                    if (e.contains("passMarkPct")) o.insert("effectivePassMarkPct", e.value("passMarkPct"));
+                    if (e.contains("gateQuestionCount"))
+                        o.insert("gateQuestionCount", e.value("gateQuestionCount"));
+                    curated.append(o);
+                }
+            }
+            plan.insert("items", curated);
+        }
+        return FakeResponse::json(200, plan);
+    });
+    service.json(
+        "GET", "/api/v1/study-plans", 200,
+        QJsonDocument(QJsonArray{
+            QJsonObject{{"planId", "plan-mech"}, {"courseId", "course-mech"}, {"status", "ACTIVE"}},
+            QJsonObject{{"planId", "plan-waves"}, {"courseId", "course-waves"}, {"status", "ACTIVE"}},
+            QJsonObject{{"planId", "plan-draft"}, {"courseId", "course-heat"}, {"status", "DRAFT"}},
+            QJsonObject{{"planId", "plan-old"}, {"courseId", "course-light"}, {"status", "ABANDONED"}}}));
+    service.route("POST", "/api/v1/study-plans", [](const FakeRequest&) {
+        return FakeResponse::json(201, studyPlans(QStringLiteral("plan-new")));
+    });
+    service.route("POST", "/api/v1/study-plans/:planId/activate", [](const FakeRequest& r) {
+        QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
+        plan.insert("status", "ACTIVE");
+        return FakeResponse::json(200, plan);
+    });
+    service.json(
+        "GET", "/api/v1/exam-formats", 200,
+        R"({"items":[{"id":"fmt-wassce","status":"PUBLISHED","name":"WASSCE Physics","courseId":"course-light",)"
+        R"("spec":{"papers":[{"name":"Paper 1","durationMinutes":50},{"name":"Paper 2","durationMinutes":150}]}},)"
+        R"({"id":"fmt-old","status":"DRAFT","name":"Old format"}],"page":0,"size":2,"totalElements":2,"totalPages":1})");
+    service.route("PUT", "/api/v1/study-plans/:planId/capstone-availability", [](const FakeRequest& r) {
+        QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
+        plan.insert("capstoneAvailability", r.json.object().value("availability"));
+        return FakeResponse::json(200, plan);
+    });
+    service.route("POST", "/api/v1/study-plans/:planId/replan", [](const FakeRequest& r) {
+        QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
+        QJsonObject enrolment = plan.value("myEnrollment").toObject();
+        enrolment.insert("onTrack", true);
+        plan.insert("myEnrollment", enrolment);
+        QJsonArray items = plan.value("items").toArray();
+        for (int i = 0; i < items.size(); ++i) {
+            QJsonObject item = items[i].toObject();
+            if (item.value("progressStatus").toString() != "PASSED")
+                item.insert("windowEndDate", studyDay(5 + 7 * i));
+            items[i] = item;
+        }
+        plan.insert("items", items);
+        return FakeResponse::json(200, plan);
+    });
+    service.route("GET", "/api/v1/study-plans/:planId/cohort", [](const FakeRequest& r) {
+        const bool graded = r.queryValue("view") == "GATE";
+        auto topic = [graded](const char* id, const char* title, int passed, int tried, double rate,
+                              double attempts, double mastery) {
+            QJsonObject o{{"itemId", id},          {"scopeTitle", title},
+                          {"passedCount", passed}, {"attemptedCount", tried},
+                          {"passRatePct", rate},   {"averageAttempts", attempts}};
+            if (mastery >= 0) o.insert("averageMasteryPct", graded ? mastery - 6 : mastery);
+            return o;
+        };
+        auto cell = [](const char* id, const char* status, double best) {
+            QJsonObject o{{"itemId", id}, {"status", status}};
+            if (best >= 0) o.insert("bestScorePct", best);
+            return o;
+        };
+        const QJsonArray topics{topic("w-3", "Lenses", 2, 9, 22.2, 2.25, 41.5),
+                                topic("w-2", "Reflection and refraction", 5, 12, 41.7, 1.8, 58.0),
+                                topic("w-1", "Wave properties", 11, 12, 91.7, 1.2, 87.5),
+                                topic("w-4", "Diffraction", 0, 0, 0, 0, -1)};
+        const QJsonArray members{
+            QJsonObject{{"displayName", "Ada Student"},
+                        {"cells", QJsonArray{cell("w-1", "PASSED", 87.5), cell("w-2", "AVAILABLE", 45.5),
+                                             cell("w-3", "LOCKED", -1), cell("w-4", "LOCKED", -1)}}},
+            QJsonObject{{"displayName", "Bola Ade"},
+                        {"cells", QJsonArray{cell("w-1", "PASSED", 92), cell("w-2", "PASSED", 71),
+                                             cell("w-3", "AVAILABLE", 38)}}},
+            QJsonObject{{"displayName", "Chidi Okafor"},
+                        {"cells", QJsonArray{cell("w-1", "AVAILABLE", 55), cell("w-2", "LOCKED", -1)}}}};
+        return FakeResponse::json(200, QJsonObject{{"planId", QString::fromStdString(r.pathParam("planId"))},
+                                                   {"title", "Waves and optics for the class"},
+                                                   {"mode", "COHORT"},
+                                                   {"pacing", "CALENDAR"},
+                                                   {"memberCount", 3},
+                                                   {"topicCount", 4},
+                                                   {"view", graded ? "GATE" : "ALL"},
+                                                   {"topics", topics},
+                                                   {"members", members}});
+    });
+    service.route("GET", "/api/v1/study-plans/items/:itemId/gate", [](const FakeRequest& r) {
+        const bool sat = r.pathParam("itemId") == "w-1";
+        return FakeResponse::json(
+            200,
+            QJsonObject{
+                {"editable", !sat},
+                {"alreadySat", sat},
+                {"questions",
+                 QJsonArray{
+                     QJsonObject{{"questionId", "q-mech-3"},
+                                 {"stem", "State Newton's second law of motion."}},
+                     QJsonObject{{"questionId", "q-ramp-1"},
+                                 {"stem", "What force pushes the crate up the ramp?"},
+                                 {"stimulusId", "stim-ramp"}},
+                     QJsonObject{{"questionId", "q-mech-1"},
+                                 {"stem", "A car moves at a steady 20 m/s. How far does it go in 6 s?"}}}}});
+    });
+    service.route("PUT", "/api/v1/study-plans/items/:itemId/gate/questions", [](const FakeRequest& r) {
+        QJsonArray questions;
+        for (const auto& id : r.json.object().value("questionIds").toArray())
+            questions.append(QJsonObject{{"questionId", id.toString()}});
+        return FakeResponse::json(
+            200, QJsonObject{{"editable", true}, {"alreadySat", false}, {"questions", questions}});
+    });
+    service.route("GET", "/api/v1/study-plans/items/:itemId/prep-tests", [](const FakeRequest& r) {
+        QJsonArray tests;
+        if (r.pathParam("itemId") == "m-3")
+            tests.append(QJsonObject{
+                {"testId", "prep-m-3"},
+                {"title", "Work and energy: prep"},
+                {"attempts",
+                 QJsonArray{QJsonObject{{"attemptId", "pa-1"}, {"status", "SUBMITTED"}, {"scorePct", 62.5}},
+                            QJsonObject{{"attemptId", "pa-2"}, {"status", "IN_PROGRESS"}}}}});
+        return FakeResponse::json(200, QJsonObject{{"items", tests},
+                                                   {"page", 0},
+                                                   {"size", 20},
+                                                   {"totalElements", tests.size()},
+                                                   {"totalPages", tests.isEmpty() ? 0 : 1}});
+    });
+    service.route("POST", "/api/v1/study-plans/items/:itemId/prep-tests", [](const FakeRequest& r) {
+        return FakeResponse::json(
+            201, QJsonObject{{"id", QString("prep-" + QString::fromStdString(r.pathParam("itemId")))},
+                             {"title", "Prep test"}});
+    });
+    service.route("POST", "/api/v1/study-plans/:planId/withdraw", [](const FakeRequest& r) {
+        QJsonObject plan = studyPlans(QString::fromStdString(r.pathParam("planId")));
+        plan.insert("status", "ABANDONED");
+        return FakeResponse::json(200, plan);
+    });
+
+    auto state = std::make_shared<std::pair<std::mutex, int>>();
+    service.route("GET", "/api/v1/timetable/events", [](const FakeRequest& r) {
+        const QDateTime from =
+            QDateTime::fromString(QString::fromStdString(r.queryValue("from")), Qt::ISODate);
+        const QDateTime to = QDateTime::fromString(QString::fromStdString(r.queryValue("to")), Qt::ISODate);
+        QJsonArray shown;
+        for (const auto& e : studyDemoWeek())
+            if ((!to.isValid() || e.start < to) && (!from.isValid() || e.end > from))
+                shown.append(studyOccurrence(e));
+        return FakeResponse::json(200, shown);
+    });
+    service.route("GET", "/api/v1/timetable/upcoming", [](const FakeRequest&) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QJsonArray next;
+        auto week = studyDemoWeek();
+        std::sort(week.begin(), week.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+        for (const auto& e : week)
+            if (e.end > now && next.size() < 2) next.append(studyOccurrence(e));
+        return FakeResponse::json(200, next);
+    });
+    service.json(
+        "GET", "/api/v1/timetable/options", 200,
+        R"({"courses":[{"courseId":"course-mech","title":"Mechanics","className":"Physics SS2"},)"
+        R"({"courseId":"course-waves","title":"Waves and optics","className":"Physics SS2"}],)"
+        R"("publishTargets":[{"spaceId":"space-phy-ss2","scope":"CLASS","title":"Physics SS2"},)"
+        R"({"spaceId":"space-mech","scope":"COURSE","title":"Mechanics","className":"Physics SS2"}]})");
+    service.route("GET", "/api/v1/timetable/events/:eventId", [](const FakeRequest& r) {
+        const QString id = QString::fromStdString(r.pathParam("eventId"));
+        for (const auto& e : studyDemoWeek())
+            if (e.id == id) return FakeResponse::json(200, studyEventDetail(e));
+        return FakeResponse::error(404, "NOT_FOUND", "No such event.");
+    });
+    service.route("POST", "/api/v1/timetable/events", [state](const FakeRequest& r) {
+        int n = 0;
+        {
+            std::lock_guard lock(state->first);
+            n = ++state->second;
+        }
+        return FakeResponse::json(201, studyStored(QStringLiteral("tt-new-%1").arg(n), r.json.object()));
+    });
+    service.route("PUT", "/api/v1/timetable/events/:eventId", [](const FakeRequest& r) {
+        return FakeResponse::json(
+            200, studyStored(QString::fromStdString(r.pathParam("eventId")), r.json.object()));
+    });
+    service.route("DELETE", "/api/v1/timetable/events/:eventId",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
+}
+
+} // namespace qm::test
