@@ -1,6 +1,7 @@
 #include "app/features/quality/controllers/quality_controllers.h"
 
 #include "app/core/navigation/routes.h"
+#include "app/core/screen/paged_list.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/core/vetting/question_difficulty_service.h"
 #include "app/core/vetting/question_removal_admin_service.h"
@@ -40,21 +41,15 @@ QString DifficultyReportController::labelOf(const qm::api::VettingCourseDto& cou
 
 DifficultyReportController::Report DifficultyReportController::first(const qm::api::DifficultyReportDto& page)
 {
-    Report r;
-    r.items = page.items.value_or(std::vector<qm::api::DifficultyCourseRowDto>{});
+    Report r = listFromPage<Report>(page);
     r.summary = page.summary;
-    r.total = page.totalElements.value_or(qint64(r.items.size()));
     return r;
 }
 
 DifficultyReportController::Report
 DifficultyReportController::appended(Report shown, const qm::api::DifficultyReportDto& page)
 {
-    for (const auto& row : page.items.value_or(std::vector<qm::api::DifficultyCourseRowDto>{}))
-        shown.items.push_back(row);
-    if (page.totalElements) shown.total = *page.totalElements;
-    ++shown.page;
-    return shown;
+    return appendPage(std::move(shown), page);
 }
 
 QString DifficultyReportController::disagreeNote(const qm::api::DifficultyReportSummaryDto& s)
@@ -98,38 +93,20 @@ void DifficultyReportController::reload()
     launch(report.run([difficulty] { return firstReport(difficulty); }));
 }
 
-bool DifficultyReportController::hasMore() const
-{
-    const auto* shown = report().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool DifficultyReportController::hasMore() const { return hasMorePages(report()); }
 
 std::vector<qm::api::DifficultyCourseRowDto> DifficultyReportController::items() const
 {
-    const auto* shown = report().get();
-    return shown ? shown->items : std::vector<qm::api::DifficultyCourseRowDto>{};
+    return shownItems(report());
 }
 
 Job<> DifficultyReportController::loadMore()
 {
-    const auto* shown = report.peek().get();
-    if (!shown || loadingMore.peek() || report.running()) co_return;
-    const Report before = *shown;
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    qm::api::DifficultyReportDto page;
-    try {
-        auto next = _difficulty->report(before.page + 1, QString());
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    report.setValue(appended(before, page));
+    return loadNextPage(
+        report, loadingMore, [this](qint64 page) { return _difficulty->report(page, QString()); },
+        [](Report shown, qm::api::DifficultyReportDto page) -> std::optional<Report> {
+            return appended(std::move(shown), page);
+        });
 }
 
 Job<> DifficultyReportController::openChecks(qm::api::DifficultyCourseRowDto row)
