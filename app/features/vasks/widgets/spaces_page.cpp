@@ -1,7 +1,9 @@
 #include "app/features/vasks/widgets/spaces_page.h"
 
+#include "app/core/screen/bind.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
@@ -203,6 +205,33 @@ QWidget* spacesSpinnerPage(const QString& objectName, QWidget* parent)
     auto* page = layout::Column{layout::Align{new QMSpinner(kSpacesSpinnerSize, kSpacesSpinnerStroke),
                                               Qt::AlignCenter}}
                      .widget(parent);
+    page->setObjectName(objectName);
+    return page;
+}
+
+QWidget* spacesMessagePage(const QString& objectName, const QString& message, QWidget* parent)
+{
+    auto* text = spacesText(message, spacesStyle::bodyMedium());
+    text->setAlignment(Qt::AlignCenter);
+    auto* page = layout::Column{layout::Stretch{1}, text, layout::Stretch{1}}
+                     .margins(kSpacesPageMargin)
+                     .widget(parent);
+    page->setObjectName(objectName);
+    return page;
+}
+
+QWidget* spacesRetryPage(const QString& objectName, const QString& retryName,
+                         std::function<QString()> message, std::function<void()> retry, QWidget* parent)
+{
+    auto* text = spacesText(QString(), spacesStyle::bodyMedium());
+    text->setAlignment(Qt::AlignCenter);
+    bindText(text, std::move(message));
+    auto* button = new QMButton(QStringLiteral("Try again"), std::move(retry), QMButtonVariant::text);
+    button->setObjectName(retryName);
+    auto* page =
+        layout::Column{layout::Stretch{1}, text, layout::Align{button, Qt::AlignCenter}, layout::Stretch{1}}
+            .margins(kSpacesPageMargin)
+            .widget(parent);
     page->setObjectName(objectName);
     return page;
 }
