@@ -10,6 +10,7 @@
 #include "app/features/chat/controllers/profile_reports_controller.h"
 #include "app/features/chat/views/profile_reports_tab.h"
 #include "app/features/chat/widgets/chat_parts.h"
+#include "app/features/chat/widgets/report_list_page.h"
 #include "platform/state/async.h"
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
@@ -41,8 +42,6 @@ Q_LOGGING_CATEGORY(lcModerationView, "qm.chat.moderation", QtWarningMsg)
 
 const QString kReportsTab = QStringLiteral("Reports");
 const QString kPeopleTab = QStringLiteral("People");
-
-enum class ReportsPage { spinner, error, empty, list };
 
 // The message as it stands, in a full-width shaded box.
 class ShadedBox : public QWidget
@@ -225,58 +224,15 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
 QWidget* messageReportsTab(std::shared_ptr<ChatModerationController> controller)
 {
     ChatModerationController* c = controller.get();
-    auto* tab = new QStackedWidget;
-    tab->setObjectName(QStringLiteral("chat-reports-tab"));
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chat-reports-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("chat-reports-error"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     auto* empty = new QMEmptyState(QStringLiteral("Nothing to review. Reports about messages in Vasks you moderate appear here."), QMIconKind::shield);
     empty->setObjectName(QStringLiteral("chat-reports-empty"));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("chat-reports-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    column->setSpacing(px(Space::m));
-    auto* cards = new QWidget;
-    auto* cardColumn = new QVBoxLayout(cards);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(px(Space::m));
-    column->addWidget(cards);
-    column->addStretch();
-    scroll->setWidget(content);
-    tab->addWidget(spinnerBox);
-    tab->addWidget(error);
-    tab->addWidget(empty);
-    tab->addWidget(scroll);
-    bindProperty(tab, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ReportsPage::spinner);
-        if (c->error() && c->reports().empty()) return int(ReportsPage::error);
-        if (c->reports().empty()) return int(ReportsPage::empty);
-        return int(ReportsPage::list);
-    });
-    autorun(cards, [c, cardColumn, controller] {
-        const auto list = c->reports();
-        const QSet<QString> busy = c->busy();
-        QLayoutItem* item;
-        while ((item = cardColumn->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
-        for (const auto& report : list)
-            cardColumn->addWidget(reportCard(c, report, report.id && busy.contains(*report.id)));
-    });
+    // The cards hold the controller for as long as the tab shows them.
+    QStackedWidget* tab =
+        reportListPage(c, QStringLiteral("chat-reports"), empty, Space::l,
+                                         [c, controller](const qm::api::ChatReportDto& report, bool busy) {
+                                             return reportCard(c, report, busy);
+                                         });
+    tab->setObjectName(QStringLiteral("chat-reports-tab"));
     return tab;
 }
 

@@ -8,6 +8,7 @@
 #include "app/features/chat/controllers/chat_moderation_controller.h"
 #include "app/features/chat/controllers/profile_reports_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
+#include "app/features/chat/widgets/report_list_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
@@ -32,8 +33,6 @@
 namespace qm {
 
 namespace {
-
-enum class PeoplePage { spinner, error, empty, list };
 
 constexpr int kResetNoteMax = 500;
 
@@ -264,34 +263,11 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     chipsRow->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
     chipsRow->addWidget(chips);
 
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("profile-reports-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("profile-reports-error"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     auto* empty =
         new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "
                                                   "in a class or group you are staff of appear here."),
                                         QMIconKind::verified);
     empty->setObjectName(QStringLiteral("profile-reports-empty"));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("profile-reports-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::l));
-    column->setSpacing(px(Space::m));
-    auto* cards = new QWidget;
-    auto* cardColumn = new QVBoxLayout(cards);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(px(Space::m));
-    column->addWidget(cards);
     auto* more = new QWidget;
     auto* moreRow = new QHBoxLayout(more);
     moreRow->setContentsMargins(0, 0, 0, 0);
@@ -306,33 +282,12 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     bindVisible(more, c->hasMore);
     bindVisible(moreSpinner, c->loadingMore);
     bindVisible(moreButton, [c] { return !c->loadingMore(); });
-    column->addWidget(more);
-    column->addStretch();
-    scroll->setWidget(content);
-    body->addWidget(spinnerBox);
-    body->addWidget(error);
-    body->addWidget(empty);
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(PeoplePage::spinner);
-        if (c->error() && c->reports().empty()) return int(PeoplePage::error);
-        if (c->reports().empty()) return int(PeoplePage::empty);
-        return int(PeoplePage::list);
-    });
-    autorun(cards, [c, cardColumn] {
-        const auto list = c->reports();
-        const QSet<QString> busy = c->busy();
-        QLayoutItem* item;
-        while ((item = cardColumn->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
-        for (const auto& report : list)
-            cardColumn->addWidget(profileReportCard(c, report, report.id && busy.contains(*report.id)));
-    });
+    QStackedWidget* body = reportListPage(
+        c, QStringLiteral("profile-reports"), empty, Space::m,
+                          [c](const qm::api::ProfileReportDto& report, bool busy) {
+                              return profileReportCard(c, report, busy);
+                          },
+                          more);
     using namespace layout;
     Column{chipsBox, Grow{body, 1}}.spacing(Space::none).attachTo(this);
 }

@@ -1,0 +1,59 @@
+#include "app/features/chat/widgets/report_list_page.h"
+
+#include "widgets/qm_spinner.h"
+
+#include <QLayoutItem>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qm::detail {
+
+namespace {
+constexpr int kReportSpinnerSize = 28;
+} // namespace
+
+ReportListParts reportListParts(const QString& key, QMEmptyState* error, QMEmptyState* empty, Space top,
+                                QWidget* below)
+{
+    auto* body = new QStackedWidget;
+    auto* spinnerBox = new QWidget;
+    auto* spinner = new QMSpinner(kReportSpinnerSize);
+    spinner->setObjectName(key + QStringLiteral("-spinner"));
+    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(key + QStringLiteral("-list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(px(Space::l), px(top), px(Space::l), px(Space::l));
+    column->setSpacing(px(Space::m));
+    auto* cardsHolder = new QWidget;
+    auto* cards = new QVBoxLayout(cardsHolder);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(px(Space::m));
+    column->addWidget(cardsHolder);
+    if (below) column->addWidget(below);
+    column->addStretch();
+    scroll->setWidget(content);
+    body->addWidget(spinnerBox);
+    body->addWidget(error);
+    body->addWidget(empty);
+    body->addWidget(scroll);
+    return {body, cardsHolder, cards};
+}
+
+void clearReportCards(QVBoxLayout* cards)
+{
+    QLayoutItem* item;
+    while ((item = cards->takeAt(0))) {
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace qm::detail
