@@ -4,22 +4,18 @@
 #include "app/core/screen/layout.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
+#include "app/features/vasks/widgets/question_dialog.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
-#include "widgets/qm_spinner.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-constexpr int kRemoveDialogWidth = 420;
-constexpr int kRemoveSpinnerBox = 80;
-constexpr int kRemoveDialogPadding = 24;
 constexpr int kRemoveListHeight = 300;
 constexpr qreal kRemoveHeadingSpacing = 0.6;
 
@@ -85,16 +81,7 @@ QWidget* removeBody(const qm::api::ClassMemberRemovalPreviewDto& preview, const 
     column->addWidget(spacesText(name + QStringLiteral(" gets a notice, and may join again later."),
                                                        spacesStyle::bodySmallSecondary()));
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    // The list lies on the dialog's own surface.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setMaximumHeight(kRemoveListHeight);
-    scroll->setMinimumHeight(std::min(kRemoveListHeight, content->sizeHint().height()));
-    return scroll;
+    return spacesQuestionScroll(content, kRemoveListHeight);
 }
 
 QWidget* removeDialog(OverlayResult<bool> done, std::shared_ptr<ClassMembersController> controller,
@@ -102,9 +89,6 @@ QWidget* removeDialog(OverlayResult<bool> done, std::shared_ptr<ClassMembersCont
 {
     ClassMemberRemoval* r = &controller->removal;
     const bool creditsOn = controller->creditsOn;
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("remove-from-class-dialog"));
-    box->setFixedWidth(kRemoveDialogWidth);
     auto* title = spacesText(QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("remove-from-class-title"));
     bindText(title, [r, opening, displayName]() -> QString {
@@ -126,11 +110,7 @@ QWidget* removeDialog(OverlayResult<bool> done, std::shared_ptr<ClassMembersCont
         const auto failure = current ? r->error() : std::nullopt;
         spacesClear(contentLayout);
         if (!preview && (loading || (current && !failure))) {
-            auto* spinnerBox = new QWidget;
-            spinnerBox->setFixedHeight(kRemoveSpinnerBox);
-            layout::Row{layout::Stretch{1}, new QMSpinner(), layout::Stretch{1}}.attachTo(spinnerBox);
-            spinnerBox->setObjectName(QStringLiteral("remove-from-class-loading"));
-            contentLayout->addWidget(spinnerBox);
+            contentLayout->addWidget(spacesQuestionSpinner(QStringLiteral("remove-from-class-loading")));
         } else if (!preview) {
             auto* text = spacesText(failure.value_or(
                 QStringLiteral("This could not be read. Try again.")),
@@ -156,12 +136,9 @@ QWidget* removeDialog(OverlayResult<bool> done, std::shared_ptr<ClassMembersCont
         return preview && removeTrue(preview->canRemove) && !r->removing();
     });
 
-    layout::Column{title, content, layout::Row{layout::Stretch{1}, cancel, remove}.spacing(Space::s)}
-        .spacing(Space::l)
-        .attachTo(box);
     // The controller stays while the dialog shows.
-    QObject::connect(box, &QObject::destroyed, [held = std::move(controller)] { (void)held; });
-    return spacesDialogSurface(box, kRemoveDialogPadding);
+    return spacesQuestionDialog(QStringLiteral("remove-from-class-dialog"), title, content, cancel, remove,
+                                               std::move(controller));
 }
 
 } // namespace
@@ -170,13 +147,9 @@ QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(std::shared_ptr<Class
                                                            quint64 opening,
                                                            std::optional<QString> displayName)
 {
-    OverlayOptions options;
-    options.objectName = QStringLiteral("qmKitDialogCard"); // the content paints the dialog surface
-    auto shown = showDialog<bool>(
-        [controller, opening, displayName](OverlayResult<bool> done) {
-            return removeDialog(done, controller, opening, displayName);
-        },
-        options);
+    auto shown = showSpacesQuestion([controller, opening, displayName](OverlayResult<bool> done) {
+        return removeDialog(done, controller, opening, displayName);
+    });
     co_return co_await std::move(shown);
 }
 
