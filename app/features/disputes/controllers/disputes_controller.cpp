@@ -93,14 +93,16 @@ Job<> DisputesController::vote(QString disputeId, bool agree)
     replace(current);
 }
 
-Job<> DisputesController::accept(QString disputeId)
+Job<> DisputesController::answerRuling(QString disputeId,
+                                       std::function<QCoro::Task<qm::api::DisputeSummary>(QString)> send,
+                                       QString done)
 {
     if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
     BusyScope scope(busy, disputeId);
     std::exception_ptr failure;
     std::optional<qm::api::DisputeSummary> answer;
     try {
-        auto sent = _deps.disputes->acceptTutorRuling(disputeId);
+        auto sent = send(disputeId);
         answer = co_await std::move(sent);
     } catch (...) {
         failure = std::current_exception();
@@ -110,27 +112,23 @@ Job<> DisputesController::accept(QString disputeId)
         co_return;
     }
     replace(*answer);
-    showNotice(QStringLiteral("You accepted your tutor's ruling."), NoticeKind::Success);
+    showNotice(done, NoticeKind::Success);
+}
+
+Job<> DisputesController::accept(QString disputeId)
+{
+    auto disputes = _deps.disputes;
+    return answerRuling(
+        std::move(disputeId), [disputes](QString id) { return disputes->acceptTutorRuling(std::move(id)); },
+        QStringLiteral("You accepted your tutor's ruling."));
 }
 
 Job<> DisputesController::escalate(QString disputeId)
 {
-    if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
-    BusyScope scope(busy, disputeId);
-    std::exception_ptr failure;
-    std::optional<qm::api::DisputeSummary> answer;
-    try {
-        auto sent = _deps.disputes->escalateDispute(disputeId);
-        answer = co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    replace(*answer);
-    showNotice(QStringLiteral("Sent to a subject expert."), NoticeKind::Success);
+    auto disputes = _deps.disputes;
+    return answerRuling(
+        std::move(disputeId), [disputes](QString id) { return disputes->escalateDispute(std::move(id)); },
+        QStringLiteral("Sent to a subject expert."));
 }
 
 void DisputesController::openThread(const QString& disputeId)

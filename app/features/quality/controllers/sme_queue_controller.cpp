@@ -33,13 +33,13 @@ Job<> SmeQueueController::load()
     }
 }
 
-Job<> SmeQueueController::take(QString disputeId)
+Job<> SmeQueueController::changeHolder(QString disputeId, std::function<QCoro::Task<>(QString)> send)
 {
     if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
     BusyScope scope(busy, disputeId);
     std::exception_ptr failure;
     try {
-        auto sent = _deps.disputes->take(disputeId);
+        auto sent = send(disputeId);
         co_await std::move(sent);
     } catch (...) {
         failure = std::current_exception();
@@ -52,23 +52,18 @@ Job<> SmeQueueController::take(QString disputeId)
     co_await std::move(again);
 }
 
+Job<> SmeQueueController::take(QString disputeId)
+{
+    auto disputes = _deps.disputes;
+    return changeHolder(std::move(disputeId),
+                        [disputes](QString id) { return disputes->take(std::move(id)); });
+}
+
 Job<> SmeQueueController::letGo(QString disputeId)
 {
-    if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
-    BusyScope scope(busy, disputeId);
-    std::exception_ptr failure;
-    try {
-        auto sent = _deps.disputes->letGo(disputeId);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    auto again = load();
-    co_await std::move(again);
+    auto disputes = _deps.disputes;
+    return changeHolder(std::move(disputeId),
+                        [disputes](QString id) { return disputes->letGo(std::move(id)); });
 }
 
 ExpertRulingDraft SmeQueueController::draftOf(const QString& question) const
