@@ -3,6 +3,7 @@
 // account signed in through a bearer transport, the services those pages find by type, a fake
 // link opener (nothing leaves the test) and the application's own route table without guards.
 // Shots go to shots/spaces/.
+#include "account_transport.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/organisation/groups/groups_service.h"
@@ -55,24 +56,6 @@
 
 namespace qm::test {
 
-// Sends every request with the signed-in account's access token.
-class SpacesBearerTransport : public qm::api::Transport
-{
-public:
-    SpacesBearerTransport(std::shared_ptr<qm::api::Transport> inner, QByteArray token)
-        : _inner(std::move(inner)), _token(std::move(token))
-    {}
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
-    {
-        request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
-        return _inner->send(std::move(request));
-    }
-
-private:
-    std::shared_ptr<qm::api::Transport> _inner;
-    QByteArray _token;
-};
-
 // Records what the pages ask to open and answers `opens`.
 class FakeLinkOpener : public UrlLauncherAdapter
 {
@@ -99,10 +82,7 @@ protected:
 
     void signIn(const char* email = demoStudentEmail)
     {
-        const auto tokens = demoAccountBook(screen.service())->issue(email);
-        auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
-        transport = std::make_shared<SpacesBearerTransport>(
-            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        transport = demoAccountTransport(screen, _network, email);
         ServiceRegistry& r = screen.registry();
         r.put<UrlLauncherAdapter>(opener, {}, true);
         r.put(std::make_shared<qm::api::WalletApi>(transport));
