@@ -38,11 +38,12 @@ private:
 };
 
 // A transport to the harness's demo service as the demo account `email`, with a fresh token.
-inline std::shared_ptr<qm::api::Transport> demoAccountTransport(ScreenHarness& screen, QNetworkAccessManager& network,
-                                                               const std::string& email)
+inline std::shared_ptr<qm::api::Transport>
+demoAccountTransport(ScreenHarness& screen, QNetworkAccessManager& network, const std::string& email)
 {
-    const QByteArray token =
-        demoAccountBook(screen.service())->issue(email).value(QStringLiteral("accessToken")).toString().toUtf8();
+    const QByteArray token = demoAccountBook(screen.service())
+                                 ->issue(email)
+                                 .value(QStringLiteral("accessToken")).toString().toUtf8();
     return std::make_shared<AccountTransport>(
         std::make_shared<qm::api::NetworkTransport>(&network, QUrl(screen.baseUrl())), token);
 }

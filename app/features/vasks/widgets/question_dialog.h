@@ -31,6 +31,7 @@ QWidget* spacesQuestionSpinner(const QString& objectName);
 // A scrolling list on the dialog's surface, as tall as `content` up to `maxHeight`.
 QWidget* spacesQuestionScroll(QWidget* content, int maxHeight);
 // Shows the dialog `build` makes, its content painting the dialog surface itself.
-[[nodiscard]] QCoro::Task<std::optional<bool>> showSpacesQuestion(std::function<QWidget*(OverlayResult<bool>)> build);
+[[nodiscard]] QCoro::Task<std::optional<bool>>
+showSpacesQuestion(std::function<QWidget*(OverlayResult<bool>)> build);
 
 } // namespace qm

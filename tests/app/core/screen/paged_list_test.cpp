@@ -85,8 +85,8 @@ TEST_F(PagedListTest, AFurtherPageIsAppendedAndCounted)
     clock.advance(1s);
     EXPECT_FALSE(loadingMore.peek());
     EXPECT_EQ(asked, (std::vector<qint64>{1}));
-    const PagedTestList expected{{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
-                                 5, 1};
+    const PagedTestList expected{
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, 5, 1};
     EXPECT_EQ(*list.peek().get(), expected);
     EXPECT_EQ(qm::shownItems(list.peek()), expected.items);
     EXPECT_TRUE(qm::hasMorePages(list.peek()));
@@ -117,7 +117,7 @@ TEST_F(PagedListTest, AFailedOrDroppedPageLeavesTheListAsItWas)
     EXPECT_EQ(*list.peek().get(), first);
 
     more({std::vector<QString>{QStringLiteral("b")}, 3}, false,
-         [](PagedTestList, PagedTestPage) -> std::optional<PagedTestList> { return std::nullopt; });
+          [](PagedTestList, PagedTestPage) -> std::optional<PagedTestList> { return std::nullopt; });
     clock.advance(1s);
     EXPECT_EQ(*list.peek().get(), first);
     EXPECT_EQ(asked, (std::vector<qint64>{1, 1}));
@@ -125,9 +125,11 @@ TEST_F(PagedListTest, AFailedOrDroppedPageLeavesTheListAsItWas)
 
 TEST_F(PagedListTest, TheFirstPageTakesItsTotalOrItsLength)
 {
-    const auto counted = qm::listFromPage<PagedTestList>(PagedTestPage{std::vector<QString>{QStringLiteral("a")}, 7});
+    const auto counted =
+        qm::listFromPage<PagedTestList>(PagedTestPage{std::vector<QString>{QStringLiteral("a")}, 7});
     EXPECT_EQ(counted, (PagedTestList{{QStringLiteral("a")}, 7, 0}));
-    const auto bare = qm::listFromPage<PagedTestList>(PagedTestPage{std::vector<QString>{QStringLiteral("a")}, {}});
+    const auto bare =
+        qm::listFromPage<PagedTestList>(PagedTestPage{std::vector<QString>{QStringLiteral("a")}, {}});
     EXPECT_EQ(bare.total, 1);
     const auto appended = qm::appendPage(counted, PagedTestPage{});
     EXPECT_EQ(appended, (PagedTestList{{QStringLiteral("a")}, 7, 1})) << "a page without a total keeps it";
