@@ -6,10 +6,11 @@
 
 namespace qm {
 
-QMEmptyState* retryState(const QString& objectName, std::function<QString()> message, std::function<void()> retry,
-                         const QString& retryName)
+QMEmptyState* retryState(const QString& objectName, std::function<QString()> message,
+                         std::function<void()> retry, const QString& retryName)
 {
-    auto* state = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
+    auto* state =
+        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
     state->setObjectName(objectName);
     if (!retryName.isEmpty() && state->actionButton()) state->actionButton()->setObjectName(retryName);
     if (message) bindText(state->messageLabel(), std::move(message));

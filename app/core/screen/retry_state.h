@@ -18,7 +18,7 @@
 
 namespace qm {
 
-QMEmptyState* retryState(const QString& objectName, std::function<QString()> message, std::function<void()> retry,
-                         const QString& retryName = QString());
+QMEmptyState* retryState(const QString& objectName, std::function<QString()> message,
+                         std::function<void()> retry, const QString& retryName = QString());
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/chat/list/chat_list_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/async.h"
@@ -151,10 +152,9 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
     auto* spinner = new QMSpinner(28);
     spinner->setObjectName(QStringLiteral("chatListSpinner"));
     (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("chatListError"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    auto* error = retryState(
+        QStringLiteral("chatListError"), [c]() -> QString { return c->error().value_or(QString()); },
+                       [c] { c->launch(c->load()); });
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("chatList"));
     scroll->setWidgetResizable(true);

@@ -4,6 +4,7 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/chat/views/chat_rows_view.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/chat_sheets.h"
@@ -562,10 +563,9 @@ void ChatView::build()
     spinner->setObjectName(QStringLiteral("chatSpinner"));
     auto* spinnerLayout = new QVBoxLayout(spinnerBox);
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("chatError"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
+    auto* error = retryState(
+        QStringLiteral("chatError"), [c]() -> QString { return c->loadError().value_or(QString()); },
+                       [c] { c->launch(c->load()); });
     auto* empty = new QMEmptyState(QString(), QMIconKind::forum);
     empty->setObjectName(QStringLiteral("chatEmpty"));
     bindText(empty->messageLabel(), [c]() -> QString {

@@ -12,13 +12,13 @@
 // "<key>-list" (the empty state keeps the caller's name).
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "platform/state/rx.h"
 #include "widgets/qm_empty_state.h"
 
 #include <QSet>
 #include <QStackedWidget>
 #include <QString>
-
 
 class QVBoxLayout;
 
@@ -45,12 +45,11 @@ enum class ReportListShows { spinner, error, empty, list };
 // the column's top margin (the sides and the bottom are Space::l).
 template <class C, class CardOf>
 QStackedWidget* reportListPage(C* c, const QString& key, QMEmptyState* empty, Space top, CardOf cardOf,
-                              QWidget* below = nullptr)
+                               QWidget* below = nullptr)
 {
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"),
-                                   [c] { c->launch(c->load()); });
-    error->setObjectName(key + QStringLiteral("-error"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    QMEmptyState* error = retryState(
+        key + QStringLiteral("-error"), [c]() -> QString { return c->error().value_or(QString()); },
+                             [c] { c->launch(c->load()); });
     const detail::ReportListParts parts = detail::reportListParts(key, error, empty, top, below);
     using Shows = detail::ReportListShows;
     bindProperty(parts.body, &QStackedWidget::setCurrentIndex, [c] {
