@@ -184,14 +184,7 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
         const qint64 names = c->namesToReview();
         const auto current = c->conversations();
         const auto archived = c->archived();
-        QLayoutItem* item;
-        while ((item = sectionColumn->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(sectionColumn);
         QPointer<ChatListController> guard(c);
         if (reports > 0)
             sectionColumn->addWidget(reviewCard(QStringLiteral("reports-to-review"), QMIconKind::flag,

@@ -298,14 +298,7 @@ void ChatModerationView::rebuild(bool deciding)
     _shownKey = key;
     _shownDeciding = deciding;
     _strip = nullptr;
-    QLayoutItem* item;
-    while ((item = _frameLayout->takeAt(0))) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
+    clearChatRows(_frameLayout);
     auto bodyOf = [this](const QString& label) -> QWidget* {
         if (label == kReportsTab) return messageReportsTab(_registry->find<ChatModerationController>());
         return new ProfileReportsTab(_people);

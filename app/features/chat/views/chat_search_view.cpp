@@ -291,14 +291,7 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     autorun(_list, [this, c, rows, inside, field] {
         const auto list = c->hits();
         const QStringList words = c->terms();
-        QLayoutItem* item;
-        while ((item = rows->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(rows);
         QPointer<ChatSearchController> guard(c);
         for (const auto& hit : list) {
             QWidget* tile = hitTile(hit, words, !inside, [guard, hit] {

@@ -185,14 +185,7 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
     rows->setSpacing(0);
     autorun(list, [c, rows] {
         const auto shown = c->lines();
-        QLayoutItem* item;
-        while ((item = rows->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(rows);
         if (shown.empty()) {
             auto* empty = chatSmallLabel(
                 QStringLiteral("Nothing is held on this device yet. Open a conversation and it "

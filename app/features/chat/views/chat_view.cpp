@@ -355,14 +355,7 @@ private:
         const auto note = _c->adminTagNote.value();
         const auto tag = _c->canTagAdmin.value();
         auto* column = static_cast<QVBoxLayout*>(_status->layout());
-        QLayoutItem* item;
-        while ((item = column->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(column);
         if (state.closed() && state.message) column->addWidget(composerLine(state.mode, *state.message));
         if (!state.closed() && state.note) column->addWidget(composerLine(state.mode, *state.note));
         if (!oversight && !state.closed()) {
@@ -530,14 +523,7 @@ void ChatView::build()
         const QString kind = c->kind.value();
         const auto avatar = c->avatar.value();
         const auto alias = c->directAlias.value();
-        QLayoutItem* item;
-        while ((item = titleSlotRow->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(titleSlotRow);
         if (kind == QLatin1String("DIRECT") && c->avatarsOn) {
             titleSlotRow->addWidget(
                 new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}));

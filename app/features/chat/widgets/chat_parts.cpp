@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -664,6 +665,18 @@ QLabel* chatSmallLabel(const QString& text, bool italic)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
+}
+
+void clearChatRows(QLayout* rows)
+{
+    QLayoutItem* item;
+    while ((item = rows->takeAt(0))) {
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
+        delete item;
+    }
 }
 
 QWidget* forwardedLabel()

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QLabel;
+class QLayout;
 class QTextBrowser;
 
 namespace qm {
@@ -200,6 +201,9 @@ QWidget* forwardedLabel();
 QWidget* oversightBanner();
 // A small secondary label.
 QLabel* chatSmallLabel(const QString& text, bool italic = false);
+// Takes every item out of `rows` and deletes it; a row widget is hidden at once and deleted once
+// the event that rebuilds the rows is over.
+void clearChatRows(QLayout* rows);
 // A person's name whose text style is taken from the theme again whenever it changes.
 class PersonName* themedPersonName(struct PersonNameInput input,
                                    std::function<TextStyle(const AppTheme&)> style);

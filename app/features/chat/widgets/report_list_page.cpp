@@ -2,7 +2,6 @@
 
 #include "widgets/qm_spinner.h"
 
-#include <QLayoutItem>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -42,18 +41,6 @@ ReportListParts reportListParts(const QString& key, QMEmptyState* error, QMEmpty
     body->addWidget(empty);
     body->addWidget(scroll);
     return {body, cardsHolder, cards};
-}
-
-void clearReportCards(QVBoxLayout* cards)
-{
-    QLayoutItem* item;
-    while ((item = cards->takeAt(0))) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
 }
 
 } // namespace qm::detail

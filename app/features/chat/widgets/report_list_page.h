@@ -13,6 +13,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/rx.h"
 #include "widgets/qm_empty_state.h"
 
@@ -35,8 +36,6 @@ struct ReportListParts
 // The four pages of the tab, in the order of ReportListShows.
 ReportListParts reportListParts(const QString& key, QMEmptyState* error, QMEmptyState* empty, Space top,
                                 QWidget* below);
-// Deletes every card of the column.
-void clearReportCards(QVBoxLayout* cards);
 enum class ReportListShows { spinner, error, empty, list };
 
 } // namespace detail
@@ -62,7 +61,7 @@ QStackedWidget* reportListPage(C* c, const QString& key, QMEmptyState* empty, Sp
     autorun(parts.cardsHolder, [c, cards, cardOf] {
         const auto list = c->reports();
         const QSet<QString> busy = c->busy();
-        detail::clearReportCards(cards);
+        clearChatRows(cards);
         for (const auto& report : list)
             cards->addWidget(cardOf(report, report.id && busy.contains(*report.id)));
     });
