@@ -101,6 +101,14 @@ QMButton* pageButton(const QString& label, const QString& key, std::function<voi
     return button;
 }
 
+void clearPageRows(QLayout* rows)
+{
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+}
+
 ItemSlot::ItemSlot(QWidget* parent) : QWidget(parent)
 {
     auto* v = new QVBoxLayout(this);
@@ -110,10 +118,7 @@ ItemSlot::ItemSlot(QWidget* parent) : QWidget(parent)
 void ItemSlot::put(QWidget* card)
 {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* old = v->takeAt(0)) {
-        if (QWidget* w = old->widget()) w->deleteLater();
-        delete old;
-    }
+    clearPageRows(v);
     if (card) v->addWidget(card);
 }
 

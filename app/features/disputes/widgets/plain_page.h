@@ -21,6 +21,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLayout;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -103,6 +104,9 @@ QMLabel* pageText(const QString& text, StyleOf style = pageBodyStyle(), const QS
 // A card around a column of widgets (nulls skipped).
 QWidget* pageCard(std::initializer_list<QWidget*> parts, const QString& key = {},
                   std::function<void()> onTap = {});
+// Takes every item out of `rows` and deletes it; a row widget is deleted once the event that
+// rebuilds the rows is over.
+void clearPageRows(QLayout* rows);
 // A row of widgets (nulls skipped) with a stretch at the end.
 QWidget* pageRow(std::initializer_list<QWidget*> parts);
 // A button with an object name; enabled and busy follow `busy` when given.

@@ -250,10 +250,7 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     sv->setContentsMargins(0, 0, 0, 0);
     autorun(summary, [c, sv] {
         const auto* shown = c->report().get();
-        while (QLayoutItem* item = sv->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
+        clearPageRows(sv);
         if (!shown || !shown->summary) return;
         const auto& s = *shown->summary;
         auto line = [](const QString& title, qint64 value, const QString& note) {
