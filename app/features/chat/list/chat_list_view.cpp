@@ -148,10 +148,7 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
     }
     auto* appBar = new QMAppBar(QStringLiteral("Messages"), QMAppBarOptions{.actions = actions});
     auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chatListSpinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chatListSpinner"));
     auto* error = retryState(
         QStringLiteral("chatListError"), [c]() -> QString { return c->error().value_or(QString()); },
                        [c] { c->launch(c->load()); });

@@ -66,15 +66,6 @@ protected:
     }
 };
 
-QMLabel* plainText(const QString& text, StyleOf style)
-{
-    auto* label = new QMLabel(QString(), std::move(style));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    return label;
-}
-
 TextStyle bodyStyle(const AppTheme& t) { return t.textTheme.bodyMedium; }
 TextStyle headingStyle(const AppTheme& t)
 {
@@ -105,10 +96,10 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     column->setSpacing(8);
 
     auto* title =
-        plainText(direct ? QStringLiteral("Direct message")
-                         : report.spaceName.value_or(QStringLiteral("A Vask")), [](const AppTheme& t) {
-                               return t.textTheme.titleSmall;
-                           });
+        chatPlainText(direct ? QStringLiteral("Direct message")
+                             : report.spaceName.value_or(QStringLiteral("A Vask")), [](const AppTheme& t) {
+                                   return t.textTheme.titleSmall;
+                               });
     title->setObjectName(QStringLiteral("chat-report-title"));
     column->addWidget(title);
 
@@ -117,11 +108,11 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     aboutRow->addWidget(new PersonAvatar(
         PersonAvatarInput{.name = report.authorName, .avatar = report.authorAvatar, .size = 24}));
     auto* about =
-        plainText(reportReasonLabel(report.reason) +
-                  QStringLiteral(" · about ") + PersonName::plain(report.authorName, report.authorAlias),
-                                 [](const AppTheme& t) {
-                                     return t.textTheme.bodyMedium.withColor(chatcolors::secondary(t));
-                                 });
+        chatPlainText(reportReasonLabel(report.reason) +
+                      QStringLiteral(" · about ") + PersonName::plain(report.authorName, report.authorAlias),
+                                     [](const AppTheme& t) {
+                                         return t.textTheme.bodyMedium.withColor(chatcolors::secondary(t));
+                                     });
     about->setObjectName(QStringLiteral("chat-report-about"));
     aboutRow->addWidget(about, 1);
     column->addLayout(aboutRow);
@@ -129,7 +120,7 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     const QString comment = report.comment.value_or(QString());
     if (!comment.isEmpty()) {
         auto* quoted =
-            plainText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
+            chatPlainText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
                 return t.textTheme.bodyMedium.withItalic();
             });
         quoted->setObjectName(QStringLiteral("chat-report-comment"));
@@ -152,9 +143,8 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     } else {
         const bool removed = report.message && report.message->deleted.value_or(false);
         QMLabel* text = removed
-            ? plainText(QStringLiteral("Already removed"),
-                                       [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); })
-            : plainText(report.message ? report.message->body.value_or(QString()) : QString(), bodyStyle);
+            ? chatPlainText(QStringLiteral("Already removed"), [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); })
+            : chatPlainText(report.message ? report.message->body.value_or(QString()) : QString(), bodyStyle);
         text->setObjectName(QStringLiteral("chat-report-message"));
         column->addWidget(new ShadedBox(text));
         if (report.bodyWhenReported) {
@@ -164,8 +154,8 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
             lines->addWidget(
-                plainText(QStringLiteral("Edited since. When reported, it said:"), headingStyle));
-            lines->addWidget(plainText(*report.bodyWhenReported, bodyStyle));
+                chatPlainText(QStringLiteral("Edited since. When reported, it said:"), headingStyle));
+            lines->addWidget(chatPlainText(*report.bodyWhenReported, bodyStyle));
             column->addWidget(box);
         }
         const auto edits = report.edits.value_or(std::vector<qm::api::MessageEditDto>{});
@@ -175,10 +165,11 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
             auto* lines = new QVBoxLayout(box);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
-            lines->addWidget(plainText(QStringLiteral("Every earlier version, oldest first:"), headingStyle));
+            lines->addWidget(
+                chatPlainText(QStringLiteral("Every earlier version, oldest first:"), headingStyle));
             for (const auto& edit : edits)
                 lines->addWidget(
-                    plainText(edit.previousBody.value_or(QStringLiteral("(no words)")), bodyStyle));
+                    chatPlainText(edit.previousBody.value_or(QStringLiteral("(no words)")), bodyStyle));
             column->addWidget(box);
         }
     }
@@ -234,13 +225,6 @@ QWidget* messageReportsTab(std::shared_ptr<ChatModerationController> controller)
                                          });
     tab->setObjectName(QStringLiteral("chat-reports-tab"));
     return tab;
-}
-
-QWidget* centred(QWidget* child)
-{
-    auto* box = new QWidget;
-    (new QVBoxLayout(box))->addWidget(child, 0, Qt::AlignCenter);
-    return box;
 }
 
 } // namespace
@@ -306,9 +290,7 @@ void ChatModerationView::rebuild(bool deciding)
     if (labels.isEmpty()) {
         _appBar->setTitle(kReportsTab);
         if (deciding) {
-            auto* spinner = new QMSpinner(28);
-            spinner->setObjectName(QStringLiteral("chat-moderation-deciding"));
-            _frameLayout->addWidget(centred(spinner));
+            _frameLayout->addWidget(chatSpinnerPage(QStringLiteral("chat-moderation-deciding")));
         } else {
             auto* nothing = new QMEmptyState(QStringLiteral("Nothing to review."), QMIconKind::shield);
             nothing->setObjectName(QStringLiteral("chat-moderation-nothing"));

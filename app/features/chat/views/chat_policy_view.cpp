@@ -107,10 +107,7 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
     auto* appBar = new QMAppBar(QStringLiteral("Chat policy"));
 
     _body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chat-policy-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-policy-spinner"));
     auto* error = retryState(
         QStringLiteral("chat-policy-error"),
                        [c]() -> QString {

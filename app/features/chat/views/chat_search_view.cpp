@@ -225,10 +225,7 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     fieldRow->addWidget(_field);
 
     auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chat-search-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-search-spinner"));
     auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline);
     error->setObjectName(QStringLiteral("chat-search-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });

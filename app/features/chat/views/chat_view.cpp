@@ -544,11 +544,7 @@ void ChatView::build()
 
     _body = new QStackedWidget;
     _body->setObjectName(QStringLiteral("chatBody"));
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chatSpinner"));
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chatSpinner"));
     auto* error = retryState(
         QStringLiteral("chatError"), [c]() -> QString { return c->loadError().value_or(QString()); },
                        [c] { c->launch(c->load()); });

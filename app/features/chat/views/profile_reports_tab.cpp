@@ -36,15 +36,6 @@ namespace {
 
 constexpr int kResetNoteMax = 500;
 
-QMLabel* peopleText(const QString& text, StyleOf style)
-{
-    auto* label = new QMLabel(QString(), std::move(style));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    return label;
-}
-
 QString aspectLabel(const std::optional<QString>& aspect)
 {
     if (aspect == QStringLiteral("NICKNAME")) return QStringLiteral("Nickname");
@@ -89,7 +80,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
     head->addWidget(name, 1);
     column->addLayout(head);
 
-    auto* line = peopleText(reportLine(report), [](const AppTheme& t) {
+    auto* line = chatPlainText(reportLine(report), [](const AppTheme& t) {
         return t.textTheme.bodySmall.withColor(chatcolors::secondary(t));
     });
     line->setObjectName(QStringLiteral("profile-report-line"));
@@ -97,26 +88,26 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
 
     const QString nickname = report.nicknameWhenReported.value_or(QString());
     QMLabel* nick = nickname.isEmpty()
-        ? peopleText(QStringLiteral("They had no nickname when this was reported — this is about their "
+        ? chatPlainText(QStringLiteral("They had no nickname when this was reported — this is about their "
                                                     "registered name."),
-                                    [](const AppTheme& t) { return t.textTheme.bodySmall; })
-        : peopleText(QStringLiteral("Nickname when reported: \"") + nickname +
-                                    QStringLiteral("\""),
-                                                   [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+                                       [](const AppTheme& t) { return t.textTheme.bodySmall; })
+        : chatPlainText(
+              QStringLiteral("Nickname when reported: \"") + nickname +
+                             QStringLiteral("\""), [](const AppTheme& t) { return t.textTheme.bodyMedium; });
     nick->setObjectName(QStringLiteral("profile-report-nickname"));
     column->addWidget(nick);
 
     const QString comment = report.comment.value_or(QString());
     if (!comment.isEmpty())
         column->addWidget(
-            peopleText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
+            chatPlainText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
                 return t.textTheme.bodyMedium.withItalic();
             }));
 
     QPointer<ProfileReportsController> guard(c);
     if (!ProfileReportsController::isPending(report)) {
-        auto* outcome = peopleText(ProfileReportsController::outcome(report),
-                                   [](const AppTheme& t) { return t.textTheme.labelLarge; });
+        auto* outcome = chatPlainText(ProfileReportsController::outcome(report),
+                                      [](const AppTheme& t) { return t.textTheme.labelLarge; });
         outcome->setObjectName(QStringLiteral("profile-report-outcome"));
         column->addWidget(outcome);
     } else {
@@ -152,7 +143,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
         }
         column->addLayout(actions);
         if (pictures)
-            column->addWidget(peopleText(QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
+            column->addWidget(chatPlainText(QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
                 [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); }));
     }
     auto* card = new QMCard(inner, 16);
@@ -172,7 +163,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 20, 24, 16);
         column->setSpacing(10);
-        column->addWidget(peopleText(QStringLiteral("Reset this nickname?"), [](const AppTheme& t) {
+        column->addWidget(chatPlainText(QStringLiteral("Reset this nickname?"), [](const AppTheme& t) {
             return t.textTheme.titleLarge;
         }));
         auto* scroll = new QScrollArea;
@@ -182,10 +173,10 @@ public:
         auto* inside = new QVBoxLayout(content);
         inside->setContentsMargins(0, 0, 0, 0);
         inside->setSpacing(10);
-        inside->addWidget(peopleText(QStringLiteral("The nickname is cleared and they show as their first name and initial. They cannot change "
+        inside->addWidget(chatPlainText(QStringLiteral("The nickname is cleared and they show as their first name and initial. They cannot change "
                            "how their name appears until the lock ends. Nothing is added to their conduct record."),
             [](const AppTheme& t) { return t.textTheme.bodyMedium; }));
-        inside->addWidget(peopleText(QStringLiteral("Lock their name choice for"), [](const AppTheme& t) {
+        inside->addWidget(chatPlainText(QStringLiteral("Lock their name choice for"), [](const AppTheme& t) {
             return t.textTheme.labelLarge;
         }));
         _days = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("lock-days"));

@@ -1,24 +1,17 @@
 #include "app/features/chat/widgets/report_list_page.h"
 
-#include "widgets/qm_spinner.h"
+#include "app/features/chat/widgets/chat_parts.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm::detail {
 
-namespace {
-constexpr int kReportSpinnerSize = 28;
-} // namespace
-
 ReportListParts reportListParts(const QString& key, QMEmptyState* error, QMEmptyState* empty, Space top,
                                 QWidget* below)
 {
     auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(kReportSpinnerSize);
-    spinner->setObjectName(key + QStringLiteral("-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* spinnerBox = chatSpinnerPage(key + QStringLiteral("-spinner"));
     auto* scroll = new QScrollArea;
     scroll->setObjectName(key + QStringLiteral("-list"));
     scroll->setWidgetResizable(true);
