@@ -78,9 +78,7 @@ ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controll
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("roster-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Students"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Students"), QStringLiteral("roster-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("roster-loading")));

@@ -84,9 +84,8 @@ MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("enrolments-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("My classes"), bar, this);
+    auto* appBar =
+        spacesAppBar(this, QStringLiteral("My classes"), QStringLiteral("enrolments-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("enrolments-loading")));

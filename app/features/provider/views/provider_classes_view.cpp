@@ -115,9 +115,8 @@ ProviderClassesView::ProviderClassesView(std::shared_ptr<ProviderClassesControll
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("provider-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("My classes"), bar, this);
+    auto* appBar =
+        spacesAppBar(this, QStringLiteral("My classes"), QStringLiteral("provider-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("provider-loading")));

@@ -71,9 +71,8 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("subscriptions-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Subscription"), bar, this);
+    auto* appBar =
+        spacesAppBar(this, QStringLiteral("Subscription"), QStringLiteral("subscriptions-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("subscriptions-loading")));

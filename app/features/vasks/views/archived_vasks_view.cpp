@@ -120,9 +120,7 @@ ArchivedVasksView::ArchivedVasksView(std::shared_ptr<ArchivedVasksController> co
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("archived-refresh"), reload)};
-    auto* appBar = new QMAppBar(c->title, bar, this);
+    auto* appBar = spacesAppBar(this, c->title, QStringLiteral("archived-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("archived-loading")));

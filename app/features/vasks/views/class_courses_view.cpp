@@ -196,9 +196,7 @@ ClassCoursesView::ClassCoursesView(std::shared_ptr<ClassCoursesController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("courses-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Courses"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Courses"), QStringLiteral("courses-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("courses-loading")));

@@ -133,9 +133,7 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("members-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Members"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Members"), QStringLiteral("members-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("members-loading")));

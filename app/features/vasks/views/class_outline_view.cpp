@@ -107,9 +107,7 @@ ClassOutlineView::ClassOutlineView(std::shared_ptr<ClassOutlineController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("outline-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Outline"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Outline"), QStringLiteral("outline-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("outline-loading")));

@@ -558,9 +558,8 @@ MyClassView::MyClassView(std::shared_ptr<MyClassController> controller, QWidget*
     MyClassController* c = _controller.get();
     Weak weak = _controller;
     auto reload = withClass(weak, [](MyClassController& h) { h.load(); });
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("class-refresh"), reload)};
-    auto* appBar = new QMAppBar(c->title.value_or(QStringLiteral("Class")), bar, this);
+    auto* appBar = spacesAppBar(this, c->title.value_or(QStringLiteral("Class")),
+                                                        QStringLiteral("class-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("class-loading")));

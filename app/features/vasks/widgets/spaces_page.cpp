@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"
@@ -248,6 +249,14 @@ QWidget* spacesRefreshAction(QWidget* page, const QString& objectName, std::func
         QObject::connect(shortcut, &QShortcut::activated, page, [refresh] { refresh(); });
     }
     return button;
+}
+
+QMAppBar* spacesAppBar(QWidget* page, const QString& title, const QString& refreshName,
+                       std::function<void()> refresh)
+{
+    QMAppBarOptions bar;
+    bar.actions = {spacesRefreshAction(page, refreshName, std::move(refresh))};
+    return new QMAppBar(title, bar, page);
 }
 
 } // namespace qm

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace qm {
 
+class QMAppBar;
 class QMCard;
 
 namespace spacesStyle {
@@ -93,5 +94,9 @@ QWidget* spacesRetryPage(const QString& objectName, const QString& retryName,
 // The desktop's pull to refresh on `page`: F5 and Ctrl+R run `refresh`; the returned refresh
 // button (for the app bar's actions) runs it too.
 QWidget* spacesRefreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh);
+// The page's app bar: `title` and, as its action, the refresh button of spacesRefreshAction
+// (named `refreshName`).
+QMAppBar* spacesAppBar(QWidget* page, const QString& title, const QString& refreshName,
+                       std::function<void()> refresh);
 
 } // namespace qm
