@@ -265,17 +265,10 @@ Job<> PromotionQueueController::decide(QString promotionId, bool accept)
         const auto found = all.find(promotionId);
         if (found != all.end() && !found->second.trimmed().isEmpty()) reason = found->second.trimmed();
     }
-    std::exception_ptr failure;
-    try {
-        auto sent = _bank->decidePromotion(promotionId, accept, reason);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto bank = _bank;
+    auto sent = sendOrTell(
+        [bank, promotionId, accept, reason] { return bank->decidePromotion(promotionId, accept, reason); });
+    if (!co_await std::move(sent)) co_return;
     reasons.update([&](std::map<QString, QString>& all) { all.erase(promotionId); });
     showNotice(accept ? QStringLiteral("Added to the library.")
                       : QStringLiteral("Declined. The tutor is told."), NoticeKind::Success);
@@ -321,17 +314,11 @@ Job<> QuestionRemovalsController::decide(QString requestId, bool approve)
         const auto found = all.find(requestId);
         if (found != all.end()) note = found->second.trimmed();
     }
-    std::exception_ptr failure;
-    try {
-        auto sent = approve ? _removals->approve(requestId, note) : _removals->reject(requestId, note);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto removals = _removals;
+    auto sent = sendOrTell([removals, requestId, note, approve] {
+        return approve ? removals->approve(requestId, note) : removals->reject(requestId, note);
+    });
+    if (!co_await std::move(sent)) co_return;
     notes.update([&](std::map<QString, QString>& all) { all.erase(requestId); });
     showNotice(approve ? QStringLiteral("Approved. The question is removed from its class.")
                        : QStringLiteral("Rejected. The question stays."), NoticeKind::Success);
