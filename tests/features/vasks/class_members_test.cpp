@@ -258,11 +258,14 @@ TEST_F(ClassMembersScreen, TutorsApartFromStudentsFiftyToAPage)
     EXPECT_FALSE(screen.find("class-coordinator-label"));
     shots(QStringLiteral("class-members"));
     ASSERT_TRUE(screen.click("members-show-more"));
-    ASSERT_TRUE(screen.waitUntil([&] { return c->students().size() == 98u && !c->loadingMore(); }));
+    // The button shows again once the page is in (its binding follows a turn later).
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return c->students().size() == 98u && !c->loadingMore() && screen.find("members-show-more");
+    }));
     EXPECT_EQ(screen.text("members-show-more"), QStringLiteral("Show more (22 more)"));
     ASSERT_TRUE(screen.click("members-show-more"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->students().size() == 120u && !c->loadingMore(); }));
-    EXPECT_FALSE(screen.find("members-show-more"));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("members-show-more"); }));
     std::set<std::string> asked;
     for (const auto& request : screen.service().requestsTo("GET", kMembersRoute)) {
         asked.insert(request.queryValue("page"));
