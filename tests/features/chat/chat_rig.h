@@ -22,6 +22,7 @@
 #include "box_settle.h"
 #include "screen_harness.h"
 #include "task_probe.h"
+#include "unguarded_routes.h"
 
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
@@ -92,10 +93,7 @@ protected:
                                                                pictureOptions);
         registry.put(pictures, {}, true);
         registerMore(registry);
-        std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
-        for (qm::RouteEntry& entry : entries)
-            entry.guards.clear();
-        screen.setRoutes(entries, qm::AppPages::unknownLink());
+        screen.setRoutes(unguardedAppRoutes(), qm::AppPages::unknownLink());
         qm::followThemeForOverlays(screen.navigator().overlays());
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/chat"));
     }

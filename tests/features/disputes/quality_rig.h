@@ -18,6 +18,7 @@
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/sm_es_api.h"
 #include "screen_harness.h"
+#include "unguarded_routes.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -47,10 +48,7 @@ protected:
                                                std::make_shared<qm::api::QuestionsApi>(transport),
                                                std::make_shared<qm::api::SMEsApi>(transport)));
         registerMore(r);
-        std::vector<RouteEntry> entries = AppPages::routes();
-        for (RouteEntry& entry : entries)
-            entry.guards.clear();
-        screen.setRoutes(entries, AppPages::unknownLink());
+        screen.setRoutes(unguardedAppRoutes(), AppPages::unknownLink());
     }
     void TearDown() override
     {

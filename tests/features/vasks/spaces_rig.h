@@ -41,6 +41,7 @@
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 #include "switches_rig.h"
+#include "unguarded_routes.h"
 #include "widgets/qm_card.h"
 
 #include <QDateTime>
@@ -104,10 +105,7 @@ protected:
             std::make_shared<qm::api::SubtopicsApi>(transport),
             std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
         // The application's routes without guards (the guards have tests of their own).
-        std::vector<RouteEntry> entries = AppPages::routes();
-        for (RouteEntry& entry : entries)
-            entry.guards.clear();
-        screen.setRoutes(entries, AppPages::unknownLink());
+        screen.setRoutes(unguardedAppRoutes(), AppPages::unknownLink());
         // The overlays follow the theme, as under the application's root view: set before any
         // dialog opens, so a theme change reaches the overlay's style first and its labels after.
         qm::followThemeForOverlays(screen.navigator().overlays());
