@@ -8,7 +8,7 @@
 //   page->bindState([c] { return qm::PageState::of(c->list()); });
 //   page->setRefresh([weak] { if (auto p = weak.lock()) p->reload(); });
 //   page->addRows(qm::cardList<Item>([c] { return c->items(); }, keyOf, buildCard));
-//   page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); }, more);
+//   page->bindMoreOf(c, weak);   // or bindMore(visible, busy, more)
 #include "app/core/screen/bind.h"
 #include "app/core/screen/load_state.h"
 #include "widgets/qm_label.h"
@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -75,6 +76,16 @@ public:
     // Below everything, outside the scrolled content.
     void setFooter(QWidget* footer);
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more);
+    // "Show more" of a paged controller: shown while it hasMore(), busy while loadingMore(), and
+    // more() when pressed (while the controller is there).
+    template <class C>
+    void bindMoreOf(C* c, std::weak_ptr<C> weak)
+    {
+        bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                 [weak] {
+                     if (auto p = weak.lock()) p->more();
+                 });
+    }
 
     QString key() const { return _key; }
 

@@ -428,10 +428,7 @@ ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* p
                                                                 QStringLiteral("question-common-wrong"))},
                     QStringLiteral("question-") + q.questionId.value_or(QString()), open);
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 
@@ -586,10 +583,7 @@ QuestionChoicesView::QuestionChoicesView(const RouteContext& route, QWidget* par
             return pageCard({pageRow({pageText(nameOrStudent(s.name), pageTitleStyle()), outcome})},
                             QStringLiteral("choice-") + s.userId.value_or(QString()), open);
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 
@@ -651,10 +645,7 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
                                      pageText(what, pageHintStyle())},
                              QStringLiteral("score-change-") + x.attemptId.value_or(QString()));
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 
@@ -705,10 +696,7 @@ KeyChangesView::KeyChangesView(const RouteContext& route, QWidget* parent) : QWi
                                             k.error ? pageText(*k.error, pageErrorStyle()) : nullptr},
                              QStringLiteral("key-change-") + k.id.value_or(QString()));
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 

@@ -332,10 +332,7 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                                                           warning, held, open},
                     QStringLiteral("difficulty-course-") + r.courseId.value_or(QString()));
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fillQualityPage(this, page);
 }
 
