@@ -7,6 +7,10 @@ add_library(qm_core_screen OBJECT
   core/screen/bind.h
   core/screen/bind.cpp
   core/screen/bind_long_list.h
+  core/screen/paged_list.h
+  core/screen/paged_list.cpp
+  core/screen/retry_state.h
+  core/screen/retry_state.cpp
   core/screen/layout.h
   core/screen/layout.cpp
   core/screen/leave_check.h

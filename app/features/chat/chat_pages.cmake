@@ -18,6 +18,8 @@ target_sources(qm_app PRIVATE
   features/chat/chat_switches.cpp
   features/chat/widgets/chat_switches_section.h
   features/chat/widgets/chat_switches_section.cpp
+  features/chat/widgets/report_list_page.h
+  features/chat/widgets/report_list_page.cpp
   features/chat/controllers/chat_moderation_controller.h
   features/chat/controllers/chat_moderation_controller.cpp
   features/chat/controllers/profile_reports_controller.h

@@ -1,120 +1,36 @@
 // The conversation and the conversation list through the screen harness against the demo
 // service: the real chat engine over a temporary database, the demo's classes, controls and
 // standings, and shots of each state.
-#include "app/core/app_lock/app_lifecycle_service.h"
-#include "app/core/chat/chat_engine.h"
-#include "app/core/http/api_http_client.h"
-#include "app/core/http/network_send_adapter.h"
-#include "app/core/local_db/app_database.h"
 #include "app/core/navigation/routes.h"
-#include "app/core/preferences/feature_flag_service.h"
-#include "app/core/session/auth_service.h"
-#include "app/core/session/sign_out_marker.h"
-#include "app/core/session/token_storage_service.h"
-#include "app/core/widgets/overlay_theme.h"
 #include "app/features/chat/controllers/chat_controller.h"
 #include "app/features/chat/list/chat_list_view.h"
 #include "app/features/chat/views/chat_rows_view.h"
 #include "app/features/chat/views/chat_view.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/message_tile.h"
-#include "app/routes/app_pages.h"
-#include "box_settle.h"
-#include "screen_harness.h"
-#include "task_probe.h"
+#include "chat_rig.h"
 #include "widgets/qm_count_badge.h"
 
-#include "platform/storage/key_value_box.h"
-#include "platform/storage/memory_secure_store.h"
-
-#include "quillmere_api_client/api/auth_api.h"
-#include "quillmere_api_client/api/chat_api.h"
-#include "quillmere_api_client/api/users_api.h"
-
-#include <QDir>
-#include <QJsonObject>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QVariantMap>
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class NoStreams : public qm::ChatStreamConnector
-{
-public:
-    std::unique_ptr<qm::ChatByteStream> open(QString, qm::ChatStreamCallbacks) override { return nullptr; }
-};
-
-class ChatScreens : public ::testing::Test
+class ChatScreens : public qm::test::ChatRig
 {
 protected:
-    void SetUp() override
+    QJsonObject switches() const override
     {
-        auto& registry = screen.registry();
-        box = qm::KeyValueBox::open(folder.filePath(u"box"_s), u"default"_s);
-        setSwitches(QJsonObject{{"chat", true},
-                                {"chat_control", true},
-                                {"chat_polls", true},
-                                {"chat_edit", true},
-                                {"chat_search", true},
-                                {"chat_paste_pictures", true},
-                                {"chat_read_receipts_setting", true},
-                                {"avatars", true}});
-        qm::ApiHttpClient::Options clientOptions;
-        clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(screen.baseUrl()));
-        clientOptions.registry = &registry;
-        clientOptions.returnToSignIn = [] {};
-        client = std::make_unique<qm::ApiHttpClient>(tokens, clientOptions);
-        const auto transport = client->transport();
-        qm::AuthService::Options authOptions;
-        authOptions.registry = &registry;
-        auth = std::make_shared<qm::AuthService>(std::make_shared<qm::api::AuthApi>(transport),
-                                                 std::make_shared<qm::api::UsersApi>(transport), tokens,
-                                                 std::make_unique<qm::SignOutMarker>(*box), authOptions);
-        registry.put(auth, {}, true);
-        qm::api::UserProfile me;
-        me.id = u"demo-student"_s;
-        auth->cachedProfile().set(me);
-        registry.put(std::make_shared<qm::FeatureFlagService>(nullptr, *box), {}, true);
-        qm::AppDatabase::Options dbOptions;
-        dbOptions.supportDir = folder.filePath(u"support"_s);
-        dbOptions.documentsDir = folder.filePath(u"documents"_s);
-        database = std::make_shared<qm::AppDatabase>(dbOptions);
-        qm::ChatEngine::Options options;
-        options.registry = &registry;
-        chat = std::make_shared<qm::ChatEngine>(std::make_shared<qm::api::ChatApi>(transport), database,
-                                                std::make_shared<NoStreams>(), options);
-        registry.put<qm::ChatService>(chat, {}, true);
-        registry.put(chat, {}, true);
-        qm::ChatAttachmentService::Options pictureOptions;
-        pictureOptions.cacheDir = folder.filePath(u"pictures"_s);
-        registry.put(std::make_shared<qm::ChatAttachmentService>(
-                         std::make_shared<qm::api::ChatApi>(transport), pictureOptions),
-                     {}, true);
-        std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
-        for (qm::RouteEntry& entry : entries)
-            entry.guards.clear();
-        screen.setRoutes(entries, qm::AppPages::unknownLink());
-        qm::followThemeForOverlays(screen.navigator().overlays());
-        QDir().mkpath(qm::test::ScreenHarness::shotsDir() + u"/chat"_s);
-    }
-
-    void TearDown() override
-    {
-        screen.navigator().replaceAll(u"/unknown-for-teardown"_s);
-        screen.settle();
-        screen.registry().clear();
-        qm::testing::settleBox(*box);
-    }
-
-    void setSwitches(const QJsonObject& switches)
-    {
-        auto put = box->put(qm::FeatureFlagService::storageKey, switches);
-        auto probe = qm::testing::watch(std::move(put));
-        qm::testing::spinUntil([probe] { return probe->done; });
+        return QJsonObject{{"chat", true},
+                           {"chat_control", true},
+                           {"chat_polls", true},
+                           {"chat_edit", true},
+                           {"chat_search", true},
+                           {"chat_paste_pictures", true},
+                           {"chat_read_receipts_setting", true},
+                           {"avatars", true}};
     }
 
     bool openConversation(const QString& id, const QString& title)
@@ -148,16 +64,6 @@ protected:
                 if (auto* t = qobject_cast<qm::MessageTile*>(w)) out.push_back(t);
         return out;
     }
-
-    qm::test::ScreenHarness screen;
-    QTemporaryDir folder;
-    std::unique_ptr<qm::KeyValueBox> box;
-    std::shared_ptr<qm::TokenStorageService> tokens =
-        std::make_shared<qm::TokenStorageService>(std::make_shared<qm::MemorySecureStore>());
-    std::unique_ptr<qm::ApiHttpClient> client;
-    std::shared_ptr<qm::AuthService> auth;
-    std::shared_ptr<qm::AppDatabase> database;
-    std::shared_ptr<qm::ChatEngine> chat;
 };
 
 } // namespace

@@ -55,9 +55,7 @@ protected:
     void SetUp() override
     {
         ChatPages::SetUp();
-        std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
-        for (auto& entry : entries)
-            entry.guards.clear();
+        std::vector<qm::RouteEntry> entries = qm::test::unguardedAppRoutes();
         qm::RouteEntry host;
         host.pattern = kHostRoute;
         qm::ServiceRegistry* registry = &screen.registry();

@@ -2,6 +2,7 @@
 // The notices screens over the screen harness: the demo service, ClassNoticesService over it
 // (as the student, or any demo account), the notice switches, and the notices routes with a
 // stand-in page for any other route they open. Shots go to shots/notices/.
+#include "account_transport.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/notifications/notification_service.h"
 #include "app/core/organisation/spaces/class_notices_service.h"
@@ -9,6 +10,7 @@
 #include "app/features/notices/bindings/notices_bindings.h"
 #include "app/features/notices/views/member_conversation_views.h"
 #include "app/features/notices/views/space_notices_view.h"
+#include "box_switches.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
 #include "platform/state/binding.h"
@@ -32,63 +34,15 @@
 
 namespace qm::test {
 
-// Sends every request with one account's access token.
-class AccountTransport : public qm::api::Transport
-{
-public:
-    AccountTransport(std::shared_ptr<qm::api::Transport> inner, QByteArray token)
-        : _inner(std::move(inner)), _token(std::move(token))
-    {}
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
-    {
-        if (!_token.isEmpty())
-            request.headers.append(
-                {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
-        return _inner->send(std::move(request));
-    }
-
-private:
-    std::shared_ptr<qm::api::Transport> _inner;
-    QByteArray _token;
-};
-
-// Runs a task to its end on the event loop.
-template <class T>
-void finishTask(QCoro::Task<T> task)
-{
-    bool over = false;
-    auto watch = [](QCoro::Task<T> inner, bool* flag) -> QCoro::Task<> {
-        co_await std::move(inner);
-        *flag = true;
-    };
-    auto running = watch(std::move(task), &over);
-    QElapsedTimer timer;
-    timer.start();
-    while (!over && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // The notice switches of a registry, kept in a box of its own.
-class NoticeSwitches
+class NoticeSwitches : public BoxSwitches
 {
 public:
-    explicit NoticeSwitches(qm::ServiceRegistry& registry)
-    {
-        _box = qm::KeyValueBox::open(_dir.path(), QStringLiteral("default"));
-        registry.put(std::make_shared<qm::FeatureFlagService>(nullptr, *_box));
-    }
-    void set(const QJsonObject& switches)
-    {
-        finishTask(_box->put(qm::FeatureFlagService::storageKey, switches));
-    }
+    using BoxSwitches::BoxSwitches;
     void allOn()
     {
         set(QJsonObject{{"class_notices", true}, {"admin_alerts", true}, {"admin_messages", true}});
     }
-
-private:
-    QTemporaryDir _dir;
-    std::unique_ptr<qm::KeyValueBox> _box;
 };
 
 template <class B, class V>
@@ -135,10 +89,7 @@ protected:
     // Every later request goes out as this demo account.
     void signInAs(const char* email)
     {
-        const QByteArray token =
-            demoAccountBook(screen.service())->issue(email).value("accessToken").toString().toUtf8();
-        auto transport = std::make_shared<AccountTransport>(
-            std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl())), token);
+        auto transport = demoAccountTransport(screen, _network, email);
         notices = std::make_shared<qm::ClassNoticesService>(std::make_shared<qm::api::NoticesApi>(transport));
         screen.registry().remove<qm::ClassNoticesService>({}, true);
         screen.registry().put(notices);

@@ -262,9 +262,14 @@ TEST_F(ClassMembersScreen, TutorsApartFromStudentsFiftyToAPage)
     // The list puts its "Show more" row back once the new rows are laid out.
     EXPECT_TRUE(screen.waitUntil(
         [&] { return screen.text("members-show-more") == QStringLiteral("Show more (22 more)"); }));
+    // The button shows again once the page is in (its binding follows a turn later).
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return c->students().size() == 98u && !c->loadingMore() && screen.find("members-show-more");
+    }));
+    EXPECT_EQ(screen.text("members-show-more"), QStringLiteral("Show more (22 more)"));
     ASSERT_TRUE(screen.click("members-show-more"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->students().size() == 120u && !c->loadingMore(); }));
-    EXPECT_FALSE(screen.find("members-show-more"));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("members-show-more"); }));
     std::set<std::string> asked;
     for (const auto& request : screen.service().requestsTo("GET", kMembersRoute)) {
         asked.insert(request.queryValue("page"));

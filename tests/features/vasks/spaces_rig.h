@@ -3,6 +3,7 @@
 // account signed in through a bearer transport, the services those pages find by type, a fake
 // link opener (nothing leaves the test) and the application's own route table without guards.
 // Shots go to shots/spaces/.
+#include "account_transport.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/organisation/groups/groups_service.h"
@@ -40,6 +41,7 @@
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 #include "switches_rig.h"
+#include "unguarded_routes.h"
 #include "widgets/qm_card.h"
 
 #include <QDateTime>
@@ -54,24 +56,6 @@
 #include <vector>
 
 namespace qm::test {
-
-// Sends every request with the signed-in account's access token.
-class SpacesBearerTransport : public qm::api::Transport
-{
-public:
-    SpacesBearerTransport(std::shared_ptr<qm::api::Transport> inner, QByteArray token)
-        : _inner(std::move(inner)), _token(std::move(token))
-    {}
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
-    {
-        request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
-        return _inner->send(std::move(request));
-    }
-
-private:
-    std::shared_ptr<qm::api::Transport> _inner;
-    QByteArray _token;
-};
 
 // Records what the pages ask to open and answers `opens`.
 class FakeLinkOpener : public UrlLauncherAdapter
@@ -99,10 +83,7 @@ protected:
 
     void signIn(const char* email = demoStudentEmail)
     {
-        const auto tokens = demoAccountBook(screen.service())->issue(email);
-        auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
-        transport = std::make_shared<SpacesBearerTransport>(
-            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        transport = demoAccountTransport(screen, _network, email);
         ServiceRegistry& r = screen.registry();
         r.put<UrlLauncherAdapter>(opener, {}, true);
         r.put(std::make_shared<qm::api::WalletApi>(transport));
@@ -124,10 +105,7 @@ protected:
             std::make_shared<qm::api::SubtopicsApi>(transport),
             std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
         // The application's routes without guards (the guards have tests of their own).
-        std::vector<RouteEntry> entries = AppPages::routes();
-        for (RouteEntry& entry : entries)
-            entry.guards.clear();
-        screen.setRoutes(entries, AppPages::unknownLink());
+        screen.setRoutes(unguardedAppRoutes(), AppPages::unknownLink());
         // The overlays follow the theme, as under the application's root view: set before any
         // dialog opens, so a theme change reaches the overlay's style first and its labels after.
         qm::followThemeForOverlays(screen.navigator().overlays());

@@ -6,6 +6,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/chat/list/chat_list_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/async.h"
@@ -147,14 +148,10 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
     }
     auto* appBar = new QMAppBar(QStringLiteral("Messages"), QMAppBarOptions{.actions = actions});
     auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chatListSpinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("chatListError"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chatListSpinner"));
+    auto* error = retryState(
+        QStringLiteral("chatListError"), [c]() -> QString { return c->error().value_or(QString()); },
+                       [c] { c->launch(c->load()); });
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("chatList"));
     scroll->setWidgetResizable(true);
@@ -184,14 +181,7 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
         const qint64 names = c->namesToReview();
         const auto current = c->conversations();
         const auto archived = c->archived();
-        QLayoutItem* item;
-        while ((item = sectionColumn->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(sectionColumn);
         QPointer<ChatListController> guard(c);
         if (reports > 0)
             sectionColumn->addWidget(reviewCard(QStringLiteral("reports-to-review"), QMIconKind::flag,

@@ -10,6 +10,7 @@
 #include "app/features/chat/controllers/profile_reports_controller.h"
 #include "app/features/chat/views/profile_reports_tab.h"
 #include "app/features/chat/widgets/chat_parts.h"
+#include "app/features/chat/widgets/report_list_page.h"
 #include "platform/state/async.h"
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
@@ -42,8 +43,6 @@ Q_LOGGING_CATEGORY(lcModerationView, "qm.chat.moderation", QtWarningMsg)
 const QString kReportsTab = QStringLiteral("Reports");
 const QString kPeopleTab = QStringLiteral("People");
 
-enum class ReportsPage { spinner, error, empty, list };
-
 // The message as it stands, in a full-width shaded box.
 class ShadedBox : public QWidget
 {
@@ -66,15 +65,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 };
-
-QMLabel* plainText(const QString& text, StyleOf style)
-{
-    auto* label = new QMLabel(QString(), std::move(style));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    return label;
-}
 
 TextStyle bodyStyle(const AppTheme& t) { return t.textTheme.bodyMedium; }
 TextStyle headingStyle(const AppTheme& t)
@@ -106,10 +96,10 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     column->setSpacing(8);
 
     auto* title =
-        plainText(direct ? QStringLiteral("Direct message")
-                         : report.spaceName.value_or(QStringLiteral("A Vask")), [](const AppTheme& t) {
-                               return t.textTheme.titleSmall;
-                           });
+        chatPlainText(direct ? QStringLiteral("Direct message")
+                             : report.spaceName.value_or(QStringLiteral("A Vask")), [](const AppTheme& t) {
+                                   return t.textTheme.titleSmall;
+                               });
     title->setObjectName(QStringLiteral("chat-report-title"));
     column->addWidget(title);
 
@@ -118,11 +108,11 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     aboutRow->addWidget(new PersonAvatar(
         PersonAvatarInput{.name = report.authorName, .avatar = report.authorAvatar, .size = 24}));
     auto* about =
-        plainText(reportReasonLabel(report.reason) +
-                  QStringLiteral(" · about ") + PersonName::plain(report.authorName, report.authorAlias),
-                                 [](const AppTheme& t) {
-                                     return t.textTheme.bodyMedium.withColor(chatcolors::secondary(t));
-                                 });
+        chatPlainText(reportReasonLabel(report.reason) +
+                      QStringLiteral(" · about ") + PersonName::plain(report.authorName, report.authorAlias),
+                                     [](const AppTheme& t) {
+                                         return t.textTheme.bodyMedium.withColor(chatcolors::secondary(t));
+                                     });
     about->setObjectName(QStringLiteral("chat-report-about"));
     aboutRow->addWidget(about, 1);
     column->addLayout(aboutRow);
@@ -130,7 +120,7 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     const QString comment = report.comment.value_or(QString());
     if (!comment.isEmpty()) {
         auto* quoted =
-            plainText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
+            chatPlainText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
                 return t.textTheme.bodyMedium.withItalic();
             });
         quoted->setObjectName(QStringLiteral("chat-report-comment"));
@@ -153,9 +143,8 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
     } else {
         const bool removed = report.message && report.message->deleted.value_or(false);
         QMLabel* text = removed
-            ? plainText(QStringLiteral("Already removed"),
-                                       [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); })
-            : plainText(report.message ? report.message->body.value_or(QString()) : QString(), bodyStyle);
+            ? chatPlainText(QStringLiteral("Already removed"), [](const AppTheme& t) { return t.textTheme.bodyMedium.withItalic(); })
+            : chatPlainText(report.message ? report.message->body.value_or(QString()) : QString(), bodyStyle);
         text->setObjectName(QStringLiteral("chat-report-message"));
         column->addWidget(new ShadedBox(text));
         if (report.bodyWhenReported) {
@@ -165,8 +154,8 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
             lines->addWidget(
-                plainText(QStringLiteral("Edited since. When reported, it said:"), headingStyle));
-            lines->addWidget(plainText(*report.bodyWhenReported, bodyStyle));
+                chatPlainText(QStringLiteral("Edited since. When reported, it said:"), headingStyle));
+            lines->addWidget(chatPlainText(*report.bodyWhenReported, bodyStyle));
             column->addWidget(box);
         }
         const auto edits = report.edits.value_or(std::vector<qm::api::MessageEditDto>{});
@@ -176,10 +165,11 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
             auto* lines = new QVBoxLayout(box);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
-            lines->addWidget(plainText(QStringLiteral("Every earlier version, oldest first:"), headingStyle));
+            lines->addWidget(
+                chatPlainText(QStringLiteral("Every earlier version, oldest first:"), headingStyle));
             for (const auto& edit : edits)
                 lines->addWidget(
-                    plainText(edit.previousBody.value_or(QStringLiteral("(no words)")), bodyStyle));
+                    chatPlainText(edit.previousBody.value_or(QStringLiteral("(no words)")), bodyStyle));
             column->addWidget(box);
         }
     }
@@ -225,66 +215,16 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
 QWidget* messageReportsTab(std::shared_ptr<ChatModerationController> controller)
 {
     ChatModerationController* c = controller.get();
-    auto* tab = new QStackedWidget;
-    tab->setObjectName(QStringLiteral("chat-reports-tab"));
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chat-reports-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("chat-reports-error"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     auto* empty = new QMEmptyState(QStringLiteral("Nothing to review. Reports about messages in Vasks you moderate appear here."), QMIconKind::shield);
     empty->setObjectName(QStringLiteral("chat-reports-empty"));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("chat-reports-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    column->setSpacing(px(Space::m));
-    auto* cards = new QWidget;
-    auto* cardColumn = new QVBoxLayout(cards);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(px(Space::m));
-    column->addWidget(cards);
-    column->addStretch();
-    scroll->setWidget(content);
-    tab->addWidget(spinnerBox);
-    tab->addWidget(error);
-    tab->addWidget(empty);
-    tab->addWidget(scroll);
-    bindProperty(tab, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ReportsPage::spinner);
-        if (c->error() && c->reports().empty()) return int(ReportsPage::error);
-        if (c->reports().empty()) return int(ReportsPage::empty);
-        return int(ReportsPage::list);
-    });
-    autorun(cards, [c, cardColumn, controller] {
-        const auto list = c->reports();
-        const QSet<QString> busy = c->busy();
-        QLayoutItem* item;
-        while ((item = cardColumn->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
-        for (const auto& report : list)
-            cardColumn->addWidget(reportCard(c, report, report.id && busy.contains(*report.id)));
-    });
+    // The cards hold the controller for as long as the tab shows them.
+    QStackedWidget* tab =
+        reportListPage(c, QStringLiteral("chat-reports"), empty, Space::l,
+                                         [c, controller](const qm::api::ChatReportDto& report, bool busy) {
+                                             return reportCard(c, report, busy);
+                                         });
+    tab->setObjectName(QStringLiteral("chat-reports-tab"));
     return tab;
-}
-
-QWidget* centred(QWidget* child)
-{
-    auto* box = new QWidget;
-    (new QVBoxLayout(box))->addWidget(child, 0, Qt::AlignCenter);
-    return box;
 }
 
 } // namespace
@@ -342,14 +282,7 @@ void ChatModerationView::rebuild(bool deciding)
     _shownKey = key;
     _shownDeciding = deciding;
     _strip = nullptr;
-    QLayoutItem* item;
-    while ((item = _frameLayout->takeAt(0))) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
+    clearChatRows(_frameLayout);
     auto bodyOf = [this](const QString& label) -> QWidget* {
         if (label == kReportsTab) return messageReportsTab(_registry->find<ChatModerationController>());
         return new ProfileReportsTab(_people);
@@ -357,9 +290,7 @@ void ChatModerationView::rebuild(bool deciding)
     if (labels.isEmpty()) {
         _appBar->setTitle(kReportsTab);
         if (deciding) {
-            auto* spinner = new QMSpinner(28);
-            spinner->setObjectName(QStringLiteral("chat-moderation-deciding"));
-            _frameLayout->addWidget(centred(spinner));
+            _frameLayout->addWidget(chatSpinnerPage(QStringLiteral("chat-moderation-deciding")));
         } else {
             auto* nothing = new QMEmptyState(QStringLiteral("Nothing to review."), QMIconKind::shield);
             nothing->setObjectName(QStringLiteral("chat-moderation-nothing"));

@@ -3,6 +3,7 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/chat/controllers/chat_policy_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/chat_policy_cards.h"
@@ -106,16 +107,13 @@ ChatPolicyView::ChatPolicyView(const RouteContext& route, QWidget* parent)
     auto* appBar = new QMAppBar(QStringLiteral("Chat policy"));
 
     _body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chat-policy-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("chat-policy-error"));
-    bindText(error->messageLabel(), [c]() -> QString {
-        return c->error().value_or(QStringLiteral("The chat policy could not be loaded."));
-    });
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-policy-spinner"));
+    auto* error = retryState(
+        QStringLiteral("chat-policy-error"),
+                       [c]() -> QString {
+                           return c->error().value_or(QStringLiteral("The chat policy could not be loaded."));
+                       },
+                       [c] { c->launch(c->load()); });
 
     // The text: one scrolling list whose own metrics tell whether it was read to the end.
     _scroll = new QScrollArea;

@@ -225,10 +225,7 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     fieldRow->addWidget(_field);
 
     auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chat-search-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-search-spinner"));
     auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline);
     error->setObjectName(QStringLiteral("chat-search-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
@@ -291,14 +288,7 @@ ChatSearchView::ChatSearchView(const RouteContext& route, QWidget* parent)
     autorun(_list, [this, c, rows, inside, field] {
         const auto list = c->hits();
         const QStringList words = c->terms();
-        QLayoutItem* item;
-        while ((item = rows->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(rows);
         QPointer<ChatSearchController> guard(c);
         for (const auto& hit : list) {
             QWidget* tile = hitTile(hit, words, !inside, [guard, hit] {

@@ -99,10 +99,7 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
     ChatStorageController* c = _c.get();
     auto* appBar = new QMAppBar(QStringLiteral("Chat storage"));
     auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chat-storage-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chat-storage-spinner"));
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -185,14 +182,7 @@ ChatStorageView::ChatStorageView(const RouteContext& route, QWidget* parent)
     rows->setSpacing(0);
     autorun(list, [c, rows] {
         const auto shown = c->lines();
-        QLayoutItem* item;
-        while ((item = rows->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(rows);
         if (shown.empty()) {
             auto* empty = chatSmallLabel(
                 QStringLiteral("Nothing is held on this device yet. Open a conversation and it "

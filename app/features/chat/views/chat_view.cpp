@@ -4,6 +4,7 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/chat/views/chat_rows_view.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "app/features/chat/widgets/chat_sheets.h"
@@ -354,14 +355,7 @@ private:
         const auto note = _c->adminTagNote.value();
         const auto tag = _c->canTagAdmin.value();
         auto* column = static_cast<QVBoxLayout*>(_status->layout());
-        QLayoutItem* item;
-        while ((item = column->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(column);
         if (state.closed() && state.message) column->addWidget(composerLine(state.mode, *state.message));
         if (!state.closed() && state.note) column->addWidget(composerLine(state.mode, *state.note));
         if (!oversight && !state.closed()) {
@@ -529,14 +523,7 @@ void ChatView::build()
         const QString kind = c->kind.value();
         const auto avatar = c->avatar.value();
         const auto alias = c->directAlias.value();
-        QLayoutItem* item;
-        while ((item = titleSlotRow->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(titleSlotRow);
         if (kind == QLatin1String("DIRECT") && c->avatarsOn) {
             titleSlotRow->addWidget(
                 new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}));
@@ -557,15 +544,10 @@ void ChatView::build()
 
     _body = new QStackedWidget;
     _body->setObjectName(QStringLiteral("chatBody"));
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("chatSpinner"));
-    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("chatError"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->loadError().value_or(QString()); });
+    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chatSpinner"));
+    auto* error = retryState(
+        QStringLiteral("chatError"), [c]() -> QString { return c->loadError().value_or(QString()); },
+                       [c] { c->launch(c->load()); });
     auto* empty = new QMEmptyState(QString(), QMIconKind::forum);
     empty->setObjectName(QStringLiteral("chatEmpty"));
     bindText(empty->messageLabel(), [c]() -> QString {

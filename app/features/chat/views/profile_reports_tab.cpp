@@ -8,6 +8,7 @@
 #include "app/features/chat/controllers/chat_moderation_controller.h"
 #include "app/features/chat/controllers/profile_reports_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
+#include "app/features/chat/widgets/report_list_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
@@ -33,18 +34,7 @@ namespace qm {
 
 namespace {
 
-enum class PeoplePage { spinner, error, empty, list };
-
 constexpr int kResetNoteMax = 500;
-
-QMLabel* peopleText(const QString& text, StyleOf style)
-{
-    auto* label = new QMLabel(QString(), std::move(style));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    return label;
-}
 
 QString aspectLabel(const std::optional<QString>& aspect)
 {
@@ -90,7 +80,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
     head->addWidget(name, 1);
     column->addLayout(head);
 
-    auto* line = peopleText(reportLine(report), [](const AppTheme& t) {
+    auto* line = chatPlainText(reportLine(report), [](const AppTheme& t) {
         return t.textTheme.bodySmall.withColor(chatcolors::secondary(t));
     });
     line->setObjectName(QStringLiteral("profile-report-line"));
@@ -98,26 +88,26 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
 
     const QString nickname = report.nicknameWhenReported.value_or(QString());
     QMLabel* nick = nickname.isEmpty()
-        ? peopleText(QStringLiteral("They had no nickname when this was reported — this is about their "
+        ? chatPlainText(QStringLiteral("They had no nickname when this was reported — this is about their "
                                                     "registered name."),
-                                    [](const AppTheme& t) { return t.textTheme.bodySmall; })
-        : peopleText(QStringLiteral("Nickname when reported: \"") + nickname +
-                                    QStringLiteral("\""),
-                                                   [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+                                       [](const AppTheme& t) { return t.textTheme.bodySmall; })
+        : chatPlainText(
+              QStringLiteral("Nickname when reported: \"") + nickname +
+                             QStringLiteral("\""), [](const AppTheme& t) { return t.textTheme.bodyMedium; });
     nick->setObjectName(QStringLiteral("profile-report-nickname"));
     column->addWidget(nick);
 
     const QString comment = report.comment.value_or(QString());
     if (!comment.isEmpty())
         column->addWidget(
-            peopleText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
+            chatPlainText(QStringLiteral("\"") + comment + QStringLiteral("\""), [](const AppTheme& t) {
                 return t.textTheme.bodyMedium.withItalic();
             }));
 
     QPointer<ProfileReportsController> guard(c);
     if (!ProfileReportsController::isPending(report)) {
-        auto* outcome = peopleText(ProfileReportsController::outcome(report),
-                                   [](const AppTheme& t) { return t.textTheme.labelLarge; });
+        auto* outcome = chatPlainText(ProfileReportsController::outcome(report),
+                                      [](const AppTheme& t) { return t.textTheme.labelLarge; });
         outcome->setObjectName(QStringLiteral("profile-report-outcome"));
         column->addWidget(outcome);
     } else {
@@ -153,7 +143,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
         }
         column->addLayout(actions);
         if (pictures)
-            column->addWidget(peopleText(QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
+            column->addWidget(chatPlainText(QStringLiteral("Remove picture deletes it, puts back their other avatar and blocks new uploads for 30 days."),
                 [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); }));
     }
     auto* card = new QMCard(inner, 16);
@@ -173,7 +163,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 20, 24, 16);
         column->setSpacing(10);
-        column->addWidget(peopleText(QStringLiteral("Reset this nickname?"), [](const AppTheme& t) {
+        column->addWidget(chatPlainText(QStringLiteral("Reset this nickname?"), [](const AppTheme& t) {
             return t.textTheme.titleLarge;
         }));
         auto* scroll = new QScrollArea;
@@ -183,10 +173,10 @@ public:
         auto* inside = new QVBoxLayout(content);
         inside->setContentsMargins(0, 0, 0, 0);
         inside->setSpacing(10);
-        inside->addWidget(peopleText(QStringLiteral("The nickname is cleared and they show as their first name and initial. They cannot change "
+        inside->addWidget(chatPlainText(QStringLiteral("The nickname is cleared and they show as their first name and initial. They cannot change "
                            "how their name appears until the lock ends. Nothing is added to their conduct record."),
             [](const AppTheme& t) { return t.textTheme.bodyMedium; }));
-        inside->addWidget(peopleText(QStringLiteral("Lock their name choice for"), [](const AppTheme& t) {
+        inside->addWidget(chatPlainText(QStringLiteral("Lock their name choice for"), [](const AppTheme& t) {
             return t.textTheme.labelLarge;
         }));
         _days = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("lock-days"));
@@ -264,34 +254,11 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     chipsRow->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
     chipsRow->addWidget(chips);
 
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = new QWidget;
-    auto* spinner = new QMSpinner(28);
-    spinner->setObjectName(QStringLiteral("profile-reports-spinner"));
-    (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline,
-                                   QStringLiteral("Retry"), [c] { c->launch(c->load()); });
-    error->setObjectName(QStringLiteral("profile-reports-error"));
-    bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     auto* empty =
         new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "
                                                   "in a class or group you are staff of appear here."),
                                         QMIconKind::verified);
     empty->setObjectName(QStringLiteral("profile-reports-empty"));
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("profile-reports-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::l));
-    column->setSpacing(px(Space::m));
-    auto* cards = new QWidget;
-    auto* cardColumn = new QVBoxLayout(cards);
-    cardColumn->setContentsMargins(0, 0, 0, 0);
-    cardColumn->setSpacing(px(Space::m));
-    column->addWidget(cards);
     auto* more = new QWidget;
     auto* moreRow = new QHBoxLayout(more);
     moreRow->setContentsMargins(0, 0, 0, 0);
@@ -306,33 +273,12 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
     bindVisible(more, c->hasMore);
     bindVisible(moreSpinner, c->loadingMore);
     bindVisible(moreButton, [c] { return !c->loadingMore(); });
-    column->addWidget(more);
-    column->addStretch();
-    scroll->setWidget(content);
-    body->addWidget(spinnerBox);
-    body->addWidget(error);
-    body->addWidget(empty);
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(PeoplePage::spinner);
-        if (c->error() && c->reports().empty()) return int(PeoplePage::error);
-        if (c->reports().empty()) return int(PeoplePage::empty);
-        return int(PeoplePage::list);
-    });
-    autorun(cards, [c, cardColumn] {
-        const auto list = c->reports();
-        const QSet<QString> busy = c->busy();
-        QLayoutItem* item;
-        while ((item = cardColumn->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
-        for (const auto& report : list)
-            cardColumn->addWidget(profileReportCard(c, report, report.id && busy.contains(*report.id)));
-    });
+    QStackedWidget* body = reportListPage(
+        c, QStringLiteral("profile-reports"), empty, Space::m,
+                          [c](const qm::api::ProfileReportDto& report, bool busy) {
+                              return profileReportCard(c, report, busy);
+                          },
+                          more);
     using namespace layout;
     Column{chipsBox, Grow{body, 1}}.spacing(Space::none).attachTo(this);
 }

@@ -7,6 +7,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_spinner.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,6 +42,7 @@ QColor secondary(const AppTheme& theme) { return QMTagColorsOf::secondaryText(th
 namespace {
 
 constexpr int kAnchorProperty = QTextFormat::UserProperty + 1;
+constexpr int kChatSpinnerSize = 28;
 
 TextStyle smallBody(const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); }
 
@@ -663,6 +666,36 @@ QLabel* chatSmallLabel(const QString& text, bool italic)
     auto* label = new QMLabel(text, [italic](const AppTheme& t) { return smallBody(t).withItalic(italic); });
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    return label;
+}
+
+void clearChatRows(QLayout* rows)
+{
+    QLayoutItem* item;
+    while ((item = rows->takeAt(0))) {
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QWidget* chatSpinnerPage(const QString& spinnerName)
+{
+    auto* box = new QWidget;
+    auto* spinner = new QMSpinner(kChatSpinnerSize);
+    spinner->setObjectName(spinnerName);
+    (new QVBoxLayout(box))->addWidget(spinner, 0, Qt::AlignCenter);
+    return box;
+}
+
+QMLabel* chatPlainText(const QString& text, StyleOf style)
+{
+    auto* label = new QMLabel(QString(), std::move(style));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
     return label;
 }
 

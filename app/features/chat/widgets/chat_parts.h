@@ -6,6 +6,7 @@
 #include "app/features/chat/message_text.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_label.h"
 
 #include "quillmere_api_client/model/attachment_dto.h"
 #include "quillmere_api_client/model/reply_preview_dto.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 class QLabel;
+class QLayout;
 class QTextBrowser;
 
 namespace qm {
@@ -200,6 +202,13 @@ QWidget* forwardedLabel();
 QWidget* oversightBanner();
 // A small secondary label.
 QLabel* chatSmallLabel(const QString& text, bool italic = false);
+// Word-wrapped plain text (never rich text) in a style.
+QMLabel* chatPlainText(const QString& text, StyleOf style);
+// Takes every item out of `rows` and deletes it; a row widget is hidden at once and deleted once
+// the event that rebuilds the rows is over.
+void clearChatRows(QLayout* rows);
+// A page with the chat's loading spinner (named `spinnerName`) in its middle.
+QWidget* chatSpinnerPage(const QString& spinnerName);
 // A person's name whose text style is taken from the theme again whenever it changes.
 class PersonName* themedPersonName(struct PersonNameInput input,
                                    std::function<TextStyle(const AppTheme&)> style);

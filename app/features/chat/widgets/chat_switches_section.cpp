@@ -390,14 +390,7 @@ ChatControlChangesSheet::ChatControlChangesSheet(std::shared_ptr<ChatSwitches> s
         const bool loading = s->loadingChanges();
         const auto failed = s->changesError();
         const bool more = s->hasMoreChanges();
-        QLayoutItem* item;
-        while ((item = rows->takeAt(0))) {
-            if (QWidget* gone = item->widget()) {
-                gone->hide();
-                gone->deleteLater();
-            }
-            delete item;
-        }
+        clearChatRows(rows);
         const QDateTime now = Clock::instance().now();
         if (list.empty()) {
             if (loading) {

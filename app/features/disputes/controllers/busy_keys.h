@@ -6,13 +6,20 @@
 //   ... co_await the request ...
 //   busy.end(id);
 //   qm::bindEnabled(button, [c, id] { return !c->busy.has(id); });
+#include "platform/state/job.h"
+#include "platform/state/overlays.h"
 #include "platform/state/rx.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QSet>
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace qm {
 
@@ -60,5 +67,57 @@ std::optional<QString> failureCode(std::exception_ptr failure);
 bool isCancellation(std::exception_ptr failure);
 // The HTTP status of a failure, if any.
 std::optional<int> failureStatus(std::exception_ptr failure);
+
+namespace detail {
+template <class Call>
+struct SentValue;
+template <class T>
+struct SentValue<QCoro::Task<T>>
+{
+    using type = T;
+};
+template <>
+struct SentValue<QCoro::Task<void>>
+{
+    using type = std::monostate;
+};
+
+template <class Call, class Answer>
+Job<std::optional<Answer>> sendOrTellSteps(std::function<Call()> request)
+{
+    std::exception_ptr failure;
+    std::optional<Answer> answer;
+    try {
+        auto sent = request();
+        if constexpr (std::is_same_v<Call, QCoro::Task<void>>) {
+            co_await std::move(sent);
+            answer.emplace();
+        } else {
+            answer.emplace(co_await std::move(sent));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
+        co_return std::nullopt;
+    }
+    co_return answer;
+}
+} // namespace detail
+
+// Sends a request from a controller's job: its answer (std::monostate for none), or nothing
+// after a failure, which is shown as an error notice (a cancellation says nothing).
+//
+//   auto sent = sendOrTell([this, id] { return _deps.disputes->take(id); });   // a QCoro::Task
+//   if (!co_await std::move(sent)) co_return;
+template <class Send>
+[[nodiscard]] auto sendOrTell(Send send)
+{
+    using Call = std::invoke_result_t<Send&>;
+    using Answer = typename detail::SentValue<Call>::type;
+    // Held as std::function, so the job's frame holds no type local to the caller.
+    return detail::sendOrTellSteps<Call, Answer>(std::function<Call()>(std::move(send)));
+}
 
 } // namespace qm

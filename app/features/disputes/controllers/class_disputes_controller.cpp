@@ -3,8 +3,7 @@
 #include "app/core/attempts/dispute_service.h"
 #include "app/core/common/time_labels.h"
 #include "app/core/navigation/routes.h"
-#include "app/features/disputes/controllers/busy_keys.h"
-#include "platform/state/overlays.h"
+#include "app/core/screen/paged_list.h"
 
 #include <QSet>
 #include <QStringList>
@@ -20,17 +19,9 @@ ClassDisputesController::ClassDisputesController(std::shared_ptr<DisputeService>
       _messages(std::move(messages))
 {}
 
-ClassDisputesController::Items ClassDisputesController::items() const
-{
-    const auto* shown = list().get();
-    return shown ? shown->items : Items{};
-}
+ClassDisputesController::Items ClassDisputesController::items() const { return shownItems(list()); }
 
-bool ClassDisputesController::hasMore() const
-{
-    const auto* shown = list().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool ClassDisputesController::hasMore() const { return hasMorePages(list()); }
 
 namespace {
 
@@ -38,10 +29,7 @@ QCoro::Task<ClassDisputesController::Listed> firstPage(std::shared_ptr<DisputeSe
                                                        QString spaceId)
 {
     auto page = co_await disputes->classDisputes(spaceId, DisputeService::pageSize, 0);
-    ClassDisputesController::Listed listed;
-    listed.items = page.items.value_or(ClassDisputesController::Items{});
-    listed.total = page.totalElements.value_or(qint64(listed.items.size()));
-    co_return listed;
+    co_return listFromPage<ClassDisputesController::Listed>(page);
 }
 
 } // namespace
@@ -56,29 +44,12 @@ Job<> ClassDisputesController::load()
 
 Job<> ClassDisputesController::loadMore()
 {
-    const auto* shown = list.peek().get();
-    if (!shown || loadingMore.peek() || list.running()) co_return;
-    const Listed before = *shown;
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    qm::api::ClassDisputePageDto page;
-    try {
-        auto next = _disputes->classDisputes(spaceId, DisputeService::pageSize, before.page + 1);
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    Listed after = before;
-    for (auto& item : page.items.value_or(Items{}))
-        after.items.push_back(std::move(item));
-    after.page = before.page + 1;
-    if (page.totalElements) after.total = *page.totalElements;
-    list.setValue(std::move(after));
+    return loadNextPage(
+        list, loadingMore,
+        [this](qint64 page) { return _disputes->classDisputes(spaceId, DisputeService::pageSize, page); },
+        [](Listed shown, qm::api::ClassDisputePageDto page) -> std::optional<Listed> {
+            return appendPage(std::move(shown), page);
+        });
 }
 
 void ClassDisputesController::openThread(const QString& disputeId)

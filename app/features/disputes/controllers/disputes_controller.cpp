@@ -68,18 +68,12 @@ Job<> DisputesController::vote(QString disputeId, bool agree)
     if (!dispute || !dispute->questionId) co_return;
     if (!busy.begin(disputeId)) co_return;
     BusyScope scope(busy, disputeId);
-    std::exception_ptr failure;
-    std::optional<qm::api::FlagSummary> flag;
-    try {
-        auto sent = _deps.disputes->vote(*dispute->questionId, disputeId, agree);
-        flag = co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto disputes = _deps.disputes;
+    const QString questionId = *dispute->questionId;
+    auto sent = sendOrTell(
+        [disputes, questionId, disputeId, agree] { return disputes->vote(questionId, disputeId, agree); });
+    const std::optional<qm::api::FlagSummary> flag = co_await std::move(sent);
+    if (!flag) co_return;
     auto current = find(disputeId).value_or(*dispute);
     if (flag->status) {
         qm::api::DisputeSummaryStatusEnum status;
@@ -93,44 +87,33 @@ Job<> DisputesController::vote(QString disputeId, bool agree)
     replace(current);
 }
 
-Job<> DisputesController::accept(QString disputeId)
+Job<> DisputesController::answerRuling(QString disputeId,
+                                       std::function<QCoro::Task<qm::api::DisputeSummary>(QString)> send,
+                                       QString done)
 {
     if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
     BusyScope scope(busy, disputeId);
-    std::exception_ptr failure;
-    std::optional<qm::api::DisputeSummary> answer;
-    try {
-        auto sent = _deps.disputes->acceptTutorRuling(disputeId);
-        answer = co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto sent = sendOrTell([send, disputeId] { return send(disputeId); });
+    const std::optional<qm::api::DisputeSummary> answer = co_await std::move(sent);
+    if (!answer) co_return;
     replace(*answer);
-    showNotice(QStringLiteral("You accepted your tutor's ruling."), NoticeKind::Success);
+    showNotice(done, NoticeKind::Success);
+}
+
+Job<> DisputesController::accept(QString disputeId)
+{
+    auto disputes = _deps.disputes;
+    return answerRuling(
+        std::move(disputeId), [disputes](QString id) { return disputes->acceptTutorRuling(std::move(id)); },
+        QStringLiteral("You accepted your tutor's ruling."));
 }
 
 Job<> DisputesController::escalate(QString disputeId)
 {
-    if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
-    BusyScope scope(busy, disputeId);
-    std::exception_ptr failure;
-    std::optional<qm::api::DisputeSummary> answer;
-    try {
-        auto sent = _deps.disputes->escalateDispute(disputeId);
-        answer = co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    replace(*answer);
-    showNotice(QStringLiteral("Sent to a subject expert."), NoticeKind::Success);
+    auto disputes = _deps.disputes;
+    return answerRuling(
+        std::move(disputeId), [disputes](QString id) { return disputes->escalateDispute(std::move(id)); },
+        QStringLiteral("Sent to a subject expert."));
 }
 
 void DisputesController::openThread(const QString& disputeId)

@@ -57,6 +57,11 @@ public:
 private:
     std::optional<qm::api::DisputeSummary> find(const QString& id) const;
     void replace(const qm::api::DisputeSummary& dispute);
+    // Sends an answer to the tutor's ruling of a dispute (one at a time per dispute), shows the
+    // dispute as the server returns it and says `done`.
+    [[nodiscard]] Job<> answerRuling(QString disputeId,
+                                     std::function<QCoro::Task<qm::api::DisputeSummary>(QString)> send,
+                                     QString done);
 
     Deps _deps;
 };

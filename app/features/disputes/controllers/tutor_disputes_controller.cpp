@@ -2,6 +2,7 @@
 
 #include "app/core/attempts/dispute_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/screen/paged_list.h"
 #include "app/features/disputes/dispute_words.h"
 #include "platform/state/overlays.h"
 
@@ -11,17 +12,9 @@ namespace qm {
 
 TutorDisputesController::TutorDisputesController(Deps deps) : _deps(std::move(deps)) {}
 
-TutorDisputesController::Items TutorDisputesController::items() const
-{
-    const auto* shown = list().get();
-    return shown ? shown->items : Items{};
-}
+TutorDisputesController::Items TutorDisputesController::items() const { return shownItems(list()); }
 
-bool TutorDisputesController::hasMore() const
-{
-    const auto* shown = list().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool TutorDisputesController::hasMore() const { return hasMorePages(list()); }
 
 std::optional<qm::api::SmeQueueItem> TutorDisputesController::find(const QString& id) const
 {
@@ -63,34 +56,21 @@ Job<> TutorDisputesController::load()
 
 Job<> TutorDisputesController::loadMore()
 {
-    const auto* shown = list.peek().get();
-    if (!shown || loadingMore.peek() || list.running()) co_return;
-    const Listed before = *shown;
     const QString status = filter.peek();
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    TutorQueue page;
-    try {
-        auto next = _deps.disputes->tutorQueue(before.page + 1, status);
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    if (status != filter.peek()) co_return;
-    Listed after = before;
-    QSet<QString> listed;
-    for (const auto& item : after.items)
-        if (item.id) listed.insert(*item.id);
-    for (auto& item : page.items)
-        if (!item.id || !listed.contains(*item.id)) after.items.push_back(std::move(item));
-    after.page = before.page + 1;
-    after.total = page.total;
-    list.setValue(std::move(after));
+    return loadNextPage(
+        list, loadingMore, [this, status](qint64 page) { return _deps.disputes->tutorQueue(page, status); },
+        [this, status](Listed after, TutorQueue page) -> std::optional<Listed> {
+            // A page of the other filter is dropped.
+            if (status != filter.peek()) return std::nullopt;
+            QSet<QString> listed;
+            for (const auto& item : after.items)
+                if (item.id) listed.insert(*item.id);
+            for (auto& item : page.items)
+                if (!item.id || !listed.contains(*item.id)) after.items.push_back(std::move(item));
+            ++after.page;
+            after.total = page.total;
+            return after;
+        });
 }
 
 RulingDraft TutorDisputesController::draftOf(const QString& disputeId) const

@@ -71,10 +71,7 @@ ClassDisputesView::ClassDisputesView(std::shared_ptr<ClassDisputesController> co
     page->addRows(cardList<ClassDisputeDto>(
         [c] { return c->items(); }, [](const ClassDisputeDto& d) { return d.id.value_or(QString()); },
         [c, weak](const ClassDisputeDto& d) { return classDisputeCard(c, weak, d); }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -187,10 +187,7 @@ DisputesView::DisputesView(std::shared_ptr<DisputesController> controller, QWidg
     page->addRows(cardList<DisputeSummary>(
         [c] { return c->items(); }, [](const DisputeSummary& d) { return d.id.value_or(QString()); },
         [c, weak](const DisputeSummary& d) { return disputeCard(c, weak, d); }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

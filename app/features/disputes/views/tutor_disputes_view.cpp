@@ -199,10 +199,7 @@ TutorDisputesView::TutorDisputesView(std::shared_ptr<TutorDisputesController> co
     page->addRows(cardList<SmeQueueItem>(
         [c] { return c->items(); }, [](const SmeQueueItem& item) { return item.id.value_or(QString()); },
         [c, weak](const SmeQueueItem& item) { return tutorCard(c, weak, item); }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

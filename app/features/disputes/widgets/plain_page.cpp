@@ -1,6 +1,7 @@
 #include "app/features/disputes/widgets/plain_page.h"
 
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "brand/quillmere_mark.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
@@ -100,6 +101,14 @@ QMButton* pageButton(const QString& label, const QString& key, std::function<voi
     return button;
 }
 
+void clearPageRows(QLayout* rows)
+{
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+}
+
 ItemSlot::ItemSlot(QWidget* parent) : QWidget(parent)
 {
     auto* v = new QVBoxLayout(this);
@@ -109,10 +118,7 @@ ItemSlot::ItemSlot(QWidget* parent) : QWidget(parent)
 void ItemSlot::put(QWidget* card)
 {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* old = v->takeAt(0)) {
-        if (QWidget* w = old->widget()) w->deleteLater();
-        delete old;
-    }
+    clearPageRows(v);
     if (card) v->addWidget(card);
 }
 
@@ -138,11 +144,12 @@ PlainPage::PlainPage(const QString& key, const QString& title, QWidget* parent) 
     lv->addStretch(1);
     _body->addWidget(loaderHolder);
 
-    _error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [this] {
-                                  if (_refresh) _refresh();
-                              });
-    _error->setObjectName(key + QStringLiteral("-error"));
-    if (_error->actionButton()) _error->actionButton()->setObjectName(key + QStringLiteral("-retry"));
+    _error = retryState(
+        key + QStringLiteral("-error"), {},
+                             [this] {
+                                 if (_refresh) _refresh();
+                             },
+                             key + QStringLiteral("-retry"));
     _body->addWidget(_error);
 
     auto* scroll = new QScrollArea;

@@ -8,7 +8,7 @@
 //   page->bindState([c] { return qm::PageState::of(c->list()); });
 //   page->setRefresh([weak] { if (auto p = weak.lock()) p->reload(); });
 //   page->addRows(qm::cardList<Item>([c] { return c->items(); }, keyOf, buildCard));
-//   page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); }, more);
+//   page->bindMoreOf(c, weak);   // or bindMore(visible, busy, more)
 #include "app/core/screen/bind.h"
 #include "app/core/screen/load_state.h"
 #include "widgets/qm_label.h"
@@ -18,9 +18,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
+class QLayout;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -74,6 +76,16 @@ public:
     // Below everything, outside the scrolled content.
     void setFooter(QWidget* footer);
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more);
+    // "Show more" of a paged controller: shown while it hasMore(), busy while loadingMore(), and
+    // more() when pressed (while the controller is there).
+    template <class C>
+    void bindMoreOf(C* c, std::weak_ptr<C> weak)
+    {
+        bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
+                 [weak] {
+                     if (auto p = weak.lock()) p->more();
+                 });
+    }
 
     QString key() const { return _key; }
 
@@ -103,6 +115,9 @@ QMLabel* pageText(const QString& text, StyleOf style = pageBodyStyle(), const QS
 // A card around a column of widgets (nulls skipped).
 QWidget* pageCard(std::initializer_list<QWidget*> parts, const QString& key = {},
                   std::function<void()> onTap = {});
+// Takes every item out of `rows` and deletes it; a row widget is deleted once the event that
+// rebuilds the rows is over.
+void clearPageRows(QLayout* rows);
 // A row of widgets (nulls skipped) with a stretch at the end.
 QWidget* pageRow(std::initializer_list<QWidget*> parts);
 // A button with an object name; enabled and busy follow `busy` when given.

@@ -2,6 +2,7 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/views/conversation_page.h"
@@ -159,13 +160,14 @@ AdminNoticeBody::AdminNoticeBody(std::shared_ptr<AdminNoticeController> controll
     std::weak_ptr<AdminNoticeController> weak = _controller;
     auto* stack = new QStackedWidget;
     stack->addWidget(noticeCentredSpinner());
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                        if (auto p = weak.lock()) p->reload();
-                                    });
-    failed->setObjectName(QStringLiteral("admin-notice-error"));
-    bindText(failed->messageLabel(), [c]() -> QString {
-        return c->error().value_or(QStringLiteral("This notice could not be opened."));
-    });
+    auto* failed = retryState(
+        QStringLiteral("admin-notice-error"),
+                       [c]() -> QString {
+                           return c->error().value_or(QStringLiteral("This notice could not be opened."));
+                       },
+                       [weak] {
+                           if (auto p = weak.lock()) p->reload();
+                       });
     stack->addWidget(failed);
 
     // The notice and its threads.

@@ -2,6 +2,7 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
 #include "app/features/notices/controllers/message_person_controller.h"
@@ -199,9 +200,8 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
     page->setObjectName(name);
     auto* stack = new QStackedWidget;
     stack->addWidget(noticeCentredSpinner());
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), retry);
-    failed->setObjectName(name + QStringLiteral("-error"));
-    bindText(failed->messageLabel(), [l]() -> QString { return l->error().value_or(QString()); });
+    auto* failed = retryState(
+        name + QStringLiteral("-error"), [l]() -> QString { return l->error().value_or(QString()); }, retry);
     stack->addWidget(failed);
     auto* empty = new QMEmptyState(QString(), emptyIcon);
     empty->setObjectName(name + QStringLiteral("-empty"));

@@ -1,5 +1,6 @@
 #include "app/features/notices/views/conversation_page.h"
 
+#include "app/core/screen/retry_state.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
 #include "widgets/qm_empty_state.h"
 
@@ -14,9 +15,7 @@ ConversationPage ConversationPage::make(const QString& listKey,
     ConversationPage page;
     page.body = new QStackedWidget;
     page.body->addWidget(noticeCentredSpinner());
-    page.failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
-    page.failed->setObjectName(listKey + QStringLiteral("-error"));
+    page.failed = retryState(listKey + QStringLiteral("-error"), {}, std::move(retry));
     page.body->addWidget(page.failed);
     page.conversation = new InboxConversationList(std::move(conversation), emptyText, teamView);
     page.conversation->setObjectName(listKey);

@@ -2,6 +2,7 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/notices/controllers/space_notices_controller.h"
 #include "app/features/notices/widgets/notice_kit.h"
 #include "platform/state/binding.h"
@@ -90,11 +91,11 @@ SpaceNoticesView::SpaceNoticesView(std::shared_ptr<SpaceNoticesController> contr
     auto* appBar = new QMAppBar(QStringLiteral("Notices"), {}, this);
     auto* body = new QStackedWidget;
     body->addWidget(noticeCentredSpinner());
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                        if (auto p = weak.lock()) p->reload();
-                                    });
-    failed->setObjectName(QStringLiteral("space-notices-error"));
-    bindText(failed->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
+    auto* failed = retryState(
+        QStringLiteral("space-notices-error"), [c]() -> QString { return c->error().value_or(QString()); },
+                       [weak] {
+                           if (auto p = weak.lock()) p->reload();
+                       });
     body->addWidget(failed);
     auto* empty = new QMEmptyState(QStringLiteral("No notices here yet."), QMIconKind::campaign);
     empty->setObjectName(QStringLiteral("space-notices-empty"));

@@ -3,8 +3,7 @@
 #include "app/core/attempts/analytics_service.h"
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/navigation/routes.h"
-#include "app/features/disputes/controllers/busy_keys.h"
-#include "platform/state/overlays.h"
+#include "app/core/screen/paged_list.h"
 
 #include <QVariantMap>
 
@@ -95,39 +94,24 @@ void ClassTestResultsController::setBasis(const QString& value)
     reload();
 }
 
-bool ClassTestResultsController::hasMore() const
-{
-    const auto* shown = questions().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool ClassTestResultsController::hasMore() const { return hasMorePages(questions()); }
 
 Job<> ClassTestResultsController::loadMore()
 {
-    const auto* shown = questions.peek().get();
-    if (!shown || loadingMore.peek() || questions.running()) co_return;
-    const Questions before = *shown;
     const QString b = basis.peek();
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    DecodedPage<qm::api::ClassTestQuestionResultDto> page;
-    try {
-        auto next = _analytics->classTestQuestionResults(b, before.page + 1, testId);
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    if (b != basis.peek()) co_return;
-    Questions after = before;
-    for (auto& item : page.items)
-        after.items.push_back(std::move(item));
-    after.page = before.page + 1;
-    if (page.total > 0) after.total = page.total;
-    questions.setValue(std::move(after));
+    return loadNextPage(
+        questions, loadingMore,
+        [this, b](qint64 page) { return _analytics->classTestQuestionResults(b, page, testId); },
+        [this, b](Questions after,
+                  DecodedPage<qm::api::ClassTestQuestionResultDto> page) -> std::optional<Questions> {
+            // A page of another basis than the one now shown is dropped.
+            if (b != basis.peek()) return std::nullopt;
+            for (auto& item : page.items)
+                after.items.push_back(std::move(item));
+            ++after.page;
+            if (page.total > 0) after.total = page.total;
+            return after;
+        });
 }
 
 void ClassTestResultsController::openPaper(const qm::api::TestTakerResultDto& taker)
@@ -285,39 +269,22 @@ void QuestionChoicesController::setChoice(const QString& value)
     reload();
 }
 
-bool QuestionChoicesController::hasMore() const
-{
-    const auto* shown = students().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool QuestionChoicesController::hasMore() const { return hasMorePages(students()); }
 
 Job<> QuestionChoicesController::loadMore()
 {
-    const auto* shown = students.peek().get();
-    if (!shown || loadingMore.peek() || students.running()) co_return;
-    const Students before = *shown;
     std::optional<QString> c;
     if (choice.peek() != everyone) c = choice.peek();
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    Students page;
-    try {
-        auto next = studentPage(_analytics, basis, c, before.page + 1, questionId, testId);
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    Students after = before;
-    for (auto& s : page.items)
-        after.items.push_back(std::move(s));
-    after.page = page.page;
-    after.total = std::max(before.total, page.total);
-    students.setValue(std::move(after));
+    return loadNextPage(
+        students, loadingMore,
+        [this, c](qint64 page) { return studentPage(_analytics, basis, c, page, questionId, testId); },
+        [](Students after, Students page) -> std::optional<Students> {
+            for (auto& s : page.items)
+                after.items.push_back(std::move(s));
+            after.page = page.page;
+            after.total = std::max(after.total, page.total);
+            return after;
+        });
 }
 
 void QuestionChoicesController::openPaper(const qm::api::QuestionChoiceStudentDto& student)

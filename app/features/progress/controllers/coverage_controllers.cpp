@@ -2,8 +2,7 @@
 
 #include "app/core/attempts/analytics_service.h"
 #include "app/core/attempts/score_change_service.h"
-#include "app/features/disputes/controllers/busy_keys.h"
-#include "platform/state/overlays.h"
+#include "app/core/screen/paged_list.h"
 
 #include <cmath>
 
@@ -112,9 +111,7 @@ ClassScoreChangesController::ClassScoreChangesController(std::shared_ptr<ScoreCh
 ClassScoreChangesController::Listed
 ClassScoreChangesController::first(const qm::api::ClassScoreChangePageDto& page)
 {
-    Listed listed;
-    listed.items = page.items.value_or(std::vector<qm::api::ClassScoreChangeDto>{});
-    listed.total = page.totalElements.value_or(qint64(listed.items.size()));
+    Listed listed = listFromPage<Listed>(page);
     listed.wentUp = page.wentUp.value_or(0);
     listed.wentDown = page.wentDown.value_or(0);
     return listed;
@@ -123,11 +120,7 @@ ClassScoreChangesController::first(const qm::api::ClassScoreChangePageDto& page)
 ClassScoreChangesController::Listed
 ClassScoreChangesController::appended(Listed shown, const qm::api::ClassScoreChangePageDto& page)
 {
-    for (const auto& item : page.items.value_or(std::vector<qm::api::ClassScoreChangeDto>{}))
-        shown.items.push_back(item);
-    if (page.totalElements) shown.total = *page.totalElements;
-    ++shown.page;
-    return shown;
+    return appendPage(std::move(shown), page);
 }
 
 namespace {
@@ -142,10 +135,7 @@ firstChanges(std::shared_ptr<ScoreChangeService> changes, QString spaceId, std::
 QCoro::Task<KeyChangesController::Listed> firstKeyChanges(std::shared_ptr<ScoreChangeService> changes)
 {
     auto page = co_await changes->keyChanges(0);
-    KeyChangesController::Listed listed;
-    listed.items = page.items.value_or(std::vector<qm::api::KeyChangeDto>{});
-    listed.total = page.totalElements.value_or(qint64(listed.items.size()));
-    co_return listed;
+    co_return listFromPage<KeyChangesController::Listed>(page);
 }
 
 } // namespace
@@ -158,38 +148,21 @@ void ClassScoreChangesController::reload()
     launch(list.run([changes, space, keyChange] { return firstChanges(changes, space, keyChange); }));
 }
 
-bool ClassScoreChangesController::hasMore() const
-{
-    const auto* shown = list().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool ClassScoreChangesController::hasMore() const { return hasMorePages(list()); }
 
 std::vector<qm::api::ClassScoreChangeDto> ClassScoreChangesController::items() const
 {
-    const auto* shown = list().get();
-    return shown ? shown->items : std::vector<qm::api::ClassScoreChangeDto>{};
+    return shownItems(list());
 }
 
 Job<> ClassScoreChangesController::loadMore()
 {
-    const auto* shown = list.peek().get();
-    if (!shown || loadingMore.peek() || list.running()) co_return;
-    const Listed before = *shown;
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    qm::api::ClassScoreChangePageDto page;
-    try {
-        auto next = _changes->classScoreChanges(spaceId, keyChangeId, before.page + 1);
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    list.setValue(appended(before, page));
+    return loadNextPage(
+        list, loadingMore,
+        [this](qint64 page) { return _changes->classScoreChanges(spaceId, keyChangeId, page); },
+        [](Listed shown, qm::api::ClassScoreChangePageDto page) -> std::optional<Listed> {
+            return appended(std::move(shown), page);
+        });
 }
 
 // --- KeyChangesController ----------------------------------------------------------------------
@@ -204,43 +177,17 @@ void KeyChangesController::reload()
     launch(list.run([changes] { return firstKeyChanges(changes); }));
 }
 
-bool KeyChangesController::hasMore() const
-{
-    const auto* shown = list().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool KeyChangesController::hasMore() const { return hasMorePages(list()); }
 
-std::vector<qm::api::KeyChangeDto> KeyChangesController::items() const
-{
-    const auto* shown = list().get();
-    return shown ? shown->items : std::vector<qm::api::KeyChangeDto>{};
-}
+std::vector<qm::api::KeyChangeDto> KeyChangesController::items() const { return shownItems(list()); }
 
 Job<> KeyChangesController::loadMore()
 {
-    const auto* shown = list.peek().get();
-    if (!shown || loadingMore.peek() || list.running()) co_return;
-    const Listed before = *shown;
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    qm::api::KeyChangePageDto page;
-    try {
-        auto next = _changes->keyChanges(before.page + 1);
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    Listed after = before;
-    for (const auto& item : page.items.value_or(std::vector<qm::api::KeyChangeDto>{}))
-        after.items.push_back(item);
-    if (page.totalElements) after.total = *page.totalElements;
-    ++after.page;
-    list.setValue(std::move(after));
+    return loadNextPage(
+        list, loadingMore, [this](qint64 page) { return _changes->keyChanges(page); },
+        [](Listed shown, qm::api::KeyChangePageDto page) -> std::optional<Listed> {
+            return appendPage(std::move(shown), page);
+        });
 }
 
 } // namespace qm

@@ -239,10 +239,7 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
     crumbLayout->setSpacing(4);
     autorun(crumbs, [c, weak, crumbLayout] {
         const auto trail = c->trail();
-        while (QLayoutItem* item = crumbLayout->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
+        clearPageRows(crumbLayout);
         for (int i = 0; i < int(trail.size()); ++i) {
             if (i > 0) crumbLayout->addWidget(pageText(QStringLiteral("›"), pageHintStyle()));
             const bool last = i == int(trail.size()) - 1;
@@ -269,10 +266,7 @@ AnalyticsView::AnalyticsView(const RouteContext& route, QWidget* parent) : QWidg
     ownLayout->setContentsMargins(0, 0, 0, 0);
     autorun(own, [c, ownLayout] {
         const auto* shown = c->level().get();
-        while (QLayoutItem* item = ownLayout->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
+        clearPageRows(ownLayout);
         if (!shown || !shown->own) return;
         ownLayout->addWidget(nodeCard(*shown->own, shown->minimum, {}, true));
         const auto untouched =
@@ -434,10 +428,7 @@ ClassTestResultsView::ClassTestResultsView(const RouteContext& route, QWidget* p
                                                                 QStringLiteral("question-common-wrong"))},
                     QStringLiteral("question-") + q.questionId.value_or(QString()), open);
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 
@@ -475,10 +466,7 @@ StudentPaperView::StudentPaperView(const RouteContext& route, QWidget* parent) :
     dv->setSpacing(8);
     autorun(details, [c, dv] {
         const auto* paper = c->paper().get();
-        while (QLayoutItem* item = dv->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
+        clearPageRows(dv);
         if (!paper) return;
         QString heading = paper->testTitle.value_or(QStringLiteral("Test"));
         if (paper->number) {
@@ -595,10 +583,7 @@ QuestionChoicesView::QuestionChoicesView(const RouteContext& route, QWidget* par
             return pageCard({pageRow({pageText(nameOrStudent(s.name), pageTitleStyle()), outcome})},
                             QStringLiteral("choice-") + s.userId.value_or(QString()), open);
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 
@@ -660,10 +645,7 @@ ClassScoreChangesView::ClassScoreChangesView(const RouteContext& route, QWidget*
                                      pageText(what, pageHintStyle())},
                              QStringLiteral("score-change-") + x.attemptId.value_or(QString()));
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 
@@ -714,10 +696,7 @@ KeyChangesView::KeyChangesView(const RouteContext& route, QWidget* parent) : QWi
                                             k.error ? pageText(*k.error, pageErrorStyle()) : nullptr},
                              QStringLiteral("key-change-") + k.id.value_or(QString()));
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fill(this, page);
 }
 

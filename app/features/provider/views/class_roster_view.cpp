@@ -78,35 +78,16 @@ ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controll
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("roster-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Students"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Students"), QStringLiteral("roster-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("roster-loading")));
-    {
-        auto* message = spacesText(QString(), spacesStyle::bodyMedium());
-        message->setAlignment(Qt::AlignCenter);
-        bindText(message, [c] { return c->error().value_or(QString()); });
-        auto* retry = new QMButton(QStringLiteral("Try again"), reload, QMButtonVariant::text);
-        retry->setObjectName(QStringLiteral("roster-retry"));
-        auto* page = layout::Column{layout::Stretch{1}, message, layout::Align{retry, Qt::AlignCenter},
-                                    layout::Stretch{1}}
-                         .margins(kSpacesPageMargin)
-                         .widget();
-        page->setObjectName(QStringLiteral("roster-error"));
-        body->addWidget(page);
-    }
-    {
-        auto* message =
-            spacesText(QStringLiteral("Nobody has joined this class yet."), spacesStyle::bodyMedium());
-        message->setAlignment(Qt::AlignCenter);
-        auto* page = layout::Column{layout::Stretch{1}, message, layout::Stretch{1}}
-                         .margins(kSpacesPageMargin)
-                         .widget();
-        page->setObjectName(QStringLiteral("roster-empty"));
-        body->addWidget(page);
-    }
+    body->addWidget(spacesRetryPage(
+        QStringLiteral("roster-error"), QStringLiteral("roster-retry"),
+                                                       [c] { return c->error().value_or(QString()); },
+                                                       reload));
+    body->addWidget(spacesMessagePage(QStringLiteral("roster-empty"),
+                                                     QStringLiteral("Nobody has joined this class yet.")));
     SpacesScrollList page = spacesScrollList(QStringLiteral("roster-list"));
     {
         auto* active = spacesText(QString(), spacesStyle::titleSmall());

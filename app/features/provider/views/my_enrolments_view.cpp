@@ -84,35 +84,16 @@ MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("enrolments-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("My classes"), bar, this);
+    auto* appBar =
+        spacesAppBar(this, QStringLiteral("My classes"), QStringLiteral("enrolments-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("enrolments-loading")));
-    {
-        auto* message = spacesText(QString(), spacesStyle::bodyMedium());
-        message->setAlignment(Qt::AlignCenter);
-        bindText(message, [c] { return c->feed().errorMessage(); });
-        auto* retry = new QMButton(QStringLiteral("Try again"), reload, QMButtonVariant::text);
-        retry->setObjectName(QStringLiteral("enrolments-retry"));
-        auto* page = layout::Column{layout::Stretch{1}, message, layout::Align{retry, Qt::AlignCenter},
-                                    layout::Stretch{1}}
-                         .margins(kSpacesPageMargin)
-                         .widget();
-        page->setObjectName(QStringLiteral("enrolments-error"));
-        body->addWidget(page);
-    }
-    {
-        auto* message =
-            spacesText(QStringLiteral("You have not joined any classes yet."), spacesStyle::bodyMedium());
-        message->setAlignment(Qt::AlignCenter);
-        auto* page = layout::Column{layout::Stretch{1}, message, layout::Stretch{1}}
-                         .margins(kSpacesPageMargin)
-                         .widget();
-        page->setObjectName(QStringLiteral("enrolments-empty"));
-        body->addWidget(page);
-    }
+    body->addWidget(spacesRetryPage(
+        QStringLiteral("enrolments-error"), QStringLiteral("enrolments-retry"),
+                                                           [c] { return c->feed().errorMessage(); }, reload));
+    body->addWidget(spacesMessagePage(QStringLiteral("enrolments-empty"),
+                                                     QStringLiteral("You have not joined any classes yet.")));
     SpacesScrollList page = spacesScrollList(QStringLiteral("enrolments-list"));
     {
         auto* message = spacesText(QString(), spacesStyle::errorSmall());

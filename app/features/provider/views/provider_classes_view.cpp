@@ -115,25 +115,15 @@ ProviderClassesView::ProviderClassesView(std::shared_ptr<ProviderClassesControll
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("provider-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("My classes"), bar, this);
+    auto* appBar =
+        spacesAppBar(this, QStringLiteral("My classes"), QStringLiteral("provider-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("provider-loading")));
-    {
-        auto* message = spacesText(QString(), spacesStyle::bodyMedium());
-        message->setAlignment(Qt::AlignCenter);
-        bindText(message, [c] { return c->error().value_or(QString()); });
-        auto* retry = new QMButton(QStringLiteral("Try again"), reload, QMButtonVariant::text);
-        retry->setObjectName(QStringLiteral("provider-retry"));
-        auto* page = layout::Column{layout::Stretch{1}, message, layout::Align{retry, Qt::AlignCenter},
-                                    layout::Stretch{1}}
-                         .margins(kSpacesPageMargin)
-                         .widget();
-        page->setObjectName(QStringLiteral("provider-error"));
-        body->addWidget(page);
-    }
+    body->addWidget(spacesRetryPage(
+        QStringLiteral("provider-error"), QStringLiteral("provider-retry"),
+                                                         [c] { return c->error().value_or(QString()); },
+                                                         reload));
     {
         SpacesScrollList become = spacesScrollList(QStringLiteral("provider-become"));
         become.list->addWidget(spacesText(QStringLiteral("Become a provider"), spacesStyle::titleMedium()));

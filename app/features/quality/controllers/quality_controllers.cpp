@@ -1,6 +1,7 @@
 #include "app/features/quality/controllers/quality_controllers.h"
 
 #include "app/core/navigation/routes.h"
+#include "app/core/screen/paged_list.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/core/vetting/question_difficulty_service.h"
 #include "app/core/vetting/question_removal_admin_service.h"
@@ -40,21 +41,15 @@ QString DifficultyReportController::labelOf(const qm::api::VettingCourseDto& cou
 
 DifficultyReportController::Report DifficultyReportController::first(const qm::api::DifficultyReportDto& page)
 {
-    Report r;
-    r.items = page.items.value_or(std::vector<qm::api::DifficultyCourseRowDto>{});
+    Report r = listFromPage<Report>(page);
     r.summary = page.summary;
-    r.total = page.totalElements.value_or(qint64(r.items.size()));
     return r;
 }
 
 DifficultyReportController::Report
 DifficultyReportController::appended(Report shown, const qm::api::DifficultyReportDto& page)
 {
-    for (const auto& row : page.items.value_or(std::vector<qm::api::DifficultyCourseRowDto>{}))
-        shown.items.push_back(row);
-    if (page.totalElements) shown.total = *page.totalElements;
-    ++shown.page;
-    return shown;
+    return appendPage(std::move(shown), page);
 }
 
 QString DifficultyReportController::disagreeNote(const qm::api::DifficultyReportSummaryDto& s)
@@ -98,38 +93,20 @@ void DifficultyReportController::reload()
     launch(report.run([difficulty] { return firstReport(difficulty); }));
 }
 
-bool DifficultyReportController::hasMore() const
-{
-    const auto* shown = report().get();
-    return shown && qint64(shown->items.size()) < shown->total;
-}
+bool DifficultyReportController::hasMore() const { return hasMorePages(report()); }
 
 std::vector<qm::api::DifficultyCourseRowDto> DifficultyReportController::items() const
 {
-    const auto* shown = report().get();
-    return shown ? shown->items : std::vector<qm::api::DifficultyCourseRowDto>{};
+    return shownItems(report());
 }
 
 Job<> DifficultyReportController::loadMore()
 {
-    const auto* shown = report.peek().get();
-    if (!shown || loadingMore.peek() || report.running()) co_return;
-    const Report before = *shown;
-    loadingMore.set(true);
-    std::exception_ptr failure;
-    qm::api::DifficultyReportDto page;
-    try {
-        auto next = _difficulty->report(before.page + 1, QString());
-        page = co_await std::move(next);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    loadingMore.set(false);
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    report.setValue(appended(before, page));
+    return loadNextPage(
+        report, loadingMore, [this](qint64 page) { return _difficulty->report(page, QString()); },
+        [](Report shown, qm::api::DifficultyReportDto page) -> std::optional<Report> {
+            return appended(std::move(shown), page);
+        });
 }
 
 Job<> DifficultyReportController::openChecks(qm::api::DifficultyCourseRowDto row)
@@ -288,17 +265,10 @@ Job<> PromotionQueueController::decide(QString promotionId, bool accept)
         const auto found = all.find(promotionId);
         if (found != all.end() && !found->second.trimmed().isEmpty()) reason = found->second.trimmed();
     }
-    std::exception_ptr failure;
-    try {
-        auto sent = _bank->decidePromotion(promotionId, accept, reason);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto bank = _bank;
+    auto sent = sendOrTell(
+        [bank, promotionId, accept, reason] { return bank->decidePromotion(promotionId, accept, reason); });
+    if (!co_await std::move(sent)) co_return;
     reasons.update([&](std::map<QString, QString>& all) { all.erase(promotionId); });
     showNotice(accept ? QStringLiteral("Added to the library.")
                       : QStringLiteral("Declined. The tutor is told."), NoticeKind::Success);
@@ -344,17 +314,11 @@ Job<> QuestionRemovalsController::decide(QString requestId, bool approve)
         const auto found = all.find(requestId);
         if (found != all.end()) note = found->second.trimmed();
     }
-    std::exception_ptr failure;
-    try {
-        auto sent = approve ? _removals->approve(requestId, note) : _removals->reject(requestId, note);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto removals = _removals;
+    auto sent = sendOrTell([removals, requestId, note, approve] {
+        return approve ? removals->approve(requestId, note) : removals->reject(requestId, note);
+    });
+    if (!co_await std::move(sent)) co_return;
     notes.update([&](std::map<QString, QString>& all) { all.erase(requestId); });
     showNotice(approve ? QStringLiteral("Approved. The question is removed from its class.")
                        : QStringLiteral("Rejected. The question stays."), NoticeKind::Success);

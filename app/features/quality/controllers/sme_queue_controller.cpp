@@ -33,42 +33,28 @@ Job<> SmeQueueController::load()
     }
 }
 
-Job<> SmeQueueController::take(QString disputeId)
+Job<> SmeQueueController::changeHolder(QString disputeId, std::function<QCoro::Task<>(QString)> send)
 {
     if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
     BusyScope scope(busy, disputeId);
-    std::exception_ptr failure;
-    try {
-        auto sent = _deps.disputes->take(disputeId);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto sent = sendOrTell([send, disputeId] { return send(disputeId); });
+    if (!co_await std::move(sent)) co_return;
     auto again = load();
     co_await std::move(again);
 }
 
+Job<> SmeQueueController::take(QString disputeId)
+{
+    auto disputes = _deps.disputes;
+    return changeHolder(std::move(disputeId),
+                        [disputes](QString id) { return disputes->take(std::move(id)); });
+}
+
 Job<> SmeQueueController::letGo(QString disputeId)
 {
-    if (disputeId.isEmpty() || !busy.begin(disputeId)) co_return;
-    BusyScope scope(busy, disputeId);
-    std::exception_ptr failure;
-    try {
-        auto sent = _deps.disputes->letGo(disputeId);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
-    auto again = load();
-    co_await std::move(again);
+    auto disputes = _deps.disputes;
+    return changeHolder(std::move(disputeId),
+                        [disputes](QString id) { return disputes->letGo(std::move(id)); });
 }
 
 ExpertRulingDraft SmeQueueController::draftOf(const QString& question) const
@@ -130,17 +116,10 @@ Job<> SmeQueueController::rule(QString question)
     if (draft.choice == withdraw) decision = QStringLiteral("REJECT");
     if (draft.choice.startsWith(keyPrefix)) details.keyOptionId = draft.choice.mid(keyPrefix.size());
     if (!draft.note.trimmed().isEmpty()) details.rulingNote = draft.note.trimmed();
-    std::exception_ptr failure;
-    try {
-        auto sent = _deps.bank->vetQuestion(question, decision, details);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (!isCancellation(failure)) showNotice(failureSentence(failure), NoticeKind::Error);
-        co_return;
-    }
+    auto bank = _deps.bank;
+    auto sent = sendOrTell(
+        [bank, question, decision, details] { return bank->vetQuestion(question, decision, details); });
+    if (!co_await std::move(sent)) co_return;
     drafts.update([&](std::map<QString, ExpertRulingDraft>& all) { all.erase(question); });
     showNotice(QStringLiteral("Ruling sent. Every dispute on this question is settled."),
                               NoticeKind::Success);

@@ -86,6 +86,9 @@ public:
     static QString tutorLine(const qm::api::SmeQueueItem& item);
 
 private:
+    // Sends a change of who holds a dispute (one at a time per dispute), then reads the queue again.
+    [[nodiscard]] Job<> changeHolder(QString disputeId, std::function<QCoro::Task<>(QString)> send);
+
     Deps _deps;
 };
 

@@ -250,10 +250,7 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
     sv->setContentsMargins(0, 0, 0, 0);
     autorun(summary, [c, sv] {
         const auto* shown = c->report().get();
-        while (QLayoutItem* item = sv->takeAt(0)) {
-            if (QWidget* w = item->widget()) w->deleteLater();
-            delete item;
-        }
+        clearPageRows(sv);
         if (!shown || !shown->summary) return;
         const auto& s = *shown->summary;
         auto line = [](const QString& title, qint64 value, const QString& note) {
@@ -335,10 +332,7 @@ DifficultyReportView::DifficultyReportView(const RouteContext& route, QWidget* p
                                                           warning, held, open},
                     QStringLiteral("difficulty-course-") + r.courseId.value_or(QString()));
         }));
-    page->bindMore([c] { return c->hasMore(); }, [c] { return c->loadingMore(); },
-                   [weak] {
-                       if (auto p = weak.lock()) p->more();
-                   });
+    page->bindMoreOf(c, weak);
     fillQualityPage(this, page);
 }
 

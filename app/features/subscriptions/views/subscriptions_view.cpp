@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/subscriptions/controllers/subscriptions_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
@@ -70,17 +71,14 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("subscriptions-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Subscription"), bar, this);
+    auto* appBar =
+        spacesAppBar(this, QStringLiteral("Subscription"), QStringLiteral("subscriptions-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("subscriptions-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("subscriptions-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("subscriptions-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* errorState = retryState(
+        QStringLiteral("subscriptions-error"), [c] { return c->error().value_or(QString()); }, reload,
+                       QStringLiteral("subscriptions-retry"));
     body->addWidget(errorState);
 
     SpacesScrollList page = spacesScrollList(QStringLiteral("subscriptions-list"));

@@ -222,6 +222,18 @@ Job<bool> ClassMembersController::fetchNextJob(quint64 generation)
     co_return true;
 }
 
+Job<bool> ClassMembersController::readNextJob(quint64 generation)
+{
+    try {
+        auto fetching = fetchNextJob(generation);
+        if (!co_await std::move(fetching)) co_return false;
+    } catch (...) {
+        if (generation != _generation) co_return false;
+        error.set(ApiErrorMapper::map(std::current_exception()).message);
+    }
+    co_return true;
+}
+
 Job<> ClassMembersController::loadJob()
 {
     const quint64 mine = ++_generation;
@@ -232,13 +244,8 @@ Job<> ClassMembersController::loadJob()
     students.set({});
     tutors.set({});
     hasMore.set(false);
-    try {
-        auto fetching = fetchNextJob(mine);
-        if (!co_await std::move(fetching)) co_return;
-    } catch (...) {
-        if (mine != _generation) co_return;
-        error.set(ApiErrorMapper::map(std::current_exception()).message);
-    }
+    auto reading = readNextJob(mine);
+    if (!co_await std::move(reading)) co_return;
     loading.set(false);
 }
 
@@ -247,13 +254,8 @@ Job<> ClassMembersController::loadMoreJob()
     if (!hasMore.peek() || loadingMore.peek() || loading.peek()) co_return;
     const quint64 mine = _generation;
     loadingMore.set(true);
-    try {
-        auto fetching = fetchNextJob(mine);
-        if (!co_await std::move(fetching)) co_return;
-    } catch (...) {
-        if (mine != _generation) co_return;
-        error.set(ApiErrorMapper::map(std::current_exception()).message);
-    }
+    auto reading = readNextJob(mine);
+    if (!co_await std::move(reading)) co_return;
     loadingMore.set(false);
 }
 

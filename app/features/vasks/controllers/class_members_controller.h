@@ -145,6 +145,8 @@ public:
 private:
     // Appends page `_nextPage` of load `generation`; false when a newer load took over.
     [[nodiscard]] Job<bool> fetchNextJob(quint64 generation);
+    // fetchNextJob, with a failure of load `generation` shown as the error (true: this load goes on).
+    [[nodiscard]] Job<bool> readNextJob(quint64 generation);
 
     Deps _deps;
     qint64 _nextPage = 0;

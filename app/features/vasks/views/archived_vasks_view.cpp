@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/archived_vasks_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
@@ -119,9 +120,7 @@ ArchivedVasksView::ArchivedVasksView(std::shared_ptr<ArchivedVasksController> co
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("archived-refresh"), reload)};
-    auto* appBar = new QMAppBar(c->title, bar, this);
+    auto* appBar = spacesAppBar(this, c->title, QStringLiteral("archived-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("archived-loading")));
@@ -139,11 +138,9 @@ ArchivedVasksView::ArchivedVasksView(std::shared_ptr<ArchivedVasksController> co
     page.list->addWidget(cards);
     page.list->addStretch(1);
     body->addWidget(page.scroll);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("archived-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("archived-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* errorState = retryState(
+        QStringLiteral("archived-error"), [c] { return c->error().value_or(QString()); }, reload,
+                       QStringLiteral("archived-retry"));
     body->addWidget(errorState);
 
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {

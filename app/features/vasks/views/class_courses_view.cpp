@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/class_courses_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
@@ -195,17 +196,13 @@ ClassCoursesView::ClassCoursesView(std::shared_ptr<ClassCoursesController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("courses-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Courses"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Courses"), QStringLiteral("courses-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("courses-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("courses-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("courses-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* errorState = retryState(
+        QStringLiteral("courses-error"), [c] { return c->error().value_or(QString()); }, reload,
+                       QStringLiteral("courses-retry"));
     body->addWidget(errorState);
     auto* empty = new QMEmptyState(QStringLiteral("This class has no courses yet."), QMIconKind::book);
     empty->setObjectName(QStringLiteral("courses-empty"));

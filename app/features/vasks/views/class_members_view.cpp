@@ -4,6 +4,7 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/account/views/name_report_menu.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
 #include "app/features/vasks/widgets/remove_from_class_dialog.h"
@@ -135,17 +136,13 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("members-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Members"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Members"), QStringLiteral("members-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("members-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("members-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("members-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* errorState = retryState(
+        QStringLiteral("members-error"), [c] { return c->error().value_or(QString()); }, reload,
+                       QStringLiteral("members-retry"));
     body->addWidget(errorState);
     auto* empty = new QMEmptyState(QStringLiteral("Nobody has joined this class yet."), QMIconKind::groups);
     empty->setObjectName(QStringLiteral("members-empty"));

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/vasks/controllers/class_outline_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
@@ -106,17 +107,13 @@ ClassOutlineView::ClassOutlineView(std::shared_ptr<ClassOutlineController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("outline-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Outline"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Outline"), QStringLiteral("outline-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("outline-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("outline-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("outline-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* errorState = retryState(
+        QStringLiteral("outline-error"), [c] { return c->error().value_or(QString()); }, reload,
+                       QStringLiteral("outline-retry"));
     body->addWidget(errorState);
     auto* none = new QMEmptyState(QStringLiteral("No outline yet for this course."), QMIconKind::book);
     none->setObjectName(QStringLiteral("outline-none"));

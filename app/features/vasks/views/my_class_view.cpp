@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/invite_friends_card.h"
@@ -557,16 +558,14 @@ MyClassView::MyClassView(std::shared_ptr<MyClassController> controller, QWidget*
     MyClassController* c = _controller.get();
     Weak weak = _controller;
     auto reload = withClass(weak, [](MyClassController& h) { h.load(); });
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("class-refresh"), reload)};
-    auto* appBar = new QMAppBar(c->title.value_or(QStringLiteral("Class")), bar, this);
+    auto* appBar = spacesAppBar(this, c->title.value_or(QStringLiteral("Class")),
+                                                        QStringLiteral("class-refresh"), reload);
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("class-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("class-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("class-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* errorState = retryState(
+        QStringLiteral("class-error"), [c] { return c->error().value_or(QString()); }, reload,
+                       QStringLiteral("class-retry"));
     body->addWidget(errorState);
     SpacesScrollList page = spacesScrollList(QStringLiteral("class-list"));
     QVBoxLayout* list = page.list;

@@ -5,6 +5,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/seams/chat_service.h"
 #include "app/features/vasks/controllers/my_courses_controller.h"
 #include "app/features/vasks/controllers/vasks_controller.h"
@@ -143,10 +144,9 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
 
     auto* body = new QStackedWidget(this);
     body->addWidget(spacesSpinnerPage(QStringLiteral("vasks-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("vasks-error"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("vasks-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->feed().errorMessage(); });
+    auto* errorState = retryState(
+        QStringLiteral("vasks-error"), [c] { return c->feed().errorMessage(); }, reload,
+                       QStringLiteral("vasks-retry"));
     body->addWidget(errorState);
     auto* empty = new QMEmptyState(QStringLiteral("You have not joined anything yet. Create a study group, or use Join to find a class."),
         QMIconKind::groups, QStringLiteral("Create group"), createGroup);

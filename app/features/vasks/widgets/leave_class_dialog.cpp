@@ -3,23 +3,19 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
+#include "app/features/vasks/widgets/question_dialog.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_spinner.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-constexpr int kLeaveDialogWidth = 420;
-constexpr int kLeaveSpinnerBox = 80;
-constexpr int kLeaveDialogPadding = 24;
 constexpr int kLeaveRolesHeight = 260;
 
 bool leaveTrue(const std::optional<bool>& flag) { return flag.value_or(false); }
@@ -86,16 +82,7 @@ QWidget* previewBody(const qm::api::LeaveClassPreviewDto& preview, bool creditsO
         for (const auto& role : roles)
             column->addWidget(roleRow(role, [openRole, role] { openRole(role); }));
         column->addStretch(1);
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(content);
-        // The list lies on the dialog's own surface.
-        scroll->viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
-        scroll->setMaximumHeight(kLeaveRolesHeight);
-        scroll->setMinimumHeight(std::min(kLeaveRolesHeight, content->sizeHint().height()));
-        return scroll;
+        return spacesQuestionScroll(content, kLeaveRolesHeight);
     }
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -137,9 +124,6 @@ QWidget* leaveDialog(OverlayResult<bool> done, std::shared_ptr<MyClassController
                      std::function<void(const qm::api::HeldClassRoleDto&)> onOpenRole)
 {
     MyClassController* c = controller.get();
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("leave-class-dialog"));
-    box->setFixedWidth(kLeaveDialogWidth);
     auto* title = spacesText(QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("leave-class-title"));
     bindText(title, [c]() -> QString {
@@ -162,11 +146,7 @@ QWidget* leaveDialog(OverlayResult<bool> done, std::shared_ptr<MyClassController
         const auto& failure = c->leavePreviewError();
         spacesClear(contentLayout);
         if (loading && !preview) {
-            auto* spinnerBox = new QWidget;
-            spinnerBox->setFixedHeight(kLeaveSpinnerBox);
-            layout::Row{layout::Stretch{1}, new QMSpinner(), layout::Stretch{1}}.attachTo(spinnerBox);
-            spinnerBox->setObjectName(QStringLiteral("leave-class-loading"));
-            contentLayout->addWidget(spinnerBox);
+            contentLayout->addWidget(spacesQuestionSpinner(QStringLiteral("leave-class-loading")));
         } else if (!preview) {
             auto* text = spacesText(failure.value_or(QStringLiteral("This could not be read. Try again.")),
                                                      spacesStyle::errorMedium());
@@ -189,12 +169,9 @@ QWidget* leaveDialog(OverlayResult<bool> done, std::shared_ptr<MyClassController
     bindEnabled(leave, [c, canLeave] { return canLeave() && !c->leaving(); });
     autorun(leave, [leave, canLeave] { leave->setColor(canLeave() ? spacesStyle::danger() : QColor()); });
 
-    layout::Column{title, content, layout::Row{layout::Stretch{1}, cancel, leave}.spacing(Space::s)}
-        .spacing(Space::l)
-        .attachTo(box);
     // The controller stays while the dialog shows.
-    QObject::connect(box, &QObject::destroyed, [held = std::move(controller)] { (void)held; });
-    return spacesDialogSurface(box, kLeaveDialogPadding);
+    return spacesQuestionDialog(QStringLiteral("leave-class-dialog"), title, content, cancel, leave,
+                                               std::move(controller));
 }
 
 } // namespace
@@ -235,12 +212,9 @@ QCoro::Task<std::optional<bool>>
 showLeaveClassDialog(std::shared_ptr<MyClassController> controller,
                      std::function<void(const qm::api::HeldClassRoleDto&)> onOpenRole)
 {
-    OverlayOptions options;
-    options.objectName = QStringLiteral("qmKitDialogCard"); // the content paints the dialog surface
-    auto shown =
-        showDialog<bool>([controller, onOpenRole](
-                             OverlayResult<bool> done) { return leaveDialog(done, controller, onOpenRole); },
-                         options);
+    auto shown = showSpacesQuestion([controller, onOpenRole](OverlayResult<bool> done) {
+        return leaveDialog(done, controller, onOpenRole);
+    });
     co_return co_await std::move(shown);
 }
 

@@ -4,22 +4,18 @@
 #include "app/core/screen/layout.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
+#include "app/features/vasks/widgets/question_dialog.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
-#include "widgets/qm_spinner.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-constexpr int kRemoveDialogWidth = 420;
-constexpr int kRemoveSpinnerBox = 80;
-constexpr int kRemoveDialogPadding = 24;
 constexpr int kRemoveListHeight = 300;
 constexpr qreal kRemoveHeadingSpacing = 0.6;
 
@@ -85,16 +81,7 @@ QWidget* removeBody(const qm::api::ClassMemberRemovalPreviewDto& preview, const 
     column->addWidget(spacesText(name + QStringLiteral(" gets a notice, and may join again later."),
                                                        spacesStyle::bodySmallSecondary()));
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    // The list lies on the dialog's own surface.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setMaximumHeight(kRemoveListHeight);
-    scroll->setMinimumHeight(std::min(kRemoveListHeight, content->sizeHint().height()));
-    return scroll;
+    return spacesQuestionScroll(content, kRemoveListHeight);
 }
 
 QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool creditsOn,
@@ -103,6 +90,8 @@ QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool cred
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("remove-from-class-dialog"));
     box->setFixedWidth(kRemoveDialogWidth);
+    ClassMemberRemoval* r = &controller->removal;
+    const bool creditsOn = controller->creditsOn;
     auto* title = spacesText(QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("remove-from-class-title"));
     bindText(title, [r, opening, displayName]() -> QString {
@@ -124,11 +113,7 @@ QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool cred
         const auto failure = current ? r->error() : std::nullopt;
         spacesClear(contentLayout);
         if (!preview && (loading || (current && !failure))) {
-            auto* spinnerBox = new QWidget;
-            spinnerBox->setFixedHeight(kRemoveSpinnerBox);
-            layout::Row{layout::Stretch{1}, new QMSpinner(), layout::Stretch{1}}.attachTo(spinnerBox);
-            spinnerBox->setObjectName(QStringLiteral("remove-from-class-loading"));
-            contentLayout->addWidget(spinnerBox);
+            contentLayout->addWidget(spacesQuestionSpinner(QStringLiteral("remove-from-class-loading")));
         } else if (!preview) {
             auto* text = spacesText(failure.value_or(
                 QStringLiteral("This could not be read. Try again.")),
@@ -160,6 +145,9 @@ QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool cred
     // The removal's owner stays while the dialog shows.
     QObject::connect(box, &QObject::destroyed, [held = std::move(owner)] { (void)held; });
     return spacesDialogSurface(box, kRemoveDialogPadding);
+    // The controller stays while the dialog shows.
+    return spacesQuestionDialog(QStringLiteral("remove-from-class-dialog"), title, content, cancel, remove,
+                                               std::move(controller));
 }
 
 } // namespace
@@ -190,6 +178,9 @@ QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(ClassMemberRemoval* r
             return removeDialog(done, removal, creditsOn, owner, opening, displayName);
         },
         options);
+    auto shown = showSpacesQuestion([controller, opening, displayName](OverlayResult<bool> done) {
+        return removeDialog(done, controller, opening, displayName);
+    });
     co_return co_await std::move(shown);
 }
 

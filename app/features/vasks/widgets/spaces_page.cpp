@@ -1,7 +1,10 @@
 #include "app/features/vasks/widgets/spaces_page.h"
 
+#include "app/core/screen/bind.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
@@ -207,6 +210,33 @@ QWidget* spacesSpinnerPage(const QString& objectName, QWidget* parent)
     return page;
 }
 
+QWidget* spacesMessagePage(const QString& objectName, const QString& message, QWidget* parent)
+{
+    auto* text = spacesText(message, spacesStyle::bodyMedium());
+    text->setAlignment(Qt::AlignCenter);
+    auto* page = layout::Column{layout::Stretch{1}, text, layout::Stretch{1}}
+                     .margins(kSpacesPageMargin)
+                     .widget(parent);
+    page->setObjectName(objectName);
+    return page;
+}
+
+QWidget* spacesRetryPage(const QString& objectName, const QString& retryName,
+                         std::function<QString()> message, std::function<void()> retry, QWidget* parent)
+{
+    auto* text = spacesText(QString(), spacesStyle::bodyMedium());
+    text->setAlignment(Qt::AlignCenter);
+    bindText(text, std::move(message));
+    auto* button = new QMButton(QStringLiteral("Try again"), std::move(retry), QMButtonVariant::text);
+    button->setObjectName(retryName);
+    auto* page =
+        layout::Column{layout::Stretch{1}, text, layout::Align{button, Qt::AlignCenter}, layout::Stretch{1}}
+            .margins(kSpacesPageMargin)
+            .widget(parent);
+    page->setObjectName(objectName);
+    return page;
+}
+
 QWidget* spacesRefreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh)
 {
     auto* button = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
@@ -219,6 +249,14 @@ QWidget* spacesRefreshAction(QWidget* page, const QString& objectName, std::func
         QObject::connect(shortcut, &QShortcut::activated, page, [refresh] { refresh(); });
     }
     return button;
+}
+
+QMAppBar* spacesAppBar(QWidget* page, const QString& title, const QString& refreshName,
+                       std::function<void()> refresh)
+{
+    QMAppBarOptions bar;
+    bar.actions = {spacesRefreshAction(page, refreshName, std::move(refresh))};
+    return new QMAppBar(title, bar, page);
 }
 
 } // namespace qm

@@ -21,6 +21,7 @@ class QWidget;
 
 namespace qm {
 
+class QMAppBar;
 class QMCard;
 
 namespace spacesStyle {
@@ -82,9 +83,20 @@ QWidget* spacesDialogSurface(QWidget* content, int padding = 24);
 
 // A centred spinner page.
 QWidget* spacesSpinnerPage(const QString& objectName, QWidget* parent = nullptr);
+// A page with a message centred in it, the page margin from the edges.
+QWidget* spacesMessagePage(const QString& objectName, const QString& message, QWidget* parent = nullptr);
+// A page that says why nothing could be read: the text `message` gives (followed as it changes),
+// centred, over a "Try again" text button named `retryName` that runs `retry`.
+QWidget* spacesRetryPage(const QString& objectName, const QString& retryName,
+                         std::function<QString()> message, std::function<void()> retry,
+                         QWidget* parent = nullptr);
 
 // The desktop's pull to refresh on `page`: F5 and Ctrl+R run `refresh`; the returned refresh
 // button (for the app bar's actions) runs it too.
 QWidget* spacesRefreshAction(QWidget* page, const QString& objectName, std::function<void()> refresh);
+// The page's app bar: `title` and, as its action, the refresh button of spacesRefreshAction
+// (named `refreshName`).
+QMAppBar* spacesAppBar(QWidget* page, const QString& title, const QString& refreshName,
+                       std::function<void()> refresh);
 
 } // namespace qm

@@ -35,9 +35,7 @@ WalletView::WalletView(std::shared_ptr<WalletController> controller, QWidget* pa
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("wallet-refresh"), reload)};
-    auto* appBar = new QMAppBar(QStringLiteral("Credits"), bar, this);
+    auto* appBar = spacesAppBar(this, QStringLiteral("Credits"), QStringLiteral("wallet-refresh"), reload);
 
     SpacesScrollList page = spacesScrollList(QStringLiteral("wallet-list"), this);
 

@@ -5,6 +5,7 @@ set(QM_SCREEN_TEST_LIBS qm_screen_harness qm_core_screen qm_core_services platfo
 qm_add_test(screen_tests
   SOURCES
     core/screen/load_state_test.cpp
+    core/screen/paged_list_test.cpp
     core/screen/bind_test.cpp
     core/screen/layout_test.cpp
     core/screen/sample_screen.h
