@@ -86,7 +86,7 @@ struct DemoAttempts
     int started = 0;
 };
 
-QJsonObject option(const QString& id, const QString& label, const QString& body, int position)
+QJsonObject attemptOption(const QString& id, const QString& label, const QString& body, int position)
 {
     return QJsonObject{{"id", id}, {"label", label}, {"body", body}, {"position", position}};
 }
@@ -135,25 +135,26 @@ std::vector<DemoQuestion> geneticsQuestions(const QString& testId)
         return q;
     };
     std::vector<DemoQuestion> out;
-    out.push_back({md(QJsonObject{{"position", 0},
-                                  {"questionId", QString(p + "1")},
-                                  {"questionType", "MCQ"},
-                                  {"stem", "In the cross $Aa \\times Aa$, what fraction of the offspring is "
-                                           "expected to show the recessive trait?"},
-                                  {"options", QJsonArray{option(QString(p + "1-a"), "A", "$\\frac{1}{4}$", 0),
-                                                         option(QString(p + "1-b"), "B", "$\\frac{1}{2}$", 1),
-                                                         option(QString(p + "1-c"), "C", "$\\frac{3}{4}$", 2),
-                                                         option(QString(p + "1-d"), "D", "$1$", 3)}}}),
-                   QString(p + "1-a"), QStringLiteral("1/4")});
+    out.push_back(
+        {md(QJsonObject{{"position", 0},
+                        {"questionId", QString(p + "1")},
+                        {"questionType", "MCQ"},
+                        {"stem", "In the cross $Aa \\times Aa$, what fraction of the offspring is "
+                                 "expected to show the recessive trait?"},
+                        {"options", QJsonArray{attemptOption(QString(p + "1-a"), "A", "$\\frac{1}{4}$", 0),
+                                               attemptOption(QString(p + "1-b"), "B", "$\\frac{1}{2}$", 1),
+                                               attemptOption(QString(p + "1-c"), "C", "$\\frac{3}{4}$", 2),
+                                               attemptOption(QString(p + "1-d"), "D", "$1$", 3)}}}),
+         QString(p + "1-a"), QStringLiteral("1/4")});
     out.push_back(
         {md(QJsonObject{{"position", 1},
                         {"questionId", QString(p + "2")},
                         {"questionType", "MCQ"},
                         {"stem", "A pea plant of genotype $Tt$ is crossed with a $tt$ plant. What ratio "
                                  "of tall to short plants do you expect?"},
-                        {"options", QJsonArray{option(QString(p + "2-a"), "A", "$1 : 1$", 0),
-                                               option(QString(p + "2-b"), "B", "$3 : 1$", 1),
-                                               option(QString(p + "2-c"), "C", "$1 : 0$", 2)}}}),
+                        {"options", QJsonArray{attemptOption(QString(p + "2-a"), "A", "$1 : 1$", 0),
+                                               attemptOption(QString(p + "2-b"), "B", "$3 : 1$", 1),
+                                               attemptOption(QString(p + "2-c"), "C", "$1 : 0$", 2)}}}),
          QString(p + "2-a"), QStringLiteral("1 : 1")});
     out.push_back(
         {md(QJsonObject{{"position", 2},
@@ -168,21 +169,22 @@ std::vector<DemoQuestion> geneticsQuestions(const QString& testId)
         {"stem", QString("![A yeast population over time](asset:" + kFigureGraph +
                          ")\n\nThe graph shows a yeast population growing in a flask of sugar solution. Why "
                          "does the line level off?")},
-        {"options", QJsonArray{option(QString(p + "4-a"), "A", "The sugar runs short", 0),
-                               option(QString(p + "4-b"), "B", "Yeast cells only divide in the light", 1),
-                               option(QString(p + "4-c"), "C", "The cells have all become the same", 2)}}});
+        {"options",
+         QJsonArray{attemptOption(QString(p + "4-a"), "A", "The sugar runs short", 0),
+                    attemptOption(QString(p + "4-b"), "B", "Yeast cells only divide in the light", 1),
+                    attemptOption(QString(p + "4-c"), "C", "The cells have all become the same", 2)}}});
     graph.insert("figures", QJsonArray{figure(kFigureGraph, "Graph: Northgate College science department")});
     out.push_back({graph, QString(p + "4-a"), QStringLiteral("The sugar runs short")});
-    QJsonObject gap1 =
-        withPassage(md(QJsonObject{{"position", 4},
-                                   {"questionId", QString(p + "5")},
-                                   {"questionType", "MCQ"},
-                                   {"clozeGap", 1},
-                                   {"stem", "Choose the word for gap (1)."},
-                                   {"options", QJsonArray{option(QString(p + "5-a"), "A", "DNA", 0),
-                                                          option(QString(p + "5-b"), "B", "starch", 1),
-                                                          option(QString(p + "5-c"), "C", "cell wall", 2)}}}),
-                    cloze, "Genes", clozeText, 0);
+    QJsonObject gap1 = withPassage(
+        md(QJsonObject{{"position", 4},
+                       {"questionId", QString(p + "5")},
+                       {"questionType", "MCQ"},
+                       {"clozeGap", 1},
+                       {"stem", "Choose the word for gap (1)."},
+                       {"options", QJsonArray{attemptOption(QString(p + "5-a"), "A", "DNA", 0),
+                                              attemptOption(QString(p + "5-b"), "B", "starch", 1),
+                                              attemptOption(QString(p + "5-c"), "C", "cell wall", 2)}}}),
+        cloze, "Genes", clozeText, 0);
     out.push_back({gap1, QString(p + "5-a"), QStringLiteral("DNA")});
     QJsonObject gap2 = withPassage(
         md(QJsonObject{{"position", 5},
@@ -190,20 +192,20 @@ std::vector<DemoQuestion> geneticsQuestions(const QString& testId)
                        {"questionType", "MCQ"},
                        {"clozeGap", 2},
                        {"stem", "Choose the word for gap (2)."},
-                       {"options", QJsonArray{option(QString(p + "6-a"), "A", "alleles", 0),
-                                              option(QString(p + "6-b"), "B", "enzymes", 1),
-                                              option(QString(p + "6-c"), "C", "chromosomes", 2)}}}),
+                       {"options", QJsonArray{attemptOption(QString(p + "6-a"), "A", "alleles", 0),
+                                              attemptOption(QString(p + "6-b"), "B", "enzymes", 1),
+                                              attemptOption(QString(p + "6-c"), "C", "chromosomes", 2)}}}),
         cloze, "Genes", clozeText, 0);
     out.push_back({gap2, QString(p + "6-a"), QStringLiteral("alleles")});
-    QJsonObject mendel1 =
-        withPassage(md(QJsonObject{{"position", 6},
-                                   {"questionId", QString(p + "7")},
-                                   {"questionType", "MCQ"},
-                                   {"stem", "What share of the second generation was short?"},
-                                   {"options", QJsonArray{option(QString(p + "7-a"), "A", "about $25\\%$", 0),
-                                                          option(QString(p + "7-b"), "B", "about $50\\%$", 1),
-                                                          option(QString(p + "7-c"), "C", "none", 2)}}}),
-                    reading, "Mendel's peas", readingText, 1);
+    QJsonObject mendel1 = withPassage(
+        md(QJsonObject{{"position", 6},
+                       {"questionId", QString(p + "7")},
+                       {"questionType", "MCQ"},
+                       {"stem", "What share of the second generation was short?"},
+                       {"options", QJsonArray{attemptOption(QString(p + "7-a"), "A", "about $25\\%$", 0),
+                                              attemptOption(QString(p + "7-b"), "B", "about $50\\%$", 1),
+                                              attemptOption(QString(p + "7-c"), "C", "none", 2)}}}),
+        reading, "Mendel's peas", readingText, 1);
     out.push_back({mendel1, QString(p + "7-a"), QStringLiteral("about 25%")});
     QJsonObject mendel2 = withPassage(
         md(QJsonObject{{"position", 7},
@@ -260,7 +262,7 @@ std::vector<DemoQuestion> mechanicsQuestions(const QString& testId)
         shown.move(0, keyAt[i]);
         QJsonArray options;
         for (int o = 0; o < shown.size(); ++o)
-            options.append(option(id + "-" + QChar(u'a' + o), QString(QChar(u'A' + o)), shown[o], o));
+            options.append(attemptOption(id + "-" + QChar(u'a' + o), QString(QChar(u'A' + o)), shown[o], o));
         QJsonObject q = md(QJsonObject{{"position", i},
                                        {"questionId", id},
                                        {"questionType", "MCQ"},
@@ -279,16 +281,17 @@ std::vector<DemoQuestion> biologyQuestions(const QString& testId)
         "Plants make their own food by **photosynthesis**. In the leaves, chlorophyll absorbs light and the "
         "plant turns carbon dioxide and water into glucose, giving off ___ as a by-product.");
     std::vector<DemoQuestion> out;
-    out.push_back({QJsonObject{{"position", 0},
-                               {"questionId", QString(p + "1")},
-                               {"questionType", "MCQ"},
-                               {"contentFormat", "MARKDOWN_V1"},
-                               {"stem", "Which organelle carries out aerobic respiration?"},
-                               {"options", QJsonArray{option(QString(p + "1-a"), "A", "Nucleus", 0),
-                                                      option(QString(p + "1-b"), "B", "Mitochondrion", 1),
-                                                      option(QString(p + "1-c"), "C", "Ribosome", 2),
-                                                      option(QString(p + "1-d"), "D", "Golgi body", 3)}}},
-                   QString(p + "1-b"), QStringLiteral("Mitochondrion")});
+    out.push_back(
+        {QJsonObject{{"position", 0},
+                     {"questionId", QString(p + "1")},
+                     {"questionType", "MCQ"},
+                     {"contentFormat", "MARKDOWN_V1"},
+                     {"stem", "Which organelle carries out aerobic respiration?"},
+                     {"options", QJsonArray{attemptOption(QString(p + "1-a"), "A", "Nucleus", 0),
+                                            attemptOption(QString(p + "1-b"), "B", "Mitochondrion", 1),
+                                            attemptOption(QString(p + "1-c"), "C", "Ribosome", 2),
+                                            attemptOption(QString(p + "1-d"), "D", "Golgi body", 3)}}},
+         QString(p + "1-b"), QStringLiteral("Mitochondrion")});
     out.push_back({QJsonObject{{"position", 1},
                                {"questionId", QString(p + "2")},
                                {"questionType", "SHORT_ANSWER"},
@@ -303,25 +306,26 @@ std::vector<DemoQuestion> biologyQuestions(const QString& testId)
                                         "intensity. Mention one limiting factor."}},
                    std::nullopt,
                    QStringLiteral("Another factor, such as carbon dioxide or temperature, limits it.")});
-    out.push_back({QJsonObject{{"position", 3},
-                               {"questionId", QString(p + "4")},
-                               {"questionType", "MCQ"},
-                               {"contentFormat", "MARKDOWN_V1"},
-                               {"stimulusId", QString(testId + "-passage")},
-                               {"stimulusTitle", "Photosynthesis"},
-                               {"stimulusContent", passage},
-                               {"stimulusPosition", 0},
-                               {"clozeGap", 1},
-                               {"stem", "Choose the word for the gap."},
-                               {"options", QJsonArray{option(QString(p + "4-a"), "A", "oxygen", 0),
-                                                      option(QString(p + "4-b"), "B", "nitrogen", 1),
-                                                      option(QString(p + "4-c"), "C", "hydrogen", 2)}}},
-                   QString(p + "4-a"), QStringLiteral("oxygen")});
+    out.push_back(
+        {QJsonObject{{"position", 3},
+                     {"questionId", QString(p + "4")},
+                     {"questionType", "MCQ"},
+                     {"contentFormat", "MARKDOWN_V1"},
+                     {"stimulusId", QString(testId + "-passage")},
+                     {"stimulusTitle", "Photosynthesis"},
+                     {"stimulusContent", passage},
+                     {"stimulusPosition", 0},
+                     {"clozeGap", 1},
+                     {"stem", "Choose the word for the gap."},
+                     {"options", QJsonArray{attemptOption(QString(p + "4-a"), "A", "oxygen", 0),
+                                            attemptOption(QString(p + "4-b"), "B", "nitrogen", 1),
+                                            attemptOption(QString(p + "4-c"), "C", "hydrogen", 2)}}},
+         QString(p + "4-a"), QStringLiteral("oxygen")});
     return out;
 }
 
 // The questions of every demo test, by its id.
-std::vector<DemoQuestion> questionsOf(const QString& testId)
+std::vector<DemoQuestion> attemptQuestionsOf(const QString& testId)
 {
     if (testId == "demo-test-4") return geneticsQuestions(testId);
     if (testId.startsWith(kFlashTestPrefix) || testId.startsWith(kTopicTestPrefix))
@@ -356,7 +360,7 @@ QJsonArray sectionsOf(const QString& testId)
 QJsonObject attemptJson(const DemoAttempt& attempt)
 {
     QJsonArray questions;
-    for (DemoQuestion& q : questionsOf(attempt.testId)) {
+    for (DemoQuestion& q : attemptQuestionsOf(attempt.testId)) {
         const QString id = q.question.value("questionId").toString();
         if (const auto found = attempt.answers.find(id); found != attempt.answers.end()) {
             if (found->second.option) q.question.insert("selectedOptionId", *found->second.option);
@@ -390,7 +394,7 @@ QJsonObject scoreJson(const DemoAttempt& attempt)
     int awarded = 0;
     int graded = 0;
     int unscored = 0;
-    for (const DemoQuestion& q : questionsOf(attempt.testId)) {
+    for (const DemoQuestion& q : attemptQuestionsOf(attempt.testId)) {
         const QString id = q.question.value("questionId").toString();
         const auto given = attempt.answers.find(id);
         // The result numbers its answers from 1 (the question's place on the paper, counted from 0,
@@ -478,7 +482,7 @@ QJsonObject scoreJson(const DemoAttempt& attempt)
     return out;
 }
 
-QJsonObject summaryJson(const DemoAttempt& attempt)
+QJsonObject attemptSummaryJson(const DemoAttempt& attempt)
 {
     QJsonObject out{{"id", attempt.id},
                     {"testId", attempt.testId},
@@ -500,7 +504,7 @@ QJsonObject summaryJson(const DemoAttempt& attempt)
     return out;
 }
 
-QJsonObject page(const QJsonArray& items)
+QJsonObject attemptsPage(const QJsonArray& items)
 {
     return QJsonObject{{"items", items},
                        {"page", 0},
@@ -569,7 +573,7 @@ void startElsewhere(DemoAttempts& state, const QString& attemptId)
 
 } // namespace
 
-int demoAttemptQuestionCount(const QString& testId) { return int(questionsOf(testId).size()); }
+int demoAttemptQuestionCount(const QString& testId) { return int(attemptQuestionsOf(testId).size()); }
 
 void installAttemptsDemo(FakeService& service)
 {
@@ -625,9 +629,9 @@ void installAttemptsDemo(FakeService& service)
         for (const auto& [id, attempt] : state->byId) {
             if (!testId.isEmpty() && attempt.testId != testId) continue;
             if (!status.isEmpty() && attempt.status != status) continue;
-            items.append(summaryJson(attempt));
+            items.append(attemptSummaryJson(attempt));
         }
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, attemptsPage(items));
     });
     service.route("GET", "/api/v1/attempts/:attemptId", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
@@ -655,7 +659,7 @@ void installAttemptsDemo(FakeService& service)
         if (body.contains("responseText")) answer.text = body.value("responseText").toString();
         attempt.answers[questionId] = answer;
         if (!verdict) return FakeResponse::json(200, std::string("{}"));
-        for (const DemoQuestion& q : questionsOf(attempt.testId)) {
+        for (const DemoQuestion& q : attemptQuestionsOf(attempt.testId)) {
             if (q.question.value("questionId").toString() == questionId && q.key)
                 return FakeResponse::json(200, QJsonObject{{"correct", answer.option == q.key}});
         }
@@ -716,7 +720,7 @@ void installAttemptsDemo(FakeService& service)
             if (status.empty() || status == "ALL" ||
                 value.toObject().value("status").toString().toStdString() == status)
                 items.append(value);
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, attemptsPage(items));
     });
     service.route("GET", "/api/v1/questions/:questionId/flags", [disputes](const FakeRequest& r) {
         const QString questionId = QString::fromStdString(r.pathParam("questionId"));
@@ -737,7 +741,7 @@ void installAttemptsDemo(FakeService& service)
                              {"createdAt", d.value("createdAt")}};
             items.append(flag);
         }
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, attemptsPage(items));
     });
     service.route("POST", "/api/v1/questions/:questionId/flags/:flagId/votes", [](const FakeRequest& r) {
         const bool agree = r.json.object().value("agree").toBool();

@@ -101,7 +101,7 @@ QJsonObject newMessage(DemoChatState& state, DemoChannel& channel, const DemoPer
 
 namespace {
 
-void seed(DemoChatState& state)
+void seedChat(DemoChatState& state)
 {
     state.channels = {
         {"demo-chat-bio", "SPACE", "demo-vask-1", "Biology 101", 3, {}},
@@ -133,7 +133,7 @@ void seed(DemoChatState& state)
     seedRooms(state);
 }
 
-QJsonObject summaryJson(const DemoChannel& c)
+QJsonObject channelSummaryJson(const DemoChannel& c)
 {
     QJsonObject summary{{"kind", QString::fromStdString(c.kind)},
                         {"title", QString::fromStdString(c.title)},
@@ -162,7 +162,7 @@ QJsonArray channelsJson(const DemoChatState& state)
 {
     QJsonArray out;
     for (const auto& c : state.channels)
-        out.append(summaryJson(c));
+        out.append(channelSummaryJson(c));
     return out;
 }
 
@@ -239,7 +239,7 @@ long long queryNumber(const FakeRequest& r, const std::string& name, long long f
 void installChatDemo(FakeService& service)
 {
     auto state = std::make_shared<DemoChatState>();
-    seed(*state);
+    seedChat(*state);
     FakeService* live = &service;
 
     service.route("GET", "/api/v1/chat/sync", [state](const FakeRequest& r) {

@@ -17,7 +17,7 @@ namespace {
 
 const DemoPerson& person(int index) { return kPeople[std::size_t(index)]; }
 
-QJsonObject member(int index)
+QJsonObject roomMember(int index)
 {
     return QJsonObject{{"userId", person(index).id}, {"name", person(index).name}};
 }
@@ -126,7 +126,7 @@ void seedRooms(DemoChatState& state)
     link.insert("audience", "OPEN");
     put(bio, link);
     QJsonObject thanks = newMessage(state, bio, person(0), "Thanks @Grace Hopper! I'll read it tonight.", 9);
-    thanks.insert("mentioned", QJsonArray{member(2)});
+    thanks.insert("mentioned", QJsonArray{roomMember(2)});
     thanks.insert("mentions", QJsonArray{person(2).id});
     put(bio, thanks);
     QJsonObject ask = newMessage(state, bio, person(3), "@tutor can you check my answer to question 3?", 8);
@@ -245,7 +245,7 @@ void installChatRoomRoutes(FakeService& service, std::shared_ptr<DemoChatState> 
                 QJsonArray voters;
                 for (const auto& v : option.value("voters").toArray())
                     if (v.toObject().value("userId").toString() != kStudent) voters.append(v);
-                if (chosen.contains(option.value("id"))) voters.append(member(0));
+                if (chosen.contains(option.value("id"))) voters.append(roomMember(0));
                 option.insert("voters", voters);
                 option.insert("votes", voters.size());
                 options.append(option);

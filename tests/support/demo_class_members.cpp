@@ -18,7 +18,7 @@ namespace qm::test {
 
 namespace {
 
-constexpr int kDemoStudents = 120;
+constexpr int kClassMemberStudentCount = 120;
 const char* const kClassRun = "/api/v1/class-offerings/demo-space-class-1";
 
 const char* const kFirstNames[] = {"Bola Ade",    "Chidi Okeke", "Damilola Bello", "Emeka Obi",
@@ -70,7 +70,7 @@ FakeResponse demoMembersPage(const FakeRequest& request)
                                                    {"totalElements", int(items.size())},
                                                    {"totalPages", 1}});
     }
-    const int all = kDemoStudents + 2;
+    const int all = kClassMemberStudentCount + 2;
     const int size =
         std::max(1, std::stoi(request.queryValue("size").empty() ? "20" : request.queryValue("size")));
     const int page =
@@ -90,7 +90,7 @@ FakeResponse demoRemovalPreview(const FakeRequest& request)
     const QString id = QString::fromStdString(request.pathParam("userId"));
     QJsonObject preview{{"classTitle", "SS1 Chemistry"}, {"canRemove", true}};
     QString name = id;
-    for (int n = 0; n < kDemoStudents + 2; ++n) {
+    for (int n = 0; n < kClassMemberStudentCount + 2; ++n) {
         const QJsonObject member = demoMember(n);
         if (member.value("userId").toString() == id) name = member.value("displayName").toString();
     }

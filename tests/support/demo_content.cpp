@@ -216,7 +216,7 @@ QJsonObject hierarchyOf(const std::string& spaceId)
     };
 }
 
-int questionsOf(const DemoSubtopic& subtopic)
+int questionCountOf(const DemoSubtopic& subtopic)
 {
     int sum = 0;
     for (const DemoKp& kp : subtopic.points)
@@ -224,19 +224,19 @@ int questionsOf(const DemoSubtopic& subtopic)
     return sum;
 }
 
-int questionsOf(const DemoModule& module)
+int questionCountOf(const DemoModule& module)
 {
     int sum = 0;
     for (const DemoSubtopic& subtopic : module.subtopics)
-        sum += questionsOf(subtopic);
+        sum += questionCountOf(subtopic);
     return sum;
 }
 
-int questionsOf(const DemoCourse& course)
+int questionCountOf(const DemoCourse& course)
 {
     int sum = 0;
     for (const DemoModule& module : course.modules)
-        sum += questionsOf(module);
+        sum += questionCountOf(module);
     return sum;
 }
 
@@ -247,13 +247,13 @@ QJsonObject courseDetail(const DemoCourse& course)
                        {"title", course.title},
                        {"code", course.code},
                        {"description", course.description},
-                       {"questionCount", questionsOf(course)},
+                       {"questionCount", questionCountOf(course)},
                        {"createdAt", "2026-01-05T08:30:00Z"},
                        {"library", false},
                        {"units", 3}};
 }
 
-QJsonObject page(const QJsonArray& items)
+QJsonObject contentPage(const QJsonArray& items)
 {
     return QJsonObject{{"items", items},
                        {"page", 0},
@@ -283,7 +283,7 @@ void installHierarchy(FakeService& service)
         if (request.queryValue("spaceId") == kContentSpace)
             for (const DemoCourse& course : demoCourses())
                 items.append(courseDetail(course));
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, contentPage(items));
     });
     service.route("GET", "/api/v1/courses/:courseId", [](const FakeRequest& request) {
         for (const DemoCourse& course : demoCourses())
@@ -306,11 +306,11 @@ void installHierarchy(FakeService& service)
                                          {"courseId", course.id},
                                          {"title", module.title},
                                          {"position", position++},
-                                         {"questionCount", questionsOf(module)},
+                                         {"questionCount", questionCountOf(module)},
                                          {"createdAt", "2026-01-05T08:40:00Z"},
                                          {"outOfScope", false}});
         }
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, contentPage(items));
     });
     service.route("GET", "/api/v1/subtopics", [](const FakeRequest& request) {
         QJsonArray items;
@@ -324,11 +324,11 @@ void installHierarchy(FakeService& service)
                                              {"moduleId", module.id},
                                              {"title", subtopic.title},
                                              {"position", position++},
-                                             {"questionCount", questionsOf(subtopic)},
+                                             {"questionCount", questionCountOf(subtopic)},
                                              {"createdAt", "2026-01-05T08:50:00Z"},
                                              {"outOfScope", false}});
             }
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, contentPage(items));
     });
     service.route("GET", "/api/v1/knowledge-points", [](const FakeRequest& request) {
         QJsonArray items;
@@ -346,7 +346,7 @@ void installHierarchy(FakeService& service)
                                                  {"questionCount", kp.questions},
                                                  {"createdAt", "2026-01-05T09:00:00Z"}});
                 }
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, contentPage(items));
     });
 
     // Creating and renaming answer the node as the server would make it; archiving succeeds.
@@ -426,9 +426,9 @@ QJsonObject mechanicsOutline()
             for (const DemoKp& kp : subtopic.points)
                 points.append(outlineNode("KP", kp.id, kp.title, kp.questions));
             subtopics.append(
-                outlineNode("SUBTOPIC", subtopic.id, subtopic.title, questionsOf(subtopic), points));
+                outlineNode("SUBTOPIC", subtopic.id, subtopic.title, questionCountOf(subtopic), points));
         }
-        topics.append(outlineNode("MODULE", module.id, module.title, questionsOf(module), subtopics));
+        topics.append(outlineNode("MODULE", module.id, module.title, questionCountOf(module), subtopics));
     }
     return QJsonObject{{"courseId", "course-mech"},
                        {"title", "Mechanics"},
@@ -466,22 +466,22 @@ void installOutline(FakeService& service)
     });
     service.route("GET", "/api/v1/library-courses/:courseId/uncited", [](const FakeRequest&) {
         return FakeResponse::json(
-            200, page(QJsonArray{QJsonObject{{"nodeType", "SUBTOPIC"},
-                                             {"nodeId", "sub-impulse"},
-                                             {"title", "Impulse"},
-                                             {"path", "Mechanics / Momentum and collisions / Impulse"},
-                                             {"questionCount", 0},
-                                             {"outlineCount", 0}}}));
+            200, contentPage(QJsonArray{QJsonObject{{"nodeType", "SUBTOPIC"},
+                                                    {"nodeId", "sub-impulse"},
+                                                    {"title", "Impulse"},
+                                                    {"path", "Mechanics / Momentum and collisions / Impulse"},
+                                                    {"questionCount", 0},
+                                                    {"outlineCount", 0}}}));
     });
     service.route("GET", "/api/v1/library-courses/:courseId/outline-targets", [](const FakeRequest&) {
-        return FakeResponse::json(200,
-                                  page(QJsonArray{QJsonObject{{"spaceId", kContentSpace},
-                                                              {"courseName", "Mechanics"},
-                                                              {"className", "Physics SS2"},
-                                                              {"institutionName", "Northgate College"}}}));
+        return FakeResponse::json(
+            200, contentPage(QJsonArray{QJsonObject{{"spaceId", kContentSpace},
+                                                    {"courseName", "Mechanics"},
+                                                    {"className", "Physics SS2"},
+                                                    {"institutionName", "Northgate College"}}}));
     });
     service.route("GET", "/api/v1/outline-submissions", [](const FakeRequest&) {
-        return FakeResponse::json(200, page(QJsonArray{demoSubmission()}));
+        return FakeResponse::json(200, contentPage(QJsonArray{demoSubmission()}));
     });
     service.route("GET", "/api/v1/outline-submissions/:submissionId", [](const FakeRequest& request) {
         if (request.pathParam("submissionId") != "sub-outline-1")

@@ -41,7 +41,7 @@ int intQuery(const FakeRequest& r, const char* name, int fallback)
     return fallback;
 }
 
-QJsonObject pageOf(const QJsonArray& all, int page, int size)
+QJsonObject disputePageOf(const QJsonArray& all, int page, int size)
 {
     QJsonArray items;
     for (int i = page * size; i < std::min<int>(all.size(), (page + 1) * size); ++i)
@@ -54,7 +54,7 @@ QJsonObject pageOf(const QJsonArray& all, int page, int size)
                        {"totalPages", std::max(1, pages)}};
 }
 
-QJsonObject person(const QString& id, const QString& name)
+QJsonObject disputePerson(const QString& id, const QString& name)
 {
     return QJsonObject{{"userId", id}, {"displayName", name}};
 }
@@ -128,7 +128,7 @@ QJsonObject studentDispute(const QString& id, const QString& questionId, const Q
                        {"createdAt", at(40)}};
 }
 
-void seed(DisputeState& s)
+void seedDisputes(DisputeState& s)
 {
     QJsonObject withTutor = studentDispute("demo-dispute-1", "demo-test-2-q4",
                                            "Choose the word for the gap: "
@@ -151,7 +151,7 @@ void seed(DisputeState& s)
     ruled.insert("tutorRuling",
                  QJsonObject{{"outcome", "KEY_STANDS"},
                              {"note", "Ribosomes make proteins; the nucleus only holds the plan."},
-                             {"ruledBy", person("demo-tutor", "Mr Tunde Bello")},
+                             {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
                              {"ruledAt", at(5)}});
     ruled.insert("canAccept", true);
     ruled.insert("canEscalate", true);
@@ -179,12 +179,12 @@ void seed(DisputeState& s)
 
     s.messages["demo-dispute-1"] = QJsonArray{
         QJsonObject{{"id", "m1"},
-                    {"author", person("demo-student", "Ada Obi")},
+                    {"author", disputePerson("demo-student", "Ada Obi")},
                     {"mine", true},
                     {"body", "The textbook on page 41 says the answer could be either."},
                     {"createdAt", at(30)}},
         QJsonObject{{"id", "m2"},
-                    {"author", person("demo-tutor", "Mr Tunde Bello")},
+                    {"author", disputePerson("demo-tutor", "Mr Tunde Bello")},
                     {"authorRole", "TUTOR"},
                     {"body", "Thanks, I am looking at it today."},
                     {"createdAt", at(20)}},
@@ -194,7 +194,8 @@ void seed(DisputeState& s)
     for (int i = 0; i < 23; ++i)
         closed.append(QJsonObject{
             {"id", QStringLiteral("c%1").arg(i + 1)},
-             {"author", i % 2 ? person("demo-sme", "Dr. Kemi Ade Lawal") : person("demo-student", "Ada Obi")},
+             {"author", i % 2 ? disputePerson("demo-sme", "Dr. Kemi Ade Lawal")
+                              : disputePerson("demo-student", "Ada Obi")},
              {"authorRole", i % 2 ? "SME" : ""}, {"mine", i % 2 == 0},
              {"body", i % 2 ? QStringLiteral("Reply %1 from the expert.").arg(i + 1)
                                              : QStringLiteral("Question %1 from the student.").arg(i + 1)},
@@ -218,7 +219,7 @@ void seed(DisputeState& s)
                            {"options", options(key)},
                            {"explanation", "Aerobic respiration happens in the **mitochondrion**."},
                            {"chosenOptionId", "opt-a"},
-                           {"raisedBy", person("demo-student", "Ada Obi")},
+                           {"raisedBy", disputePerson("demo-student", "Ada Obi")},
                            {"raisedInClass", "SS2 Biology"},
                            {"raisedAt", at(26)},
                            {"messageCount", 1},
@@ -229,7 +230,7 @@ void seed(DisputeState& s)
     mineHeld.insert("canLetGo", true);
     mineHeld.insert("canRule", true);
     mineHeld.insert("otherDisputes", QJsonArray{QJsonObject{{"id", "l1"},
-                                                            {"raisedBy", person("s2", "Ben Eze")},
+                                                            {"raisedBy", disputePerson("s2", "Ben Eze")},
                                                             {"reasonCode", "INCORRECT_ANSWER"},
                                                             {"chosenOptionId", "opt-a"}}});
     QJsonObject nobody = item("sme-2", "q-cell", "NOBODY", "opt-c");
@@ -252,7 +253,7 @@ void seed(DisputeState& s)
                                                   {"keyOptionId", "opt-a"},
                                                   {"keyLabel", "A"},
                                                   {"note", "Mitochondria hold some DNA as well."},
-                                                  {"ruledBy", person("demo-tutor", "Mr Tunde Bello")},
+                                                  {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
                                                   {"ruledAt", at(3)}});
     s.smeQueue = QJsonArray{mineHeld, nobody, another, recommended};
 
@@ -279,7 +280,7 @@ void seed(DisputeState& s)
     t3.insert("courseLabel", "Biology 101");
     t3.insert("tutorRuling", QJsonObject{{"outcome", "KEY_STANDS"},
                                          {"note", "Water moves, not salt."},
-                                         {"ruledBy", person("demo-tutor", "Mr Tunde Bello")},
+                                         {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
                                          {"ruledAt", at(8)}});
     s.tutorRuled = QJsonArray{t3};
 
@@ -291,7 +292,7 @@ void seed(DisputeState& s)
                        {"questionId", QStringLiteral("q-%1").arg(i + 1)},
                         {"referenceCode", QStringLiteral("BIO-%1").arg(100 + i)},
                          {"courseLabel", "Biology 101"},
-                         {"raisedBy", person(QStringLiteral("s%1").arg(i % 5), names[i % 5])},
+                         {"raisedBy", disputePerson(QStringLiteral("s%1").arg(i % 5), names[i % 5])},
                           {"chosenOptionLabel", QString(QChar(u'A' + i % 4))},
                           {"keyOptionLabel", QString(QChar(u'A' + (i + 1) % 4))}, {"status", statuses[i % 4]},
                           {"messageCount", i % 3}, {"createdAt", at(10 + i * 5)}};
@@ -478,7 +479,7 @@ QJsonArray scoreChanges()
     for (int i = 0; i < 23; ++i) {
         const bool up = i % 3 != 0;
         list.append(QJsonObject{
-            {"student", person(QStringLiteral("demo-student-%1").arg(i % 6 + 1), kStudents[i % 6])},
+            {"student", disputePerson(QStringLiteral("demo-student-%1").arg(i % 6 + 1), kStudents[i % 6])},
              {"change", QJsonObject{{"keyChangeId", i < 12 ? "demo-key-1" : "demo-key-2"},
                                     {"attemptId", QStringLiteral("demo-remark-%1").arg(i + 1)},
                                      {"testId", "demo-class-test-1"},
@@ -501,9 +502,9 @@ QJsonArray keyChanges()
                         {"referenceCode", QStringLiteral("BIO-%1").arg(200 + i)},
                          {"courseLabel", i % 2 ? "Genetics" : "Cell biology"}, {"fromLabel", "B"},
                          {"toLabel", "A"}, {"cause", i % 2 ? "DISPUTE" : "TUTOR_FIX"},
-                         {"changedBy", person("demo-sme", "Dr. Kemi Ade Lawal")}, {"changedAt", at(i * 5)},
-                         {"status", statuses[i % 4]}, {"toRemark", 30}, {"remarked", i % 4 == 1 ? 12 : 30},
-                         {"wentUp", 9}, {"wentDown", 3}};
+                         {"changedBy", disputePerson("demo-sme", "Dr. Kemi Ade Lawal")},
+                         {"changedAt", at(i * 5)}, {"status", statuses[i % 4]}, {"toRemark", 30},
+                         {"remarked", i % 4 == 1 ? 12 : 30}, {"wentUp", 9}, {"wentDown", 3}};
         if (i % 4 == 3) k.insert("error", "Two attempts could not be re-marked.");
         list.append(k);
     }
@@ -515,11 +516,11 @@ QJsonArray keyChanges()
 void installDisputesProgressDemo(FakeService& service)
 {
     auto state = std::make_shared<DisputeState>();
-    seed(*state);
+    seedDisputes(*state);
 
     service.route("GET", "/api/v1/disputes", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
-        return FakeResponse::json(200, pageOf(state->mine, 0, intQuery(r, "size", 20)));
+        return FakeResponse::json(200, disputePageOf(state->mine, 0, intQuery(r, "size", 20)));
     });
     for (const char* verb : {"accept", "escalate"}) {
         const std::string name = verb;
@@ -546,7 +547,8 @@ void installDisputesProgressDemo(FakeService& service)
     service.route("GET", "/api/v1/disputes/:disputeId/messages", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const QString id = QString::fromStdString(r.pathParam("disputeId"));
-        QJsonObject page = pageOf(state->messages[id], intQuery(r, "page", 0), intQuery(r, "size", 20));
+        QJsonObject page =
+            disputePageOf(state->messages[id], intQuery(r, "page", 0), intQuery(r, "size", 20));
         page.insert("canWrite", state->canWrite[id]);
         return FakeResponse::json(200, page);
     });
@@ -557,7 +559,7 @@ void installDisputesProgressDemo(FakeService& service)
             return FakeResponse::error(409, "THREAD_CLOSED", "Writing closed 7 days after the ruling.");
         QJsonArray& list = state->messages[id];
         QJsonObject m{{"id", QStringLiteral("new-%1").arg(list.size() + 1)},
-                       {"author", person("demo-student", "Ada Obi")}, {"mine", true},
+                       {"author", disputePerson("demo-student", "Ada Obi")}, {"mine", true},
                        {"body", r.json.object().value("body").toString()},
                        {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
         list.append(m);
@@ -572,13 +574,13 @@ void installDisputesProgressDemo(FakeService& service)
             if (status.empty() || status == "ALL" ||
                 v.toObject().value("status").toString().toStdString() == status)
                 list.append(v);
-        return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
+        return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
 
     service.route("GET", "/api/v1/tutors/me/disputes", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
         const QJsonArray& list = r.queryValue("status") == "RULED" ? state->tutorRuled : state->tutorWaiting;
-        return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
+        return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
     service.route("POST", "/api/v1/disputes/:disputeId/tutor-ruling", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);
@@ -590,8 +592,9 @@ void installDisputesProgressDemo(FakeService& service)
         state->tutorWaiting.removeAt(index);
         const QJsonObject body = r.json.object();
         const QString outcome = body.value("outcome").toString();
-        QJsonObject ruling{
-            {"outcome", outcome}, {"ruledBy", person("demo-tutor", "Mr Tunde Bello")}, {"ruledAt", at(0)}};
+        QJsonObject ruling{{"outcome", outcome},
+                           {"ruledBy", disputePerson("demo-tutor", "Mr Tunde Bello")},
+                           {"ruledAt", at(0)}};
         if (body.contains("note")) ruling.insert("note", body.value("note"));
         if (body.contains("keyOptionId")) ruling.insert("keyOptionId", body.value("keyOptionId"));
         d.insert("tutorRuling", ruling);
@@ -610,7 +613,7 @@ void installDisputesProgressDemo(FakeService& service)
         for (const auto& v : state->smeQueue)
             if (questionId.empty() || v.toObject().value("questionId").toString().toStdString() == questionId)
                 list.append(v);
-        return FakeResponse::json(200, pageOf(list, 0, intQuery(r, "size", 20)));
+        return FakeResponse::json(200, disputePageOf(list, 0, intQuery(r, "size", 20)));
     });
     for (const char* method : {"POST", "DELETE"}) {
         const bool take = std::string(method) == "POST";
@@ -624,7 +627,7 @@ void installDisputesProgressDemo(FakeService& service)
                 d.insert("holder", take ? "YOU" : "NOBODY");
                 d.insert("canTake", !take);
                 d.insert("canLetGo", take);
-                if (take) d.insert("raisedBy", person("demo-student2", "Chi Nwosu"));
+                if (take) d.insert("raisedBy", disputePerson("demo-student2", "Chi Nwosu"));
                 state->smeQueue.replace(index, d);
                 return FakeResponse::noContent();
             });
@@ -662,8 +665,8 @@ void installDisputesProgressDemo(FakeService& service)
             return FakeResponse::json(200, first ? classResults() : QJsonArray{});
         });
         service.route("GET", base + "/questions", [first](const FakeRequest& r) {
-            return FakeResponse::json(200, pageOf(first ? classQuestions() : QJsonArray{},
-                                                  intQuery(r, "page", 0), intQuery(r, "size", 50)));
+            return FakeResponse::json(200, disputePageOf(first ? classQuestions() : QJsonArray{},
+                                                         intQuery(r, "page", 0), intQuery(r, "size", 50)));
         });
         service.route("GET", base + "/questions/:questionId/students", [](const FakeRequest& r) {
             const std::string choice = r.queryValue("choice");
@@ -671,7 +674,8 @@ void installDisputesProgressDemo(FakeService& service)
             for (const auto& v : choiceStudents())
                 if (choice.empty() || v.toObject().value("choice").toString().toStdString() == choice)
                     list.append(v);
-            return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 50)));
+            return FakeResponse::json(200,
+                                      disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 50)));
         });
     }
     for (const char* attempt :
@@ -691,7 +695,7 @@ void installDisputesProgressDemo(FakeService& service)
             list.append(v);
             (change.value("nowCorrect").toBool() ? up : down)++;
         }
-        QJsonObject page = pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20));
+        QJsonObject page = disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20));
         if (intQuery(r, "page", 0) == 0) {
             page.insert("wentUp", up);
             page.insert("wentDown", down);
@@ -699,7 +703,8 @@ void installDisputesProgressDemo(FakeService& service)
         return FakeResponse::json(200, page);
     });
     service.route("GET", "/api/v1/admin/key-changes", [](const FakeRequest& r) {
-        return FakeResponse::json(200, pageOf(keyChanges(), intQuery(r, "page", 0), intQuery(r, "size", 20)));
+        return FakeResponse::json(
+            200, disputePageOf(keyChanges(), intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
 
     // Quality: the writing of missing explanations runs for three asks after it is started.
@@ -733,7 +738,7 @@ void installDisputesProgressDemo(FakeService& service)
         for (const auto& v : state->promotions)
             if (status.empty() || v.toObject().value("status").toString().toStdString() == status)
                 list.append(v);
-        return FakeResponse::json(200, pageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
+        return FakeResponse::json(200, disputePageOf(list, intQuery(r, "page", 0), intQuery(r, "size", 20)));
     });
     service.route("POST", "/api/v1/question-promotions/:promotionId/decision", [state](const FakeRequest& r) {
         std::lock_guard lock(state->mutex);

@@ -24,7 +24,7 @@ struct Candidates
     std::map<std::string, QJsonArray> bySpace;
 };
 
-QJsonObject subject(const char* id, const char* title, bool taking, bool compulsory, bool waivable)
+QJsonObject candidateSubject(const char* id, const char* title, bool taking, bool compulsory, bool waivable)
 {
     QJsonObject s{{"courseId", id}, {"taking", taking}, {"compulsory", compulsory}, {"waivable", waivable}};
     if (title) s.insert("courseTitle", title);
@@ -39,15 +39,16 @@ std::shared_ptr<Candidates> candidateSeed()
         {"displayName", "Ada Obi"},
         {"alias", "ada_o"},
         {"email", "ada@northgate.test"},
-        {"subjects", QJsonArray{subject("course-fin-acc", "Financial Accounting", true, true, false),
-                                subject("course-cost", "Cost Accounting", true, true, true),
-                                subject("course-tax", "Taxation", false, true, false),
-                                subject("course-law", "Business Law", true, false, false),
-                                subject("course-refused", "Auditing", false, false, false)}}};
-    QJsonObject bola{{"userId", "cand-bola"},
-                     {"displayName", "Bola Ade"},
-                     {"subjects", QJsonArray{subject("course-tax", "Taxation", true, false, false),
-                                             subject("course-untitled", nullptr, false, false, false)}}};
+        {"subjects", QJsonArray{candidateSubject("course-fin-acc", "Financial Accounting", true, true, false),
+                                candidateSubject("course-cost", "Cost Accounting", true, true, true),
+                                candidateSubject("course-tax", "Taxation", false, true, false),
+                                candidateSubject("course-law", "Business Law", true, false, false),
+                                candidateSubject("course-refused", "Auditing", false, false, false)}}};
+    QJsonObject bola{
+        {"userId", "cand-bola"},
+        {"displayName", "Bola Ade"},
+        {"subjects", QJsonArray{candidateSubject("course-tax", "Taxation", true, false, false),
+                                candidateSubject("course-untitled", nullptr, false, false, false)}}};
     QJsonObject chidi{{"userId", "cand-chidi"}, {"displayName", "Chidi Okafor"}, {"subjects", QJsonArray{}}};
     seed->bySpace["space-acc-1"] = {ada, bola, chidi};
     return seed;

@@ -27,8 +27,8 @@ struct Staff
     int made = 0;
 };
 
-QJsonObject tutor(const char* id, const char* group, const char* userId, const char* name, const char* source,
-                  const char* role, bool pinned)
+QJsonObject institutionTutor(const char* id, const char* group, const char* userId, const char* name,
+                             const char* source, const char* role, bool pinned)
 {
     QJsonObject t{{"assignmentId", id}, {"groupId", group}, {"tutorUserId", userId}, {"tutorName", name},
                   {"status", "ACTIVE"}, {"source", source}, {"role", role},          {"pinned", pinned}};
@@ -38,12 +38,12 @@ QJsonObject tutor(const char* id, const char* group, const char* userId, const c
     return t;
 }
 
-QJsonObject member(const char* userId, const char* name)
+QJsonObject tutorMember(const char* userId, const char* name)
 {
     return QJsonObject{{"userId", userId}, {"displayName", name}, {"status", "ACTIVE"}};
 }
 
-FakeResponse page(const QJsonArray& items, int size)
+FakeResponse tutorsPageResponse(const QJsonArray& items, int size)
 {
     return FakeResponse::json(200, QJsonObject{{"items", items},
                                                {"page", 0},
@@ -58,10 +58,10 @@ void installClassTutorsDemo(FakeService& service)
 {
     auto staff = std::make_shared<Staff>();
     staff->tutorsByGroup["grp-fin"] = {
-        tutor("asg-musa", "grp-fin", "user-musa", "Musa Bello", "CLASS", "LEAD", false),
-        tutor("asg-lib-ife", "grp-fin", "user-ife", "Ife Lawal", "LIBRARY", "LEAD", true)};
+        institutionTutor("asg-musa", "grp-fin", "user-musa", "Musa Bello", "CLASS", "LEAD", false),
+        institutionTutor("asg-lib-ife", "grp-fin", "user-ife", "Ife Lawal", "LIBRARY", "LEAD", true)};
     staff->tutorsByGroup["grp-cost"] = {
-        tutor("asg-lib-kemi", "grp-cost", "user-kemi", "Kemi Ade", "LIBRARY", "SUPPORT", false)};
+        institutionTutor("asg-lib-kemi", "grp-cost", "user-kemi", "Kemi Ade", "LIBRARY", "SUPPORT", false)};
     staff->tutorsByGroup["grp-tax"] = {};
 
     service.route("GET", "/api/v1/classes/:classId/groups", [](const FakeRequest& request) {
@@ -77,7 +77,7 @@ void installClassTutorsDemo(FakeService& service)
                                   {"courseTitle", "Cost Accounting"}},
                       QJsonObject{
                           {"groupId", "grp-tax"}, {"spaceId", "space-grp-tax"}, {"name", "Taxation group"}}};
-        return page(groups, 50);
+        return tutorsPageResponse(groups, 50);
     });
     service.json("GET", "/api/v1/classes/class-acc-1", 200,
                  R"({"classId":"class-acc-1","spaceId":"space-acc-1","institutionId":"inst-northgate",)"
@@ -124,24 +124,27 @@ void installClassTutorsDemo(FakeService& service)
         const bool staffOnly = request.queryValue("staff") == "true";
         QJsonArray items;
         if (group == "grp-fin") {
-            items = staffOnly
-                        ? QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-musa", "Musa Bello")}
-                        : QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-emeka", "Emeka Obi"),
-                                     member("user-refused", "Tunde Ola")};
+            items = staffOnly ? QJsonArray{tutorMember("user-ngozi", "Ngozi Eze"),
+                                           tutorMember("user-musa", "Musa Bello")}
+                              : QJsonArray{tutorMember("user-ngozi", "Ngozi Eze"),
+                                           tutorMember("user-emeka", "Emeka Obi"),
+                                           tutorMember("user-refused", "Tunde Ola")};
         } else if (group == "grp-cost") {
-            items = staffOnly ? QJsonArray{}
-                              : QJsonArray{member("user-emeka", "Emeka Obi"), member("user-sade", "")};
+            items = staffOnly
+                        ? QJsonArray{}
+                        : QJsonArray{tutorMember("user-emeka", "Emeka Obi"), tutorMember("user-sade", "")};
         } else if (group == "grp-tax") {
             // Everyone here already holds a role.
             items = staffOnly
-                        ? QJsonArray{member("user-ngozi", "Ngozi Eze"), member("user-emeka", "Emeka Obi"),
-                                     member("user-sade", ""), member("user-refused", "Tunde Ola")}
+                        ? QJsonArray{tutorMember("user-ngozi", "Ngozi Eze"),
+                                     tutorMember("user-emeka", "Emeka Obi"), tutorMember("user-sade", ""),
+                                     tutorMember("user-refused", "Tunde Ola")}
                         : QJsonArray{};
         } else {
             items = {QJsonObject{{"userId", "demo-student"}, {"displayName", "Ada Student"}},
                      QJsonObject{{"userId", "user-bola"}, {"displayName", "Bola Ade"}}};
         }
-        return page(items, 100);
+        return tutorsPageResponse(items, 100);
     });
 }
 

@@ -31,7 +31,7 @@ const char* const kStaffId = "demo-staff";
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-QJsonObject page(const QJsonArray& items, qint64 pageNumber = 0)
+QJsonObject libraryPage(const QJsonArray& items, qint64 pageNumber = 0)
 {
     return QJsonObject{{"items", items},
                        {"page", pageNumber},
@@ -40,7 +40,7 @@ QJsonObject page(const QJsonArray& items, qint64 pageNumber = 0)
                        {"totalPages", items.isEmpty() ? 0 : 1}};
 }
 
-QJsonObject person(const char* id, const char* name)
+QJsonObject libraryPerson(const char* id, const char* name)
 {
     return QJsonObject{{"userId", id}, {"displayName", name}};
 }
@@ -198,8 +198,8 @@ QJsonObject curator(const char* id, const char* email, const char* since)
     return QJsonObject{{"userId", id}, {"displayName", nameOf(id)}, {"email", email}, {"since", since}};
 }
 
-QJsonObject tutor(const char* id, const char* course, const char* userId, const char* rank, qint64 capacity,
-                  bool available, qint64 classesLed, qint64 studentsLed)
+QJsonObject libraryTutor(const char* id, const char* course, const char* userId, const char* rank,
+                         qint64 capacity, bool available, qint64 classesLed, qint64 studentsLed)
 {
     return QJsonObject{{"id", id},
                        {"libraryCourseId", course},
@@ -222,7 +222,7 @@ QJsonObject curationNode(const char* type, const char* id, const char* title, co
     return node;
 }
 
-void seed(LibraryState& state)
+void seedLibrary(LibraryState& state)
 {
     state.curators["lib-space-mech"] =
         QJsonArray{curator("demo-staff", demoStaffEmail, "2025-09-01T08:00:00Z"),
@@ -233,17 +233,17 @@ void seed(LibraryState& state)
         QJsonArray{curator("user-eze", "eze@quillmere.test", "2025-10-02T08:00:00Z")};
 
     state.pools["lib-mech"] =
-        QJsonArray{tutor("lt-okafor", "lib-mech", "user-tutor", "PRIMARY", 4, true, 2, 58),
-                   tutor("lt-sam", "lib-mech", kStaffId, "TUTOR", 2, true, 1, 32),
-                   tutor("lt-bello", "lib-mech", "user-bello", "TUTOR", 2, false, 0, 0)};
+        QJsonArray{libraryTutor("lt-okafor", "lib-mech", "user-tutor", "PRIMARY", 4, true, 2, 58),
+                   libraryTutor("lt-sam", "lib-mech", kStaffId, "TUTOR", 2, true, 1, 32),
+                   libraryTutor("lt-bello", "lib-mech", "user-bello", "TUTOR", 2, false, 0, 0)};
     state.pools["lib-waves"] =
-        QJsonArray{tutor("lt-sam-waves", "lib-waves", kStaffId, "PRIMARY", 3, true, 1, 27)};
+        QJsonArray{libraryTutor("lt-sam-waves", "lib-waves", kStaffId, "PRIMARY", 3, true, 1, 27)};
 
     state.requests = QJsonArray{
         QJsonObject{{"id", "smereq-okafor-chm"},
                     {"kind", "DISCIPLINE"},
                     {"status", "PENDING"},
-                    {"requester", person("user-tutor", "Mrs Okafor")},
+                    {"requester", libraryPerson("user-tutor", "Mrs Okafor")},
                     {"qualification", "BSc Chemistry; eight years teaching SS chemistry"},
                     {"disciplineId", "disc-chm"},
                     {"disciplineName", "Chemistry"},
@@ -253,7 +253,7 @@ void seed(LibraryState& state)
         QJsonObject{{"id", "smereq-bello-waves"},
                     {"kind", "TUTOR"},
                     {"status", "PENDING"},
-                    {"requester", person("user-bello", "Mr Bello")},
+                    {"requester", libraryPerson("user-bello", "Mr Bello")},
                     {"qualification", "Physics teacher at Northgate College"},
                     {"courseId", "lib-waves"},
                     {"courseCode", "PHY-L202"},
@@ -263,7 +263,7 @@ void seed(LibraryState& state)
         QJsonObject{{"id", "smereq-adeyemi-lit"},
                     {"kind", "DISCIPLINE"},
                     {"status", "DECLINED"},
-                    {"requester", person("user-adeyemi", "Tunde Adeyemi")},
+                    {"requester", libraryPerson("user-adeyemi", "Tunde Adeyemi")},
                     {"disciplineId", "disc-lit"},
                     {"disciplineName", "Literature"},
                     {"disciplinePath", "Arts and humanities / Literature"},
@@ -274,13 +274,13 @@ void seed(LibraryState& state)
     };
 
     state.experts["disc-sci"] = QJsonArray{QJsonObject{{"assignmentId", "sme-eze-sci"},
-                                                       {"sme", person("user-eze", "Dr Chioma Eze")},
+                                                       {"sme", libraryPerson("user-eze", "Dr Chioma Eze")},
                                                        {"disciplineId", "disc-sci"},
                                                        {"disciplineName", "Sciences"},
                                                        {"fromAbove", false},
                                                        {"grantedAt", "2025-10-01T08:00:00Z"}}};
     state.experts["disc-phy"] = QJsonArray{QJsonObject{{"assignmentId", "sme-sam-phy"},
-                                                       {"sme", person(kStaffId, "Sam Staff")},
+                                                       {"sme", libraryPerson(kStaffId, "Sam Staff")},
                                                        {"disciplineId", "disc-phy"},
                                                        {"disciplineName", "Physics"},
                                                        {"fromAbove", false},
@@ -346,7 +346,7 @@ void installDisciplineRoutes(FakeService& service, const std::shared_ptr<Library
         QJsonArray items;
         for (const auto& d : state->disciplines)
             if (d.parentId == parent) items.append(state->disciplineJson(d));
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, libraryPage(items));
     });
     service.route("GET", "/api/v1/admin/disciplines/:disciplineId", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
@@ -404,7 +404,7 @@ void installDisciplineRoutes(FakeService& service, const std::shared_ptr<Library
                       for (const auto& c : state->courses)
                           if (c.disciplineId == text(request.pathParam("disciplineId")))
                               items.append(state->courseSummaryJson(c));
-                      return FakeResponse::json(200, page(items));
+                      return FakeResponse::json(200, libraryPage(items));
                   });
     service.route("POST", "/api/v1/admin/disciplines/:disciplineId/library-courses",
                   [state](const FakeRequest& request) {
@@ -452,7 +452,7 @@ void installDisciplineRoutes(FakeService& service, const std::shared_ptr<Library
                         {"programmeId", id}, {"code", id.toUpper()}, {"title", id}, {"status", "DRAFT"}});
                 }
             }
-            return FakeResponse::json(200, page(items));
+            return FakeResponse::json(200, libraryPage(items));
         });
     service.route(
         "POST", "/api/v1/admin/disciplines/:disciplineId/programmes", [state](const FakeRequest& request) {
@@ -560,11 +560,11 @@ QJsonObject activity(const char* from, const char* to, qint64 answered, qint64 v
 
 void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState>& state)
 {
-    service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors",
-                  [state](const FakeRequest& request) {
-                      std::lock_guard lock(state->mutex);
-                      return FakeResponse::json(200, page(state->pools[text(request.pathParam("courseId"))]));
-                  });
+    service.route(
+        "GET", "/api/v1/admin/library/courses/:courseId/tutors", [state](const FakeRequest& request) {
+            std::lock_guard lock(state->mutex);
+            return FakeResponse::json(200, libraryPage(state->pools[text(request.pathParam("courseId"))]));
+        });
     service.route("POST", "/api/v1/admin/library/courses/:courseId/tutors",
                   [state](const FakeRequest& request) {
                       const QJsonObject body = request.json.object();
@@ -623,27 +623,27 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                       }
                       return FakeResponse::error(404, "NOT_FOUND", "That tutor is not in this pool.");
                   });
-    service.route("GET", "/api/v1/admin/library/courses/:courseId/tutors/classes",
-                  [](const FakeRequest& request) {
-                      if (request.pathParam("courseId") != "lib-mech")
-                          return FakeResponse::json(200, page(QJsonArray{}));
-                      return FakeResponse::json(
-                          200, page(QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
-                                                           {"className", "Physics SS2"},
-                                                           {"groupId", "grp-phy-mech"},
-                                                           {"groupSpaceId", "space-phy-ss2"},
-                                                           {"lead", person("user-tutor", "Mrs Okafor")},
-                                                           {"leadSource", "LIBRARY"},
-                                                           {"pinned", true},
-                                                           {"students", 32}},
-                                               QJsonObject{{"classSpaceId", "space-phy-ss2-b"},
-                                                           {"className", "Physics SS2 (evening)"},
-                                                           {"groupId", "grp-phy-mech-b"},
-                                                           {"groupSpaceId", "space-phy-ss2-b"},
-                                                           {"pinned", false},
-                                                           {"students", 26},
-                                                           {"gap", "NO_LEAD"}}}));
-                  });
+    service.route(
+        "GET", "/api/v1/admin/library/courses/:courseId/tutors/classes", [](const FakeRequest& request) {
+            if (request.pathParam("courseId") != "lib-mech")
+                return FakeResponse::json(200, libraryPage(QJsonArray{}));
+            return FakeResponse::json(
+                200, libraryPage(QJsonArray{QJsonObject{{"classSpaceId", "space-phy-ss2"},
+                                                        {"className", "Physics SS2"},
+                                                        {"groupId", "grp-phy-mech"},
+                                                        {"groupSpaceId", "space-phy-ss2"},
+                                                        {"lead", libraryPerson("user-tutor", "Mrs Okafor")},
+                                                        {"leadSource", "LIBRARY"},
+                                                        {"pinned", true},
+                                                        {"students", 32}},
+                                            QJsonObject{{"classSpaceId", "space-phy-ss2-b"},
+                                                        {"className", "Physics SS2 (evening)"},
+                                                        {"groupId", "grp-phy-mech-b"},
+                                                        {"groupSpaceId", "space-phy-ss2-b"},
+                                                        {"pinned", false},
+                                                        {"students", 26},
+                                                        {"gap", "NO_LEAD"}}}));
+        });
     service.route(
         "GET", "/api/v1/admin/library/courses/:courseId/tutors/course", [state](const FakeRequest& request) {
             std::lock_guard lock(state->mutex);
@@ -682,7 +682,7 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
                                                                             : 0},
                                      {"gaps", userId == "user-bello" ? 1 : 0}});
         }
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, libraryPage(items));
     });
     service.route("GET", "/api/v1/admin/tutors/:userId/activity", [](const FakeRequest& request) {
         if (request.pathParam("userId") == "user-tutor")
@@ -691,10 +691,10 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
     });
     service.route("GET", "/api/v1/admin/tutors/gaps", [](const FakeRequest& request) {
         const qint64 pageNumber = number(request, "page", 0);
-        if (pageNumber > 0) return FakeResponse::json(200, page(QJsonArray{}, pageNumber));
+        if (pageNumber > 0) return FakeResponse::json(200, libraryPage(QJsonArray{}, pageNumber));
         return FakeResponse::json(
             200,
-            page(QJsonArray{
+            libraryPage(QJsonArray{
                 QJsonObject{{"course", QJsonObject{{"courseId", "lib-orgchem"},
                                                    {"title", "Organic chemistry"},
                                                    {"code", "CHM-L210"}}},
@@ -714,7 +714,7 @@ void installTutorRoutes(FakeService& service, const std::shared_ptr<LibraryState
     // The demo staff's own tutoring.
     service.route("GET", "/api/v1/me/tutoring", [](const FakeRequest&) {
         return FakeResponse::json(
-            200, page(QJsonArray{
+            200, libraryPage(QJsonArray{
                      QJsonObject{{"course", QJsonObject{{"courseId", "lib-mech"},
                                                         {"title", "Mechanics"},
                                                         {"code", "PHY-L201"}}},
@@ -817,7 +817,7 @@ void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryStat
             items.append(row);
         }
         const qint64 pageNumber = number(request, "page", 0);
-        return page(pageNumber == 0 ? items : QJsonArray{}, pageNumber);
+        return libraryPage(pageNumber == 0 ? items : QJsonArray{}, pageNumber);
     };
     service.route("GET", "/api/v1/library/courses", [courseRows](const FakeRequest& request) {
         return FakeResponse::json(200, courseRows(request, false));
@@ -842,7 +842,7 @@ void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryStat
         QJsonObject made{{"id", state->nextId("smereq")},
                          {"kind", discipline ? "DISCIPLINE" : "TUTOR"},
                          {"status", "PENDING"},
-                         {"requester", person(kStaffId, "Sam Staff")},
+                         {"requester", libraryPerson(kStaffId, "Sam Staff")},
                          {"createdAt", "2026-12-17T09:00:00Z"}};
         if (body.contains("qualification")) made["qualification"] = body.value("qualification");
         if (discipline) {
@@ -876,7 +876,7 @@ void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryStat
             if (entry.toObject().value("status").toString() == text(request.queryValue("status")))
                 items.append(entry);
         const qint64 pageNumber = number(request, "page", 0);
-        return FakeResponse::json(200, page(pageNumber == 0 ? items : QJsonArray{}, pageNumber));
+        return FakeResponse::json(200, libraryPage(pageNumber == 0 ? items : QJsonArray{}, pageNumber));
     });
     const auto decide = [state](const FakeRequest& request, const char* status) {
         std::lock_guard lock(state->mutex);
@@ -922,7 +922,7 @@ void installExpertRoutes(FakeService& service, const std::shared_ptr<LibraryStat
             }
             d = state->discipline(d->parentId);
         }
-        return FakeResponse::json(200, page(items));
+        return FakeResponse::json(200, libraryPage(items));
     });
     service.route(
         "POST", "/api/v1/admin/disciplines/:disciplineId/smes", [state](const FakeRequest& request) {
@@ -966,7 +966,7 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
     service.route("GET", "/api/v1/curations", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
         return FakeResponse::json(
-            200, page(curationsWhere(*state, "ownerSpaceId", request.queryValue("ownerSpaceId"))));
+            200, libraryPage(curationsWhere(*state, "ownerSpaceId", request.queryValue("ownerSpaceId"))));
     });
     service.route("GET", "/api/v1/curations/:curationId", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
@@ -978,8 +978,8 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
     // Installed after ":curationId", so the listed ones win.
     service.route("GET", "/api/v1/curations/listed", [state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
-        return FakeResponse::json(
-            200, page(curationsWhere(*state, "libraryCourseId", request.queryValue("libraryCourseId"))));
+        return FakeResponse::json(200, libraryPage(curationsWhere(*state, "libraryCourseId",
+                                                                  request.queryValue("libraryCourseId"))));
     });
     service.route("GET", "/api/v1/curations/:curationId/drift", [](const FakeRequest&) {
         return FakeResponse::json(
@@ -1085,7 +1085,7 @@ void installCurationRoutes(FakeService& service, const std::shared_ptr<LibrarySt
 void installLibraryAdminDemo(FakeService& service)
 {
     auto state = std::make_shared<LibraryState>();
-    seed(*state);
+    seedLibrary(*state);
     installDisciplineRoutes(service, state);
     installLibraryRoutes(service, state);
     installTutorRoutes(service, state);

@@ -37,7 +37,7 @@ QString agoIso(qint64 minutes)
     return QDateTime::currentDateTimeUtc().addSecs(-minutes * 60).toString(Qt::ISODateWithMs);
 }
 
-QJsonObject pageOf(const QJsonArray& all, int page, int size)
+QJsonObject noticePageOf(const QJsonArray& all, int page, int size)
 {
     QJsonArray items;
     for (int i = page * size; i < std::min<int>(int(all.size()), (page + 1) * size); ++i)
@@ -65,7 +65,7 @@ QJsonObject place(const QString& spaceId, const QString& kind, const QString& na
     return p;
 }
 
-QJsonObject person(const QString& id, const QString& name)
+QJsonObject noticePerson(const QString& id, const QString& name)
 {
     return QJsonObject{{"userId", id}, {"displayName", name}};
 }
@@ -272,10 +272,10 @@ void seedStaff(DemoNoticesState& s)
         QJsonObject alert{{"id", a.id},        {"status", a.status},        {"place", a.where},
                           {"body", a.body},    {"raisedAt", agoIso(a.ago)}, {"threadId", threadId},
                           {"messageCount", 2}, {"unread", a.unread}};
-        if (*a.by) alert["raisedBy"] = person(QStringLiteral("u-") + a.id, a.by);
+        if (*a.by) alert["raisedBy"] = noticePerson(QStringLiteral("u-") + a.id, a.by);
         if (QString(a.status) == "HANDLED") {
             alert["handledAt"] = agoIso(a.ago - 120);
-            alert["handledBy"] = person("staff-1", "Kemi Adeyemi");
+            alert["handledBy"] = noticePerson("staff-1", "Kemi Adeyemi");
         }
         s.alerts.append(alert);
         DemoThread t;
@@ -293,7 +293,7 @@ void seedStaff(DemoNoticesState& s)
         return QJsonObject{{"id", id},
                            {"title", title},
                            {"body", body},
-                           {"sender", person("staff-1", "Kemi Adeyemi")},
+                           {"sender", noticePerson("staff-1", "Kemi Adeyemi")},
                            {"sentAt", agoIso(ago)},
                            {"recipientCount", recipients},
                            {"places", places},
@@ -336,7 +336,7 @@ void seedStaff(DemoNoticesState& s)
         const QString last = team ? QStringLiteral("We moved your second session to the afternoon.")
                                   : QStringLiteral("My Tuesday session clashes with the chemistry exam.");
         revisionThreads.append(QJsonObject{{"id", threadId},
-                                           {"member", person(QStringLiteral("u-rev-%1").arg(i), who)},
+                                           {"member", noticePerson(QStringLiteral("u-rev-%1").arg(i), who)},
                                             {"place", i % 3 == 0 ? optics : (i % 2 ? phy : chm)},
                                             {"lastMessage", last}, {"lastMessageAt", agoIso(qint64(i) * 20)},
                                             {"lastFromTeam", team}, {"messageCount", team ? 2 : 1},
@@ -358,7 +358,7 @@ void seedStaff(DemoNoticesState& s)
     s.noticeThreads["anotice-revision"] = revisionThreads;
     s.noticeThreads["anotice-outline"] =
         QJsonArray{QJsonObject{{"id", "thread-outline-1"},
-                               {"member", person("u-ada", "Ada Obi")},
+                               {"member", noticePerson("u-ada", "Ada Obi")},
                                {"place", optics},
                                {"lastMessage", "Which textbook should we use until then?"},
                                {"lastMessageAt", agoIso(3 * 24 * 60 - 30)},
@@ -492,7 +492,7 @@ QString lowerOf(const QJsonObject& o, const char* key) { return o.value(key).toS
 
 FakeResponse threadPage(DemoThread& t, int page)
 {
-    QJsonObject p = pageOf(t.messages, page, kMessagePage);
+    QJsonObject p = noticePageOf(t.messages, page, kMessagePage);
     p["canWrite"] = t.cannotWriteReason.isEmpty();
     if (!t.withName.isEmpty()) p["withName"] = t.withName;
     if (!t.about.isEmpty() && !t.direct) p["about"] = t.about;
@@ -521,7 +521,7 @@ void installNoticesInboxDemo(FakeService& service)
                 if (!n.toObject().value("withdrawn").toBool())
                     list.append(n); // withdrawn: gone from the page
         const int size = std::max(1, std::atoi(r.queryValue("size").c_str()));
-        return FakeResponse::json(200, pageOf(list, pageParam(r), size));
+        return FakeResponse::json(200, noticePageOf(list, pageParam(r), size));
     });
     service.route("GET", "/api/v1/notices/:noticeId", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -534,7 +534,7 @@ void installNoticesInboxDemo(FakeService& service)
         const QString id = QString::fromStdString(r.pathParam("noticeId"));
         const int i = s->indexOf(s->spaceNotices, "id", id);
         if (i < 0) return FakeResponse::error(404, "NOT_FOUND", "This notice is not there any more.");
-        QJsonObject p = pageOf(s->noticeReplies[id], pageParam(r), kMessagePage);
+        QJsonObject p = noticePageOf(s->noticeReplies[id], pageParam(r), kMessagePage);
         const bool withdrawn = s->spaceNotices.at(i).toObject().value("withdrawn").toBool();
         p["canWrite"] = !withdrawn;
         if (withdrawn) p["cannotWriteReason"] = "WITHDRAWN";
@@ -564,7 +564,7 @@ void installNoticesInboxDemo(FakeService& service)
             if (a.toObject().value("place").toObject().value("spaceId").toString() == space ||
                 space == "space-phy-ss2")
                 list.append(a);
-        return FakeResponse::json(200, pageOf(list, 0, 3));
+        return FakeResponse::json(200, noticePageOf(list, 0, 3));
     });
     service.route("GET", "/api/v1/me/admin-alerts/:alertId", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -578,7 +578,7 @@ void installNoticesInboxDemo(FakeService& service)
     service.route("GET", "/api/v1/me/admin-alerts/:alertId/messages", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("alertId"));
-        QJsonObject p = pageOf(s->myAlertMessages[id], pageParam(r), kMessagePage);
+        QJsonObject p = noticePageOf(s->myAlertMessages[id], pageParam(r), kMessagePage);
         p["canWrite"] = true;
         return FakeResponse::json(200, p);
     });
@@ -599,12 +599,12 @@ void installNoticesInboxDemo(FakeService& service)
     service.route("GET", "/api/v1/me/quillmere-messages", [s, &service](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
         if (demoAccountOf(service, r) == demoTutorEmail) {
-            QJsonObject p = pageOf(QJsonArray{}, 0, kMessagePage);
+            QJsonObject p = noticePageOf(QJsonArray{}, 0, kMessagePage);
             p["canWrite"] = false;
             p["cannotWriteReason"] = "NOT_YET";
             return FakeResponse::json(200, p);
         }
-        QJsonObject p = pageOf(s->quillmereMessages, pageParam(r), kMessagePage);
+        QJsonObject p = noticePageOf(s->quillmereMessages, pageParam(r), kMessagePage);
         p["canWrite"] = true;
         return FakeResponse::json(200, p);
     });
@@ -634,7 +634,7 @@ void installNoticesInboxDemo(FakeService& service)
     });
     service.route("GET", "/api/v1/admin/alerts", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
-        return FakeResponse::json(200, pageOf(s->alerts, pageParam(r), kStaffPage));
+        return FakeResponse::json(200, noticePageOf(s->alerts, pageParam(r), kStaffPage));
     });
     service.route("GET", "/api/v1/admin/alerts/:alertId", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -656,7 +656,7 @@ void installNoticesInboxDemo(FakeService& service)
         alert["status"] = status;
         if (status == "HANDLED") {
             alert["handledAt"] = agoIso(0);
-            alert["handledBy"] = person("staff-1", "Kemi Adeyemi");
+            alert["handledBy"] = noticePerson("staff-1", "Kemi Adeyemi");
         } else {
             alert.remove("handledAt");
             alert.remove("handledBy");
@@ -670,7 +670,7 @@ void installNoticesInboxDemo(FakeService& service)
         QJsonArray list;
         for (const auto& n : s->adminNotices)
             if (!fresh || n.toObject().value("unreadReplyCount").toInt() > 0) list.append(n);
-        return FakeResponse::json(200, pageOf(list, pageParam(r), kStaffPage));
+        return FakeResponse::json(200, noticePageOf(list, pageParam(r), kStaffPage));
     });
     service.route("GET", "/api/v1/admin/notices/:noticeId", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -696,7 +696,7 @@ void installNoticesInboxDemo(FakeService& service)
             list.append(o);
         }
         const int size = std::max(1, std::atoi(r.queryValue("size").c_str()));
-        return FakeResponse::json(200, pageOf(list, 0, size));
+        return FakeResponse::json(200, noticePageOf(list, 0, size));
     });
     service.route("PATCH", "/api/v1/admin/notices/:noticeId", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -746,7 +746,7 @@ void installNoticesInboxDemo(FakeService& service)
         const QJsonObject n{{"id", s->fresh("anotice-new-")},
                             {"title", body.value("title")},
                             {"body", body.value("body")},
-                            {"sender", person("staff-1", "Kemi Adeyemi")},
+                            {"sender", noticePerson("staff-1", "Kemi Adeyemi")},
                             {"sentAt", agoIso(0)},
                             {"recipientCount", people},
                             {"places", places},
@@ -761,7 +761,7 @@ void installNoticesInboxDemo(FakeService& service)
     service.route("GET", "/api/v1/admin/notices/:noticeId/threads", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
         const QString id = QString::fromStdString(r.pathParam("noticeId"));
-        return FakeResponse::json(200, pageOf(s->noticeThreads[id], pageParam(r), kStaffPage));
+        return FakeResponse::json(200, noticePageOf(s->noticeThreads[id], pageParam(r), kStaffPage));
     });
     service.route("GET", "/api/v1/admin/inbox/threads/:threadId/messages", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -816,7 +816,7 @@ void installNoticesInboxDemo(FakeService& service)
         QJsonArray list;
         for (const auto& d : s->direct)
             if (!fresh || d.toObject().value("unread").toBool()) list.append(d);
-        return FakeResponse::json(200, pageOf(list, pageParam(r), kStaffPage));
+        return FakeResponse::json(200, noticePageOf(list, pageParam(r), kStaffPage));
     });
     service.route("GET", "/api/v1/admin/inbox/people", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -826,7 +826,7 @@ void installNoticesInboxDemo(FakeService& service)
             const QJsonObject o = p.toObject();
             if (lowerOf(o, "name").contains(q) || lowerOf(o, "email").contains(q)) list.append(o);
         }
-        return FakeResponse::json(200, pageOf(list, pageParam(r), kStaffPage));
+        return FakeResponse::json(200, noticePageOf(list, pageParam(r), kStaffPage));
     });
     service.route("GET", "/api/v1/admin/inbox/request-people", [s](const FakeRequest& r) {
         std::lock_guard lock(s->mutex);
@@ -844,7 +844,7 @@ void installNoticesInboxDemo(FakeService& service)
             items.append(QJsonObject{
                 {"person", at("u-susp")}, {"relation", "ASKED_FOR_IT"}, {"relatedAt", agoIso(6 * 24 * 60)}});
         }
-        QJsonObject p = pageOf(items, 0, 50);
+        QJsonObject p = noticePageOf(items, 0, 50);
         p["aboutLabel"] = type == "PROGRAMME" ? "Senior Secondary Sciences" : "Kings College Lagos";
         return FakeResponse::json(200, p);
     });

@@ -42,12 +42,12 @@ struct RaisedFlags
 
 QString iso(const QDateTime& t) { return t.toUTC().toString(Qt::ISODate); }
 
-QJsonObject option(const QString& id, const QString& label, const QString& body, bool correct)
+QJsonObject resultOption(const QString& id, const QString& label, const QString& body, bool correct)
 {
     return QJsonObject{{"id", id}, {"label", label}, {"body", body}, {"isCorrect", correct}};
 }
 
-QJsonObject page(const QJsonArray& items)
+QJsonObject resultsPage(const QJsonArray& items)
 {
     return QJsonObject{{"items", items},
                        {"page", 0},
@@ -68,10 +68,10 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                     {"questionType", "MCQ"},
                     {"position", 1},
                     {"referenceCode", "BIO-Q1"},
-                    {"options", QJsonArray{option("demo-test-2-q1-a", "A", "Nucleus", false),
-                                           option("demo-test-2-q1-b", "B", "Mitochondrion", true),
-                                           option("demo-test-2-q1-c", "C", "Ribosome", false),
-                                           option("demo-test-2-q1-d", "D", "Golgi body", false)}},
+                    {"options", QJsonArray{resultOption("demo-test-2-q1-a", "A", "Nucleus", false),
+                                           resultOption("demo-test-2-q1-b", "B", "Mitochondrion", true),
+                                           resultOption("demo-test-2-q1-c", "C", "Ribosome", false),
+                                           resultOption("demo-test-2-q1-d", "D", "Golgi body", false)}},
                     {"selectedOptionId", "demo-test-2-q1-b"},
                     {"isCorrect", true},
                     {"pointsAwarded", 1},
@@ -114,9 +114,9 @@ QJsonObject photosynthesisResult(const QDateTime& now)
                     {"stimulusTitle", "Photosynthesis"},
                     {"stimulusContent", passage},
                     {"clozeGap", 1},
-                    {"options", QJsonArray{option("demo-test-2-q4-a", "A", "oxygen", true),
-                                           option("demo-test-2-q4-b", "B", "nitrogen", false),
-                                           option("demo-test-2-q4-c", "C", "hydrogen", false)}},
+                    {"options", QJsonArray{resultOption("demo-test-2-q4-a", "A", "oxygen", true),
+                                           resultOption("demo-test-2-q4-b", "B", "nitrogen", false),
+                                           resultOption("demo-test-2-q4-c", "C", "hydrogen", false)}},
                     {"selectedOptionId", "demo-test-2-q4-a"},
                     {"isCorrect", true},
                     {"pointsAwarded", 1},
@@ -160,7 +160,7 @@ QJsonObject physicsAnswer(int position, const QString& id, const QString& stem, 
     QJsonArray options;
     for (int i = 0; i < bodies.size(); ++i)
         options.append(
-            option(QString(id + "-" + QChar(u'a' + i)), QString(QChar(u'A' + i)), bodies[i], i == key));
+            resultOption(QString(id + "-" + QChar(u'a' + i)), QString(QChar(u'A' + i)), bodies[i], i == key));
     return QJsonObject{{"questionId", id},
                        {"stem", stem},
                        {"questionType", "MCQ"},
@@ -336,7 +336,7 @@ void installResultsDemo(FakeService& service)
             std::lock_guard lock(flags->mutex);
             for (const QJsonObject& flag : flags->byQuestion[questionId])
                 items.append(flag);
-            return FakeResponse::json(200, page(items));
+            return FakeResponse::json(200, resultsPage(items));
         });
         service.route("POST", path, [flags, questionId](const FakeRequest& r) {
             const QJsonObject body = r.json.object();

@@ -163,7 +163,7 @@ const char* const kSubjects[] = {
 };
 constexpr int kSubjectCount = int(sizeof(kSubjects) / sizeof(kSubjects[0]));
 
-QString subject(int n) { return QString::fromUtf8(kSubjects[n % kSubjectCount]); }
+QString spaceSubjectName(int n) { return QString::fromUtf8(kSubjects[n % kSubjectCount]); }
 
 std::vector<DemoSpace> currentSpaces()
 {
@@ -178,7 +178,7 @@ std::vector<DemoSpace> currentSpaces()
                            true});
     for (int i = 0; i < 4; ++i)
         all.push_back({QStringLiteral("demo-space-class-%1").arg(i + 1), "CLASS",
-            QStringLiteral("SS%1 ").arg(i % 3 + 1) + subject(i),
+            QStringLiteral("SS%1 ").arg(i % 3 + 1) + spaceSubjectName(i),
                            QStringLiteral("Class you teach"),
                                           i == 0 ? "OWNER" : (i == 1 ? "COORDINATOR" : "TUTOR"), "class"});
     all.push_back({"demo-space-sold-1", "PROVIDER_CLASS", "Algebra crash course", "Sold class", "OWNER",
@@ -191,16 +191,16 @@ std::vector<DemoSpace> currentSpaces()
     auto addCourses = [&](int count) {
         for (int i = 0; i < count; ++i, ++course)
             all.push_back({QStringLiteral("demo-space-course-%1").arg(course + 1, 2, 10, QLatin1Char('0')), "GROUP",
-                subject(course + 5) + QStringLiteral(" revision"), QStringLiteral("Study group"), "STUDENT",
-                                                                                  "group"});
+                spaceSubjectName(course + 5) +
+                    QStringLiteral(" revision"), QStringLiteral("Study group"), "STUDENT", "group"});
     };
     int member = 0;
     auto addMemberships = [&](int count) {
         for (int i = 0; i < count; ++i, ++member)
             all.push_back({QStringLiteral("demo-space-member-%1").arg(member + 1, 2, 10, QLatin1Char('0')),
                 member % 4 == 3 ? "INSTITUTION" : "CLASS",
-                member % 4 == 3 ? subject(member) + QStringLiteral(" academy")
-                                : QStringLiteral("JSS%1 ").arg(member % 3 + 1) + subject(member),
+                member % 4 == 3 ? spaceSubjectName(member) + QStringLiteral(" academy")
+                                : QStringLiteral("JSS%1 ").arg(member % 3 + 1) + spaceSubjectName(member),
                                                  member % 4 == 3
                                                  ? QStringLiteral("School")
                                                  : QStringLiteral("Class"), "STUDENT",

@@ -57,7 +57,7 @@ QJsonArray bankQuestions()
     };
 }
 
-QJsonObject page(const QJsonArray& items)
+QJsonObject studyBankPage(const QJsonArray& items)
 {
     return QJsonObject{{"items", items},
                        {"page", 0},
@@ -80,7 +80,7 @@ void installStudyBankDemo(FakeService& service)
         R"({"itemId":"item-newton","scopeTitle":"Newton's laws","readiness":"READY"}]})");
 
     // The question bank of the class.
-    service.json("GET", "/api/v1/questions", 200, QJsonDocument(page(bankQuestions())));
+    service.json("GET", "/api/v1/questions", 200, QJsonDocument(studyBankPage(bankQuestions())));
     service.route("GET", "/api/v1/questions/:questionId", [](const FakeRequest& request) {
         for (const auto& item : bankQuestions()) {
             if (item.toObject().value("id").toString().toStdString() == request.pathParam("questionId"))

@@ -24,13 +24,13 @@ namespace {
 constexpr int kDemoRetakePageSize = 20;
 constexpr int kDemoManyRetakes = 23;
 
-const char* const kDemoStudents[] = {
+const char* const kDetailStudentNames[] = {
     "Ada Obi",      "Bola Ade",   "Chidi Eze",   "Dara Lawal", "Efe Okoro",    "Femi Bello",
     "Gozie Nwosu",  "Hauwa Musa", "Ife Adeyemi", "Jide Ogun",  "Kemi Salami",  "Lola Ajayi",
     "Musa Danjuma", "Ngozi Umeh", "Ola Peters",  "Paul Etim",  "Rita Okafor",  "Sade Balogun",
     "Tunde Alabi",  "Uche Ibe",   "Vera Oni",    "Wale Akin",  "Yemi Daramola"};
 
-QString demoAt(qint64 secondsFromNow)
+QString detailDemoAt(qint64 secondsFromNow)
 {
     return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(Qt::ISODate);
 }
@@ -58,7 +58,7 @@ QJsonObject grantJson(const DemoGrant& grant)
     QJsonObject json{{"id", grant.id},
                      {"batchId", QString(QStringLiteral("demo-batch-") + grant.id)}, {"userId", grant.userId},
                       {"name", grant.name}, {"scope", grant.scope}, {"grantedBy", "demo-staff"},
-                      {"grantedAt", demoAt(-24 * 3600)}};
+                      {"grantedAt", detailDemoAt(-24 * 3600)}};
     if (!grant.expiresAt.isEmpty()) json.insert("expiresAt", grant.expiresAt);
     if (!grant.usedAt.isEmpty()) json.insert("usedAt", grant.usedAt);
     if (!grant.withdrawnAt.isEmpty()) json.insert("withdrawnAt", grant.withdrawnAt);
@@ -72,21 +72,21 @@ void seedGrants(DemoDetailState& state)
         DemoGrant grant;
         grant.id = QStringLiteral("demo-retake-6-%1").arg(i + 1);
         grant.userId = QStringLiteral("demo-member-%1").arg(i + 1);
-        grant.name = QString::fromLatin1(kDemoStudents[i]);
+        grant.name = QString::fromLatin1(kDetailStudentNames[i]);
         grant.scope = QStringLiteral("STUDENT");
-        grant.expiresAt = demoAt((i % 5 + 1) * 24 * 3600);
-        if (i % 4 == 1) grant.usedAt = demoAt(-(i + 1) * 3600);
-        if (i % 7 == 3) grant.withdrawnAt = demoAt(-(i + 2) * 3600);
+        grant.expiresAt = detailDemoAt((i % 5 + 1) * 24 * 3600);
+        if (i % 4 == 1) grant.usedAt = detailDemoAt(-(i + 1) * 3600);
+        if (i % 7 == 3) grant.withdrawnAt = detailDemoAt(-(i + 2) * 3600);
         many.push_back(grant);
     }
     state.grants["demo-test-6"] = many;
     state.grants["demo-test-7"] = {
-        {"demo-retake-7-1", "", "", "CLASS", demoAt(2 * 24 * 3600), "", ""},
-        {"demo-retake-7-2", "demo-member-3", "Chidi Eze", "STUDENT", demoAt(26 * 3600), "", ""},
+        {"demo-retake-7-1", "", "", "CLASS", detailDemoAt(2 * 24 * 3600), "", ""},
+        {"demo-retake-7-2", "demo-member-3", "Chidi Eze", "STUDENT", detailDemoAt(26 * 3600), "", ""},
     };
     state.grants["demo-test-8"] = {
-        {"demo-retake-8-1", "demo-student", "Ada Student", "STUDENT", demoAt(30 * 3600), "", ""},
-        {"demo-retake-8-2", "demo-member-2", "Bola Ade", "STUDENT", "", demoAt(-5 * 3600), ""},
+        {"demo-retake-8-1", "demo-student", "Ada Student", "STUDENT", detailDemoAt(30 * 3600), "", ""},
+        {"demo-retake-8-2", "demo-member-2", "Bola Ade", "STUDENT", "", detailDemoAt(-5 * 3600), ""},
     };
 }
 
@@ -95,7 +95,7 @@ QJsonArray demoClass()
     QJsonArray members;
     for (int i = 0; i < 9; ++i) {
         QJsonObject member{{"userId", QStringLiteral("demo-member-%1").arg(i + 1)},
-                            {"name", kDemoStudents[i]}};
+                            {"name", kDetailStudentNames[i]}};
         if (i % 4 == 0) {
             member.insert("status", "NOT_STARTED");
         } else if (i % 4 == 1) {
@@ -168,7 +168,7 @@ void installTestDetailDemo(FakeService& service)
                 QString name = QStringLiteral("Student");
                 for (int i = 0; i < kDemoManyRetakes; ++i)
                     if (userId == QStringLiteral("demo-member-%1").arg(i + 1))
-                        name = QString::fromLatin1(kDemoStudents[i]);
+                        name = QString::fromLatin1(kDetailStudentNames[i]);
                 list.insert(list.begin(), DemoGrant{QStringLiteral("demo-retake-%1").arg(++state->nextGrant),
                                                                    userId, name, "STUDENT", until, "", ""});
                 ++granted;
@@ -188,7 +188,7 @@ void installTestDetailDemo(FakeService& service)
             if (grant.id.toStdString() != request.pathParam("grantId")) continue;
             if (!grant.usedAt.isEmpty())
                 return FakeResponse::error(409, "RETAKE_USED", "This re-test was used already.");
-            if (grant.withdrawnAt.isEmpty()) grant.withdrawnAt = demoAt(0);
+            if (grant.withdrawnAt.isEmpty()) grant.withdrawnAt = detailDemoAt(0);
             return FakeResponse::noContent();
         }
         return FakeResponse::error(404, "NOT_FOUND", "No such re-test.");

@@ -178,7 +178,7 @@ const DemoTest* demoTestById(const std::string& id)
     return nullptr;
 }
 
-QString demoAt(qint64 secondsFromNow)
+QString testsDemoAt(qint64 secondsFromNow)
 {
     return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(Qt::ISODate);
 }
@@ -207,13 +207,14 @@ QJsonObject demoTestSummary(const DemoTest& test, bool teacher = false)
                         {"scopeNodeId", demoScopeId(test)},
                         {"scopeNodeTitle", test.scopeTitle},
                         {"availability", test.availability},
-                        {"createdAt", demoAt(-14 * 24 * 3600)}};
+                        {"createdAt", testsDemoAt(-14 * 24 * 3600)}};
     if (test.lifecycle) {
         summary.insert("lifecycle", test.lifecycle);
-        summary.insert("endsAt", demoAt(qint64(test.endsInHours) * 3600));
+        summary.insert("endsAt", testsDemoAt(qint64(test.endsInHours) * 3600));
         if (!teacher) {
             summary.insert("sittingsLeft", test.sittingsLeft);
-            if (test.retakeHours > 0) summary.insert("retakeUntil", demoAt(qint64(test.retakeHours) * 3600));
+            if (test.retakeHours > 0)
+                summary.insert("retakeUntil", testsDemoAt(qint64(test.retakeHours) * 3600));
         }
     }
     return summary;
@@ -300,8 +301,8 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
                        {"scopeNodeId", demoScopeId(test)},
                        {"scopeNodeTitle", test.scopeTitle},
                        {"questions", demoQuestions(QString::fromLatin1(test.id))},
-                       {"createdAt", demoAt(-14 * 24 * 3600)},
-                       {"updatedAt", demoAt(-2 * 24 * 3600)},
+                       {"createdAt", testsDemoAt(-14 * 24 * 3600)},
+                       {"updatedAt", testsDemoAt(-2 * 24 * 3600)},
                        {"availability", test.availability},
                        {"canManage", staff},
                        {"canArchive", staff},
@@ -315,13 +316,14 @@ QJsonObject demoTestDetail(const DemoTest& test, bool staff)
                        {"canReadPapers", staff}};
     if (test.lifecycle) {
         detail.insert("lifecycle", test.lifecycle);
-        detail.insert("endsAt", demoAt(qint64(test.endsInHours) * 3600));
+        detail.insert("endsAt", testsDemoAt(qint64(test.endsInHours) * 3600));
         if (QString::fromLatin1(test.lifecycle) != QStringLiteral("NEW"))
-            detail.insert("enabledAt", demoAt(-3600));
+            detail.insert("enabledAt", testsDemoAt(-3600));
         // Sittings are the student's own: the class's tutors get none.
         if (!staff) {
             detail.insert("sittingsLeft", test.sittingsLeft);
-            if (test.retakeHours > 0) detail.insert("retakeUntil", demoAt(qint64(test.retakeHours) * 3600));
+            if (test.retakeHours > 0)
+                detail.insert("retakeUntil", testsDemoAt(qint64(test.retakeHours) * 3600));
         }
     }
     return detail;
@@ -501,7 +503,7 @@ std::optional<QJsonObject> demoReviewQuestion(qint64 position, const std::string
                                        {"assetId", kDemoFigureAsset},
                                        {"credit", "Drawing: Quillmere demo"},
                                        {"url", QString::fromStdString(baseUrl + "/demo-files/leaf.png")},
-                                       {"urlExpiresAt", demoAt(15 * 60)}}});
+                                       {"urlExpiresAt", testsDemoAt(15 * 60)}}});
     }
     return question;
 }
@@ -753,8 +755,8 @@ void installTestsDemo(FakeService& service)
                                            {"name", "Ada Student"},
                                            {"scope", "STUDENT"},
                                            {"grantedBy", "demo-staff"},
-                                           {"grantedAt", demoAt(-2 * 24 * 3600)},
-                                           {"expiresAt", demoAt(3 * 24 * 3600)}}};
+                                           {"grantedAt", testsDemoAt(-2 * 24 * 3600)},
+                                           {"expiresAt", testsDemoAt(3 * 24 * 3600)}}};
         return FakeResponse::json(
             200, QJsonObject{
                      {"items", items}, {"page", 0}, {"size", 20}, {"totalElements", 1}, {"totalPages", 1}});
@@ -876,7 +878,7 @@ void installTestsDemo(FakeService& service)
         return FakeResponse::json(
             200, QJsonObject{
                      {"url", QString::fromStdString(where->baseUrl().toStdString() + "/demo-files/leaf.png")},
-                     {"expiresAt", demoAt(15 * 60)},
+                     {"expiresAt", testsDemoAt(15 * 60)},
                      {"credit", "Drawing: Quillmere demo"}});
     });
     const auto leaf = std::make_shared<const QByteArray>(demoLeafPng());

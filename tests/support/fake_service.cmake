@@ -45,8 +45,6 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_my_space.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_study.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
-# The demo areas keep their helpers in anonymous namespaces of their own.
-set_target_properties(qm_fake_service PROPERTIES UNITY_BUILD OFF)
 target_link_libraries(qm_fake_service PUBLIC PkgConfig::HTTPLIB Qt6::Core)
 
 add_executable(fake_service "${CMAKE_CURRENT_LIST_DIR}/fake_service_main.cpp")

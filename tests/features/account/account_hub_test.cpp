@@ -27,7 +27,7 @@ using qm::AccountSecurityController;
 using qm::AppLockRecord;
 
 QCoro::Task<bool> answerBool(bool value) { co_return value; }
-QCoro::Task<> done() { co_return; }
+QCoro::Task<> hubReplyDone() { co_return; }
 QCoro::Task<qm::api::UserProfile> failingProfile()
 {
     throw std::runtime_error("offline");
@@ -82,7 +82,7 @@ struct HubRig
         d.setBiometricPreference = [this](bool on) {
             preferenceWrites.push_back(on);
             fingerprintPreference = on;
-            return done();
+            return hubReplyDone();
         };
         if (withAppLock) {
             d.lockRecord = &record;
@@ -338,7 +338,7 @@ TEST_F(AccountHubScreen, UpdateCheckOpensTheDialogOrSaysUpToDate)
         deps.checkForUpdates = [status] { return statusOf(status); };
         deps.showUpdateDialog = [&dialogs](bool mandatory) {
             dialogs.push_back(mandatory);
-            return done();
+            return hubReplyDone();
         };
         auto hub = std::make_shared<AccountSecurityController>(std::move(deps));
         hub->onInit();
@@ -411,7 +411,7 @@ TEST_F(AccountHubScreen, TheWholeHubWithEverySwitchOn)
             deps.readReceipts = &receipts;
             deps.setReadReceipts = [&receipts](bool value) {
                 receipts.set(value);
-                return done();
+                return hubReplyDone();
             };
             deps.installedVersion = [] { return versionText(); };
             deps.checkForUpdates = [] { return statusOf(qm::UpdateStatus::upToDate); };

@@ -38,7 +38,7 @@ QCoro::Task<qm::api::MyAvatarPicturesDto> picturesFail()
     throw std::runtime_error("offline");
     co_return qm::api::MyAvatarPicturesDto{};
 }
-QCoro::Task<> done() { co_return; }
+QCoro::Task<> profileReplyDone() { co_return; }
 QCoro::Task<std::optional<QVariant>> pageAnswer(std::optional<QVariant> v) { co_return v; }
 
 qm::api::AvatarDto avatarOf(const QString& kind, std::optional<QString> choice = std::nullopt,
@@ -120,7 +120,7 @@ struct ProfileRig
             };
             d.removePicture = [this](QString id) {
                 removed.push_back(id);
-                return done();
+                return profileReplyDone();
             };
         }
         d.picturesEnabled = [this] { return picturesOn; };

@@ -22,7 +22,7 @@ using qm::authtest::AuthScreenRig;
 using qm::authtest::finishTask;
 
 const char* const kRegisterPath = "/api/v1/auth/register";
-constexpr int kLabelsSettleMs = 300;
+constexpr int kRegistrationLabelsSettleMs = 300;
 
 qm::AuthMessageBanner* banner(AuthScreenRig& rig)
 {
@@ -112,8 +112,8 @@ TEST(RegistrationScreen, TheServersFieldErrorsShowInItsOrderAndClearOnTheNextTry
                                                         QStringLiteral("long-enough"));
     ASSERT_TRUE(rig.screen.click("register-submit"));
     ASSERT_TRUE(rig.screen.waitUntil([&] { return rig.controller()->busy.peek(); }));
-    EXPECT_FALSE(banner(rig));     // cleared while the new request runs
-    QTest::qWait(kLabelsSettleMs); // the fields' labels float into place
+    EXPECT_FALSE(banner(rig));                 // cleared while the new request runs
+    QTest::qWait(kRegistrationLabelsSettleMs); // the fields' labels float into place
     rig.shots(QStringLiteral("register-busy"));
     ASSERT_TRUE(rig.waitForPath(qm::Routes::verifyEmailCode));
 }

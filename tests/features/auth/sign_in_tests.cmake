@@ -8,5 +8,3 @@ qm_add_test(sign_in_tests
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(sign_in_tests PRIVATE "${CMAKE_BINARY_DIR}/generated")
-# Each test file keeps its helpers in an anonymous namespace of its own.
-set_target_properties(sign_in_tests PROPERTIES UNITY_BUILD OFF)

@@ -13,9 +13,9 @@ namespace {
 using qm::recoverytest::bodyOf;
 using qm::recoverytest::CodeScreenRig;
 
-const char* const kMePath = "/api/v1/users/me";
+const char* const kCardMePath = "/api/v1/users/me";
 const char* const kCodesPath = "/api/v1/auth/email-codes/available";
-const char* const kResendPath = "/api/v1/auth/verify-email/resend";
+const char* const kCardResendPath = "/api/v1/auth/verify-email/resend";
 const QString kUserId = QStringLiteral("u-ada");
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 
@@ -32,9 +32,9 @@ class VerifyCard : public ::testing::Test
 protected:
     void SetUp() override
     {
-        rig.answer("GET", kMePath, 200, profileJson("PENDING_VERIFICATION"));
+        rig.answer("GET", kCardMePath, 200, profileJson("PENDING_VERIFICATION"));
         rig.answer("GET", kCodesPath, 204);
-        rig.answer("POST", kResendPath, 204);
+        rig.answer("POST", kCardResendPath, 204);
     }
 
     // Opens the home feed and waits until the card has decided (its two reads are done).
@@ -45,7 +45,7 @@ protected:
         if (!screen.open(qm::Routes::homeFeed)) return false;
         if (!screen.waitFor("home-rest")) return false;
         screen.settle();
-        return rig.waitForSent("GET", kMePath, 1) && settleReads();
+        return rig.waitForSent("GET", kCardMePath, 1) && settleReads();
     }
     bool settleReads()
     {
@@ -93,9 +93,9 @@ TEST_F(VerifyCard, IsNotOfferedWhenAnyConditionFails)
     };
     for (const Case& c : cases) {
         if (c.profileStatus == 200)
-            rig.answer("GET", kMePath, 200, c.profile);
+            rig.answer("GET", kCardMePath, 200, c.profile);
         else
-            rig.refuse("GET", kMePath, c.profileStatus, "BOOM", "Down.");
+            rig.refuse("GET", kCardMePath, c.profileStatus, "BOOM", "Down.");
         if (c.codesStatus == 204)
             rig.answer("GET", kCodesPath, 204);
         else
@@ -130,7 +130,7 @@ TEST_F(VerifyCard, LaterHidesItForAWeekForThatAccountOnly)
 
 TEST_F(VerifyCard, SendCodeAsksOnceAndOpensTheCodePageAsASignedInUser)
 {
-    rig.slowNext("POST", kResendPath, 400);
+    rig.slowNext("POST", kCardResendPath, 400);
     ASSERT_TRUE(openHome());
     ASSERT_TRUE(screen.waitFor("home-verify-email-card"));
     ASSERT_TRUE(screen.click("home-verify-email-send"));
@@ -138,7 +138,7 @@ TEST_F(VerifyCard, SendCodeAsksOnceAndOpensTheCodePageAsASignedInUser)
     rig.shots("card-sending");
     ASSERT_TRUE(rig.waitForPath(qm::Routes::verifyEmailCode));
     EXPECT_EQ(rig.stackPaths(), (QStringList{qm::Routes::homeFeed, qm::Routes::verifyEmailCode}));
-    const auto sent = rig.requests("POST", kResendPath);
+    const auto sent = rig.requests("POST", kCardResendPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(bodyOf(sent[0]).value(QStringLiteral("email")).toString(),
                                     QStringLiteral("ada@quillmere.test"));
@@ -151,7 +151,7 @@ TEST_F(VerifyCard, SendCodeAsksOnceAndOpensTheCodePageAsASignedInUser)
 
 TEST_F(VerifyCard, AFailedSendShowsItsSentenceInsideTheCard)
 {
-    rig.refuse("POST", kResendPath, 429, "RATE_LIMITED", "Too many codes. Try again in a few minutes.");
+    rig.refuse("POST", kCardResendPath, 429, "RATE_LIMITED", "Too many codes. Try again in a few minutes.");
     ASSERT_TRUE(openHome());
     ASSERT_TRUE(screen.waitFor("home-verify-email-card"));
     ASSERT_TRUE(screen.click("home-verify-email-send"));
@@ -170,7 +170,7 @@ TEST_F(VerifyCard, ACachedProfileIsUsedWithoutReadingItAgain)
     rig.screen.service().clearRequests();
     ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
     ASSERT_TRUE(screen.waitFor("home-verify-email-card"));
-    EXPECT_EQ(rig.sent("GET", kMePath), 0u);
+    EXPECT_EQ(rig.sent("GET", kCardMePath), 0u);
 }
 
 TEST(VerifyCardWidget, DrawsNothingWithoutItsController)

@@ -16,8 +16,8 @@ using qm::recoverytest::CodeScreenRig;
 using qm::recoverytest::kAddress;
 
 const char* const kCheckPath = "/api/v1/auth/verify-email/code";
-const char* const kResendPath = "/api/v1/auth/verify-email/resend";
-const char* const kMePath = "/api/v1/users/me";
+const char* const kCodeResendPath = "/api/v1/auth/verify-email/resend";
+const char* const kCodeMePath = "/api/v1/users/me";
 
 QVariantMap afterRegistration() { return {{QStringLiteral("email"), kAddress}}; }
 QVariantMap fromTheCard()
@@ -31,8 +31,8 @@ protected:
     void SetUp() override
     {
         rig.answer("POST", kCheckPath, 204);
-        rig.answer("POST", kResendPath, 204);
-        rig.answer("GET", kMePath, 200,
+        rig.answer("POST", kCodeResendPath, 204);
+        rig.answer("GET", kCodeMePath, 200,
                    R"({"id":"u-ada","email":"ada@quillmere.test","status":"ACTIVE","displayName":"Ada"})");
     }
 
@@ -76,7 +76,7 @@ TEST_F(VerifyCodeScreen, ACodeWithBlanksAndHyphensIsSentCleanAndTheAddressIsVeri
     EXPECT_EQ(bodyOf(checks[0]).value(QStringLiteral("email")).toString(), kAddress);
     // Signed out: no profile to read again.
     screen.settle();
-    EXPECT_EQ(rig.sent("GET", kMePath), 0u);
+    EXPECT_EQ(rig.sent("GET", kCodeMePath), 0u);
     EXPECT_EQ(screen.text("verify-code-finish"), QStringLiteral("Go to log in"));
     // The keyboard carries on from the field to the way on.
     EXPECT_TRUE(screen.waitUntil([&] {
@@ -97,8 +97,8 @@ TEST_F(VerifyCodeScreen, FromTheHomeCardSuccessReadsTheProfileAgainAndDoneGoesHo
     rig.fill("verify-code-field", QStringLiteral("654321"));
     rig.enter("verify-code-field");
     ASSERT_TRUE(screen.waitFor("verify-code-verified"));
-    ASSERT_TRUE(rig.waitForSent("GET", kMePath, 1));
-    EXPECT_EQ(rig.requests("GET", kMePath).size(), 1u);
+    ASSERT_TRUE(rig.waitForSent("GET", kCodeMePath, 1));
+    EXPECT_EQ(rig.requests("GET", kCodeMePath).size(), 1u);
     EXPECT_EQ(screen.text("verify-code-finish"), QStringLiteral("Done"));
     rig.shots("code-verified-signed-in");
 
@@ -109,12 +109,12 @@ TEST_F(VerifyCodeScreen, FromTheHomeCardSuccessReadsTheProfileAgainAndDoneGoesHo
 
 TEST_F(VerifyCodeScreen, AFailedProfileReadDoesNotUndoTheVerification)
 {
-    rig.refuse("GET", kMePath, 500, "BOOM", "The profile is down.");
+    rig.refuse("GET", kCodeMePath, 500, "BOOM", "The profile is down.");
     ASSERT_TRUE(screen.open(qm::Routes::verifyEmailCode, fromTheCard()));
     rig.fill("verify-code-field", QStringLiteral("654321"));
     ASSERT_TRUE(screen.click("verify-code-submit"));
     ASSERT_TRUE(screen.waitFor("verify-code-verified"));
-    ASSERT_TRUE(rig.waitForSent("GET", kMePath, 1));
+    ASSERT_TRUE(rig.waitForSent("GET", kCodeMePath, 1));
     screen.settle();
     EXPECT_TRUE(screen.find("verify-code-verified"));
     EXPECT_FALSE(screen.find("verify-code-error"));
@@ -163,7 +163,7 @@ TEST_F(VerifyCodeScreen, ASecondSubmitWhileTheCheckRunsIsIgnored)
 
 TEST_F(VerifyCodeScreen, ANewCodeIsAskedForOnceAndSaysSo)
 {
-    rig.slowNext("POST", kResendPath, 400);
+    rig.slowNext("POST", kCodeResendPath, 400);
     ASSERT_TRUE(screen.open(qm::Routes::verifyEmailCode, afterRegistration()));
     rig.fill("verify-code-field", QStringLiteral("12"));
     ASSERT_TRUE(screen.click("verify-code-resend"));
@@ -173,11 +173,11 @@ TEST_F(VerifyCodeScreen, ANewCodeIsAskedForOnceAndSaysSo)
     rig.fill("verify-code-field", QStringLiteral("123456"));
     ASSERT_TRUE(screen.click("verify-code-submit"));
     ASSERT_TRUE(screen.waitFor("verify-code-verified"));
-    ASSERT_TRUE(rig.waitForSent("POST", kResendPath, 1));
+    ASSERT_TRUE(rig.waitForSent("POST", kCodeResendPath, 1));
     screen.settle();
-    EXPECT_EQ(rig.sent("POST", kResendPath), 1u);
+    EXPECT_EQ(rig.sent("POST", kCodeResendPath), 1u);
     EXPECT_EQ(
-        bodyOf(rig.requests("POST", kResendPath)[0]).value(QStringLiteral("email")).toString(), kAddress);
+        bodyOf(rig.requests("POST", kCodeResendPath)[0]).value(QStringLiteral("email")).toString(), kAddress);
 }
 
 TEST_F(VerifyCodeScreen, TheNewCodeSentenceAndARefusedRequest)
@@ -188,7 +188,7 @@ TEST_F(VerifyCodeScreen, TheNewCodeSentenceAndARefusedRequest)
     EXPECT_EQ(rig.shownText("verify-code-info"), qm::emailCodeText::newCodeSent);
     rig.shots("code-new-code-sent");
 
-    rig.refuse("POST", kResendPath, 429, "RATE_LIMITED", "Too many codes. Try again in a few minutes.");
+    rig.refuse("POST", kCodeResendPath, 429, "RATE_LIMITED", "Too many codes. Try again in a few minutes.");
     ASSERT_TRUE(screen.click("verify-code-resend"));
     ASSERT_TRUE(screen.waitFor("verify-code-error"));
     EXPECT_EQ(rig.shownText("verify-code-error"),

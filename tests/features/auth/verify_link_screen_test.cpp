@@ -13,7 +13,7 @@ using qm::recoverytest::CodeScreenRig;
 using qm::recoverytest::kAddress;
 
 const char* const kLinkPath = "/api/v1/auth/verify-email";
-const char* const kResendPath = "/api/v1/auth/verify-email/resend";
+const char* const kLinkResendPath = "/api/v1/auth/verify-email/resend";
 const QString kToken = QStringLiteral("link-token-0123456789");
 
 class VerifyLinkScreen : public ::testing::Test
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         rig.answer("POST", kLinkPath, 204);
-        rig.answer("POST", kResendPath, 204);
+        rig.answer("POST", kLinkResendPath, 204);
     }
 
     QString linkPath(const QString& token) { return QStringLiteral("/verify-email?token=") + token; }
@@ -85,7 +85,7 @@ TEST_F(VerifyLinkScreen, ARefusedTokenShowsTheServersSentenceWithTheWayBack)
 
 TEST_F(VerifyLinkScreen, TheNudgeNamesTheRegisteredAddressAndSendsTheLinkAgain)
 {
-    rig.slowNext("POST", kResendPath, 400);
+    rig.slowNext("POST", kLinkResendPath, 400);
     ASSERT_TRUE(screen.open(qm::Routes::verifyEmailNudge));
     EXPECT_EQ(screen.text("verify-nudge-text"), QStringLiteral("We've sent you a verification link."));
     // The registration page stores the address in the shared controller.
@@ -105,7 +105,7 @@ TEST_F(VerifyLinkScreen, TheNudgeNamesTheRegisteredAddressAndSendsTheLinkAgain)
     ASSERT_TRUE(screen.waitFor("verify-nudge-info"));
     EXPECT_EQ(rig.shownText("verify-nudge-info"),
               QStringLiteral("If that account exists and is unverified, a new email is on its way."));
-    const auto resends = rig.requests("POST", kResendPath);
+    const auto resends = rig.requests("POST", kLinkResendPath);
     ASSERT_EQ(resends.size(), 1u);
     EXPECT_EQ(bodyOf(resends[0]).value(QStringLiteral("email")).toString(), kAddress);
     rig.shots("nudge-resent");
@@ -120,12 +120,12 @@ TEST_F(VerifyLinkScreen, WithoutAnAddressTheNudgeSendsNothingAndShowsNoErrors)
     ASSERT_TRUE(screen.open(qm::Routes::verifyEmailNudge));
     ASSERT_TRUE(screen.click("verify-nudge-resend"));
     screen.settle();
-    EXPECT_EQ(rig.sent("POST", kResendPath), 0u);
+    EXPECT_EQ(rig.sent("POST", kLinkResendPath), 0u);
 
-    rig.refuse("POST", kResendPath, 500, "BOOM", "Mail is down.");
+    rig.refuse("POST", kLinkResendPath, 500, "BOOM", "Mail is down.");
     rig.registry().find<qm::AuthController>()->registeredEmail.set(kAddress);
     ASSERT_TRUE(screen.click("verify-nudge-resend"));
-    ASSERT_TRUE(rig.waitForSent("POST", kResendPath, 1));
+    ASSERT_TRUE(rig.waitForSent("POST", kLinkResendPath, 1));
     ASSERT_TRUE(screen.waitUntil([&] { return !rig.busy("verify-nudge-resend"); }));
     EXPECT_FALSE(screen.find("verify-nudge-info"));
     EXPECT_TRUE(screen.find<QWidget>("verifyEmailNudgeView")->findChildren<QLabel*>().size() > 0);

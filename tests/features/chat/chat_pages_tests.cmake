@@ -12,4 +12,3 @@ qm_add_test(chat_pages_tests
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(chat_pages_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/core" "${CMAKE_SOURCE_DIR}/tests/support")
-set_target_properties(chat_pages_tests PROPERTIES UNITY_BUILD OFF)

@@ -13,4 +13,3 @@ qm_add_test(chat_conversation_tests
 target_include_directories(chat_conversation_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/core/chat"
   "${CMAKE_SOURCE_DIR}/tests/app/core/local_db" "${CMAKE_SOURCE_DIR}/tests/app/core/http" "${CMAKE_SOURCE_DIR}/tests/app/core"
   "${CMAKE_SOURCE_DIR}/tests/support")
-set_target_properties(chat_conversation_tests PROPERTIES UNITY_BUILD OFF)

@@ -8,4 +8,3 @@ qm_add_test(flash_feature_tests
     flash/flash_demo_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
-set_target_properties(flash_feature_tests PROPERTIES UNITY_BUILD OFF)

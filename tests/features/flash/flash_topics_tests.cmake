@@ -7,5 +7,3 @@ qm_add_test(flash_topics_tests
     flash/flash_picker_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
-# Each test file keeps its helpers in an anonymous namespace of its own.
-set_target_properties(flash_topics_tests PROPERTIES UNITY_BUILD OFF)

@@ -9,4 +9,3 @@ qm_add_test(taught_feature_tests
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(taught_feature_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../tests/scope")
-set_target_properties(taught_feature_tests PROPERTIES UNITY_BUILD OFF)

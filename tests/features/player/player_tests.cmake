@@ -17,7 +17,6 @@ qm_add_test(player_controller_tests
 target_include_directories(player_controller_tests PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated"
   "${CMAKE_SOURCE_DIR}/tests/app/core/http" "${CMAKE_SOURCE_DIR}/tests/app/core/local_db"
   "${CMAKE_CURRENT_LIST_DIR}/player/controller")
-set_target_properties(player_controller_tests PROPERTIES UNITY_BUILD OFF)
 
 # views
 # The player screen, the flash go player and a whole timed test against the fake service, on the
@@ -32,5 +31,3 @@ qm_add_test(player_view_tests
     QCoro6::Core QCoro6::Network)
 target_include_directories(player_view_tests PRIVATE "${CMAKE_BINARY_DIR}/generated"
   "${CMAKE_SOURCE_DIR}/tests/app/core/local_db" "${CMAKE_CURRENT_LIST_DIR}/views")
-# Each test file keeps its helpers in an anonymous namespace of its own.
-set_target_properties(player_view_tests PROPERTIES UNITY_BUILD OFF)

@@ -12,5 +12,3 @@ qm_add_test(player_question_tests
     QCoro6::Core QCoro6::Network)
 target_include_directories(player_question_tests PRIVATE "${CMAKE_BINARY_DIR}/generated"
   "${CMAKE_SOURCE_DIR}/tests/app/core/local_db" "${CMAKE_CURRENT_LIST_DIR}/views")
-# Each test file keeps its helpers in an anonymous namespace of its own.
-set_target_properties(player_question_tests PROPERTIES UNITY_BUILD OFF)

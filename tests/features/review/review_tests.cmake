@@ -9,5 +9,3 @@ qm_add_test(review_feature_tests
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(review_feature_tests PRIVATE "${CMAKE_BINARY_DIR}/generated")
-# Each test file keeps its helpers in an anonymous namespace of its own.
-set_target_properties(review_feature_tests PROPERTIES UNITY_BUILD OFF)

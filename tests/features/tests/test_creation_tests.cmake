@@ -9,4 +9,3 @@ qm_add_test(test_creation_feature_tests
     tests/create/test_create_screen_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
-set_target_properties(test_creation_feature_tests PROPERTIES UNITY_BUILD OFF)

@@ -6,4 +6,3 @@ qm_add_test(test_detail_feature_tests
     tests/detail/test_detail_screen_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
-set_target_properties(test_detail_feature_tests PROPERTIES UNITY_BUILD OFF)

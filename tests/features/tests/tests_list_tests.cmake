@@ -10,4 +10,3 @@ qm_add_test(tests_list_feature_tests
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(tests_list_feature_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/scope")
-set_target_properties(tests_list_feature_tests PROPERTIES UNITY_BUILD OFF)

@@ -109,7 +109,7 @@ private:
 };
 
 template <class T>
-std::shared_ptr<qm::testing::TaskProbe<T>> run(QCoro::Task<T> task)
+std::shared_ptr<qm::testing::TaskProbe<T>> runFlash(QCoro::Task<T> task)
 {
     auto probe = watch(std::move(task));
     spinUntil([probe] { return probe->done; });
@@ -145,33 +145,33 @@ TEST_F(FlashServiceTest, TodayAndSummaryAreStoredAndA404MeansNone)
 {
     fake.json(kToday, R"({"subjects":3,"done":1})");
     fake.json(kSummary, R"({"streakDays":4})");
-    auto today = run(flash->refreshToday());
+    auto today = runFlash(flash->refreshToday());
     ASSERT_TRUE(today->succeeded());
     ASSERT_TRUE(today->value->has_value());
     EXPECT_EQ((*today->value)->subjects, 3);
     EXPECT_EQ(flash->today.peek()->done, 1);
     EXPECT_EQ(fake.lastQuery(QStringLiteral("page")), QStringLiteral("0"));
     EXPECT_EQ(fake.lastQuery(QStringLiteral("size")), QStringLiteral("50"));
-    ASSERT_TRUE(run(flash->refreshSummary())->succeeded());
+    ASSERT_TRUE(runFlash(flash->refreshSummary())->succeeded());
     EXPECT_EQ(flash->summary.peek()->streakDays, 4);
 
     fake.json(kToday, "", 404);
     fake.json(kSummary, "", 404);
-    auto gone = run(flash->refreshToday());
+    auto gone = runFlash(flash->refreshToday());
     ASSERT_TRUE(gone->succeeded());
     EXPECT_FALSE(gone->value->has_value());
     EXPECT_FALSE(flash->today.peek().has_value());
-    ASSERT_TRUE(run(flash->refreshSummary())->succeeded());
+    ASSERT_TRUE(runFlash(flash->refreshSummary())->succeeded());
     EXPECT_FALSE(flash->summary.peek().has_value());
 }
 
 TEST_F(FlashServiceTest, OtherFailuresPassOnAndKeepTheState)
 {
     fake.json(kToday, R"({"subjects":2})");
-    ASSERT_TRUE(run(flash->refreshToday())->succeeded());
+    ASSERT_TRUE(runFlash(flash->refreshToday())->succeeded());
     for (const bool drop : {true, false}) {
         fake.routes[kToday] = [drop](const ApiRequest&) { return FlashFake::Answer{500, {}, drop}; };
-        auto failed = run(flash->refreshToday());
+        auto failed = runFlash(flash->refreshToday());
         ASSERT_TRUE(failed->failed());
         EXPECT_TRUE(failed->errorAs<ApiException>().has_value());
         ASSERT_TRUE(flash->today.peek().has_value()) << drop;
@@ -186,34 +186,35 @@ TEST_F(FlashServiceTest, StartsSendTheirRequestsAndNeedBothIds)
     fake.json(QStringLiteral("/api/v1/flash/custom"), session);
     fake.json(QStringLiteral("/api/v1/flash/recommended"), session);
 
-    auto started = run(flash->start(QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("TAUGHT")));
+    auto started =
+        runFlash(flash->start(QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("TAUGHT")));
     ASSERT_TRUE(started->succeeded());
     EXPECT_EQ(started->value->attemptId, QStringLiteral("a1"));
     EXPECT_EQ(fake.lastBody(),
               QJsonDocument::fromJson(R"({"spaceId":"s1","courseId":"c1","count":5,"sourceMode":"TAUGHT"})")
                   .object());
-    ASSERT_TRUE(run(flash->start(QString(), QString()))->succeeded());
+    ASSERT_TRUE(runFlash(flash->start(QString(), QString()))->succeeded());
     EXPECT_EQ(fake.lastBody(), QJsonDocument::fromJson(R"({"count":5})").object());
 
-    ASSERT_TRUE(run(flash->startCustom(QStringLiteral("s1"), QStringLiteral("c1"), {}, std::nullopt,
-                                                                            QStringLiteral("HARD"), 8))
-                                           ->succeeded());
+    ASSERT_TRUE(runFlash(flash->startCustom(QStringLiteral("s1"), QStringLiteral("c1"), {}, std::nullopt,
+                                                                                 QStringLiteral("HARD"), 8))
+                                                ->succeeded());
     EXPECT_FALSE(fake.lastBody().contains(QStringLiteral("topicIds")));
     EXPECT_EQ(fake.lastBody().value(QStringLiteral("difficulty")).toString(), QStringLiteral("HARD"));
     EXPECT_EQ(fake.lastBody().value(QStringLiteral("count")).toInt(), 8);
-    ASSERT_TRUE(run(flash->startCustom(QStringLiteral("s1"), QStringLiteral("c1"), {QStringLiteral("m1")},
-                                                      QStringLiteral("st1"), QStringLiteral("ANY"), 10))
-                                                         ->succeeded());
+    ASSERT_TRUE(runFlash(flash->startCustom(QStringLiteral("s1"), QStringLiteral("c1"), {QStringLiteral("m1")},
+                                                           QStringLiteral("st1"), QStringLiteral("ANY"), 10))
+                                                              ->succeeded());
     EXPECT_EQ(fake.lastBody().value(QStringLiteral("topicIds")).toArray(), QJsonArray{QStringLiteral("m1")});
     EXPECT_EQ(fake.lastBody().value(QStringLiteral("subtopicId")).toString(), QStringLiteral("st1"));
 
-    ASSERT_TRUE(run(flash->startRecommended(QStringLiteral("s1"), QStringLiteral("c1")))->succeeded());
+    ASSERT_TRUE(runFlash(flash->startRecommended(QStringLiteral("s1"), QStringLiteral("c1")))->succeeded());
     EXPECT_EQ(fake.lastBody(), QJsonDocument::fromJson(R"({"spaceId":"s1","courseId":"c1"})").object());
 
     for (const QByteArray body :
          {QByteArray(R"({"testId":"t1"})"), QByteArray(R"({"attemptId":"a1"})"), QByteArray()}) {
         fake.json(QStringLiteral("/api/v1/flash/recommended"), body);
-        auto refused = run(flash->startRecommended(QStringLiteral("s1"), QStringLiteral("c1")));
+        auto refused = runFlash(flash->startRecommended(QStringLiteral("s1"), QStringLiteral("c1")));
         ASSERT_TRUE(refused->failed()) << body.constData();
         const auto error = refused->errorAs<qm::ServiceStateError>();
         ASSERT_TRUE(error.has_value());
@@ -225,12 +226,12 @@ TEST_F(FlashServiceTest, ATopicTestSittingNeedsItsIds)
 {
     const QString path = QStringLiteral("/api/v1/flash/topic-tests/tt1/start");
     fake.json(path, R"({"id":"a9","testId":"t9"})");
-    auto sitting = run(flash->startTopicTest(QStringLiteral("tt1")));
+    auto sitting = runFlash(flash->startTopicTest(QStringLiteral("tt1")));
     ASSERT_TRUE(sitting->succeeded());
     EXPECT_EQ(sitting->value->testId, QStringLiteral("t9"));
     EXPECT_EQ(fake.requests().last().method, QByteArray("POST"));
     fake.json(path, R"({"id":"a9"})");
-    auto refused = run(flash->startTopicTest(QStringLiteral("tt1")));
+    auto refused = runFlash(flash->startTopicTest(QStringLiteral("tt1")));
     ASSERT_TRUE(refused->failed());
     EXPECT_EQ(refused->errorAs<qm::ServiceStateError>()->message(), FlashService::noSittingMessage);
 }
@@ -264,7 +265,8 @@ TEST_F(FlashServiceTest, TopicStateIsLookedForPageByPageUpToTenPages)
             if (c.totalPages > 0) body.insert(QStringLiteral("totalPages"), c.totalPages);
             return FlashFake::Answer{200, QJsonDocument(body).toJson()};
         };
-        auto found = run(flash->topicState(QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("m7")));
+        auto found =
+            runFlash(flash->topicState(QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("m7")));
         ASSERT_TRUE(found->succeeded());
         EXPECT_EQ(found->value->has_value(), c.found);
         EXPECT_EQ(fake.requests().size(), c.pagesRead);
@@ -276,8 +278,8 @@ TEST_F(FlashServiceTest, ChoicesAreKeptAcrossARestart)
     const QString s = QStringLiteral("s1"), c = QStringLiteral("c1");
     EXPECT_EQ(flash->sourceModeFor(s, c), QStringLiteral("BLEND"));
     EXPECT_FALSE(flash->topicFor(s, c).has_value());
-    ASSERT_TRUE(run(flash->rememberSourceMode(s, c, QStringLiteral("PAST_PAPER")))->succeeded());
-    ASSERT_TRUE(run(flash->rememberTopic(s, c, QStringLiteral("m3")))->succeeded());
+    ASSERT_TRUE(runFlash(flash->rememberSourceMode(s, c, QStringLiteral("PAST_PAPER")))->succeeded());
+    ASSERT_TRUE(runFlash(flash->rememberTopic(s, c, QStringLiteral("m3")))->succeeded());
     EXPECT_EQ(box->get(QStringLiteral("flash_topic_s1/c1")).toString(), QStringLiteral("m3"));
     EXPECT_EQ(box->get(QStringLiteral("flash_source_mode_s1/c1")).toString(), QStringLiteral("PAST_PAPER"));
     open();
@@ -285,7 +287,7 @@ TEST_F(FlashServiceTest, ChoicesAreKeptAcrossARestart)
     EXPECT_EQ(flash->sourceModeFor(s, c), QStringLiteral("PAST_PAPER"));
 
     // Forgetting the topic holds in this run and after a restart.
-    ASSERT_TRUE(run(flash->rememberTopic(s, c, std::nullopt))->succeeded());
+    ASSERT_TRUE(runFlash(flash->rememberTopic(s, c, std::nullopt))->succeeded());
     EXPECT_FALSE(flash->topicFor(s, c).has_value());
     EXPECT_FALSE(box->contains(QStringLiteral("flash_topic_s1/c1")));
     open();
@@ -295,7 +297,7 @@ TEST_F(FlashServiceTest, ChoicesAreKeptAcrossARestart)
 TEST_F(FlashServiceTest, TopicTestOriginIsStoredInFiveParts)
 {
     TopicTestOrigin origin{QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("m1"), QStringLiteral("Fractions"), std::nullopt};
-    ASSERT_TRUE(run(flash->rememberTopicTest(QStringLiteral("t1"), origin))->succeeded());
+    ASSERT_TRUE(runFlash(flash->rememberTopicTest(QStringLiteral("t1"), origin))->succeeded());
     EXPECT_EQ(box->get(QStringLiteral("flash_topic_test_t1")).toString(), QStringLiteral("s1\x1F" "c1\x1F" "m1\x1F" "Fractions\x1F"));
     open();
     const auto back = flash->topicTestFor(QStringLiteral("t1"));
@@ -310,11 +312,11 @@ TEST_F(FlashServiceTest, TopicTestOriginIsStoredInFiveParts)
     for (const QString& stored : {QStringLiteral("s1\x1F" "c1\x1F" "m1\x1F" "Fractions"),
                                                  QStringLiteral("a\x1F" "b\x1F" "c\x1F" "d\x1F" "e\x1F" "f"),
                                                                 QString()}) {
-        ASSERT_TRUE(run(box->put(QStringLiteral("flash_topic_test_t2"), stored))->succeeded());
+        ASSERT_TRUE(runFlash(box->put(QStringLiteral("flash_topic_test_t2"), stored))->succeeded());
         open();
         EXPECT_FALSE(flash->topicTestFor(QStringLiteral("t2")).has_value()) << stored.toStdString();
     }
-    ASSERT_TRUE(run(box->put(QStringLiteral("flash_topic_test_t3"), 42))->succeeded());
+    ASSERT_TRUE(runFlash(box->put(QStringLiteral("flash_topic_test_t3"), 42))->succeeded());
     EXPECT_FALSE(flash->topicTestFor(QStringLiteral("t3")).has_value());
 }
 
@@ -322,17 +324,18 @@ TEST_F(FlashServiceTest, SignOutForgetsTheSessionAndALateRefreshStoresNothing)
 {
     fake.json(kToday, R"({"subjects":3})");
     fake.json(kSummary, R"({"streakDays":9})");
-    ASSERT_TRUE(run(flash->refreshToday())->succeeded());
-    ASSERT_TRUE(run(flash->refreshSummary())->succeeded());
-    ASSERT_TRUE(run(flash->rememberSourceMode(
-                        QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("TAUGHT")))->succeeded());
+    ASSERT_TRUE(runFlash(flash->refreshToday())->succeeded());
+    ASSERT_TRUE(runFlash(flash->refreshSummary())->succeeded());
+    ASSERT_TRUE(
+        runFlash(flash->rememberSourceMode(
+                     QStringLiteral("s1"), QStringLiteral("c1"), QStringLiteral("TAUGHT")))->succeeded());
 
     // A refresh under way when the account signs out.
     slow->slowPath = kSummary;
     auto late = watch(flash->refreshSummary());
     ASSERT_FALSE(late->done);
     auto step = FlashService::signOutStep(flash);
-    auto signedOut = run(step->run(std::nullopt));
+    auto signedOut = runFlash(step->run(std::nullopt));
     ASSERT_TRUE(signedOut->succeeded());
     spinUntil([late] { return late->done; });
     ASSERT_TRUE(late->succeeded());
@@ -344,36 +347,37 @@ TEST_F(FlashServiceTest, SignOutForgetsTheSessionAndALateRefreshStoresNothing)
 
     // A step of a service that is gone does nothing.
     auto orphan = FlashService::signOutStep(std::weak_ptr<FlashService>());
-    EXPECT_TRUE(run(orphan->run(std::nullopt))->succeeded());
+    EXPECT_TRUE(runFlash(orphan->run(std::nullopt))->succeeded());
 }
 
 TEST_F(FlashServiceTest, ReminderAndTaughtCallsUseTheirPaths)
 {
     fake.json(QStringLiteral("/api/v1/flash/reminder"), R"({"reminderEnabled":true,"reminderTime":"18:30"})");
-    auto reminder = run(flash->setReminder(true, QStringLiteral("18:30")));
+    auto reminder = runFlash(flash->setReminder(true, QStringLiteral("18:30")));
     ASSERT_TRUE(reminder->succeeded());
     EXPECT_EQ(fake.requests().last().method, QByteArray("PUT"));
     EXPECT_EQ(fake.lastBody(), QJsonDocument::fromJson(R"({"enabled":true,"time":"18:30"})").object());
     EXPECT_EQ(flash->summary.peek()->reminderTime, QStringLiteral("18:30"));
 
     fake.json(QStringLiteral("/api/v1/flash/taught/s1/all-topics"), R"({"allTopics":true})");
-    ASSERT_TRUE(run(flash->setAllTopics(QStringLiteral("s1"), true))->succeeded());
+    ASSERT_TRUE(runFlash(flash->setAllTopics(QStringLiteral("s1"), true))->succeeded());
     EXPECT_EQ(fake.requests().last().method, QByteArray("PUT"));
-    ASSERT_TRUE(run(flash->setAllTopics(QStringLiteral("s1"), false))->succeeded());
+    ASSERT_TRUE(runFlash(flash->setAllTopics(QStringLiteral("s1"), false))->succeeded());
     EXPECT_EQ(fake.requests().last().method, QByteArray("DELETE"));
 
     fake.json(QStringLiteral("/api/v1/flash/taught/s1/nodes/MODULE/m1"), R"({"taught":true})");
-    ASSERT_TRUE(run(flash->untickTaught(
-                        QStringLiteral("s1"), QStringLiteral("MODULE"), QStringLiteral("m1")))->succeeded());
+    ASSERT_TRUE(
+        runFlash(flash->untickTaught(
+                     QStringLiteral("s1"), QStringLiteral("MODULE"), QStringLiteral("m1")))->succeeded());
     EXPECT_EQ(fake.requests().last().method, QByteArray("DELETE"));
 
     // A model answer without a body fails.
     fake.json(QStringLiteral("/api/v1/flash/taught/s1"), "");
-    EXPECT_TRUE(run(flash->taughtOutline(QStringLiteral("s1")))->failed());
+    EXPECT_TRUE(runFlash(flash->taughtOutline(QStringLiteral("s1")))->failed());
 
     fake.json(QStringLiteral("/api/v1/flash/courses"),
                              R"({"items":[{"courseId":"c1","title":"Biology"}],"totalPages":1})");
-    auto courses = run(flash->courses());
+    auto courses = runFlash(flash->courses());
     ASSERT_TRUE(courses->succeeded());
     ASSERT_EQ(courses->value->size(), 1u);
     EXPECT_EQ(fake.lastQuery(QStringLiteral("size")), QStringLiteral("100"));

@@ -66,7 +66,7 @@ public:
 };
 
 template <class T>
-std::shared_ptr<qm::testing::TaskProbe<T>> run(QCoro::Task<T> task)
+std::shared_ptr<qm::testing::TaskProbe<T>> runFigures(QCoro::Task<T> task)
 {
     auto probe = watch(std::move(task));
     spinUntil([probe] { return probe->done; });
@@ -113,7 +113,7 @@ protected:
 
     std::optional<HeldFigure> figureOf(const QString& id)
     {
-        auto probe = run(figures->figure(id));
+        auto probe = runFigures(figures->figure(id));
         EXPECT_TRUE(probe->succeeded());
         return probe->value ? *probe->value : std::nullopt;
     }
@@ -144,7 +144,7 @@ TEST_F(FigureServiceTest, IdsThatAreNoUuidAskForNothing)
                                                         kA + QStringLiteral("0"), QString()};
     for (const QString& id : ids) {
         EXPECT_FALSE(figureOf(id).has_value()) << id.toStdString();
-        auto discarded = run(figures->discard(id));
+        auto discarded = runFigures(figures->discard(id));
         EXPECT_FALSE(*discarded->value);
     }
     EXPECT_EQ(assetRequests(), 0);
@@ -259,7 +259,7 @@ TEST_F(FigureServiceTest, TheAttemptsFiguresAreFetchedThreeAtATimeWithAFallback)
     storage->bodies[storageUrl(kB)] = png();
     storage->bodies[storageUrl(kC)] = png();
 
-    auto held = run(figures->holdForAttempt({first}));
+    auto held = runFigures(figures->holdForAttempt({first}));
     ASSERT_TRUE(held->succeeded());
     // kA from the attempt's address without an asset request; kB's address failed and a fresh
     // one was asked for; kC (only referenced in the text, twice) once.
@@ -292,12 +292,12 @@ TEST_F(FigureServiceTest, TheSweepTrimsToEightyPercentOldestFirst)
         writeFile(idOf(i) + QStringLiteral(".png"), QByteArray(fileSize, 'x'), now.addSecs(-1000 + i));
         writeFile(idOf(i) + QStringLiteral(".json"), R"({"credit":null})");
     }
-    EXPECT_EQ(*run(figures->sweep())->value, 0);
+    EXPECT_EQ(*runFigures(figures->sweep())->value, 0);
 
     // 120 KiB: the four oldest go (to 80 KiB), with their credit files.
     for (int i = 10; i < 12; ++i)
         writeFile(idOf(i) + QStringLiteral(".png"), QByteArray(fileSize, 'x'), now.addSecs(-1000 + i));
-    EXPECT_EQ(*run(figures->sweep())->value, 4 * fileSize);
+    EXPECT_EQ(*runFigures(figures->sweep())->value, 4 * fileSize);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(QFileInfo::exists(fileOf(idOf(i) + QStringLiteral(".png"))), i >= 4) << i;
         if (i < 10) EXPECT_EQ(QFileInfo::exists(fileOf(idOf(i) + QStringLiteral(".json"))), i >= 4) << i;
@@ -311,7 +311,7 @@ TEST_F(FigureServiceTest, StalePartFilesGoAndFreshOnesStay)
     writeFile(QStringLiteral("young.png.part"), "x", now.addSecs(-299));
     writeFile(QStringLiteral("old.png.part"), "x", now.addSecs(-301));
     writeFile(QStringLiteral("notes.txt"), "x", now.addSecs(-5000));
-    EXPECT_EQ(*run(figures->sweep())->value, 0);
+    EXPECT_EQ(*runFigures(figures->sweep())->value, 0);
     EXPECT_TRUE(QFileInfo::exists(fileOf(QStringLiteral("young.png.part"))));
     EXPECT_FALSE(QFileInfo::exists(fileOf(QStringLiteral("old.png.part"))));
     EXPECT_TRUE(QFileInfo::exists(fileOf(QStringLiteral("notes.txt"))));
@@ -321,14 +321,14 @@ TEST_F(FigureServiceTest, AFigureIsDiscardedOncePerSession)
 {
     storage->bodies[storageUrl(kA)] = png();
     ASSERT_TRUE(figureOf(kA).has_value());
-    EXPECT_TRUE(*run(figures->discard(kA))->value);
+    EXPECT_TRUE(*runFigures(figures->discard(kA))->value);
     EXPECT_EQ(figures->retryCount.peek(), 1);
     EXPECT_FALSE(QFileInfo::exists(fileOf(kA + QStringLiteral(".png"))));
     EXPECT_FALSE(QFileInfo::exists(fileOf(kA + QStringLiteral(".json"))));
-    EXPECT_FALSE(*run(figures->discard(kA))->value);
+    EXPECT_FALSE(*runFigures(figures->discard(kA))->value);
     EXPECT_EQ(figures->retryCount.peek(), 1);
     figures->forgetSession();
-    EXPECT_TRUE(*run(figures->discard(kA))->value);
+    EXPECT_TRUE(*runFigures(figures->discard(kA))->value);
     EXPECT_EQ(figures->retryCount.peek(), 2);
 }
 
@@ -351,7 +351,7 @@ TEST_F(FigureServiceTest, ClearDeviceWipesTheFolderAndSaysWhenAFileStayed)
 {
     storage->bodies[storageUrl(kA)] = png();
     ASSERT_TRUE(figureOf(kA).has_value());
-    ASSERT_TRUE(run(figures->clearDevice())->succeeded());
+    ASSERT_TRUE(runFigures(figures->clearDevice())->succeeded());
     EXPECT_TRUE(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(figures->heldCount(), 0);
 
@@ -365,7 +365,7 @@ TEST_F(FigureServiceTest, ClearDeviceWipesTheFolderAndSaysWhenAFileStayed)
     };
     figures = std::make_shared<QuestionFigureService>(std::make_shared<qm::api::QuestionAssetsApi>(assets),
                                                       options);
-    auto wiped = run(figures->clearDevice());
+    auto wiped = runFigures(figures->clearDevice());
     ASSERT_TRUE(wiped->failed());
     const auto error = wiped->errorAs<qm::FigureFolderError>();
     ASSERT_TRUE(error.has_value());
@@ -386,7 +386,7 @@ TEST_F(FigureServiceTest, ALoadUnderWayAtSignOutKeepsNothing)
     auto loading = watch(figures->figure(kA));
     spinUntil([&] { return !storage->gets.empty(); });
     auto step = QuestionFigureService::signOutStep(figures);
-    ASSERT_TRUE(run(step->run(std::nullopt))->succeeded());
+    ASSERT_TRUE(runFigures(step->run(std::nullopt))->succeeded());
     spinUntil([&] { return loading->done; });
     ASSERT_TRUE(loading->value && loading->value->has_value());
     EXPECT_EQ((*loading->value)->bytes, png()); // the caller still draws it

@@ -28,4 +28,3 @@ qm_add_test(screen_asan_tests
   LIBS ${QM_SCREEN_TEST_LIBS})
 target_compile_options(screen_asan_tests PRIVATE -fsanitize=address -fno-omit-frame-pointer)
 target_link_options(screen_asan_tests PRIVATE -fsanitize=address)
-set_target_properties(screen_asan_tests PROPERTIES UNITY_BUILD OFF)
