@@ -258,10 +258,6 @@ TEST_F(ClassMembersScreen, TutorsApartFromStudentsFiftyToAPage)
     EXPECT_FALSE(screen.find("class-coordinator-label"));
     shots(QStringLiteral("class-members"));
     ASSERT_TRUE(screen.click("members-show-more"));
-    ASSERT_TRUE(screen.waitUntil([&] { return c->students().size() == 98u && !c->loadingMore(); }));
-    // The list puts its "Show more" row back once the new rows are laid out.
-    EXPECT_TRUE(screen.waitUntil(
-        [&] { return screen.text("members-show-more") == QStringLiteral("Show more (22 more)"); }));
     // The button shows again once the page is in (its binding follows a turn later).
     ASSERT_TRUE(screen.waitUntil([&] {
         return c->students().size() == 98u && !c->loadingMore() && screen.find("members-show-more");

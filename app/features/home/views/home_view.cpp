@@ -13,10 +13,10 @@
 #include "app/features/guided_study/widgets/study_feed_section.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/controllers/home_controller.h"
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
-#include "app/features/tutoring/widgets/my_tutoring_card.h"
 #include "app/features/timetable/controllers/timetable_card_controller.h"
 #include "app/features/timetable/widgets/timetable_grid.h"
+#include "app/features/tutoring/controllers/my_tutoring_controller.h"
+#include "app/features/tutoring/widgets/my_tutoring_card.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
@@ -242,11 +242,9 @@ const RouteContext& withHomeFeedCards(const RouteContext& route)
 } // namespace
 
 HomeView::HomeView(const RouteContext& route, QWidget* parent)
-    : HomeView(findController<HomeController>(route), route.findOrNull<VerifyEmailCardController>(),
-               route.findOrNull<MyTutoringCardController>(), parent
     : HomeView(findController<HomeController>(withHomeFeedCards(route)),
-               route.findOrNull<VerifyEmailCardController>(), route.findOrNull<TimetableCardController>(),
-               route.findOrNull<StudyFeedController>(), parent)
+               route.findOrNull<VerifyEmailCardController>(), route.findOrNull<MyTutoringCardController>(),
+               route.findOrNull<TimetableCardController>(), route.findOrNull<StudyFeedController>(), parent)
 {}
 
 HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
@@ -255,16 +253,18 @@ HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
 
 HomeView::HomeView(std::shared_ptr<HomeController> controller,
                    std::shared_ptr<VerifyEmailCardController> verifyCard, QWidget* parent)
-    : HomeView(std::move(controller), std::move(verifyCard), nullptr, parent)
+    : HomeView(std::move(controller), std::move(verifyCard), nullptr, nullptr, nullptr, parent)
 {}
 
 HomeView::HomeView(std::shared_ptr<HomeController> controller,
                    std::shared_ptr<VerifyEmailCardController> verifyCard,
                    std::shared_ptr<MyTutoringCardController> tutoringCard, QWidget* parent)
-    : QWidget(parent),
-      _controller(std::move(controller)),
-      _verifyCard(std::move(verifyCard)),
-      _tutoringCard(std::move(tutoringCard)
+    : HomeView(std::move(controller), std::move(verifyCard), std::move(tutoringCard), nullptr, nullptr,
+               parent)
+{}
+
+HomeView::HomeView(std::shared_ptr<HomeController> controller,
+                   std::shared_ptr<VerifyEmailCardController> verifyCard,
                    std::shared_ptr<TimetableCardController> timetableCard, QWidget* parent)
     : HomeView(std::move(controller), std::move(verifyCard), std::move(timetableCard), nullptr, parent)
 {}
@@ -273,6 +273,19 @@ HomeView::HomeView(std::shared_ptr<HomeController> controller,
                    std::shared_ptr<VerifyEmailCardController> verifyCard,
                    std::shared_ptr<TimetableCardController> timetableCard,
                    std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent)
+    : HomeView(std::move(controller), std::move(verifyCard), nullptr, std::move(timetableCard),
+               std::move(studyFeed), parent)
+{}
+
+HomeView::HomeView(std::shared_ptr<HomeController> controller,
+                   std::shared_ptr<VerifyEmailCardController> verifyCard,
+                   std::shared_ptr<MyTutoringCardController> tutoringCard,
+                   std::shared_ptr<TimetableCardController> timetableCard,
+                   std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent)
+    : QWidget(parent),
+      _controller(std::move(controller)),
+      _verifyCard(std::move(verifyCard)),
+      _tutoringCard(std::move(tutoringCard)),
       _timetableCard(std::move(timetableCard)),
       _studyFeed(std::move(studyFeed))
 {

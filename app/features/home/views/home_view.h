@@ -40,8 +40,18 @@ public:
              std::shared_ptr<VerifyEmailCardController> verifyCard,
              std::shared_ptr<MyTutoringCardController> tutoringCard, QWidget* parent = nullptr);
     // With the timetable card fed by `timetableCard` (none: the section's placeholder).
+    HomeView(std::shared_ptr<HomeController> controller,
+             std::shared_ptr<VerifyEmailCardController> verifyCard,
              std::shared_ptr<TimetableCardController> timetableCard, QWidget* parent = nullptr);
     // With "My study plans" at the top of the feed (none: no section).
+    HomeView(std::shared_ptr<HomeController> controller,
+             std::shared_ptr<VerifyEmailCardController> verifyCard,
+             std::shared_ptr<TimetableCardController> timetableCard,
+             std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent = nullptr);
+    // Every card of the feed (each none: no card).
+    HomeView(std::shared_ptr<HomeController> controller,
+             std::shared_ptr<VerifyEmailCardController> verifyCard,
+             std::shared_ptr<MyTutoringCardController> tutoringCard,
              std::shared_ptr<TimetableCardController> timetableCard,
              std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent = nullptr);
 

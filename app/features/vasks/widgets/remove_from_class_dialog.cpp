@@ -87,11 +87,6 @@ QWidget* removeBody(const qm::api::ClassMemberRemovalPreviewDto& preview, const 
 QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool creditsOn,
                       std::shared_ptr<void> owner, quint64 opening, std::optional<QString> displayName)
 {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("remove-from-class-dialog"));
-    box->setFixedWidth(kRemoveDialogWidth);
-    ClassMemberRemoval* r = &controller->removal;
-    const bool creditsOn = controller->creditsOn;
     auto* title = spacesText(QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; });
     title->setObjectName(QStringLiteral("remove-from-class-title"));
     bindText(title, [r, opening, displayName]() -> QString {
@@ -139,15 +134,9 @@ QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool cred
         return preview && removeTrue(preview->canRemove) && !r->removing();
     });
 
-    layout::Column{title, content, layout::Row{layout::Stretch{1}, cancel, remove}.spacing(Space::s)}
-        .spacing(Space::l)
-        .attachTo(box);
     // The removal's owner stays while the dialog shows.
-    QObject::connect(box, &QObject::destroyed, [held = std::move(owner)] { (void)held; });
-    return spacesDialogSurface(box, kRemoveDialogPadding);
-    // The controller stays while the dialog shows.
     return spacesQuestionDialog(QStringLiteral("remove-from-class-dialog"), title, content, cancel, remove,
-                                               std::move(controller));
+                                               std::move(owner));
 }
 
 } // namespace
@@ -156,14 +145,10 @@ QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(std::shared_ptr<Class
                                                            quint64 opening,
                                                            std::optional<QString> displayName)
 {
-    OverlayOptions options;
-    options.objectName = QStringLiteral("qmKitDialogCard"); // the content paints the dialog surface
-    auto shown = showDialog<bool>(
-        [controller, opening, displayName](OverlayResult<bool> done) {
-            return removeDialog(done, &controller->removal, controller->creditsOn, controller, opening,
-                                displayName);
-        },
-        options);
+    auto shown = showSpacesQuestion([controller, opening, displayName](OverlayResult<bool> done) {
+        return removeDialog(done, &controller->removal, controller->creditsOn, controller, opening,
+                            displayName);
+    });
     co_return co_await std::move(shown);
 }
 
@@ -171,16 +156,10 @@ QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(ClassMemberRemoval* r
                                                            std::shared_ptr<void> owner, quint64 opening,
                                                            std::optional<QString> displayName)
 {
-    OverlayOptions options;
-    options.objectName = QStringLiteral("qmKitDialogCard"); // the content paints the dialog surface
-    auto shown = showDialog<bool>(
-        [removal, creditsOn, owner, opening, displayName](OverlayResult<bool> done) {
+    auto shown =
+        showSpacesQuestion([removal, creditsOn, owner, opening, displayName](OverlayResult<bool> done) {
             return removeDialog(done, removal, creditsOn, owner, opening, displayName);
-        },
-        options);
-    auto shown = showSpacesQuestion([controller, opening, displayName](OverlayResult<bool> done) {
-        return removeDialog(done, controller, opening, displayName);
-    });
+        });
     co_return co_await std::move(shown);
 }
 
