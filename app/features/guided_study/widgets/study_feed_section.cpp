@@ -5,6 +5,7 @@
 #include "app/features/guided_study/controllers/study_feed_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
