@@ -98,6 +98,8 @@
 #include "app/features/progress/views/progress_views.h"
 #include "app/features/quality/bindings/quality_bindings.h"
 #include "app/features/quality/views/quality_views.h"
+#include "app/features/question_bank/bindings/question_bank_bindings.h"
+#include "app/features/question_bank/views/question_compose_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -323,6 +325,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminExplanations, screen<ExplanationsBinding, ExplanationsView>()},
         {Routes::adminPromotionQueue, screen<PromotionQueueBinding, PromotionQueueView>()},
         {Routes::adminQuestionRemovals, screen<QuestionRemovalsBinding, QuestionRemovalsView>()},
+        {Routes::questionCompose, screen<QuestionComposeBinding, QuestionComposeView>()},
     };
     return screens;
 }

@@ -47,6 +47,7 @@ void installDemoData(FakeService& service)
     installWalletDemo(service);
     installVasksDemo(service);
     installDisputesProgressDemo(service);
+    installQuestionBankDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -123,5 +123,7 @@ void installWalletDemo(FakeService& service);
 void installVasksDemo(FakeService& service);
 // The members of the class the demo account runs and their removal previews (demo_class_members.cpp).
 void installClassMembersDemo(FakeService& service);
+// The question bank screens: new questions and passages, similar questions.
+void installQuestionBankDemo(FakeService& service);
 
 } // namespace qm::test
