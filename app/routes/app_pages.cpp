@@ -99,7 +99,13 @@
 #include "app/features/quality/bindings/quality_bindings.h"
 #include "app/features/quality/views/quality_views.h"
 #include "app/features/question_bank/bindings/question_bank_bindings.h"
+#include "app/features/question_bank/views/question_bank_list_view.h"
+#include "app/features/question_bank/views/question_browse_view.h"
 #include "app/features/question_bank/views/question_compose_view.h"
+#include "app/features/question_bank/views/question_coverage_view.h"
+#include "app/features/question_bank/views/question_detail_view.h"
+#include "app/features/question_bank/views/question_fixes_views.h"
+#include "app/features/question_bank/views/resource_detail_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -326,6 +332,13 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminPromotionQueue, screen<PromotionQueueBinding, PromotionQueueView>()},
         {Routes::adminQuestionRemovals, screen<QuestionRemovalsBinding, QuestionRemovalsView>()},
         {Routes::questionCompose, screen<QuestionComposeBinding, QuestionComposeView>()},
+        {Routes::questionDetail, screen<QuestionDetailBinding, QuestionDetailView>()},
+        {Routes::questionBrowse, screen<QuestionBrowseBinding, QuestionBrowseView>()},
+        {Routes::questionCoverage, screen<QuestionCoverageBinding, QuestionCoverageView>()},
+        {Routes::questionFixes, screen<QuestionFixesBinding, QuestionFixesView>()},
+        {Routes::questionFixEdit, screen<QuestionFixEditBinding, QuestionFixEditView>()},
+        {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
+        {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
     };
     return screens;
 }

@@ -3,12 +3,16 @@
 // services pointed at it with the signed-in demo tutor, the switches of a box of their own, and
 // the application's route table without its guards. Shots go to shots/question_bank/.
 #include "app/core/content/content_hierarchy_service.h"
+#include "app/core/organisation/spaces/space_service.h"
+#include "app/core/resources/resource_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "quality_rig.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/knowledge_points_api.h"
 #include "quillmere_api_client/api/modules_api.h"
 #include "quillmere_api_client/api/question_assets_api.h"
+#include "quillmere_api_client/api/resources_api.h"
+#include "quillmere_api_client/api/spaces_api.h"
 #include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 
@@ -33,6 +37,9 @@ protected:
             std::make_shared<qm::api::ModulesApi>(transport),
             std::make_shared<qm::api::SubtopicsApi>(transport),
             std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
+        r.put(std::make_shared<SpaceService>(std::make_shared<qm::api::SpacesApi>(transport)));
+        r.put(
+            std::make_shared<ResourceService>(std::make_shared<qm::api::ResourcesApi>(transport), transport));
         registerBankMore(r);
     }
     virtual void registerBankMore(ServiceRegistry&) {}

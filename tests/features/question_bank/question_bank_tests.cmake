@@ -7,6 +7,10 @@ qm_add_test(question_block_parser_tests
 qm_add_test(question_bank_screens_tests
   SOURCES
     question_bank/question_compose_test.cpp
+    question_bank/question_detail_test.cpp
+    question_bank/question_fixes_test.cpp
+    question_bank/question_browse_test.cpp
+    question_bank/resource_detail_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(question_bank_screens_tests PRIVATE "${CMAKE_BINARY_DIR}/generated"

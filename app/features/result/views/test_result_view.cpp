@@ -11,7 +11,7 @@
 #include "app/features/result/views/result_sheets.h"
 #include "app/features/result/widgets/answer_result_tile.h"
 #include "app/features/result/widgets/dispute_detail_sheet.h"
-#include "app/features/result/widgets/flag_question_sheet.h"
+#include "app/features/question_bank/widgets/flag_question_sheet.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"
