@@ -283,6 +283,14 @@ void installQuestionBankDemo(FakeService& service)
         const int count = QString::fromStdString(request.queryValue("count")).toInt();
         return FakeResponse::json(200, QJsonObject{{"imageCount", 2}, {"estimatedCostMinor", 4500 * count}});
     });
+    service.route("PATCH", "/api/v1/resources/:resourceId", [](const FakeRequest& request) {
+        QJsonObject answer = request.json.object();
+        answer.insert("id", QString::fromStdString(request.pathParam("resourceId")));
+        answer.insert("spaceId", "space-phy-ss2");
+        answer.insert("resourceType", "FILE");
+        answer.insert("uploadStatus", "READY");
+        return FakeResponse::json(200, answer);
+    });
     service.route("GET", "/api/v1/resources/:resourceId", [](const FakeRequest& request) {
         const QString id = QString::fromStdString(request.pathParam("resourceId"));
         return FakeResponse::json(

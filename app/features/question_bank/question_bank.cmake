@@ -55,6 +55,10 @@ set(qm_question_bank_sources
   features/question_bank/controllers/parse_summary_controller.cpp
   features/question_bank/controllers/resource_detail_controller.h
   features/question_bank/controllers/resource_detail_controller.cpp
+  features/question_bank/widgets/node_attachment_picker.h
+  features/question_bank/widgets/node_attachment_picker.cpp
+  features/question_bank/widgets/resource_edit_sheet.h
+  features/question_bank/widgets/resource_edit_sheet.cpp
   features/question_bank/views/resource_detail_view.h
   features/question_bank/views/resource_detail_view.cpp
   features/question_bank/bindings/question_bank_bindings.h

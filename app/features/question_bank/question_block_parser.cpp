@@ -81,14 +81,44 @@ QString removed(const QString& text, const QRegularExpressionMatch& match)
     return out;
 }
 
-bool isPassageBody(const QString& body)
+struct Label
+{
+    QChar letter;
+    qsizetype start;
+    qsizetype end;
+};
+
+// Every option label of the body, in order.
+std::vector<Label> labelsOf(const QString& body)
+{
+    std::vector<Label> labels;
+    auto it = optionLabel().globalMatch(body);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        labels.push_back({m.capturedView(1).at(0).toUpper(), m.capturedStart(0), m.capturedEnd(0)});
+    }
+    return labels;
+}
+
+// A body without labels: a passage when it is long enough and names itself one.
+bool namesAPassage(const QString& body)
 {
     if (body.size() < 80) return false;
-    if (optionLabel().match(body).hasMatch()) return false;
-    const QString lower = body.toLower();
     for (const char* word : {"comprehension", "register", "cloze", "reading text", "passage"})
-        if (lower.contains(QLatin1String(word))) return true;
+        if (body.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
     return false;
+}
+
+// Cheap tests that let most blocks skip a pattern that cannot match them.
+bool mayHoldAnswer(const QString& block)
+{
+    return block.contains(QLatin1String("ans"), Qt::CaseInsensitive) ||
+           block.contains(QLatin1String("correct"), Qt::CaseInsensitive);
+}
+
+bool mayHoldTopic(const QString& block)
+{
+    return block.contains(QLatin1String("topic"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -125,20 +155,10 @@ std::vector<QString> QuestionBlockParser::chunk(const QString& text)
     return blocks;
 }
 
-std::optional<QuestionBlockParser::Read> QuestionBlockParser::parseOne(const QString& body)
+namespace {
+
+std::optional<QuestionBlockParser::Read> readLabelled(const QString& body, const std::vector<Label>& labels)
 {
-    struct Label
-    {
-        QChar letter;
-        qsizetype start;
-        qsizetype end;
-    };
-    std::vector<Label> labels;
-    auto it = optionLabel().globalMatch(body);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        labels.push_back({m.captured(1).at(0).toUpper(), m.capturedStart(0), m.capturedEnd(0)});
-    }
     if (labels.size() < 4) return std::nullopt;
     // The latest run reading A, B, C, D wins, so a stem that itself holds labelled lines still
     // reads as long as the real options come last.
@@ -151,17 +171,25 @@ std::optional<QuestionBlockParser::Read> QuestionBlockParser::parseOne(const QSt
         }
     }
     if (!run) return std::nullopt;
-    Read read;
-    read.stem = stripLeadingNumber(body.left(labels[*run].start).trimmed());
+    QuestionBlockParser::Read read;
+    read.stem = QuestionBlockParser::stripLeadingNumber(
+        QStringView(body).left(labels[*run].start).trimmed().toString());
     if (read.stem.isEmpty()) return std::nullopt;
     for (std::size_t j = 0; j < 4; ++j) {
         const Label& label = labels[*run + j];
         const qsizetype end = j < 3 ? labels[*run + j + 1].start : body.size();
-        QString option = body.mid(label.end, end - label.end).trimmed();
+        const QStringView option = QStringView(body).mid(label.end, end - label.end).trimmed();
         if (option.isEmpty()) return std::nullopt;
-        read.options.push_back(std::move(option));
+        read.options.push_back(option.toString());
     }
     return read;
+}
+
+} // namespace
+
+std::optional<QuestionBlockParser::Read> QuestionBlockParser::parseOne(const QString& body)
+{
+    return readLabelled(body, labelsOf(body));
 }
 
 ParseResult QuestionBlockParser::parse(const QString& pasted)
@@ -177,16 +205,19 @@ ParseResult QuestionBlockParser::parse(const QString& pasted)
     for (const QString& block : chunk(text)) {
         std::optional<int> answerIndex;
         QString body = block;
-        if (const auto answer = answerLine().match(block); answer.hasMatch()) {
+        if (const auto answer = mayHoldAnswer(block) ? answerLine().match(block) : QRegularExpressionMatch();
+            answer.hasMatch()) {
             answerIndex = answer.captured(1).at(0).toUpper().unicode() - u'A';
             body = removed(block, answer).trimmed();
         }
         std::optional<QString> topic;
-        if (const auto line = topicLine().match(body); line.hasMatch()) {
+        if (const auto line = mayHoldTopic(body) ? topicLine().match(body) : QRegularExpressionMatch();
+            line.hasMatch()) {
             topic = line.captured(1).trimmed();
             body = removed(body, line).trimmed();
         }
-        if (isPassageBody(body)) {
+        const std::vector<Label> labels = labelsOf(body);
+        if (labels.empty() && namesAPassage(body)) {
             ParsedQuestion passage;
             passage.stem = stripLeadingNumber(body);
             passage.topic = topic;
@@ -197,10 +228,9 @@ ParseResult QuestionBlockParser::parse(const QString& pasted)
             result.questions.push_back(std::move(passage));
             continue;
         }
-        auto read = parseOne(body);
+        auto read = readLabelled(body, labels);
         if (!read) {
-            const bool anyLabel = optionLabel().match(body).hasMatch();
-            result.failures.push_back({block, anyLabel ? notFourOptions : noOptions});
+            result.failures.push_back({block, labels.empty() ? noOptions : notFourOptions});
             continue;
         }
         ParsedQuestion question;

@@ -94,12 +94,18 @@ TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
 
 TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
 {
-    // While `slow` is on, a topic's questions take 600 ms to come (handlers run on threads of
-    // their own, so the course's answer is not held behind it).
+    // While `slow` is on, a topic's questions are answered only after the course's have been
+    // asked for again (handlers run on threads of their own).
     auto slow = std::make_shared<std::atomic<bool>>(false);
-    screen.service().route("GET", "/api/v1/questions", [slow](const FakeRequest& request) {
+    auto courseAsked = std::make_shared<std::atomic<bool>>(false);
+    screen.service().route("GET", "/api/v1/questions", [slow, courseAsked](const FakeRequest& request) {
         const std::string module = request.queryValue("moduleId");
-        if (!module.empty() && slow->load()) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        if (module.empty() && slow->load()) courseAsked->store(true);
+        if (!module.empty() && slow->load()) {
+            for (int i = 0; i < 200 && !courseAsked->load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
         QJsonArray items;
         if (module.empty()) {
             items.append(summary(QStringLiteral("course-1"), "USER_AUTHORED", "UNVETTED"));
@@ -139,9 +145,11 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     };
     const CorpusNode motion = c->children.peek().front();
     c->launch(drill(c, motion, &drilled));
-    ASSERT_TRUE(screen.waitFor("browse-trail-0"));
-    ASSERT_TRUE(screen.click("browse-trail-0"));
-    ASSERT_TRUE(screen.waitUntil([&] { return drilled; }));
+    // The page shows its loader meanwhile; the jump comes from the controller, as a refresh would.
+    ASSERT_TRUE(screen.waitUntil([&] { return c->trail.peek().size() == 2u; }));
+    c->launch(c->jumpTo(0));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return drilled && courseAsked->load() && !c->loading.peek(); }, 10000));
     screen.settle();
     EXPECT_EQ(c->trail.peek().size(), 1u);
     ASSERT_FALSE(c->questions.peek().empty());

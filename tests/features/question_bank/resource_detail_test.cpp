@@ -5,7 +5,11 @@
 #include "app/features/question_bank/controllers/parse_summary_controller.h"
 #include "app/features/question_bank/controllers/resource_detail_controller.h"
 #include "app/features/question_bank/question_count_proposal.h"
+#include "app/features/question_bank/widgets/resource_edit_sheet.h"
 #include "question_bank_rig.h"
+#include "widgets/qm_dropdown.h"
+
+#include <QLineEdit>
 
 namespace qm::test {
 
@@ -66,11 +70,21 @@ TEST_F(QuestionBankResource, ABuildingBankIsFollowedUntilReady)
     ASSERT_TRUE(screen.waitFor("bank-phase-building"));
     bankShots("resource-building");
     auto* bank = controller<BankStatusController>(QStringLiteral("res-past-paper-2024"));
-    // The poll waits on the page's clock: move it on until the bank is ready.
-    ASSERT_TRUE(screen.waitUntil([&] {
+    // The poll waits on the page's clock: move it on a step at a time, each step once the
+    // answer before it has come, until the bank is ready.
+    for (int step = 0; step < 40 && bank->phase.peek() != BankPollPhase::ready; ++step) {
+        const auto asked = screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size();
         screen.fakeClock()->advance(std::chrono::milliseconds(1500));
-        return bank->phase.peek() == BankPollPhase::ready;
-    }));
+        screen.waitUntil(
+            [&] {
+                return bank->phase.peek() == BankPollPhase::ready ||
+                       screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size() >
+                           asked;
+            },
+            1000);
+        screen.settle();
+    }
+    EXPECT_EQ(bank->phase.peek(), BankPollPhase::ready);
     ASSERT_TRUE(screen.waitFor("bank-phase-ready"));
     EXPECT_EQ(screen.text("bank-phase-ready"), QStringLiteral("Generated — 24 questions"));
 }
@@ -118,17 +132,25 @@ TEST_F(QuestionBankResource, ThePollGivesUpAfterTwentyMinutes)
 {
     ASSERT_TRUE(openResource(QStringLiteral("res-slow")));
     auto* bank = controller<BankStatusController>(QStringLiteral("res-slow"));
-    ASSERT_TRUE(screen.waitUntil([&] {
-        screen.fakeClock()->advance(std::chrono::milliseconds(1500));
-        return bank->phase.peek() == BankPollPhase::building;
-    }));
-    // A "PENDING" after "BUILDING" would keep it building; twenty minutes later the poll ends.
-    ASSERT_TRUE(screen.waitUntil(
-        [&] {
-            screen.fakeClock()->advance(std::chrono::minutes(5));
-            return bank->phase.peek() == BankPollPhase::timedOut;
-        },
-        15000));
+    // One step of the page's clock, then the answer it brings.
+    auto step = [&](std::chrono::milliseconds by) {
+        const auto asked = screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size();
+        screen.fakeClock()->advance(by);
+        screen.waitUntil(
+            [&] {
+                return screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size() >
+                       asked;
+            },
+            1000);
+        screen.settle();
+    };
+    for (int i = 0; i < 20 && bank->phase.peek() != BankPollPhase::building; ++i)
+        step(std::chrono::milliseconds(1500));
+    ASSERT_EQ(bank->phase.peek(), BankPollPhase::building);
+    // Twenty minutes on, the next answer ends the poll.
+    for (int i = 0; i < 10 && bank->phase.peek() != BankPollPhase::timedOut; ++i)
+        step(std::chrono::minutes(5));
+    EXPECT_EQ(bank->phase.peek(), BankPollPhase::timedOut);
     ASSERT_TRUE(screen.waitFor("bank-phase-timed-out"));
     bankShots("resource-timed-out");
 }
@@ -155,6 +177,44 @@ TEST_F(QuestionBankResource, TheNewestEstimateIsKeptAndA422IsNotAnError)
     ASSERT_TRUE(summary->estimate.peek());
     EXPECT_EQ(summary->estimateCount.peek(), 20);
     EXPECT_EQ(summary->estimate.peek()->estimatedCostMinor, 4500 * 20);
+}
+
+TEST_F(QuestionBankResource, TheEditSheetSendsOnlyWhatIsSet)
+{
+    struct Year
+    {
+        const char* text;
+        std::optional<qint64> year;
+    };
+    for (const Year& row : std::vector<Year>{{"2024", 2024},
+                                             {" 1999 ", 1999},
+                                             {"20x4", std::nullopt},
+                                             {"", std::nullopt},
+                                             {"-3", std::nullopt}})
+        EXPECT_EQ(examYearOf(QString::fromLatin1(row.text)), row.year) << row.text;
+
+    ASSERT_TRUE(openResource(QStringLiteral("res-newton-notes")));
+    ASSERT_TRUE(screen.click("resource-edit"));
+    ASSERT_TRUE(screen.waitFor("resource-edit-sheet"));
+    auto* source = screen.find<QMDropdown>("resource-edit-source");
+    ASSERT_TRUE(source);
+    source->setCurrent("PAST_PAPER");
+    source->onChosen("PAST_PAPER");
+    ASSERT_TRUE(screen.waitFor("resource-edit-year"));
+    ASSERT_TRUE(screen.type("resource-edit-year-input", QStringLiteral("20x4")));
+    ASSERT_TRUE(screen.type("resource-edit-label-input", QStringLiteral(" WAEC May/June ")));
+    bankShots("resource-edit-sheet");
+    screen.find<QLineEdit>("resource-edit-title-input")->setText(QStringLiteral("   "));
+    ASSERT_TRUE(screen.click("resource-edit-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("resource-edit-sheet"); }));
+    const auto sent = bodiesTo("PATCH", "/api/v1/resources/:resourceId");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("sourceType").toString(), QStringLiteral("PAST_PAPER"));
+    EXPECT_FALSE(sent[0].contains("examYear"));
+    EXPECT_EQ(sent[0].value("examLabel").toString(), QStringLiteral("WAEC May/June"));
+    EXPECT_EQ(sent[0].value("title").toString(),
+              QStringLiteral("Newton's laws — class notes")); // blank keeps it
+    EXPECT_FALSE(sent[0].contains("attachedNodeType"));
 }
 
 } // namespace qm::test

@@ -102,6 +102,33 @@ Job<bool> ResourceDetailController::mayVetWhereVettingOpens()
     }
 }
 
+Job<bool> ResourceDetailController::save(ResourceEdit edit)
+{
+    if (saving.peek()) co_return false;
+    saving.set(true);
+    saveError.set(std::nullopt);
+    try {
+        ResourceUpdate update;
+        update.resourceId = resourceId;
+        // The request always carries a title: a blank one keeps the stored title.
+        const auto current = resource.peek();
+        update.title = edit.title.value_or(current ? current->title.value_or(QString()) : QString());
+        update.sourceType = edit.sourceType;
+        update.examYear = edit.examYear;
+        update.examLabel = edit.examLabel;
+        update.attachedNodeType = edit.attachedNodeType;
+        update.attachedNodeId = edit.attachedNodeId;
+        auto call = _deps.resources->updateResource(std::move(update));
+        resource.set(co_await std::move(call));
+    } catch (...) {
+        saveError.set(ApiErrorMapper::map(std::current_exception()).message);
+        saving.set(false);
+        co_return false;
+    }
+    saving.set(false);
+    co_return true;
+}
+
 void ResourceDetailController::viewQuestions()
 {
     if (_deps.open) _deps.open(Routes::questionBankListPath(resourceId), QVariant());

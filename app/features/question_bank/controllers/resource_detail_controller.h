@@ -24,6 +24,17 @@ class GroupsService;
 class SpaceService;
 class ServiceRegistry;
 
+// What the edit sheet saves; none leaves the stored value as it is.
+struct ResourceEdit
+{
+    std::optional<QString> title;
+    QString sourceType; // "LECTURE", "PAST_PAPER", "TEXTBOOK", "OTHER"
+    std::optional<qint64> examYear;
+    std::optional<QString> examLabel;
+    std::optional<QString> attachedNodeType;
+    std::optional<QString> attachedNodeId;
+};
+
 class ResourceDetailController : public Controller
 {
     Q_OBJECT
@@ -50,10 +61,14 @@ public:
     Rx<bool> mayVet{false};
     Rx<bool> mayManageBank{false};
     Rx<std::optional<ResourceVetting>> vetting{std::nullopt};
+    Rx<bool> saving{false};
+    Rx<std::optional<QString>> saveError{std::nullopt};
 
     void onInit() override;
     [[nodiscard]] Job<> load();
     [[nodiscard]] Job<> loadRoleGate();
+    // True when saved; a failure is left in saveError.
+    [[nodiscard]] Job<bool> save(ResourceEdit edit);
     void viewQuestions();
     void openResourceVetting();
     QString kindLine() const;

@@ -1,6 +1,7 @@
 #include "app/features/question_bank/views/resource_detail_view.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/content/content_hierarchy_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/confirm_dialog.h"
@@ -10,9 +11,11 @@
 #include "app/features/question_bank/question_count_proposal.h"
 #include "app/features/question_bank/question_labels.h"
 #include "app/features/question_bank/widgets/bank_page.h"
+#include "app/features/question_bank/widgets/resource_edit_sheet.h"
 #include "brand/quillmere_mark.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
+#include "platform/state/registry.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/cost_text.h"
@@ -20,6 +23,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_slider.h"
 #include "widgets/qm_spinner.h"
@@ -683,7 +687,13 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
     setObjectName(QStringLiteral("resource-detail-screen"));
     ResourceDetailController* c = _controller.get();
     std::weak_ptr<ResourceDetailController> weak = _controller;
-    auto* page = new BankPage(QStringLiteral("resource"), QStringLiteral("Resource"), {}, this);
+    auto hierarchy = route.services().findOrNull<ContentHierarchyService>();
+    auto* edit = BankPage::action(QMIconKind::edit,
+                                  QStringLiteral("Edit"), QStringLiteral("resource-edit"), [weak, hierarchy] {
+                                      if (auto held = weak.lock()) showResourceEditSheet(held, hierarchy);
+                                  });
+    bindVisible(edit, [c] { return c->resource().has_value(); });
+    auto* page = new BankPage(QStringLiteral("resource"), QStringLiteral("Resource"), {edit}, this);
     page->bindState([c] {
         PageState state;
         state.loading = c->loading();
