@@ -4,6 +4,7 @@
 // names one of the two reasons; and a second parse of the same text gives the same result.
 #include "app/features/question_bank/question_block_parser.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
