@@ -201,6 +201,13 @@ TEST_F(QuestionBankBrowse, CoverageListsTheShortestPointsFirst)
     EXPECT_TRUE(screen.text("coverage-reserve").endsWith(QStringLiteral(" held back for exams")));
     bankShots("coverage");
     auto* c = screen.registry().find<QuestionCoverageController>().get();
+    const auto trees = screen.service().requestsTo("GET", "/api/v1/courses/hierarchy").size();
+    ASSERT_TRUE(screen.click("coverage-refresh"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.service().requestsTo("GET", "/api/v1/courses/hierarchy").size() > trees &&
+               !c->loading.peek();
+    }));
+    ASSERT_TRUE(screen.waitFor("coverage-row-0"));
     const auto all = c->rows.peek().size();
     ASSERT_TRUE(screen.click("coverage-filter-short"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->visible.peek().size() < all; }));

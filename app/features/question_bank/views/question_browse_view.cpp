@@ -109,7 +109,13 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
                                           if (auto held = weak.lock()) held->openCoverage();
                                       });
     bindVisible(coverage, [c] { return c->targets().has_value(); });
-    auto* page = new BankPage(QStringLiteral("browse"), QStringLiteral("Questions"), {coverage}, this);
+    // Refresh reloads the questions of the node stood on (not the outline).
+    auto* refresh = BankPage::action(QMIconKind::refresh,
+                                     QStringLiteral("Refresh"), QStringLiteral("browse-refresh"), [weak] {
+                                         if (auto held = weak.lock()) held->launch(held->load());
+                                     });
+    auto* page =
+        new BankPage(QStringLiteral("browse"), QStringLiteral("Questions"), {coverage, refresh}, this);
     page->bindState([c] {
         PageState state;
         state.loading = c->loading();

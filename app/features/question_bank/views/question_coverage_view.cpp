@@ -9,6 +9,7 @@
 #include "theme/app_theme.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -74,7 +75,11 @@ QuestionCoverageView::QuestionCoverageView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("question-coverage-screen"));
     QuestionCoverageController* c = _controller.get();
     std::weak_ptr<QuestionCoverageController> weak = _controller;
-    auto* page = new BankPage(QStringLiteral("coverage"), QStringLiteral("Coverage"), {}, this);
+    auto* refresh = BankPage::action(QMIconKind::refresh,
+                                     QStringLiteral("Refresh"), QStringLiteral("coverage-refresh"), [weak] {
+                                         if (auto held = weak.lock()) held->launch(held->load());
+                                     });
+    auto* page = new BankPage(QStringLiteral("coverage"), QStringLiteral("Coverage"), {refresh}, this);
     page->bindState([c] {
         PageState state;
         state.loading = c->loading();
