@@ -126,6 +126,14 @@
 #include "app/features/provider/views/provider_classes_view.h"
 #include "app/features/quality/bindings/quality_bindings.h"
 #include "app/features/quality/views/quality_views.h"
+#include "app/features/question_bank/bindings/question_bank_bindings.h"
+#include "app/features/question_bank/views/question_bank_list_view.h"
+#include "app/features/question_bank/views/question_browse_view.h"
+#include "app/features/question_bank/views/question_compose_view.h"
+#include "app/features/question_bank/views/question_coverage_view.h"
+#include "app/features/question_bank/views/question_detail_view.h"
+#include "app/features/question_bank/views/question_fixes_views.h"
+#include "app/features/question_bank/views/resource_detail_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -407,6 +415,14 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::studyPlanCohort, screen<CohortBinding, CohortView>()},
         {Routes::studyPlanCreate, screen<StudyPlanWizardBinding, StudyPlanWizardView>()},
         {Routes::studyItemGate, screen<StudyGateBinding, StudyGateView>()},
+        {Routes::questionCompose, screen<QuestionComposeBinding, QuestionComposeView>()},
+        {Routes::questionDetail, screen<QuestionDetailBinding, QuestionDetailView>()},
+        {Routes::questionBrowse, screen<QuestionBrowseBinding, QuestionBrowseView>()},
+        {Routes::questionCoverage, screen<QuestionCoverageBinding, QuestionCoverageView>()},
+        {Routes::questionFixes, screen<QuestionFixesBinding, QuestionFixesView>()},
+        {Routes::questionFixEdit, screen<QuestionFixEditBinding, QuestionFixEditView>()},
+        {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
+        {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
     };
     return screens;
 }

@@ -52,6 +52,7 @@ void installDemoData(FakeService& service)
     installStudyGroupsDemo(service);
     installMySpaceDemo(service);
     installStudyDemo(service);
+    installQuestionBankDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

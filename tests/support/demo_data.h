@@ -139,5 +139,7 @@ void installMySpaceDemo(FakeService& service);
 // Guided study and the timetable (demo_study.cpp): the current week's timetable with its event
 // calls; installed last, so its timetable replaces the organisation demo's.
 void installStudyDemo(FakeService& service);
+// The question bank screens: new questions and passages, similar questions.
+void installQuestionBankDemo(FakeService& service);
 
 } // namespace qm::test

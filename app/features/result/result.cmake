@@ -17,8 +17,6 @@ target_sources(qm_app PRIVATE
   features/result/widgets/result_share_card.cpp
   features/result/widgets/answer_result_tile.h
   features/result/widgets/answer_result_tile.cpp
-  features/result/widgets/flag_question_sheet.h
-  features/result/widgets/flag_question_sheet.cpp
   features/result/widgets/dispute_detail_sheet.h
   features/result/widgets/dispute_detail_sheet.cpp
 )

@@ -15,6 +15,7 @@
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_label.h"
 
 #include <QAbstractButton>
@@ -218,13 +219,13 @@ TEST_F(ResultScreenTest, DisputingAQuestionSendsTheFlagAndTheButtonTurnsAmber)
     ASSERT_EQ(second->text(), "Dispute");
     second->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("flag-sheet"));
-    EXPECT_TRUE(screen.find<QRadioButton>("flag-reason-INCORRECT_ANSWER")->isChecked());
-    EXPECT_FALSE(screen.find<QWidget>("flag-option-none")); // a short answer has no options to propose
+    auto* reason = screen.find<qm::QMDropdown>("flag-reason");
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->current(), "INCORRECT_ANSWER");
+    EXPECT_FALSE(screen.find<QWidget>("flag-sheet-pick-none")); // a short answer has no options to propose
     screen.shotSet("result/flag-sheet");
-    auto* typo = screen.find<QRadioButton>("flag-reason-TYPO");
-    ASSERT_TRUE(typo);
-    typo->click();
-    EXPECT_TRUE(typo->isChecked()) << typo->isEnabled() << typo->isVisible();
+    reason->setCurrent("TYPO");
+    reason->onChosen("TYPO");
     screen.type("flag-note", QStringLiteral("  Chlorophyl is misspelt in my copy.  "));
     screen.click("flag-submit");
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<QWidget>("flag-sheet"); }));
@@ -247,7 +248,7 @@ TEST_F(ResultScreenTest, TheFlagSheetOffersTheOptionsWithTheRulingSwitch)
     disputeButtons()[3]->click();
     ASSERT_TRUE(screen.waitFor<QWidget>("flag-sheet"));
     EXPECT_EQ(screen.text("flag-chosen"), "You chose A in this test.");
-    screen.find<QRadioButton>("flag-option-demo-test-2-q4-b")->click();
+    ASSERT_TRUE(screen.click("flag-sheet-pick-B"));
     EXPECT_EQ(screen.find<QMButton>("flag-submit")->label(), "Send dispute");
     screen.click("flag-submit");
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<QWidget>("flag-sheet"); }));

@@ -1,0 +1,126 @@
+#include "app/features/question_bank/views/question_bank_list_view.h"
+
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/question_bank/controllers/question_bank_list_controller.h"
+#include "app/features/question_bank/question_labels.h"
+#include "app/features/question_bank/widgets/bank_page.h"
+#include "platform/state/binding.h"
+#include "theme/app_theme.h"
+#include "widgets/qm_chip_set.h"
+#include "widgets/qm_flow_layout.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_status_chip.h"
+#include "widgets/vet_badge.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+QWidget* summaryCard(const std::weak_ptr<QuestionBankListController>& weak, const qm::api::QuestionSummary& q)
+{
+    auto* stem = new MarkdownV1View(q.stem.value_or(QString()));
+    stem->setPlain(true);
+    stem->setLineLimit(3);
+    auto* chips = new QWidget;
+    auto* flow = new QMFlowLayout(chips);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (q.questionType)
+        flow->addWidget(new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.questionType)),
+                                         QMStatusTone::neutral, true));
+    if (q.difficulty)
+        flow->addWidget(new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.difficulty)),
+                                         QMStatusTone::neutral, true));
+    if (questionHasImage(q))
+        flow->addWidget(new QMStatusChip(QStringLiteral("IMAGE"), QMStatusTone::neutral, true));
+    const qint64 flags = q.openFlagCount.value_or(0);
+    if (flags > 0) {
+        auto* flagged = new QMStatusChip(QString::number(flags) +
+                                         (flags == 1 ? QStringLiteral(" flag") : QStringLiteral(" flags")),
+                                          QMStatusTone::caution, true);
+        flagged->setObjectName(QStringLiteral("bank-list-flags-") + q.id.value_or(QString()));
+        flow->addWidget(flagged);
+    }
+    if (q.vettingStatus)
+        flow->addWidget(new VetBadge(QString::fromLatin1(qm::api::wireName(*q.vettingStatus)), true));
+    const QString id = q.id.value_or(QString());
+    return pageCard({stem, chips}, QStringLiteral("bank-list-question-") + id, [weak, id] {
+                        if (auto held = weak.lock()) held->openQuestion(id);
+                    });
+}
+
+} // namespace
+
+QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent),
+      _controller(
+          findController<QuestionBankListController>(route, route.param(QStringLiteral("resourceId"))))
+{
+    setObjectName(QStringLiteral("question-bank-list-screen"));
+    QuestionBankListController* c = _controller.get();
+    std::weak_ptr<QuestionBankListController> weak = _controller;
+    auto* page = new BankPage(QStringLiteral("bank-list"), QStringLiteral("Question Bank"), {}, this);
+    page->bindState([c] {
+        PageState state;
+        state.loading = c->loading();
+        if (c->error() && c->questions().empty()) state.error = *c->error();
+        return state;
+    });
+    page->setRetry([weak] {
+        if (auto held = weak.lock()) held->launch(held->load());
+    });
+    auto* title = pageText(
+        QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; },
+        QStringLiteral("bank-list-title"));
+    bindText(title, [c]() -> QString { return c->resourceTitle().value_or(QString()); });
+    bindVisible(title, [c] { return !c->resourceTitle().value_or(QString()).isEmpty(); });
+    auto* titleRow = new QWidget;
+    auto* th = new QHBoxLayout(titleRow);
+    th->setContentsMargins(0, 0, 0, 0);
+    th->addWidget(new QMIconView(QMIconKind::article, 22, QColor()));
+    th->addWidget(title, 1);
+    bindVisible(titleRow, [c] { return !c->resourceTitle().value_or(QString()).isEmpty(); });
+    page->addContent(titleRow);
+    auto* count = pageText(QString(), pageTitleStyle(), QStringLiteral("bank-list-count"));
+    bindText(count, [c]() -> QString { return c->countLine(); });
+    page->addContent(count);
+    auto* chips = new QMChipSet(QMChipSet::Mode::multiple, QStringLiteral("bank-list-label"));
+    autorun(chips, [c, chips] {
+        std::vector<QMChipSet::Option> options;
+        for (const QString& label : c->availableLabels())
+            options.push_back({label, label});
+        chips->setOptions(options);
+        chips->setSelected(QStringList(c->selectedLabels().begin(), c->selectedLabels().end()));
+        chips->setVisible(!options.empty());
+    });
+    chips->onChanged = [weak](const QStringList& values) {
+        auto held = weak.lock();
+        if (!held) return;
+        const QSet<QString> wanted(values.begin(), values.end());
+        for (const QString& label : held->availableLabels.peek())
+            if (wanted.contains(label) != held->selectedLabels.peek().contains(label))
+                held->toggleLabel(label);
+    };
+    page->addContent(chips);
+    auto* empty = pageText(QString(), pageHintStyle(), QStringLiteral("bank-list-empty"));
+    empty->setAlignment(Qt::AlignHCenter);
+    bindText(empty, [c]() -> QString {
+        return c->questions().empty() ? QStringLiteral("No questions in this bank yet.")
+                                      : QStringLiteral("No questions match the selected filters.");
+    });
+    bindVisible(empty, [c] { return c->filtered().empty(); });
+    page->addContent(empty);
+    page->addContent(cardList<qm::api::QuestionSummary>(
+        [c] { return c->filtered(); },
+        [](const qm::api::QuestionSummary& q) { return q.id.value_or(QString()); },
+        [weak](const qm::api::QuestionSummary& q) { return summaryCard(weak, q); }));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+} // namespace qm

@@ -1,0 +1,271 @@
+#include "app/features/question_bank/views/question_browse_view.h"
+
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/features/question_bank/controllers/question_browse_controller.h"
+#include "app/features/question_bank/question_labels.h"
+#include "app/features/question_bank/widgets/bank_page.h"
+#include "platform/state/binding.h"
+#include "theme/app_theme.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_chip_set.h"
+#include "widgets/qm_choice_chip.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_flow_layout.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_list_tile.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+using BrowseWeak = std::weak_ptr<QuestionBrowseController>;
+
+void clearBrowseLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+}
+
+StyleOf browseLine(bool amber)
+{
+    return [amber](const AppTheme& t) {
+        return t.textTheme.bodySmall.withColor(amber ? questionAmber(t) : QMTagColorsOf::secondaryText(t));
+    };
+}
+
+QString childHeading(CorpusLevel level)
+{
+    switch (level) {
+    case CorpusLevel::subject:
+        return QStringLiteral("Topics");
+    case CorpusLevel::topic:
+        return QStringLiteral("Subtopics");
+    default:
+        return QStringLiteral("Knowledge points");
+    }
+}
+
+QWidget* tag(QMIconKind icon, const QString& text)
+{
+    auto* holder = new QWidget;
+    auto* h = new QHBoxLayout(holder);
+    h->setContentsMargins(0, 0, px(Space::s), 0);
+    h->setSpacing(px(Space::xxs));
+    const QMIconView::ThemeColor grey([](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
+    h->addWidget(new QMIconView(icon, 14, grey));
+    h->addWidget(pageText(text, browseLine(false)));
+    return holder;
+}
+
+QWidget* questionRow(const BrowseWeak& weak, const qm::api::QuestionSummary& q)
+{
+    auto* stem = new MarkdownV1View(q.stem.value_or(QString()));
+    stem->setPlain(true);
+    stem->setLineLimit(3);
+    auto* tags = new QWidget;
+    auto* flow = new QMFlowLayout(tags);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (q.origin == qm::api::QuestionSummaryOriginEnum::USER_AUTHORED)
+        flow->addWidget(tag(QMIconKind::edit, QStringLiteral("By hand")));
+    if (q.vettingStatus == qm::api::QuestionSummaryVettingStatusEnum::UNVETTED)
+        flow->addWidget(tag(QMIconKind::errorOutline, QStringLiteral("Needs checking")));
+    if (q.pool == QStringLiteral("EXAM")) flow->addWidget(tag(QMIconKind::lock, QStringLiteral("Exam only")));
+    if (q.difficulty)
+        flow->addWidget(tag(QMIconKind::bolt, QString::fromLatin1(qm::api::wireName(*q.difficulty))));
+    auto open = [weak, q] {
+        if (auto held = weak.lock()) held->openDetail(q);
+    };
+    auto* edit = new QMButton(QStringLiteral("Edit"), open, QMButtonVariant::text);
+    edit->setIconKind(QMIconKind::edit);
+    edit->setCompact(true);
+    edit->setObjectName(QStringLiteral("browse-edit-") + q.id.value_or(QString()));
+    auto* bottom = new QWidget;
+    auto* h = new QHBoxLayout(bottom);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(tags, 1);
+    h->addWidget(edit, 0, Qt::AlignBottom);
+    return pageCard({stem, bottom}, QStringLiteral("browse-question-") + q.id.value_or(QString()), open);
+}
+
+} // namespace
+
+QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _controller(findController<QuestionBrowseController>(route))
+{
+    setObjectName(QStringLiteral("question-browse-screen"));
+    QuestionBrowseController* c = _controller.get();
+    BrowseWeak weak = _controller;
+    auto* coverage = BankPage::action(QMIconKind::taskDone,
+                                      QStringLiteral("Coverage"), QStringLiteral("browse-coverage"), [weak] {
+                                          if (auto held = weak.lock()) held->openCoverage();
+                                      });
+    bindVisible(coverage, [c] { return c->targets().has_value(); });
+    // Refresh reloads the questions of the node stood on (not the outline).
+    auto* refresh = BankPage::action(QMIconKind::refresh,
+                                     QStringLiteral("Refresh"), QStringLiteral("browse-refresh"), [weak] {
+                                         if (auto held = weak.lock()) held->launch(held->load());
+                                     });
+    auto* page =
+        new BankPage(QStringLiteral("browse"), QStringLiteral("Questions"), {coverage, refresh}, this);
+    page->bindState([c] {
+        PageState state;
+        state.loading = c->loading();
+        if (c->error() && c->questions().empty()) state.error = *c->error();
+        return state;
+    });
+    page->setRetry([weak] {
+        if (auto held = weak.lock()) held->launch(held->load());
+    });
+
+    // The trail: every title but the last jumps back to it.
+    auto* trail = new QWidget;
+    trail->setObjectName(QStringLiteral("browse-trail"));
+    auto* tv = new QVBoxLayout(trail);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->setSpacing(px(Space::xxs));
+    auto* links = new QWidget;
+    auto* lh = new QHBoxLayout(links);
+    lh->setContentsMargins(0, 0, 0, 0);
+    lh->setSpacing(px(Space::xxs));
+    auto* linkScroll = new QScrollArea;
+    linkScroll->setFrameShape(QFrame::NoFrame);
+    linkScroll->setWidgetResizable(true);
+    linkScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linkScroll->setWidget(links);
+    linkScroll->setFixedHeight(40);
+    auto* currentLine = pageText(QString(), browseLine(false), QStringLiteral("browse-current-line"));
+    tv->addWidget(linkScroll);
+    tv->addWidget(currentLine);
+    autorun(trail, [c, weak, lh, trail, currentLine, linkScroll] {
+        const auto& nodes = c->trail();
+        clearBrowseLayout(lh);
+        trail->setVisible(c->treeLoaded() && !nodes.empty());
+        if (nodes.empty()) return;
+        for (int i = 0; i < int(nodes.size()); ++i) {
+            const bool last = i == int(nodes.size()) - 1;
+            const QString title = nodes[std::size_t(i)].title.isEmpty() ? QStringLiteral("Untitled")
+                                                                        : nodes[std::size_t(i)].title;
+            if (i > 0) lh->addWidget(pageText(QStringLiteral("›"), browseLine(false)));
+            if (last) {
+                auto* current = pageText(title, pageTitleStyle(), QStringLiteral("browse-trail-current"));
+                current->setWordWrap(false);
+                lh->addWidget(current);
+            } else {
+                auto* link = new QMButton(
+                    title,
+                    [weak, i] {
+                        if (auto held = weak.lock()) held->launch(held->jumpTo(i));
+                    },
+                    QMButtonVariant::text);
+                link->setCompact(true);
+                link->setObjectName(QStringLiteral("browse-trail-%1").arg(i));
+                lh->addWidget(link);
+            }
+        }
+        lh->addStretch(1);
+        currentLine->setText(c->corpusLine(nodes.back()));
+    });
+    page->addContent(trail);
+
+    auto* kids = new QWidget;
+    kids->setObjectName(QStringLiteral("browse-children"));
+    auto* kv = new QVBoxLayout(kids);
+    kv->setContentsMargins(0, 0, 0, 0);
+    kv->setSpacing(px(Space::xs));
+    autorun(kids, [c, weak, kv, kids] {
+        const auto children = c->children();
+        clearBrowseLayout(kv);
+        kids->setVisible(c->treeLoaded() && !children.empty());
+        if (children.empty()) return;
+        kv->addWidget(pageText(childHeading(c->trail().back().level), pageTitleStyle()));
+        for (const CorpusNode& child : children) {
+            auto* line = pageText(c->corpusLine(child), browseLine(c->isShort(child)),
+                                  QStringLiteral("browse-child-line-") + child.id);
+            QWidget* chevron = child.children.empty() ? nullptr : QMListTile::chevron();
+            auto* row = new QWidget;
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto* text = new QWidget;
+            auto* tv2 = new QVBoxLayout(text);
+            tv2->setContentsMargins(0, 0, 0, 0);
+            tv2->setSpacing(px(Space::xxs));
+            tv2->addWidget(
+                pageText(child.title.isEmpty() ? QStringLiteral("Untitled") : child.title, pageBodyStyle()));
+            tv2->addWidget(line);
+            h->addWidget(text, 1);
+            if (chevron) h->addWidget(chevron);
+            kv->addWidget(pageCard({row}, QStringLiteral("browse-child-") + child.id, [weak, child] {
+                                       if (auto held = weak.lock()) held->launch(held->drillInto(child));
+                                   }));
+        }
+    });
+    page->addContent(kids);
+
+    auto* filters = new QMChipSet(QMChipSet::Mode::multiple, QStringLiteral("browse-filter"));
+    filters->setOptions({{QStringLiteral("all"), QStringLiteral("All")},
+                          {QStringLiteral("unvetted"), QStringLiteral("Needs checking")},
+                           {QStringLiteral("hand"), QStringLiteral("Written by hand")}});
+    bindProperty(filters, &QMChipSet::setSelected, [c]() -> QStringList {
+        QStringList on;
+        if (!c->vettingFilter() && !c->authoredOnly()) on << QStringLiteral("all");
+        if (c->vettingFilter() == QStringLiteral("UNVETTED")) on << QStringLiteral("unvetted");
+        if (c->authoredOnly()) on << QStringLiteral("hand");
+        return on;
+    });
+    filters->onChanged = [weak](const QStringList& values) {
+        auto held = weak.lock();
+        if (!held) return;
+        const bool wasAll = !held->vettingFilter.peek() && !held->authoredOnly.peek();
+        const bool unvetted = values.contains(QStringLiteral("unvetted"));
+        const bool hand = values.contains(QStringLiteral("hand"));
+        if (values.contains(QStringLiteral("all")) && !wasAll) {
+            held->setVettingFilter(std::nullopt);
+            held->authoredOnly.set(false);
+            return;
+        }
+        held->setVettingFilter(unvetted ? std::optional<QString>(QStringLiteral("UNVETTED")) : std::nullopt);
+        if (hand != held->authoredOnly.peek()) held->toggleAuthoredOnly();
+    };
+    auto* write = new QMButton(QStringLiteral("Write one"), [weak] {
+        if (auto held = weak.lock()) held->compose();
+    });
+    write->setIconKind(QMIconKind::add);
+    write->setObjectName(QStringLiteral("browse-write"));
+    auto* filterRow = new QWidget;
+    auto* fh = new QHBoxLayout(filterRow);
+    fh->setContentsMargins(0, 0, 0, 0);
+    fh->addWidget(filters, 1);
+    fh->addWidget(write, 0, Qt::AlignTop);
+    page->addContent(filterRow);
+
+    auto* count = pageText(QString(), browseLine(false), QStringLiteral("browse-count"));
+    bindText(count, [c]() -> QString { return c->countLine(); });
+    page->addContent(count);
+    auto* empty = pageText(QString(), pageHintStyle(), QStringLiteral("browse-empty"));
+    empty->setAlignment(Qt::AlignHCenter);
+    bindText(empty, [c]() -> QString {
+        return c->questions().empty() ? QStringLiteral("No questions here yet. Write the first one.")
+                                      : QStringLiteral("Nothing matches those filters.");
+    });
+    bindVisible(empty, [c] { return c->visible().empty(); });
+    page->addContent(empty);
+    page->addContent(cardList<qm::api::QuestionSummary>(
+        [c] { return c->visible(); },
+        [](const qm::api::QuestionSummary& q) { return q.id.value_or(QString()); },
+        [weak](const qm::api::QuestionSummary& q) { return questionRow(weak, q); }));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
+} // namespace qm

@@ -1,0 +1,136 @@
+#include "app/features/question_bank/widgets/question_option_editors.h"
+
+#include "app/core/screen/layout.h"
+#include "app/features/disputes/widgets/plain_page.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_text_field.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qm {
+
+std::vector<EditableQuestionOption>
+editableOptionsOf(const std::optional<std::vector<qm::api::QuestionOptionDto>>& options, bool markFirst)
+{
+    std::vector<EditableQuestionOption> out;
+    for (const auto& option : options.value_or(std::vector<qm::api::QuestionOptionDto>{}))
+        out.push_back({option.id, option.body.value_or(QString()), option.isCorrect.value_or(false)});
+    const bool anyCorrect = std::any_of(out.begin(), out.end(), [](const auto& o) { return o.correct; });
+    if (markFirst && !anyCorrect && !out.empty()) out.front().correct = true;
+    return out;
+}
+
+std::vector<qm::api::UpdateQuestionOptionRequest>
+optionRequestsOf(const std::vector<EditableQuestionOption>& options)
+{
+    std::vector<qm::api::UpdateQuestionOptionRequest> out;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        qm::api::UpdateQuestionOptionRequest request;
+        request.id = options[i].id;
+        request.body = options[i].text.trimmed();
+        request.isCorrect = options[i].correct;
+        request.position = qint64(i);
+        out.push_back(std::move(request));
+    }
+    return out;
+}
+
+void removeEditableOption(std::vector<EditableQuestionOption>& options, std::size_t index)
+{
+    if (index >= options.size()) return;
+    const bool wasCorrect = options[index].correct;
+    options.erase(options.begin() + qsizetype(index));
+    if (wasCorrect && !options.empty()) options.front().correct = true;
+}
+
+QuestionOptionEditors::QuestionOptionEditors(std::vector<EditableQuestionOption> options, QWidget* parent)
+    : QWidget(parent), _options(std::move(options))
+{
+    setObjectName(QStringLiteral("option-editors"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(px(Space::xs));
+    v->addWidget(pageText(QStringLiteral("Options"), pageTitleStyle()));
+    v->addWidget(pageText(QStringLiteral("Select the radio beside the correct option."), pageHintStyle()));
+    _rows = new QVBoxLayout;
+    _rows->setSpacing(px(Space::xs));
+    v->addLayout(_rows);
+    auto* add = new QMButton(
+        QStringLiteral("Add option"),
+                       [this] {
+                           _options.push_back({std::nullopt, QString(), false});
+                           rebuild();
+                       },
+                       QMButtonVariant::text);
+    add->setIconKind(QMIconKind::add);
+    add->setObjectName(QStringLiteral("option-add"));
+    v->addWidget(add, 0, Qt::AlignLeft);
+    rebuild();
+}
+
+void QuestionOptionEditors::rebuild()
+{
+    while (QLayoutItem* item = _rows->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < _options.size(); ++i)
+        if (_options[i].correct && !first) first = i;
+    const bool canRemove = _options.size() >= 3;
+    for (std::size_t i = 0; i < _options.size(); ++i) {
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("option-row-%1").arg(i));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(px(Space::s));
+        auto* radio = new QRadioButton;
+        radio->setObjectName(QStringLiteral("option-correct-%1").arg(i));
+        radio->setAccessibleName(QStringLiteral("Correct option %1").arg(i + 1));
+        radio->setAutoExclusive(false);
+        radio->setChecked(first == i);
+        connect(radio, &QRadioButton::clicked, this, [this, i] {
+            for (std::size_t j = 0; j < _options.size(); ++j)
+                _options[j].correct = j == i;
+            // Rebuilt after the click is over, so the pressed radio is not deleted under it.
+            QTimer::singleShot(0, this, [this] {
+                rebuild();
+                if (onChanged) onChanged();
+            });
+        });
+        auto* field = new QMTextField(QStringLiteral("Option"));
+        field->setObjectName(QStringLiteral("option-field-%1").arg(i));
+        field->lineEdit()->setObjectName(QStringLiteral("option-text-%1").arg(i));
+        field->setText(_options[i].text);
+        connect(field, &QMTextField::textChanged, this, [this, i](const QString& text) {
+            if (i < _options.size()) _options[i].text = text;
+            if (onChanged) onChanged();
+        });
+        auto* remove = new QMIconButton(QMIconKind::close,
+                                        canRemove ? QStringLiteral("Remove option")
+                                                  : QStringLiteral("An MCQ needs at least two options"));
+        remove->setObjectName(QStringLiteral("option-remove-%1").arg(i));
+        remove->setToolTip(canRemove ? QStringLiteral("Remove option")
+                                     : QStringLiteral("An MCQ needs at least two options"));
+        remove->setEnabled(canRemove);
+        connect(remove, &QAbstractButton::clicked, this, [this, i] {
+            QTimer::singleShot(0, this, [this, i] {
+                removeEditableOption(_options, i);
+                rebuild();
+                if (onChanged) onChanged();
+            });
+        });
+        h->addWidget(radio);
+        h->addWidget(field, 1);
+        h->addWidget(remove);
+        _rows->addWidget(row);
+    }
+}
+
+} // namespace qm

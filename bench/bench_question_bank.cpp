@@ -1,0 +1,95 @@
+// The question block parser on a paste of 1,000 questions (numbered, four options, an answer and
+// a topic line each, a passage before every tenth), against reading the same text line by line
+// (split into lines, each trimmed and its length summed) in the same run. Targets: parsing
+// <= 5x the line-by-line read and <= 50 ms.
+#include "app/features/question_bank/question_block_parser.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kQuestions = 1000;
+constexpr int kRuns = 9;
+constexpr double kRatioTarget = 5.0;
+constexpr double kTargetMs = 50.0;
+
+QString benchPaste()
+{
+    QString text;
+    int number = 1;
+    for (int i = 0; i < kQuestions; ++i) {
+        if (i % 10 == 0)
+            text += QStringLiteral("%1. Read the passage below about farm number %2 and answer the questions that "
+                                   "follow it, one to ten, carefully.\n\n")
+                    .arg(number++)
+                    .arg(i / 10);
+        text += QStringLiteral("%1. What is %2 plus %3 in the passage's terms?\nA. %4\nB. %5\nC. %6\nD. %7\n"
+                               "Answer: %8\nTopic: Arithmetic %9\n\n")
+                                   .arg(number++)
+                                   .arg(i)
+                                   .arg(i + 1)
+                                   .arg(2 * i)
+                                   .arg(2 * i + 1)
+                                   .arg(2 * i + 2)
+                                   .arg(2 * i + 3)
+                                   .arg(QChar(u'A' + i % 4))
+                                   .arg(i % 7);
+    }
+    return text;
+}
+
+qsizetype readLines(const QString& text)
+{
+    qsizetype total = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        total += line.trimmed().size();
+    return total;
+}
+
+template <class Fn>
+double medianMs(Fn fn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void BM_ParseThousandQuestions(benchmark::State& state)
+{
+    const QString text = benchPaste();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qm::QuestionBlockParser::parse(text));
+}
+BENCHMARK(BM_ParseThousandQuestions)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const QString text = benchPaste();
+    std::size_t read = 0;
+    const double parse = medianMs([&] { read = qm::QuestionBlockParser::parse(text).questions.size(); });
+    qsizetype chars = 0;
+    const double lines = medianMs([&] { chars = readLines(text); });
+    std::printf("parse %d pasted questions (%zu items, %lld characters): %.2f ms (target <= %.0f ms)\n",
+                kQuestions, read, qlonglong(text.size()), parse, kTargetMs);
+    std::printf("read the same text line by line (%lld characters kept): %.2f ms\n", qlonglong(chars), lines);
+    std::printf("parse ratio: %.2fx (target <= %.0fx)\n", lines > 0 ? parse / lines : 0.0, kRatioTarget);
+    benchmark::Shutdown();
+    return 0;
+}

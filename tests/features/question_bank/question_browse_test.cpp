@@ -1,0 +1,246 @@
+// Corpus browse and coverage over the demo: the corpus line with its "short of" tail, the points
+// line, the count line, drilling in and jumping back (the newest load wins), the filters, and the
+// coverage rows shortest first with their summary, floor and reserve lines.
+#include "app/features/question_bank/controllers/question_bank_list_controller.h"
+#include "app/features/question_bank/controllers/question_browse_controller.h"
+#include "app/features/question_bank/controllers/question_coverage_controller.h"
+#include "question_bank_rig.h"
+
+#include <atomic>
+#include <thread>
+
+namespace qm::test {
+
+namespace {
+
+CorpusNode node(CorpusLevel level, std::optional<qint64> questions, qint64 vetted, qint64 reserved,
+                qint64 points, qint64 atFloor, qint64 shortfall = 0)
+{
+    CorpusNode n;
+    n.level = level;
+    n.id = QStringLiteral("n");
+    n.corpus.questionCount = questions;
+    n.corpus.vettedCount = vetted;
+    NodeCoverage coverage;
+    coverage.knowledgePointCount = points;
+    coverage.knowledgePointsAtFloor = atFloor;
+    coverage.reservedCount = reserved;
+    coverage.shortfall = shortfall;
+    n.corpus.coverage = coverage;
+    return n;
+}
+
+const QString kBrowse = QStringLiteral("/home/space/space-phy-ss2/course/course-mech/questions");
+
+QJsonObject summary(const QString& id, const char* origin, const char* vetting)
+{
+    return QJsonObject{{"id", id},
+                       {"stem", QString(QStringLiteral("Stem of ") + id)}, {"origin", origin},
+                        {"vettingStatus", vetting}, {"questionType", "MCQ"}, {"difficulty", "EASY"},
+                        {"status", "ACTIVE"}};
+}
+
+} // namespace
+
+class QuestionBankBrowse : public QuestionBankScreens
+{
+protected:
+    QuestionBrowseController* controller()
+    {
+        return screen.registry().find<QuestionBrowseController>().get();
+    }
+    std::shared_ptr<QuestionBrowseController> bare(std::optional<qint64> minimum)
+    {
+        QuestionBrowseController::Deps deps;
+        auto c = std::make_shared<QuestionBrowseController>(std::move(deps),
+                                                            QStringLiteral("s"), QStringLiteral("c"));
+        c->minQuestionsPerTopic.set(minimum);
+        return c;
+    }
+};
+
+TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
+{
+    struct Row
+    {
+        const char* name;
+        CorpusNode node;
+        std::optional<qint64> minimum;
+        const char* line;
+    };
+    const std::vector<Row> rows{
+        {"the example", node(CorpusLevel::topic, 12, 5, 4, 4, 3), 10,
+         "12 questions · 5 vetted (42%) · 3 of 4 points at floor — 2 short of 10"},
+        {"one reserved of ten", node(CorpusLevel::topic, 10, 10, 1, 0, 0), 10,
+         "10 questions · 10 vetted (100%) — 1 short of 10"},
+        {"an empty topic", node(CorpusLevel::topic, 0, 0, 0, 1, 0), 5,
+         "No questions filed here yet · 0 of 1 point at floor"},
+        {"a subject is never short", node(CorpusLevel::subject, 3, 0, 0, 0, 0), 10,
+         "3 questions · 0 vetted (0%)"},
+        {"one question", node(CorpusLevel::subtopic, 1, 0, 0, 1, 1), 10,
+         "1 question · 0 vetted (0%) · 1 of 1 point at floor"},
+        {"a point short", node(CorpusLevel::knowledgePoint, 4, 2, 0, 1, 0, 2), 10,
+         "4 questions · 2 vetted (50%) · 2 short of floor"},
+        {"a point at floor", node(CorpusLevel::knowledgePoint, 8, 8, 0, 1, 1), 10,
+         "8 questions · 8 vetted (100%) · at floor"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto c = bare(row.minimum);
+        EXPECT_EQ(c->corpusLine(row.node), QString::fromUtf8(row.line));
+    }
+    EXPECT_TRUE(bare(5)->isShort(node(CorpusLevel::topic, 0, 0, 0, 1, 0)));
+}
+
+TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
+{
+    // While `slow` is on, a topic's questions are answered only after the course's have been
+    // asked for again (handlers run on threads of their own).
+    auto slow = std::make_shared<std::atomic<bool>>(false);
+    auto courseAsked = std::make_shared<std::atomic<bool>>(false);
+    screen.service().route("GET", "/api/v1/questions", [slow, courseAsked](const FakeRequest& request) {
+        const std::string module = request.queryValue("moduleId");
+        if (module.empty() && slow->load()) courseAsked->store(true);
+        if (!module.empty() && slow->load()) {
+            for (int i = 0; i < 200 && !courseAsked->load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        QJsonArray items;
+        if (module.empty()) {
+            items.append(summary(QStringLiteral("course-1"), "USER_AUTHORED", "UNVETTED"));
+            items.append(summary(QStringLiteral("course-2"), "AI_GENERATED", "UNVETTED"));
+            items.append(summary(QStringLiteral("course-3"), "USER_AUTHORED", "SME_APPROVED"));
+        } else {
+            items.append(summary(QString(QString::fromStdString(module) + QStringLiteral("-1")),
+                                         "USER_AUTHORED", "UNVETTED"));
+        }
+        return FakeResponse::json(
+            200, QJsonObject{{"items", items}, {"page", 0}, {"totalElements", items.size() + 200}});
+    });
+    ASSERT_TRUE(screen.open(kBrowse));
+    ASSERT_TRUE(screen.waitFor("question-browse-screen"))
+        << (screen.page() ? screen.page()->objectName().toStdString() : "none");
+    auto* c = controller();
+    ASSERT_TRUE(screen.waitFor("browse-child-topic-motion"));
+    ASSERT_TRUE(screen.waitFor("browse-question-course-1"));
+    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("203 question(s)"));
+    EXPECT_EQ(screen.text("browse-child-line-topic-momentum"),
+              QStringLiteral("No questions filed here yet · 0 of 1 point at floor"));
+    bankShots("browse-course");
+    // "Needs checking" and "Written by hand" together: one question; "All" clears both.
+    ASSERT_TRUE(screen.click("browse-filter-unvetted"));
+    ASSERT_TRUE(screen.click("browse-filter-hand"));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->visible.peek().size() == 1u; }));
+    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("1 of 3 shown"));
+    ASSERT_TRUE(screen.click("browse-filter-all"));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->visible.peek().size() == 3u && !c->authoredOnly.peek(); }));
+
+    // The topic's answer comes late; jumping back to the course before it arrives wins.
+    slow->store(true);
+    bool drilled = false;
+    auto drill = [](QuestionBrowseController* c, CorpusNode n, bool* done) -> Job<> {
+        co_await c->drillInto(std::move(n));
+        *done = true;
+    };
+    const CorpusNode motion = c->children.peek().front();
+    c->launch(drill(c, motion, &drilled));
+    // The page shows its loader meanwhile; the jump comes from the controller, as a refresh would.
+    ASSERT_TRUE(screen.waitUntil([&] { return c->trail.peek().size() == 2u; }));
+    c->launch(c->jumpTo(0));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return drilled && courseAsked->load() && !c->loading.peek(); }, 10000));
+    screen.settle();
+    EXPECT_EQ(c->trail.peek().size(), 1u);
+    ASSERT_FALSE(c->questions.peek().empty());
+    EXPECT_EQ(c->questions.peek().front().id, QStringLiteral("course-1"));
+    slow->store(false);
+
+    // Into a topic for real: its questions, its subtopics, and jumpTo on the current node does nothing.
+    c->launch(c->drillInto(motion));
+    ASSERT_TRUE(screen.waitFor("browse-question-topic-motion-1"));
+    ASSERT_TRUE(screen.waitFor("browse-child-sub-speed"));
+    bankShots("browse-topic");
+    c->launch(c->jumpTo(1));
+    EXPECT_EQ(c->trail.peek().size(), 2u);
+}
+
+TEST_F(QuestionBankBrowse, CoverageListsTheShortestPointsFirst)
+{
+    HierarchyCourseNode course;
+    HierarchyModuleNode module;
+    module.title = QStringLiteral("Motion");
+    HierarchySubtopicNode subtopic;
+    for (const auto& [title, shortfall] : std::vector<std::pair<QString, qint64>>{
+             {QStringLiteral("A"), 0}, {QStringLiteral("B"), 3}, {QStringLiteral("C"), 3},
+                                                                  {QStringLiteral("D"), 1}}) {
+        HierarchyKpNode point;
+        point.title = title;
+        NodeCoverage coverage;
+        coverage.shortfall = shortfall;
+        coverage.knowledgePointsAtFloor = shortfall == 0 ? 1 : 0;
+        point.corpus.coverage = coverage;
+        subtopic.knowledgePoints.push_back(point);
+    }
+    subtopic.knowledgePoints.push_back(HierarchyKpNode{}); // no coverage: no row
+    module.subtopics.push_back(subtopic);
+    course.modules.push_back(module);
+    const auto rows = QuestionCoverageController::rowsFor(course);
+    ASSERT_EQ(rows.size(), 4u);
+    QStringList order;
+    for (const auto& row : rows)
+        order << row.pointTitle;
+    EXPECT_EQ(order, (QStringList{"B", "C", "D", "A"}));
+    EXPECT_EQ(rows[0].label(), QStringLiteral("Motion › B"));
+
+    ASSERT_TRUE(screen.open(kBrowse + QStringLiteral("/coverage")));
+    ASSERT_TRUE(screen.waitFor("coverage-row-0"));
+    EXPECT_EQ(screen.text("coverage-floor"),
+              QStringLiteral("Floor a point: 3 easy · 3 medium · 2 hard (goal 6 · 6 · 4)"));
+    EXPECT_TRUE(screen.text("coverage-summary").contains(QStringLiteral(" of 10 points at floor")));
+    EXPECT_TRUE(screen.text("coverage-reserve").endsWith(QStringLiteral(" held back for exams")));
+    bankShots("coverage");
+    auto* c = screen.registry().find<QuestionCoverageController>().get();
+    const auto trees = screen.service().requestsTo("GET", "/api/v1/courses/hierarchy").size();
+    ASSERT_TRUE(screen.click("coverage-refresh"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.service().requestsTo("GET", "/api/v1/courses/hierarchy").size() > trees &&
+               !c->loading.peek();
+    }));
+    ASSERT_TRUE(screen.waitFor("coverage-row-0"));
+    const auto all = c->rows.peek().size();
+    ASSERT_TRUE(screen.click("coverage-filter-short"));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->visible.peek().size() < all; }));
+    for (const auto& row : c->visible.peek())
+        EXPECT_FALSE(row.atFloor);
+}
+
+TEST_F(QuestionBankBrowse, AMaterialsQuestionsNarrowByLabels)
+{
+    qm::api::QuestionSummary figure;
+    figure.stem = QStringLiteral("See ![graph](asset:fig-1) then answer.");
+    figure.openFlagCount = 1;
+    EXPECT_TRUE(questionHasImage(figure));
+    EXPECT_EQ(questionLabels(figure), (QSet<QString>{QStringLiteral("IMAGE"), QStringLiteral("FLAGGED")}));
+
+    ASSERT_TRUE(screen.open(QStringLiteral("/home/resource/res-newton-notes/questions")));
+    ASSERT_TRUE(screen.waitFor("bank-list-question-q-gen-1"));
+    auto* c = screen.registry().find<QuestionBankListController>(QStringLiteral("res-newton-notes")).get();
+    EXPECT_EQ(c->availableLabels.peek(),
+              (QStringList{"MCQ", "SHORT_ANSWER", "THEORY", "EASY", "MEDIUM", "HARD", "IMAGE", "FLAGGED",
+                           "SME_APPROVED", "AUTO_FLAGGED", "UNVETTED", "SME_REJECTED"}));
+    EXPECT_EQ(screen.text("bank-list-count"), QStringLiteral("Question Bank (5)"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("bank-list-title") == QStringLiteral("Newton's laws — class notes"); }));
+    EXPECT_TRUE(screen.find("bank-list-flags-q-gen-2"));
+    bankShots("bank-list");
+    ASSERT_TRUE(screen.click("bank-list-label-MCQ"));
+    ASSERT_TRUE(screen.click("bank-list-label-FLAGGED"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("bank-list-count") == QStringLiteral("Question Bank (2 of 5)"); }));
+    EXPECT_FALSE(screen.find("bank-list-question-q-gen-1"));
+    ASSERT_TRUE(screen.click("bank-list-question-q-gen-5"));
+    ASSERT_TRUE(screen.waitFor("question-detail-screen") || onUnknownLink());
+}
+
+} // namespace qm::test

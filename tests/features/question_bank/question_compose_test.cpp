@@ -1,0 +1,220 @@
+// The compose screen over the demo: a paste's road (a saved passage's questions sent with its id
+// at places 0 and 1, a skipped passage's question alone), a written question in a passage of
+// three at places 3 then 4, the paste box's failures, the similar questions, the markup toolbar,
+// one POST per press, and a failed save that keeps everything written.
+#include "app/features/question_bank/controllers/question_compose_controller.h"
+#include "question_bank_rig.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace qm::test {
+
+namespace {
+
+const QString kCompose = QStringLiteral("/home/space/space-phy-ss2/course/course-mech/questions/new");
+
+QString pasteWithTwoPassages()
+{
+    return QStringLiteral(
+        "Read the passage below about a cyclist on a straight road and answer the two questions after it.\n"
+        "1. How far does the cyclist go in 10 s at 5 m/s?\nA. 5 m\nB. 15 m\nC. 50 m\nD. 500 m\nAnswer: C\n"
+        "Topic: motion in a straight line \n"
+        "2. What is the cyclist's average speed over the trip?\nA. 2 m/s\nB. 5 m/s\nC. 10 m/s\nD. 50 m/s\n"
+        "Answer: B\nTopic: Motion in a straight line\n"
+        "3. This comprehension passage describes a lift that moves up a tall building at a steady rate.\n"
+        "4. Which force balances the lift's weight?\nA. Tension\nB. Friction\nC. Drag\nD. Lift\nAnswer: A\n"
+        "Topic: Forces and Newton's laws\n");
+}
+
+} // namespace
+
+class QuestionBankCompose : public QuestionBankScreens
+{
+protected:
+    QuestionComposeController* controller()
+    {
+        return screen.registry().find<QuestionComposeController>().get();
+    }
+    bool openCompose()
+    {
+        if (!screen.open(kCompose)) return false;
+        return screen.waitUntil([&] { return controller() && !controller()->modules.peek().empty(); }) &&
+               screen.waitFor("compose-paste-open") != nullptr;
+    }
+    bool paste(const QString& text)
+    {
+        if (!screen.click("compose-paste-open")) return false;
+        auto* field = screen.waitFor<QPlainTextEdit>("compose-paste-input");
+        if (!field) return false;
+        field->setPlainText(text);
+        return screen.click("compose-paste-read");
+    }
+    bool pressAndWait(const QString& button, const std::function<bool()>& then)
+    {
+        return screen.waitUntil([&] { return screen.find(button) && screen.find(button)->isEnabled(); }) &&
+               screen.click(button) && screen.waitUntil(then);
+    }
+};
+
+TEST_F(QuestionBankCompose, APasteSavesItsPassageAndAttachesTheQuestionsInOrder)
+{
+    ASSERT_TRUE(openCompose());
+    ASSERT_TRUE(paste(pasteWithTwoPassages()));
+    auto* c = controller();
+    ASSERT_TRUE(screen.waitFor("compose-queue"));
+    EXPECT_EQ(screen.text("compose-queue-label"), QStringLiteral("Reviewing 1 of 5"));
+    ASSERT_TRUE(screen.waitFor("compose-save-passage"));
+    EXPECT_EQ(screen.text("compose-blocker"),
+              QStringLiteral("This is a passage, not a question — save it as a passage."));
+    bankShots("compose-review-passage");
+
+    ASSERT_TRUE(screen.click("compose-save-passage"));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return c->queueIndex.peek() == 1 && c->moduleId.peek().has_value(); }));
+    // The topic line in lower case with a trailing space found its module.
+    EXPECT_EQ(c->moduleId.peek(), QStringLiteral("topic-motion"));
+    ASSERT_TRUE(screen.waitFor("compose-queue-attached"));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.text("compose-passage-position") == QStringLiteral("Question 1 of this passage");
+    }));
+    bankShots("compose-review-attached");
+    ASSERT_TRUE(pressAndWait("compose-save", [&] { return c->queueIndex.peek() == 2; }));
+    ASSERT_TRUE(pressAndWait("compose-save", [&] { return c->queueIndex.peek() == 3; }));
+    // The second passage is skipped: its question says so and saves on its own.
+    ASSERT_TRUE(screen.click("compose-queue-skip"));
+    ASSERT_TRUE(screen.waitFor("compose-queue-skipped"));
+    bankShots("compose-review-skipped-passage");
+    ASSERT_TRUE(screen.waitUntil([&] { return c->moduleId.peek() == QStringLiteral("topic-forces"); }));
+    ASSERT_TRUE(pressAndWait("compose-save", [&] { return c->queueIndex.peek() == -1; }));
+    ASSERT_TRUE(screen.waitFor("compose-paste-open")); // a fresh, closed box
+
+    const auto passages = bodiesTo("POST", "/api/v1/stimuli");
+    ASSERT_EQ(passages.size(), 1u);
+    EXPECT_TRUE(passages[0].value("content").toString().startsWith(QStringLiteral("Read the passage below")));
+    const auto questions = bodiesTo("POST", "/api/v1/questions");
+    ASSERT_EQ(questions.size(), 3u);
+    const QString sent0 = questions[0].value("stimulusId").toString();
+    EXPECT_TRUE(sent0.startsWith(QStringLiteral("stim-new-")));
+    EXPECT_EQ(questions[1].value("stimulusId").toString(), sent0);
+    EXPECT_EQ(questions[0].value("stimulusPosition").toInt(-1), 0);
+    EXPECT_EQ(questions[1].value("stimulusPosition").toInt(-1), 1);
+    EXPECT_EQ(questions[0].value("stem").toString(),
+              QStringLiteral("How far does the cyclist go in 10 s at 5 m/s?"));
+    const auto options = questions[0].value("options").toArray();
+    ASSERT_EQ(options.size(), 4);
+    EXPECT_TRUE(options[2].toObject().value("correct").toBool());
+    EXPECT_FALSE(options[0].toObject().value("correct").toBool());
+    EXPECT_FALSE(questions[0].contains("explanation"));
+    EXPECT_FALSE(questions[0].value("proposeToLibrary").toBool()); // not a library course
+    EXPECT_FALSE(questions[0].contains("difficulty"));
+    EXPECT_FALSE(questions[2].contains("stimulusId"));
+    EXPECT_FALSE(questions[2].contains("stimulusPosition"));
+    EXPECT_EQ(questions[2].value("moduleId").toString(), QStringLiteral("topic-forces"));
+    EXPECT_FALSE(questions[2].contains("subtopicId"));
+}
+
+TEST_F(QuestionBankCompose, AWrittenQuestionFollowsTheQuestionsAlreadyInItsPassage)
+{
+    ASSERT_TRUE(openCompose());
+    auto* c = controller();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->passages.peek().size() >= 2; }));
+    c->launch(c->choosePassage(QStringLiteral("stim-ramp")));
+    ASSERT_TRUE(screen.waitFor("compose-passage-fold"));
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.text("compose-passage-position") == QStringLiteral("Question 4 of this passage");
+    }));
+    auto write = [&](const QString& stem) {
+        c->selectTarget(ComposeTarget::stem);
+        c->setCurrentText(stem);
+        for (int i = 0; i < 4; ++i) {
+            c->selectTarget(ComposeTarget(int(ComposeTarget::optionA) + i));
+            c->setCurrentText(QStringLiteral("%1 N").arg((i + 1) * 100));
+        }
+        c->selectTarget(ComposeTarget::explanation);
+        c->setCurrentText(QStringLiteral("   "));
+        c->markCorrect(1);
+        c->launch(c->selectModule(QStringLiteral("topic-forces")));
+    };
+    write(QStringLiteral("What force pushes the crate up the ramp?"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->blocker.peek(); }));
+    bankShots("compose-writing-in-passage");
+    const auto before = screen.service().requestsTo("POST", "/api/v1/questions").size();
+    // Two presses while the first is being sent make one request.
+    c->launch(c->save());
+    c->launch(c->save());
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->saving.peek() && c->stem.peek().isEmpty(); }));
+    write(QStringLiteral("What is the crate's weight on the ramp?"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->blocker.peek(); }));
+    c->launch(c->save());
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->saving.peek() && c->stem.peek().isEmpty(); }));
+    const auto questions = bodiesTo("POST", "/api/v1/questions");
+    ASSERT_EQ(questions.size(), before + 2);
+    EXPECT_EQ(questions[before].value("stimulusId").toString(), QStringLiteral("stim-ramp"));
+    EXPECT_EQ(questions[before].value("stimulusPosition").toInt(-1), 3);
+    EXPECT_EQ(questions[before + 1].value("stimulusPosition").toInt(-1), 4);
+    EXPECT_FALSE(questions[before].contains("explanation")); // only spaces
+}
+
+TEST_F(QuestionBankCompose, APasteOfFailuresOnlyKeepsTheBoxOpenWithTheReasons)
+{
+    ASSERT_TRUE(openCompose());
+    const QString longBlock = QStringLiteral("word\tword\n") + QString(100, u'z');
+    ASSERT_TRUE(paste(QStringLiteral("What is 2+2?\nA. 3\nB. 4\nD. 5\nC. 6\n\n") + longBlock));
+    ASSERT_TRUE(screen.waitFor("compose-failures"));
+    EXPECT_EQ(noticeText(),
+              QStringLiteral("None of that could be read as a question. See what failed below."));
+    EXPECT_TRUE(screen.find("compose-paste-card"));
+    EXPECT_EQ(screen.text("compose-failures-title"), QStringLiteral("Could not read 2:"));
+    EXPECT_EQ(screen.text("compose-failure-0"),
+              QStringLiteral("• What is 2+2? A. 3 B. 4 D. 5 C. 6  (found some options but not four (A-D))"));
+    EXPECT_EQ(screen.text("compose-failure-1"),
+              QStringLiteral("• word word ") + QString(80, u'z') +
+                             QStringLiteral("…  (no A. B. C. D. options found)"));
+    bankShots("compose-paste-failures");
+}
+
+TEST_F(QuestionBankCompose, ToolbarSimilarQuestionsAndTheAnswerPicker)
+{
+    ASSERT_TRUE(openCompose());
+    auto* c = controller();
+    auto* editor = screen.find<QPlainTextEdit>("compose-editor");
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(screen.type("compose-editor", QStringLiteral("Average speed is ")));
+    ASSERT_TRUE(screen.click("compose-insert-Maths"));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return editor->toPlainText() == QStringLiteral("Average speed is $x$"); }));
+    EXPECT_EQ(editor->textCursor().position(), int(QStringLiteral("Average speed is $x").size()));
+    // Leaving the question field asks for similar questions.
+    ASSERT_TRUE(screen.click("compose-part-A"));
+    ASSERT_TRUE(screen.waitFor("compose-similar"));
+    EXPECT_EQ(screen.text("compose-similar-title"), QStringLiteral("This looks like one already here"));
+    EXPECT_EQ(c->target.peek(), ComposeTarget::optionA);
+    EXPECT_EQ(screen.text("compose-blocker"), QStringLiteral("Fill in all four options."));
+    EXPECT_FALSE(screen.find("compose-save")->isEnabled());
+    EXPECT_FALSE(screen.find("compose-library")); // not a library course
+    bankShots("compose-writing");
+}
+
+TEST_F(QuestionBankCompose, AFailedSaveKeepsWhatWasWrittenAndShowsTheError)
+{
+    ASSERT_TRUE(openCompose());
+    auto* c = controller();
+    c->setCurrentText(QStringLiteral("Which law explains inertia?"));
+    for (int i = 0; i < 4; ++i) {
+        c->selectTarget(ComposeTarget(int(ComposeTarget::optionA) + i));
+        c->setCurrentText(QStringLiteral("Law %1").arg(i + 1));
+    }
+    c->markCorrect(0);
+    c->launch(c->selectModule(QStringLiteral("topic-forces")));
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->subtopics.peek().empty(); }));
+    screen.service().failNext("POST", "/api/v1/questions", Failure::status(500, "BOOM", "The bank is down."));
+    ASSERT_TRUE(screen.click("compose-save"));
+    ASSERT_TRUE(screen.waitFor("compose-error"));
+    EXPECT_EQ(c->stem.peek(), QStringLiteral("Which law explains inertia?"));
+    EXPECT_EQ(c->correctIndex.peek(), 0);
+    EXPECT_EQ(c->moduleId.peek(), QStringLiteral("topic-forces"));
+    EXPECT_TRUE(screen.find("compose-save")->isEnabled());
+}
+
+} // namespace qm::test

@@ -1,0 +1,220 @@
+// A material's detail screen over the demo: the suggested count, the bank's phases (a ready
+// bank, one building for three polls, a wait for approval, the poll's 20-minute end), one
+// generation request per press, the parse summary, the newest estimate kept, and discarding.
+#include "app/features/question_bank/controllers/bank_status_controller.h"
+#include "app/features/question_bank/controllers/parse_summary_controller.h"
+#include "app/features/question_bank/controllers/resource_detail_controller.h"
+#include "app/features/question_bank/question_count_proposal.h"
+#include "app/features/question_bank/widgets/resource_edit_sheet.h"
+#include "question_bank_rig.h"
+#include "widgets/qm_dropdown.h"
+
+#include <QLineEdit>
+
+namespace qm::test {
+
+class QuestionBankResource : public QuestionBankScreens
+{
+protected:
+    template <class C>
+    C* controller(const QString& id)
+    {
+        return screen.registry().find<C>(id).get();
+    }
+    bool openResource(const QString& id)
+    {
+        return screen.open(QStringLiteral("/home/resource/") + id) && screen.waitFor("bank-card");
+    }
+};
+
+TEST_F(QuestionBankResource, TheSuggestedCountFollowsTheMaterialsSize)
+{
+    struct Row
+    {
+        std::optional<qint64> tokens;
+        qint64 count;
+    };
+    for (const Row& row :
+         std::vector<Row>{{std::nullopt, 10}, {0, 10}, {500, 5}, {1100, 6}, {6000, 30}, {10000, 30}})
+        EXPECT_EQ(proposeQuestionCount(row.tokens), row.count) << row.tokens.value_or(-1);
+    EXPECT_EQ(ParseSummaryController::indentOf(3), 24);
+    EXPECT_EQ(ParseSummaryController::indentOf(1), 0);
+    EXPECT_EQ(ParseSummaryController::indentOf(std::nullopt), 0);
+    EXPECT_EQ(ParseSummaryController::indentOf(12), 72);
+}
+
+TEST_F(QuestionBankResource, AReadyBankShowsItsCountAndCanBeDiscarded)
+{
+    ASSERT_TRUE(openResource(QStringLiteral("res-newton-notes")));
+    ASSERT_TRUE(screen.waitFor("bank-phase-ready"));
+    EXPECT_EQ(screen.text("bank-phase-ready"), QStringLiteral("Generated — 5 questions"));
+    EXPECT_FALSE(screen.find("bank-discard")); // may not manage the bank
+    ASSERT_TRUE(screen.waitFor("parse-summary-card"));
+    EXPECT_EQ(screen.text("resource-vetting-line"), QStringLiteral("1 of 5 vetted · 20%"));
+    auto* detail = controller<ResourceDetailController>(QStringLiteral("res-newton-notes"));
+    detail->mayManageBank.set(true);
+    ASSERT_TRUE(screen.waitFor("bank-discard"));
+    bankShots("resource-ready");
+    ASSERT_TRUE(screen.click("bank-discard"));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitFor("bank-phase-idle"));
+    EXPECT_EQ(screen.service().requestsTo("DELETE", "/api/v1/question-banks/:bankId").size(), 1u);
+    EXPECT_EQ(noticeText(), QStringLiteral("Questions discarded."));
+    bankShots("resource-idle");
+}
+
+TEST_F(QuestionBankResource, ABuildingBankIsFollowedUntilReady)
+{
+    ASSERT_TRUE(openResource(QStringLiteral("res-past-paper-2024")));
+    ASSERT_TRUE(screen.waitFor("bank-phase-building"));
+    bankShots("resource-building");
+    auto* bank = controller<BankStatusController>(QStringLiteral("res-past-paper-2024"));
+    // The poll waits on the page's clock: move it on a step at a time, each step once the
+    // answer before it has come, until the bank is ready.
+    for (int step = 0; step < 40 && bank->phase.peek() != BankPollPhase::ready; ++step) {
+        const auto asked = screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size();
+        screen.fakeClock()->advance(std::chrono::milliseconds(1500));
+        screen.waitUntil(
+            [&] {
+                return bank->phase.peek() == BankPollPhase::ready ||
+                       screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size() >
+                           asked;
+            },
+            1000);
+        screen.settle();
+    }
+    EXPECT_EQ(bank->phase.peek(), BankPollPhase::ready);
+    ASSERT_TRUE(screen.waitFor("bank-phase-ready"));
+    EXPECT_EQ(screen.text("bank-phase-ready"), QStringLiteral("Generated — 24 questions"));
+}
+
+TEST_F(QuestionBankResource, OneGenerationRequestPerPressAndAnApprovalWaitPollsNothing)
+{
+    ASSERT_TRUE(openResource(QStringLiteral("res-approval")));
+    ASSERT_TRUE(screen.waitFor("bank-phase-idle"));
+    auto* bank = controller<BankStatusController>(QStringLiteral("res-approval"));
+    ASSERT_TRUE(screen.waitUntil([&] { return bank->canRequest.peek(); }));
+    ASSERT_TRUE(screen.waitFor("bank-estimate"));
+    bankShots("resource-options");
+    QuestionBankService::BankRequest request;
+    request.questionTypes = {QStringLiteral("MCQ")};
+    request.count = 12;
+    bank->launch(bank->triggerBuild(request, QStringLiteral("Notes")));
+    bank->launch(bank->triggerBuild(request, QStringLiteral("Notes")));
+    ASSERT_TRUE(screen.waitFor("bank-phase-approval"));
+    EXPECT_EQ(
+        screen.service().requestsTo("POST", "/api/v1/resources/:resourceId/question-generations").size(), 1u);
+    const auto polls = screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size();
+    screen.fakeClock()->advance(std::chrono::seconds(30));
+    screen.settle();
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size(), polls);
+    bankShots("resource-approval");
+    // The generate button sends the panel's choices: a blank content language is not sent.
+    ASSERT_TRUE(screen.click("bank-recheck"));
+    ASSERT_TRUE(screen.waitFor("bank-generate"));
+    ASSERT_TRUE(screen.type("bank-content-language-input", QStringLiteral("  ")));
+    ASSERT_TRUE(screen.type("bank-explanation-language-input", QStringLiteral(" English ")));
+    ASSERT_TRUE(screen.click("bank-generate"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.service()
+                   .requestsTo("POST", "/api/v1/resources/:resourceId/question-generations")
+                   .size() == 2u;
+    }));
+    const auto sent = bodiesTo("POST", "/api/v1/resources/:resourceId/question-generations").back();
+    EXPECT_FALSE(sent.contains("contentLanguage"));
+    EXPECT_EQ(sent.value("explanationLanguage").toString(), QStringLiteral("English"));
+    EXPECT_EQ(sent.value("count").toInt(), 19); // 3,700 tokens / 200, rounded
+    EXPECT_FALSE(sent.contains("comprehensionSets"));
+}
+
+TEST_F(QuestionBankResource, ThePollGivesUpAfterTwentyMinutes)
+{
+    ASSERT_TRUE(openResource(QStringLiteral("res-slow")));
+    auto* bank = controller<BankStatusController>(QStringLiteral("res-slow"));
+    // One step of the page's clock, then the answer it brings.
+    auto step = [&](std::chrono::milliseconds by) {
+        const auto asked = screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size();
+        screen.fakeClock()->advance(by);
+        screen.waitUntil(
+            [&] {
+                return screen.service().requestsTo("GET", "/api/v1/resources/:resourceId/bank").size() >
+                       asked;
+            },
+            1000);
+        screen.settle();
+    };
+    for (int i = 0; i < 20 && bank->phase.peek() != BankPollPhase::building; ++i)
+        step(std::chrono::milliseconds(1500));
+    ASSERT_EQ(bank->phase.peek(), BankPollPhase::building);
+    // Twenty minutes on, the next answer ends the poll.
+    for (int i = 0; i < 10 && bank->phase.peek() != BankPollPhase::timedOut; ++i)
+        step(std::chrono::minutes(5));
+    EXPECT_EQ(bank->phase.peek(), BankPollPhase::timedOut);
+    ASSERT_TRUE(screen.waitFor("bank-phase-timed-out"));
+    bankShots("resource-timed-out");
+}
+
+TEST_F(QuestionBankResource, TheNewestEstimateIsKeptAndA422IsNotAnError)
+{
+    ASSERT_TRUE(openResource(QStringLiteral("res-scan")));
+    ASSERT_TRUE(screen.waitFor("parse-summary-not-ready"));
+    auto* summary = controller<ParseSummaryController>(QStringLiteral("res-scan"));
+    EXPECT_FALSE(summary->error.peek());
+    bankShots("resource-not-ready");
+    screen.service().failNext("GET", "/api/v1/resources/:resourceId/generation-estimate",
+                              Failure::delayed(std::chrono::milliseconds(500)));
+    bool older = false;
+    auto first = [](ParseSummaryController* s, bool* done) -> Job<> {
+        co_await s->loadEstimate(5);
+        *done = true;
+    };
+    summary->launch(first(summary, &older));
+    ASSERT_TRUE(
+        screen.service().waitForRequestTo("GET", "/api/v1/resources/:resourceId/generation-estimate"));
+    summary->launch(summary->loadEstimate(20));
+    ASSERT_TRUE(screen.waitUntil([&] { return older; }));
+    ASSERT_TRUE(summary->estimate.peek());
+    EXPECT_EQ(summary->estimateCount.peek(), 20);
+    EXPECT_EQ(summary->estimate.peek()->estimatedCostMinor, 4500 * 20);
+}
+
+TEST_F(QuestionBankResource, TheEditSheetSendsOnlyWhatIsSet)
+{
+    struct Year
+    {
+        const char* text;
+        std::optional<qint64> year;
+    };
+    for (const Year& row : std::vector<Year>{{"2024", 2024},
+                                             {" 1999 ", 1999},
+                                             {"20x4", std::nullopt},
+                                             {"", std::nullopt},
+                                             {"-3", std::nullopt}})
+        EXPECT_EQ(examYearOf(QString::fromLatin1(row.text)), row.year) << row.text;
+
+    ASSERT_TRUE(openResource(QStringLiteral("res-newton-notes")));
+    ASSERT_TRUE(screen.click("resource-edit"));
+    ASSERT_TRUE(screen.waitFor("resource-edit-sheet"));
+    auto* source = screen.find<QMDropdown>("resource-edit-source");
+    ASSERT_TRUE(source);
+    source->setCurrent("PAST_PAPER");
+    source->onChosen("PAST_PAPER");
+    ASSERT_TRUE(screen.waitFor("resource-edit-year"));
+    ASSERT_TRUE(screen.type("resource-edit-year-input", QStringLiteral("20x4")));
+    ASSERT_TRUE(screen.type("resource-edit-label-input", QStringLiteral(" WAEC May/June ")));
+    bankShots("resource-edit-sheet");
+    screen.find<QLineEdit>("resource-edit-title-input")->setText(QStringLiteral("   "));
+    ASSERT_TRUE(screen.click("resource-edit-save"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("resource-edit-sheet"); }));
+    const auto sent = bodiesTo("PATCH", "/api/v1/resources/:resourceId");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].value("sourceType").toString(), QStringLiteral("PAST_PAPER"));
+    EXPECT_FALSE(sent[0].contains("examYear"));
+    EXPECT_EQ(sent[0].value("examLabel").toString(), QStringLiteral("WAEC May/June"));
+    EXPECT_EQ(sent[0].value("title").toString(),
+              QStringLiteral("Newton's laws — class notes")); // blank keeps it
+    EXPECT_FALSE(sent[0].contains("attachedNodeType"));
+}
+
+} // namespace qm::test

@@ -1,0 +1,448 @@
+// Demo data: the question bank screens of Physics SS2 ("space-phy-ss2"), on top of the bank of
+// demo_study_bank.cpp: new questions and passages are taken and answered with their ids, and a
+// stem about speed or distance finds its near twins in the bank.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace qm::test {
+
+namespace {
+
+std::atomic<int> nextQuestion{1};
+std::atomic<int> nextStimulus{1};
+
+QJsonObject demoOption(const char* id, const char* label, const char* body, bool correct, int position)
+{
+    return QJsonObject{
+        {"id", id}, {"label", label}, {"body", body}, {"isCorrect", correct}, {"position", position}};
+}
+
+QJsonObject bankQuestion(const char* id, const char* stem)
+{
+    return QJsonObject{{"id", id},
+                       {"spaceId", "space-phy-ss2"},
+                       {"questionType", "MCQ"},
+                       {"difficulty", "MEDIUM"},
+                       {"stem", stem},
+                       {"contentFormat", "MARKDOWN_V1"},
+                       {"origin", "USER_AUTHORED"},
+                       {"vettingStatus", "SME_APPROVED"},
+                       {"status", "ACTIVE"},
+                       {"pool", "PRACTICE"}};
+}
+
+// The questions the detail screen opens: the space's own (one in a passage, with maths and an
+// explanation), one held back for exams, one from a shared bank and one derived from another.
+QJsonArray detailQuestions()
+{
+    QJsonObject ramp =
+        bankQuestion("q-mech-1", "A crate of mass $40\\,\\text{kg}$ is pushed up the ramp at a "
+                                 "steady speed. What is the push parallel to the ramp? Take "
+                                 "$g = 10\\,\\text{m/s}^2$.");
+    ramp.insert("difficulty", "EASY");
+    ramp.insert("stimulusId", "stim-ramp");
+    ramp.insert("stimulusPosition", 0);
+    ramp.insert("options", QJsonArray{demoOption("q1-a", "A", "$100\\,\\text{N}$", false, 0),
+                                      demoOption("q1-b", "B", "$200\\,\\text{N}$", true, 1),
+                                      demoOption("q1-c", "C", "$346\\,\\text{N}$", false, 2),
+                                      demoOption("q1-d", "D", "$400\\,\\text{N}$", false, 3)});
+    ramp.insert("explanation", "Along the ramp the push balances $mg\\sin 30^\\circ = 40 \\times 10 \\times "
+                               "0.5 = 200\\,\\text{N}$.");
+    QJsonObject vector =
+        bankQuestion("q-mech-2", "Which quantity is a vector: speed, mass, displacement or energy?");
+    vector.insert("pool", "EXAM");
+    vector.insert("options", QJsonArray{demoOption("q2-a", "A", "Speed", false, 0),
+                                        demoOption("q2-b", "B", "Mass", false, 1),
+                                        demoOption("q2-c", "C", "Displacement", true, 2),
+                                        demoOption("q2-d", "D", "Energy", false, 3)});
+    QJsonObject law = bankQuestion("q-mech-3", "State Newton's second law of motion.");
+    law.insert("questionType", "SHORT_ANSWER");
+    law.insert("correctAnswer", "The net force on a body equals its mass times its acceleration, $F = ma$.");
+    QJsonObject inertia =
+        bankQuestion("q-mech-4", "Explain why a passenger lurches forward when a bus brakes "
+                                 "suddenly, using inertia.");
+    inertia.insert("questionType", "THEORY");
+    inertia.insert("difficulty", "HARD");
+    QJsonObject shared =
+        bankQuestion("q-bank-1", "A ball is thrown straight up at $12\\,\\text{m/s}$. How high "
+                                 "does it rise? Take $g = 10\\,\\text{m/s}^2$.");
+    shared.insert("bankId", "bank-waec-physics");
+    shared.insert("origin", "IMPORTED");
+    shared.insert("options",
+                  QJsonArray{demoOption("qb-a", "A", "$6.0\\,\\text{m}$", false, 0),
+                             demoOption("qb-b", "", "$7.2\\,\\text{m}$", true, 1),
+                             QJsonObject{{"label", "C"}, {"body", "$12\\,\\text{m}$"}, {"position", 2}},
+                             demoOption("qb-d", "", "$14.4\\,\\text{m}$", false, 3)});
+    QJsonObject derived =
+        bankQuestion("q-derived-1", "A crate of mass $50\\,\\text{kg}$ rests on the same ramp. "
+                                    "What force along the ramp holds it still?");
+    derived.insert("parentQuestionId", "q-mech-1");
+    derived.insert("origin", "AI_GENERATED");
+    derived.insert("stimulusId", "stim-ramp");
+    derived.insert("stimulusPosition", 2);
+    derived.insert("options", QJsonArray{demoOption("qd-a", "A", "$125\\,\\text{N}$", false, 0),
+                                         demoOption("qd-b", "B", "$250\\,\\text{N}$", true, 1),
+                                         demoOption("qd-c", "C", "$433\\,\\text{N}$", false, 2),
+                                         demoOption("qd-d", "D", "$500\\,\\text{N}$", false, 3)});
+    return {ramp, vector, law, inertia, shared, derived};
+}
+
+QJsonObject fixContent(const char* stem, int correct, const char* explanation = nullptr)
+{
+    QJsonArray options;
+    const char* bodies[] = {"Speed", "Mass", "Displacement", "Energy"};
+    for (int i = 0; i < 4; ++i)
+        options.append(QJsonObject{{"id", QStringLiteral("fo-%1").arg(i)},
+                                    {"label", QString(QChar(u'A' + i))}, {"body", bodies[i]},
+                                    {"isCorrect", i == correct}});
+    QJsonObject out{{"stem", stem}, {"options", options}};
+    if (explanation) out.insert("explanation", explanation);
+    return out;
+}
+
+// The 45 fixes of the queue: the first four show each kind of card, the rest are plain.
+QJsonObject demoFix(int n)
+{
+    QJsonObject fix{
+        {"id", QStringLiteral("fix-%1").arg(n)},
+         {"questionId", QStringLiteral("q-fix-%1").arg(n)},
+          {"referenceCode", QStringLiteral("PHY-%1").arg(100 + n)}, {"questionType", "MCQ"},
+           {"spaceId", "space-phy-ss2"}, {"className", "Physics SS2"}, {"courseTitle", "Mechanics"},
+           {"schoolName", "Northgate College"}, {"proposedByName", "Tobi Adeyemi"},
+           {"proposedAt", "2026-12-15T14:20:00Z"}, {"current", fixContent("Which quantity is a vector?", 2)},
+           {"proposed", fixContent("Which of these quantities is a vector?", 2)},
+           {"libraryStatus", "PENDING"}, {"schoolStatus", "PENDING"}, {"canDecideLibrary", true},
+           {"canDecideSchool", true}, {"outdated", false}, {"answerChanged", false},
+           {"timesAnswered", 12 + n}, {"canAccept", false}, {"canRevise", true}, {"canReject", true}};
+    switch (n) {
+    case 2: // from a dispute: the tutor agrees the key should move from B to C
+        fix.insert("current", fixContent("Which quantity is a vector?", 1));
+        fix.insert("proposed",
+                   fixContent("Which quantity is a vector?", 2, "Displacement has a size and a direction."));
+        fix.insert("answerChanged", true);
+        fix.insert("remarkUp", 9);
+        fix.insert("remarkDown", 2);
+        fix.insert("canDecideSchool", false);
+        fix.insert("fromDispute", QJsonObject{{"disputeCount", 1},
+                                              {"raisedBy", QJsonObject{{"displayName", "Ada Okafor"}}},
+                                              {"comment", "Displacement is the vector here, not mass."},
+                                              {"tutorOutcome", "KEY_CHANGED"}});
+        break;
+    case 3: // returned to its author with the approver's version
+        fix.insert("returnedToMe", true);
+        fix.insert("revisedByName", "Dr. Femi Bello Coker");
+        fix.insert("decisionNote", "Kept your wording but named the four choices in the stem.");
+        fix.insert("revisedFrom", fixContent("Which of these is a vector?", 2));
+        fix.insert("proposed", fixContent("Which of speed, mass, displacement and energy is a vector?", 2));
+        fix.insert("canAccept", true);
+        fix.insert("canDecideLibrary", false);
+        fix.insert("canDecideSchool", false);
+        break;
+    case 4: // the question changed since
+        fix.insert("outdated", true);
+        fix.insert("libraryStatus", "REJECTED");
+        fix.insert("canDecideLibrary", false);
+        break;
+    default:
+        break;
+    }
+    return fix;
+}
+
+QJsonObject listed(const char* id, const char* type, const char* difficulty, const char* vetting, int flags,
+                   const char* stem)
+{
+    QJsonObject q{{"id", id},           {"spaceId", "space-phy-ss2"}, {"questionType", type},
+                  {"stem", stem},       {"origin", "AI_GENERATED"},   {"vettingStatus", vetting},
+                  {"status", "ACTIVE"}, {"pool", "PRACTICE"},         {"openFlagCount", flags}};
+    if (difficulty) q.insert("difficulty", difficulty);
+    return q;
+}
+
+// The questions generated from the Newton notes: each type, a figure, open flags, every vetting state.
+QJsonArray materialQuestions()
+{
+    return QJsonArray{
+        listed("q-gen-1", "MCQ", "EASY", "SME_APPROVED", 0,
+               "Which law says a body at rest stays at rest unless a force acts on it?"),
+        listed("q-gen-2", "MCQ", "MEDIUM", "AUTO_FLAGGED", 2,
+               "The graph shows velocity against time. ![velocity-time graph](asset:fig-vt-1) What is the "
+               "acceleration?"),
+        listed("q-gen-3", "SHORT_ANSWER", "MEDIUM", "UNVETTED", 1,
+               "State the unit of force and write it in base units."),
+        listed("q-gen-4", "THEORY", "HARD", "SME_REJECTED", 0,
+               "Explain, with an example, why action and reaction do not cancel."),
+        listed("q-gen-5", "MCQ", "HARD", "UNVETTED", 1,
+               "A $2\\,\\text{kg}$ mass accelerates at $3\\,\\text{m/s}^2$. What is the net force?"),
+    };
+}
+
+} // namespace
+
+void installQuestionBankDemo(FakeService& service)
+{
+    service.route("GET", "/api/v1/questions", [](const FakeRequest& request) {
+        QJsonArray items;
+        if (!request.queryValue("resourceId").empty()) {
+            items = materialQuestions();
+        } else {
+            items = QJsonArray{
+                listed("q-mech-1", "MCQ", "EASY", "SME_APPROVED", 0,
+                       "A car moves at a steady 20 m/s. How far does it go in 6 s?"),
+                listed("q-mech-2", "MCQ", "MEDIUM", "SME_APPROVED", 0,
+                       "Which quantity is a vector: speed, mass, displacement or energy?"),
+                listed("q-mech-3", "SHORT_ANSWER", "MEDIUM", "UNVETTED", 0,
+                       "State Newton's second law of motion."),
+                listed("q-mech-4", "THEORY", "HARD", "SME_APPROVED", 0,
+                       "Explain why a passenger lurches forward when a bus brakes suddenly, using inertia."),
+            };
+            for (auto&& item : items) {
+                QJsonObject q = item.toObject();
+                q.insert("origin", "USER_AUTHORED");
+                item = q;
+            }
+        }
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", 0},
+                                                   {"size", items.size()},
+                                                   {"totalElements", items.size()},
+                                                   {"totalPages", 1}});
+    });
+    // Banks of the materials: ready, building for three polls, failed, not ready to read (422),
+    // waiting for approval, and building for ever (the poll's 20-minute end).
+    auto polls = std::make_shared<std::pair<std::mutex, std::map<std::string, int>>>();
+    service.route("GET", "/api/v1/resources/:resourceId/bank", [polls](const FakeRequest& request) {
+        const std::string id = request.pathParam("resourceId");
+        QJsonObject bank{{"resourceId", QString::fromStdString(id)}};
+        int n = 0;
+        {
+            std::lock_guard lock(polls->first);
+            n = ++polls->second[id];
+        }
+        if (id == "res-newton-notes") {
+            bank.insert("bankId", "bank-newton");
+            bank.insert("status", "READY");
+            bank.insert("questionCount", 5);
+        } else if (id == "res-past-paper-2024") {
+            bank.insert("bankId", "bank-paper");
+            bank.insert("status", n <= 3 ? "BUILDING" : "READY");
+            if (n > 3) bank.insert("questionCount", 24);
+        } else if (id == "res-failed") {
+            bank.insert("status", "FAILED");
+            bank.insert("failureReason", "The generator could not read the scanned pages.");
+        } else if (id == "res-slow") {
+            bank.insert("status", n == 1 ? "PENDING" : "BUILDING");
+        } else {
+            bank.insert("status", "NONE");
+        }
+        return FakeResponse::json(200, bank);
+    });
+    service.route("POST", "/api/v1/resources/:resourceId/question-generations",
+                  [](const FakeRequest& request) {
+                      const bool approval = request.pathParam("resourceId") == "res-approval";
+                      return FakeResponse::json(
+                          202, QJsonObject{{"status", approval ? "PENDING_APPROVAL" : "PENDING"}});
+                  });
+    service.route("DELETE", "/api/v1/question-banks/:bankId", [](const FakeRequest&) {
+        return FakeResponse::json(200, QJsonObject{{"deleted", 5}});
+    });
+    service.route("GET", "/api/v1/resources/:resourceId/parse-summary", [](const FakeRequest& request) {
+        if (request.pathParam("resourceId") == "res-scan")
+            return FakeResponse::error(422, "NOT_PARSEABLE_YET", "The material is still being processed.");
+        QJsonArray sections;
+        const char* titles[] = {"Newton's laws",  "The first law", "Inertia in everyday life",
+                                "The second law", "F = ma",        "The third law"};
+        const int levels[] = {1, 2, 3, 2, 3, 2};
+        for (int i = 0; i < 6; ++i)
+            sections.append(
+                QJsonObject{{"title", titles[i]}, {"level", levels[i]}, {"textChars", 1200 + 340 * i}});
+        return FakeResponse::json(
+            200, QJsonObject{{"resourceId", QString::fromStdString(request.pathParam("resourceId"))},
+                             {"parseable", true},
+                             {"sourceType", "PDF"},
+                             {"sectionCount", 6},
+                             {"extractedChars", 14820},
+                             {"extractedTokensEst", 3700},
+                             {"pageCount", 9},
+                             {"imageCount", 2},
+                             {"sections", sections},
+                             {"sectionsTruncated", false}});
+    });
+    service.route("GET", "/api/v1/resources/:resourceId/generation-estimate", [](const FakeRequest& request) {
+        const int count = QString::fromStdString(request.queryValue("count")).toInt();
+        return FakeResponse::json(200, QJsonObject{{"imageCount", 2}, {"estimatedCostMinor", 4500 * count}});
+    });
+    service.route("PATCH", "/api/v1/resources/:resourceId", [](const FakeRequest& request) {
+        QJsonObject answer = request.json.object();
+        answer.insert("id", QString::fromStdString(request.pathParam("resourceId")));
+        answer.insert("spaceId", "space-phy-ss2");
+        answer.insert("resourceType", "FILE");
+        answer.insert("uploadStatus", "READY");
+        return FakeResponse::json(200, answer);
+    });
+    service.route("GET", "/api/v1/resources/:resourceId", [](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("resourceId"));
+        return FakeResponse::json(
+            200, QJsonObject{{"id", id},
+                             {"spaceId", "space-phy-ss2"},
+                             {"resourceType", "FILE"},
+                             {"title", id == "res-past-paper-2024" ? "WAEC Physics 2024 paper 2"
+                                                                   : "Newton's laws — class notes"},
+                             {"sourceType", "LECTURE"},
+                             {"uploadStatus", "READY"},
+                             {"attachedNodeType", "MODULE"},
+                             {"questionCount", 5},
+                             {"vettedQuestionCount", 1}});
+    });
+    service.route("GET", "/api/v1/questions/:questionId", [](const FakeRequest& request) {
+        for (const auto& item : detailQuestions())
+            if (item.toObject().value("id").toString().toStdString() == request.pathParam("questionId"))
+                return FakeResponse::json(200, item.toObject());
+        return FakeResponse::error(404, "NOT_FOUND", "That question is not in the bank.");
+    });
+    service.route("PUT", "/api/v1/questions/pool", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        return FakeResponse::json(200, QJsonObject{{"updated", body.value("questionIds").toArray().size()},
+                                                   {"pool", body.value("pool")},
+                                                   {"warnings", QJsonArray{}}});
+    });
+    service.route("PATCH", "/api/v1/questions/:questionId", [](const FakeRequest& request) {
+        for (const auto& item : detailQuestions()) {
+            QJsonObject question = item.toObject();
+            if (question.value("id").toString().toStdString() != request.pathParam("questionId")) continue;
+            const QJsonObject change = request.json.object();
+            for (const char* key : {"stem", "difficulty", "explanation", "correctAnswer", "options"})
+                if (change.contains(QLatin1String(key)))
+                    question.insert(QLatin1String(key), change.value(QLatin1String(key)));
+            if (change.value("removeFromPassage").toBool()) {
+                question.remove("stimulusId");
+                question.remove("stimulusPosition");
+            }
+            return FakeResponse::json(200, question);
+        }
+        return FakeResponse::error(404, "NOT_FOUND", "That question is not in the bank.");
+    });
+    service.route("DELETE", "/api/v1/questions/:questionId",
+                  [](const FakeRequest&) { return FakeResponse::noContent(); });
+    service.route("PATCH", "/api/v1/stimuli/:stimulusId", [](const FakeRequest& request) {
+        const QJsonObject change = request.json.object();
+        return FakeResponse::json(
+            200, QJsonObject{{"id", QString::fromStdString(request.pathParam("stimulusId"))},
+                             {"title", change.value("title")},
+                             {"content", change.value("content")},
+                             {"contentFormat", "MARKDOWN_V1"},
+                             {"questionIds", QJsonArray{"q-mech-1", "q-mech-2", "q-mech-5"}}});
+    });
+
+    // The fixes queue: 45 fixes in pages, a decision, a revision and a proposal answered.
+    service.route("GET", "/api/v1/question-fixes", [](const FakeRequest& request) {
+        const int page = QString::fromStdString(request.queryValue("page")).toInt();
+        int size = QString::fromStdString(request.queryValue("size")).toInt();
+        if (size <= 0) size = 20;
+        QJsonArray items;
+        for (int n = page * size + 1; n <= std::min(45, (page + 1) * size); ++n)
+            items.append(demoFix(n));
+        return FakeResponse::json(200, QJsonObject{{"items", items},
+                                                   {"page", page},
+                                                   {"size", size},
+                                                   {"totalElements", 45},
+                                                   {"totalPages", (45 + size - 1) / size}});
+    });
+    service.route("POST", "/api/v1/question-fixes/:fixId/decision", [](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("fixId"));
+        QJsonObject fix = demoFix(id.mid(4).toInt());
+        fix.insert("id", id);
+        fix.insert("canDecideLibrary", false);
+        fix.insert("canDecideSchool", false);
+        fix.insert(request.json.object().value("scope").toString() == "LIBRARY" ? "libraryStatus"
+                                                                                : "schoolStatus",
+                   request.json.object().value("approve").toBool() ? "APPROVED" : "REJECTED");
+        return FakeResponse::json(200, fix);
+    });
+    service.route("POST", "/api/v1/question-fixes/:fixId/revision", [](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("fixId"));
+        QJsonObject fix = demoFix(id.mid(4).toInt());
+        fix.insert("id", id);
+        return FakeResponse::json(200, fix);
+    });
+    service.route("POST", "/api/v1/question-fixes", [](const FakeRequest& request) {
+        QJsonObject fix = demoFix(46);
+        fix.insert("questionId", request.json.object().value("questionId"));
+        return FakeResponse::json(201, fix);
+    });
+    // The course's passages: the loading ramp already has three questions.
+    service.json(
+        "GET", "/api/v1/stimuli", 200,
+        R"({"items":[{"id":"stim-ramp","title":"The loading ramp","snippet":"A crate of mass 40 kg is pushed up a ramp...",)"
+        R"("questionCount":3},{"id":"stim-lift","snippet":"A lift of mass 800 kg rises at a steady 2 m/s...",)"
+        R"("questionCount":1}],"page":0,"size":2,"totalElements":2,"totalPages":1})");
+    service.route("GET", "/api/v1/stimuli/:stimulusId", [](const FakeRequest& request) {
+        if (request.pathParam("stimulusId") == "stim-lift")
+            return FakeResponse::json(
+                200,
+                QJsonObject{{"id", "stim-lift"},
+                            {"content", "A lift of mass 800 kg rises at a steady 2 m/s from the ground floor "
+                                        "of a tall office block. Take $g = 10\\,\\text{m/s}^2$."},
+                            {"contentFormat", "MARKDOWN_V1"},
+                            {"questionIds", QJsonArray{"q-mech-6"}}});
+        return FakeResponse::json(
+            200, QJsonObject{{"id", "stim-ramp"},
+                             {"title", "The loading ramp"},
+                             {"content",
+                              "A crate of mass 40 kg is pushed up a ramp inclined at $30^\\circ$ to the "
+                              "horizontal. Friction is negligible, and the push is parallel to the ramp."},
+                             {"contentFormat", "MARKDOWN_V1"},
+                             {"questionIds", QJsonArray{"q-mech-1", "q-mech-2", "q-mech-5"}}});
+    });
+    service.route("POST", "/api/v1/stimuli", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        QJsonObject answer{{"id", QStringLiteral("stim-new-%1").arg(nextStimulus++)},
+                            {"spaceId", body.value("spaceId")}, {"courseId", body.value("courseId")},
+                            {"content", body.value("content")}, {"contentFormat", "MARKDOWN_V1"}};
+        if (body.contains("title")) answer.insert("title", body.value("title"));
+        return FakeResponse::json(201, answer);
+    });
+    service.route("POST", "/api/v1/questions", [](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        QJsonArray options;
+        int position = 0;
+        for (const auto& option : body.value("options").toArray()) {
+            const QJsonObject o = option.toObject();
+            options.append(QJsonObject{{"id", QStringLiteral("opt-%1").arg(position)},
+                                        {"label", QString(QChar(u'A' + position))}, {"body", o.value("body")},
+                                        {"isCorrect", o.value("correct").toBool()}, {"position", position}});
+            ++position;
+        }
+        QJsonObject answer{
+            {"id", QStringLiteral("q-new-%1").arg(nextQuestion++)}, {"spaceId", body.value("spaceId")},
+             {"questionType", "MCQ"}, {"stem", body.value("stem")}, {"origin", "USER_AUTHORED"},
+             {"vettingStatus", "UNVETTED"}, {"status", "ACTIVE"}, {"pool", "PRACTICE"}, {"options", options}};
+        for (const char* key : {"stimulusId", "stimulusPosition", "explanation"})
+            if (body.contains(QLatin1String(key)))
+                answer.insert(QLatin1String(key), body.value(QLatin1String(key)));
+        return FakeResponse::json(201, answer);
+    });
+    service.route("GET", "/api/v1/questions/similar", [](const FakeRequest& request) {
+        const QString stem = QString::fromStdString(request.queryValue("stem")).toLower();
+        QJsonArray found;
+        if (stem.contains(QLatin1String("speed")) || stem.contains(QLatin1String("how far")))
+            found.append(QJsonObject{{"id", "q-mech-1"},
+                                     {"stem", "A car moves at a steady 20 m/s. How far does it go in 6 s?"},
+                                     {"origin", "USER_AUTHORED"},
+                                     {"vettingStatus", "SME_APPROVED"}});
+        return FakeResponse::json(200, QJsonDocument(found));
+    });
+}
+
+} // namespace qm::test
