@@ -132,6 +132,8 @@
 #include "app/features/vasks/views/class_outline_view.h"
 #include "app/features/vasks/views/my_class_view.h"
 #include "app/features/vasks/views/vasks_view.h"
+#include "app/features/vetting/bindings/vetting_queue_binding.h"
+#include "app/features/vetting/views/vetting_queue_view.h"
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
@@ -323,6 +325,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminExplanations, screen<ExplanationsBinding, ExplanationsView>()},
         {Routes::adminPromotionQueue, screen<PromotionQueueBinding, PromotionQueueView>()},
         {Routes::adminQuestionRemovals, screen<QuestionRemovalsBinding, QuestionRemovalsView>()},
+        {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
     };
     return screens;
 }

@@ -47,6 +47,7 @@ void installDemoData(FakeService& service)
     installWalletDemo(service);
     installVasksDemo(service);
     installDisputesProgressDemo(service);
+    installVettingQueueDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

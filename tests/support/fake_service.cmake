@@ -38,7 +38,8 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_wallet.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_spaces.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_class_members.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/demo_disputes_progress.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/demo_disputes_progress.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_vetting_queue.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 # The demo areas keep their helpers in anonymous namespaces of their own.
 set_target_properties(qm_fake_service PROPERTIES UNITY_BUILD OFF)

@@ -157,4 +157,14 @@ bool adminMessagesEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::adminMessages, registry);
 }
 
+bool vettingFiltersEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::vettingFilters, registry);
+}
+
+bool vettingPointMovesEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::vettingPointMoves, registry);
+}
+
 } // namespace qm

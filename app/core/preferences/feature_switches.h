@@ -49,6 +49,8 @@ inline const QString marketingSite = QStringLiteral("marketing_site");
 inline const QString classNotices = QStringLiteral("class_notices");
 inline const QString adminAlerts = QStringLiteral("admin_alerts");
 inline const QString adminMessages = QStringLiteral("admin_messages");
+inline const QString vettingFilters = QStringLiteral("vetting_filters");
+inline const QString vettingPointMoves = QStringLiteral("vetting_point_moves");
 } // namespace switches
 
 bool avatarsEnabled(ServiceRegistry* registry = nullptr);
@@ -124,5 +126,10 @@ bool classNoticesEnabled(ServiceRegistry* registry = nullptr);
 bool adminAlertsEnabled(ServiceRegistry* registry = nullptr);
 // "admin_messages": direct messages between the service team and users.
 bool adminMessagesEnabled(ServiceRegistry* registry = nullptr);
+// The vetting queue (read once when a queue opens).
+// "vetting_filters": the difficulty and topic filters, their counts and the card's badges.
+bool vettingFiltersEnabled(ServiceRegistry* registry = nullptr);
+// "vetting_point_moves": the filed-under rows and re-filing under another knowledge point.
+bool vettingPointMovesEnabled(ServiceRegistry* registry = nullptr);
 
 } // namespace qm
