@@ -43,8 +43,9 @@ QJsonObject chemOption(const char* label, const QString& body, bool correct)
 
 QJsonObject chemPlace(const char* pointId, const char* topic, const char* subtopic, const char* point)
 {
-    return QJsonObject{{"knowledgePointId", pointId}, {"courseCode", "CHM 101"}, {"courseTitle", "General chemistry"},
-                       {"topicTitle", topic},         {"subtopicTitle", subtopic}, {"pointTitle", point}};
+    return QJsonObject{{"knowledgePointId", pointId},        {"courseCode", "CHM 101"},
+                       {"courseTitle", "General chemistry"}, {"topicTitle", topic},
+                       {"subtopicTitle", subtopic},          {"pointTitle", point}};
 }
 
 const char* const kTopics[][2] = {{"Atomic structure", "Electrons"},
@@ -56,62 +57,60 @@ const char* const kBands[] = {"EASY", "MEDIUM", "HARD"};
 QJsonObject chemQuestion(int n)
 {
     const int topic = n % 4;
-    QJsonObject q{{"id", chemId(n)},
-                  {"stem", QStringLiteral("Question %1: which statement about %2 is correct?")
-                               .arg(n)
-                               .arg(QString::fromLatin1(kTopics[topic][1]).toLower())},
-                  {"questionType", "MCQ"},
-                  {"difficulty", kBands[n % 3]},
-                  {"vettingStatus", "UNVETTED"},
-                  {"options", QJsonArray{chemOption("A", QStringLiteral("The first statement"), true),
-                                         chemOption("B", QStringLiteral("The second statement"), false),
-                                         chemOption("C", QStringLiteral("The third statement"), false),
-                                         chemOption("D", QStringLiteral("None of these"), false)}},
-                  {"correctAnswer", "A"},
-                  {"canEdit", true},
-                  {"viaSpaceId", "space-chem-a"},
-                  {"topicTitle", kTopics[topic][0]},
-                  {"subtopicTitle", kTopics[topic][1]},
-                  {"filedUnder", QJsonArray{chemPlace("kp-chem-1", kTopics[topic][0], kTopics[topic][1], "Basics")}},
-                  {"canMovePoint", true}};
+    QJsonObject q{
+        {"id", chemId(n)},
+        {"stem",
+         QStringLiteral("Question %1: which statement about %2 is correct?") .arg(n).arg(
+             QString::fromLatin1(kTopics[topic][1]).toLower())},
+         {"questionType", "MCQ"}, {"difficulty", kBands[n % 3]}, {"vettingStatus", "UNVETTED"},
+         {"options", QJsonArray{chemOption(
+                         "A", QStringLiteral("The first statement"), true),
+                         chemOption("B", QStringLiteral("The second statement"), false),
+                                    chemOption("C", QStringLiteral("The third statement"), false),
+                                               chemOption("D", QStringLiteral("None of these"), false)}},
+                                {"correctAnswer", "A"}, {"canEdit", true}, {"viaSpaceId", "space-chem-a"},
+                                {"topicTitle", kTopics[topic][0]}, {"subtopicTitle", kTopics[topic][1]},
+                                {"filedUnder", QJsonArray{chemPlace("kp-chem-1", kTopics[topic][0],
+                                                                    kTopics[topic][1], "Basics")}},
+                                {"canMovePoint", true}};
     switch (n) {
     case 1:
         q["stem"] = "An element has 11 protons. How many electrons does its neutral atom have?";
         q["difficulty"] = "HARD";
-        q["difficultyCheck"] = QJsonObject{{"id", "chk-chem-1"},      {"kind", "LABEL"},     {"status", "OPEN"},
-                                           {"label", "HARD"},         {"measured", "EASY"},  {"studentsCounted", 40},
-                                           {"studentsRight", 34},     {"canChange", true},   {"canKeep", true},
-                                           {"canUndo", false}};
-        q["filedUnder"] = QJsonArray{QJsonObject{
-            {"knowledgePointId", "kp-chem-electrons"},
-            {"courseCode", "CHM 101"},
-            {"courseTitle", "General chemistry"},
-            {"topicTitle", "Atomic structure"},
-            {"subtopicTitle", "Electrons"},
-            {"pointTitle", "Electrons in a neutral atom"},
-            {"lastMove", QJsonObject{{"fromKnowledgePointId", "kp-chem-protons"},
-                                     {"fromTopicTitle", "Atomic structure"},
-                                     {"fromSubtopicTitle", "The nucleus"},
-                                     {"fromPointTitle", "Counting protons"},
-                                     {"movedByYou", true}}}}};
+        q["difficultyCheck"] = QJsonObject{
+            {"id", "chk-chem-1"}, {"kind", "LABEL"},       {"status", "OPEN"},    {"label", "HARD"},
+            {"measured", "EASY"}, {"studentsCounted", 40}, {"studentsRight", 34}, {"canChange", true},
+            {"canKeep", true},    {"canUndo", false}};
+        q["filedUnder"] =
+            QJsonArray{QJsonObject{{"knowledgePointId", "kp-chem-electrons"},
+                                   {"courseCode", "CHM 101"},
+                                   {"courseTitle", "General chemistry"},
+                                   {"topicTitle", "Atomic structure"},
+                                   {"subtopicTitle", "Electrons"},
+                                   {"pointTitle", "Electrons in a neutral atom"},
+                                   {"lastMove", QJsonObject{{"fromKnowledgePointId", "kp-chem-protons"},
+                                                            {"fromTopicTitle", "Atomic structure"},
+                                                            {"fromSubtopicTitle", "The nucleus"},
+                                                            {"fromPointTitle", "Counting protons"},
+                                                            {"movedByYou", true}}}}};
         break;
     case 2:
         q["stem"] = "Which bond is the most polar?";
         q["options"] = QJsonArray{chemOption("A", "H–F", true), chemOption("B", "H–Cl", false),
                                   chemOption("C", "H–Br", false), chemOption("D", "H–H", false)};
-        q["difficultyCheck"] = QJsonObject{
-            {"id", "chk-chem-2"},
-            {"kind", "POSSIBLE_FAULT"},
-            {"status", "OPEN"},
-            {"label", "MEDIUM"},
-            {"studentsCounted", 11},
-            {"studentsRight", 5},
-            {"reason", "More students chose B and C together than the key."},
-            {"canKeep", true},
-            {"chosen", QJsonArray{QJsonObject{{"label", "A"}, {"chosen", 5}, {"key", true}},
-                                  QJsonObject{{"label", "B"}, {"chosen", 3}, {"key", false}},
-                                  QJsonObject{{"label", "C"}, {"chosen", 3}, {"key", false}},
-                                  QJsonObject{{"label", "D"}, {"chosen", 0}, {"key", false}}}}};
+        q["difficultyCheck"] =
+            QJsonObject{{"id", "chk-chem-2"},
+                        {"kind", "POSSIBLE_FAULT"},
+                        {"status", "OPEN"},
+                        {"label", "MEDIUM"},
+                        {"studentsCounted", 11},
+                        {"studentsRight", 5},
+                        {"reason", "More students chose B and C together than the key."},
+                        {"canKeep", true},
+                        {"chosen", QJsonArray{QJsonObject{{"label", "A"}, {"chosen", 5}, {"key", true}},
+                                              QJsonObject{{"label", "B"}, {"chosen", 3}, {"key", false}},
+                                              QJsonObject{{"label", "C"}, {"chosen", 3}, {"key", false}},
+                                              QJsonObject{{"label", "D"}, {"chosen", 0}, {"key", false}}}}};
         break;
     case 3:
         q["stem"] = "How many moles are in 18 g of water?";
@@ -126,7 +125,8 @@ QJsonObject chemQuestion(int n)
     case 4:
     case 5:
         q["stimulusId"] = "stim-chem-1";
-        q["stem"] = n == 4 ? "From the passage: what is the pH of the solution?" : "From the passage: is it acidic?";
+        q["stem"] =
+            n == 4 ? "From the passage: what is the pH of the solution?" : "From the passage: is it acidic?";
         break;
     case 6:
         q["waitingDisputes"] = 2;
@@ -144,23 +144,24 @@ QJsonObject chemQuestion(int n)
         q["canProposeFix"] = true;
         break;
     case 10:
-        q["filedUnder"] = QJsonArray{QJsonObject{
-            {"knowledgePointId", "kp-chem-bonds"},
-            {"courseCode", "CHM 101"},
-            {"courseTitle", "General chemistry"},
-            {"topicTitle", "Bonding"},
-            {"subtopicTitle", "Covalent bonds"},
-            {"pointTitle", "Sharing electrons"},
-            {"lastMove", QJsonObject{{"fromKnowledgePointId", "kp-chem-ionic"},
-                                     {"fromTopicTitle", "Bonding"},
-                                     {"fromSubtopicTitle", "Ionic bonds"},
-                                     {"fromPointTitle", "Giving electrons"},
-                                     {"movedByYou", false},
-                                     {"movedByName", "Ada Obi"}}}}};
+        q["filedUnder"] =
+            QJsonArray{QJsonObject{{"knowledgePointId", "kp-chem-bonds"},
+                                   {"courseCode", "CHM 101"},
+                                   {"courseTitle", "General chemistry"},
+                                   {"topicTitle", "Bonding"},
+                                   {"subtopicTitle", "Covalent bonds"},
+                                   {"pointTitle", "Sharing electrons"},
+                                   {"lastMove", QJsonObject{{"fromKnowledgePointId", "kp-chem-ionic"},
+                                                            {"fromTopicTitle", "Bonding"},
+                                                            {"fromSubtopicTitle", "Ionic bonds"},
+                                                            {"fromPointTitle", "Giving electrons"},
+                                                            {"movedByYou", false},
+                                                            {"movedByName", "Ada Obi"}}}}};
         q["canMovePoint"] = true;
         break;
     case 11:
-        q["explanation"] = "Neutral atoms have as many electrons as protons, so the count is the atomic number.";
+        q["explanation"] =
+            "Neutral atoms have as many electrons as protons, so the count is the atomic number.";
         q["explanationSource"] = "AI_GENERATED";
         q["explanationStatus"] = "UNVETTED";
         q["requiresSmeVetting"] = true;
@@ -179,7 +180,8 @@ QJsonObject chemQuestion(int n)
 
 QJsonObject chemPage(const QJsonArray& items, qint64 total)
 {
-    return QJsonObject{{"items", items}, {"page", 0}, {"size", items.size()}, {"totalElements", total}, {"totalPages", 1}};
+    return QJsonObject{
+        {"items", items}, {"page", 0}, {"size", items.size()}, {"totalElements", total}, {"totalPages", 1}};
 }
 
 FakeResponse chemQueue(const std::shared_ptr<ChemState>& state, const FakeRequest& request)
@@ -212,12 +214,10 @@ QJsonObject chemFacets(const std::string& difficulty)
     for (int t = 0; t < 4; ++t) {
         const qint64 count = difficulty.empty() ? 33 : 11;
         total += count;
-        topics.append(QJsonObject{{"moduleId", QStringLiteral("mod-chem-%1").arg(t)},
-                                  {"title", kTopics[t][0]},
-                                  {"count", count},
-                                  {"subtopics", QJsonArray{QJsonObject{{"subtopicId", QStringLiteral("sub-chem-%1").arg(t)},
-                                                                       {"title", kTopics[t][1]},
-                                                                       {"count", count}}}}});
+        topics.append(QJsonObject{
+            {"moduleId", QStringLiteral("mod-chem-%1").arg(t)}, {"title", kTopics[t][0]}, {"count", count},
+             {"subtopics", QJsonArray{QJsonObject{{"subtopicId", QStringLiteral("sub-chem-%1").arg(t)},
+                                                   {"title", kTopics[t][1]}, {"count", count}}}}});
     }
     return QJsonObject{{"total", total},
                        {"byDifficulty", QJsonArray{QJsonObject{{"difficulty", "EASY"}, {"count", 44}},
@@ -228,36 +228,37 @@ QJsonObject chemFacets(const std::string& difficulty)
 
 QJsonObject judgedEvidence(const char* id, const char* label, const char* measured, int counted, int right)
 {
-    return QJsonObject{
-        {"questionId", id},
-        {"label", label},
-        {"measured", measured},
-        {"sure", true},
-        {"studentsCounted", counted},
-        {"studentsRight", right},
-        {"minimum", 30},
-        {"rangeLow", 0.74},
-        {"rangeHigh", 0.93},
-        {"easyFrom", 0.75},
-        {"hardBelow", 0.5},
-        {"bySitting", QJsonObject{{"practice", QJsonObject{{"counted", 22}, {"right", 19}}},
-                                  {"classTests", QJsonObject{{"counted", 12}, {"right", 10}}},
-                                  {"exam", QJsonObject{{"counted", 6}, {"right", 5}}}}},
-        {"strong", QJsonObject{{"counted", 13}, {"right", 13}}},
-        {"weak", QJsonObject{{"counted", 13}, {"right", 9}}},
-        {"chosen", QJsonArray{QJsonObject{{"label", "A"}, {"chosen", 3}, {"key", false}},
-                              QJsonObject{{"label", "B"}, {"chosen", 2}, {"key", false}},
-                              QJsonObject{{"label", "C"}, {"chosen", right}, {"key", true}},
-                              QJsonObject{{"label", "D"}, {"chosen", 1}, {"key", false}}}},
-        {"countedFrom", "2026-09-01T08:00:00Z"},
-        {"computedAt", "2026-12-18T02:15:00Z"},
-        {"history", QJsonArray{QJsonObject{{"kind", "LABEL"},
-                                           {"outcome", "KEPT"},
-                                           {"labelBefore", "HARD"},
-                                           {"byName", "Ada Obi"},
-                                           {"at", "2025-03-03T10:00:00Z"},
-                                           {"note", "fine"}},
-                               QJsonObject{{"kind", "LABEL"}, {"outcome", "WITHDRAWN"}, {"at", "2025-06-10T10:00:00Z"}}}}};
+    return QJsonObject{{"questionId", id},
+                       {"label", label},
+                       {"measured", measured},
+                       {"sure", true},
+                       {"studentsCounted", counted},
+                       {"studentsRight", right},
+                       {"minimum", 30},
+                       {"rangeLow", 0.74},
+                       {"rangeHigh", 0.93},
+                       {"easyFrom", 0.75},
+                       {"hardBelow", 0.5},
+                       {"bySitting", QJsonObject{{"practice", QJsonObject{{"counted", 22}, {"right", 19}}},
+                                                 {"classTests", QJsonObject{{"counted", 12}, {"right", 10}}},
+                                                 {"exam", QJsonObject{{"counted", 6}, {"right", 5}}}}},
+                       {"strong", QJsonObject{{"counted", 13}, {"right", 13}}},
+                       {"weak", QJsonObject{{"counted", 13}, {"right", 9}}},
+                       {"chosen", QJsonArray{QJsonObject{{"label", "A"}, {"chosen", 3}, {"key", false}},
+                                             QJsonObject{{"label", "B"}, {"chosen", 2}, {"key", false}},
+                                             QJsonObject{{"label", "C"}, {"chosen", right}, {"key", true}},
+                                             QJsonObject{{"label", "D"}, {"chosen", 1}, {"key", false}}}},
+                       {"countedFrom", "2026-09-01T08:00:00Z"},
+                       {"computedAt", "2026-12-18T02:15:00Z"},
+                       {"history", QJsonArray{QJsonObject{{"kind", "LABEL"},
+                                                          {"outcome", "KEPT"},
+                                                          {"labelBefore", "HARD"},
+                                                          {"byName", "Ada Obi"},
+                                                          {"at", "2025-03-03T10:00:00Z"},
+                                                          {"note", "fine"}},
+                                              QJsonObject{{"kind", "LABEL"},
+                                                          {"outcome", "WITHDRAWN"},
+                                                          {"at", "2025-06-10T10:00:00Z"}}}}};
 }
 
 } // namespace
@@ -266,34 +267,54 @@ void installVettingQueueDemo(FakeService& service)
 {
     const auto state = std::make_shared<ChemState>();
     // The queues: CHM 101 and the discipline here, the rest from the vetting demo.
-    service.route("GET", "/api/v1/questions/course-vetting-queue", [&service, state](const FakeRequest& request) {
-        if (request.queryValue("courseId") == kChemCourse) return chemQueue(state, request);
-        return demoVettingQueueAnswer(service, request);
-    });
-    service.route("GET", "/api/v1/questions/discipline-vetting-queue", [&service, state](const FakeRequest& request) {
-        if (request.queryValue("disciplineId") != kDiscipline) return demoVettingQueueAnswer(service, request);
-        const std::string course = request.queryValue("courseId");
-        if (course.empty() || course == kChemCourse) return chemQueue(state, request);
-        return demoVettingQueueAnswer(service, request);
-    });
+    service.route("GET", "/api/v1/questions/course-vetting-queue",
+                  [&service, state](const FakeRequest& request) {
+                      if (request.queryValue("courseId") == kChemCourse) return chemQueue(state, request);
+                      return demoVettingQueueAnswer(service, request);
+                  });
+    service.route("GET", "/api/v1/questions/discipline-vetting-queue",
+                  [&service, state](const FakeRequest& request) {
+                      if (request.queryValue("disciplineId") != kDiscipline)
+                          return demoVettingQueueAnswer(service, request);
+                      const std::string course = request.queryValue("courseId");
+                      if (course.empty() || course == kChemCourse) return chemQueue(state, request);
+                      return demoVettingQueueAnswer(service, request);
+                  });
     service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
         if (request.queryValue("courseId") == kChemCourse)
             return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
         return FakeResponse::json(
-            200, std::string(R"({"total":4,"byDifficulty":[{"difficulty":"EASY","count":1},{"difficulty":"MEDIUM","count":2},)"
-                             R"({"difficulty":"HARD","count":1}],"byTopic":[{"moduleId":"mod-kin","title":"Kinematics","count":3,)"
-                             R"("subtopics":[{"subtopicId":"sub-speed","title":"Speed and velocity","count":2}]},)"
-                             R"({"moduleId":"mod-dyn","title":"Dynamics","count":1,"subtopics":[]}]})"));
+            200,
+            std::string(
+                R"({"total":4,"byDifficulty":[{"difficulty":"EASY","count":1},{"difficulty":"MEDIUM","count":2},)"
+                R"({"difficulty":"HARD","count":1}],"byTopic":[{"moduleId":"mod-kin","title":"Kinematics","count":3,)"
+                R"("subtopics":[{"subtopicId":"sub-speed","title":"Speed and velocity","count":2}]},)"
+                R"({"moduleId":"mod-dyn","title":"Dynamics","count":1,"subtopics":[]}]})"));
     });
     service.route("GET", "/api/v1/questions/discipline-vetting-courses", [](const FakeRequest& request) {
         QJsonArray courses;
         if (request.queryValue("disciplineId") == kDiscipline) {
-            courses = QJsonArray{QJsonObject{{"courseId", kChemCourse}, {"code", "CHM 101"}, {"title", "General chemistry"}, {"awaiting", 132}},
-                                 QJsonObject{{"courseId", "course-mech"}, {"code", "PHY-SS2"}, {"title", "Mechanics"}, {"awaiting", 4}},
-                                 QJsonObject{{"courseId", "lib-course-bio"}, {"code", "BIO 110"}, {"title", "Cell biology"}, {"awaiting", 9}}};
+            courses = QJsonArray{QJsonObject{{"courseId", kChemCourse},
+                                             {"code", "CHM 101"},
+                                             {"title", "General chemistry"},
+                                             {"awaiting", 132}},
+                                 QJsonObject{{"courseId", "course-mech"},
+                                             {"code", "PHY-SS2"},
+                                             {"title", "Mechanics"},
+                                             {"awaiting", 4}},
+                                 QJsonObject{{"courseId", "lib-course-bio"},
+                                             {"code", "BIO 110"},
+                                             {"title", "Cell biology"},
+                                             {"awaiting", 9}}};
         } else {
-            courses = QJsonArray{QJsonObject{{"courseId", "course-mech"}, {"code", "PHY-SS2"}, {"title", "Mechanics"}, {"awaiting", 4}},
-                                 QJsonObject{{"courseId", "course-waves"}, {"code", "PHY-SS2-W"}, {"title", "Waves and sound"}, {"awaiting", 7}}};
+            courses = QJsonArray{QJsonObject{{"courseId", "course-mech"},
+                                             {"code", "PHY-SS2"},
+                                             {"title", "Mechanics"},
+                                             {"awaiting", 4}},
+                                 QJsonObject{{"courseId", "course-waves"},
+                                             {"code", "PHY-SS2-W"},
+                                             {"title", "Waves and sound"},
+                                             {"awaiting", 7}}};
         }
         const QString q = QString::fromStdString(request.queryValue("q")).toLower();
         QJsonArray kept;
@@ -307,26 +328,30 @@ void installVettingQueueDemo(FakeService& service)
         return FakeResponse::json(200, chemPage(kept, kept.size()));
     });
     // The shared passage.
-    service.json("GET", "/api/v1/stimuli/stim-chem-1", 200,
-                 QJsonDocument(QJsonObject{{"id", "stim-chem-1"},
-                                           {"title", "A solution in the lab"},
-                                           {"content", "A solution has a hydrogen ion concentration of 10^-3 mol/L."},
-                                           {"questionIds", QJsonArray{"chm-q-004", "chm-q-005"}}}));
+    service.json(
+        "GET", "/api/v1/stimuli/stim-chem-1", 200,
+        QJsonDocument(QJsonObject{{"id", "stim-chem-1"},
+                                  {"title", "A solution in the lab"},
+                                  {"content", "A solution has a hydrogen ion concentration of 10^-3 mol/L."},
+                                  {"questionIds", QJsonArray{"chm-q-004", "chm-q-005"}}}));
     // Decisions take a question out of the queue.
     for (int n = 1; n <= kChemQuestions; ++n) {
         const QString id = chemId(n);
-        service.route("POST", "/api/v1/questions/" + id.toStdString() + "/vet", [state, id](const FakeRequest& request) {
-            const QString decision = request.json.object().value("decision").toString();
-            {
-                std::lock_guard guard(state->lock);
-                state->decided.insert(id);
-            }
-            return FakeResponse::json(200, QJsonObject{{"id", id},
-                                                       {"spaceId", "space-chem-a"},
-                                                       {"vettingStatus", decision == "REJECT" ? "SME_REJECTED" : "SME_APPROVED"},
-                                                       {"status", "ACTIVE"},
-                                                       {"updatedAt", "2026-12-18T10:00:00Z"}});
-        });
+        service.route("POST", "/api/v1/questions/" + id.toStdString() + "/vet",
+                      [state, id](const FakeRequest& request) {
+                          const QString decision = request.json.object().value("decision").toString();
+                          {
+                              std::lock_guard guard(state->lock);
+                              state->decided.insert(id);
+                          }
+                          return FakeResponse::json(
+                              200, QJsonObject{{"id", id},
+                                               {"spaceId", "space-chem-a"},
+                                               {"vettingStatus",
+                                                decision == "REJECT" ? "SME_REJECTED" : "SME_APPROVED"},
+                                               {"status", "ACTIVE"},
+                                               {"updatedAt", "2026-12-18T10:00:00Z"}});
+                      });
     }
     // Removal: the question leaves the course's queue.
     for (int n = 1; n <= kChemQuestions; ++n) {
@@ -354,22 +379,25 @@ void installVettingQueueDemo(FakeService& service)
                                                                {"labelBefore", "HARD"},
                                                                {"labelAfter", "MEDIUM"},
                                                                {"at", "2026-12-02T09:00:00Z"}}}}};
-    const std::pair<const char*, QJsonObject> evidence[] = {{"chm-q-001", one}, {"chm-q-002", two}, {"chm-q-003", three}};
+    const std::pair<const char*, QJsonObject> evidence[] = {
+        {"chm-q-001", one}, {"chm-q-002", two}, {"chm-q-003", three}};
     for (const auto& [id, body] : evidence) {
         const std::string path = std::string("/api/v1/questions/") + id;
         service.json("GET", path + "/difficulty", 200, QJsonDocument(body));
         const QJsonObject after = body;
         const QString qid = QString::fromLatin1(id);
-        service.route("POST", path + "/difficulty-check/decision", [state, after, qid](const FakeRequest& request) {
-            std::lock_guard guard(state->lock);
-            if (state->checksDecided.count(qid))
-                return FakeResponse::error(409, "CHECK_ALREADY_DECIDED", "Another reviewer decided this check first");
-            state->checksDecided.insert(qid);
-            QJsonObject answer = after;
-            const QString decision = request.json.object().value("decision").toString();
-            if (decision == "CHANGE") answer["label"] = answer.value("measured");
-            return FakeResponse::json(200, answer);
-        });
+        service.route("POST", path + "/difficulty-check/decision",
+                      [state, after, qid](const FakeRequest& request) {
+                          std::lock_guard guard(state->lock);
+                          if (state->checksDecided.count(qid))
+                              return FakeResponse::error(409, "CHECK_ALREADY_DECIDED",
+                                                         "Another reviewer decided this check first");
+                          state->checksDecided.insert(qid);
+                          QJsonObject answer = after;
+                          const QString decision = request.json.object().value("decision").toString();
+                          if (decision == "CHANGE") answer["label"] = answer.value("measured");
+                          return FakeResponse::json(200, answer);
+                      });
     }
     // The outline of the first question, cut short.
     auto point = [](const char* id, const char* title, bool filed) {
@@ -380,27 +408,33 @@ void installVettingQueueDemo(FakeService& service)
         {"courseTitle", "General chemistry"},
         {"truncated", true},
         {"topics",
-         QJsonArray{
-             QJsonObject{{"id", "t-atoms"},
-                         {"title", "Atomic structure"},
-                         {"subtopics",
-                          QJsonArray{QJsonObject{{"id", "s-nucleus"},
-                                                 {"title", "The nucleus"},
-                                                 {"points", QJsonArray{point("kp-chem-protons", "Counting protons", false)}}},
-                                     QJsonObject{{"id", "s-electrons"},
-                                                 {"title", "Electrons"},
-                                                 {"points", QJsonArray{point("kp-chem-electrons", "Electrons in a neutral atom", true),
-                                                                       point("kp-chem-shells", "Electron shells", false),
-                                                                       point("kp-chem-ions", "Ions", true)}}}}}},
-             QJsonObject{{"id", "t-bonds"},
-                         {"title", "Bonding"},
-                         {"subtopics",
-                          QJsonArray{QJsonObject{{"id", "s-covalent"},
-                                                 {"title", "Covalent bonds"},
-                                                 {"points", QJsonArray{point("kp-chem-bonds", "Sharing electrons", true),
-                                                                       point("kp-chem-ionic", "Giving electrons", false)}}}}}}}}};
+         QJsonArray{QJsonObject{
+                        {"id", "t-atoms"},
+                        {"title", "Atomic structure"},
+                        {"subtopics",
+                         QJsonArray{QJsonObject{{"id", "s-nucleus"},
+                                                {"title", "The nucleus"},
+                                                {"points", QJsonArray{point("kp-chem-protons",
+                                                                            "Counting protons", false)}}},
+                                    QJsonObject{{"id", "s-electrons"},
+                                                {"title", "Electrons"},
+                                                {"points",
+                                                 QJsonArray{point("kp-chem-electrons",
+                                                                  "Electrons in a neutral atom", true),
+                                                            point("kp-chem-shells", "Electron shells", false),
+                                                            point("kp-chem-ions", "Ions", true)}}}}}},
+                    QJsonObject{
+                        {"id", "t-bonds"},
+                        {"title", "Bonding"},
+                        {"subtopics",
+                         QJsonArray{QJsonObject{
+                             {"id", "s-covalent"},
+                             {"title", "Covalent bonds"},
+                             {"points", QJsonArray{point("kp-chem-bonds", "Sharing electrons", true),
+                                                   point("kp-chem-ionic", "Giving electrons", false)}}}}}}}}};
     for (const char* id : {"chm-q-001", "chm-q-010"})
-        service.json("GET", std::string("/api/v1/vetting/questions/") + id + "/outline", 200, QJsonDocument(outline));
+        service.json("GET", std::string("/api/v1/vetting/questions/") + id + "/outline", 200,
+                     QJsonDocument(outline));
 }
 
 } // namespace qm::test

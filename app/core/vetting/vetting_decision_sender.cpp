@@ -7,9 +7,9 @@
 #include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 
-#include <QTimer>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -23,7 +23,8 @@ Q_LOGGING_CATEGORY(lcVettingDecisions, "VettingDecisionSender")
 // How long the notice about unsent decisions stays after a sign-out.
 constexpr std::chrono::milliseconds kNotSentNoticeFor{8000};
 
-QCoro::Task<> sendOverBank(std::shared_ptr<QuestionBankService> bank, VettingDecisionSender::Decision decision)
+QCoro::Task<> sendOverBank(std::shared_ptr<QuestionBankService> bank,
+                           VettingDecisionSender::Decision decision)
 {
     VetDetails details;
     details.explanationDecision = decision.explanationDecision;
@@ -56,11 +57,12 @@ QCoro::Task<> dropAfterForcedSignOut(std::weak_ptr<VettingDecisionSender> weak)
 } // namespace
 
 VettingDecisionSender::VettingDecisionSender(std::shared_ptr<QuestionBankService> bank, Clock* clock)
-    : VettingDecisionSender(
-          [bank](Decision decision) { return sendOverBank(bank, std::move(decision)); }, clock)
+    : VettingDecisionSender([bank](Decision decision) { return sendOverBank(bank, std::move(decision)); },
+                            clock)
 {}
 
-VettingDecisionSender::VettingDecisionSender(Send send, Clock* clock) : _send(std::move(send)), _clock(clock) {}
+VettingDecisionSender::VettingDecisionSender(Send send, Clock* clock) : _send(std::move(send)), _clock(clock)
+{}
 
 VettingDecisionSender::~VettingDecisionSender()
 {
@@ -76,7 +78,8 @@ QString VettingDecisionSender::undoNoticeTag(const QString& questionId)
 
 QString VettingDecisionSender::notSentText(int count)
 {
-    const QString what = count == 1 ? QStringLiteral("vetting decision was") : QStringLiteral("vetting decisions were");
+    const QString what =
+        count == 1 ? QStringLiteral("vetting decision was") : QStringLiteral("vetting decisions were");
     return QStringLiteral("%1 %2 not sent. Those questions are still waiting.").arg(count).arg(what);
 }
 
@@ -246,13 +249,15 @@ int VettingDecisionSender::dropHeld()
     return int(dropped.size());
 }
 
-std::shared_ptr<SignOutStep> VettingDecisionSender::sendStep(const std::shared_ptr<VettingDecisionSender>& sender)
+std::shared_ptr<SignOutStep>
+VettingDecisionSender::sendStep(const std::shared_ptr<VettingDecisionSender>& sender)
 {
     std::weak_ptr<VettingDecisionSender> weak = sender;
     return std::make_shared<SignOutCall>([weak](std::optional<QString>) { return sendBeforeSignOut(weak); });
 }
 
-std::shared_ptr<SignOutStep> VettingDecisionSender::dropStep(const std::shared_ptr<VettingDecisionSender>& sender)
+std::shared_ptr<SignOutStep>
+VettingDecisionSender::dropStep(const std::shared_ptr<VettingDecisionSender>& sender)
 {
     std::weak_ptr<VettingDecisionSender> weak = sender;
     return std::make_shared<SignOutCall>(

@@ -40,7 +40,8 @@ StyleOf titleStyle()
 }
 StyleOf messageStyle()
 {
-    return [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t)); };
+    return
+        [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t)); };
 }
 StyleOf smallStyle()
 {
@@ -118,7 +119,8 @@ QScrollArea* rowList(const std::vector<QWidget*>& rows, QWidget* head = nullptr)
 class FixedPicker : public QWidget
 {
 public:
-    FixedPicker(QString title, std::vector<IdPickerItem> items, QString emptyText, OverlayResult<QString> done)
+    FixedPicker(QString title, std::vector<IdPickerItem> items, QString emptyText,
+                OverlayResult<QString> done)
         : _items(std::move(items)), _emptyText(std::move(emptyText)), _done(done)
     {
         setObjectName(QStringLiteral("id-picker-sheet"));
@@ -131,7 +133,8 @@ public:
         _column->addWidget(heading);
         if (int(_items.size()) >= kIdPickerSearchFrom) {
             _column->addSpacing(px(Space::s));
-            auto* field = new QMTextField(QStringLiteral("Search"), QStringLiteral("Name, or discipline such as \"Engineering\""));
+            auto* field = new QMTextField(
+                QStringLiteral("Search"), QStringLiteral("Name, or discipline such as \"Engineering\""));
             field->setObjectName(QStringLiteral("id-picker-search"));
             field->lineEdit()->setObjectName(QStringLiteral("id-picker-search-input"));
             QObject::connect(field, &QMTextField::textChanged, this, [this](const QString& text) {
@@ -159,11 +162,13 @@ private:
             if (!item.matches(_query)) continue;
             const OverlayResult<QString> done = _done;
             const QString id = item.id;
-            rows.push_back(itemRow(item, [done, id] { done.finish(id); }, i));
+            rows.push_back(itemRow(
+                item, [done, id] { done.finish(id); }, i));
         }
         if (rows.empty()) {
-            const QString text = _items.empty() ? _emptyText
-                                                : QStringLiteral("Nothing matches \"") + _query + QStringLiteral("\".");
+            const QString text = _items.empty()
+                                     ? _emptyText
+                                     : QStringLiteral("Nothing matches \"") + _query + QStringLiteral("\".");
             auto* message = plain(text, messageStyle());
             message->setAlignment(Qt::AlignCenter);
             message->setObjectName(QStringLiteral("id-picker-message"));
@@ -202,7 +207,8 @@ public:
         auto* field = new QMTextField(QStringLiteral("Search"), _request.searchHint);
         field->setObjectName(QStringLiteral("id-picker-search"));
         field->lineEdit()->setObjectName(QStringLiteral("id-picker-search-input"));
-        QObject::connect(field, &QMTextField::textChanged, this, [this](const QString& text) { typed(text); });
+        QObject::connect(field, &QMTextField::textChanged, this,
+                         [this](const QString& text) { typed(text); });
         _column->addWidget(field);
         _column->addSpacing(px(Space::s));
         _slot = new QWidget;
@@ -240,10 +246,11 @@ private:
         showBody();
         std::weak_ptr<bool> alive = _alive;
         QPointer<SearchPicker> self(this);
-        _timer = Clock::instance().start(std::chrono::milliseconds(kIdSearchDebounceMs), [self, alive, trimmed, number] {
-            if (alive.expired() || !self) return;
-            self->run(trimmed, number);
-        });
+        _timer = Clock::instance().start(std::chrono::milliseconds(kIdSearchDebounceMs),
+                                         [self, alive, trimmed, number] {
+                                             if (alive.expired() || !self) return;
+                                             self->run(trimmed, number);
+                                         });
     }
 
     void retry()
@@ -258,12 +265,13 @@ private:
     void run(QString query, quint64 number)
     {
         _loading = true;
-        detach(ask(QPointer<SearchPicker>(this), _alive, _request.search, std::move(query), number), lcIdPickers(),
-               QStringLiteral("an id search"));
+        detach(ask(QPointer<SearchPicker>(this), _alive, _request.search, std::move(query), number),
+               lcIdPickers(), QStringLiteral("an id search"));
     }
 
     static QCoro::Task<> ask(QPointer<SearchPicker> self, std::shared_ptr<bool> alive,
-                             std::function<QCoro::Task<IdPickerPage>(QString)> search, QString query, quint64 number)
+                             std::function<QCoro::Task<IdPickerPage>(QString)> search, QString query,
+                             quint64 number)
     {
         std::optional<IdPickerPage> page;
         std::exception_ptr failure;
@@ -308,15 +316,26 @@ private:
             auto* box = new QWidget;
             auto* column = new QVBoxLayout(box);
             column->addStretch(1);
-            auto* error = plain(*_error, [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(t.colorScheme.error); });
+            auto* error = plain(*_error, [](const AppTheme& t) {
+                return t.textTheme.bodyMedium.withColor(t.colorScheme.error);
+            });
             error->setAlignment(Qt::AlignCenter);
             error->setObjectName(QStringLiteral("id-picker-error"));
             column->addWidget(error);
             column->addSpacing(px(Space::s));
             QPointer<SearchPicker> self(this);
-            auto* again = new QMButton(QStringLiteral("Retry"), [self] {
-                if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->retry(); }, Qt::QueuedConnection);
-            }, QMButtonVariant::text);
+            auto* again = new QMButton(
+                QStringLiteral("Retry"),
+                               [self] {
+                                   if (self)
+                                       QMetaObject::invokeMethod(
+                                           self,
+                                           [self] {
+                                               if (self) self->retry();
+                                           },
+                                           Qt::QueuedConnection);
+                               },
+                               QMButtonVariant::text);
             again->setObjectName(QStringLiteral("id-picker-retry"));
             column->addWidget(again, 0, Qt::AlignHCenter);
             column->addStretch(1);
@@ -332,7 +351,8 @@ private:
             const IdPickerItem& item = _page->items[std::size_t(i)];
             if (_request.excludeIds.contains(item.id)) continue;
             const OverlayResult<IdPickerItem> done = _done;
-            rows.push_back(itemRow(item, [done, item] { done.finish(item); }, i));
+            rows.push_back(itemRow(
+                item, [done, item] { done.finish(item); }, i));
         }
         const bool partial = qint64(_page->items.size()) < _page->total;
         if (!rows.empty()) {
@@ -345,8 +365,9 @@ private:
             return rowList(rows, head);
         }
         if (!_page->items.empty())
-            return message(partial ? QStringLiteral("Every match shown is already picked, type more to narrow.")
-                                   : QStringLiteral("Every match is already picked."));
+            return message(partial
+                           ? QStringLiteral("Every match shown is already picked, type more to narrow.")
+                           : QStringLiteral("Every match is already picked."));
         if (!_shown.isEmpty() && _request.noMatchText) return message(_request.noMatchText(_shown));
         return message(_request.emptyText);
     }
@@ -383,7 +404,8 @@ QString idPickerShowingLine(const IdPickerPage& page)
     return QStringLiteral("Showing %1 of %2, type more to narrow.").arg(page.items.size()).arg(page.total);
 }
 
-QCoro::Task<std::optional<QString>> showIdPickerSheet(QString title, std::vector<IdPickerItem> items, QString emptyText)
+QCoro::Task<std::optional<QString>> showIdPickerSheet(QString title, std::vector<IdPickerItem> items,
+                                                      QString emptyText)
 {
     auto shown = showBottomSheet<QString>([title, items, emptyText](OverlayResult<QString> done) -> QWidget* {
         return new QMSheetBody(new FixedPicker(title, items, emptyText, done), false);

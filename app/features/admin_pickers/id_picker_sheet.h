@@ -55,18 +55,18 @@ struct IdSearchRequest
 {
     QString title;
     QString searchHint;
-    QString emptyText;                                          // an empty query found nothing
-    std::function<QString(const QString& query)> noMatchText;   // a query found nothing
+    QString emptyText;                                              // an empty query found nothing
+    std::function<QString(const QString& query)> noMatchText;       // a query found nothing
     std::function<QCoro::Task<IdPickerPage>(QString query)> search; // the query comes trimmed
-    QSet<QString> excludeIds;                                   // never shown
+    QSet<QString> excludeIds;                                       // never shown
 };
 
-inline constexpr int kIdPickerSearchFrom = 9;          // rows from which the fixed list offers a search
+inline constexpr int kIdPickerSearchFrom = 9; // rows from which the fixed list offers a search
 inline constexpr int kIdSearchDebounceMs = 300;
 
 // The fixed-list picker: the picked row's id, or none.
-[[nodiscard]] QCoro::Task<std::optional<QString>> showIdPickerSheet(QString title, std::vector<IdPickerItem> items,
-                                                                    QString emptyText);
+[[nodiscard]] QCoro::Task<std::optional<QString>>
+showIdPickerSheet(QString title, std::vector<IdPickerItem> items, QString emptyText);
 // The search picker: the picked row, or none.
 [[nodiscard]] QCoro::Task<std::optional<IdPickerItem>> showIdSearchSheet(IdSearchRequest request);
 

@@ -8,8 +8,8 @@ namespace {
 
 const QString kDetailJoin = QStringLiteral("  \u00b7  ");
 
-QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> listOver(std::shared_ptr<LibraryAdminService> library,
-                                                                      QString query)
+QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+listOver(std::shared_ptr<LibraryAdminService> library, QString query)
 {
     const QString trimmed = query.trimmed();
     auto asked = library->listCourses(kLibraryPickerPageSize,
@@ -82,8 +82,8 @@ IdPickerItem libraryCourseItem(const qm::api::LibraryCourseSummaryDto& course)
     return item;
 }
 
-QCoro::Task<std::optional<IdPickerItem>> showLibraryCoursePicker(QString title, QString emptyText, IdPageSearch search,
-                                                                 QSet<QString> excludeIds)
+QCoro::Task<std::optional<IdPickerItem>>
+showLibraryCoursePicker(QString title, QString emptyText, IdPageSearch search, QSet<QString> excludeIds)
 {
     IdSearchRequest request;
     request.title = std::move(title);

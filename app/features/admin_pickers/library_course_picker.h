@@ -18,7 +18,8 @@ namespace qm {
 class LibraryAdminService;
 
 // A search over library courses.
-using LibraryCourseLister = std::function<QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>(QString query)>;
+using LibraryCourseLister =
+    std::function<QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>(QString query)>;
 using IdPageSearch = std::function<QCoro::Task<IdPickerPage>(QString query)>;
 
 inline constexpr qint64 kLibraryPickerPageSize = 50;

@@ -26,21 +26,21 @@ using qm::test::FakeRequest;
 using qm::test::FakeResponse;
 
 class VettingQueue : public qm::test::VettingScreens
-{
-};
+{};
 
 // A plain queue item of a course queue.
 QJsonObject plainItem(int n, bool check = false)
 {
-    QJsonObject item{{"id", u"pq-%1"_s.arg(n)},
-                     {"stem", u"Plain question %1"_s.arg(n)},
-                     {"difficulty", "EASY"},
-                     {"options", QJsonArray{QJsonObject{{"label", "A"}, {"body", "Yes"}, {"isCorrect", true}}}},
-                     {"viaSpaceId", "space-plain"}};
+    QJsonObject item{
+        {"id", u"pq-%1"_s.arg(n)},
+        {"stem", u"Plain question %1"_s.arg(n)},
+        {"difficulty", "EASY"},
+        {"options", QJsonArray{QJsonObject{{"label", "A"}, {"body", "Yes"}, {"isCorrect", true}}}},
+        {"viaSpaceId", "space-plain"}};
     if (check)
-        item["difficultyCheck"] = QJsonObject{{"id", u"chk-%1"_s.arg(n)}, {"kind", "LABEL"}, {"status", "OPEN"},
-                                              {"label", "EASY"},          {"measured", "HARD"}, {"studentsCounted", 7},
-                                              {"canChange", true},        {"canKeep", true}};
+        item["difficultyCheck"] = QJsonObject{
+            {"id", u"chk-%1"_s.arg(n)}, {"kind", "LABEL"},      {"status", "OPEN"},  {"label", "EASY"},
+            {"measured", "HARD"},       {"studentsCounted", 7}, {"canChange", true}, {"canKeep", true}};
     return item;
 }
 
@@ -55,14 +55,12 @@ void plainCourse(qm::test::FakeService& service, int total)
         return FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", total}});
     });
     service.route("POST", "/api/v1/questions/:questionId/vet", [](const FakeRequest& request) {
-        return FakeResponse::json(200, QJsonObject{{"id", QString::fromStdString(request.pathParam("questionId"))}});
+        return FakeResponse::json(
+            200, QJsonObject{{"id", QString::fromStdString(request.pathParam("questionId"))}});
     });
 }
 
-QVariantMap plainArgs()
-{
-    return QVariantMap{{u"vettingCourseId"_s, u"c-plain"_s}};
-}
+QVariantMap plainArgs() { return QVariantMap{{u"vettingCourseId"_s, u"c-plain"_s}}; }
 
 std::vector<QString> ids(const std::vector<qm::VettingQuestion>& questions)
 {
@@ -81,7 +79,8 @@ TEST_F(VettingQueue, ACourseQueueShowsItsFirstPageAndTheBacklog)
     EXPECT_EQ(c->totalWaiting.peek(), 132);
     ASSERT_TRUE(screen.waitUntil([&] { return c->checksCount.peek() == 3; }));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.text(u"vet-backlog"_s) == u"Showing 50 of 132 awaiting review, 3 with a difficulty check"_s;
+        return screen.text(u"vet-backlog"_s) ==
+               u"Showing 50 of 132 awaiting review, 3 with a difficulty check"_s;
     })) << screen.text(u"vet-backlog"_s).toStdString();
     EXPECT_EQ(screen.text(u"vet-app-bar"_s).isEmpty(), true); // the bar's title is a label inside it
     // The queue's requests carry the course and the checks parameter; the count asks for one.
@@ -90,8 +89,10 @@ TEST_F(VettingQueue, ACourseQueueShowsItsFirstPageAndTheBacklog)
     bool page = false, count = false;
     for (const auto& request : asked) {
         EXPECT_EQ(request.queryValue("courseId"), "lib-course-chem");
-        if (request.queryValue("difficultyChecks") == "INCLUDE" && request.queryValue("size") == "50") page = true;
-        if (request.queryValue("difficultyChecks") == "ONLY" && request.queryValue("size") == "1") count = true;
+        if (request.queryValue("difficultyChecks") == "INCLUDE" && request.queryValue("size") == "50")
+            page = true;
+        if (request.queryValue("difficultyChecks") == "ONLY" && request.queryValue("size") == "1")
+            count = true;
     }
     EXPECT_TRUE(page);
     EXPECT_TRUE(count);
@@ -108,14 +109,16 @@ TEST_F(VettingQueue, UndoInsideTheWindowSendsNothingAndRestoresThePlace)
     ASSERT_TRUE(screen.click(u"vet-approve-pq-2"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->isHeld(u"pq-2"_s); }));
     EXPECT_EQ(ids(c->questions.peek()), (std::vector<QString>{u"pq-1"_s, u"pq-3"_s, u"pq-4"_s, u"pq-5"_s}));
-    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Undo within 5 seconds if that was a mis-tap."_s; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return noticeText() == u"Undo within 5 seconds if that was a mis-tap."_s; }));
     EXPECT_EQ(notice()->title, u"Approved \u2014 marked expert-verified."_s);
     shots(u"undo-notice"_s);
     advance(4999); // Undo at 4,999 ms, against the timer at 5,000
     ASSERT_TRUE(screen.click(u"qmNoticeAction"_s));
     screen.settle();
     EXPECT_FALSE(c->isHeld(u"pq-2"_s));
-    EXPECT_EQ(ids(c->questions.peek()), (std::vector<QString>{u"pq-1"_s, u"pq-2"_s, u"pq-3"_s, u"pq-4"_s, u"pq-5"_s}));
+    EXPECT_EQ(ids(c->questions.peek()),
+              (std::vector<QString>{u"pq-1"_s, u"pq-2"_s, u"pq-3"_s, u"pq-4"_s, u"pq-5"_s}));
     EXPECT_EQ(c->currentIndex.peek(), 1);
     advance(10000);
     EXPECT_EQ(posts("/api/v1/questions/:questionId/vet"), 0u);
@@ -157,7 +160,10 @@ TEST_F(VettingQueue, ASecondDecisionTakesTheNoticeButTheFirstStillGoesAtItsTime)
     EXPECT_TRUE(c->rejectedIds.peek().contains(u"pq-2"_s));
     advance(3000); // A's window ends
     ASSERT_TRUE(screen.waitUntil([&] { return posts("/api/v1/questions/:questionId/vet") == 1; }));
-    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/questions/:questionId/vet").front().pathParam("questionId"),
+    EXPECT_EQ(screen.service()
+                  .requestsTo("POST", "/api/v1/questions/:questionId/vet")
+                  .front()
+                  .pathParam("questionId"),
               "pq-1");
     // Only B can still be undone, from its notice (Ctrl+Z).
     ASSERT_TRUE(c->isHeld(u"pq-2"_s));
@@ -244,7 +250,8 @@ TEST_F(VettingQueue, SignOutSendsWhatIsHeldAndAForcedOneDropsItAloud)
 TEST_F(VettingQueue, SignOutThatCannotReachTheServerTellsHowManyStayWaiting)
 {
     plainCourse(screen.service(), 3);
-    screen.service().failAlways("POST", "/api/v1/questions/:questionId/vet", Failure::status(422, "REFUSED", "Refused."));
+    screen.service().failAlways("POST", "/api/v1/questions/:questionId/vet",
+                                Failure::status(422, "REFUSED", "Refused."));
     ASSERT_TRUE(openQueue(plainArgs()));
     auto c = controller(plainArgs());
     c->approve(c->questions.peek()[0]);
@@ -252,11 +259,14 @@ TEST_F(VettingQueue, SignOutThatCannotReachTheServerTellsHowManyStayWaiting)
     ASSERT_TRUE(screen.waitUntil([&] { return sender->heldCount() == 2; }));
     auto flushed = sender->flush();
     auto lost = std::make_shared<int>(-1);
-    auto watch = [](QCoro::Task<int> task, std::shared_ptr<int> out) -> QCoro::Task<> { *out = co_await std::move(task); };
+    auto watch = [](QCoro::Task<int> task, std::shared_ptr<int> out) -> QCoro::Task<> {
+        *out = co_await std::move(task);
+    };
     auto running = watch(std::move(flushed), lost);
     ASSERT_TRUE(screen.waitUntil([&] { return *lost >= 0; }, 12000));
     EXPECT_EQ(*lost, 2);
-    EXPECT_EQ(qm::VettingDecisionSender::notSentText(2), u"2 vetting decisions were not sent. Those questions are still waiting."_s);
+    EXPECT_EQ(qm::VettingDecisionSender::notSentText(2),
+              u"2 vetting decisions were not sent. Those questions are still waiting."_s);
 }
 
 TEST_F(VettingQueue, QuittingSendsWhatIsHeldBeforeTheWindowCloses)
@@ -315,27 +325,31 @@ TEST_F(VettingQueue, ApprovingEveryShownQuestionLoadsTheNextPageAfterTheLastSend
 TEST_F(VettingQueue, ASpaceQueueEndsEmptyAfterItsLastDecision)
 {
     screen.service().route("GET", "/api/v1/questions/vetting-queue", [](const FakeRequest&) {
-        return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{plainItem(1)}}, {"totalElements", 9}});
+        return FakeResponse::json(200,
+                                  QJsonObject{{"items", QJsonArray{plainItem(1)}}, {"totalElements", 9}});
     });
     const QVariantMap args{{u"spaceId"_s, u"space-x"_s}};
     ASSERT_TRUE(openQueue(args));
     auto c = controller(args);
     c->approve(c->questions.peek()[0]);
     ASSERT_TRUE(screen.waitUntil([&] { return c->phase.peek() == qm::VettingPhase::empty; }));
-    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/questions/vetting-queue").front().queryValue("spaceId"),
-              "space-x");
+    EXPECT_EQ(
+        screen.service().requestsTo("GET", "/api/v1/questions/vetting-queue").front().queryValue("spaceId"),
+        "space-x");
 }
 
 TEST_F(VettingQueue, OnlyTheNewerOfTwoLoadsShowsItsPage)
 {
     std::atomic<int> calls{0};
-    screen.service().route("GET", "/api/v1/questions/course-vetting-queue", [&calls](const FakeRequest& request) {
-        if (request.queryValue("size") == "1") return FakeResponse::json(200, QJsonObject{{"totalElements", 0}});
-        const int n = ++calls;
-        if (n == 2) std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the older answers last
-        QJsonArray items{plainItem(n == 2 ? 200 : 300 + n)};
-        return FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
-    });
+    screen.service().route(
+        "GET", "/api/v1/questions/course-vetting-queue", [&calls](const FakeRequest& request) {
+            if (request.queryValue("size") == "1")
+                return FakeResponse::json(200, QJsonObject{{"totalElements", 0}});
+            const int n = ++calls;
+            if (n == 2) std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the older answers last
+            QJsonArray items{plainItem(n == 2 ? 200 : 300 + n)};
+            return FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
+        });
     ASSERT_TRUE(openQueue(plainArgs()));
     auto c = controller(plainArgs());
     c->reload(); // the second load: it sleeps
@@ -392,21 +406,25 @@ TEST_F(VettingQueue, ADoublePressedRemovalRequestSendsOne)
     c->requestRemoval(q, u"Duplicate of 14"_s, [&](bool made) { answers.push_back(made); });
     ASSERT_TRUE(screen.waitUntil([&] { return answers.size() == 3; }));
     EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/questions/:questionId/removal-requests").size(), 1u);
+    EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/questions/:questionId/removal-requests").size(),
+              1u);
     EXPECT_TRUE(c->isRemovalPending(q));
 }
 
 TEST_F(VettingQueue, AFailedSendsErrorSurvivesTheNextApproval)
 {
     plainCourse(screen.service(), 4);
-    screen.service().failNext("POST", "/api/v1/questions/:questionId/vet", Failure::status(500, "BOOM", "The vet failed."));
+    screen.service().failNext("POST", "/api/v1/questions/:questionId/vet",
+                              Failure::status(500, "BOOM", "The vet failed."));
     ASSERT_TRUE(openQueue(plainArgs()));
     auto c = controller(plainArgs());
     c->approve(c->questions.peek()[0]);
     advance(5000);
-    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"The vet failed."_s; })) << noticeText().toStdString();
+    ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"The vet failed."_s; }))
+        << noticeText().toStdString();
     // The question is back where it was.
-    ASSERT_TRUE(screen.waitUntil([&] { return !c->questions.peek().empty() && c->questions.peek()[0].id == u"pq-1"_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !c->questions.peek().empty() && c->questions.peek()[0].id == u"pq-1"_s; }));
     c->approve(c->questions.peek()[1]);
     screen.settle();
     EXPECT_EQ(noticeText(), u"The vet failed."_s); // the error stays; the undo notice waits behind it
@@ -434,8 +452,10 @@ TEST_F(VettingQueue, TheExplanationPromptDecidesTheVerdictOfAnApproval)
     ASSERT_TRUE(screen.click(u"explanation-prompt-wrong"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->isHeld(ai.id); }));
     advance(5000);
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.service().requestsTo("POST", "/api/v1/questions/chm-q-011/vet").empty(); }));
-    const auto body = screen.service().requestsTo("POST", "/api/v1/questions/chm-q-011/vet").front().json.object();
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !screen.service().requestsTo("POST", "/api/v1/questions/chm-q-011/vet").empty(); }));
+    const auto body =
+        screen.service().requestsTo("POST", "/api/v1/questions/chm-q-011/vet").front().json.object();
     EXPECT_EQ(body.value("explanationDecision").toString(), u"REJECT"_s);
     EXPECT_EQ(body.value("spaceId").toString(), u"space-chem-a"_s);
 }
@@ -452,8 +472,9 @@ TEST(VettingDifficultyWords, OutcomeLinesAndBands)
     using C = qm::VettingQueueController;
     EXPECT_EQ(C::difficultyOutcomeLine(check, qm::DifficultyDecision::keep, answer),
               u"Kept Hard, with your reason. The check closes until 11 students have answered."_s);
-    EXPECT_EQ(C::difficultyOutcomeLine(check, qm::DifficultyDecision::change, answer),
-              u"Changed from Hard to Easy by you, just now. Tests made from now on treat it as Easy; tests already set keep their questions."_s);
+    EXPECT_EQ(
+        C::difficultyOutcomeLine(check, qm::DifficultyDecision::change, answer),
+        u"Changed from Hard to Easy by you, just now. Tests made from now on treat it as Easy; tests already set keep their questions."_s);
     answer.label = u"MEDIUM"_s;
     EXPECT_EQ(C::difficultyOutcomeLine(check, qm::DifficultyDecision::undo, answer),
               u"Undone: back to Medium. The app will not change this label by itself again."_s);
@@ -492,7 +513,8 @@ TEST(VettingCardRules, TheMostChosenWrongOptionAndMatchingCountsToOptions)
     const auto top = qm::vettingTopWrong(chosen);
     ASSERT_TRUE(top);
     EXPECT_EQ(top->label, u"B"_s);
-    EXPECT_FALSE(qm::vettingTopWrong(std::vector<qm::api::DifficultyChosenDto>{entry("A", 4, true), entry("B", 0, false)}));
+    EXPECT_FALSE(qm::vettingTopWrong(
+        std::vector<qm::api::DifficultyChosenDto>{entry("A", 4, true), entry("B", 0, false)}));
     EXPECT_FALSE(qm::vettingTopWrong(std::nullopt));
 
     std::vector<qm::VetOption> options(3);
@@ -533,12 +555,14 @@ TEST_F(VettingQueue, DifficultyDecisionsWithAndWithoutTheirReasonAndAConflict)
     c->decideDifficulty(label, qm::DifficultyDecision::keep, u"  "_s, answered);
     ASSERT_TRUE(screen.waitUntil([&] { return answers.size() == 1; }));
     EXPECT_EQ(noticeText(), u"Say why: everyone who vets CHM 101 will see it."_s);
-    EXPECT_TRUE(screen.service().requestsTo("POST", "/api/v1/questions/chm-q-001/difficulty-check/decision").empty());
+    EXPECT_TRUE(
+        screen.service().requestsTo("POST", "/api/v1/questions/chm-q-001/difficulty-check/decision").empty());
 
     c->decideDifficulty(label, qm::DifficultyDecision::keep, u"Fine as it is"_s, answered);
     ASSERT_TRUE(screen.waitUntil([&] { return answers.size() == 2; }));
     EXPECT_TRUE(answers[1]);
-    const auto sent = screen.service().requestsTo("POST", "/api/v1/questions/chm-q-001/difficulty-check/decision");
+    const auto sent =
+        screen.service().requestsTo("POST", "/api/v1/questions/chm-q-001/difficulty-check/decision");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json.object().value("note").toString(), u"Fine as it is"_s);
     EXPECT_EQ(sent[0].json.object().value("decision").toString(), u"KEEP"_s);
@@ -562,7 +586,8 @@ TEST_F(VettingQueue, AConflictWhoseEvidenceCannotBeReadClearsTheCheck)
     const qm::VettingQuestion label = c->questions.peek()[0];
     screen.service().failNext("POST", "/api/v1/questions/chm-q-001/difficulty-check/decision",
                               Failure::status(409, "CONFLICT", "Someone else decided"));
-    screen.service().failNext("GET", "/api/v1/questions/chm-q-001/difficulty", Failure::status(500, "BOOM", "No."));
+    screen.service().failNext("GET", "/api/v1/questions/chm-q-001/difficulty",
+                              Failure::status(500, "BOOM", "No."));
     bool done = false;
     c->decideDifficulty(label, qm::DifficultyDecision::change, std::nullopt, [&](bool) { done = true; });
     ASSERT_TRUE(screen.waitUntil([&] { return done; }));
@@ -576,7 +601,8 @@ TEST_F(VettingQueue, ADecisionWinsOverEvidenceStillOnItsWay)
     ASSERT_TRUE(openQueue(chemArgs()));
     auto c = controller(chemArgs());
     const qm::VettingQuestion label = c->questions.peek()[0];
-    screen.service().failNext("GET", "/api/v1/questions/chm-q-001/difficulty", Failure::delayed(std::chrono::milliseconds(600)));
+    screen.service().failNext("GET", "/api/v1/questions/chm-q-001/difficulty",
+                              Failure::delayed(std::chrono::milliseconds(600)));
     c->loadEvidence(label);
     c->loadEvidence(label); // a second opening while the first runs sends nothing more
     bool done = false;
@@ -599,14 +625,16 @@ TEST(VettingBacklog, TheSentencesOfTheThreeCases)
     normal.questions.set(fifty);
     normal.totalWaiting.set(132);
     normal.checksCount.set(4);
-    EXPECT_EQ(qm::vettingBacklogSentence(normal), u"Showing 50 of 132 awaiting review, 4 with a difficulty check"_s);
+    EXPECT_EQ(qm::vettingBacklogSentence(normal),
+              u"Showing 50 of 132 awaiting review, 4 with a difficulty check"_s);
 
     qm::VettingQueueController filtered(deps, {});
     filtered.questions.set(std::vector<qm::VettingQuestion>(7));
     filtered.totalWaiting.set(7);
     filtered.difficultyFilter.set(u"EASY"_s);
     filtered.courseWaitingTotal.set(40);
-    EXPECT_EQ(qm::vettingBacklogSentence(filtered), u"7 awaiting review: Easy. 40 in this course altogether."_s);
+    EXPECT_EQ(qm::vettingBacklogSentence(filtered),
+              u"7 awaiting review: Easy. 40 in this course altogether."_s);
 
     qm::VettingQueueArgs args;
     args.difficultyChecks = u"ONLY"_s;
@@ -616,7 +644,8 @@ TEST(VettingBacklog, TheSentencesOfTheThreeCases)
     checks.checksCount.set(1);
     EXPECT_EQ(qm::vettingBacklogSentence(checks), u"1 difficulty check here."_s);
     EXPECT_EQ(qm::vettingEmptyText(checks), u"No difficulty checks here."_s);
-    EXPECT_EQ(qm::vettingEmptyText(normal), u"Nothing awaiting review. All questions in this space have been vetted."_s);
+    EXPECT_EQ(qm::vettingEmptyText(normal),
+              u"Nothing awaiting review. All questions in this space have been vetted."_s);
 
     filtered.topicFilterTitle.set(u"Kinematics"_s);
     filtered.subtopicFilterTitle.set(u"Speed"_s);
@@ -658,7 +687,8 @@ TEST_F(VettingQueue, TheFailedAndEmptyPhases)
     ASSERT_TRUE(screen.waitFor(u"vet-empty"_s));
     auto c = controller(chemArgs());
     c->setChecksOnly(true);
-    ASSERT_TRUE(screen.waitUntil([&] { return c->phase.peek() == qm::VettingPhase::empty && c->checksOnly.peek(); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return c->phase.peek() == qm::VettingPhase::empty && c->checksOnly.peek(); }));
     ASSERT_TRUE(screen.waitFor(u"vet-empty-clear"_s));
     shots(u"empty-checks-only"_s);
 }

@@ -80,14 +80,15 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(ScreenHarness::shotsDir() + QStringLiteral("/vetting"));
-        screen.fakeClock()->setNowMs(QDateTime(QDate(2026, 12, 18), QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch());
+        screen.fakeClock()->setNowMs(
+            QDateTime(QDate(2026, 12, 18), QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch());
         _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
         screen.registry().put(std::make_shared<FeatureFlagService>(nullptr, *_box));
         setSwitches(switches());
         const auto tokens = demoAccountBook(screen.service())->issue(demoStaffEmail);
         auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
-        transport = std::make_shared<VettingBearer>(network,
-                                                    tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        transport = std::make_shared<VettingBearer>(
+            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
         ServiceRegistry& r = screen.registry();
         QuestionBankService::Collaborators parts;
         parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
@@ -132,13 +133,16 @@ protected:
                            {"vetting_point_moves", true},
                            {"dispute_option_ruling", true}};
     }
-    void setSwitches(const QJsonObject& value) { vettingFinish(_box->put(FeatureFlagService::storageKey, value)); }
+    void setSwitches(const QJsonObject& value)
+    {
+        vettingFinish(_box->put(FeatureFlagService::storageKey, value));
+    }
 
     static QVariantMap chemArgs()
     {
         return QVariantMap{{QStringLiteral("vettingCourseId"), QStringLiteral("lib-course-chem")},
-                           {QStringLiteral("title"), QStringLiteral("Vet \u00b7 CHM 101")},
-                           {QStringLiteral("courseLabel"), QStringLiteral("CHM 101")}};
+                            {QStringLiteral("title"), QStringLiteral("Vet \u00b7 CHM 101")},
+                             {QStringLiteral("courseLabel"), QStringLiteral("CHM 101")}};
     }
     bool openQueue(const QVariantMap& args)
     {
@@ -165,7 +169,10 @@ protected:
         auto* layer = screen.navigator().overlays();
         return layer ? layer->currentNotice() : std::nullopt;
     }
-    std::size_t posts(const std::string& pattern) { return screen.service().requestsTo("POST", pattern).size(); }
+    std::size_t posts(const std::string& pattern)
+    {
+        return screen.service().requestsTo("POST", pattern).size();
+    }
     void shots(const QString& name)
     {
         for (const QString& path : screen.shotSet(QStringLiteral("vetting/") + name))

@@ -3,6 +3,7 @@
 qm_add_test(vetting_screens_tests
   SOURCES
     vetting/vetting_queue_test.cpp
+    vetting/vetting_sheets_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(vetting_screens_tests PRIVATE "${CMAKE_BINARY_DIR}/generated"

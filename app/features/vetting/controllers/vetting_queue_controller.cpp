@@ -38,9 +38,8 @@ std::optional<QString> textArgument(const QVariantMap& map, const QString& key)
     const auto found = map.constFind(key);
     if (found == map.constEnd() || !found->isValid() || found->isNull()) return std::nullopt;
     if (found->typeId() != QMetaType::QString)
-        throw std::invalid_argument(QStringLiteral("The vetting queue argument \"%1\" is not a text.")
-                                        .arg(key)
-                                        .toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("The vetting queue argument \"%1\" is not a text.") .arg(key).toStdString());
     return found->toString();
 }
 
@@ -55,6 +54,7 @@ QString bandName(const std::optional<QString>& value)
 
 QCoro::Task<QString> currentSpaceIdOf(std::shared_ptr<SpaceService> spaces)
 {
+    if (!spaces) throw std::runtime_error("No space service.");
     const qm::api::SpaceDetail space = co_await spaces->mySpace();
     if (!space.id || space.id->isEmpty()) throw std::runtime_error("The current space has no id.");
     co_return *space.id;
@@ -62,6 +62,7 @@ QCoro::Task<QString> currentSpaceIdOf(std::shared_ptr<SpaceService> spaces)
 
 QCoro::Task<VettingQueueController::Rights> rightsOf(std::shared_ptr<AuthService> auth)
 {
+    if (!auth) throw std::runtime_error("No session.");
     co_await auth->fetchMe();
     VettingQueueController::Rights rights;
     rights.isAdmin = auth->isAdmin();
@@ -69,7 +70,8 @@ QCoro::Task<VettingQueueController::Rights> rightsOf(std::shared_ptr<AuthService
     co_return rights;
 }
 
-QCoro::Task<VettingQueueController::Rights> rightsOfSeam(std::function<QCoro::Task<std::pair<bool, bool>>()> fetch)
+QCoro::Task<VettingQueueController::Rights>
+rightsOfSeam(std::function<QCoro::Task<std::pair<bool, bool>>()> fetch)
 {
     auto asked = fetch();
     const std::pair<bool, bool> answer = co_await std::move(asked);
@@ -85,8 +87,7 @@ std::optional<int> failureStatus(std::exception_ptr failure, const ApiError& map
         std::rethrow_exception(failure);
     } catch (const qm::api::ApiException& error) {
         if (const auto status = error.statusCode()) return status;
-    } catch (...) {
-    }
+    } catch (...) {}
     return mapped.status;
 }
 
@@ -124,7 +125,7 @@ VettingSwitches VettingSwitches::fromRegistry(ServiceRegistry* registry)
 }
 
 VettingQueueController::Deps VettingQueueController::Deps::fromRegistry(ServiceRegistry& registry,
-                                                                       Navigator* navigator, Clock* clock)
+                                                                        Navigator* navigator, Clock* clock)
 {
     Deps deps;
     deps.bank = registry.find<QuestionBankService>();
@@ -138,11 +139,13 @@ VettingQueueController::Deps VettingQueueController::Deps::fromRegistry(ServiceR
         deps.fetchRights = [rights] { return rightsOfSeam(rights); };
         deps.canVerifyDirectory = seam->canVerifyDirectory;
     } else {
-        const auto spaces = registry.find<SpaceService>();
+        // Without a session service the queue still opens: the space queue then fails to load and
+        // the user counts as no administrator.
+        const auto spaces = registry.findOrNull<SpaceService>();
         deps.currentSpaceId = [spaces] { return currentSpaceIdOf(spaces); };
-        const auto auth = registry.find<AuthService>();
+        const auto auth = registry.findOrNull<AuthService>();
         deps.fetchRights = [auth] { return rightsOf(auth); };
-        deps.canVerifyDirectory = [auth] { return auth->canVerifyDirectory(); };
+        deps.canVerifyDirectory = [auth] { return auth && auth->canVerifyDirectory(); };
     }
     deps.showUndo = [](const QString& title, std::function<void()> onUndo, const QString& tag) {
         showUndoSnackbar(title, std::move(onUndo), tag);
@@ -160,9 +163,13 @@ VettingQueueController::Deps VettingQueueController::Deps::fromRegistry(ServiceR
 // --- Creation and life cycle ------------------------------------------------------------------
 
 VettingQueueController::VettingQueueController(Deps deps, VettingQueueArgs arguments)
-    : args(std::move(arguments)), filtersEnabled(deps.switches.filters), checksEnabled(deps.switches.checks),
-      evidenceEnabled(deps.switches.evidence), pointMovesEnabled(deps.switches.pointMoves),
-      optionRulingEnabled(deps.switches.optionRuling), _deps(std::move(deps))
+    : args(std::move(arguments)),
+      filtersEnabled(deps.switches.filters),
+      checksEnabled(deps.switches.checks),
+      evidenceEnabled(deps.switches.evidence),
+      pointMovesEnabled(deps.switches.pointMoves),
+      optionRulingEnabled(deps.switches.optionRuling),
+      _deps(std::move(deps))
 {
     checksOnly.set(args.difficultyChecks == QStringLiteral("ONLY") && checksApply());
     layout.set(_deps.preferences ? _deps.preferences->layout() : PlayerLayout(PlayerLayout::continuous));
@@ -189,11 +196,15 @@ void VettingQueueController::onClose()
         order.emplace_back(pending.order, id);
     std::sort(order.begin(), order.end());
     _held.clear();
+    if (!_deps.sender) return;
     for (const auto& [n, id] : order)
         _deps.sender->sendNow(id);
 }
 
-void VettingQueueController::reload() { launch(load(), lcVettingQueue(), QStringLiteral("reload the vetting queue")); }
+void VettingQueueController::reload()
+{
+    launch(load(), lcVettingQueue(), QStringLiteral("reload the vetting queue"));
+}
 
 Job<> VettingQueueController::resolveManageGate()
 {
@@ -208,8 +219,9 @@ Job<> VettingQueueController::resolveManageGate()
         failure = std::current_exception();
     }
     if (!fetched) {
-        qCWarning(lcVettingQueue).noquote() << QStringLiteral("Failed to resolve the vetting-queue manage gate:")
-                                            << ApiErrorMapper::logSummary(failure);
+        qCWarning(lcVettingQueue).noquote()
+            << QStringLiteral("Failed to resolve the vetting-queue manage gate:")
+                              << ApiErrorMapper::logSummary(failure);
         isAdmin.set(false);
         mayVet.set(false);
         co_return;
@@ -229,6 +241,7 @@ std::optional<QString> VettingQueueController::checksParam() const
 QCoro::Task<VettingBacklog> VettingQueueController::fetch(std::optional<QString> space,
                                                           std::optional<QString> checks, qint64 size) const
 {
+    if (!_deps.bank) throw std::runtime_error("No question bank.");
     VettingQuery query;
     query.size = size;
     if (filtersEnabled) {
@@ -268,7 +281,7 @@ Job<> VettingQueueController::load()
 Job<> VettingQueueController::runLoad()
 {
     // 1. What is held goes out first; its undo windows end.
-    if (!_held.empty()) {
+    if (!_held.empty() && _deps.sender) {
         auto sent = _deps.sender->sendAll();
         co_await std::move(sent);
     }
@@ -356,7 +369,8 @@ Job<> VettingQueueController::loadPassages()
     for (const VettingQuestion& question : questions.peek()) {
         if (!question.stimulusId || question.stimulusId->isEmpty()) continue;
         const QString& id = *question.stimulusId;
-        if (passages.peek().count(id) || std::find(wanted.begin(), wanted.end(), id) != wanted.end()) continue;
+        if (passages.peek().count(id) || std::find(wanted.begin(), wanted.end(), id) != wanted.end())
+            continue;
         wanted.push_back(id);
     }
     for (const QString& id : wanted) {
@@ -446,11 +460,12 @@ void VettingQueueController::setCourseFilter(std::optional<QString> courseId, st
     launch(reloadAfterFilter(), lcVettingQueue(), QStringLiteral("filter the vetting queue by course"));
 }
 
-QCoro::Task<std::vector<qm::api::DisciplineQueueCourseDto>> VettingQueueController::filterCourses(QString query)
+QCoro::Task<std::vector<qm::api::DisciplineQueueCourseDto>>
+VettingQueueController::filterCourses(QString query)
 {
     const QString trimmed = query.trimmed();
-    return _deps.bank->disciplineVettingCourses(args.disciplineId,
-                                                trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
+    return _deps.bank->disciplineVettingCourses(
+        args.disciplineId, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
 }
 
 void VettingQueueController::clearTopic()
@@ -492,7 +507,8 @@ std::optional<QString> VettingQueueController::facetCourseId() const
 
 bool VettingQueueController::offersTopicFilter() const
 {
-    return filtersEnabled && facetCourseId().has_value() && (!topicCounts().empty() || topicFilterId().has_value());
+    return filtersEnabled && facetCourseId().has_value() &&
+           (!topicCounts().empty() || topicFilterId().has_value());
 }
 
 QString VettingQueueController::courseLabel() const
@@ -549,7 +565,8 @@ void VettingQueueController::setLayout(PlayerLayout chosen)
 {
     if (chosen == layout.peek()) return;
     layout.set(chosen);
-    if (_deps.preferences) detach(_deps.preferences->setLayout(chosen), lcVettingQueue(), QStringLiteral("store the layout"));
+    if (_deps.preferences)
+        detach(_deps.preferences->setLayout(chosen), lcVettingQueue(), QStringLiteral("store the layout"));
 }
 
 std::optional<VettingQuestion> VettingQueueController::currentQuestion() const
@@ -580,8 +597,8 @@ void VettingQueueController::dropFrom(Rx<QSet<QString>>& set, const QString& id)
     set.update([&](QSet<QString>& all) { all.remove(id); });
 }
 
-void VettingQueueController::replaceQuestion(const QString& id,
-                                             const std::function<VettingQuestion(const VettingQuestion&)>& change)
+void VettingQueueController::replaceQuestion(
+    const QString& id, const std::function<VettingQuestion(const VettingQuestion&)>& change)
 {
     auto all = questions.peek();
     bool found = false;
@@ -615,6 +632,7 @@ void VettingQueueController::reject(const VettingQuestion& question) { decideWit
 void VettingQueueController::decideWithUndo(VettingQuestion question, QString decision)
 {
     // 1. A second tap cannot make a second decision.
+    if (!_deps.sender) return;
     if (busyIds.peek().contains(question.id) || isHeld(question.id) || _deps.sender->isHeld(question.id) ||
         _deps.sender->isSending(question.id))
         return;
@@ -663,8 +681,9 @@ void VettingQueueController::decideWithUndo(VettingQuestion question, QString de
     // 7. The undo notice.
     _noticeFor = id;
     if (_deps.showUndo) {
-        const QString title = decision == kApprove ? QStringLiteral("Approved \u2014 marked expert-verified.")
-                                                   : QStringLiteral("Rejected \u2014 excluded from future tests.");
+        const QString title =
+            decision == kApprove ? QStringLiteral("Approved \u2014 marked expert-verified.")
+                                 : QStringLiteral("Rejected \u2014 excluded from future tests.");
         _deps.showUndo(
             title,
             [self, id] {
@@ -737,7 +756,7 @@ void VettingQueueController::undo(const QString& questionId)
         putBack(pending);
         return;
     }
-    if (_sentHere.contains(questionId) || _deps.sender->isSending(questionId))
+    if (_sentHere.contains(questionId) || (_deps.sender && _deps.sender->isSending(questionId)))
         InfoNotice::show(QStringLiteral("That decision was already sent, so it can no longer be undone."));
 }
 
@@ -900,8 +919,9 @@ void VettingQueueController::ruleOnDispute(const VettingQuestion& question)
 QString VettingQueueController::disputedByLabel(const VettingQuestion& question)
 {
     return QStringLiteral("Disputed by %1 %2")
-        .arg(question.waitingDisputes)
-        .arg(question.waitingDisputes == 1 ? QStringLiteral("student") : QStringLiteral("students"));
+                              .arg(question.waitingDisputes)
+                              .arg(question.waitingDisputes == 1 ? QStringLiteral("student")
+                                                                 : QStringLiteral("students"));
 }
 
 bool VettingQueueController::isRejected(const VettingQuestion& question) const
@@ -923,12 +943,14 @@ VettingCardItem VettingQueueController::cardItem(const VettingQuestion& question
     item.moving = movingIds().contains(id);
     item.showsPanel = checksApply() && question.difficultyCheck.has_value();
     item.verdict = explanationVerdictFor(question);
-    if (const auto found = difficultyOutcomes().find(id); found != difficultyOutcomes().end()) item.outcome = found->second;
+    if (const auto found = difficultyOutcomes().find(id); found != difficultyOutcomes().end())
+        item.outcome = found->second;
     if (const auto found = difficultyConflicts().find(id); found != difficultyConflicts().end())
         item.conflict = found->second;
     if (question.stimulusId) {
         const auto& all = passages();
-        if (const auto found = all.find(*question.stimulusId); found != all.end()) item.passage = found->second;
+        if (const auto found = all.find(*question.stimulusId); found != all.end())
+            item.passage = found->second;
     }
     item.courseLabel = courseLabel();
     return item;
@@ -958,19 +980,23 @@ QString VettingQueueController::difficultyOutcomeLine(const qm::api::DifficultyC
     const QString to = answer.label ? bandName(answer.label) : bandName(check.measured);
     switch (decision) {
     case DifficultyDecision::undo:
-        return QStringLiteral("Undone: back to ") + to + QStringLiteral(". The app will not change this label by itself again.");
+        return QStringLiteral("Undone: back to ") + to +
+                              QStringLiteral(". The app will not change this label by itself again.");
     case DifficultyDecision::change:
-        return QStringLiteral("Changed from ") + from + QStringLiteral(" to ") + to +
-               QStringLiteral(" by you, just now. Tests made from now on treat it as ") + to +
-               QStringLiteral("; tests already set keep their questions.");
+        return QStringLiteral("Changed from ") + from +
+            QStringLiteral(" to ") + to +
+                           QStringLiteral(" by you, just now. Tests made from now on treat it as ") + to +
+                                          QStringLiteral("; tests already set keep their questions.");
     case DifficultyDecision::keep:
         break;
     }
-    if (check.kind == QStringLiteral("POSSIBLE_FAULT")) return QStringLiteral("You said the key is right, with your reason.");
+    if (check.kind == QStringLiteral("POSSIBLE_FAULT"))
+        return QStringLiteral("You said the key is right, with your reason.");
     const qint64 counted = check.studentsCounted.value_or(0);
     const qint64 until = qint64(std::ceil(double(counted) * 1.5));
-    return QStringLiteral("Kept ") + from + QStringLiteral(", with your reason. The check closes until ") +
-           QString::number(until) + QStringLiteral(" students have answered.");
+    return QStringLiteral("Kept ") + from +
+                          QStringLiteral(", with your reason. The check closes until ") +
+                                         QString::number(until) + QStringLiteral(" students have answered.");
 }
 
 void VettingQueueController::decideDifficulty(const VettingQuestion& question, DifficultyDecision decision,
@@ -981,7 +1007,8 @@ void VettingQueueController::decideDifficulty(const VettingQuestion& question, D
 }
 
 Job<> VettingQueueController::decideDifficultyJob(VettingQuestion question, DifficultyDecision decision,
-                                                  std::optional<QString> note, std::function<void(bool)> answered)
+                                                  std::optional<QString> note,
+                                                  std::function<void(bool)> answered)
 {
     auto answer = [&](bool accepted) {
         if (answered) answered(accepted);
@@ -992,7 +1019,7 @@ Job<> VettingQueueController::decideDifficultyJob(VettingQuestion question, Diff
     }
     if (decision != DifficultyDecision::change && note.value_or(QString()).trimmed().isEmpty()) {
         NoticeService::error(QStringLiteral("Say why: everyone who vets ") + courseLabel() +
-                             QStringLiteral(" will see it."));
+                                            QStringLiteral(" will see it."));
         answer(false);
         co_return;
     }
@@ -1028,16 +1055,17 @@ Job<> VettingQueueController::decideDifficultyJob(VettingQuestion question, Diff
 }
 
 void VettingQueueController::settleDifficulty(const VettingQuestion& question,
-                                              const qm::api::QuestionDifficultyDto& answer, const QString& sentence,
-                                              bool conflict)
+                                              const qm::api::QuestionDifficultyDto& answer,
+                                              const QString& sentence, bool conflict)
 {
     const auto& all = questions.peek();
-    const auto entry = std::find_if(all.begin(), all.end(), [&](const auto& q) { return q.id == question.id; });
+    const auto entry =
+        std::find_if(all.begin(), all.end(), [&](const auto& q) { return q.id == question.id; });
     const bool found = entry != all.end();
     const VettingQuestion before = found ? *entry : question;
-    const VettingQuestion after = before.withDifficulty(answer.check, answer.label.value_or(before.difficulty));
-    if (found)
-        replaceQuestion(question.id, [&](const VettingQuestion&) { return after; });
+    const VettingQuestion after =
+        before.withDifficulty(answer.check, answer.label.value_or(before.difficulty));
+    if (found) replaceQuestion(question.id, [&](const VettingQuestion&) { return after; });
     nextEvidence(question.id);
     evidence.update([&](auto& map) { map[question.id] = answer; });
     if (conflict) {
@@ -1065,8 +1093,7 @@ Job<> VettingQueueController::rereadAfterConflict(VettingQuestion question, QStr
     try {
         auto read = _deps.difficulty->evidence(question.id, spaceOf(question));
         now = co_await std::move(read);
-    } catch (...) {
-    }
+    } catch (...) {}
     if (_evidenceTokens[question.id] != token) co_return;
     if (now) {
         settleDifficulty(question, *now, line, true);
@@ -1107,7 +1134,8 @@ Job<> VettingQueueController::loadEvidenceJob(VettingQuestion question)
         if (read)
             evidence.update([&](auto& map) { map[question.id] = *read; });
         else
-            evidenceErrors.update([&](auto& map) { map[question.id] = ApiErrorMapper::map(failure).message; });
+            evidenceErrors.update(
+                [&](auto& map) { map[question.id] = ApiErrorMapper::map(failure).message; });
     }
     dropFrom(evidenceLoading, question.id);
 }
@@ -1189,8 +1217,9 @@ void VettingQueueController::undoPointMove(const VettingQuestion& question, cons
         if (answered) answered(false);
         return;
     }
-    launch(moveJob(question, point.knowledgePointId, point.lastMove->fromKnowledgePointId, std::move(answered)),
-           lcVettingQueue(), QStringLiteral("undo a point move"));
+    launch(
+        moveJob(question, point.knowledgePointId, point.lastMove->fromKnowledgePointId, std::move(answered)),
+        lcVettingQueue(), QStringLiteral("undo a point move"));
 }
 
 Job<> VettingQueueController::moveJob(VettingQuestion question, QString from, QString to,

@@ -277,8 +277,10 @@ public:
     // --- Difficulty --------------------------------------------------------------------------
     // Answers through `answered` (when given) whether the decision was accepted.
     void decideDifficulty(const VettingQuestion& question, DifficultyDecision decision,
-                          std::optional<QString> note = std::nullopt, std::function<void(bool)> answered = {});
-    static QString difficultyOutcomeLine(const qm::api::DifficultyCheckDto& check, DifficultyDecision decision,
+                          std::optional<QString> note = std::nullopt,
+                          std::function<void(bool)> answered = {});
+    static QString difficultyOutcomeLine(const qm::api::DifficultyCheckDto& check,
+                                         DifficultyDecision decision,
                                          const qm::api::QuestionDifficultyDto& answer);
     void loadEvidence(const VettingQuestion& question);
 
@@ -289,7 +291,8 @@ public:
     std::vector<OutlineTopic> visibleOutline() const;
     void setOutlineQuery(const QString& text) { outlineQuery.set(text); }
     bool mayMoveHere(const VettingQuestion& question) const;
-    void moveToPicked(const VettingQuestion& question, const FiledPoint& point, std::function<void(bool)> answered = {});
+    void moveToPicked(const VettingQuestion& question, const FiledPoint& point,
+                      std::function<void(bool)> answered = {});
     void undoPointMove(const VettingQuestion& question, const FiledPoint& point,
                        std::function<void(bool)> answered = {});
 
@@ -319,8 +322,8 @@ private:
     Job<> reloadAfterFilter();
     Job<> requestRemovalJob(VettingQuestion question, QString reason, std::function<void(bool)> answered);
     Job<> removeJob(VettingQuestion question);
-    Job<> decideDifficultyJob(VettingQuestion question, DifficultyDecision decision, std::optional<QString> note,
-                              std::function<void(bool)> answered);
+    Job<> decideDifficultyJob(VettingQuestion question, DifficultyDecision decision,
+                              std::optional<QString> note, std::function<void(bool)> answered);
     Job<> rereadAfterConflict(VettingQuestion question, QString message);
     Job<> loadEvidenceJob(VettingQuestion question);
     Job<> openOutlineJob(VettingQuestion question, FiledPoint point, quint64 token);
@@ -343,7 +346,8 @@ private:
     quint64 nextEvidence(const QString& questionId);
     void clearFacets();
     void clearTopic();
-    void replaceQuestion(const QString& id, const std::function<VettingQuestion(const VettingQuestion&)>& change);
+    void replaceQuestion(const QString& id,
+                         const std::function<VettingQuestion(const VettingQuestion&)>& change);
     static void addTo(Rx<QSet<QString>>& set, const QString& id);
     static void dropFrom(Rx<QSet<QString>>& set, const QString& id);
 

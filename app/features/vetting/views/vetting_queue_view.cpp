@@ -64,7 +64,10 @@ public:
     }
     void show(const VettingCardItem& item) { _card->show(item); }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return kCardGap + _card->heightForWidth(width - 2 * kPageInset); }
+    int heightForWidth(int width) const override
+    {
+        return kCardGap + _card->heightForWidth(width - 2 * kPageInset);
+    }
     QSize sizeHint() const override { return {600, heightForWidth(600)}; }
 
 private:
@@ -169,8 +172,9 @@ QCoro::Task<IdPickerPage> courseSearch(QPointer<VettingQueueController> c, QStri
         item.id = course.courseId.value_or(QString());
         const QString code = course.code.value_or(QString());
         item.label = !code.isEmpty() ? code : course.title.value_or(QString());
-        item.detail = course.title.value_or(QString()) + QStringLiteral(" \u00b7 ") +
-                      QString::number(course.awaiting.value_or(0)) + QStringLiteral(" to vet");
+        item.detail = course.title.value_or(QString()) +
+                      QStringLiteral(" \u00b7 ") + QString::number(course.awaiting.value_or(0)) +
+                                     QStringLiteral(" to vet");
         page.items.push_back(std::move(item));
     }
     page.total = qint64(page.items.size());
@@ -192,7 +196,8 @@ QString vettingBacklogSentence(const VettingQueueController& c)
         s += label == QLatin1String("this course") ? QStringLiteral(" here") : QStringLiteral(" in ") + label;
         if (filtersActive) s += QStringLiteral(": ") + c.activeFilterSummary();
         s += QLatin1Char('.');
-        if (w) s += QStringLiteral(" %1 %2 to vet altogether.").arg(*w).arg(plural(*w, "question", "questions"));
+        if (w)
+            s += QStringLiteral(" %1 %2 to vet altogether.").arg(*w).arg(plural(*w, "question", "questions"));
         return s;
     }
     if (n < t)
@@ -212,7 +217,8 @@ QString vettingEmptyText(const VettingQueueController& c)
 {
     if (c.checksOnly() && !c.hasActiveFilters()) return QStringLiteral("No difficulty checks here.");
     if (c.hasAnyFilter()) return QStringLiteral("Nothing awaiting review for these filters.");
-    if (!c.isDisciplineQueue()) return QStringLiteral("Nothing awaiting review. All questions in this space have been vetted.");
+    if (!c.isDisciplineQueue())
+        return QStringLiteral("Nothing awaiting review. All questions in this space have been vetted.");
     return QStringLiteral("Nothing awaiting review here.");
 }
 
@@ -237,10 +243,14 @@ QWidget* courseFilterRow(VettingQueueController* c)
     chip->setKind(QMChipKind::action);
     chip->setLeadingIcon(QMIconKind::filter);
     chip->setObjectName(QStringLiteral("vet-course-chip"));
-    bindText(chip, [c]() -> QString { return c->courseFilterLabel().value_or(QStringLiteral("All courses")); });
-    auto* all = new QMButton(QStringLiteral("Show all"), [weak] {
-        if (weak) weak->setCourseFilter(std::nullopt, std::nullopt);
-    }, QMButtonVariant::text);
+    bindText(chip,
+             [c]() -> QString { return c->courseFilterLabel().value_or(QStringLiteral("All courses")); });
+    auto* all = new QMButton(
+        QStringLiteral("Show all"),
+                       [weak] {
+                           if (weak) weak->setCourseFilter(std::nullopt, std::nullopt);
+                       },
+                       QMButtonVariant::text);
     all->setCompact(true);
     all->setObjectName(QStringLiteral("vet-course-show-all"));
     bindVisible(all, [c] { return c->courseFilterLabel().has_value(); });
@@ -257,11 +267,13 @@ QWidget* layoutMenu(VettingQueueController* c)
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("vet-layout-menu-list"));
     auto* group = new QActionGroup(menu);
-    auto* scrolling = menu->addAction(makeIcon(QMIconKind::layoutScrolling, activeTheme().colorScheme.onSurface),
-                                      QStringLiteral("Scrolling"));
+    auto* scrolling =
+        menu->addAction(makeIcon(QMIconKind::layoutScrolling, activeTheme().colorScheme.onSurface),
+                        QStringLiteral("Scrolling"));
     scrolling->setObjectName(QStringLiteral("vet-layout-scrolling"));
-    auto* single = menu->addAction(makeIcon(QMIconKind::layoutOneAtATime, activeTheme().colorScheme.onSurface),
-                                   QStringLiteral("One at a time"));
+    auto* single =
+        menu->addAction(makeIcon(QMIconKind::layoutOneAtATime, activeTheme().colorScheme.onSurface),
+                        QStringLiteral("One at a time"));
     single->setObjectName(QStringLiteral("vet-layout-one-at-a-time"));
     for (QAction* action : std::initializer_list<QAction*>{scrolling, single}) {
         action->setCheckable(true);
@@ -279,9 +291,8 @@ QWidget* layoutMenu(VettingQueueController* c)
         scrolling->setChecked(!one);
         single->setChecked(one);
     });
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, menu] {
-        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    });
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
     return button;
 }
 
@@ -332,8 +343,8 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
         box->addStretch(1);
     }
     auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-        if (weak) weak->reload();
-    });
+                                        if (weak) weak->reload();
+                                    });
     failed->setObjectName(QStringLiteral("vet-failed"));
     if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("vet-retry"));
     bindText(failed->messageLabel(), [c]() -> QString {
@@ -346,9 +357,10 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
         auto* box = new QVBoxLayout(empty);
         box->setContentsMargins(0, 0, 0, 0);
         if (courseInBody) box->addWidget(courseFilterRow(c));
-        auto* state = new QMEmptyState(QString(), QMIconKind::verified, QStringLiteral("Clear filters"), [weak] {
-            if (weak) weak->clearFilters();
-        });
+        auto* state =
+            new QMEmptyState(QString(), QMIconKind::verified, QStringLiteral("Clear filters"), [weak] {
+                                 if (weak) weak->clearFilters();
+                             });
         state->setObjectName(QStringLiteral("vet-empty-state"));
         bindText(state->messageLabel(), [c]() -> QString { return vettingEmptyText(*c); });
         if (QMButton* clear = state->actionButton()) {
@@ -377,16 +389,15 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
 
         auto* layouts = new QStackedWidget;
         _parts->cards = computed([c] { return c->cardItems(); });
-        auto* list = bindLongList(*_parts->cards, LongListRows<VettingCardItem>{
-                                                      .key = [](const VettingCardItem& i) { return i.question.id; },
-                                                      .text = [](const VettingCardItem& i) { return i.question.stem; },
-                                                      .create = [c]() -> QWidget* { return new CardRow(c); },
-                                                      .bind =
-                                                          [](QWidget* row, const VettingCardItem& i) {
-                                                              static_cast<CardRow*>(row)->show(i);
-                                                          },
-                                                      .kind = nullptr,
-                                                  });
+        auto* list = bindLongList(
+            *_parts->cards,
+            LongListRows<VettingCardItem>{
+                .key = [](const VettingCardItem& i) { return i.question.id; },
+                .text = [](const VettingCardItem& i) { return i.question.stem; },
+                .create = [c]() -> QWidget* { return new CardRow(c); },
+                .bind = [](QWidget* row, const VettingCardItem& i) { static_cast<CardRow*>(row)->show(i); },
+                .kind = nullptr,
+            });
         list->setObjectName(QStringLiteral("vet-list"));
         list->setFrameShape(QFrame::NoFrame);
         layouts->addWidget(list);
@@ -402,13 +413,19 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
         auto* footerRow = new QHBoxLayout(footer);
         footerRow->setContentsMargins(kPageInset, px(Space::s), kPageInset, px(Space::m));
         footerRow->setSpacing(px(Space::m));
-        auto* previous = new QMButton(QStringLiteral("Previous"), [weak] {
-            if (weak) weak->previous();
-        }, QMButtonVariant::secondary);
+        auto* previous = new QMButton(
+            QStringLiteral("Previous"),
+                           [weak] {
+                               if (weak) weak->previous();
+                           },
+                           QMButtonVariant::secondary);
         previous->setObjectName(QStringLiteral("vet-previous"));
-        auto* next = new QMButton(QStringLiteral("Next"), [weak] {
-            if (weak) weak->next();
-        }, QMButtonVariant::secondary);
+        auto* next = new QMButton(
+            QStringLiteral("Next"),
+                           [weak] {
+                               if (weak) weak->next();
+                           },
+                           QMButtonVariant::secondary);
         next->setObjectName(QStringLiteral("vet-next"));
         auto* position = vetting::text(QString(), vetting::styleOf(&TextTheme::bodySmall), false);
         position->setObjectName(QStringLiteral("vet-position"));

@@ -26,14 +26,16 @@ struct BandColours
 BandColours coloursOf(const QString& band)
 {
     if (band == QLatin1String("EASY")) return {QColor(0xFF1E9E5Au), QColor(0xFF12663Cu), QColor(0xFF5FD49Au)};
-    if (band == QLatin1String("MEDIUM")) return {QColor(0xFFE0A100u), QColor(0xFF7A5600u), QColor(0xFFF2C14Eu)};
+    if (band == QLatin1String("MEDIUM"))
+        return {QColor(0xFFE0A100u), QColor(0xFF7A5600u), QColor(0xFFF2C14Eu)};
     if (band == QLatin1String("HARD")) return {QColor(0xFFD64545u), QColor(0xFFD64545u), QColor(0xFFEB6B6Bu)};
     return {QColor(0xFFAAB0C2u), QColor(0xFF5A6178u), QColor(0xFFAEB4C7u)};
 }
 
 TextStyle pillStyle(const AppTheme& theme, const QString& band)
 {
-    return theme.textTheme.labelSmall.withWeight(600).withColor(difficultyBandColor(band, theme.colorScheme.brightness));
+    return theme.textTheme.labelSmall.withWeight(600).withColor(
+        difficultyBandColor(band, theme.colorScheme.brightness));
 }
 
 } // namespace
@@ -108,7 +110,8 @@ void DifficultyBandPill::paintEvent(QPaintEvent*)
 
 // --- Result lines -----------------------------------------------------------------------------
 
-DifficultyResultLine::DifficultyResultLine(Kind kind, const QString& content, QWidget* parent) : QWidget(parent)
+DifficultyResultLine::DifficultyResultLine(Kind kind, const QString& content, QWidget* parent)
+    : QWidget(parent)
 {
     const bool outcome = kind == Kind::outcome;
     setObjectName(outcome ? QStringLiteral("difficulty-outcome") : QStringLiteral("difficulty-conflict"));
@@ -138,8 +141,9 @@ VettingChip::VettingChip(QMIconKind icon, const QString& label, bool warn,
         return QMTagColorsOf::secondaryText(theme);
     };
     auto* mark = new QMIconView(icon, kChipIcon, pick);
-    _label = vetting::text(label, [pick](const AppTheme& theme) { return theme.textTheme.bodySmall.withColor(pick(theme)); },
-                           false);
+    _label = vetting::text(
+        label, [pick](const AppTheme& theme) { return theme.textTheme.bodySmall.withColor(pick(theme)); },
+        false);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);

@@ -27,10 +27,19 @@ constexpr int kHeadIcon = 18;
 constexpr int kLockIcon = 16;
 constexpr int kReasonLimit = 1000;
 
-bool isFault(const qm::api::DifficultyCheckDto& check) { return check.kind == QStringLiteral("POSSIBLE_FAULT"); }
-bool isAuto(const qm::api::DifficultyCheckDto& check) { return check.status == QStringLiteral("AUTO_CHANGED"); }
+bool isFault(const qm::api::DifficultyCheckDto& check)
+{
+    return check.kind == QStringLiteral("POSSIBLE_FAULT");
+}
+bool isAuto(const qm::api::DifficultyCheckDto& check)
+{
+    return check.status == QStringLiteral("AUTO_CHANGED");
+}
 qint64 counted(const qm::api::DifficultyCheckDto& check) { return check.studentsCounted.value_or(0); }
-qint64 comesBackAt(const qm::api::DifficultyCheckDto& check) { return qint64(std::ceil(double(counted(check)) * 1.5)); }
+qint64 comesBackAt(const qm::api::DifficultyCheckDto& check)
+{
+    return qint64(std::ceil(double(counted(check)) * 1.5));
+}
 
 QWidget* hbox(Space spacing)
 {
@@ -50,10 +59,13 @@ QWidget* bands(const std::optional<QString>& from, const std::optional<QString>&
         layout->setRowSpacing(px(Space::xs));
         layout->setMiddleAligned(true);
     }
-    if (words) flow->add(vetting::text(QStringLiteral("Labelled"), vetting::styleOf(&TextTheme::bodyMedium), false));
+    if (words)
+        flow->add(vetting::text(QStringLiteral("Labelled"), vetting::styleOf(&TextTheme::bodyMedium), false));
     flow->add(new DifficultyBandPill(from.value_or(QString())));
     flow->add(vetting::text(QStringLiteral("\u2192"), vetting::secondaryOf(&TextTheme::bodyMedium), false));
-    if (words) flow->add(vetting::text(QStringLiteral("students say"), vetting::styleOf(&TextTheme::bodyMedium), false));
+    if (words)
+        flow->add(
+            vetting::text(QStringLiteral("students say"), vetting::styleOf(&TextTheme::bodyMedium), false));
     flow->add(new DifficultyBandPill(to.value_or(QString())));
     return flow;
 }
@@ -67,9 +79,9 @@ QWidget* countLine(const qm::api::DifficultyCheckDto& check)
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setText(QStringLiteral("<b>%1 of %2</b> students got it right on their first try (%3).")
-                       .arg(right)
-                       .arg(all)
-                       .arg(percentRight(right, all)));
+                                      .arg(right)
+                                      .arg(all)
+                                      .arg(percentRight(right, all)));
     label->setAccessibleName(label->text());
     const TextStyle style = activeTheme().textTheme.bodyMedium;
     label->setFont(style.font(ThemeHost::instance().textScale()));
@@ -85,9 +97,8 @@ QWidget* lockLine(const QString& text)
     row->setObjectName(QStringLiteral("difficulty-lock"));
     auto* layout = static_cast<QHBoxLayout*>(row->layout());
     layout->setContentsMargins(0, px(Space::xs), 0, 0);
-    layout->addWidget(new QMIconView(QMIconKind::lock, kLockIcon, [](const AppTheme& t) {
-                          return QMTagColorsOf::secondaryText(t);
-                      }),
+    layout->addWidget(new QMIconView(QMIconKind::lock, kLockIcon,
+                                     [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
                       0, Qt::AlignTop);
     layout->addWidget(vetting::text(text, vetting::noteStyle()), 1);
     return row;
@@ -109,7 +120,8 @@ QString DifficultyCheckPanel::headText(const qm::api::DifficultyCheckDto& check)
     if (isAuto(check)) {
         if (!check.changedAt) return QStringLiteral("Changed automatically");
         return QStringLiteral("Changed automatically on ") +
-               QLocale().toString(check.changedAt->toQDateTime().toLocalTime(), QStringLiteral("d MMMM"));
+                              QLocale().toString(check.changedAt->toQDateTime().toLocalTime(),
+                                                 QStringLiteral("d MMMM"));
     }
     if (isFault(check)) return QStringLiteral("Difficulty check: the question looks broken");
     return QStringLiteral("Difficulty check: the label looks wrong");
@@ -118,11 +130,13 @@ QString DifficultyCheckPanel::headText(const qm::api::DifficultyCheckDto& check)
 QString DifficultyCheckPanel::keepNote(const qm::api::DifficultyCheckDto& check)
 {
     if (isFault(check)) return QStringLiteral("The check closes, and the question stays as it is.");
-    return QStringLiteral("The check closes. It comes back only once ") + QString::number(comesBackAt(check)) +
-           QStringLiteral(" students have answered and they still disagree.");
+    return QStringLiteral("The check closes. It comes back only once ") +
+                          QString::number(comesBackAt(check)) +
+                          QStringLiteral(" students have answered and they still disagree.");
 }
 
-DifficultyCheckPanel::DifficultyCheckPanel(Inputs inputs, QWidget* parent) : QWidget(parent), _inputs(std::move(inputs))
+DifficultyCheckPanel::DifficultyCheckPanel(Inputs inputs, QWidget* parent)
+    : QWidget(parent), _inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("difficulty-check-") + _inputs.check.id.value_or(QString()));
     _outer = new QVBoxLayout(this);
@@ -133,7 +147,8 @@ DifficultyCheckPanel::DifficultyCheckPanel(Inputs inputs, QWidget* parent) : QWi
 
 void DifficultyCheckPanel::setInputs(Inputs inputs)
 {
-    const bool otherCheck = inputs.check.id != _inputs.check.id || inputs.check.status != _inputs.check.status;
+    const bool otherCheck =
+        inputs.check.id != _inputs.check.id || inputs.check.status != _inputs.check.status;
     if (_form != Form::none &&
         (otherCheck || (_form == Form::keep && !inputs.onKeep) || (_form == Form::undo && !inputs.onUndo))) {
         _form = Form::none;
@@ -160,6 +175,7 @@ void DifficultyCheckPanel::rebuild()
     if (_content) {
         _outer->removeWidget(_content);
         _content->hide();
+        _content->setParent(nullptr); // gone from the panel now; deleted once its handlers are done
         _content->deleteLater();
     }
     const auto& check = _inputs.check;
@@ -182,9 +198,12 @@ void DifficultyCheckPanel::rebuild()
         light = QColor(0xFFD64545u);
         dark = QColor(0xFFEB6B6Bu);
     }
-    headLayout->addWidget(new QMIconView(icon, kHeadIcon, [light, dark](const AppTheme& t) { return t.isDark() ? dark : light; }),
-                          0, Qt::AlignTop);
-    auto* headText = vetting::text(DifficultyCheckPanel::headText(check), vetting::styleOf(&TextTheme::labelLarge));
+    headLayout->addWidget(
+        new QMIconView(icon, kHeadIcon,
+                       [light, dark](const AppTheme& t) { return t.isDark() ? dark : light; }),
+        0, Qt::AlignTop);
+    auto* headText =
+        vetting::text(DifficultyCheckPanel::headText(check), vetting::styleOf(&TextTheme::labelLarge));
     headText->setObjectName(QStringLiteral("difficulty-head"));
     headLayout->addWidget(headText, 1);
     column->addWidget(head);
@@ -192,23 +211,22 @@ void DifficultyCheckPanel::rebuild()
 
     // The body.
     if (isFault(check)) {
-        auto* reason = vetting::text(
-            check.reason.value_or(
-                QStringLiteral("Students' answers suggest this question may be faulty. Check the key and the wording.")),
+        auto* reason = vetting::text(check.reason.value_or(
+            QStringLiteral("Students' answers suggest this question may be faulty. Check the key and the wording.")),
             vetting::styleOf(&TextTheme::bodyMedium));
         reason->setObjectName(QStringLiteral("difficulty-reason-text"));
         column->addWidget(reason);
         column->addSpacing(px(Space::xs));
         column->addWidget(vetting::text(
-            QStringLiteral("A question like this is never relabelled. It needs a person to look at it."), vetting::noteStyle()));
+            QStringLiteral("A question like this is never relabelled. It needs a person to look at it."),
+                           vetting::noteStyle()));
     } else if (isAuto(check)) {
         column->addWidget(bands(check.changedFrom ? check.changedFrom : check.measured,
                                 check.changedTo ? check.changedTo : check.label, false));
         column->addSpacing(px(Space::xs));
         column->addWidget(countLine(check));
         column->addSpacing(px(Space::xs));
-        column->addWidget(vetting::text(QStringLiteral("Only after the trial month, only downward, only on practice questions."),
-                                        vetting::noteStyle()));
+        column->addWidget(vetting::text(QStringLiteral("Only after the trial month, only downward, only on practice questions."), vetting::noteStyle()));
     } else {
         column->addWidget(bands(check.label, check.measured, true));
         column->addSpacing(px(Space::xs));
@@ -217,7 +235,8 @@ void DifficultyCheckPanel::rebuild()
 
     // The evidence button.
     if (_inputs.onEvidence) {
-        auto* evidence = new QMButton(QStringLiteral("How students answered"), _inputs.onEvidence, QMButtonVariant::text);
+        auto* evidence =
+            new QMButton(QStringLiteral("How students answered"), _inputs.onEvidence, QMButtonVariant::text);
         evidence->setIconKind(QMIconKind::insights);
         evidence->setCompact(true);
         evidence->setObjectName(QStringLiteral("difficulty-evidence"));
@@ -237,9 +256,12 @@ QWidget* DifficultyCheckPanel::actions()
     const QString label = difficultyBandName(check.label);
     if (isAuto(check)) {
         if (!_inputs.onUndo) return lockLine(QStringLiteral("The subject expert or an admin can undo this."));
-        auto* undo = new QMButton(QStringLiteral("Undo, keep ") + difficultyBandName(check.changedFrom), [self] {
-            if (self) self->open(Form::undo);
-        }, QMButtonVariant::secondary);
+        auto* undo = new QMButton(
+            QStringLiteral("Undo, keep ") + difficultyBandName(check.changedFrom),
+                           [self] {
+                               if (self) self->open(Form::undo);
+                           },
+                           QMButtonVariant::secondary);
         undo->setIconKind(QMIconKind::replay);
         undo->setObjectName(QStringLiteral("difficulty-undo"));
         undo->setEnabled(!busy);
@@ -255,9 +277,12 @@ QWidget* DifficultyCheckPanel::actions()
             buttons.push_back(edit);
         }
         if (_inputs.onKeep) {
-            auto* keep = new QMButton(QStringLiteral("The key is right"), [self] {
-                if (self) self->open(Form::keep);
-            }, QMButtonVariant::secondary);
+            auto* keep = new QMButton(
+                QStringLiteral("The key is right"),
+                               [self] {
+                                   if (self) self->open(Form::keep);
+                               },
+                               QMButtonVariant::secondary);
             keep->setObjectName(QStringLiteral("difficulty-keep"));
             keep->setEnabled(!busy);
             buttons.push_back(keep);
@@ -267,16 +292,19 @@ QWidget* DifficultyCheckPanel::actions()
     }
     std::vector<QWidget*> buttons;
     if (_inputs.onChange) {
-        auto* change = new QMButton(QStringLiteral("Change to ") + difficultyBandName(check.measured), _inputs.onChange,
-                                    QMButtonVariant::primary);
+        auto* change = new QMButton(QStringLiteral("Change to ") + difficultyBandName(check.measured),
+                                                   _inputs.onChange, QMButtonVariant::primary);
         change->setObjectName(QStringLiteral("difficulty-change"));
         change->setEnabled(!busy);
         buttons.push_back(change);
     }
     if (_inputs.onKeep) {
-        auto* keep = new QMButton(QStringLiteral("Keep ") + label, [self] {
-            if (self) self->open(Form::keep);
-        }, QMButtonVariant::secondary);
+        auto* keep = new QMButton(
+            QStringLiteral("Keep ") + label,
+                           [self] {
+                               if (self) self->open(Form::keep);
+                           },
+                           QMButtonVariant::secondary);
         keep->setObjectName(QStringLiteral("difficulty-keep"));
         keep->setEnabled(!busy);
         buttons.push_back(keep);
@@ -287,11 +315,12 @@ QWidget* DifficultyCheckPanel::actions()
     column->setSpacing(0);
     if (!buttons.empty()) column->addWidget(buttonRow(buttons));
     if (!_inputs.onKeep) {
-        column->addWidget(lockLine(!_inputs.onChange
-                                       ? QStringLiteral("You can see this check, but not decide it.")
-                                       : QStringLiteral("Keeping ") + label + QStringLiteral(" against ") +
-                                             QString::number(counted(check)) +
-                                             QStringLiteral(" students' answers is for the subject expert or an admin.")));
+        column->addWidget(
+            lockLine(!_inputs.onChange
+                     ? QStringLiteral("You can see this check, but not decide it.")
+                     : QStringLiteral("Keeping ") + label +
+                           QStringLiteral(" against ") + QString::number(counted(check)) +
+                               QStringLiteral(" students' answers is for the subject expert or an admin.")));
     }
     return box;
 }
@@ -301,15 +330,19 @@ QWidget* DifficultyCheckPanel::reasonForm()
     const auto& check = _inputs.check;
     const bool undoForm = _form == Form::undo;
     const QString label = difficultyBandName(check.label);
-    const QString fieldLabel = undoForm        ? QStringLiteral("Why undo?")
-                               : isFault(check) ? QStringLiteral("Why is the key right?")
-                                                : QStringLiteral("Why keep ") + label + QStringLiteral("?");
-    const QString confirmLabel = undoForm        ? QStringLiteral("Undo, keep ") + difficultyBandName(check.changedFrom)
-                                 : isFault(check) ? QStringLiteral("The key is right")
-                                                  : QStringLiteral("Keep ") + label;
-    const QString note = undoForm ? difficultyBandName(check.changedFrom) +
-                                        QStringLiteral(" comes back, and the app will not change this label by itself again.")
-                                  : keepNote(check);
+    const QString fieldLabel = undoForm ? QStringLiteral("Why undo?")
+                                        : isFault(check)
+        ? QStringLiteral("Why is the key right?")
+        : QStringLiteral("Why keep ") + label + QStringLiteral("?");
+    const QString confirmLabel =
+        undoForm ? QStringLiteral("Undo, keep ") + difficultyBandName(check.changedFrom)
+                 : isFault(check)
+        ? QStringLiteral("The key is right")
+        : QStringLiteral("Keep ") + label;
+    const QString note =
+        undoForm ? difficultyBandName(check.changedFrom) +
+                       QStringLiteral(" comes back, and the app will not change this label by itself again.")
+                 : keepNote(check);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("difficulty-reason-form"));
     auto* column = new QVBoxLayout(box);
@@ -326,17 +359,22 @@ QWidget* DifficultyCheckPanel::reasonForm()
     field->setMaximumHeight(line * 3 + 14);
     column->addWidget(field);
     column->addWidget(vetting::text(QStringLiteral("Everyone who vets ") + _inputs.courseLabel +
-                                        QStringLiteral(" will see this."),
-                                    vetting::hintStyle()));
+                                                   QStringLiteral(" will see this."), vetting::hintStyle()));
     QPointer<DifficultyCheckPanel> self(this);
-    auto* cancel = new QMButton(QStringLiteral("Cancel"), [self] {
-        if (self) self->open(Form::none);
-    }, QMButtonVariant::text);
+    auto* cancel = new QMButton(
+        QStringLiteral("Cancel"),
+                       [self] {
+                           if (self) self->open(Form::none);
+                       },
+                       QMButtonVariant::text);
     cancel->setObjectName(QStringLiteral("difficulty-reason-cancel"));
     cancel->setEnabled(!_inputs.busy);
-    auto* confirm = new QMButton(confirmLabel, [self] {
-        if (self) self->confirm();
-    }, QMButtonVariant::primary);
+    auto* confirm = new QMButton(
+        confirmLabel,
+        [self] {
+            if (self) self->confirm();
+        },
+        QMButtonVariant::primary);
     confirm->setObjectName(QStringLiteral("difficulty-reason-confirm"));
     confirm->setEnabled(!_inputs.busy && !_reason.trimmed().isEmpty());
     const bool busy = _inputs.busy;
@@ -388,13 +426,17 @@ QString difficultyPanelKey(const QString& questionId, const qm::api::DifficultyC
     auto flag = [](const std::optional<bool>& value) {
         return value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
     };
-    return QStringList{QStringLiteral("panel"), questionId, check.id.value_or(QString()), check.status.value_or(QString()),
-                       flag(check.canChange), flag(check.canKeep), flag(check.canUndo)}
-        .join(QLatin1Char('-'));
+    return QStringList{QStringLiteral("panel"),      questionId,
+                                      check.id.value_or(QString()), check.status.value_or(QString()),
+                                      flag(check.canChange),        flag(check.canKeep),
+                                      flag(check.canUndo)}
+                           .join(QLatin1Char('-'));
 }
 
-DifficultyCheckPanel::Inputs checkPanelInputs(VettingQueueController* controller, const VettingQuestion& question,
-                                              const qm::api::DifficultyCheckDto& check, const VettingCardItem& item)
+DifficultyCheckPanel::Inputs checkPanelInputs(VettingQueueController* controller,
+                                              const VettingQuestion& question,
+                                              const qm::api::DifficultyCheckDto& check,
+                                              const VettingCardItem& item)
 {
     QPointer<VettingQueueController> c(controller);
     DifficultyCheckPanel::Inputs inputs;

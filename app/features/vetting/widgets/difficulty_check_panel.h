@@ -71,7 +71,9 @@ private:
 // The panel's key: "panel-" and the question's id, the check's id, status and rights.
 QString difficultyPanelKey(const QString& questionId, const qm::api::DifficultyCheckDto& check);
 // The inputs of the card's panel, drawn from the controller.
-DifficultyCheckPanel::Inputs checkPanelInputs(VettingQueueController* controller, const VettingQuestion& question,
-                                              const qm::api::DifficultyCheckDto& check, const VettingCardItem& item);
+DifficultyCheckPanel::Inputs checkPanelInputs(VettingQueueController* controller,
+                                              const VettingQuestion& question,
+                                              const qm::api::DifficultyCheckDto& check,
+                                              const VettingCardItem& item);
 
 } // namespace qm

@@ -59,7 +59,8 @@ QLabel* boldLead(const QString& lead, const QString& rest, TextStyle style)
     auto* label = new QLabel;
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
-    label->setText(QStringLiteral("<b>") + lead.toHtmlEscaped() + QStringLiteral("</b>") + rest.toHtmlEscaped());
+    label->setText(QStringLiteral("<b>") + lead.toHtmlEscaped() +
+                                  QStringLiteral("</b>") + rest.toHtmlEscaped());
     label->setFont(style.font(ThemeHost::instance().textScale()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, style.color);
@@ -115,7 +116,8 @@ protected:
             if (area.width() <= 0) continue;
             painter.fillRect(area, difficultyBandTint(band, brightness));
             painter.setPen(difficultyBandColor(band, brightness));
-            const QString name = painter.fontMetrics().elidedText(difficultyBandName(band), Qt::ElideNone, int(area.width()));
+            const QString name =
+                painter.fontMetrics().elidedText(difficultyBandName(band), Qt::ElideNone, int(area.width()));
             painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, name);
         }
         QColor onSurface = theme.colorScheme.onSurface;
@@ -138,8 +140,10 @@ protected:
         const QRectF row(0, kBarHeight + 2, w, kStripHeight);
         painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0%"));
         painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("100%"));
-        painter.drawText(QRectF(_f.hard * w - 14, row.top(), 40, kStripHeight), Qt::AlignLeft | Qt::AlignVCenter, pct(_f.hard));
-        painter.drawText(QRectF(_f.easy * w - 14, row.top(), 40, kStripHeight), Qt::AlignLeft | Qt::AlignVCenter, pct(_f.easy));
+        painter.drawText(QRectF(_f.hard * w - 14, row.top(), 40, kStripHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, pct(_f.hard));
+        painter.drawText(QRectF(_f.easy * w - 14, row.top(), 40, kStripHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, pct(_f.easy));
     }
 
 private:
@@ -155,7 +159,8 @@ QWidget* third(const QString& title, const std::optional<qm::api::DifficultyCoun
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
     column->addWidget(vetting::text(title.toUpper(), vetting::secondaryOf(&TextTheme::labelSmall)));
-    column->addWidget(vetting::text(QStringLiteral("%1 of %2").arg(right).arg(counted), vetting::styleOf(&TextTheme::titleMedium)));
+    column->addWidget(vetting::text(QStringLiteral("%1 of %2").arg(right).arg(counted),
+                                                   vetting::styleOf(&TextTheme::titleMedium)));
     auto* bar = new QMProgressBar(std::nullopt);
     bar->setValue(counted > 0 ? double(right) / double(counted) : 0.0);
     column->addWidget(bar);
@@ -178,21 +183,24 @@ QWidget* sittings(const qm::api::QuestionDifficultyDto& e)
     const auto& by = e.bySitting;
     const std::pair<QString, std::optional<qm::api::DifficultyCountDto>> rows[] = {
         {QStringLiteral("Practice"), by ? by->practice : std::nullopt},
-        {QStringLiteral("Class tests"), by ? by->classTests : std::nullopt},
-        {QStringLiteral("Exams"), by ? by->exam : std::nullopt},
-        {QStringLiteral("Flash"), by ? by->flash : std::nullopt}};
+         {QStringLiteral("Class tests"), by ? by->classTests : std::nullopt},
+          {QStringLiteral("Exams"), by ? by->exam : std::nullopt},
+           {QStringLiteral("Flash"), by ? by->flash : std::nullopt}};
     int r = 1;
     const StyleOf body = vetting::styleOf(&TextTheme::bodyMedium);
     for (const auto& [name, count] : rows) {
         grid->addWidget(vetting::text(name, body), r, 0);
-        grid->addWidget(vetting::text(QString::number(count ? count->right.value_or(0) : 0), body, false), r, 1, Qt::AlignRight);
-        grid->addWidget(vetting::text(QString::number(count ? count->counted.value_or(0) : 0), body, false), r, 2, Qt::AlignRight);
+        grid->addWidget(vetting::text(QString::number(count ? count->right.value_or(0) : 0), body, false), r,
+                        1, Qt::AlignRight);
+        grid->addWidget(vetting::text(QString::number(count ? count->counted.value_or(0) : 0), body, false),
+                        r, 2, Qt::AlignRight);
         ++r;
     }
     return table;
 }
 
-QString optionBody(const qm::api::DifficultyChosenDto& entry, int position, const std::vector<VetOption>& options)
+QString optionBody(const qm::api::DifficultyChosenDto& entry, int position,
+                   const std::vector<VetOption>& options)
 {
     if (entry.label) {
         for (const VetOption& option : options)
@@ -220,9 +228,12 @@ QWidget* chosenTable(const qm::api::QuestionDifficultyDto& e, const std::vector<
         const auto& entry = chosen[std::size_t(i)];
         const bool key = entry.key.value_or(false);
         const QString label = entry.label.value_or(QString::number(i + 1));
-        auto* mark = vetting::text(label, [key](const AppTheme& t) {
-            return key ? t.textTheme.bodyMedium.withWeight(700) : t.textTheme.bodyMedium;
-        }, false);
+        auto* mark = vetting::text(
+            label,
+            [key](const AppTheme& t) {
+                return key ? t.textTheme.bodyMedium.withWeight(700) : t.textTheme.bodyMedium;
+            },
+            false);
         mark->setObjectName(QStringLiteral("difficulty-chosen-label-%1").arg(i));
         grid->addWidget(mark, i + 1, 0, Qt::AlignTop);
         auto* body = new MarkdownV1View(optionBody(entry, i, options));
@@ -230,8 +241,11 @@ QWidget* chosenTable(const qm::api::QuestionDifficultyDto& e, const std::vector<
         body->setLineLimit(2);
         body->setObjectName(QStringLiteral("difficulty-chosen-body-%1").arg(i));
         grid->addWidget(body, i + 1, 1, Qt::AlignTop);
-        if (key) grid->addWidget(new QMStatusChip(QStringLiteral("Key"), QMStatusTone::positive), i + 1, 2, Qt::AlignTop);
-        grid->addWidget(vetting::text(QString::number(entry.chosen.value_or(0)), vetting::styleOf(&TextTheme::bodyMedium), false),
+        if (key)
+            grid->addWidget(new QMStatusChip(QStringLiteral("Key"), QMStatusTone::positive), i + 1, 2,
+                                             Qt::AlignTop);
+        grid->addWidget(vetting::text(QString::number(entry.chosen.value_or(0)),
+                                      vetting::styleOf(&TextTheme::bodyMedium), false),
                         i + 1, 3, Qt::AlignRight | Qt::AlignTop);
     }
     return table;
@@ -239,12 +253,17 @@ QWidget* chosenTable(const qm::api::QuestionDifficultyDto& e, const std::vector<
 
 QString footer(const qm::api::QuestionDifficultyDto& e)
 {
-    QString text = e.countedFrom ? QStringLiteral("Counted since ") + localDate(*e.countedFrom, QStringLiteral("d MMMM y")) +
-                                       QStringLiteral(", when its wording changed.")
-                                 : QStringLiteral("Counted since the question was written.");
+    QString text =
+        e.countedFrom ? QStringLiteral("Counted since ") +
+                                       localDate(*e.countedFrom, QStringLiteral("d MMMM yyyy")) +
+                                                 QStringLiteral(", when its wording changed.")
+                                                 : QStringLiteral("Counted since the question was written.");
     if (e.computedAt)
-        text += QStringLiteral(" Last counted ") + localDate(*e.computedAt, QStringLiteral("d MMMM")) + QStringLiteral(" at ") +
-                localDate(*e.computedAt, QStringLiteral("HH:mm")) + QLatin1Char('.');
+        text += QStringLiteral(" Last counted ") +
+                               localDate(*e.computedAt, QStringLiteral("d MMMM")) +
+                                         QStringLiteral(" at ") + localDate(*e.computedAt,
+                                                                            QStringLiteral("HH:mm")) +
+                                                                            QLatin1Char('.');
     else
         text += QStringLiteral(" Not counted yet: the count runs every night.");
     return text;
@@ -254,7 +273,8 @@ QString footer(const qm::api::QuestionDifficultyDto& e)
 class EvidenceSheet : public QWidget
 {
 public:
-    EvidenceSheet(VettingQueueController* controller, VettingQuestion question) : _c(controller), _q(std::move(question))
+    EvidenceSheet(VettingQueueController* controller, VettingQuestion question)
+        : _c(controller), _q(std::move(question))
     {
         setObjectName(QStringLiteral("difficulty-evidence-sheet"));
         _layout = new QVBoxLayout(this);
@@ -290,8 +310,8 @@ private:
         } else if (_kind == 1) {
             const VettingQuestion q = _q;
             _content = new QMEmptyState(_message, QMIconKind::errorOutline, QStringLiteral("Retry"), [c, q] {
-                if (c) c->loadEvidence(q);
-            });
+                                            if (c) c->loadEvidence(q);
+                                        });
             _content->setObjectName(QStringLiteral("difficulty-evidence-error"));
         } else {
             auto* box = new QWidget;
@@ -319,8 +339,10 @@ QCoro::Task<> openEvidenceSheet(QPointer<VettingQueueController> c, VettingQuest
 {
     auto shown = showBottomSheet<bool>([c, question](OverlayResult<bool> done) -> QWidget* {
         auto* body = new QMSheetBody(new EvidenceSheet(c.data(), question), true, 0);
-        if (QWidget* page = body->scrollArea() ? body->scrollArea()->widget() : nullptr) page->setAutoFillBackground(false);
-        if (QWidget* window = QApplication::activeWindow()) body->setMaximumHeight(int(window->height() * kSheetShare));
+        if (QWidget* page = body->scrollArea() ? body->scrollArea()->widget() : nullptr)
+            page->setAutoFillBackground(false);
+        if (QWidget* window = QApplication::activeWindow())
+            body->setMaximumHeight(int(window->height() * kSheetShare));
         QObject::connect(c.data(), &Controller::closed, body, [done] { done.dismiss(); });
         return body;
     });
@@ -343,7 +365,9 @@ BandScaleFigures BandScaleFigures::of(const qm::api::QuestionDifficultyDto& e)
 
 QString BandScaleFigures::announcement() const
 {
-    if (low && high) return pct(share) + QStringLiteral(" right, sure between ") + pct(*low) + QStringLiteral(" and ") + pct(*high);
+    if (low && high)
+        return pct(share) + QStringLiteral(" right, sure between ") + pct(*low) +
+                                           QStringLiteral(" and ") + pct(*high);
     return pct(share) + QStringLiteral(" right");
 }
 
@@ -381,7 +405,7 @@ QString difficultyHistoryLine(const qm::api::DifficultyHistoryDto& entry)
     else
         text = QStringLiteral("Closed");
     if (entry.byName && !entry.byName->isEmpty()) text += QStringLiteral(" by ") + *entry.byName;
-    if (entry.at) text += QStringLiteral(" on ") + localDate(*entry.at, QStringLiteral("d MMMM y"));
+    if (entry.at) text += QStringLiteral(" on ") + localDate(*entry.at, QStringLiteral("d MMMM yyyy"));
     const QString note = entry.note.value_or(QString()).trimmed();
     if (!note.isEmpty()) text += QStringLiteral(": \u201c") + note + QStringLiteral("\u201d");
     return text;
@@ -395,7 +419,8 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(vetting::text(QStringLiteral("How students answered"), vetting::styleOf(&TextTheme::titleMedium)));
+    column->addWidget(
+        vetting::text(QStringLiteral("How students answered"), vetting::styleOf(&TextTheme::titleMedium)));
     column->addSpacing(px(Space::xs));
     auto* plainStem = new MarkdownV1View(stem);
     plainStem->setPlain(true);
@@ -417,16 +442,20 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
         if (e.measured == e.label) {
             head->add(vetting::text(QStringLiteral("\u00b7 students agree"), large, false));
         } else {
-            head->add(vetting::text(QStringLiteral("\u2192"), vetting::secondaryOf(&TextTheme::bodyLarge), false));
-            head->add(vetting::text(sure ? QStringLiteral("students say") : QStringLiteral("probably"), large, false));
+            head->add(
+                vetting::text(QStringLiteral("\u2192"), vetting::secondaryOf(&TextTheme::bodyLarge), false));
+            head->add(vetting::text(sure ? QStringLiteral("students say")
+                                         : QStringLiteral("probably"), large, false));
             head->add(new DifficultyBandPill(*e.measured));
         }
-        head->add(vetting::text(sure ? QStringLiteral("\u00b7 sure") : QStringLiteral("\u00b7 not sure yet"), vetting::noteStyle(), false));
+        head->add(vetting::text(sure ? QStringLiteral("\u00b7 sure")
+                                     : QStringLiteral("\u00b7 not sure yet"), vetting::noteStyle(), false));
         column->addWidget(head);
         column->addSpacing(px(Space::s));
         auto* count = boldLead(QStringLiteral("%1 of %2").arg(right).arg(counted),
-                               QStringLiteral(" right on their first try (") + percentRight(right, counted) + QLatin1Char(')'),
-                               activeTheme().textTheme.bodyMedium);
+                                              QStringLiteral(" right on their first try (") +
+                                                             percentRight(right, counted) + QLatin1Char(')'),
+                                                             activeTheme().textTheme.bodyMedium);
         count->setObjectName(QStringLiteral("difficulty-judged-count"));
         column->addWidget(count);
         column->addSpacing(px(Space::s));
@@ -448,9 +477,10 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
             row->addWidget(third(QStringLiteral("Weakest third"), e.weak), 1);
             column->addWidget(thirds);
             column->addSpacing(px(Space::xs));
-            column->addWidget(vetting::text(QStringLiteral("Strength is how each student did on the rest of the same paper. A good "
+            column->addWidget(vetting::text(
+                QStringLiteral("Strength is how each student did on the rest of the same paper. A good "
                                                            "hard question looks like 12 of 15 against 4 of 15."),
-                                            vetting::noteStyle()));
+                               vetting::noteStyle()));
         }
         if (e.chosen && !e.chosen->empty()) {
             column->addSpacing(px(Space::m));
@@ -468,8 +498,10 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
         auto* card = new QVBoxLayout(inner);
         card->setContentsMargins(0, 0, 0, 0);
         card->setSpacing(px(Space::xs));
-        card->addWidget(vetting::text(QStringLiteral("FIRST TRIES SO FAR"), vetting::secondaryOf(&TextTheme::labelSmall)));
-        auto* figures = vetting::text(QStringLiteral("%1 of %2").arg(counted).arg(minimum), vetting::styleOf(&TextTheme::titleMedium));
+        card->addWidget(vetting::text(QStringLiteral("FIRST TRIES SO FAR"),
+                                                     vetting::secondaryOf(&TextTheme::labelSmall)));
+        auto* figures = vetting::text(QStringLiteral("%1 of %2").arg(counted).arg(minimum),
+                                                     vetting::styleOf(&TextTheme::titleMedium));
         figures->setObjectName(QStringLiteral("difficulty-too-few-count"));
         card->addWidget(figures);
         auto* bar = new QMProgressBar(std::nullopt);
@@ -478,13 +510,13 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
         card->addWidget(bar);
         column->addWidget(new QMCard(inner, 16));
         column->addSpacing(px(Space::s));
-        const QString note =
-            counted > 0 ? QStringLiteral("Nothing is judged before %1 students. %2 of the %3 got it right so far.")
-                              .arg(minimum)
-                              .arg(right)
-                              .arg(counted)
-                        : QStringLiteral("No student has answered it on a first try yet. Nothing is judged before %1 students.")
-                              .arg(minimum);
+        const QString note = counted > 0
+            ? QStringLiteral("Nothing is judged before %1 students. %2 of the %3 got it right so far.")
+                                 .arg(minimum)
+                                 .arg(right)
+                                 .arg(counted)
+            : QStringLiteral("No student has answered it on a first try yet. Nothing is judged before %1 students.")
+                      .arg(minimum);
         auto* noteLabel = vetting::text(note, vetting::noteStyle());
         noteLabel->setObjectName(QStringLiteral("difficulty-too-few-note"));
         column->addWidget(noteLabel);
@@ -499,7 +531,8 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
         column->addWidget(vetting::text(QStringLiteral("No earlier checks."), vetting::noteStyle()));
     } else {
         column->addSpacing(px(Space::s));
-        column->addWidget(vetting::text(QStringLiteral("Earlier checks"), vetting::styleOf(&TextTheme::labelLarge)));
+        column->addWidget(
+            vetting::text(QStringLiteral("Earlier checks"), vetting::styleOf(&TextTheme::labelLarge)));
         int n = 0;
         for (const auto& entry : history) {
             column->addSpacing(px(Space::xs));
@@ -515,8 +548,8 @@ void showDifficultyEvidenceSheet(VettingQueueController* controller, VettingQues
 {
     if (!controller) return;
     controller->loadEvidence(question);
-    detach(openEvidenceSheet(QPointer<VettingQueueController>(controller), std::move(question)), lcEvidenceSheet(),
-           QStringLiteral("the difficulty evidence sheet"));
+    detach(openEvidenceSheet(QPointer<VettingQueueController>(controller), std::move(question)),
+           lcEvidenceSheet(), QStringLiteral("the difficulty evidence sheet"));
 }
 
 } // namespace qm

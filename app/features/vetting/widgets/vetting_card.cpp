@@ -91,7 +91,10 @@ public:
         if (width >= VettingCard::kWideActions || (!_removal && !_edit)) return line;
         return std::max(hint(_removal).height(), hint(_edit).height()) + px(Space::xs) + line;
     }
-    QSize sizeHint() const override { return {VettingCard::kWideActions, heightForWidth(VettingCard::kWideActions)}; }
+    QSize sizeHint() const override
+    {
+        return {VettingCard::kWideActions, heightForWidth(VettingCard::kWideActions)};
+    }
     QSize minimumSizeHint() const override { return {0, heightForWidth(0)}; }
 
 protected:
@@ -203,17 +206,15 @@ QString vettingBlockedText(const VettingQuestion& question, bool disciplineQueue
     return QStringLiteral("You wrote or edited this, so another tutor vets it.");
 }
 
-VettingCard::VettingCard(VettingQueueController* controller, QWidget* parent) : QWidget(parent), _c(controller)
+VettingCard::VettingCard(VettingQueueController* controller, QWidget* parent)
+    : QWidget(parent), _c(controller)
 {
     _outer = new QVBoxLayout(this);
     _outer->setContentsMargins(0, 0, 0, 0);
     _outer->setSpacing(0);
 }
 
-int VettingCard::heightForWidth(int width) const
-{
-    return _body ? _body->heightForWidth(width) : 0;
-}
+int VettingCard::heightForWidth(int width) const { return _body ? _body->heightForWidth(width) : 0; }
 
 void VettingCard::show(const VettingCardItem& item)
 {
@@ -268,9 +269,11 @@ QWidget* VettingCard::build()
         auto* bar = new QWidget;
         bar->setFixedWidth(3);
         bar->setAttribute(Qt::WA_StyledBackground);
-        bar->setStyleSheet(QStringLiteral("background: %1;").arg(QMTagColorsOf::tag(activeTheme()).border.name()));
+        bar->setStyleSheet(
+            QStringLiteral("background: %1;").arg(QMTagColorsOf::tag(activeTheme()).border.name()));
         row->addWidget(bar);
-        row->addWidget(vetting::text(QLatin1Char('"') + note + QLatin1Char('"'), vetting::styleOf(&TextTheme::bodyMedium)),
+        row->addWidget(vetting::text(QLatin1Char('"') + note + QLatin1Char('"'),
+                                     vetting::styleOf(&TextTheme::bodyMedium)),
                        1);
         column->addWidget(quote);
         gap(Space::s);
@@ -297,7 +300,8 @@ QWidget* VettingCard::build()
     const std::optional<qm::api::DifficultyCheckDto> check =
         _item.showsPanel ? q.difficultyCheck : std::optional<qm::api::DifficultyCheckDto>();
     std::optional<std::vector<qm::api::DifficultyChosenDto>> chosen;
-    if (check && check->kind == QStringLiteral("POSSIBLE_FAULT") && check->status != QStringLiteral("AUTO_CHANGED"))
+    if (check && check->kind == QStringLiteral("POSSIBLE_FAULT") &&
+                                               check->status != QStringLiteral("AUTO_CHANGED"))
         chosen = check->chosen.value_or(std::vector<qm::api::DifficultyChosenDto>{});
     const auto top = vettingTopWrong(chosen);
     for (int i = 0; i < int(q.options.size()); ++i) {
@@ -312,15 +316,15 @@ QWidget* VettingCard::build()
     const QString answer = q.correctAnswer.value_or(QString()).trimmed();
     if (!answer.isEmpty()) {
         gap(Space::xs);
-        column->addWidget(vetting::text(QStringLiteral("Answer"),
-                                        vetting::coloured(&TextTheme::labelLarge, QColor(0xFF1E9E5Au), QColor(0xFF1E9E5Au))));
+        column->addWidget(vetting::text(QStringLiteral("Answer"), vetting::coloured(&TextTheme::labelLarge, QColor(0xFF1E9E5Au), QColor(0xFF1E9E5Au))));
         column->addWidget(new MarkdownV1View(*q.correctAnswer));
     }
     // 8. The explanation, with its verdict when the AI wrote it and nobody checked it.
     const QString explanation = q.explanation.value_or(QString()).trimmed();
     if (!explanation.isEmpty()) {
         gap(Space::xs);
-        column->addWidget(vetting::text(QStringLiteral("Explanation"), vetting::styleOf(&TextTheme::labelLarge)));
+        column->addWidget(
+            vetting::text(QStringLiteral("Explanation"), vetting::styleOf(&TextTheme::labelLarge)));
         column->addWidget(new MarkdownV1View(*q.explanation));
         if (q.explanationAwaitsReview()) column->addWidget(explanationVerdict());
     }
@@ -351,18 +355,17 @@ QWidget* VettingCard::build()
         const VettingQuestion question = q;
         auto* evidence = textButton(
             QStringLiteral("How students answered"), QMIconKind::insights,
-            [c, question] {
-                if (c) showDifficultyEvidenceSheet(c.data(), question);
-            },
-            QStringLiteral("difficulty-evidence"));
+                           [c, question] {
+                               if (c) showDifficultyEvidenceSheet(c.data(), question);
+                           },
+                           QStringLiteral("difficulty-evidence"));
         evidence->setCompact(true);
         column->addWidget(evidence, 0, Qt::AlignLeft);
     }
     // 13, 14. Rejected, or the actions.
     gap(Space::m);
     if (_item.rejected) {
-        auto* rejected = vetting::text(QStringLiteral("Rejected"),
-                                       vetting::coloured(&TextTheme::labelLarge, vetting::kRed, vetting::kRed), false);
+        auto* rejected = vetting::text(QStringLiteral("Rejected"), vetting::coloured(&TextTheme::labelLarge, vetting::kRed, vetting::kRed), false);
         rejected->setObjectName(QStringLiteral("vet-rejected-") + q.id);
         column->addWidget(rejected, 0, Qt::AlignRight);
     } else {
@@ -400,12 +403,14 @@ QWidget* VettingCard::badges()
     if (details && !q.difficulty.isEmpty()) chips.push_back(difficultyChip(q.difficulty));
     if (details && topicWanted && q.topicTitle && !q.topicTitle->isEmpty()) {
         QString label = *q.topicTitle;
-        if (q.subtopicTitle && !q.subtopicTitle->isEmpty()) label += QStringLiteral(" \u203a ") + *q.subtopicTitle;
+        if (q.subtopicTitle && !q.subtopicTitle->isEmpty())
+            label += QStringLiteral(" \u203a ") + *q.subtopicTitle;
         auto* chip = new VettingChip(QMIconKind::hierarchy, label);
         chip->setObjectName(QStringLiteral("vet-topic-chip"));
         chips.push_back(chip);
     }
-    if (q.requiresSmeVetting) chips.push_back(new VettingChip(QMIconKind::visibility, QStringLiteral("Needs expert check"), true));
+    if (q.requiresSmeVetting)
+        chips.push_back(new VettingChip(QMIconKind::visibility, QStringLiteral("Needs expert check"), true));
     if (q.vettingStatus == QStringLiteral("AUTO_FLAGGED"))
         chips.push_back(new VettingChip(QMIconKind::flag, QStringLiteral("Flagged"), true));
     if (_item.disputeRuling) {
@@ -424,8 +429,8 @@ QWidget* VettingCard::badges()
     return flow;
 }
 
-QWidget* VettingCard::optionLine(const VetOption& option, const std::optional<qm::api::DifficultyChosenDto>& entry,
-                                 bool topWrong)
+QWidget* VettingCard::optionLine(const VetOption& option,
+                                 const std::optional<qm::api::DifficultyChosenDto>& entry, bool topWrong)
 {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
@@ -441,11 +446,13 @@ QWidget* VettingCard::optionLine(const VetOption& option, const std::optional<qm
     row->addWidget(mark, 0, Qt::AlignTop);
     row->addWidget(new MarkdownV1View(option.body), 1);
     if (entry && entry->chosen) {
-        auto* count = vetting::text(QString::number(*entry->chosen) + QStringLiteral(" chose"),
-                                    topWrong ? vetting::coloured(&TextTheme::bodySmall, QColor(0xFF7A5600u),
-                                                                 QColor(0xFFF2C14Eu), 600)
-                                             : vetting::secondaryOf(&TextTheme::bodySmall),
-                                    false);
+        auto* count = vetting::text(QString::number(*entry->chosen) +
+                                    QStringLiteral(" chose"),
+                                                   topWrong ? vetting::coloured(&TextTheme::bodySmall,
+                                                                                QColor(0xFF7A5600u),
+                                                                                QColor(0xFFF2C14Eu), 600)
+                                                            : vetting::secondaryOf(&TextTheme::bodySmall),
+                                                   false);
         count->setObjectName(topWrong ? QStringLiteral("vet-top-wrong") : QStringLiteral("vet-chose"));
         row->addWidget(count, 0, Qt::AlignTop);
     }
@@ -472,7 +479,8 @@ QWidget* VettingCard::explanationVerdict()
     flow->add(good);
     flow->add(wrong);
     if (!_item.verdict)
-        flow->add(vetting::text(QStringLiteral("Optional \u2014 leave both off to decide later"), vetting::hintStyle(), false));
+        flow->add(vetting::text(QStringLiteral("Optional \u2014 leave both off to decide later"),
+                                               vetting::hintStyle(), false));
     return flow;
 }
 
@@ -486,38 +494,45 @@ QWidget* VettingCard::actions()
     // The edit button.
     QMButton* edit = nullptr;
     if (_c->mayEdit(q)) {
-        edit = textButton(_c->editIsProposal(q) ? QStringLiteral("Suggest a fix") : QStringLiteral("Edit"),
-                          QMIconKind::edit, [c, q] {
-                              if (c) c->openForEdit(q);
-                          },
-                          QStringLiteral("vet-edit-") + q.id);
+        edit = textButton(
+            _c->editIsProposal(q) ? QStringLiteral("Suggest a fix")
+                                  : QStringLiteral("Edit"), QMIconKind::edit,
+                                                   [c, q] {
+                                                       if (c) c->openForEdit(q);
+                                                   },
+                                                   QStringLiteral("vet-edit-") + q.id);
         edit->setEnabled(!busy);
     }
     // The removal control.
     QMButton* removal = nullptr;
     if (!q.removable) {
-        removal = textButton(QStringLiteral("Sat in a test"), QMIconKind::none, {}, QStringLiteral("vet-sat-") + q.id);
+        removal = textButton(QStringLiteral("Sat in a test"), QMIconKind::none, {},
+                                            QStringLiteral("vet-sat-") + q.id);
         removal->setToolTip(QStringLiteral("This question has been sat in a test, so it cannot be removed."));
         removal->setEnabled(false);
     } else if (_item.isAdmin) {
         removal = textButton(
             QStringLiteral("Remove"), QMIconKind::close,
-            [c, q] {
-                if (c) detach(removeAfterConfirm(c, q), lcVettingCard(), QStringLiteral("remove a question"));
-            },
-            QStringLiteral("vet-remove-") + q.id, vetting::kRed);
+                           [c, q] {
+                               if (c)
+                                   detach(removeAfterConfirm(c, q), lcVettingCard(),
+                                          QStringLiteral("remove a question"));
+                           },
+                           QStringLiteral("vet-remove-") + q.id, vetting::kRed);
         removal->setEnabled(!busy);
     } else if (_item.removalPending) {
         removal = textButton(QStringLiteral("Removal requested"), QMIconKind::none, {},
-                             QStringLiteral("vet-removal-requested-") + q.id);
+                                            QStringLiteral("vet-removal-requested-") + q.id);
         removal->setEnabled(false);
     } else if (_c->mayEdit(q)) {
         removal = textButton(
             QStringLiteral("Remove"), QMIconKind::close,
-            [c, q] {
-                if (c) detach(requestAfterReason(c, q), lcVettingCard(), QStringLiteral("request a removal"));
-            },
-            QStringLiteral("vet-request-removal-") + q.id, vetting::kRed);
+                           [c, q] {
+                               if (c)
+                                   detach(requestAfterReason(c, q), lcVettingCard(),
+                                          QStringLiteral("request a removal"));
+                           },
+                           QStringLiteral("vet-request-removal-") + q.id, vetting::kRed);
         removal->setEnabled(!busy);
     }
 
@@ -528,15 +543,17 @@ QWidget* VettingCard::actions()
     }
     // 2. Blocked.
     if (!q.canVet) {
-        auto* blocked = vetting::text(vettingBlockedText(q, _c->isDisciplineQueue()), vetting::styleOf(&TextTheme::bodyMedium));
+        auto* blocked = vetting::text(vettingBlockedText(q, _c->isDisciplineQueue()),
+                                      vetting::styleOf(&TextTheme::bodyMedium));
         blocked->setObjectName(QStringLiteral("vet-blocked-") + q.id);
         return column({(removal || edit) ? pair(removal, edit) : nullptr, blocked}, Space::xs);
     }
     // 3. A dispute ruling.
     if (_item.disputeRuling) {
-        auto* line = vetting::text(QStringLiteral("Students dispute this question, so it is decided as a dispute. You can "
+        auto* line = vetting::text(
+            QStringLiteral("Students dispute this question, so it is decided as a dispute. You can "
                                                   "accept a student's answer there."),
-                                   vetting::secondaryOf(&TextTheme::bodySmall));
+                           vetting::secondaryOf(&TextTheme::bodySmall));
         line->setObjectName(QStringLiteral("vet-dispute-line"));
         auto* rule = new QMButton(QStringLiteral("Rule on the dispute"), [c, q] {
             if (c) c->ruleOnDispute(q);
@@ -560,10 +577,10 @@ QWidget* VettingCard::actions()
     // 4. Normal.
     auto* reject = textButton(
         QStringLiteral("Reject"), QMIconKind::close,
-        [c, q] {
-            if (c) c->reject(q);
-        },
-        QStringLiteral("vet-reject-") + q.id, vetting::kRed);
+                       [c, q] {
+                           if (c) c->reject(q);
+                       },
+                       QStringLiteral("vet-reject-") + q.id, vetting::kRed);
     reject->setEnabled(!busy);
     auto* approve = new QMButton(QStringLiteral("Approve"), [c, q] {
         if (c) c->approve(q);

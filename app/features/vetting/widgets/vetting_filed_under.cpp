@@ -35,7 +35,8 @@ constexpr qreal kPickerShare = 0.85;
 StyleOf headingStyle()
 {
     return [](const AppTheme& t) {
-        return t.textTheme.labelSmall.withWeight(600).withLetterSpacing(0.5).withColor(QMTagColorsOf::secondaryText(t));
+        return t.textTheme.labelSmall.withWeight(600).withLetterSpacing(0.5).withColor(
+            QMTagColorsOf::secondaryText(t));
     };
 }
 
@@ -54,7 +55,8 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(px(Space::m), px(Space::s), 0, px(Space::s));
         row->setSpacing(px(Space::s));
-        row->addWidget(new QMIconView(_moved ? QMIconKind::check : QMIconKind::article, kRowIcon, accent), 0, Qt::AlignTop);
+        row->addWidget(new QMIconView(_moved ? QMIconKind::check : QMIconKind::article, kRowIcon, accent), 0,
+                       Qt::AlignTop);
         auto* text = new QVBoxLayout;
         text->setSpacing(1);
         auto* heading = vetting::text(filedUnderHeading(point).toUpper(), headingStyle());
@@ -64,7 +66,8 @@ public:
         path->setObjectName(QStringLiteral("vet-filed-path"));
         text->addWidget(path);
         if (point.lastMove) {
-            auto* was = vetting::text(point.lastMove->wasLine(point.topicTitle), vetting::secondaryOf(&TextTheme::bodySmall));
+            auto* was = vetting::text(point.lastMove->wasLine(point.topicTitle),
+                                      vetting::secondaryOf(&TextTheme::bodySmall));
             was->setObjectName(QStringLiteral("vet-filed-was"));
             text->addWidget(was);
         }
@@ -75,14 +78,20 @@ public:
             const QString key = q.id + QLatin1Char('-') + point.knowledgePointId;
             QMButton* button = nullptr;
             if (mine) {
-                button = new QMButton(QStringLiteral("Undo"), [weak, q, point] {
-                    if (weak) weak->undoPointMove(q, point);
-                }, QMButtonVariant::text);
+                button = new QMButton(
+                    QStringLiteral("Undo"),
+                                   [weak, q, point] {
+                                       if (weak) weak->undoPointMove(q, point);
+                                   },
+                                   QMButtonVariant::text);
                 button->setObjectName(QStringLiteral("vet-undo-point-") + key);
             } else {
-                button = new QMButton(QStringLiteral("Change"), [weak, q, point] {
-                    if (weak) openPointPicker(weak.data(), q, point);
-                }, QMButtonVariant::text);
+                button = new QMButton(
+                    QStringLiteral("Change"),
+                                   [weak, q, point] {
+                                       if (weak) openPointPicker(weak.data(), q, point);
+                                   },
+                                   QMButtonVariant::text);
                 button->setObjectName(QStringLiteral("vet-change-point-") + key);
             }
             button->setMinimumSize(64, 44);
@@ -127,13 +136,15 @@ public:
         auto* headColumn = new QVBoxLayout(head);
         headColumn->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::m));
         headColumn->setSpacing(0);
-        headColumn->addWidget(vetting::text(QStringLiteral("File this question under"), vetting::styleOf(&TextTheme::titleMedium)));
+        headColumn->addWidget(vetting::text(QStringLiteral("File this question under"),
+                                                           vetting::styleOf(&TextTheme::titleMedium)));
         headColumn->addSpacing(px(Space::xs));
         auto* now = vetting::text(QString(), vetting::secondaryOf(&TextTheme::bodySmall));
         now->setObjectName(QStringLiteral("vet-point-now"));
         const FiledPoint filed = _point;
         bindText(now, [weak, filed]() -> QString {
-            const QString course = weak && weak->outline() ? weak->outline()->courseLabel : filed.courseLabel();
+            const QString course =
+                weak && weak->outline() ? weak->outline()->courseLabel : filed.courseLabel();
             return QStringLiteral("Points in ") + course + QStringLiteral(" only. Now: ") + filed.shortPath();
         });
         headColumn->addWidget(now);
@@ -161,8 +172,9 @@ public:
         footColumn->setSpacing(px(Space::s));
         footColumn->addWidget(vetting::text(
             QStringLiteral("Takes effect at once, no approval. Recorded with your name; Undo on the card."),
-            vetting::secondaryOf(&TextTheme::bodySmall)));
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::secondary);
+                           vetting::secondaryOf(&TextTheme::bodySmall)));
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::secondary);
         cancel->setObjectName(QStringLiteral("vet-point-cancel"));
         const VettingQuestion question = _q;
         auto* move = new QMButton(QStringLiteral("Move here"), {}, QMButtonVariant::primary);
@@ -174,7 +186,8 @@ public:
             });
         });
         bindEnabled(move, [weak, question] { return weak && weak->mayMoveHere(question); });
-        bindProperty(move, &QMButton::setBusy, [weak, question] { return weak && weak->movingIds().contains(question.id); });
+        bindProperty(move, &QMButton::setBusy,
+                     [weak, question] { return weak && weak->movingIds().contains(question.id); });
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(px(Space::m));
         buttons->addWidget(cancel, 1);
@@ -203,8 +216,8 @@ private:
     }
 
     void showBody(QPointer<VettingQueueController> weak, bool loading, const std::optional<QString>& error,
-                  const std::vector<OutlineTopic>& visible, const QString& query, const std::optional<QString>& picked,
-                  bool truncated)
+                  const std::vector<OutlineTopic>& visible, const QString& query,
+                  const std::optional<QString>& picked, bool truncated)
     {
         auto* body = new QWidget;
         body->setAutoFillBackground(false);
@@ -231,10 +244,11 @@ private:
             column->addStretch(1);
         } else if (visible.empty()) {
             const QString trimmed = query.trimmed();
-            auto* text = vetting::text(trimmed.isEmpty() ? QStringLiteral("This course has no points to file it under.")
-                                                         : QStringLiteral("No point of the outline matches \"") + trimmed +
-                                                               QStringLiteral("\"."),
-                                       vetting::styleOf(&TextTheme::bodyMedium));
+            auto* text = vetting::text(
+                trimmed.isEmpty()
+                ? QStringLiteral("This course has no points to file it under.")
+                : QStringLiteral("No point of the outline matches \"") + trimmed +
+                                 QStringLiteral("\"."), vetting::styleOf(&TextTheme::bodyMedium));
             text->setObjectName(QStringLiteral("vet-point-empty"));
             column->addWidget(inset(text, px(Space::l)));
             column->addStretch(1);
@@ -244,9 +258,10 @@ private:
             for (const OutlineTopic& topic : visible) {
                 column->addWidget(inset(vetting::text(topic.title.toUpper(), headingStyle()), px(Space::l)));
                 for (const OutlineSubtopic& subtopic : topic.subtopics) {
-                    column->addWidget(inset(vetting::text(subtopic.title, [](const AppTheme& t) {
-                                                return t.textTheme.bodyMedium.withWeight(600);
-                                            }),
+                    column->addWidget(inset(vetting::text(subtopic.title,
+                                                          [](const AppTheme& t) {
+                                                              return t.textTheme.bodyMedium.withWeight(600);
+                                                          }),
                                             28));
                     std::vector<QMRadioGroup::Option> options;
                     for (const OutlinePoint& point : subtopic.points) {
@@ -280,7 +295,7 @@ private:
             if (truncated) {
                 auto* note = vetting::text(
                     QStringLiteral("This outline is very long, so only its first 3,000 points are listed."),
-                    vetting::secondaryOf(&TextTheme::bodySmall));
+                                   vetting::secondaryOf(&TextTheme::bodySmall));
                 note->setObjectName(QStringLiteral("vet-point-truncated"));
                 column->addWidget(inset(note, px(Space::l)));
             }
@@ -301,8 +316,10 @@ QCoro::Task<> showPointPicker(QPointer<VettingQueueController> c, VettingQuestio
 {
     auto shown = showBottomSheet<bool>([c, question, point](OverlayResult<bool> done) -> QWidget* {
         auto* picker = new PointPicker(c.data(), question, point, done);
-        if (QWidget* window = QApplication::activeWindow()) picker->setFixedHeight(int(window->height() * kPickerShare));
-        else picker->setFixedHeight(560);
+        if (QWidget* window = QApplication::activeWindow())
+            picker->setFixedHeight(int(window->height() * kPickerShare));
+        else
+            picker->setFixedHeight(560);
         QObject::connect(c.data(), &Controller::closed, picker, [done] { done.dismiss(); });
         return picker;
     });
@@ -316,7 +333,8 @@ QString filedUnderHeading(const FiledPoint& point)
     if (!point.lastMove) return QStringLiteral("Filed under");
     if (point.lastMove->movedByYou) return QStringLiteral("Filed under, moved by you");
     const QString name = point.lastMove->movedByName.value_or(QString()).trimmed();
-    return QStringLiteral("Filed under, moved by ") + (name.isEmpty() ? QStringLiteral("another vetter") : name);
+    return QStringLiteral("Filed under, moved by ") +
+                          (name.isEmpty() ? QStringLiteral("another vetter") : name);
 }
 
 QWidget* filedUnderRows(VettingQueueController* controller, const VettingCardItem& item)
@@ -336,8 +354,9 @@ void openPointPicker(VettingQueueController* controller, VettingQuestion questio
 {
     if (!controller) return;
     controller->openOutline(question, point);
-    detach(showPointPicker(QPointer<VettingQueueController>(controller), std::move(question), std::move(point)),
-           lcFiledUnder(), QStringLiteral("the point picker"));
+    detach(
+        showPointPicker(QPointer<VettingQueueController>(controller), std::move(question), std::move(point)),
+        lcFiledUnder(), QStringLiteral("the point picker"));
 }
 
 } // namespace qm

@@ -25,9 +25,11 @@ Q_LOGGING_CATEGORY(lcVettingFilters, "VettingFilters")
 
 constexpr qreal kTopicSheetShare = 0.75;
 
-const std::pair<const char*, const char*> kDifficulties[] = {{"EASY", "Easy"}, {"MEDIUM", "Medium"}, {"HARD", "Hard"}};
+const std::pair<const char*, const char*> kDifficulties[] = {
+    {"EASY", "Easy"}, {"MEDIUM", "Medium"}, {"HARD", "Hard"}};
 
-std::optional<qint64> countOf(const std::vector<std::pair<QString, qint64>>& counts, const QString& difficulty)
+std::optional<qint64> countOf(const std::vector<std::pair<QString, qint64>>& counts,
+                              const QString& difficulty)
 {
     if (counts.empty()) return std::nullopt;
     for (const auto& [band, count] : counts)
@@ -38,8 +40,8 @@ std::optional<qint64> countOf(const std::vector<std::pair<QString, qint64>>& cou
 QCoro::Task<> pickTopic(QPointer<VettingQueueController> c)
 {
     if (!c) co_return;
-    auto shown = showVettingTopicSheet(c->facetTotal.peek(), c->subtopicFilterId.peek(), c->topicFilterId.peek(),
-                                       c->topicCounts.peek());
+    auto shown = showVettingTopicSheet(c->facetTotal.peek(), c->subtopicFilterId.peek(),
+                                       c->topicFilterId.peek(), c->topicCounts.peek());
     const std::optional<VettingTopicChoice> choice = co_await std::move(shown);
     if (!choice || !c) co_return;
     c->setTopic(choice->topicId, choice->subtopicId, choice->subtopicTitle, choice->topicTitle);
@@ -51,7 +53,10 @@ class TopicSheet : public QWidget
 public:
     TopicSheet(qint64 total, std::optional<QString> subtopicId, std::optional<QString> topicId,
                std::vector<VettingTopicCount> topics, OverlayResult<VettingTopicChoice> done)
-        : _total(total), _subtopicId(std::move(subtopicId)), _topicId(std::move(topicId)), _topics(std::move(topics)),
+        : _total(total),
+          _subtopicId(std::move(subtopicId)),
+          _topicId(std::move(topicId)),
+          _topics(std::move(topics)),
           _done(done)
     {
         setObjectName(QStringLiteral("vet-topic-sheet"));
@@ -76,8 +81,8 @@ private:
         tile->setProperty("selected", selected);
         if (selected) {
             tile->setAttribute(Qt::WA_StyledBackground);
-            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }")
-                                    .arg(key, activeTheme().colorScheme.secondaryContainer.name()));
+            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }") .arg(
+                key, activeTheme().colorScheme.secondaryContainer.name()));
         }
         return tile;
     }
@@ -92,7 +97,8 @@ private:
         head->setContentsMargins(px(Space::l), 0, px(Space::l), 0);
         if (!_open) {
             head->addSpacing(px(Space::s));
-            head->addWidget(vetting::text(QStringLiteral("Pick a topic"), vetting::styleOf(&TextTheme::titleLarge)), 1);
+            head->addWidget(
+                vetting::text(QStringLiteral("Pick a topic"), vetting::styleOf(&TextTheme::titleLarge)), 1);
         } else {
             auto* back = new QMIconButton(QMIconKind::arrowBack, QStringLiteral("All topics"));
             back->setObjectName(QStringLiteral("vet-topic-back"));
@@ -105,7 +111,8 @@ private:
         }
         _layout->addLayout(head);
         if (!_open) {
-            auto* hint = vetting::text(QStringLiteral("Questions waiting, for the difficulty picked."), vetting::hintStyle());
+            auto* hint = vetting::text(QStringLiteral("Questions waiting, for the difficulty picked."),
+                                                      vetting::hintStyle());
             hint->setContentsMargins(px(Space::l), px(Space::xs), px(Space::l), px(Space::xs));
             _layout->addWidget(hint);
         }
@@ -115,27 +122,33 @@ private:
         column->setSpacing(0);
         const OverlayResult<VettingTopicChoice> done = _done;
         if (!_open) {
-            column->addWidget(row(QStringLiteral("All topics"), _total, [done] { done.finish(VettingTopicChoice{}); },
-                                  !_topicId, false, QStringLiteral("vet-topic-all")));
+            column->addWidget(row(
+                QStringLiteral("All topics"), _total, [done] { done.finish(VettingTopicChoice{}); },
+                               !_topicId, false, QStringLiteral("vet-topic-all")));
             for (const VettingTopicCount& topic : _topics) {
                 const bool leads = !topic.subtopics.empty();
-                column->addWidget(row(topic.title, topic.count, [this, topic] { tapTopic(topic); },
-                                      _topicId == topic.moduleId, leads, QStringLiteral("vet-topic-") + topic.moduleId));
+                column->addWidget(row(
+                    topic.title, topic.count, [this, topic] { tapTopic(topic); }, _topicId == topic.moduleId,
+                    leads, QStringLiteral("vet-topic-") + topic.moduleId));
             }
         } else {
             const VettingTopicCount topic = *_open;
-            column->addWidget(row(QStringLiteral("All of ") + topic.title, topic.count,
-                                  [done, topic] { done.finish(VettingTopicChoice{topic.moduleId, topic.title, {}, {}}); },
-                                  _topicId == topic.moduleId && !_subtopicId, false,
-                                  QStringLiteral("vet-topic-all-of-") + topic.moduleId));
+            column->addWidget(row(
+                QStringLiteral("All of ") + topic.title, topic.count,
+                               [done, topic] {
+                                   done.finish(VettingTopicChoice{topic.moduleId, topic.title, {}, {}});
+                               },
+                               _topicId == topic.moduleId && !_subtopicId, false,
+                               QStringLiteral("vet-topic-all-of-") + topic.moduleId));
             for (const VettingSubtopicCount& subtopic : topic.subtopics) {
-                column->addWidget(row(subtopic.title, subtopic.count,
-                                      [done, topic, subtopic] {
-                                          done.finish(VettingTopicChoice{topic.moduleId, topic.title, subtopic.subtopicId,
-                                                                         subtopic.title});
-                                      },
-                                      _subtopicId == subtopic.subtopicId, false,
-                                      QStringLiteral("vet-subtopic-") + subtopic.subtopicId));
+                column->addWidget(row(
+                    subtopic.title, subtopic.count,
+                    [done, topic, subtopic] {
+                        done.finish(VettingTopicChoice{topic.moduleId, topic.title, subtopic.subtopicId,
+                                                       subtopic.title});
+                    },
+                    _subtopicId == subtopic.subtopicId, false,
+                    QStringLiteral("vet-subtopic-") + subtopic.subtopicId));
             }
         }
         column->addStretch(1);
@@ -152,7 +165,8 @@ private:
     {
         if (!topic.subtopics.empty()) {
             _open = topic;
-            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { rebuild(); }, Qt::QueuedConnection);
             return;
         }
         _done.finish(VettingTopicChoice{topic.moduleId, topic.title, {}, {}});
@@ -174,7 +188,8 @@ QString VettingFilterBar::chipLabel(const QString& label, std::optional<qint64> 
     return count ? label + QLatin1Char(' ') + QString::number(*count) : label;
 }
 
-QString VettingFilterBar::topicLabel(const std::optional<QString>& topic, const std::optional<QString>& subtopic)
+QString VettingFilterBar::topicLabel(const std::optional<QString>& topic,
+                                     const std::optional<QString>& subtopic)
 {
     if (!topic) return QStringLiteral("Topic: All topics");
     if (!subtopic) return QStringLiteral("Topic: ") + *topic;
@@ -215,17 +230,23 @@ VettingFilterBar::VettingFilterBar(VettingQueueController* controller, QWidget* 
             const QString label = QString::fromLatin1(name);
             auto* chip = new QMChoiceChip(label, [c, band] {
                 if (!c) return;
-                c->setDifficulty(c->difficultyFilter.peek() == band ? std::nullopt : std::optional<QString>(band));
+                c->setDifficulty(c->difficultyFilter.peek() == band ? std::nullopt
+                                                                    : std::optional<QString>(band));
             });
             chip->setObjectName(QStringLiteral("vet-difficulty-") + band.toLower());
-            bindText(chip, [raw, band, label]() -> QString { return chipLabel(label, countOf(raw->difficultyCounts(), band)); });
-            bindProperty(chip, &QMChoiceChip::setSelected, [raw, band] { return raw->difficultyFilter() == band; });
+            bindText(chip, [raw, band, label]() -> QString {
+                return chipLabel(label, countOf(raw->difficultyCounts(), band));
+            });
+            bindProperty(chip, &QMChoiceChip::setSelected,
+                         [raw, band] { return raw->difficultyFilter() == band; });
             difficulties->add(chip);
         }
         column->addWidget(difficulties);
-        auto* hint = vetting::text(QStringLiteral("Numbers count everything waiting in this course."), vetting::hintStyle());
+        auto* hint = vetting::text(QStringLiteral("Numbers count everything waiting in this course."),
+                                                  vetting::hintStyle());
         hint->setObjectName(QStringLiteral("vet-counts-hint"));
-        bindVisible(hint, [raw] { return !raw->difficultyCounts().empty() && raw->countsCoverWholeCourse(); });
+        bindVisible(hint,
+                    [raw] { return !raw->difficultyCounts().empty() && raw->countsCoverWholeCourse(); });
         column->addWidget(hint);
     }
     auto* second = new QMFlow(px(Space::s));
@@ -237,7 +258,8 @@ VettingFilterBar::VettingFilterBar(VettingQueueController* controller, QWidget* 
     topic->setKind(QMChipKind::action);
     topic->setLeadingIcon(QMIconKind::filter);
     topic->setObjectName(QStringLiteral("vet-topic-chip-filter"));
-    bindText(topic, [raw]() -> QString { return topicLabel(raw->topicFilterTitle(), raw->subtopicFilterTitle()); });
+    bindText(topic,
+             [raw]() -> QString { return topicLabel(raw->topicFilterTitle(), raw->subtopicFilterTitle()); });
     bindVisible(topic, [raw] { return raw->offersTopicFilter(); });
     second->add(topic);
     if (raw->checksApply()) {
@@ -246,18 +268,24 @@ VettingFilterBar::VettingFilterBar(VettingQueueController* controller, QWidget* 
         });
         checks->setKind(QMChipKind::filter);
         checks->setObjectName(QStringLiteral("difficulty-checks-chip"));
-        bindText(checks, [raw]() -> QString { return chipLabel(QStringLiteral("Difficulty checks"), raw->checksCount()); });
+        bindText(checks, [raw]() -> QString {
+            return chipLabel(QStringLiteral("Difficulty checks"), raw->checksCount());
+        });
         bindProperty(checks, &QMChoiceChip::setSelected, [raw] { return raw->checksOnly(); });
         bindProperty(checks, &QMChoiceChip::setLeadingIcon,
                      [raw] { return raw->checksOnly() ? QMIconKind::none : QMIconKind::timer; });
         second->add(checks);
     }
-    auto* clear = new QMButton(QStringLiteral("Clear filters"), [c] {
-        if (c) c->clearFilters();
-    }, QMButtonVariant::text);
+    auto* clear = new QMButton(
+        QStringLiteral("Clear filters"),
+                       [c] {
+                           if (c) c->clearFilters();
+                       },
+                       QMButtonVariant::text);
     clear->setCompact(true);
     clear->setObjectName(QStringLiteral("vet-clear-filters"));
-    bindVisible(clear, [raw] { return raw->checksOnly() || (raw->filtersEnabled && raw->hasActiveFilters()); });
+    bindVisible(clear,
+                [raw] { return raw->checksOnly() || (raw->filtersEnabled && raw->hasActiveFilters()); });
     second->add(clear);
     auto* gap = new QWidget;
     gap->setFixedHeight(raw->filtersEnabled ? px(Space::xs) : 0);
@@ -269,9 +297,10 @@ VettingFilterBar::VettingFilterBar(VettingQueueController* controller, QWidget* 
     });
 }
 
-QCoro::Task<std::optional<VettingTopicChoice>>
-showVettingTopicSheet(qint64 total, std::optional<QString> pickedSubtopicId, std::optional<QString> pickedTopicId,
-                      std::vector<VettingTopicCount> topics)
+QCoro::Task<std::optional<VettingTopicChoice>> showVettingTopicSheet(qint64 total,
+                                                                     std::optional<QString> pickedSubtopicId,
+                                                                     std::optional<QString> pickedTopicId,
+                                                                     std::vector<VettingTopicCount> topics)
 {
     auto shown = showBottomSheet<VettingTopicChoice>(
         [total, pickedSubtopicId, pickedTopicId, topics](OverlayResult<VettingTopicChoice> done) -> QWidget* {

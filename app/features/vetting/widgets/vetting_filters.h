@@ -40,7 +40,7 @@ private:
 };
 
 [[nodiscard]] QCoro::Task<std::optional<VettingTopicChoice>>
-showVettingTopicSheet(qint64 total, std::optional<QString> pickedSubtopicId, std::optional<QString> pickedTopicId,
-                      std::vector<VettingTopicCount> topics);
+showVettingTopicSheet(qint64 total, std::optional<QString> pickedSubtopicId,
+                      std::optional<QString> pickedTopicId, std::vector<VettingTopicCount> topics);
 
 } // namespace qm

@@ -38,7 +38,10 @@ QWidget* dialogCard(const QString& objectName, const QString& title, QWidget* co
     for (QWidget* action : actions)
         buttons->addWidget(action);
     using namespace layout;
-    Column{heading, content, buttons}.spacing(Space::m).margins(Space::xl, Space::xl, Space::xl, Space::l).attachTo(card);
+    Column{heading, content, buttons}
+        .spacing(Space::m)
+        .margins(Space::xl, Space::xl, Space::xl, Space::l)
+        .attachTo(card);
     return card;
 }
 
@@ -57,7 +60,8 @@ public:
         _edit->setTabChangesFocus(true);
         _counter = vetting::text(QStringLiteral("0 / 1000"), vetting::noteStyle(), false);
         _counter->setAlignment(Qt::AlignRight);
-        auto* label = vetting::text(QStringLiteral("Why should it be removed?"), vetting::styleOf(&TextTheme::labelLarge));
+        auto* label = vetting::text(QStringLiteral("Why should it be removed?"),
+                                                   vetting::styleOf(&TextTheme::labelLarge));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(px(Space::xs));
@@ -103,8 +107,7 @@ QCoro::Task<std::optional<QString>> askExplanationVerdict(VettingQuestion questi
     const QString explanation = question.explanation.value_or(QString());
     auto shown = showDialog<QString>([explanation](OverlayResult<QString> done) -> QWidget* {
         auto* content = new QWidget;
-        auto* intro = vetting::text(
-            QStringLiteral("AI wrote this explanation and nobody has checked it yet. Approving the question does not "
+        auto* intro = vetting::text(QStringLiteral("AI wrote this explanation and nobody has checked it yet. Approving the question does not "
                            "approve its explanation, so say whether it is right as well."),
             vetting::styleOf(&TextTheme::bodyMedium));
         auto* body = new MarkdownV1View(explanation);
@@ -115,23 +118,27 @@ QCoro::Task<std::optional<QString>> askExplanationVerdict(VettingQuestion questi
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setMaximumHeight(kExplanationMaxHeight);
-        scroll->setMinimumHeight(std::min(kExplanationMaxHeight, body->heightForWidth(kVerdictDialogWidth - 48) + 4));
+        scroll->setMinimumHeight(
+            std::min(kExplanationMaxHeight, body->heightForWidth(kVerdictDialogWidth - 48) + 4));
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(px(Space::m));
         column->addWidget(intro);
         column->addWidget(scroll);
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("explanation-prompt-cancel"));
         auto* wrong = new QMButton(
             QStringLiteral("Explanation is wrong"), [done] { done.finish(QStringLiteral("REJECT")); },
-            QMButtonVariant::text);
+                           QMButtonVariant::text);
         wrong->setObjectName(QStringLiteral("explanation-prompt-wrong"));
-        auto* good = new QMButton(QStringLiteral("Explanation is good"),
-                                  [done] { done.finish(QStringLiteral("APPROVE")); }, QMButtonVariant::primary);
+        auto* good = new QMButton(
+            QStringLiteral("Explanation is good"), [done] { done.finish(QStringLiteral("APPROVE")); },
+                           QMButtonVariant::primary);
         good->setObjectName(QStringLiteral("explanation-prompt-good"));
-        auto* card = dialogCard(QStringLiteral("explanation-prompt"), QStringLiteral("And the explanation?"), content,
-                                {cancel, wrong, good}, kVerdictDialogWidth);
+        auto* card = dialogCard(QStringLiteral("explanation-prompt"),
+                                               QStringLiteral("And the explanation?"), content,
+                                                              {cancel, wrong, good}, kVerdictDialogWidth);
         good->setFocus(Qt::OtherFocusReason);
         return card;
     });
@@ -142,8 +149,7 @@ QCoro::Task<std::optional<QString>> askRemovalReason()
 {
     auto shown = showDialog<QString>([](OverlayResult<QString> done) -> QWidget* {
         auto* content = new QWidget;
-        auto* intro = vetting::text(
-            QStringLiteral("An admin or supervisor reviews your request. The question stays until they decide."),
+        auto* intro = vetting::text(QStringLiteral("An admin or supervisor reviews your request. The question stays until they decide."),
             vetting::styleOf(&TextTheme::bodyMedium));
         auto* field = new ReasonField;
         auto* column = new QVBoxLayout(content);
@@ -151,19 +157,21 @@ QCoro::Task<std::optional<QString>> askRemovalReason()
         column->setSpacing(px(Space::s));
         column->addWidget(intro);
         column->addWidget(field);
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("removal-reason-cancel"));
         QPlainTextEdit* edit = field->edit();
         auto* send = new QMButton(
             QStringLiteral("Send request"),
-            [done, edit] {
-                const QString reason = edit->toPlainText().trimmed();
-                if (!reason.isEmpty()) done.finish(reason);
-            },
-            QMButtonVariant::primary);
+                           [done, edit] {
+                               const QString reason = edit->toPlainText().trimmed();
+                               if (!reason.isEmpty()) done.finish(reason);
+                           },
+                           QMButtonVariant::primary);
         send->setObjectName(QStringLiteral("removal-reason-send"));
-        auto* card = dialogCard(QStringLiteral("removal-reason-dialog"), QStringLiteral("Ask to remove this question"),
-                                content, {cancel, send}, kDialogWidth);
+        auto* card = dialogCard(QStringLiteral("removal-reason-dialog"),
+                                               QStringLiteral("Ask to remove this question"), content,
+                                                              {cancel, send}, kDialogWidth);
         edit->setFocus(Qt::OtherFocusReason);
         return card;
     });
@@ -183,13 +191,16 @@ QCoro::Task<bool> confirmRemoveQuestion(std::optional<bool> shared)
         body = QStringLiteral("This question belongs to this space and will be archived.");
     auto shown = showDialog<bool>([body](OverlayResult<bool> done) -> QWidget* {
         auto* content = vetting::text(body, vetting::styleOf(&TextTheme::bodyMedium));
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("remove-question-cancel"));
-        auto* remove = new QMButton(QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
+        auto* remove = new QMButton(
+            QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
         remove->setColor(vetting::kRed);
         remove->setObjectName(QStringLiteral("remove-question-confirm"));
-        auto* card = dialogCard(QStringLiteral("remove-question-dialog"), QStringLiteral("Remove this question?"), content,
-                                {cancel, remove}, kDialogWidth);
+        auto* card = dialogCard(QStringLiteral("remove-question-dialog"),
+                                               QStringLiteral("Remove this question?"), content,
+                                                              {cancel, remove}, kDialogWidth);
         cancel->setFocus(Qt::OtherFocusReason);
         return card;
     });
