@@ -58,8 +58,18 @@ QMLabel* plain(const QString& text, StyleOf style)
 
 int sheetHeight()
 {
-    if (QWidget* window = QApplication::activeWindow()) return int(window->height() * kSheetShare);
-    return kSheetFallbackHeight;
+    int window = 0;
+    if (QWidget* active = QApplication::activeWindow()) {
+        window = active->height();
+    } else {
+        int area = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->width() * top->height() > area) {
+                area = top->width() * top->height();
+                window = top->height();
+            }
+    }
+    return window > 0 ? int(window * kSheetShare) : kSheetFallbackHeight;
 }
 
 QFrame* divider()

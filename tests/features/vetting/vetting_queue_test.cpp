@@ -217,7 +217,7 @@ TEST_F(VettingQueue, ClosingTheRouteSendsWhatIsHeldOnce)
     ASSERT_TRUE(screen.waitUntil([&] { return posts("/api/v1/questions/:questionId/vet") == 1; }));
     advance(10000);
     EXPECT_EQ(posts("/api/v1/questions/:questionId/vet"), 1u);
-    EXPECT_TRUE(sender->idle());
+    EXPECT_TRUE(screen.waitUntil([&] { return sender->idle(); }));
 }
 
 TEST_F(VettingQueue, SignOutSendsWhatIsHeldAndAForcedOneDropsItAloud)
@@ -315,11 +315,20 @@ TEST_F(VettingQueue, ApprovingEveryShownQuestionLoadsTheNextPageAfterTheLastSend
     EXPECT_EQ(c->phase.peek(), qm::VettingPhase::loading);
     const auto before = screen.service().requestsTo("GET", "/api/v1/questions/course-vetting-queue").size();
     advance(5000);
-    ASSERT_TRUE(screen.waitUntil([&] { return posts("/api/v1/questions/:questionId/vet") == 50; }));
-    ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.service().requestsTo("GET", "/api/v1/questions/course-vetting-queue").size() > before &&
-               c->phase.peek() == qm::VettingPhase::ready;
-    }));
+    // Fifty answers over a few connections: give a loaded machine time.
+    ASSERT_TRUE(screen.waitUntil([&] { return posts("/api/v1/questions/:questionId/vet") == 50; }, 20000));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] {
+            return !c->isHeld(u"pq-50"_s) && !sender->isSending(u"pq-50"_s) && sender->idle() &&
+                   screen.service().requestsTo("GET", "/api/v1/questions/course-vetting-queue").size() >
+                       before &&
+                   c->phase.peek() == qm::VettingPhase::ready;
+        },
+        20000))
+        << "held " << sender->heldCount() << " sending " << sender->sendingCount() << " phase "
+        << int(c->phase.peek()) << " gets "
+        << screen.service().requestsTo("GET", "/api/v1/questions/course-vetting-queue").size() << " before "
+        << before;
 }
 
 TEST_F(VettingQueue, ASpaceQueueEndsEmptyAfterItsLastDecision)

@@ -10,6 +10,7 @@
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/core/vetting/question_difficulty_service.h"
 #include "app/core/vetting/vetting_decision_sender.h"
+#include "app/core/widgets/overlay_theme.h"
 #include "app/features/vetting/controllers/vetting_queue_controller.h"
 #include "app/routes/app_pages.h"
 #include "demo_accounts.h"
@@ -113,6 +114,7 @@ protected:
         for (RouteEntry& entry : entries)
             entry.guards.clear();
         screen.setRoutes(entries, AppPages::unknownLink());
+        followThemeForOverlays(screen.navigator().overlays());
     }
     void TearDown() override
     {

@@ -266,20 +266,14 @@ QCoro::Task<VettingBacklog> VettingQueueController::fetch(std::optional<QString>
 
 Job<> VettingQueueController::load()
 {
-    ++_loadsRunning;
-    std::exception_ptr failure;
-    try {
-        auto run = runLoad();
-        co_await std::move(run);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    --_loadsRunning;
-    if (failure) std::rethrow_exception(failure);
+    auto run = runLoad();
+    co_await std::move(run);
 }
 
 Job<> VettingQueueController::runLoad()
 {
+    // Until this load's page is applied, no decision starts another load.
+    ++_loadsRunning;
     // 1. What is held goes out first; its undo windows end.
     if (!_held.empty() && _deps.sender) {
         auto sent = _deps.sender->sendAll();
@@ -326,6 +320,7 @@ Job<> VettingQueueController::runLoad()
             failure = std::current_exception();
         }
     }
+    --_loadsRunning;
     if (token == _loadToken) {
         if (page) {
             _settledCount = 0;

@@ -74,20 +74,14 @@ QWidget* countLine(const qm::api::DifficultyCheckDto& check)
 {
     const qint64 right = check.studentsRight.value_or(0);
     const qint64 all = counted(check);
-    auto* label = new QLabel;
+    auto* label =
+        vetting::richText(QStringLiteral("<b>%1 of %2</b> students got it right on their first try (%3).")
+                                             .arg(right)
+                                             .arg(all)
+                                             .arg(percentRight(right, all)),
+                                         &TextTheme::bodyMedium);
     label->setObjectName(QStringLiteral("difficulty-count-line"));
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setText(QStringLiteral("<b>%1 of %2</b> students got it right on their first try (%3).")
-                                      .arg(right)
-                                      .arg(all)
-                                      .arg(percentRight(right, all)));
     label->setAccessibleName(label->text());
-    const TextStyle style = activeTheme().textTheme.bodyMedium;
-    label->setFont(style.font(ThemeHost::instance().textScale()));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
     return label;
 }
 

@@ -54,18 +54,10 @@ QString localDate(const qm::api::Instant& at, const QString& pattern)
     return QLocale().toString(at.toQDateTime().toLocalTime(), pattern);
 }
 
-QLabel* boldLead(const QString& lead, const QString& rest, TextStyle style)
+QLabel* boldLead(const QString& lead, const QString& rest, TextStyle TextTheme::*member)
 {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setText(QStringLiteral("<b>") + lead.toHtmlEscaped() +
-                                  QStringLiteral("</b>") + rest.toHtmlEscaped());
-    label->setFont(style.font(ThemeHost::instance().textScale()));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
+    return vetting::richText(QStringLiteral("<b>") + lead.toHtmlEscaped() +
+                                            QStringLiteral("</b>") + rest.toHtmlEscaped(), member);
 }
 
 QMFlow* centredFlow()
@@ -341,8 +333,7 @@ QCoro::Task<> openEvidenceSheet(QPointer<VettingQueueController> c, VettingQuest
         auto* body = new QMSheetBody(new EvidenceSheet(c.data(), question), true, 0);
         if (QWidget* page = body->scrollArea() ? body->scrollArea()->widget() : nullptr)
             page->setAutoFillBackground(false);
-        if (QWidget* window = QApplication::activeWindow())
-            body->setMaximumHeight(int(window->height() * kSheetShare));
+        body->setFixedHeight(int(vetting::windowHeight(720) * kSheetShare));
         QObject::connect(c.data(), &Controller::closed, body, [done] { done.dismiss(); });
         return body;
     });
@@ -455,7 +446,7 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
         auto* count = boldLead(QStringLiteral("%1 of %2").arg(right).arg(counted),
                                               QStringLiteral(" right on their first try (") +
                                                              percentRight(right, counted) + QLatin1Char(')'),
-                                                             activeTheme().textTheme.bodyMedium);
+                                                             &TextTheme::bodyMedium);
         count->setObjectName(QStringLiteral("difficulty-judged-count"));
         column->addWidget(count);
         column->addSpacing(px(Space::s));

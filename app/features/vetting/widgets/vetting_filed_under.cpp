@@ -96,6 +96,9 @@ public:
             }
             button->setMinimumSize(64, 44);
             button->setColor(activeTheme().isDark() ? dark : light);
+            QObject::connect(&ThemeHost::instance(), &ThemeHost::themeChanged, button, [button, light, dark] {
+                button->setColor(activeTheme().isDark() ? dark : light);
+            });
             button->setEnabled(!item.moving);
             row->addWidget(button, 0, Qt::AlignVCenter);
         } else {
@@ -316,10 +319,7 @@ QCoro::Task<> showPointPicker(QPointer<VettingQueueController> c, VettingQuestio
 {
     auto shown = showBottomSheet<bool>([c, question, point](OverlayResult<bool> done) -> QWidget* {
         auto* picker = new PointPicker(c.data(), question, point, done);
-        if (QWidget* window = QApplication::activeWindow())
-            picker->setFixedHeight(int(window->height() * kPickerShare));
-        else
-            picker->setFixedHeight(560);
+        picker->setFixedHeight(int(vetting::windowHeight(660) * kPickerShare));
         QObject::connect(c.data(), &Controller::closed, picker, [done] { done.dismiss(); });
         return picker;
     });

@@ -307,8 +307,7 @@ QCoro::Task<std::optional<VettingTopicChoice>> showVettingTopicSheet(qint64 tota
             auto* sheet = new TopicSheet(total, pickedSubtopicId, pickedTopicId, topics, done);
             const int rows = 3 + int(topics.size());
             int height = std::min(rows * 56 + 96, 640);
-            if (QWidget* window = QApplication::activeWindow())
-                height = std::min(height, int(window->height() * kTopicSheetShare));
+            height = std::min(height, int(vetting::windowHeight(720) * kTopicSheetShare));
             sheet->setFixedHeight(height);
             return sheet;
         });

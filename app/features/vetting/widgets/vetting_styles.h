@@ -6,7 +6,11 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_label.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
 
 namespace qm::vetting {
 
@@ -49,6 +53,38 @@ inline QMLabel* text(const QString& content, StyleOf style, bool wraps = true)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wraps);
     return label;
+}
+
+// A label of our own rich text (numbers in bold; never server text) in a theme style, following
+// theme and text-scale changes.
+inline QLabel* richText(const QString& html, TextStyle TextTheme::*member)
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setText(html);
+    auto apply = [label, member] {
+        const TextStyle style = activeTheme().textTheme.*member;
+        label->setFont(style.font(ThemeHost::instance().textScale()));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        label->setPalette(palette);
+    };
+    apply();
+    QObject::connect(&ThemeHost::instance(), &ThemeHost::themeChanged, label, apply);
+    QObject::connect(&ThemeHost::instance(), &ThemeHost::textScaleChanged, label, apply);
+    return label;
+}
+
+// The height of the main window (the largest visible top-level widget), for sheets sized as a
+// share of it; `fallback` when none shows.
+inline int windowHeight(int fallback)
+{
+    if (QWidget* active = QApplication::activeWindow()) return active->height();
+    int best = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->width() * top->height() > best) best = top->height();
+    return best > 0 ? best : fallback;
 }
 
 } // namespace qm::vetting
