@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -72,13 +73,25 @@ int sheetHeight()
     return window > 0 ? int(window * kSheetShare) : kSheetFallbackHeight;
 }
 
-QFrame* divider()
+// A 1 px line in the theme's divider colour.
+class Divider : public QWidget
 {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
+public:
+    Divider()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), activeTheme().colorScheme.outlineVariant);
+    }
+};
+
+QWidget* divider() { return new Divider; }
 
 QWidget* itemRow(const IdPickerItem& item, std::function<void()> onTap, int index)
 {

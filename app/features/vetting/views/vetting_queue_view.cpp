@@ -382,9 +382,7 @@ VettingQueueView::VettingQueueView(const RouteContext& route, QWidget* parent)
         strip->setContentsMargins(kPageInset, px(Space::s), kPageInset, px(Space::s));
         bindText(strip, [c]() -> QString { return vettingBacklogSentence(*c); });
         box->addWidget(strip);
-        auto* line = new QFrame;
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Plain);
+        auto* line = new vetting::Divider;
         box->addWidget(line);
 
         auto* layouts = new QStackedWidget;

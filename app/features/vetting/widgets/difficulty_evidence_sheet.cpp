@@ -452,9 +452,7 @@ QWidget* difficultyEvidenceBody(const qm::api::QuestionDifficultyDto& e, const Q
         column->addSpacing(px(Space::s));
         column->addWidget(new BandScale(BandScaleFigures::of(e)));
         column->addSpacing(px(Space::m));
-        auto* divider = new QFrame;
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFrameShadow(QFrame::Plain);
+        auto* divider = new vetting::Divider;
         column->addWidget(divider);
         column->addSpacing(px(Space::m));
         column->addWidget(sittings(e));

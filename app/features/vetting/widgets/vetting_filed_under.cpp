@@ -210,13 +210,7 @@ public:
     }
 
 private:
-    static QFrame* divider()
-    {
-        auto* line = new QFrame;
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Plain);
-        return line;
-    }
+    static QWidget* divider() { return new vetting::Divider; }
 
     void showBody(QPointer<VettingQueueController> weak, bool loading, const std::optional<QString>& error,
                   const std::vector<OutlineTopic>& visible, const QString& query,

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -75,6 +76,24 @@ inline QLabel* richText(const QString& html, TextStyle TextTheme::*member)
     QObject::connect(&ThemeHost::instance(), &ThemeHost::textScaleChanged, label, apply);
     return label;
 }
+
+// A 1 px line in the theme's divider colour.
+class Divider : public QWidget
+{
+public:
+    Divider()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), activeTheme().colorScheme.outlineVariant);
+    }
+};
 
 // The height of the main window (the largest visible top-level widget), for sheets sized as a
 // share of it; `fallback` when none shows.
