@@ -396,9 +396,14 @@ TEST_F(VettingSheets, ADisciplinesCourseFilterPicksThroughTheSearchPicker)
     ASSERT_TRUE(screen.waitUntil([&] { return c->courseFilterId.peek() == u"lib-course-chem"_s; }));
     EXPECT_EQ(c->courseFilterLabel.peek(), u"CHM 101"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"vet-course-chip"_s) == u"CHM 101"_s; }));
-    const auto asked = screen.service().requestsTo("GET", "/api/v1/questions/discipline-vetting-queue");
-    EXPECT_EQ(asked.back().queryValue("courseId"), "lib-course-chem");
-    EXPECT_EQ(asked.back().queryValue("disciplineId"), "disc-sciences");
+    // The page of the chosen course, told apart from the count requests by its size.
+    bool asked = false;
+    for (const auto& request : screen.service().requestsTo("GET", "/api/v1/questions/discipline-vetting-queue")) {
+        if (request.queryValue("size") != "50" || request.queryValue("courseId") != "lib-course-chem") continue;
+        EXPECT_EQ(request.queryValue("disciplineId"), "disc-sciences");
+        asked = true;
+    }
+    EXPECT_TRUE(asked);
 }
 
 // --- The admin id pickers ---------------------------------------------------------------------
