@@ -98,9 +98,16 @@ Frames scroll(QAbstractItemView* view, int* aliveMax)
         bar->setValue(bar->value() + kFrameStep);
         view->viewport()->repaint();
         QApplication::processEvents();
+        // Redrawn cards leave their old contents for deletion, as the event loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frames.ms.push_back(timer.nsecsElapsed() / 1e6);
-        if (aliveMax)
-            *aliveMax = std::max(*aliveMax, int(view->viewport()->findChildren<qm::VettingCard*>().size()));
+        if (aliveMax) {
+            // The rows are the viewport's own children; the ones shown are alive.
+            int alive = 0;
+            for (QObject* child : view->viewport()->children())
+                if (auto* row = qobject_cast<QWidget*>(child); row && row->isVisible()) ++alive;
+            *aliveMax = std::max(*aliveMax, alive);
+        }
     }
     return frames;
 }
@@ -220,7 +227,8 @@ int main(int argc, char** argv)
     int alive = 0;
     const Frames queueFrames = scroll(queue->list, &alive);
     const int viewport = queue->list->viewport()->height();
-    const auto cards = queue->list->viewport()->findChildren<qm::VettingCard*>();
+    const auto cards =
+        queue->list->viewport()->findChildren<qm::VettingCard*>(QString(), Qt::FindChildrenRecursively);
     int cardHeight = 0;
     for (auto* card : cards)
         cardHeight = std::max(cardHeight, card->height());
