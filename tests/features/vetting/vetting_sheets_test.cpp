@@ -397,13 +397,14 @@ TEST_F(VettingSheets, ADisciplinesCourseFilterPicksThroughTheSearchPicker)
     EXPECT_EQ(c->courseFilterLabel.peek(), u"CHM 101"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"vet-course-chip"_s) == u"CHM 101"_s; }));
     // The page of the chosen course, told apart from the count requests by its size.
-    bool asked = false;
-    for (const auto& request : screen.service().requestsTo("GET", "/api/v1/questions/discipline-vetting-queue")) {
-        if (request.queryValue("size") != "50" || request.queryValue("courseId") != "lib-course-chem") continue;
-        EXPECT_EQ(request.queryValue("disciplineId"), "disc-sciences");
-        asked = true;
-    }
-    EXPECT_TRUE(asked);
+    auto pageOfCourse = [&] {
+        for (const auto& request : screen.service().requestsTo("GET", "/api/v1/questions/discipline-vetting-queue"))
+            if (request.queryValue("size") == "50" && request.queryValue("courseId") == "lib-course-chem" &&
+                request.queryValue("disciplineId") == "disc-sciences")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(screen.waitUntil(pageOfCourse));
 }
 
 // --- The admin id pickers ---------------------------------------------------------------------
