@@ -81,8 +81,12 @@ private:
         tile->setProperty("selected", selected);
         if (selected) {
             tile->setAttribute(Qt::WA_StyledBackground);
-            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }") .arg(
-                key, activeTheme().colorScheme.secondaryContainer.name()));
+            auto paint = [tile, key] {
+                tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }") .arg(
+                    key, activeTheme().colorScheme.secondaryContainer.name()));
+            };
+            paint();
+            QObject::connect(&ThemeHost::instance(), &ThemeHost::themeChanged, tile, paint);
         }
         return tile;
     }
