@@ -15,9 +15,11 @@
 #include "app/core/preferences/product_analytics_service.h"
 #include "app/core/session/storage_writes.h"
 #include "app/core/updater/crash_reporting_service.h"
+#include "app/core/vetting/vetting_decision_sender.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/app_lock/controllers/app_lock_offer.h"
 #include "app/features/auth/controllers/sign_in_app_lock_offer.h"
+#include "app/features/vetting/widgets/vetting_quit_guard.h"
 #include "app/root_view.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
@@ -130,6 +132,9 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     qm::ServiceRegistry::instance().find<qm::AppLifecycleService>()->watchWindow(container->window());
     // A page with unsaved input asks before the window closes.
     g_root->navigator()->askBeforeClosing(container->window());
+    // Held vetting decisions go out (or are told as lost) before the window closes.
+    qm::VettingQuitGuard::install(container->window(),
+                                  qm::ServiceRegistry::instance().findOrNull<qm::VettingDecisionSender>());
     return 0;
 }
 

@@ -178,6 +178,8 @@
 #include "app/features/vasks/views/class_outline_view.h"
 #include "app/features/vasks/views/my_class_view.h"
 #include "app/features/vasks/views/vasks_view.h"
+#include "app/features/vetting/bindings/vetting_queue_binding.h"
+#include "app/features/vetting/views/vetting_queue_view.h"
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
@@ -423,6 +425,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::questionFixEdit, screen<QuestionFixEditBinding, QuestionFixEditView>()},
         {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
         {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
+        {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
     };
     return screens;
 }

@@ -170,6 +170,11 @@ void showNotice(Notice notice)
     }
 }
 
+void dismissNotices(const std::function<bool(const Notice&)>& which)
+{
+    if (auto* layer = OverlayLayer::current()) layer->dismissNotices(which);
+}
+
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _host && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
@@ -239,6 +244,7 @@ void OverlayLayer::showNextNotice()
     connect(dismiss, &QToolButton::clicked, this, &OverlayLayer::dismissNotice);
     row->addWidget(dismiss, 0, Qt::AlignTop);
     _notice = notice;
+    _shown = next;
     layoutNotice();
     notice->show();
     notice->raise();
@@ -252,6 +258,7 @@ void OverlayLayer::endNotice()
     if (!_notice) return;
     QWidget* notice = _notice;
     _notice = nullptr;
+    _shown.reset();
     notice->hide();
     notice->deleteLater();
     Q_EMIT noticeEnded();
@@ -264,6 +271,19 @@ void OverlayLayer::clearNotices()
 {
     _queue.clear();
     endNotice();
+}
+
+void OverlayLayer::dismissNotices(const std::function<bool(const Notice&)>& which)
+{
+    if (!which) return;
+    std::erase_if(_queue, [&](const Notice& queued) { return which(queued); });
+    if (_notice && _shown && which(*_shown)) endNotice();
+}
+
+std::optional<Notice> OverlayLayer::currentNotice() const
+{
+    if (!_notice) return std::nullopt;
+    return _shown;
 }
 
 QString OverlayLayer::currentNoticeText() const

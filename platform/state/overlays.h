@@ -116,6 +116,8 @@ struct Notice
     std::chrono::milliseconds duration = kDefaultDuration;
     QString actionLabel;
     std::function<void()> action;
+    // Names the notice for dismissNotices (for example the undo notice of one decision).
+    QString tag;
 };
 
 struct OverlayOptions
@@ -160,6 +162,11 @@ public:
     void dismissNotice();
     // Drops the notice on screen and every queued one.
     void clearNotices();
+    // Drops the queued notices for which `which` holds, and ends the one on screen when it holds
+    // for that one; the others stay (in their order).
+    void dismissNotices(const std::function<bool(const Notice&)>& which);
+    // The notice on screen (none when nothing shows).
+    std::optional<Notice> currentNotice() const;
     QString currentNoticeText() const;
     int queuedNoticeCount() const { return int(_queue.size()); }
     QWidget* noticeWidget() const { return _notice; }
@@ -218,6 +225,7 @@ private:
     QString _styleSheet;
     std::deque<Notice> _queue;
     QPointer<QWidget> _notice;
+    std::optional<Notice> _shown;
     QTimer _noticeTimer;
     std::vector<std::shared_ptr<detail::OverlaySession>> _open;
 };
@@ -292,6 +300,8 @@ OverlayLayer::showBottomSheet(std::function<QWidget*(OverlayResult<T>)> build, O
 void showNotice(const QString& text, NoticeKind kind = NoticeKind::Info,
                 std::chrono::milliseconds duration = OverlayLayer::kDefaultNoticeDuration);
 void showNotice(Notice notice);
+// OverlayLayer::dismissNotices through the installed navigator's layer (nothing without one).
+void dismissNotices(const std::function<bool(const Notice&)>& which);
 
 namespace detail {
 void logNoOverlayLayer();

@@ -53,6 +53,7 @@ void installDemoData(FakeService& service)
     installMySpaceDemo(service);
     installStudyDemo(service);
     installQuestionBankDemo(service);
+    installVettingQueueDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -17,6 +17,8 @@
 namespace qm::test {
 
 class FakeService;
+struct FakeRequest;
+struct FakeResponse;
 
 // Installs every demo area.
 void installDemoData(FakeService& service);
@@ -97,6 +99,8 @@ void installLibraryAdminDemo(FakeService& service);
 // The vetting and filing queues, difficulty checks, sufficiency and removal requests
 // (demo_vetting.cpp); installed after the question bank, whose question route it narrows.
 void installVettingDemo(FakeService& service);
+// The Mechanics queue answer of installVettingDemo, for a later queue demo that answers other ids.
+FakeResponse demoVettingQueueAnswer(const FakeService& service, const FakeRequest& request);
 // Study materials and their uploads, single-shot and resumable (demo_uploads.cpp).
 void installUploadsDemo(FakeService& service);
 // Course hierarchy, outlines and study-material PDFs (demo_content.cpp).
@@ -141,5 +145,9 @@ void installMySpaceDemo(FakeService& service);
 void installStudyDemo(FakeService& service);
 // The question bank screens: new questions and passages, similar questions.
 void installQuestionBankDemo(FakeService& service);
+// The vetting queue screen: a library course's queue of 132 (CHM 101) with checks of every kind,
+// passages, disputes and re-filed places; a discipline's queue over 3 courses (demo_vetting_queue.cpp);
+// installed after the vetting demo, whose queues it extends.
+void installVettingQueueDemo(FakeService& service);
 
 } // namespace qm::test

@@ -634,6 +634,11 @@ void installQualityDemo(FakeService& service)
 
 } // namespace
 
+FakeResponse demoVettingQueueAnswer(const FakeService& service, const FakeRequest& request)
+{
+    return vetQueueAnswer(service, request);
+}
+
 void installVettingDemo(FakeService& service)
 {
     installVettingQueuesDemo(service);

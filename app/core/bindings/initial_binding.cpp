@@ -72,6 +72,7 @@
 #include "app/core/preferences/test_player_preference_service.h"
 #include "app/core/preferences/text_scale_service.h"
 #include "app/core/preferences/vasker_preference_service.h"
+#include "app/core/preferences/vetting_preference_service.h"
 #include "app/core/resources/resource_service.h"
 #include "app/core/resources/resumable_upload_service.h"
 #include "app/core/resources/upload_resume_store.h"
@@ -97,6 +98,7 @@
 #include "app/core/vetting/question_difficulty_service.h"
 #include "app/core/vetting/question_removal_admin_service.h"
 #include "app/core/vetting/question_sufficiency_service.h"
+#include "app/core/vetting/vetting_decision_sender.h"
 #include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
@@ -267,6 +269,8 @@ void InitialBinding::dependencies(Inputs inputs)
         registerPermanent(registry, std::make_shared<BiometricPreferenceService>(box));
     registerPermanent(registry, std::make_shared<TestPlayerPreferenceService>(box));
     registerPermanent(registry, std::make_shared<VaskerPreferenceService>(box));
+    // The vetting queue's layout, read by each queue screen as it opens.
+    registerPermanent(registry, std::make_shared<VettingPreferenceService>(box));
 
     registerGroup<qm::api::AuthApi>(registry, transport);            // 9
     registerGroup<qm::api::UsersApi>(registry, transport);           // 10
@@ -628,6 +632,14 @@ void InitialBinding::dependencies(Inputs inputs)
                                                                   registry.find<qm::api::QuestionsApi>()));
     registerPermanent(registry,
                       std::make_shared<QuestionSufficiencyService>(registry.find<qm::api::AdminApi>()));
+    // The vetting queue's held and in-flight decisions, which outlive its screen: sent before the
+    // tokens go at sign-out, dropped aloud after a forced one.
+    const auto vettingDecisions = registerPermanent(
+        registry, std::make_shared<VettingDecisionSender>(registry.find<QuestionBankService>()));
+    registry.put<SignOutStep>(VettingDecisionSender::sendStep(vettingDecisions),
+                              signOutTag(SignOutSlot::VettingDecisions), /*permanent=*/true);
+    registry.put<SignOutStep>(VettingDecisionSender::dropStep(vettingDecisions),
+                              signOutTag(SignOutSlot::VettingDecisionsDrop), /*permanent=*/true);
     // 122, 123: app usage and the public site.
     registerPermanent(registry, std::make_shared<AppUsageService>(registry.find<qm::api::AdminApi>()));
     registerPermanent(registry, std::make_shared<MarketingSiteService>(registry.find<qm::api::AdminApi>()));

@@ -175,6 +175,11 @@ bool smeVettingByDisciplineEnabled(ServiceRegistry* registry)
 bool outlineMergeEnabled(ServiceRegistry* registry)
 {
     return featureEnabled(switches::outlineMerge, registry);
+bool vettingFiltersEnabled(ServiceRegistry* registry)
+    return featureEnabled(switches::vettingFilters, registry);
+
+bool vettingPointMovesEnabled(ServiceRegistry* registry)
+    return featureEnabled(switches::vettingPointMoves, registry);
 }
 
 } // namespace qm

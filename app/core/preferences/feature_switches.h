@@ -53,6 +53,8 @@ inline const QString tutorActivity = QStringLiteral("tutor_activity");
 inline const QString smeDisciplines = QStringLiteral("sme_disciplines");
 inline const QString smeVettingByDiscipline = QStringLiteral("sme_vetting_by_discipline");
 inline const QString outlineMerge = QStringLiteral("outline_merge");
+inline const QString vettingFilters = QStringLiteral("vetting_filters");
+inline const QString vettingPointMoves = QStringLiteral("vetting_point_moves");
 } // namespace switches
 
 bool avatarsEnabled(ServiceRegistry* registry = nullptr);
@@ -128,6 +130,11 @@ bool classNoticesEnabled(ServiceRegistry* registry = nullptr);
 bool adminAlertsEnabled(ServiceRegistry* registry = nullptr);
 // "admin_messages": direct messages between the service team and users.
 bool adminMessagesEnabled(ServiceRegistry* registry = nullptr);
+// The vetting queue (read once when a queue opens).
+// "vetting_filters": the difficulty and topic filters, their counts and the card's badges.
+bool vettingFiltersEnabled(ServiceRegistry* registry = nullptr);
+// "vetting_point_moves": the filed-under rows and re-filing under another knowledge point.
+bool vettingPointMovesEnabled(ServiceRegistry* registry = nullptr);
 
 // Library tutoring and subject experts.
 // "tutor_activity": the tutors' activity figures and pages.

@@ -5,7 +5,7 @@
 //   qm::VettingPreferenceService prefs(boxStore.defaultBox());
 //   co_await prefs.setLayout(qm::PlayerLayout::oneAtATime);
 //
-// Not registered globally: the vetting queue's route binding creates one for each queue screen.
+// Registered once at start-up; the vetting queue's route binding hands it to each queue screen.
 // The write goes through StorageWrites. UI thread only.
 #include "app/core/preferences/test_player_preference_service.h"
 #include "platform/storage/key_value_box.h"

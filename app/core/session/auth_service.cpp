@@ -155,6 +155,9 @@ QCoro::Task<bool> AuthService::logout()
     const qint64 epoch = _tokens->sessionEpoch();
     const qint64 signIns = _signInCount;
 
+    // Held vetting decisions still go out while the session is valid.
+    co_await runStep(SignOutSlot::VettingDecisions, std::nullopt);
+
     std::exception_ptr told;
     try {
         co_await stopPush();

@@ -62,6 +62,10 @@ QString signOutTag(SignOutSlot slot)
         return QStringLiteral("signOut.resumableUploads");
     case SignOutSlot::PushStop:
         return QStringLiteral("signOut.pushStop");
+    case SignOutSlot::VettingDecisions:
+        return QStringLiteral("signOut.vettingDecisions");
+    case SignOutSlot::VettingDecisionsDrop:
+        return QStringLiteral("signOut.vettingDecisionsDrop");
     }
     return QStringLiteral("signOut.unknown");
 }

@@ -50,6 +50,10 @@ enum class SignOutSlot {
     AttemptSends,       // AttemptService.stopAutomaticSends
     ResumableUploads,   // ResumableUploadService.forgetSession
     PushStop,           // PushService.stop
+    // VettingDecisionSender: send what is held, before the tokens go.
+    VettingDecisions,
+    // VettingDecisionSender: drop what is held, after a forced sign-out.
+    VettingDecisionsDrop,
 };
 
 // The registry tag of a slot ("signOut.chatSession", ...).
@@ -112,8 +116,8 @@ struct SignOutRow
 };
 using SignOutRows = std::span<const SignOutRow>;
 
-// The user's sign-out (AuthService::logout and endErasedSession), after PushStop (logout only:
-// before the server is told), the token clearing, AppLockForget and the profile reset with
+// The user's sign-out (AuthService::logout and endErasedSession), after VettingDecisions and
+// PushStop (logout only: before the server is told), the token clearing, AppLockForget and the profile reset with
 // KeptAlive::releaseAll().
 inline constexpr SignOutRow userSignOutRows[] = {
     SignOutRow::awaited(SignOutSlot::SpaceCache),
@@ -152,6 +156,7 @@ inline constexpr SignOutRow forcedSignOutRows[] = {
     SignOutRow::awaited(SignOutSlot::GenerationJobs),
     SignOutRow::awaited(SignOutSlot::AttemptSends),
     SignOutRow::awaited(SignOutSlot::ResumableUploads),
+    SignOutRow::awaited(SignOutSlot::VettingDecisionsDrop),
 };
 
 // AuthService::takeOverDevice, when another account's data was on the device.

@@ -1,0 +1,211 @@
+#include "app/features/vetting/widgets/vetting_prompts.h"
+
+#include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/screen/layout.h"
+#include "app/features/vetting/widgets/vetting_styles.h"
+#include "platform/state/overlays.h"
+#include "widgets/qm_button.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr int kVerdictDialogWidth = 520;
+constexpr int kExplanationMaxHeight = 260;
+constexpr int kDialogWidth = 440;
+constexpr int kReasonLimit = 1000;
+
+const QString kUndoMessage = QStringLiteral("Undo within 5 seconds if that was a mis-tap.");
+
+// A dialog card: title, content, then the actions at the right.
+QWidget* dialogCard(const QString& objectName, const QString& title, QWidget* content,
+                    std::vector<QWidget*> actions, int width)
+{
+    auto* card = new QWidget;
+    card->setObjectName(objectName);
+    card->setMinimumWidth(width);
+    card->setMaximumWidth(width);
+    auto* heading = vetting::text(title, vetting::styleOf(&TextTheme::titleLarge));
+    heading->setObjectName(objectName + QStringLiteral("-title"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(px(Space::s));
+    buttons->addStretch(1);
+    for (QWidget* action : actions)
+        buttons->addWidget(action);
+    using namespace layout;
+    Column{heading, content, buttons}
+        .spacing(Space::m)
+        .margins(Space::xl, Space::xl, Space::xl, Space::l)
+        .attachTo(card);
+    return card;
+}
+
+// The reason field: at most 1000 characters, with a counter.
+class ReasonField : public QWidget
+{
+public:
+    ReasonField()
+    {
+        _edit = new QPlainTextEdit;
+        _edit->setObjectName(QStringLiteral("removal-reason"));
+        _edit->setAccessibleName(QStringLiteral("Why should it be removed?"));
+        _edit->setPlaceholderText(QStringLiteral("Why should it be removed?"));
+        const int line = _edit->fontMetrics().lineSpacing();
+        _edit->setFixedHeight(line * 3 + 16);
+        _edit->setTabChangesFocus(true);
+        _counter = vetting::text(QStringLiteral("0 / 1000"), vetting::noteStyle(), false);
+        _counter->setAlignment(Qt::AlignRight);
+        auto* label = vetting::text(QStringLiteral("Why should it be removed?"),
+                                                   vetting::styleOf(&TextTheme::labelLarge));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(px(Space::xs));
+        column->addWidget(label);
+        column->addWidget(_edit);
+        column->addWidget(_counter);
+        QObject::connect(_edit, &QPlainTextEdit::textChanged, this, [this] {
+            QString text = _edit->toPlainText();
+            if (text.size() > kReasonLimit) {
+                text.truncate(kReasonLimit);
+                _edit->setPlainText(text);
+                QTextCursor end = _edit->textCursor();
+                end.movePosition(QTextCursor::End);
+                _edit->setTextCursor(end);
+            }
+            _counter->setText(QStringLiteral("%1 / %2").arg(text.size()).arg(kReasonLimit));
+        });
+    }
+    QPlainTextEdit* edit() const { return _edit; }
+
+private:
+    QPlainTextEdit* _edit;
+    QMLabel* _counter;
+};
+
+} // namespace
+
+void showUndoSnackbar(const QString& title, std::function<void()> onUndo, const QString& tag)
+{
+    // Never queued behind another undo or success notice; an error notice stays.
+    dismissNotices([](const Notice& notice) {
+        return notice.kind == NoticeKind::Success || notice.tag.startsWith(QStringLiteral("vetting-undo:"));
+    });
+    Notice notice(kUndoMessage, NoticeKind::Success, kUndoNoticeFor, title);
+    notice.actionLabel = QStringLiteral("Undo");
+    notice.action = std::move(onUndo);
+    notice.tag = tag;
+    showNotice(std::move(notice));
+}
+
+QCoro::Task<std::optional<QString>> askExplanationVerdict(VettingQuestion question)
+{
+    const QString explanation = question.explanation.value_or(QString());
+    auto shown = showDialog<QString>([explanation](OverlayResult<QString> done) -> QWidget* {
+        auto* content = new QWidget;
+        auto* intro = vetting::text(QStringLiteral("AI wrote this explanation and nobody has checked it yet. Approving the question does not "
+                           "approve its explanation, so say whether it is right as well."),
+            vetting::styleOf(&TextTheme::bodyMedium));
+        auto* body = new MarkdownV1View(explanation);
+        body->setObjectName(QStringLiteral("explanation-prompt-body"));
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("explanation-prompt-scroll"));
+        scroll->setWidget(body);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setMaximumHeight(kExplanationMaxHeight);
+        scroll->setMinimumHeight(
+            std::min(kExplanationMaxHeight, body->heightForWidth(kVerdictDialogWidth - 48) + 4));
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(px(Space::m));
+        column->addWidget(intro);
+        column->addWidget(scroll);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        cancel->setObjectName(QStringLiteral("explanation-prompt-cancel"));
+        auto* wrong = new QMButton(
+            QStringLiteral("Explanation is wrong"), [done] { done.finish(QStringLiteral("REJECT")); },
+                           QMButtonVariant::text);
+        wrong->setObjectName(QStringLiteral("explanation-prompt-wrong"));
+        auto* good = new QMButton(
+            QStringLiteral("Explanation is good"), [done] { done.finish(QStringLiteral("APPROVE")); },
+                           QMButtonVariant::primary);
+        good->setObjectName(QStringLiteral("explanation-prompt-good"));
+        auto* card = dialogCard(QStringLiteral("explanation-prompt"),
+                                               QStringLiteral("And the explanation?"), content,
+                                                              {cancel, wrong, good}, kVerdictDialogWidth);
+        good->setFocus(Qt::OtherFocusReason);
+        return card;
+    });
+    co_return co_await std::move(shown);
+}
+
+QCoro::Task<std::optional<QString>> askRemovalReason()
+{
+    auto shown = showDialog<QString>([](OverlayResult<QString> done) -> QWidget* {
+        auto* content = new QWidget;
+        auto* intro = vetting::text(QStringLiteral("An admin or supervisor reviews your request. The question stays until they decide."),
+            vetting::styleOf(&TextTheme::bodyMedium));
+        auto* field = new ReasonField;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(px(Space::s));
+        column->addWidget(intro);
+        column->addWidget(field);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
+        cancel->setObjectName(QStringLiteral("removal-reason-cancel"));
+        QPlainTextEdit* edit = field->edit();
+        auto* send = new QMButton(
+            QStringLiteral("Send request"),
+                           [done, edit] {
+                               const QString reason = edit->toPlainText().trimmed();
+                               if (!reason.isEmpty()) done.finish(reason);
+                           },
+                           QMButtonVariant::primary);
+        send->setObjectName(QStringLiteral("removal-reason-send"));
+        auto* card = dialogCard(QStringLiteral("removal-reason-dialog"),
+                                               QStringLiteral("Ask to remove this question"), content,
+                                                              {cancel, send}, kDialogWidth);
+        edit->setFocus(Qt::OtherFocusReason);
+        return card;
+    });
+    co_return co_await std::move(shown);
+}
+
+QCoro::Task<bool> confirmRemoveQuestion(std::optional<bool> shared)
+{
+    QString body;
+    if (!shared)
+        body = QStringLiteral("It will no longer appear in this space. If it came from a shared question bank, other "
+                              "spaces keep it.");
+    else if (*shared)
+        body = QStringLiteral("This question is shared from a question bank, so it stays available to other spaces. "
+                              "It will only be hidden from yours.");
+    else
+        body = QStringLiteral("This question belongs to this space and will be archived.");
+    auto shown = showDialog<bool>([body](OverlayResult<bool> done) -> QWidget* {
+        auto* content = vetting::text(body, vetting::styleOf(&TextTheme::bodyMedium));
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
+        cancel->setObjectName(QStringLiteral("remove-question-cancel"));
+        auto* remove = new QMButton(
+            QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
+        remove->setColor(vetting::kRed);
+        remove->setObjectName(QStringLiteral("remove-question-confirm"));
+        auto* card = dialogCard(QStringLiteral("remove-question-dialog"),
+                                               QStringLiteral("Remove this question?"), content,
+                                                              {cancel, remove}, kDialogWidth);
+        cancel->setFocus(Qt::OtherFocusReason);
+        return card;
+    });
+    const std::optional<bool> answer = co_await std::move(shown);
+    co_return answer.value_or(false);
+}
+
+} // namespace qm

@@ -1,0 +1,440 @@
+// Demo data: the vetting queue screen. The library course CHM 101 ("lib-course-chem") has 132
+// questions waiting: at the top a label check, a possible fault with the students' choices, an
+// automatic change, two questions sharing a passage, a disputed question, one the reviewer may
+// not decide, one sat in a test, one with a removal pending, places re-filed by you and by another
+// reviewer and an unchecked AI explanation; the rest are plain. Decisions take questions out of
+// the queue (so the next load brings the next ones); a second difficulty decision on the same
+// check is refused with 409. The evidence of the three checks is judged (with history) or too
+// few; the outline of the first question is cut short. The discipline "disc-sciences" has a queue
+// over 3 courses. Other ids are answered by the vetting demo.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace qm::test {
+
+namespace {
+
+constexpr int kChemQuestions = 132;
+const char* const kChemCourse = "lib-course-chem";
+const char* const kDiscipline = "disc-sciences";
+
+struct ChemState
+{
+    std::mutex lock;
+    std::set<QString> decided;
+    std::set<QString> checksDecided;
+};
+
+QString chemId(int n) { return QStringLiteral("chm-q-%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+QJsonObject chemOption(const char* label, const QString& body, bool correct)
+{
+    return QJsonObject{{"label", label}, {"body", body}, {"isCorrect", correct}};
+}
+
+QJsonObject chemPlace(const char* pointId, const char* topic, const char* subtopic, const char* point)
+{
+    return QJsonObject{{"knowledgePointId", pointId},        {"courseCode", "CHM 101"},
+                       {"courseTitle", "General chemistry"}, {"topicTitle", topic},
+                       {"subtopicTitle", subtopic},          {"pointTitle", point}};
+}
+
+const char* const kTopics[][2] = {{"Atomic structure", "Electrons"},
+                                  {"Bonding", "Covalent bonds"},
+                                  {"Stoichiometry", "The mole"},
+                                  {"Acids and bases", "pH"}};
+const char* const kBands[] = {"EASY", "MEDIUM", "HARD"};
+
+QJsonObject chemQuestion(int n)
+{
+    const int topic = n % 4;
+    QJsonObject q{
+        {"id", chemId(n)},
+        {"stem",
+         QStringLiteral("Question %1: which statement about %2 is correct?") .arg(n).arg(
+             QString::fromLatin1(kTopics[topic][1]).toLower())},
+         {"questionType", "MCQ"}, {"difficulty", kBands[n % 3]}, {"vettingStatus", "UNVETTED"},
+         {"options", QJsonArray{chemOption(
+                         "A", QStringLiteral("The first statement"), true),
+                         chemOption("B", QStringLiteral("The second statement"), false),
+                                    chemOption("C", QStringLiteral("The third statement"), false),
+                                               chemOption("D", QStringLiteral("None of these"), false)}},
+                                {"correctAnswer", "A"}, {"canEdit", true}, {"viaSpaceId", "space-chem-a"},
+                                {"topicTitle", kTopics[topic][0]}, {"subtopicTitle", kTopics[topic][1]},
+                                {"filedUnder", QJsonArray{chemPlace("kp-chem-1", kTopics[topic][0],
+                                                                    kTopics[topic][1], "Basics")}},
+                                {"canMovePoint", true}};
+    switch (n) {
+    case 1:
+        q["stem"] = "An element has 11 protons. How many electrons does its neutral atom have?";
+        q["difficulty"] = "HARD";
+        q["difficultyCheck"] = QJsonObject{
+            {"id", "chk-chem-1"}, {"kind", "LABEL"},       {"status", "OPEN"},    {"label", "HARD"},
+            {"measured", "EASY"}, {"studentsCounted", 40}, {"studentsRight", 34}, {"canChange", true},
+            {"canKeep", true},    {"canUndo", false}};
+        q["filedUnder"] =
+            QJsonArray{QJsonObject{{"knowledgePointId", "kp-chem-electrons"},
+                                   {"courseCode", "CHM 101"},
+                                   {"courseTitle", "General chemistry"},
+                                   {"topicTitle", "Atomic structure"},
+                                   {"subtopicTitle", "Electrons"},
+                                   {"pointTitle", "Electrons in a neutral atom"},
+                                   {"lastMove", QJsonObject{{"fromKnowledgePointId", "kp-chem-protons"},
+                                                            {"fromTopicTitle", "Atomic structure"},
+                                                            {"fromSubtopicTitle", "The nucleus"},
+                                                            {"fromPointTitle", "Counting protons"},
+                                                            {"movedByYou", true}}}}};
+        break;
+    case 2:
+        q["stem"] = "Which bond is the most polar?";
+        q["options"] = QJsonArray{chemOption("A", "H–F", true), chemOption("B", "H–Cl", false),
+                                  chemOption("C", "H–Br", false), chemOption("D", "H–H", false)};
+        q["difficultyCheck"] =
+            QJsonObject{{"id", "chk-chem-2"},
+                        {"kind", "POSSIBLE_FAULT"},
+                        {"status", "OPEN"},
+                        {"label", "MEDIUM"},
+                        {"studentsCounted", 11},
+                        {"studentsRight", 5},
+                        {"reason", "More students chose B and C together than the key."},
+                        {"canKeep", true},
+                        {"chosen", QJsonArray{QJsonObject{{"label", "A"}, {"chosen", 5}, {"key", true}},
+                                              QJsonObject{{"label", "B"}, {"chosen", 3}, {"key", false}},
+                                              QJsonObject{{"label", "C"}, {"chosen", 3}, {"key", false}},
+                                              QJsonObject{{"label", "D"}, {"chosen", 0}, {"key", false}}}}};
+        break;
+    case 3:
+        q["stem"] = "How many moles are in 18 g of water?";
+        q["difficulty"] = "MEDIUM";
+        q["difficultyCheck"] = QJsonObject{{"id", "chk-chem-3"},       {"kind", "LABEL"},
+                                           {"status", "AUTO_CHANGED"}, {"label", "MEDIUM"},
+                                           {"measured", "MEDIUM"},     {"changedFrom", "HARD"},
+                                           {"changedTo", "MEDIUM"},    {"changedAt", "2026-12-02T09:00:00Z"},
+                                           {"studentsCounted", 52},    {"studentsRight", 30},
+                                           {"canUndo", true}};
+        break;
+    case 4:
+    case 5:
+        q["stimulusId"] = "stim-chem-1";
+        q["stem"] =
+            n == 4 ? "From the passage: what is the pH of the solution?" : "From the passage: is it acidic?";
+        break;
+    case 6:
+        q["waitingDisputes"] = 2;
+        break;
+    case 7:
+        q["canVet"] = false;
+        q["blockedReason"] = "You wrote this question";
+        break;
+    case 8:
+        q["removable"] = false;
+        break;
+    case 9:
+        q["pendingRemoval"] = true;
+        q["canEdit"] = false;
+        q["canProposeFix"] = true;
+        break;
+    case 10:
+        q["filedUnder"] =
+            QJsonArray{QJsonObject{{"knowledgePointId", "kp-chem-bonds"},
+                                   {"courseCode", "CHM 101"},
+                                   {"courseTitle", "General chemistry"},
+                                   {"topicTitle", "Bonding"},
+                                   {"subtopicTitle", "Covalent bonds"},
+                                   {"pointTitle", "Sharing electrons"},
+                                   {"lastMove", QJsonObject{{"fromKnowledgePointId", "kp-chem-ionic"},
+                                                            {"fromTopicTitle", "Bonding"},
+                                                            {"fromSubtopicTitle", "Ionic bonds"},
+                                                            {"fromPointTitle", "Giving electrons"},
+                                                            {"movedByYou", false},
+                                                            {"movedByName", "Ada Obi"}}}}};
+        q["canMovePoint"] = true;
+        break;
+    case 11:
+        q["explanation"] =
+            "Neutral atoms have as many electrons as protons, so the count is the atomic number.";
+        q["explanationSource"] = "AI_GENERATED";
+        q["explanationStatus"] = "UNVETTED";
+        q["requiresSmeVetting"] = true;
+        break;
+    case 12:
+        q["returnedFromFix"] = true;
+        q["returnNote"] = "The key was wrong before; please check option C again.";
+        q["vettingStatus"] = "AUTO_FLAGGED";
+        q["classLabel"] = "SS2 Gold";
+        break;
+    default:
+        break;
+    }
+    return q;
+}
+
+QJsonObject chemPage(const QJsonArray& items, qint64 total)
+{
+    return QJsonObject{
+        {"items", items}, {"page", 0}, {"size", items.size()}, {"totalElements", total}, {"totalPages", 1}};
+}
+
+FakeResponse chemQueue(const std::shared_ptr<ChemState>& state, const FakeRequest& request)
+{
+    const std::string difficulty = request.queryValue("difficulty");
+    const std::string moduleId = request.queryValue("moduleId");
+    const bool checksOnly = request.queryValue("difficultyChecks") == "ONLY";
+    const int size = std::max(1, std::atoi(request.queryValue("size").c_str()));
+    std::lock_guard guard(state->lock);
+    QJsonArray all;
+    for (int n = 1; n <= kChemQuestions; ++n) {
+        QJsonObject q = chemQuestion(n);
+        if (state->decided.count(q.value("id").toString())) continue;
+        if (state->checksDecided.count(q.value("id").toString())) q.remove("difficultyCheck");
+        if (!difficulty.empty() && q.value("difficulty").toString().toStdString() != difficulty) continue;
+        if (!moduleId.empty() && QStringLiteral("mod-chem-%1").arg(n % 4).toStdString() != moduleId) continue;
+        if (checksOnly && !q.contains("difficultyCheck")) continue;
+        all.append(q);
+    }
+    QJsonArray shown;
+    for (int i = 0; i < all.size() && i < size; ++i)
+        shown.append(all.at(i));
+    return FakeResponse::json(200, chemPage(shown, all.size()));
+}
+
+QJsonObject chemFacets(const std::string& difficulty)
+{
+    QJsonArray topics;
+    qint64 total = 0;
+    for (int t = 0; t < 4; ++t) {
+        const qint64 count = difficulty.empty() ? 33 : 11;
+        total += count;
+        topics.append(QJsonObject{
+            {"moduleId", QStringLiteral("mod-chem-%1").arg(t)}, {"title", kTopics[t][0]}, {"count", count},
+             {"subtopics", QJsonArray{QJsonObject{{"subtopicId", QStringLiteral("sub-chem-%1").arg(t)},
+                                                   {"title", kTopics[t][1]}, {"count", count}}}}});
+    }
+    return QJsonObject{{"total", total},
+                       {"byDifficulty", QJsonArray{QJsonObject{{"difficulty", "EASY"}, {"count", 44}},
+                                                   QJsonObject{{"difficulty", "MEDIUM"}, {"count", 44}},
+                                                   QJsonObject{{"difficulty", "HARD"}, {"count", 44}}}},
+                       {"byTopic", topics}};
+}
+
+QJsonObject judgedEvidence(const char* id, const char* label, const char* measured, int counted, int right)
+{
+    return QJsonObject{{"questionId", id},
+                       {"label", label},
+                       {"measured", measured},
+                       {"sure", true},
+                       {"studentsCounted", counted},
+                       {"studentsRight", right},
+                       {"minimum", 30},
+                       {"rangeLow", 0.74},
+                       {"rangeHigh", 0.93},
+                       {"easyFrom", 0.75},
+                       {"hardBelow", 0.5},
+                       {"bySitting", QJsonObject{{"practice", QJsonObject{{"counted", 22}, {"right", 19}}},
+                                                 {"classTests", QJsonObject{{"counted", 12}, {"right", 10}}},
+                                                 {"exam", QJsonObject{{"counted", 6}, {"right", 5}}}}},
+                       {"strong", QJsonObject{{"counted", 13}, {"right", 13}}},
+                       {"weak", QJsonObject{{"counted", 13}, {"right", 9}}},
+                       {"chosen", QJsonArray{QJsonObject{{"label", "A"}, {"chosen", 3}, {"key", false}},
+                                             QJsonObject{{"label", "B"}, {"chosen", 2}, {"key", false}},
+                                             QJsonObject{{"label", "C"}, {"chosen", right}, {"key", true}},
+                                             QJsonObject{{"label", "D"}, {"chosen", 1}, {"key", false}}}},
+                       {"countedFrom", "2026-09-01T08:00:00Z"},
+                       {"computedAt", "2026-12-18T02:15:00Z"},
+                       {"history", QJsonArray{QJsonObject{{"kind", "LABEL"},
+                                                          {"outcome", "KEPT"},
+                                                          {"labelBefore", "HARD"},
+                                                          {"byName", "Ada Obi"},
+                                                          {"at", "2025-03-03T10:00:00Z"},
+                                                          {"note", "fine"}},
+                                              QJsonObject{{"kind", "LABEL"},
+                                                          {"outcome", "WITHDRAWN"},
+                                                          {"at", "2025-06-10T10:00:00Z"}}}}};
+}
+
+} // namespace
+
+void installVettingQueueDemo(FakeService& service)
+{
+    const auto state = std::make_shared<ChemState>();
+    // The queues: CHM 101 and the discipline here, the rest from the vetting demo.
+    service.route("GET", "/api/v1/questions/course-vetting-queue",
+                  [&service, state](const FakeRequest& request) {
+                      if (request.queryValue("courseId") == kChemCourse) return chemQueue(state, request);
+                      return demoVettingQueueAnswer(service, request);
+                  });
+    service.route("GET", "/api/v1/questions/discipline-vetting-queue",
+                  [&service, state](const FakeRequest& request) {
+                      if (request.queryValue("disciplineId") != kDiscipline)
+                          return demoVettingQueueAnswer(service, request);
+                      const std::string course = request.queryValue("courseId");
+                      if (course.empty() || course == kChemCourse) return chemQueue(state, request);
+                      return demoVettingQueueAnswer(service, request);
+                  });
+    service.route("GET", "/api/v1/questions/course-vetting-queue/facets", [](const FakeRequest& request) {
+        if (request.queryValue("courseId") == kChemCourse)
+            return FakeResponse::json(200, chemFacets(request.queryValue("difficulty")));
+        return FakeResponse::json(
+            200,
+            std::string(
+                R"({"total":4,"byDifficulty":[{"difficulty":"EASY","count":1},{"difficulty":"MEDIUM","count":2},)"
+                R"({"difficulty":"HARD","count":1}],"byTopic":[{"moduleId":"mod-kin","title":"Kinematics","count":3,)"
+                R"("subtopics":[{"subtopicId":"sub-speed","title":"Speed and velocity","count":2}]},)"
+                R"({"moduleId":"mod-dyn","title":"Dynamics","count":1,"subtopics":[]}]})"));
+    });
+    service.route("GET", "/api/v1/questions/discipline-vetting-courses", [](const FakeRequest& request) {
+        QJsonArray courses;
+        if (request.queryValue("disciplineId") == kDiscipline) {
+            courses = QJsonArray{QJsonObject{{"courseId", kChemCourse},
+                                             {"code", "CHM 101"},
+                                             {"title", "General chemistry"},
+                                             {"awaiting", 132}},
+                                 QJsonObject{{"courseId", "course-mech"},
+                                             {"code", "PHY-SS2"},
+                                             {"title", "Mechanics"},
+                                             {"awaiting", 4}},
+                                 QJsonObject{{"courseId", "lib-course-bio"},
+                                             {"code", "BIO 110"},
+                                             {"title", "Cell biology"},
+                                             {"awaiting", 9}}};
+        } else {
+            courses = QJsonArray{QJsonObject{{"courseId", "course-mech"},
+                                             {"code", "PHY-SS2"},
+                                             {"title", "Mechanics"},
+                                             {"awaiting", 4}},
+                                 QJsonObject{{"courseId", "course-waves"},
+                                             {"code", "PHY-SS2-W"},
+                                             {"title", "Waves and sound"},
+                                             {"awaiting", 7}}};
+        }
+        const QString q = QString::fromStdString(request.queryValue("q")).toLower();
+        QJsonArray kept;
+        for (const QJsonValue& value : courses) {
+            const QJsonObject course = value.toObject();
+            if (!q.isEmpty() && !course.value("code").toString().toLower().contains(q) &&
+                !course.value("title").toString().toLower().contains(q))
+                continue;
+            kept.append(course);
+        }
+        return FakeResponse::json(200, chemPage(kept, kept.size()));
+    });
+    // The shared passage.
+    service.json(
+        "GET", "/api/v1/stimuli/stim-chem-1", 200,
+        QJsonDocument(QJsonObject{{"id", "stim-chem-1"},
+                                  {"title", "A solution in the lab"},
+                                  {"content", "A solution has a hydrogen ion concentration of 10^-3 mol/L."},
+                                  {"questionIds", QJsonArray{"chm-q-004", "chm-q-005"}}}));
+    // Decisions take a question out of the queue.
+    for (int n = 1; n <= kChemQuestions; ++n) {
+        const QString id = chemId(n);
+        service.route("POST", "/api/v1/questions/" + id.toStdString() + "/vet",
+                      [state, id](const FakeRequest& request) {
+                          const QString decision = request.json.object().value("decision").toString();
+                          {
+                              std::lock_guard guard(state->lock);
+                              state->decided.insert(id);
+                          }
+                          return FakeResponse::json(
+                              200, QJsonObject{{"id", id},
+                                               {"spaceId", "space-chem-a"},
+                                               {"vettingStatus",
+                                                decision == "REJECT" ? "SME_REJECTED" : "SME_APPROVED"},
+                                               {"status", "ACTIVE"},
+                                               {"updatedAt", "2026-12-18T10:00:00Z"}});
+                      });
+    }
+    // Removal: the question leaves the course's queue.
+    for (int n = 1; n <= kChemQuestions; ++n) {
+        const QString id = chemId(n);
+        service.route("DELETE", "/api/v1/questions/" + id.toStdString(), [state, id](const FakeRequest&) {
+            std::lock_guard guard(state->lock);
+            state->decided.insert(id);
+            return FakeResponse::noContent();
+        });
+    }
+    // The evidence of the three checks, and their decisions (a second one on a check: 409).
+    const QJsonObject one = judgedEvidence("chm-q-001", "HARD", "EASY", 40, 34);
+    QJsonObject two = judgedEvidence("chm-q-002", "MEDIUM", "HARD", 31, 5);
+    two["chosen"] = QJsonArray{QJsonObject{{"label", "A"}, {"chosen", 5}, {"key", true}},
+                               QJsonObject{{"label", "B"}, {"chosen", 13}, {"key", false}},
+                               QJsonObject{{"label", "C"}, {"chosen", 13}, {"key", false}},
+                               QJsonObject{{"label", "D"}, {"chosen", 0}, {"key", false}}};
+    const QJsonObject three{{"questionId", "chm-q-003"},
+                            {"label", "MEDIUM"},
+                            {"studentsCounted", 12},
+                            {"studentsRight", 5},
+                            {"minimum", 30},
+                            {"history", QJsonArray{QJsonObject{{"kind", "LABEL"},
+                                                               {"outcome", "AUTO_CHANGED"},
+                                                               {"labelBefore", "HARD"},
+                                                               {"labelAfter", "MEDIUM"},
+                                                               {"at", "2026-12-02T09:00:00Z"}}}}};
+    const std::pair<const char*, QJsonObject> evidence[] = {
+        {"chm-q-001", one}, {"chm-q-002", two}, {"chm-q-003", three}};
+    for (const auto& [id, body] : evidence) {
+        const std::string path = std::string("/api/v1/questions/") + id;
+        service.json("GET", path + "/difficulty", 200, QJsonDocument(body));
+        const QJsonObject after = body;
+        const QString qid = QString::fromLatin1(id);
+        service.route("POST", path + "/difficulty-check/decision",
+                      [state, after, qid](const FakeRequest& request) {
+                          std::lock_guard guard(state->lock);
+                          if (state->checksDecided.count(qid))
+                              return FakeResponse::error(409, "CHECK_ALREADY_DECIDED",
+                                                         "Another reviewer decided this check first");
+                          state->checksDecided.insert(qid);
+                          QJsonObject answer = after;
+                          const QString decision = request.json.object().value("decision").toString();
+                          if (decision == "CHANGE") answer["label"] = answer.value("measured");
+                          return FakeResponse::json(200, answer);
+                      });
+    }
+    // The outline of the first question, cut short.
+    auto point = [](const char* id, const char* title, bool filed) {
+        return QJsonObject{{"id", id}, {"title", title}, {"filed", filed}};
+    };
+    const QJsonObject outline{
+        {"courseCode", "CHM 101"},
+        {"courseTitle", "General chemistry"},
+        {"truncated", true},
+        {"topics",
+         QJsonArray{QJsonObject{
+                        {"id", "t-atoms"},
+                        {"title", "Atomic structure"},
+                        {"subtopics",
+                         QJsonArray{QJsonObject{{"id", "s-nucleus"},
+                                                {"title", "The nucleus"},
+                                                {"points", QJsonArray{point("kp-chem-protons",
+                                                                            "Counting protons", false)}}},
+                                    QJsonObject{{"id", "s-electrons"},
+                                                {"title", "Electrons"},
+                                                {"points",
+                                                 QJsonArray{point("kp-chem-electrons",
+                                                                  "Electrons in a neutral atom", true),
+                                                            point("kp-chem-shells", "Electron shells", false),
+                                                            point("kp-chem-ions", "Ions", true)}}}}}},
+                    QJsonObject{
+                        {"id", "t-bonds"},
+                        {"title", "Bonding"},
+                        {"subtopics",
+                         QJsonArray{QJsonObject{
+                             {"id", "s-covalent"},
+                             {"title", "Covalent bonds"},
+                             {"points", QJsonArray{point("kp-chem-bonds", "Sharing electrons", true),
+                                                   point("kp-chem-ionic", "Giving electrons", false)}}}}}}}}};
+    for (const char* id : {"chm-q-001", "chm-q-010"})
+        service.json("GET", std::string("/api/v1/vetting/questions/") + id + "/outline", 200,
+                     QJsonDocument(outline));
+}
+
+} // namespace qm::test
