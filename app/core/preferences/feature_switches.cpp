@@ -175,10 +175,15 @@ bool smeVettingByDisciplineEnabled(ServiceRegistry* registry)
 bool outlineMergeEnabled(ServiceRegistry* registry)
 {
     return featureEnabled(switches::outlineMerge, registry);
+}
+
 bool vettingFiltersEnabled(ServiceRegistry* registry)
+{
     return featureEnabled(switches::vettingFilters, registry);
+}
 
 bool vettingPointMovesEnabled(ServiceRegistry* registry)
+{
     return featureEnabled(switches::vettingPointMoves, registry);
 }
 

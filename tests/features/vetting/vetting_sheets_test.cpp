@@ -398,7 +398,8 @@ TEST_F(VettingSheets, ADisciplinesCourseFilterPicksThroughTheSearchPicker)
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"vet-course-chip"_s) == u"CHM 101"_s; }));
     // The page of the chosen course, told apart from the count requests by its size.
     auto pageOfCourse = [&] {
-        for (const auto& request : screen.service().requestsTo("GET", "/api/v1/questions/discipline-vetting-queue"))
+        for (const auto& request :
+             screen.service().requestsTo("GET", "/api/v1/questions/discipline-vetting-queue"))
             if (request.queryValue("size") == "50" && request.queryValue("courseId") == "lib-course-chem" &&
                 request.queryValue("disciplineId") == "disc-sciences")
                 return true;
