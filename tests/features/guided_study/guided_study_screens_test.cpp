@@ -198,6 +198,12 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
     EXPECT_TRUE(screen.text("study-plan-capstone-text")
                     .startsWith(u"Set like WASSCE Physics \u00B7 Paper 2, 1 h 30 min."_s));
     shots(u"dashboard-live"_s);
+    // Refresh reads the plan again.
+    const std::size_t before = screen.service().requestsTo("GET", "/api/v1/study-plans/:planId").size();
+    ASSERT_GT(before, 0u);
+    ASSERT_TRUE(screen.click("study-plan-refresh"));
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.service().requestsTo("GET", "/api/v1/study-plans/:planId").size() > before; }));
 }
 
 TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest)

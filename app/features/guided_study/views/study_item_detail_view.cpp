@@ -4,6 +4,7 @@
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
 #include "app/features/guided_study/views/guided_study_views.h"
+#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -281,7 +282,10 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
     _controller = findController<StudyItemDetailController>(route, studyPageTag(route));
     StudyItemDetailController* c = _controller.get();
     TopicWeak weak = _controller;
-    auto* appBar = new QMAppBar(QStringLiteral("Topic"));
+    QWidget* refresh = spacesRefreshAction(this, QStringLiteral("study-topic-refresh"), [weak] {
+                                               if (auto p = weak.lock()) p->load();
+                                           });
+    auto* appBar = new QMAppBar(QStringLiteral("Topic"), QMAppBarOptions{.actions = {refresh}});
 
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;

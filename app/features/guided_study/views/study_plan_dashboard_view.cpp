@@ -5,6 +5,7 @@
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
 #include "app/features/guided_study/views/guided_study_views.h"
+#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
@@ -388,7 +389,10 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
         const auto& plan = c->plan();
         return plan && plan->mode.value_or(QString()) == QStringLiteral("COHORT");
     });
-    auto* appBar = new QMAppBar(QStringLiteral("Study plan"), QMAppBarOptions{.actions = {cohort}});
+    QWidget* refresh = spacesRefreshAction(this, QStringLiteral("study-plan-refresh"), [weak] {
+                                               if (auto p = weak.lock()) p->load();
+                                           });
+    auto* appBar = new QMAppBar(QStringLiteral("Study plan"), QMAppBarOptions{.actions = {cohort, refresh}});
 
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;

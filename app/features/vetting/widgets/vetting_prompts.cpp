@@ -178,34 +178,4 @@ QCoro::Task<std::optional<QString>> askRemovalReason()
     co_return co_await std::move(shown);
 }
 
-QCoro::Task<bool> confirmRemoveQuestion(std::optional<bool> shared)
-{
-    QString body;
-    if (!shared)
-        body = QStringLiteral("It will no longer appear in this space. If it came from a shared question bank, other "
-                              "spaces keep it.");
-    else if (*shared)
-        body = QStringLiteral("This question is shared from a question bank, so it stays available to other spaces. "
-                              "It will only be hidden from yours.");
-    else
-        body = QStringLiteral("This question belongs to this space and will be archived.");
-    auto shown = showDialog<bool>([body](OverlayResult<bool> done) -> QWidget* {
-        auto* content = vetting::text(body, vetting::styleOf(&TextTheme::bodyMedium));
-        auto* cancel = new QMButton(
-            QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
-        cancel->setObjectName(QStringLiteral("remove-question-cancel"));
-        auto* remove = new QMButton(
-            QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
-        remove->setColor(vetting::kRed);
-        remove->setObjectName(QStringLiteral("remove-question-confirm"));
-        auto* card = dialogCard(QStringLiteral("remove-question-dialog"),
-                                               QStringLiteral("Remove this question?"), content,
-                                                              {cancel, remove}, kDialogWidth);
-        cancel->setFocus(Qt::OtherFocusReason);
-        return card;
-    });
-    const std::optional<bool> answer = co_await std::move(shown);
-    co_return answer.value_or(false);
-}
-
 } // namespace qm

@@ -6,7 +6,6 @@
 //                                         sender closes it when the decision leaves "held";
 //   askExplanationVerdict(question)       "And the explanation?": "APPROVE", "REJECT" or none;
 //   askRemovalReason()                    the reason of a removal request, trimmed, or none;
-//   confirmRemoveQuestion(shared)         "Remove this question?": true only after "Remove".
 // Dialogs answer none when dismissed (Escape or a click beside them).
 #include "app/core/vetting/vetting_models.h"
 
@@ -26,6 +25,5 @@ void showUndoSnackbar(const QString& title, std::function<void()> onUndo, const 
 [[nodiscard]] QCoro::Task<std::optional<QString>> askExplanationVerdict(VettingQuestion question);
 [[nodiscard]] QCoro::Task<std::optional<QString>> askRemovalReason();
 // `shared`: the question is shared from a question bank (none: not known).
-[[nodiscard]] QCoro::Task<bool> confirmRemoveQuestion(std::optional<bool> shared = std::nullopt);
 
 } // namespace qm
