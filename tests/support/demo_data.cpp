@@ -50,10 +50,11 @@ void installDemoData(FakeService& service)
     installLibraryTutoringDemo(service);
     installAdminConsoleDemo(service);
     installStudyGroupsDemo(service);
-    installMySpaceDemo(service);
     installStudyDemo(service);
     installQuestionBankDemo(service);
     installVettingQueueDemo(service);
+    // Last: it answers only for its own space and nodes and hands every other request on.
+    installMySpaceDemo(service);
 }
 
 void installHealthDemo(FakeService& service)

@@ -226,6 +226,17 @@ TEST(QMEmptyState, ButtonOnlyWithLabelAndAction)
     EXPECT_EQ(retries, 1);
 }
 
+TEST(QMEmptyState, AMessageSetLaterIsMeasuredLikeOneGivenAtFirst)
+{
+    const QString text = QStringLiteral("The chat is down. Try again in a minute.");
+    QMEmptyState given(text, QMIconKind::errorOutline);
+    QMEmptyState later(QString(), QMIconKind::errorOutline);
+    later.messageLabel()->setText(text);
+    QCoreApplication::sendPostedEvents(); // the label's request for a new layout
+    EXPECT_GT(given.messageLabel()->minimumWidth(), 0);
+    EXPECT_EQ(later.messageLabel()->minimumWidth(), given.messageLabel()->minimumWidth());
+}
+
 TEST(QMAppBar, GlobalActionsAndHeight)
 {
     QMAppBar::globalActions = [](QMAppBar*) {

@@ -1,5 +1,7 @@
 #include "widgets/qm_empty_state.h"
 
+#include <QEvent>
+
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_label.h"
@@ -31,11 +33,8 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
     _message->setObjectName(QStringLiteral("message"));
     _message->setAlignment(Qt::AlignHCenter);
     _message->setWordWrap(true);
-    // Wrapped labels ask for little width; let the message run up to a comfortable measure.
-    watchTheme(_message, [label = _message] {
-        const int natural = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
-        label->setMinimumWidth(qMin(natural, emptyStateMeasure));
-    });
+    // Wrapped labels ask for little width; the font follows the theme.
+    watchTheme(_message, [this] { fitMessage(); });
     column->addWidget(_message);
 
     if (actionLabel && onAction) {
@@ -44,6 +43,20 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
         _button->setObjectName(QStringLiteral("action"));
         column->addWidget(_button, 0, Qt::AlignHCenter);
     }
+}
+
+void QMEmptyState::fitMessage()
+{
+    const int natural = QFontMetrics(_message->font()).horizontalAdvance(_message->text()) + 2;
+    const int wanted = qMin(natural, emptyStateMeasure);
+    if (_message->minimumWidth() != wanted) _message->setMinimumWidth(wanted);
+}
+
+bool QMEmptyState::event(QEvent* event)
+{
+    // A label whose text changed asks its parent for a new layout.
+    if (event->type() == QEvent::LayoutRequest) fitMessage();
+    return QWidget::event(event);
 }
 
 } // namespace qm

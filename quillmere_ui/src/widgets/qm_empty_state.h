@@ -21,7 +21,14 @@ public:
     QMButton* actionButton() const { return _button; }
     QMLabel* messageLabel() const { return _message; }
 
+protected:
+    // A message set after construction (a bound error text) is measured again.
+    bool event(QEvent* event) override;
+
 private:
+    // Lets the message run up to a comfortable measure before it wraps.
+    void fitMessage();
+
     QMLabel* _message;
     QMButton* _button = nullptr;
 };

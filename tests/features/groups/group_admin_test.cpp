@@ -9,7 +9,6 @@
 #include "groups_rig.h"
 #include "quillmere_api_client/api/spaces_api.h"
 #include "quillmere_api_client/api/users_api.h"
-#include "switches_rig.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_segmented.h"
@@ -205,8 +204,7 @@ TEST_F(GroupSettings, TheRealNamesSectionShowsOnceTheGroupsSpaceIsKnown)
         std::make_shared<qm::api::UsersApi>(transport), std::make_shared<qm::api::SpacesApi>(transport),
         [] { return std::optional<QString>(u"Ada"_s); }, [] { return std::optional<QString>(u"user-ada"_s); },
         [kept]() -> qm::KeyValueBox& { return *kept; }));
-    qm::test::SwitchesRig switches{screen, transport};
-    switches.on({u"name_visibility"_s});
+    setSwitches(QJsonObject{{"shareable_invite_links", true}, {"name_visibility", true}});
 
     ASSERT_TRUE(openSettings(u"grp-peer-open"_s));
     auto* names = screen.waitFor(u"name-policy-section"_s);
@@ -217,7 +215,6 @@ TEST_F(GroupSettings, TheRealNamesSectionShowsOnceTheGroupsSpaceIsKnown)
     const auto asked = screen.service().requestsTo("GET", "/api/v1/spaces/:spaceId/name-policy");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked.front().path.find("space-"), std::string::npos);
-    qm::FeatureFlagService::resetRunAnswerForTests();
 }
 
 TEST_F(GroupSettings, TheOwnerArchivesThroughTheQuestion)
