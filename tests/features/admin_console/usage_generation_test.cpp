@@ -192,9 +192,11 @@ TEST_F(ConsoleScreens, PickingAClassAndATooSmallOne)
     ASSERT_TRUE(screen.waitFor("app-usage-too-small"));
     EXPECT_TRUE(
         screen.text("app-usage-too-small-text").startsWith(u"Fewer than 5 students: only the totals show"_s));
-    EXPECT_FALSE(screen.find("app-usage-chart-card"));
-    EXPECT_FALSE(screen.find("app-usage-features"));
-    EXPECT_FALSE(screen.find("app-usage-kpi-yesterday")); // the server sent no figure for one day
+    // The sections of the larger class go as the new answer is laid out.
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return !screen.find("app-usage-chart-card") && !screen.find("app-usage-features") &&
+               !screen.find("app-usage-kpi-yesterday"); // the server sent no figure for one day
+    }));
     EXPECT_TRUE(screen.find("app-usage-how"));
     shots(u"usage-too-small"_s);
 }
