@@ -30,21 +30,14 @@ GroupInvitesController::GroupInvitesController(Deps deps, QString id)
 
 GroupInvitesController::~GroupInvitesController() = default;
 
-Job<> GroupInvitesController::load()
+QCoro::Task<DecodedPage<qm::api::GroupInviteDto>> GroupInvitesController::readInvites()
 {
-    const quint64 run = ++_loadRun;
-    loading.set(true);
-    error.set(std::nullopt);
-    try {
-        auto read = _deps.groups->listInvites(groupId);
-        DecodedPage<qm::api::GroupInviteDto> page = co_await std::move(read);
-        if (run != _loadRun) co_return; // a newer reload owns the list now
-        invites.set(std::move(page.items));
-    } catch (...) {
-        if (run != _loadRun) co_return;
-        error.set(givMessage(std::current_exception()));
-    }
-    loading.set(false);
+    return _deps.groups->listInvites(groupId);
+}
+
+QCoro::Task<> GroupInvitesController::sendRevoke(QString inviteId)
+{
+    return _deps.groups->revokeInvite(groupId, std::move(inviteId));
 }
 
 Job<> GroupInvitesController::createGeneralInvite()
@@ -66,28 +59,6 @@ Job<> GroupInvitesController::createGeneralInvite()
     }
     if (made) co_await load();
     creating.set(false);
-}
-
-Job<> GroupInvitesController::revoke(qm::api::GroupInviteDto invite)
-{
-    if (!invite.id) co_return;
-    const QString id = *invite.id;
-    if (revoking.peek().contains(id)) co_return;
-    revoking.update([&](QSet<QString>& ids) { ids.insert(id); });
-    std::optional<QString> failure;
-    try {
-        auto sent = _deps.groups->revokeInvite(groupId, id);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = givMessage(std::current_exception());
-    }
-    if (!failure) {
-        if (justCreated.peek() && justCreated.peek()->id == invite.id) justCreated.set(std::nullopt);
-        co_await load();
-    } else {
-        error.set(failure);
-    }
-    revoking.update([&](QSet<QString>& ids) { ids.remove(id); });
 }
 
 Job<> GroupInvitesController::copyLink(QString link)

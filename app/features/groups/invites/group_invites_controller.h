@@ -8,7 +8,7 @@
 // "Share" opens it with the system's handler, or, when that is refused, copies it with a notice.
 // "Create link" waits for the create in flight; "Revoke" sends once per invite until it answers;
 // every finished create or revoke reloads, and the newest reload wins. UI thread only.
-#include "platform/state/controller.h"
+#include "app/features/invites/staff_invites_controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_invite_dto.h"
 
@@ -26,7 +26,7 @@ class GroupsService;
 class InviteLinkActions;
 class UrlLauncherAdapter;
 
-class GroupInvitesController : public Controller
+class GroupInvitesController : public StaffInvitesController
 {
     Q_OBJECT
 public:
@@ -50,21 +50,12 @@ public:
     const QString groupId;
     const bool shareableLinks;
 
-    Rx<bool> loading{true};
-    Rx<bool> creating{false};
-    Rx<std::optional<QString>> error{std::nullopt};
-    Rx<std::vector<qm::api::GroupInviteDto>> invites{{}};
-    Rx<std::optional<qm::api::GroupInviteDto>> justCreated{std::nullopt};
     Rx<QString> roleOfNewLink{QStringLiteral("MEMBER")};
     Rx<bool> unlimitedUses{true};
     Rx<qint64> maximumUses{cappedUses};
-    Rx<QSet<QString>> revoking{{}};
 
     void onInit() override { reload(); }
-    [[nodiscard]] Job<> load();
-    void reload() { launch(load()); }
     [[nodiscard]] Job<> createGeneralInvite();
-    [[nodiscard]] Job<> revoke(qm::api::GroupInviteDto invite);
     [[nodiscard]] Job<> copyLink(QString link);
     [[nodiscard]] Job<> shareLink(QString link);
 
@@ -76,9 +67,12 @@ public:
     // "MEMBER · 3/10 uses" (" · revoked" when revoked).
     static QString plainLine(const qm::api::GroupInviteDto& invite);
 
+protected:
+    QCoro::Task<DecodedPage<qm::api::GroupInviteDto>> readInvites() override;
+    QCoro::Task<> sendRevoke(QString inviteId) override;
+
 private:
     Deps _deps;
-    quint64 _loadRun = 0;
 };
 
 } // namespace qm

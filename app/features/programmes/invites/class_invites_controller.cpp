@@ -30,24 +30,17 @@ ClassInvitesController::ClassInvitesController(Deps deps, QString id)
 
 ClassInvitesController::~ClassInvitesController() = default;
 
-void ClassInvitesController::onInit() { reload(); }
-
-Job<> ClassInvitesController::load()
+QCoro::Task<DecodedPage<qm::api::GroupInviteDto>> ClassInvitesController::readInvites()
 {
-    const quint64 run = ++_loadRun;
-    loading.set(true);
-    error.set(std::nullopt);
-    try {
-        auto read = _deps.programmes->listClassInvites(spaceId);
-        DecodedPage<qm::api::GroupInviteDto> page = co_await std::move(read);
-        if (run != _loadRun) co_return; // a newer reload owns the page now
-        invites.set(std::move(page.items));
-    } catch (...) {
-        if (run != _loadRun) co_return;
-        error.set(civMessage(std::current_exception()));
-    }
-    loading.set(false);
+    return _deps.programmes->listClassInvites(spaceId);
 }
+
+QCoro::Task<> ClassInvitesController::sendRevoke(QString inviteId)
+{
+    return _deps.programmes->revokeClassInvite(spaceId, std::move(inviteId));
+}
+
+void ClassInvitesController::onInit() { reload(); }
 
 Job<> ClassInvitesController::createLink()
 {
@@ -67,28 +60,6 @@ Job<> ClassInvitesController::createLink()
     }
     if (made) co_await load();
     creating.set(false);
-}
-
-Job<> ClassInvitesController::revoke(qm::api::GroupInviteDto invite)
-{
-    if (!invite.id) co_return;
-    const QString id = *invite.id;
-    if (revoking.peek().contains(id)) co_return;
-    revoking.update([&](QSet<QString>& ids) { ids.insert(id); });
-    std::optional<QString> failure;
-    try {
-        auto sent = _deps.programmes->revokeClassInvite(spaceId, id);
-        co_await std::move(sent);
-    } catch (...) {
-        failure = civMessage(std::current_exception());
-    }
-    if (!failure) {
-        if (justCreated.peek() && justCreated.peek()->id == invite.id) justCreated.set(std::nullopt);
-        co_await load();
-    } else {
-        error.set(failure);
-    }
-    revoking.update([&](QSet<QString>& ids) { ids.remove(id); });
 }
 
 Job<> ClassInvitesController::copyLink(QString link)

@@ -11,7 +11,7 @@
 // One request per press: "Create link" and "Make a new link" wait for the create in flight, and
 // "Revoke" waits for the revoke of the same link. Every finished create or revoke reloads the
 // list; the newest reload wins.
-#include "platform/state/controller.h"
+#include "app/features/invites/staff_invites_controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_invite_dto.h"
 
@@ -29,7 +29,7 @@ class InviteLinkActions;
 class ProgrammesService;
 class UrlLauncherAdapter;
 
-class ClassInvitesController : public Controller
+class ClassInvitesController : public StaffInvitesController
 {
     Q_OBJECT
 public:
@@ -51,23 +51,13 @@ public:
     const QString spaceId;
     const bool shareableLinks;
 
-    Rx<bool> loading{true};
-    Rx<bool> creating{false};
-    Rx<std::optional<QString>> error{std::nullopt};
-    Rx<std::vector<qm::api::GroupInviteDto>> invites{{}};
-    Rx<std::optional<qm::api::GroupInviteDto>> justCreated{std::nullopt};
     Rx<bool> anyoneCanJoin{true};
     Rx<qint64> maxJoins{startingMaxJoins};
-    // The links whose revoke is in flight.
-    Rx<QSet<QString>> revoking{{}};
 
     void onInit() override;
-    [[nodiscard]] Job<> load();
     [[nodiscard]] Job<> createLink();
-    [[nodiscard]] Job<> revoke(qm::api::GroupInviteDto invite);
     [[nodiscard]] Job<> copyLink(QString link);
     [[nodiscard]] Job<> shareLink(QString link);
-    void reload() { launch(load()); }
 
     void lowerMaxJoins();
     void raiseMaxJoins();
@@ -83,9 +73,12 @@ public:
     // A link for everyone may be remade; one for a named person or address may not.
     static bool isGeneral(const qm::api::GroupInviteDto& invite);
 
+protected:
+    QCoro::Task<DecodedPage<qm::api::GroupInviteDto>> readInvites() override;
+    QCoro::Task<> sendRevoke(QString inviteId) override;
+
 private:
     Deps _deps;
-    quint64 _loadRun = 0;
 };
 
 } // namespace qm
