@@ -15,6 +15,8 @@ add_library(qm_core_screen OBJECT
   core/screen/layout.cpp
   core/screen/leave_check.h
   core/screen/leave_check.cpp
+  core/screen/page_frame.h
+  core/screen/page_frame.cpp
 )
 target_link_libraries(qm_core_screen PUBLIC qm_core_services platform quillmere_ui quillmere_api_client
   Qt6::Widgets QCoro6::Core)

@@ -1,5 +1,6 @@
 #include "app/features/groups/widgets/groups_page.h"
 
+#include "app/core/screen/page_frame.h"
 #include "platform/state/rx.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -181,25 +182,11 @@ GroupsPage::GroupsPage(const QString& title, std::function<void()> refresh, QWid
         options.automaticallyImplyLeading = false;
         options.showGlobalActions = false;
     }
-    if (refresh) {
-        auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-        again->setObjectName(QStringLiteral("page-refresh"));
-        QObject::connect(again, &QAbstractButton::clicked, this, [refresh] { refresh(); });
-        options.actions.append(again);
-        auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
-        QObject::connect(shortcut, &QShortcut::activated, this, [refresh] { refresh(); });
-    }
+    if (refresh) addPageRefresh(this, options, refresh);
     _appBar = new QMAppBar(title, options, this);
 
     _body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget;
-    auto* spinner = new QMSpinner(kGroupsSpinnerSize);
-    spinner->setObjectName(QStringLiteral("page-spinner"));
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-    spinnerLayout->addStretch(1);
-    _body->addWidget(spinnerPage);
+    _body->addWidget(pageSpinner(kGroupsSpinnerSize));
 
     // The states sit in a scroll area too: wrapped text gets the height it needs at any width.
     auto* statePage = new QScrollArea;

@@ -1,5 +1,6 @@
 #include "app/features/institutions/widgets/directory_widgets.h"
 
+#include "app/core/screen/page_frame.h"
 #include "platform/state/rx.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -156,25 +157,11 @@ DirectoryPage::DirectoryPage(const QString& title, std::function<void()> refresh
 {
     QMAppBarOptions options;
     options.actions = std::move(actions);
-    if (refresh) {
-        auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-        again->setObjectName(QStringLiteral("page-refresh"));
-        QObject::connect(again, &QAbstractButton::clicked, this, [refresh] { refresh(); });
-        options.actions.append(again);
-        auto* shortcut = new QShortcut(QKeySequence::Refresh, this);
-        QObject::connect(shortcut, &QShortcut::activated, this, [refresh] { refresh(); });
-    }
+    if (refresh) addPageRefresh(this, options, refresh);
     _appBar = new QMAppBar(title, options, this);
 
     _body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget;
-    auto* spinner = new QMSpinner(kDirectorySpinnerSize);
-    spinner->setObjectName(QStringLiteral("page-spinner"));
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-    spinnerLayout->addStretch(1);
-    _body->addWidget(spinnerPage);
+    _body->addWidget(pageSpinner(kDirectorySpinnerSize));
 
     _scroll = new QScrollArea;
     _scroll->setObjectName(QStringLiteral("page-list"));
