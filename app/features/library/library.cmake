@@ -5,6 +5,7 @@
 target_sources(qm_app PRIVATE
   features/library/widgets/library_parts.h
   features/library/widgets/library_parts.cpp
+  features/library/controllers/discipline_tree.h
   features/library/controllers/library_controller.h
   features/library/controllers/library_controller.cpp
   features/library/views/library_view.h

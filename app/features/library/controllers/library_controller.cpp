@@ -7,6 +7,7 @@
 #include "app/core/library_admin/sme_disciplines_service.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/features/library/controllers/discipline_tree.h"
 
 #include <QVariantMap>
 
@@ -15,13 +16,6 @@ namespace qm {
 namespace {
 
 const QString kLcFeatureDisabled = QStringLiteral("FEATURE_DISABLED");
-
-std::optional<QString> lcTrimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
-}
 
 QCoro::Task<std::vector<qm::api::LibraryNodeDto>> lcTree(std::shared_ptr<SmeDisciplinesService> smes)
 {
@@ -56,12 +50,7 @@ LibraryController::LibraryController(Deps deps)
       tree(deps.clock ? *deps.clock : Clock::instance()),
       courseList(deps.clock ? *deps.clock : Clock::instance()),
       loading([this] { return tree().busy(); }),
-      error([this]() -> std::optional<QString> {
-          const auto& state = tree();
-          if (state.error) return state.error->message;
-          if (state.refreshError) return state.refreshError->message;
-          return std::nullopt;
-      }),
+      error([this] { return loadStateMessage(tree()); }),
       nodes([this] {
           const auto* held = tree().get();
           return held ? *held : std::vector<qm::api::LibraryNodeDto>{};
@@ -85,42 +74,17 @@ void LibraryController::onClose() { _searchTimer.cancel(); }
 
 std::optional<qm::api::LibraryNodeDto> LibraryController::current() const
 {
-    const auto id = currentDiscipline();
-    if (!id) return std::nullopt;
-    for (const auto& node : nodes())
-        if (node.disciplineId == *id) return node;
-    return std::nullopt;
+    return disciplineNode(nodes(), currentDiscipline());
 }
 
 std::vector<qm::api::LibraryNodeDto> LibraryController::children() const
 {
-    const auto id = currentDiscipline();
-    std::vector<qm::api::LibraryNodeDto> result;
-    for (const auto& node : nodes()) {
-        const bool top = !node.parentDisciplineId;
-        if (id ? node.parentDisciplineId == *id : top) result.push_back(node);
-    }
-    return result;
+    return disciplineChildren(nodes(), currentDiscipline());
 }
 
 std::vector<qm::api::LibraryNodeDto> LibraryController::trail() const
 {
-    std::vector<qm::api::LibraryNodeDto> result;
-    std::optional<qm::api::LibraryNodeDto> step = current();
-    const auto& all = nodes();
-    // A cycle of parents stops at the limit.
-    while (step && int(result.size()) < trailLimit) {
-        result.insert(result.begin(), *step);
-        if (!step->parentDisciplineId) break;
-        std::optional<qm::api::LibraryNodeDto> parent;
-        for (const auto& node : all)
-            if (node.disciplineId == *step->parentDisciplineId) {
-                parent = node;
-                break;
-            }
-        step = parent;
-    }
-    return result;
+    return disciplineTrail(nodes(), current(), trailLimit);
 }
 
 QString LibraryController::currentPath() const
@@ -322,7 +286,7 @@ Job<> LibraryController::createCourse(std::optional<QString> description, QStrin
     std::optional<qm::api::LibraryDto> made;
     try {
         auto sent =
-            _deps.library->create(trimmed, description ? lcTrimmedOrNone(*description) : std::nullopt, here);
+            _deps.library->create(trimmed, description ? trimmedOrNone(*description) : std::nullopt, here);
         made = co_await std::move(sent);
     } catch (...) {
         NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
@@ -405,7 +369,7 @@ Job<std::optional<QString>> LibraryController::askToBeSme(qm::api::LibraryNodeDt
     setAsking(id, true);
     std::optional<QString> failure;
     try {
-        auto sent = _deps.smes->askForDiscipline(id, lcTrimmedOrNone(qualification));
+        auto sent = _deps.smes->askForDiscipline(id, trimmedOrNone(qualification));
         co_await std::move(sent);
     } catch (...) {
         failure = ApiErrorMapper::map(std::current_exception()).message;
@@ -446,7 +410,7 @@ Job<std::optional<QString>> LibraryController::askToTutor(qm::api::LibraryCourse
     setAsking(id, true);
     std::optional<QString> failure;
     try {
-        auto sent = _deps.smes->askToTutor(id, lcTrimmedOrNone(qualification));
+        auto sent = _deps.smes->askToTutor(id, trimmedOrNone(qualification));
         co_await std::move(sent);
     } catch (...) {
         failure = ApiErrorMapper::map(std::current_exception()).message;

@@ -98,31 +98,18 @@ Job<> lvDelete(std::shared_ptr<LibraryController> c, LibraryNodeDto node)
 Job<> lvAskSme(std::shared_ptr<LibraryController> c, LibraryNodeDto node)
 {
     LibraryController* raw = c.get();
-    const QString title =
-        QStringLiteral("Ask to be SME for ") + lvNameOr(node.name, QStringLiteral("this discipline"));
-    const QString body = QStringLiteral("This covers ") +
-                                        LibraryController::courseCountLabel(node.courseCount.value_or(0)) +
-                                        QStringLiteral(". Say what qualifies you, so an admin can decide.");
-    auto shown = showSmeAskDialog(
-        c, title, body, QStringLiteral("PhD Anatomy, University of Ibadan"), [raw, node](QString text) {
-            return raw->askToBeSme(node, std::move(text));
-        });
+    auto shown = showAskToBeSmeDialog(c, node.name, node.courseCount.value_or(0), [raw, node](QString text) {
+        return raw->askToBeSme(node, std::move(text));
+    });
     co_await std::move(shown);
 }
 
 Job<> lvAskTutor(std::shared_ptr<LibraryController> c, LibraryCourseDto course)
 {
     LibraryController* raw = c.get();
-    const QString name = course.code && !course.code->isEmpty()
-                             ? *course.code
-                             : lvNameOr(course.title, QStringLiteral("this course"));
-    auto shown = showSmeAskDialog(
-        c, QStringLiteral("Ask to tutor ") + name,
-                          QStringLiteral("An admin or supervisor decides. You may add a line for them."),
-                                         QStringLiteral("Five years teaching this course"),
-                                                        [raw, course](QString text) {
-                                                            return raw->askToTutor(course, std::move(text));
-                                                        });
+    auto shown = showAskToTutorDialog(c, course.code, course.title, [raw, course](QString text) {
+        return raw->askToTutor(course, std::move(text));
+    });
     co_await std::move(shown);
 }
 

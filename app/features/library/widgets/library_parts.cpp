@@ -10,6 +10,7 @@
 #include <QLayoutItem>
 #include <QMenu>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -92,6 +93,16 @@ QMButton* libDoor(const QString& label, QMIconKind icon, std::function<void()> o
     if (icon != QMIconKind::none) button->setIconKind(icon);
     button->setCompact(true);
     return button;
+}
+
+QMIconButton* libRefreshButton(QWidget* page, std::function<void()> reload)
+{
+    auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
+    again->setObjectName(QStringLiteral("page-refresh"));
+    QObject::connect(again, &QAbstractButton::clicked, page, reload);
+    auto* shortcut = new QShortcut(QKeySequence::Refresh, page);
+    QObject::connect(shortcut, &QShortcut::activated, page, reload);
+    return again;
 }
 
 QMIconButton* libMenuButton(QMIconKind icon, const QString& tooltip, const QString& key,

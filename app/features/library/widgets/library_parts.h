@@ -59,6 +59,9 @@ struct LibMenuEntry
     std::function<void()> run;
     bool enabled = true;
 };
+// The page's "Refresh" button ("page-refresh"); the Refresh key on `page` does the same.
+QMIconButton* libRefreshButton(QWidget* page, std::function<void()> reload);
+
 // An icon button that opens a menu of entries under itself; the menu is "<key>-menu".
 QMIconButton* libMenuButton(QMIconKind icon, const QString& tooltip, const QString& key,
                             std::vector<LibMenuEntry> entries);

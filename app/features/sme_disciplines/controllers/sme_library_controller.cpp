@@ -3,17 +3,11 @@
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/library_admin/sme_disciplines_service.h"
+#include "app/features/library/controllers/discipline_tree.h"
 
 namespace qm {
 
 namespace {
-
-std::optional<QString> slcTrimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
-}
 
 QCoro::Task<std::vector<qm::api::SmeLibraryNodeDto>> slcTree(std::shared_ptr<SmeDisciplinesService> smes)
 {
@@ -38,12 +32,7 @@ SmeLibraryController::SmeLibraryController(std::shared_ptr<SmeDisciplinesService
     : tree(clock),
       courseList(clock),
       loading([this] { return tree().busy(); }),
-      error([this]() -> std::optional<QString> {
-          const auto& state = tree();
-          if (state.error) return state.error->message;
-          if (state.refreshError) return state.refreshError->message;
-          return std::nullopt;
-      }),
+      error([this] { return loadStateMessage(tree()); }),
       nodes([this] {
           const auto* held = tree().get();
           return held ? *held : std::vector<qm::api::SmeLibraryNodeDto>{};
@@ -67,39 +56,17 @@ void SmeLibraryController::onClose() { _searchTimer.cancel(); }
 
 std::optional<qm::api::SmeLibraryNodeDto> SmeLibraryController::current() const
 {
-    const auto id = currentDiscipline();
-    if (!id) return std::nullopt;
-    for (const auto& node : nodes())
-        if (node.disciplineId == *id) return node;
-    return std::nullopt;
+    return disciplineNode(nodes(), currentDiscipline());
 }
 
 std::vector<qm::api::SmeLibraryNodeDto> SmeLibraryController::children() const
 {
-    const auto id = currentDiscipline();
-    std::vector<qm::api::SmeLibraryNodeDto> result;
-    for (const auto& node : nodes())
-        if (id ? node.parentDisciplineId == *id : !node.parentDisciplineId) result.push_back(node);
-    return result;
+    return disciplineChildren(nodes(), currentDiscipline());
 }
 
 std::vector<qm::api::SmeLibraryNodeDto> SmeLibraryController::trail() const
 {
-    std::vector<qm::api::SmeLibraryNodeDto> result;
-    std::optional<qm::api::SmeLibraryNodeDto> step = current();
-    const auto& all = nodes();
-    while (step && int(result.size()) < trailLimit) {
-        result.insert(result.begin(), *step);
-        if (!step->parentDisciplineId) break;
-        std::optional<qm::api::SmeLibraryNodeDto> parent;
-        for (const auto& node : all)
-            if (node.disciplineId == *step->parentDisciplineId) {
-                parent = node;
-                break;
-            }
-        step = parent;
-    }
-    return result;
+    return disciplineTrail(nodes(), current(), trailLimit);
 }
 
 Job<> SmeLibraryController::load()
@@ -173,7 +140,7 @@ Job<std::optional<QString>> SmeLibraryController::askFor(qm::api::SmeLibraryNode
     setAsking(id, true);
     std::optional<QString> failure;
     try {
-        auto sent = _smes->askForDiscipline(id, slcTrimmedOrNone(qualification));
+        auto sent = _smes->askForDiscipline(id, trimmedOrNone(qualification));
         co_await std::move(sent);
     } catch (...) {
         failure = ApiErrorMapper::map(std::current_exception()).message;
@@ -211,7 +178,7 @@ Job<std::optional<QString>> SmeLibraryController::askToTutor(qm::api::SmeLibrary
     setAsking(id, true);
     std::optional<QString> failure;
     try {
-        auto sent = _smes->askToTutor(id, slcTrimmedOrNone(qualification));
+        auto sent = _smes->askToTutor(id, trimmedOrNone(qualification));
         co_await std::move(sent);
     } catch (...) {
         failure = ApiErrorMapper::map(std::current_exception()).message;

@@ -27,39 +27,21 @@ using SmeWeak = std::weak_ptr<SmeLibraryController>;
 using qm::api::SmeLibraryCourseDto;
 using qm::api::SmeLibraryNodeDto;
 
-QString slvNameOr(const std::optional<QString>& name, const QString& fallback)
-{
-    return name && !name->isEmpty() ? *name : fallback;
-}
-
 Job<> slvAskFor(std::shared_ptr<SmeLibraryController> c, SmeLibraryNodeDto node)
 {
     SmeLibraryController* raw = c.get();
-    const QString title =
-        QStringLiteral("Ask to be SME for ") + slvNameOr(node.name, QStringLiteral("this discipline"));
-    const QString body = QStringLiteral("This covers ") +
-                                        LibraryController::courseCountLabel(node.courseCount.value_or(0)) +
-                                        QStringLiteral(". Say what qualifies you, so an admin can decide.");
-    auto shown = showSmeAskDialog(
-        c, title, body, QStringLiteral("PhD Anatomy, University of Ibadan"), [raw, node](QString text) {
-            return raw->askFor(node, std::move(text));
-        });
+    auto shown = showAskToBeSmeDialog(c, node.name, node.courseCount.value_or(0), [raw, node](QString text) {
+        return raw->askFor(node, std::move(text));
+    });
     co_await std::move(shown);
 }
 
 Job<> slvAskTutor(std::shared_ptr<SmeLibraryController> c, SmeLibraryCourseDto course)
 {
     SmeLibraryController* raw = c.get();
-    const QString name = course.code && !course.code->isEmpty()
-                             ? *course.code
-                             : slvNameOr(course.title, QStringLiteral("this course"));
-    auto shown = showSmeAskDialog(
-        c, QStringLiteral("Ask to tutor ") + name,
-                          QStringLiteral("An admin or supervisor decides. You may add a line for them."),
-                                         QStringLiteral("Five years teaching this course"),
-                                                        [raw, course](QString text) {
-                                                            return raw->askToTutor(course, std::move(text));
-                                                        });
+    auto shown = showAskToTutorDialog(c, course.code, course.title, [raw, course](QString text) {
+        return raw->askToTutor(course, std::move(text));
+    });
     co_await std::move(shown);
 }
 
@@ -166,13 +148,7 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     SmeLibraryController* c = _controller.get();
     SmeWeak weak = _controller;
 
-    auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    again->setObjectName(QStringLiteral("page-refresh"));
-    QObject::connect(again, &QAbstractButton::clicked, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    QObject::connect(refresh, &QShortcut::activated, this, [weak] {
+    auto* again = libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
     QMAppBarOptions bar;

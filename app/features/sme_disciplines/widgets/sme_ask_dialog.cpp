@@ -1,6 +1,7 @@
 #include "app/features/sme_disciplines/widgets/sme_ask_dialog.h"
 
 #include "app/core/screen/layout.h"
+#include "app/features/library/controllers/library_controller.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
@@ -143,6 +144,38 @@ QCoro::Task<> showSmeDecisionDialog(std::shared_ptr<Controller> owner, QString t
         return new SmeAskBox(done, owner, texts, decide);
     });
     co_await std::move(shown);
+}
+
+namespace {
+
+QString sadNameOr(const std::optional<QString>& name, const QString& fallback)
+{
+    return name && !name->isEmpty() ? *name : fallback;
+}
+
+} // namespace
+
+QCoro::Task<> showAskToBeSmeDialog(std::shared_ptr<Controller> owner,
+                                   const std::optional<QString>& disciplineName, qint64 courseCount,
+                                   SmeAsk ask)
+{
+    const QString title =
+        QStringLiteral("Ask to be SME for ") + sadNameOr(disciplineName, QStringLiteral("this discipline"));
+    const QString body = QStringLiteral("This covers ") + LibraryController::courseCountLabel(courseCount) +
+                                        QStringLiteral(". Say what qualifies you, so an admin can decide.");
+    return showSmeAskDialog(std::move(owner), title, body,
+                            QStringLiteral("PhD Anatomy, University of Ibadan"), std::move(ask));
+}
+
+QCoro::Task<> showAskToTutorDialog(std::shared_ptr<Controller> owner, const std::optional<QString>& code,
+                                   const std::optional<QString>& title, SmeAsk ask)
+{
+    const QString name = code && !code->isEmpty() ? *code : sadNameOr(title, QStringLiteral("this course"));
+    return showSmeAskDialog(
+        std::move(owner),
+        QStringLiteral("Ask to tutor ") + name,
+                       QStringLiteral("An admin or supervisor decides. You may add a line for them."),
+                                      QStringLiteral("Five years teaching this course"), std::move(ask));
 }
 
 } // namespace qm

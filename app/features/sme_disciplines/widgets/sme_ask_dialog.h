@@ -31,6 +31,17 @@ inline constexpr int smeAskMaxLength = 500;
 [[nodiscard]] QCoro::Task<> showSmeAskDialog(std::shared_ptr<Controller> owner, QString title, QString body,
                                              QString hint, SmeAsk ask);
 
+// The ask to be a discipline's subject expert: "Ask to be SME for" the discipline's name (or "this
+// discipline"), with how many courses it covers.
+[[nodiscard]] QCoro::Task<> showAskToBeSmeDialog(std::shared_ptr<Controller> owner,
+                                                 const std::optional<QString>& disciplineName,
+                                                 qint64 courseCount, SmeAsk ask);
+
+// The ask to tutor a course: "Ask to tutor" its code, else its title, else "this course".
+[[nodiscard]] QCoro::Task<> showAskToTutorDialog(std::shared_ptr<Controller> owner,
+                                                 const std::optional<QString>& code,
+                                                 const std::optional<QString>& title, SmeAsk ask);
+
 // The same dialog for a staff decision on a request: the note's hint is "A note for them
 // (optional)", `decide` gets the note as typed and the confirm button reads `confirmLabel`.
 // Keys as above with "sme-decide-" in place of "sme-ask-".

@@ -319,13 +319,7 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
     std::shared_ptr<LibraryTutorsController> shared = _controller;
     PoolWeak weak = _controller;
 
-    auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    again->setObjectName(QStringLiteral("page-refresh"));
-    QObject::connect(again, &QAbstractButton::clicked, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    QObject::connect(refresh, &QShortcut::activated, this, [weak] {
+    auto* again = libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
     auto* tabs = new QMTabStrip({{QStringLiteral("tutors"), QStringLiteral("Tutors")},

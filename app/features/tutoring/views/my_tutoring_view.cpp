@@ -66,13 +66,7 @@ MyTutoringView::MyTutoringView(const RouteContext& route, QWidget* parent)
     MyTutoringController* c = _controller.get();
     std::weak_ptr<MyTutoringController> weak = _controller;
 
-    auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    again->setObjectName(QStringLiteral("page-refresh"));
-    QObject::connect(again, &QAbstractButton::clicked, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    QObject::connect(refresh, &QShortcut::activated, this, [weak] {
+    auto* again = libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
     QMAppBarOptions bar;

@@ -95,16 +95,9 @@ TutorGapsView::TutorGapsView(const RouteContext& route, QWidget* parent)
         offers->setObjectName(QStringLiteral("tutorGaps-offers"));
         bar.actions.append(offers);
     }
-    auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    again->setObjectName(QStringLiteral("page-refresh"));
-    QObject::connect(again, &QAbstractButton::clicked, this, [weak] {
+    bar.actions.append(libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
-    });
-    bar.actions.append(again);
-    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    QObject::connect(refresh, &QShortcut::activated, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
+    }));
     auto* frame = new LibraryFrame(QStringLiteral("Courses needing a tutor"), bar, this);
     QVBoxLayout* column = frame->column();
 

@@ -21,16 +21,6 @@ namespace qm {
 
 namespace {
 
-QMIconButton* tavRefresh(QWidget* page, std::function<void()> reload)
-{
-    auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    again->setObjectName(QStringLiteral("page-refresh"));
-    QObject::connect(again, &QAbstractButton::clicked, page, reload);
-    auto* shortcut = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(shortcut, &QShortcut::activated, page, reload);
-    return again;
-}
-
 QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminController> weak,
                       const qm::api::TutorOverviewDto& tutor)
 {
@@ -83,7 +73,7 @@ TutorsAdminView::TutorsAdminView(const RouteContext& route, QWidget* parent)
     TutorsAdminController* c = _controller.get();
     std::weak_ptr<TutorsAdminController> weak = _controller;
     QMAppBarOptions bar;
-    bar.actions = {tavRefresh(this, [weak] {
+    bar.actions = {libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     })};
     auto* frame = new LibraryFrame(QStringLiteral("Tutors"), bar, this);
@@ -144,7 +134,7 @@ TutorActivityView::TutorActivityView(const RouteContext& route, QWidget* parent)
     TutorActivityController* c = _controller.get();
     std::weak_ptr<TutorActivityController> weak = _controller;
     QMAppBarOptions bar;
-    bar.actions = {tavRefresh(this, [weak] {
+    bar.actions = {libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     })};
     auto* frame = new LibraryFrame(c->title(), bar, this);
