@@ -9,14 +9,19 @@
 
 namespace qm {
 
-void addPageRefresh(QWidget* page, QMAppBarOptions& options, std::function<void()> refresh)
+QMIconButton* pageRefreshButton(QWidget* page, std::function<void()> refresh)
 {
     auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
     again->setObjectName(QStringLiteral("page-refresh"));
     QObject::connect(again, &QAbstractButton::clicked, page, [refresh] { refresh(); });
-    options.actions.append(again);
     auto* shortcut = new QShortcut(QKeySequence::Refresh, page);
     QObject::connect(shortcut, &QShortcut::activated, page, [refresh] { refresh(); });
+    return again;
+}
+
+void addPageRefresh(QWidget* page, QMAppBarOptions& options, std::function<void()> refresh)
+{
+    options.actions.append(pageRefreshButton(page, std::move(refresh)));
 }
 
 QWidget* pageSpinner(qreal size)

@@ -13,6 +13,12 @@
 
 namespace qm {
 
+class QMIconButton;
+
+// A "Refresh" button (object name "page-refresh") that calls `refresh`, with the platform's
+// refresh key bound on `page` to the same.
+QMIconButton* pageRefreshButton(QWidget* page, std::function<void()> refresh);
+
 // Appends a "Refresh" button (object name "page-refresh") to `options.actions` and binds the
 // platform's refresh key on `page`; both call `refresh`.
 void addPageRefresh(QWidget* page, QMAppBarOptions& options, std::function<void()> refresh);

@@ -1,5 +1,7 @@
 #include "app/features/library/widgets/library_parts.h"
 
+#include "app/core/screen/page_frame.h"
+
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
@@ -97,12 +99,7 @@ QMButton* libDoor(const QString& label, QMIconKind icon, std::function<void()> o
 
 QMIconButton* libRefreshButton(QWidget* page, std::function<void()> reload)
 {
-    auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
-    again->setObjectName(QStringLiteral("page-refresh"));
-    QObject::connect(again, &QAbstractButton::clicked, page, reload);
-    auto* shortcut = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(shortcut, &QShortcut::activated, page, reload);
-    return again;
+    return pageRefreshButton(page, std::move(reload));
 }
 
 QMIconButton* libMenuButton(QMIconKind icon, const QString& tooltip, const QString& key,
