@@ -9,6 +9,7 @@
 #include "app/features/account/controllers/avatar_picture_queue_controller.h"
 #include "app/features/account/views/avatar_view_sections.h"
 #include "app/features/manage/controllers/manage_sections.h"
+#include "app/features/manage/views/manage_fold_tab_strip.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -244,19 +245,8 @@ void AvatarPictureQueueView::build(const RouteContext& route)
     QObject::connect(refresh, &QAbstractButton::clicked, refresh, [c] { c->load(); });
     bar.actions = {refresh};
     if (fold) {
-        std::vector<QMTabStrip::Tab> members;
-        for (int i = 0; i < int(fold->held.size()); ++i)
-            members.push_back({QString::number(i), fold->tabLabel(fold->held[size_t(i)])});
-        auto* tabs = new QMTabStrip(std::move(members), QStringLiteral("picture-queue-fold-tabs"));
-        tabs->setCurrent(QString::number(fold->index));
-        Navigator* navigator = route.navigator;
-        tabs->onChosen = [navigator, held = fold->held, index = fold->index](const QString& value) {
-            const int i = value.toInt();
-            if (i != index && i >= 0 && i < int(held.size()))
-                NavigationService(navigator).offNamed(held[size_t(i)].route);
-        };
-        tabs->setSwitchKeysOn(this);
-        bar.bottom = tabs;
+        bar.bottom =
+            manageFoldTabStrip(*fold, QStringLiteral("picture-queue-fold-tabs"), route.navigator, this);
     }
     auto* appBar = new QMAppBar(fold && fold->fold ? fold->fold->title : fallbackTitle, bar, this);
     auto* shortcut = new QShortcut(QKeySequence::Refresh, this);

@@ -4,6 +4,7 @@
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/screen/layout.h"
 #include "app/features/manage/controllers/manage_sections.h"
+#include "app/features/manage/views/manage_fold_tab_strip.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -145,19 +146,7 @@ ConsolePage::ConsolePage(const QString& key, const RouteContext& route, const QS
     bar.actions.append(refresh);
     QString shownTitle = title;
     if (const std::optional<ManageFoldTabs> fold = consoleFoldTabs(route, foldRoute)) {
-        std::vector<QMTabStrip::Tab> members;
-        for (int i = 0; i < int(fold->held.size()); ++i)
-            members.push_back({QString::number(i), fold->tabLabel(fold->held[size_t(i)])});
-        auto* tabs = new QMTabStrip(std::move(members), key + QStringLiteral("-fold-tabs"));
-        tabs->setCurrent(QString::number(fold->index));
-        Navigator* navigator = route.navigator;
-        tabs->onChosen = [navigator, held = fold->held, index = fold->index](const QString& value) {
-            const int i = value.toInt();
-            if (i != index && i >= 0 && i < int(held.size()))
-                NavigationService(navigator).offNamed(held[size_t(i)].route);
-        };
-        tabs->setSwitchKeysOn(this);
-        bar.bottom = tabs;
+        bar.bottom = manageFoldTabStrip(*fold, key + QStringLiteral("-fold-tabs"), route.navigator, this);
         if (fold->fold) shownTitle = fold->fold->title;
     }
     _bar = new QMAppBar(shownTitle, bar, this);

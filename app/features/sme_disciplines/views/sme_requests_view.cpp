@@ -6,6 +6,7 @@
 #include "app/core/screen/bind.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/manage/controllers/manage_sections.h"
+#include "app/features/manage/views/manage_fold_tab_strip.h"
 #include "app/features/sme_disciplines/controllers/sme_requests_controller.h"
 #include "app/features/sme_disciplines/widgets/sme_ask_dialog.h"
 #include "platform/state/binding.h"
@@ -182,19 +183,8 @@ SmeRequestsView::SmeRequestsView(const RouteContext& route, QWidget* parent)
     bar.actions = {again};
     const std::optional<ManageFoldTabs> fold = srvFoldTabs(route);
     if (fold) {
-        std::vector<QMTabStrip::Tab> members;
-        for (int i = 0; i < int(fold->held.size()); ++i)
-            members.push_back({QString::number(i), fold->tabLabel(fold->held[size_t(i)])});
-        auto* tabs = new QMTabStrip(std::move(members), QStringLiteral("sme-requests-fold-tabs"));
-        tabs->setCurrent(QString::number(fold->index));
-        Navigator* navigator = route.navigator;
-        tabs->onChosen = [navigator, held = fold->held, index = fold->index](const QString& value) {
-            const int i = value.toInt();
-            if (i != index && i >= 0 && i < int(held.size()))
-                NavigationService(navigator).offNamed(held[size_t(i)].route);
-        };
-        tabs->setSwitchKeysOn(this);
-        bar.bottom = tabs;
+        bar.bottom =
+            manageFoldTabStrip(*fold, QStringLiteral("sme-requests-fold-tabs"), route.navigator, this);
     }
     auto* frame =
         new LibraryFrame(fold && fold->fold ? fold->fold->title : QStringLiteral("SME requests"), bar, this);
