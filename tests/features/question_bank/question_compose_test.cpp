@@ -188,7 +188,10 @@ TEST_F(QuestionBankCompose, ToolbarSimilarQuestionsAndTheAnswerPicker)
     // Leaving the question field asks for similar questions.
     ASSERT_TRUE(screen.click("compose-part-A"));
     ASSERT_TRUE(screen.waitFor("compose-similar"));
-    EXPECT_EQ(screen.text("compose-similar-title"), QStringLiteral("This looks like one already here"));
+    // The card's lines follow the answer a turn after the card shows.
+    EXPECT_TRUE(screen.waitUntil([&] {
+        return screen.text("compose-similar-title") == QStringLiteral("This looks like one already here");
+    }));
     EXPECT_EQ(c->target.peek(), ComposeTarget::optionA);
     EXPECT_EQ(screen.text("compose-blocker"), QStringLiteral("Fill in all four options."));
     EXPECT_FALSE(screen.find("compose-save")->isEnabled());
