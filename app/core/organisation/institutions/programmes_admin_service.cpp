@@ -31,21 +31,33 @@ ProgrammeAdminSummary::fromDto(const std::optional<qm::api::ProgrammeAdminSummar
     summary.code = dto->code.value_or(QString());
     summary.edition = dto->edition.value_or(QString());
     summary.title = dto->title.value_or(QString());
-    summary.status = dto->status.value_or(QString());
-    summary.subjectsRequiredCount = dto->subjectsRequiredCount.value_or(0);
-    summary.subjectsOfferedCount = dto->subjectsOfferedCount.value_or(0);
+    summary.subjectsRequiredCount = dto->subjectsRequiredCount;
     summary.platformCohortPublished = dto->platformCohortPublished.value_or(false);
     summary.licenceActive = dto->licenceActive.value_or(false);
     summary.visibleToStudents = dto->visibleToStudents.value_or(false);
     summary.offered = dto->offered.value_or(true);
-    summary.createdAt = dto->createdAt;
-    summary.owningInstitutionId = dto->owningInstitutionId.value_or(QString());
+    summary.owningInstitutionId = dto->owningInstitutionId;
     summary.licenceVerbatimAllowed = dto->licenceVerbatimAllowed.value_or(false);
     summary.licenceAttributionRequired = dto->licenceAttributionRequired.value_or(false);
-    summary.licenceAttributionText = dto->licenceAttributionText.value_or(QString());
+    summary.licenceAttributionText = dto->licenceAttributionText;
     summary.licenceIngestSourcePapers = dto->licenceIngestSourcePapers.value_or(false);
-    summary.licenceRef = dto->licenceRef.value_or(QString());
+    summary.licenceRef = dto->licenceRef;
     return summary;
+}
+
+QString ProgrammeAdminSummary::label() const
+{
+    if (edition.trimmed().isEmpty()) return code;
+    return code + QStringLiteral(" · ") + edition;
+}
+
+ProgrammeAdminStatus ProgrammeAdminStatus::fromSummary(const ProgrammeAdminSummary& summary)
+{
+    return {.cohortPublished = summary.platformCohortPublished,
+            .licenceActive = summary.licenceActive,
+            .visibleToStudents = summary.visibleToStudents,
+            .ownedByInstitution = summary.owningInstitutionId.has_value(),
+            .offered = summary.offered};
 }
 
 ProgrammesAdminService::ProgrammesAdminService(std::shared_ptr<qm::api::AdminApi> api) : _api(std::move(api))

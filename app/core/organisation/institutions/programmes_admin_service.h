@@ -26,29 +26,43 @@ namespace qm {
 
 // The admin screens' view of a programme: absent texts are empty, absent numbers 0 and absent
 // flags false.
+// The staff view of one programme, built from the admin programme record. Replaced as a whole, never
+// edited. A field the record leaves out keeps the default below; the optional ones stay absent
+// (a degree programme has no required-subject count, and a service programme no owner).
 struct ProgrammeAdminSummary
 {
     QString programmeId;
     QString code;
     QString edition;
     QString title;
-    QString status;
-    qint64 subjectsRequiredCount = 0;
-    qint64 subjectsOfferedCount = 0;
+    std::optional<qint64> subjectsRequiredCount;
     bool platformCohortPublished = false;
     bool licenceActive = false;
     bool visibleToStudents = false;
     bool offered = true;
-    std::optional<qm::api::Instant> createdAt;
-    QString owningInstitutionId;
+    std::optional<QString> owningInstitutionId;
     bool licenceVerbatimAllowed = false;
     bool licenceAttributionRequired = false;
-    QString licenceAttributionText;
+    std::optional<QString> licenceAttributionText;
     bool licenceIngestSourcePapers = false;
-    QString licenceRef;
+    std::optional<QString> licenceRef;
 
     static ProgrammeAdminSummary fromDto(const std::optional<qm::api::ProgrammeAdminSummaryDto>& dto);
-    bool operator==(const ProgrammeAdminSummary&) const = default;
+
+    // "CODE · edition" when the edition holds more than blanks, else the code alone.
+    QString label() const;
+};
+
+// Which of a programme's visibility steps are done, read off one summary.
+struct ProgrammeAdminStatus
+{
+    bool cohortPublished = false;
+    bool licenceActive = false;
+    bool visibleToStudents = false;
+    bool ownedByInstitution = false;
+    bool offered = true;
+
+    static ProgrammeAdminStatus fromSummary(const ProgrammeAdminSummary& summary);
 };
 
 struct ProgrammeListQuery

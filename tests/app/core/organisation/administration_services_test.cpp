@@ -125,8 +125,48 @@ TEST_F(AdministrationTest, ProgrammeSummariesFallBack)
     answer("GET", "/api/v1/admin/programmes/:id", 204);
     const auto setup = finish(programmes->getSetupState("g1"));
     ASSERT_TRUE(setup->succeeded());
-    EXPECT_EQ(*setup->value, qm::ProgrammeAdminSummary{});
+    EXPECT_TRUE(setup->value->programmeId.isEmpty());
     EXPECT_TRUE(setup->value->offered);
+    EXPECT_FALSE(setup->value->subjectsRequiredCount.has_value());
+    EXPECT_FALSE(setup->value->owningInstitutionId.has_value());
+}
+
+TEST(ProgrammeAdminSummaryTest, DefaultsLabelAndStatus)
+{
+    using qm::api::ProgrammeAdminSummaryDto;
+    const auto bare = qm::ProgrammeAdminSummary::fromDto(ProgrammeAdminSummaryDto{});
+    EXPECT_TRUE(bare.offered);
+    EXPECT_FALSE(bare.licenceActive || bare.visibleToStudents || bare.platformCohortPublished);
+    // Absent is not zero: an exam programme without a count and a degree programme look alike.
+    EXPECT_FALSE(bare.subjectsRequiredCount.has_value());
+    EXPECT_FALSE(bare.licenceRef.has_value());
+    const auto bareStatus = qm::ProgrammeAdminStatus::fromSummary(bare);
+    EXPECT_TRUE(bareStatus.offered);
+    EXPECT_FALSE(bareStatus.ownedByInstitution);
+
+    EXPECT_FALSE(qm::ProgrammeAdminSummary::fromDto(std::nullopt).subjectsRequiredCount.has_value());
+
+    struct Case
+    {
+        QString code, edition, label;
+    };
+    for (const Case& c : {Case{"JAMB", "2027", "JAMB · 2027"}, Case{"WAEC", "   ", "WAEC"},
+                          Case{"NECO", "", "NECO"}, Case{"BSC", " 2026", "BSC ·  2026"}}) {
+        ProgrammeAdminSummaryDto dto;
+        dto.code = c.code;
+        dto.edition = c.edition;
+        EXPECT_EQ(qm::ProgrammeAdminSummary::fromDto(dto).label(), c.label) << c.code.toStdString();
+    }
+
+    ProgrammeAdminSummaryDto owned;
+    owned.owningInstitutionId = QString();
+    owned.subjectsRequiredCount = 0;
+    owned.offered = false;
+    const auto ownedSummary = qm::ProgrammeAdminSummary::fromDto(owned);
+    // An empty owner id still names an owner; only an absent one means the service's own programme.
+    EXPECT_TRUE(qm::ProgrammeAdminStatus::fromSummary(ownedSummary).ownedByInstitution);
+    EXPECT_FALSE(qm::ProgrammeAdminStatus::fromSummary(ownedSummary).offered);
+    EXPECT_EQ(ownedSummary.subjectsRequiredCount, std::optional<qint64>(0));
 }
 
 TEST_F(AdministrationTest, SiteAndInterestRequests)
