@@ -352,13 +352,31 @@ TEST_F(FakeServiceHttpTest, StreamsEventsInOrderUntilDropped)
 
 TEST_F(FakeServiceHttpTest, AbortedStreamsFailAndClosedClientsLeave)
 {
-    StreamReader aborted(manager, service().url("/api/v1/chat/stream"));
+    // Read on a bare socket: whether Qt reports a cut chunked body as an error depends on which of
+    // the socket's signals it handles first, but the bytes say exactly how the stream ended.
+    QTcpSocket aborted;
+    aborted.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(service().port()));
+    ASSERT_TRUE(aborted.waitForConnected(kReplyTimeoutMs));
+    aborted.write("GET /api/v1/chat/stream HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(service().waitForStreamClients(1));
     service().pushEvent("", "first");
-    ASSERT_TRUE(aborted.waitFor("data: first\n\n"));
+    QByteArray received;
+    QElapsedTimer waited;
+    waited.start();
+    while (!received.contains("data: first\n\n") && waited.elapsed() < kReplyTimeoutMs) {
+        aborted.waitForReadyRead(100);
+        received += aborted.readAll();
+    }
+    ASSERT_TRUE(received.contains("data: first\n\n")) << received.toStdString();
     service().dropStreams(StreamEnd::Abort);
-    ASSERT_TRUE(awaitReply(aborted.reply.get()));
-    EXPECT_EQ(aborted.reply->error(), QNetworkReply::RemoteHostClosedError);
+    while (aborted.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 2 * kReplyTimeoutMs) {
+        aborted.waitForReadyRead(100);
+        received += aborted.readAll();
+    }
+    received += aborted.readAll();
+    EXPECT_NE(aborted.state(), QAbstractSocket::ConnectedState);
+    // Cut off: the chunked body never gets its closing empty chunk.
+    EXPECT_FALSE(received.endsWith("0\r\n\r\n")) << received.toStdString();
 
     // A client that goes away is noticed without any event being sent.
     ASSERT_TRUE(service().waitForStreamClients(0));
