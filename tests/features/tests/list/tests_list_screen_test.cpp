@@ -262,10 +262,12 @@ TEST_F(TestsListScreen, AGroupsOwnCourseLabelsTheCardButOnlyTheSpaceGoesToTheSer
     // Tests of one space: no space chips.
     EXPECT_FALSE(screen.find(u"tests-space-demo-vask-1"_s));
 
+    const std::size_t beforeClear = requestCount();
     ASSERT_TRUE(screen.click(u"tests-scope-clear"_s));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.find<qm::ElidedLabel>(u"tests-scope-text"_s)->fullText() == u"All scopes"_s; }));
-    ASSERT_TRUE(screen.waitUntil([&] { return !controller()->list.running(); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return requestCount() > beforeClear && !controller()->list.running(); }));
     EXPECT_FALSE(lastRequest().hasQuery("spaceId"));
     EXPECT_FALSE(screen.find(u"tests-scope-clear"_s));
 }
