@@ -47,9 +47,12 @@ struct EditorServer
 CurationNodeDtoNodeTypeEnum editorNodeType(qm::api::CurationNodeRefNodeTypeEnum type)
 {
     switch (type) {
-    case qm::api::CurationNodeRefNodeTypeEnum::MODULE: return CurationNodeDtoNodeTypeEnum::MODULE;
-    case qm::api::CurationNodeRefNodeTypeEnum::SUBTOPIC: return CurationNodeDtoNodeTypeEnum::SUBTOPIC;
-    case qm::api::CurationNodeRefNodeTypeEnum::KP: break;
+    case qm::api::CurationNodeRefNodeTypeEnum::MODULE:
+        return CurationNodeDtoNodeTypeEnum::MODULE;
+    case qm::api::CurationNodeRefNodeTypeEnum::SUBTOPIC:
+        return CurationNodeDtoNodeTypeEnum::SUBTOPIC;
+    case qm::api::CurationNodeRefNodeTypeEnum::KP:
+        break;
     }
     return CurationNodeDtoNodeTypeEnum::KP;
 }
@@ -99,7 +102,8 @@ QCoro::Task<CurationDetailDto> editorFakeWrite(std::shared_ptr<EditorServer> ser
     co_return CurationDetailDto(server->curation); // a copy: co_return moves from what it names
 }
 
-QCoro::Task<CurationDetailDto> editorFakeCreate(std::shared_ptr<EditorServer> server, qm::NewCurationNode node)
+QCoro::Task<CurationDetailDto> editorFakeCreate(std::shared_ptr<EditorServer> server,
+                                                qm::NewCurationNode node)
 {
     ++server->writes;
     auto waiting = server->writeGate.wait();
@@ -113,27 +117,30 @@ QCoro::Task<CurationDetailDto> editorFakeCreate(std::shared_ptr<EditorServer> se
     auto nodes = server->curation.nodes.value_or(std::vector<CurationNodeDto>{});
     CurationNodeDto added;
     added.nodeType = node.nodeType == u"MODULE"_s ? CurationNodeDtoNodeTypeEnum::MODULE
-                                                 : CurationNodeDtoNodeTypeEnum::SUBTOPIC;
+                                                  : CurationNodeDtoNodeTypeEnum::SUBTOPIC;
     added.nodeId = u"new-"_s + node.title;
     nodes.push_back(added);
     server->curation.nodes = nodes;
     co_return CurationDetailDto(server->curation); // a copy: co_return moves from what it names
 }
 
-QCoro::Task<std::vector<qm::api::ModuleDetail>> editorFakeModules(std::shared_ptr<EditorServer> server, QString id)
+QCoro::Task<std::vector<qm::api::ModuleDetail>> editorFakeModules(std::shared_ptr<EditorServer> server,
+                                                                  QString id)
 {
     server->modulesAsked.push_back(id);
     if (server->failing.count(id)) throw std::runtime_error("the course is down");
     co_return std::vector<qm::api::ModuleDetail>(server->modulesOf[id]);
 }
 
-QCoro::Task<std::vector<qm::api::SubtopicDetail>> editorFakeSubtopics(std::shared_ptr<EditorServer> server, QString id)
+QCoro::Task<std::vector<qm::api::SubtopicDetail>> editorFakeSubtopics(std::shared_ptr<EditorServer> server,
+                                                                      QString id)
 {
     server->subtopicsAsked.push_back(id);
     co_return std::vector<qm::api::SubtopicDetail>{};
 }
 
-QCoro::Task<std::vector<qm::api::KnowledgePointDetail>> editorFakePoints(std::shared_ptr<EditorServer>, QString)
+QCoro::Task<std::vector<qm::api::KnowledgePointDetail>> editorFakePoints(std::shared_ptr<EditorServer>,
+                                                                         QString)
 {
     co_return std::vector<qm::api::KnowledgePointDetail>{};
 }
@@ -181,7 +188,8 @@ protected:
     {
         controller = std::make_shared<qm::CurationEditorController>(u"cur-1"_s, editorFakeDeps(server));
         registry.put(controller, u"cur-1"_s);
-        ASSERT_TRUE(curationWait([&] { return !controller->loading.peek() && !controller->driftLoading.peek(); }));
+        ASSERT_TRUE(
+            curationWait([&] { return !controller->loading.peek() && !controller->driftLoading.peek(); }));
     }
     void settle()
     {
@@ -215,7 +223,8 @@ TEST_F(CurationEditorRules, ALoadBegunBeforeAWriteAnswerNeverPutsItsOlderCuratio
     controller->selectKp(u"k1"_s);
     ASSERT_TRUE(curationWait([&] { return !controller->busy.peek(); }));
     server->driftGate.release();
-    ASSERT_TRUE(curationWait([&] { return server->drifts == driftsBefore + 1 && !controller->driftLoading.peek(); }));
+    ASSERT_TRUE(
+        curationWait([&] { return server->drifts == driftsBefore + 1 && !controller->driftLoading.peek(); }));
     ASSERT_TRUE(controller->drift.peek());
     EXPECT_EQ(controller->drift.peek()->items->front().childTitle,
               server->driftTitles[std::size_t((server->drifts - 1) % 4)]);
@@ -239,9 +248,10 @@ TEST_F(CurationEditorRules, ATickWhileAWriteRunsSendsNothing)
 
 TEST_F(CurationEditorRules, AnEmptyAnswerToAPartialRemovalSaysItChangedElsewhere)
 {
-    server->curation.nodes = std::vector<CurationNodeDto>{editorNode(CurationNodeDtoNodeTypeEnum::MODULE, u"m1"_s),
-                                                          editorNode(CurationNodeDtoNodeTypeEnum::KP, u"k1"_s),
-                                                          editorNode(CurationNodeDtoNodeTypeEnum::KP, u"k2"_s)};
+    server->curation.nodes =
+        std::vector<CurationNodeDto>{editorNode(CurationNodeDtoNodeTypeEnum::MODULE, u"m1"_s),
+                                     editorNode(CurationNodeDtoNodeTypeEnum::KP, u"k1"_s),
+                                     editorNode(CurationNodeDtoNodeTypeEnum::KP, u"k2"_s)};
     open();
     CurationDetailDto emptied = server->curation;
     emptied.nodes = std::vector<CurationNodeDto>{};
@@ -253,7 +263,8 @@ TEST_F(CurationEditorRules, AnEmptyAnswerToAPartialRemovalSaysItChangedElsewhere
     EXPECT_EQ(controller->ticks().nodeCount(), 0);
 
     // Removing the only node empties it as asked: no notice.
-    server->curation.nodes = std::vector<CurationNodeDto>{editorNode(CurationNodeDtoNodeTypeEnum::KP, u"k1"_s)};
+    server->curation.nodes =
+        std::vector<CurationNodeDto>{editorNode(CurationNodeDtoNodeTypeEnum::KP, u"k1"_s)};
     controller->load();
     settle();
     controller->deselectKp(u"k1"_s);

@@ -92,7 +92,8 @@ qm::CurationQueueController::Deps queueFakeDeps(const std::shared_ptr<QueueServe
     deps.currentSpaceId = [] { return queueFakeSpace(); };
     deps.queue = [s](CurationFilter filter, QString spaceId, std::optional<QString> moduleId,
                      std::optional<QString> subtopicId) {
-        return queueFakeRead(s, QueueAsk{filter, std::move(spaceId), std::move(moduleId), std::move(subtopicId)});
+        return queueFakeRead(
+            s, QueueAsk{filter, std::move(spaceId), std::move(moduleId), std::move(subtopicId)});
     };
     deps.hierarchy = [s](QString) { return queueFakeTree(s); };
     deps.categorise = [s](QString id, std::vector<qm::Attachment> places) {
@@ -114,7 +115,8 @@ protected:
     }
     bool settled()
     {
-        return curationWait([&] { return !controller->loading.peek() && controller->filing.peek().isEmpty(); });
+        return curationWait(
+            [&] { return !controller->loading.peek() && controller->filing.peek().isEmpty(); });
     }
 
     std::shared_ptr<QueueServer> server = std::make_shared<QueueServer>();

@@ -65,7 +65,8 @@ protected:
         ServiceRegistry& r = screen.registry();
         r.put(std::make_shared<CurationService>(std::make_shared<qm::api::CurationsApi>(transport)));
         r.put(std::make_shared<ContentHierarchyService>(
-            std::make_shared<qm::api::CoursesApi>(transport), std::make_shared<qm::api::ModulesApi>(transport),
+            std::make_shared<qm::api::CoursesApi>(transport),
+            std::make_shared<qm::api::ModulesApi>(transport),
             std::make_shared<qm::api::SubtopicsApi>(transport),
             std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
         QuestionBankService::Collaborators parts;

@@ -36,7 +36,8 @@ protected:
     std::shared_ptr<CurationEditorController> editor(const char* id)
     {
         const RouteContext* route = screen.navigator().currentRoute();
-        return route ? route->services().findOrNull<CurationEditorController>(QString::fromLatin1(id)) : nullptr;
+        return route ? route->services().findOrNull<CurationEditorController>(QString::fromLatin1(id))
+                     : nullptr;
     }
     // Opens a module or subtopic row by its expand button and waits for its children.
     bool openRow(const QString& rowName, const QString& firstChild)
@@ -88,13 +89,15 @@ TEST_F(CurationEditorScreen, TicksWriteAtOnceAndACoveredRowExplainsInsteadOfSend
 {
     ASSERT_TRUE(openEditor("cd-cur-overlap"));
     ASSERT_TRUE(clickInside(u"module-row-cd-m4"_s, u"tick-none"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return tickShown(u"module-row-cd-m4"_s) == CurationTickState::whole; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return tickShown(u"module-row-cd-m4"_s) == CurationTickState::whole; }));
     EXPECT_EQ(requests("POST", "/api/v1/curations/:curationId/nodes"), 1u);
     EXPECT_EQ(inside<QMLabel>(u"module-row-cd-m4"_s, u"row-status"_s)->text(), u"Whole module ticked"_s);
 
     ASSERT_TRUE(openRow(u"module-row-cd-m1"_s, u"subtopic-row-cd-s11"_s));
     ASSERT_TRUE(clickInside(u"subtopic-row-cd-s11"_s, u"tick-inherited"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return noticeText().startsWith(u"Already in: the whole module Expressions"_s); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return noticeText().startsWith(u"Already in: the whole module Expressions"_s); }));
     EXPECT_EQ(requests("POST", "/api/v1/curations/:curationId/nodes"), 1u);
 }
 
@@ -112,7 +115,8 @@ TEST_F(CurationEditorScreen, KeysTickOpenAndCloseTheCurrentRow)
     QTest::keyClick(list, Qt::Key_Right);
     ASSERT_TRUE(screen.waitFor(u"subtopic-row-cd-s41"_s));
     QTest::keyClick(list, Qt::Key_Space);
-    ASSERT_TRUE(screen.waitUntil([&] { return tickShown(u"module-row-cd-m4"_s) == CurationTickState::whole; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return tickShown(u"module-row-cd-m4"_s) == CurationTickState::whole; }));
     QTest::keyClick(list, Qt::Key_Left);
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"subtopic-row-cd-s41"_s); }));
     QTest::keyClick(list, Qt::Key_Return);
@@ -133,7 +137,8 @@ TEST_F(CurationEditorScreen, AnEmptyCurationMeansTheWholeCourse)
 {
     ASSERT_TRUE(openEditor("cd-cur-empty"));
     EXPECT_EQ(screen.text(u"curation-node-count"_s), u"0 node(s) selected"_s);
-    EXPECT_EQ(screen.text(u"curation-meaning"_s), u"An empty selection means the whole course is examined."_s);
+    EXPECT_EQ(screen.text(u"curation-meaning"_s),
+              u"An empty selection means the whole course is examined."_s);
     EXPECT_FALSE(screen.find(u"curation-drift"_s));
     EXPECT_FALSE(screen.find(u"tick-whole"_s));
     shots(u"editor-empty"_s);
@@ -154,7 +159,8 @@ TEST_F(CurationEditorScreen, RemovingTheLastTopicAsksFirst)
     ASSERT_TRUE(clickInside(u"subtopic-row-cd-s41"_s, u"tick-whole"_s));
     ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
     ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return tickShown(u"subtopic-row-cd-s41"_s) == CurationTickState::none; }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return tickShown(u"subtopic-row-cd-s41"_s) == CurationTickState::none; }));
     EXPECT_EQ(requests("DELETE", "/api/v1/curations/:curationId/nodes"), 1u);
 }
 
@@ -269,13 +275,28 @@ TEST_F(CurationQueueScreen, TheSheetKeepsAPlaceGoneFromTheTreeUntilItIsUnticked)
     ASSERT_TRUE(screen.click(u"filing-gone-cd-k-removed"_s));
     ASSERT_TRUE(screen.click(u"filing-save"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.service().requestsTo("PUT", "/api/v1/questions/:questionId/categorisation").size() == 2u;
+        return screen.service().requestsTo("PUT", "/api/v1/questions/:questionId/categorisation").size() ==
+               2u;
     }));
     puts = screen.service().requestsTo("PUT", "/api/v1/questions/:questionId/categorisation");
     sent = puts[1].json.object().value("attachments").toArray();
     ASSERT_EQ(sent.size(), 2);
     for (const QJsonValue& place : sent)
         EXPECT_NE(place.toObject().value("nodeId").toString(), u"cd-k-removed"_s);
+}
+
+TEST_F(CurationQueueScreen, EnterOpensTheSheetAndEscapeClosesItWithoutSending)
+{
+    ASSERT_TRUE(openQueue());
+    auto* list = screen.waitFor<QMLongList>(u"queue-list"_s);
+    ASSERT_TRUE(list);
+    list->setFocus();
+    list->setCurrentId(u"cd-q02"_s);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(screen.waitFor(u"filing-sheet"_s));
+    ASSERT_TRUE(screen.press(u"filing-save"_s, Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"filing-sheet"_s); }));
+    EXPECT_EQ(requests("PUT", "/api/v1/questions/:questionId/categorisation"), 0u);
 }
 
 TEST_F(CurationQueueScreen, ASpaceWithoutAHierarchySaysSoAndOffersNoScope)

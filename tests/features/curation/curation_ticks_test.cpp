@@ -33,7 +33,8 @@ constexpr auto kTicksPoint = CurationNodeDtoNodeTypeEnum::KP;
 
 TEST(CurationTicks, NothingLoadedOrNothingTickedShowsEveryRowAsNone)
 {
-    for (const qm::CurationTicks& ticks : {qm::CurationTicks(), qm::CurationTicks(std::vector<CurationNodeDto>{})}) {
+    for (const qm::CurationTicks& ticks :
+         {qm::CurationTicks(), qm::CurationTicks(std::vector<CurationNodeDto>{})}) {
         EXPECT_EQ(ticks.moduleTickState(u"m"_s), CurationTickState::none);
         EXPECT_EQ(ticks.subtopicTickState(u"s"_s, u"m"_s), CurationTickState::none);
         EXPECT_EQ(ticks.kpTickState(u"k"_s, u"m"_s, u"s"_s), CurationTickState::none);
@@ -47,7 +48,8 @@ TEST(CurationTicks, NothingLoadedOrNothingTickedShowsEveryRowAsNone)
 
 TEST(CurationTicks, EachRowsOwnTickWinsAndOnlyTheModulesOverlapIsReported)
 {
-    const qm::CurationTicks ticks({ticksNode(kTicksModule, "M", u"Algebra"_s), ticksNode(kTicksSubtopic, "S", u"Linear"_s, u"M"_s),
+    const qm::CurationTicks ticks({ticksNode(kTicksModule, "M", u"Algebra"_s),
+                                   ticksNode(kTicksSubtopic, "S", u"Linear"_s, u"M"_s),
                                    ticksNode(kTicksPoint, "K", u"Slopes"_s, u"M"_s, u"S"_s)});
     EXPECT_EQ(ticks.moduleTickState(u"M"_s), CurationTickState::whole);
     EXPECT_EQ(ticks.subtopicTickState(u"S"_s, u"M"_s), CurationTickState::whole);
@@ -62,13 +64,15 @@ TEST(CurationTicks, EachRowsOwnTickWinsAndOnlyTheModulesOverlapIsReported)
     EXPECT_EQ(overlap.refs[0].nodeId, u"S"_s);
     EXPECT_EQ(overlap.refs[1].nodeType, qm::api::CurationNodeRefNodeTypeEnum::KP);
     EXPECT_EQ(overlap.refs[1].nodeId, u"K"_s);
-    EXPECT_EQ(overlap.message(), u"The whole module is ticked, so every point in it is in. The 1 subtopic and 1 point "
-                                 "also ticked inside add nothing on their own."_s);
+    EXPECT_EQ(overlap.message(),
+              u"The whole module is ticked, so every point in it is in. The 1 subtopic and 1 point "
+              "also ticked inside add nothing on their own."_s);
     EXPECT_EQ(overlap.keepOnlyInsideLabel(), u"Keep only the ticked rows inside"_s);
     EXPECT_EQ(ticks.overlapFor(u"MODULE"_s, u"M"_s), &overlap);
     EXPECT_EQ(ticks.overlapFor(u"SUBTOPIC"_s, u"S"_s), nullptr);
-    EXPECT_EQ(ticks.overlapSummary(), u"1 module is ticked whole and also has ticks inside: Algebra. The whole module "
-                                      "is in, not just what is ticked inside."_s);
+    EXPECT_EQ(ticks.overlapSummary(),
+              u"1 module is ticked whole and also has ticks inside: Algebra. The whole module "
+              "is in, not just what is ticked inside."_s);
     EXPECT_EQ(ticks.moduleStatusLabel(u"M"_s), u"Whole module ticked"_s);
     EXPECT_EQ(ticks.subtopicStatusLabel(u"S"_s, u"M"_s), u"Whole subtopic ticked"_s);
 }
@@ -79,20 +83,23 @@ TEST(CurationTicks, RowsUnderATickedModuleAreInWithIt)
     EXPECT_EQ(ticks.subtopicTickState(u"S"_s, u"M"_s), CurationTickState::inherited);
     EXPECT_EQ(ticks.subtopicStatusLabel(u"S"_s, u"M"_s), u"In with the whole module"_s);
     EXPECT_EQ(ticks.kpTickState(u"K"_s, u"M"_s, u"S"_s), CurationTickState::inherited);
-    EXPECT_EQ(ticks.coveredExplanation(false, u"M"_s),
-              u"Already in: the whole module Algebra is ticked. To keep only some of its subtopics, untick the "
-              "module first, then tick the ones you want."_s);
+    EXPECT_EQ(
+        ticks.coveredExplanation(false, u"M"_s),
+        u"Already in: the whole module Algebra is ticked. To keep only some of its subtopics, untick the "
+        "module first, then tick the ones you want."_s);
     EXPECT_TRUE(ticks.removingLastNodeWidensToWholeCourse());
 }
 
 TEST(CurationTicks, ACoveringSubtopicNamesItselfAndTheLastMatchingTitleCounts)
 {
-    const qm::CurationTicks ticks({ticksNode(kTicksSubtopic, "S", u"Old"_s, u"M"_s), ticksNode(kTicksSubtopic, "S", u"  Linear  "_s, u"M"_s)});
+    const qm::CurationTicks ticks({ticksNode(kTicksSubtopic, "S", u"Old"_s, u"M"_s),
+                                   ticksNode(kTicksSubtopic, "S", u"  Linear  "_s, u"M"_s)});
     EXPECT_EQ(ticks.coveredExplanation(true, u"M"_s, u"S"_s),
               u"Already in: the whole subtopic Linear is ticked. To keep only some of its points, untick the "
               "subtopic first, then tick the ones you want."_s);
     const qm::CurationTicks untitled({ticksNode(kTicksModule, "M", u"  "_s)});
-    EXPECT_TRUE(untitled.coveredExplanation(true, u"M"_s, u"S"_s).startsWith(u"Already in: the whole module is ticked."_s));
+    EXPECT_TRUE(untitled.coveredExplanation(true, u"M"_s, u"S"_s)
+                    .startsWith(u"Already in: the whole module is ticked."_s));
 }
 
 TEST(CurationTicks, CountsComeOnlyFromTheIdsANodeCarries)
@@ -105,18 +112,35 @@ TEST(CurationTicks, CountsComeOnlyFromTheIdsANodeCarries)
         std::optional<QString> status;
     };
     const std::vector<Case> cases{
-        {"a subtopic without its module id counts for no module", {ticksNode(kTicksSubtopic, "S", {}, {})},
-         CurationTickState::none, std::nullopt},
-        {"a point with its module id", {ticksNode(kTicksPoint, "K", {}, u"M"_s)}, CurationTickState::some,
+        {"a subtopic without its module id counts for no module",
+         {ticksNode(kTicksSubtopic, "S", {}, {})},
+         CurationTickState::none,
+         std::nullopt},
+        {"a point with its module id",
+         {ticksNode(kTicksPoint, "K", {}, u"M"_s)},
+         CurationTickState::some,
          u"1 point ticked inside"_s},
-        {"the same point without it", {ticksNode(kTicksPoint, "K", {}, {}, u"S"_s)}, CurationTickState::none, std::nullopt},
-        {"three points", {ticksNode(kTicksPoint, "a", {}, u"M"_s), ticksNode(kTicksPoint, "b", {}, u"M"_s), ticksNode(kTicksPoint, "c", {}, u"M"_s)},
-         CurationTickState::some, u"3 points ticked inside"_s},
+        {"the same point without it",
+         {ticksNode(kTicksPoint, "K", {}, {}, u"S"_s)},
+         CurationTickState::none,
+         std::nullopt},
+        {"three points",
+         {ticksNode(kTicksPoint, "a", {}, u"M"_s), ticksNode(kTicksPoint, "b", {}, u"M"_s),
+          ticksNode(kTicksPoint, "c", {}, u"M"_s)},
+         CurationTickState::some,
+         u"3 points ticked inside"_s},
         {"two subtopics and a point",
-         {ticksNode(kTicksSubtopic, "a", {}, u"M"_s), ticksNode(kTicksSubtopic, "b", {}, u"M"_s), ticksNode(kTicksPoint, "c", {}, u"M"_s)},
-         CurationTickState::some, u"2 subtopics and 1 point ticked inside"_s},
-        {"one subtopic", {ticksNode(kTicksSubtopic, "a", {}, u"M"_s)}, CurationTickState::some, u"1 subtopic ticked inside"_s},
-        {"a node without an id", {CurationNodeDto{kTicksModule, std::nullopt, {}, {}, {}, {}}}, CurationTickState::none,
+         {ticksNode(kTicksSubtopic, "a", {}, u"M"_s), ticksNode(kTicksSubtopic, "b", {}, u"M"_s),
+          ticksNode(kTicksPoint, "c", {}, u"M"_s)},
+         CurationTickState::some,
+         u"2 subtopics and 1 point ticked inside"_s},
+        {"one subtopic",
+         {ticksNode(kTicksSubtopic, "a", {}, u"M"_s)},
+         CurationTickState::some,
+         u"1 subtopic ticked inside"_s},
+        {"a node without an id",
+         {CurationNodeDto{kTicksModule, std::nullopt, {}, {}, {}, {}}},
+         CurationTickState::none,
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -125,7 +149,8 @@ TEST(CurationTicks, CountsComeOnlyFromTheIdsANodeCarries)
         EXPECT_EQ(ticks.moduleStatusLabel(u"M"_s), c.status) << c.name;
         EXPECT_TRUE(ticks.overlappingTicks().empty()) << c.name;
     }
-    const qm::CurationTicks points({ticksNode(kTicksPoint, "a", {}, u"M"_s, u"S"_s), ticksNode(kTicksPoint, "b", {}, u"M"_s, u"S"_s)});
+    const qm::CurationTicks points(
+        {ticksNode(kTicksPoint, "a", {}, u"M"_s, u"S"_s), ticksNode(kTicksPoint, "b", {}, u"M"_s, u"S"_s)});
     EXPECT_EQ(points.subtopicTickState(u"S"_s, u"M"_s), CurationTickState::some);
     EXPECT_EQ(points.subtopicStatusLabel(u"S"_s, u"M"_s), u"2 points ticked inside"_s);
     EXPECT_EQ(points.tickedInsideSubtopic(u"S"_s), (qm::TickedInside{0, 2}));
@@ -140,19 +165,22 @@ TEST(CurationTicks, OverlapTextsFollowTheirCounts)
     EXPECT_EQ(single.keepOnlyInsideLabel(), u"Keep only the ticked point"_s);
     EXPECT_EQ(single.keepWholeLabel(), u"Keep the whole module"_s);
     EXPECT_EQ(single.title, u"Untitled"_s);
-    EXPECT_EQ(one.overlapSummary(), u"1 module is ticked whole and also has ticks inside: Untitled. The whole module is "
-                                    "in, not just what is ticked inside."_s);
+    EXPECT_EQ(one.overlapSummary(),
+              u"1 module is ticked whole and also has ticks inside: Untitled. The whole module is "
+              "in, not just what is ticked inside."_s);
 
-    const qm::CurationTicks two({ticksNode(kTicksModule, "M", u"Algebra"_s), ticksNode(kTicksSubtopic, "A", {}, u"M"_s),
-                                 ticksNode(kTicksSubtopic, "B", {}, u"M"_s), ticksNode(kTicksSubtopic, "T", u"Graphs"_s, u"N"_s),
-                                 ticksNode(kTicksPoint, "K1", {}, u"N"_s, u"T"_s), ticksNode(kTicksPoint, "K2", {}, u"N"_s, u"T"_s)});
+    const qm::CurationTicks two(
+        {ticksNode(kTicksModule, "M", u"Algebra"_s), ticksNode(kTicksSubtopic, "A", {}, u"M"_s),
+         ticksNode(kTicksSubtopic, "B", {}, u"M"_s), ticksNode(kTicksSubtopic, "T", u"Graphs"_s, u"N"_s),
+         ticksNode(kTicksPoint, "K1", {}, u"N"_s, u"T"_s), ticksNode(kTicksPoint, "K2", {}, u"N"_s, u"T"_s)});
     ASSERT_EQ(two.overlappingTicks().size(), 2u);
     EXPECT_EQ(two.overlappingTicks()[0].keepOnlyInsideLabel(), u"Keep only the ticked subtopics"_s);
     EXPECT_EQ(two.overlappingTicks()[1].level(), u"subtopic"_s);
     EXPECT_EQ(two.overlappingTicks()[1].keepOnlyInsideLabel(), u"Keep only the ticked points"_s);
     EXPECT_EQ(two.overlappingTicks()[1].keepWholeLabel(), u"Keep the whole subtopic"_s);
-    EXPECT_EQ(two.overlapSummary(), u"2 rows are ticked whole and also have ticks inside: Algebra, Graphs. Each is in "
-                                    "whole, not just what is ticked inside."_s);
+    EXPECT_EQ(two.overlapSummary(),
+              u"2 rows are ticked whole and also have ticks inside: Algebra, Graphs. Each is in "
+              "whole, not just what is ticked inside."_s);
     EXPECT_FALSE(two.removingLastNodeWidensToWholeCourse());
 }
 

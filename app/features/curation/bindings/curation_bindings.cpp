@@ -18,7 +18,8 @@ void CurationEditorBinding::dependencies(const RouteContext& route)
     const QString id = tagOf(route);
     registry->lazyPut<CurationEditorController>(
         [registry, id] {
-            return std::make_shared<CurationEditorController>(id, CurationEditorController::Deps::fromRegistry(*registry));
+            return std::make_shared<CurationEditorController>(
+                id, CurationEditorController::Deps::fromRegistry(*registry));
         },
         id);
 }
@@ -27,7 +28,8 @@ void CurationQueueBinding::dependencies(const RouteContext& route)
 {
     ServiceRegistry* registry = &route.services();
     registry->lazyPut<CurationQueueController>([registry] {
-        return std::make_shared<CurationQueueController>(CurationQueueController::Deps::fromRegistry(*registry));
+        return std::make_shared<CurationQueueController>(
+            CurationQueueController::Deps::fromRegistry(*registry));
     });
 }
 

@@ -18,8 +18,8 @@ using RefType = qm::api::CurationNodeRefNodeTypeEnum;
 
 QString editorMapped() { return ApiErrorMapper::map(std::current_exception()).message; }
 
-QCoro::Task<std::vector<qm::api::ModuleDetail>> editorModulesOf(std::shared_ptr<ContentHierarchyService> hierarchy,
-                                                                QString courseId)
+QCoro::Task<std::vector<qm::api::ModuleDetail>>
+editorModulesOf(std::shared_ptr<ContentHierarchyService> hierarchy, QString courseId)
 {
     auto page = co_await hierarchy->listModules(std::move(courseId));
     co_return std::move(page.items);
@@ -67,13 +67,16 @@ std::optional<RefType> editorRefType(const QString& wire)
 
 } // namespace
 
-CurationEditorController::Deps CurationEditorController::Deps::fromServices(
-    std::shared_ptr<CurationService> curations, std::shared_ptr<ContentHierarchyService> hierarchy)
+CurationEditorController::Deps
+CurationEditorController::Deps::fromServices(std::shared_ptr<CurationService> curations,
+                                             std::shared_ptr<ContentHierarchyService> hierarchy)
 {
     Deps deps;
     deps.get = [curations](QString id) { return curations->get(std::move(id)); };
     deps.drift = [curations](QString id) { return curations->drift(std::move(id)); };
-    deps.addNodes = [curations](QString id, Refs refs) { return curations->addNodes(std::move(id), std::move(refs)); };
+    deps.addNodes = [curations](QString id, Refs refs) {
+        return curations->addNodes(std::move(id), std::move(refs));
+    };
     deps.removeNodes = [curations](QString id, Refs refs) {
         return curations->removeNodes(std::move(id), std::move(refs));
     };
@@ -103,8 +106,11 @@ const CurationTicks& CurationEditorController::ticks() const
     const Curation& now = curation();
     if (!_ticks || _ticksFor != now) {
         _ticksFor = now;
-        _ticks = std::make_shared<const CurationTicks>(now && now->nodes ? *now->nodes
-                                                                      : std::vector<qm::api::CurationNodeDto>{});
+        // The curation's own list, kept alive with it: never copied.
+        std::shared_ptr<const std::vector<qm::api::CurationNodeDto>> nodes;
+        if (now && now->nodes)
+            nodes = std::shared_ptr<const std::vector<qm::api::CurationNodeDto>>(now, &*now->nodes);
+        _ticks = std::make_shared<const CurationTicks>(std::move(nodes));
     }
     return *_ticks;
 }
@@ -128,7 +134,8 @@ Job<> CurationEditorController::loadJob(quint64 number, quint64 stamp)
         // A write answered since this read began: its curation is newer than this one.
         if (stamp == _writeStamp) curation.set(std::make_shared<const qm::api::CurationDetailDto>(answer));
         std::vector<qm::api::LibraryCourseReferenceDto> courses;
-        for (const auto& course : answer.libraryCourses.value_or(std::vector<qm::api::LibraryCourseReferenceDto>{}))
+        for (const auto& course :
+             answer.libraryCourses.value_or(std::vector<qm::api::LibraryCourseReferenceDto>{}))
             if (course.courseId && !course.courseId->isEmpty()) courses.push_back(course);
         if (courses.size() < 2) {
             sections.set({});
@@ -301,10 +308,7 @@ Job<> CurationEditorController::removeUnderBusy(Refs refs)
     }
 }
 
-void CurationEditorController::keepWhole(const OverlappingTick& overlap)
-{
-    removeRefs(overlap.refs);
-}
+void CurationEditorController::keepWhole(const OverlappingTick& overlap) { removeRefs(overlap.refs); }
 
 void CurationEditorController::keepOnlyTickedInside(const OverlappingTick& overlap)
 {
@@ -317,8 +321,8 @@ void CurationEditorController::explainCovered(bool isKnowledgePoint, const QStri
     if (_deps.info) _deps.info(ticks().coveredExplanation(isKnowledgePoint, moduleId, subtopicId));
 }
 
-void CurationEditorController::createNode(const QString& nodeType, const QString& parentId, const QString& title,
-                                          const std::optional<QString>& description)
+void CurationEditorController::createNode(const QString& nodeType, const QString& parentId,
+                                          const QString& title, const std::optional<QString>& description)
 {
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty() || busy.peek()) return;
@@ -378,7 +382,8 @@ std::optional<qm::api::CurationNodeRef> editorDriftRef(const qm::api::CurationDr
 {
     if (!item.childNodeType || !item.childNodeId) return std::nullopt;
     RefType type{};
-    if (!qm::api::fromWire(QString::fromLatin1(qm::api::wireName(*item.childNodeType)), type)) return std::nullopt;
+    if (!qm::api::fromWire(QString::fromLatin1(qm::api::wireName(*item.childNodeType)), type))
+        return std::nullopt;
     return qm::api::CurationNodeRef{type, *item.childNodeId};
 }
 

@@ -98,7 +98,10 @@ public:
     void toggleModule(const QString& moduleId);
     void toggleSubtopic(const QString& subtopicId);
     bool isModuleExpanded(const QString& moduleId) const { return expandedModules().contains(moduleId); }
-    bool isSubtopicExpanded(const QString& subtopicId) const { return expandedSubtopics().contains(subtopicId); }
+    bool isSubtopicExpanded(const QString& subtopicId) const
+    {
+        return expandedSubtopics().contains(subtopicId);
+    }
 
     // --- Writes ---------------------------------------------------------------------------------
     void selectModule(const QString& id) { addNode(QStringLiteral("MODULE"), id); }
@@ -120,7 +123,16 @@ public:
     // --- The tick rules over the current curation (each a lookup) ------------------------------
     // The rules of the curation now held; follows `curation` when read inside a binding.
     const CurationTicks& ticks() const;
-    bool isNodeSelected(const QString& wireType, const QString& id) const { return ticks().isNodeSelected(wireType, id); }
+    // The same, shared (rows keep pieces of it by an aliasing pointer).
+    std::shared_ptr<const CurationTicks> sharedTicks() const
+    {
+        ticks();
+        return _ticks;
+    }
+    bool isNodeSelected(const QString& wireType, const QString& id) const
+    {
+        return ticks().isNodeSelected(wireType, id);
+    }
     TickedInside tickedInsideModule(const QString& id) const { return ticks().tickedInsideModule(id); }
     TickedInside tickedInsideSubtopic(const QString& id) const { return ticks().tickedInsideSubtopic(id); }
     CurationTickState moduleTickState(const QString& id) const { return ticks().moduleTickState(id); }
@@ -132,7 +144,10 @@ public:
     {
         return ticks().kpTickState(id, moduleId, subtopicId);
     }
-    std::optional<QString> moduleStatusLabel(const QString& id) const { return ticks().moduleStatusLabel(id); }
+    std::optional<QString> moduleStatusLabel(const QString& id) const
+    {
+        return ticks().moduleStatusLabel(id);
+    }
     std::optional<QString> subtopicStatusLabel(const QString& id, const QString& moduleId) const
     {
         return ticks().subtopicStatusLabel(id, moduleId);

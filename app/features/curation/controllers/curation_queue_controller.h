@@ -43,7 +43,8 @@ public:
                                                                  std::optional<QString> subtopicId)>
             queue;
         std::function<QCoro::Task<std::vector<HierarchyCourseNode>>(QString spaceId)> hierarchy;
-        std::function<QCoro::Task<std::vector<Attachment>>(QString questionId, std::vector<Attachment>)> categorise;
+        std::function<QCoro::Task<std::vector<Attachment>>(QString questionId, std::vector<Attachment>)>
+            categorise;
         std::function<void(const QString&)> success;
         std::function<void(const QString&)> failure;
 

@@ -10,7 +10,7 @@
 //   ticks->moduleStatusLabel(u"m1"_s);               // "2 subtopics and 1 point ticked inside"
 //   for (const qm::OverlappingTick& o : ticks->overlappingTicks()) ...
 //
-// Everything is worked out once when a CurationTicks is made (a set of node keys, counts per
+// Everything is worked out once when a CurationTicks is made (the ticked ids of each type, counts per
 // module and subtopic, the overlap list); every per-row question after that is a lookup. Only
 // coveredExplanation reads the node list again. Pure: no service, no widget.
 #include "quillmere_api_client/model/curation_node_dto.h"
@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,11 +82,13 @@ struct CurationCourseSection
 class CurationTicks
 {
 public:
-    CurationTicks() = default;
+    CurationTicks() : CurationTicks(std::vector<qm::api::CurationNodeDto>{}) {}
     explicit CurationTicks(std::vector<qm::api::CurationNodeDto> nodes);
+    // Over the node list of a shared list it keeps (not copied).
+    explicit CurationTicks(std::shared_ptr<const std::vector<qm::api::CurationNodeDto>> nodes);
 
-    const std::vector<qm::api::CurationNodeDto>& nodes() const { return _nodes; }
-    int nodeCount() const { return int(_nodes.size()); }
+    const std::vector<qm::api::CurationNodeDto>& nodes() const { return *_nodes; }
+    int nodeCount() const { return int(_nodes->size()); }
 
     bool isNodeSelected(const QString& wireType, const QString& nodeId) const;
     TickedInside tickedInsideModule(const QString& moduleId) const;
@@ -108,16 +111,23 @@ public:
     std::optional<QString> overlapSummary() const;
 
     // Removing the only node leaves an empty selection, which means the whole course.
-    bool removingLastNodeWidensToWholeCourse() const { return _nodes.size() == 1; }
+    bool removingLastNodeWidensToWholeCourse() const { return _nodes->size() == 1; }
 
 private:
-    std::vector<qm::api::CurationNodeDto> _nodes;
-    QSet<QString> _tickedKeys;
+    void build();
+
+    std::shared_ptr<const std::vector<qm::api::CurationNodeDto>> _nodes;
+    // The ticked ids of each type (a node key is a type and an id: one set per type needs no key text).
+    QSet<QString> _modules;
+    QSet<QString> _subtopics;
+    QSet<QString> _points;
     QHash<QString, int> _subtopicCountByModule;
     QHash<QString, int> _pointCountByModule;
     QHash<QString, int> _pointCountBySubtopic;
     std::vector<OverlappingTick> _overlaps;
-    QHash<QString, int> _overlapByKey; // first overlap of each key
+    QHash<QString, int> _moduleOverlaps;   // first overlap of each module id
+    QHash<QString, int> _subtopicOverlaps; // first overlap of each subtopic id
+    const QSet<QString>* setOf(const QString& wireType) const;
 };
 
 } // namespace qm

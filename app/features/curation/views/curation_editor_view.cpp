@@ -36,7 +36,8 @@ QCoro::Task<> editorConfirmRemoval(Editor c, CurationEditorRow row)
     if (c->removingLastNodeWidensToWholeCourse()) {
         ConfirmDialogRequest ask;
         ask.title = CurationEditorView::lastTopicTitle;
-        ask.text = QStringLiteral("An empty selection means the WHOLE course is examined, not none of it. Removing "
+        ask.text =
+            QStringLiteral("An empty selection means the WHOLE course is examined, not none of it. Removing "
                                   "this will widen the syllabus back to everything in the library course.");
         ask.cancelLabel = QStringLiteral("Cancel");
         ask.confirmLabel = QStringLiteral("Remove");
@@ -72,7 +73,9 @@ void editorTick(const Editor& c, const CurationEditorRow& row)
         return;
     }
     switch (row.kind) {
-    case CurationRowKind::module: c->selectModule(row.nodeId); break;
+    case CurationRowKind::module:
+        c->selectModule(row.nodeId);
+        break;
     case CurationRowKind::subtopic:
         if (row.state == S::inherited)
             c->explainCovered(false, row.moduleId);
@@ -85,7 +88,8 @@ void editorTick(const Editor& c, const CurationEditorRow& row)
         else
             c->selectKp(row.nodeId);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -109,15 +113,16 @@ CurationEditorView::CurationEditorView(const RouteContext& route, QWidget* paren
     body->addWidget(pageSpinner(28));
     body->addWidget(retryState(
         QStringLiteral("curation-error"), [c] { return c->error().value_or(QString()); },
-        [weak] {
-            if (weak) weak->load();
-        },
-        QStringLiteral("curation-retry")));
+                       [weak] {
+                           if (weak) weak->load();
+                       },
+                       QStringLiteral("curation-retry")));
     auto* notFound = new QMEmptyState(QStringLiteral("Curation not found."), QMIconKind::errorOutline);
     notFound->setObjectName(QStringLiteral("curation-not-found"));
     body->addWidget(notFound);
 
-    _rows = std::make_unique<Computed<std::vector<CurationEditorRow>>>([c] { return curationEditorRows(*c); });
+    _rows =
+        std::make_unique<Computed<std::vector<CurationEditorRow>>>([c] { return curationEditorRows(*c); });
     CurationRowActions actions;
     actions.tick = [weak](const CurationEditorRow& row) { editorTick(weak, row); };
     actions.toggle = [weak](const CurationEditorRow& row) {
@@ -128,16 +133,18 @@ CurationEditorView::CurationEditorView(const RouteContext& route, QWidget* paren
     actions.addChild = [weak](const CurationEditorRow& row) {
         if (!weak || row.nodeId.isEmpty()) return;
         if (row.kind == CurationRowKind::module)
-            detach(editorCreate(weak, QStringLiteral("subtopic"), false, QStringLiteral("SUBTOPIC"), row.nodeId),
-                   lcCurationEditorView(), QStringLiteral("adding a subtopic"));
+            detach(editorCreate(weak,
+                                QStringLiteral("subtopic"), false, QStringLiteral("SUBTOPIC"), row.nodeId),
+                                lcCurationEditorView(), QStringLiteral("adding a subtopic"));
         else if (row.kind == CurationRowKind::subtopic)
-            detach(editorCreate(weak, QStringLiteral("knowledge point"), true, QStringLiteral("KP"), row.nodeId),
-                   lcCurationEditorView(), QStringLiteral("adding a knowledge point"));
+            detach(editorCreate(weak,
+                                QStringLiteral("knowledge point"), true, QStringLiteral("KP"), row.nodeId),
+                                lcCurationEditorView(), QStringLiteral("adding a knowledge point"));
     };
     actions.addModule = [weak](const QString& courseId) {
         if (!weak || courseId.isEmpty()) return;
         detach(editorCreate(weak, QStringLiteral("module"), false, QStringLiteral("MODULE"), courseId),
-               lcCurationEditorView(), QStringLiteral("adding a module"));
+                            lcCurationEditorView(), QStringLiteral("adding a module"));
     };
     actions.keepWhole = [weak](const OverlappingTick& overlap) {
         if (weak) weak->keepWhole(overlap);
@@ -151,6 +158,7 @@ CurationEditorView::CurationEditorView(const RouteContext& route, QWidget* paren
     actions.removeFollowed = [weak](const qm::api::CurationDriftItemDto& item) {
         if (weak) weak->removeFollowedItem(item);
     };
+    actions.busy = [c] { return c->busy(); };
     body->addWidget(curationEditorList(*_rows, std::move(actions)));
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         if (c->loading()) return int(EditorPage::spinner);

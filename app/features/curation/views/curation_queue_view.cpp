@@ -60,10 +60,13 @@ constexpr int kQueueInset = 16;
 QColor queueLevelColor(NodeType type, const AppTheme& theme)
 {
     switch (type) {
-    case NodeType::module: return theme.colorScheme.primary;
+    case NodeType::module:
+        return theme.colorScheme.primary;
     case NodeType::subtopic:
-        return theme.colorScheme.tertiary.isValid() ? theme.colorScheme.tertiary : theme.colorScheme.secondary;
-    case NodeType::knowledgePoint: break;
+        return theme.colorScheme.tertiary.isValid() ? theme.colorScheme.tertiary
+                                                    : theme.colorScheme.secondary;
+    case NodeType::knowledgePoint:
+        break;
     }
     return theme.colorScheme.secondary;
 }
@@ -82,7 +85,8 @@ public:
             },
             QStringLiteral("queue-attachment-label"));
         _label->setWordWrap(false);
-        _label->setText(nodeTypeLabel(place.nodeType) + QStringLiteral(": ") + place.title.value_or(QString()));
+        _label->setText(nodeTypeLabel(place.nodeType) + QStringLiteral(": ") +
+                                                                       place.title.value_or(QString()));
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(px(Space::s) + 2, px(Space::xxs) + 1, px(Space::s) + 2, px(Space::xxs) + 1);
         h->addWidget(_label);
@@ -142,11 +146,12 @@ public:
         h->addWidget(_spinner, 0, Qt::AlignVCenter);
         _file = new QMButton(
             QStringLiteral("File"),
-            [this] {
-                if (_c) detach(queueFileWithSheet(_c, _row.question), lcCurationQueueView(),
-                               QStringLiteral("the filing sheet"));
-            },
-            QMButtonVariant::text);
+                           [this] {
+                               if (_c)
+                                   detach(queueFileWithSheet(_c, _row.question), lcCurationQueueView(),
+                                          QStringLiteral("the filing sheet"));
+                           },
+                           QMButtonVariant::text);
         _file->setIconKind(QMIconKind::hierarchy);
         _file->setCompact(true);
         _file->setObjectName(QStringLiteral("queue-file"));
@@ -184,7 +189,8 @@ public:
         }
         _spinner->setVisible(row.filing);
         _file->setVisible(!row.filing);
-        _file->setLabel(row.question.attachments.empty() ? QStringLiteral("File") : QStringLiteral("Re-file"));
+        _file->setLabel(row.question.attachments.empty() ? QStringLiteral("File")
+                                                         : QStringLiteral("Re-file"));
     }
 
 private:
@@ -224,9 +230,8 @@ CurationQueueView::CurationQueueView(const RouteContext& route, QWidget* parent)
         for (CurationFilter filter : kCurationFilters)
             if (curationFilterWire(filter) == wire) weak->setFilter(filter);
     };
-    bindProperty(chips, &QMChipSet::setCurrent, [c]() -> QString {
-        return c->scope() ? QString() : curationFilterWire(c->filter());
-    });
+    bindProperty(chips, &QMChipSet::setCurrent,
+                 [c]() -> QString { return c->scope() ? QString() : curationFilterWire(c->filter()); });
 
     auto* scopeBox = new QWidget;
     auto* scopeColumn = new QVBoxLayout(scopeBox);
@@ -275,14 +280,14 @@ CurationQueueView::CurationQueueView(const RouteContext& route, QWidget* parent)
     body->addWidget(pageSpinner(28));
     body->addWidget(retryState(
         QStringLiteral("queue-error"), [c] { return c->error().value_or(QString()); },
-        [weak] {
-            if (weak) weak->load();
-        },
-        QStringLiteral("queue-retry")));
+                       [weak] {
+                           if (weak) weak->load();
+                       },
+                       QStringLiteral("queue-retry")));
     auto* noHierarchy = new QMEmptyState(
         QStringLiteral("This space has no hierarchy yet, so there is nowhere to file questions. Build the "
                        "course/module/subtopic tree first."),
-        QMIconKind::hierarchy);
+                       QMIconKind::hierarchy);
     noHierarchy->setObjectName(QStringLiteral("queue-no-hierarchy"));
     body->addWidget(noHierarchy);
     auto* empty = new QMEmptyState(QStringLiteral("Nothing here for this filter."), QMIconKind::inbox);
@@ -296,22 +301,23 @@ CurationQueueView::CurationQueueView(const RouteContext& route, QWidget* parent)
             rows.push_back({question, filing.contains(question.id)});
         return rows;
     });
-    auto* list = bindLongList(*_rows, LongListRows<CurationQueueRow>{
-                                          .key = [](const CurationQueueRow& row) { return row.question.id; },
-                                          .text = [](const CurationQueueRow& row) { return row.question.stem; },
-                                          .create = [weak]() -> QWidget* { return new QuestionRow(weak); },
-                                          .bind = [](QWidget* widget, const CurationQueueRow& row) {
-                                              static_cast<QuestionRow*>(widget)->show(row);
-                                          },
-                                          .kind = nullptr,
-                                      });
+    auto* list = bindLongList(
+        *_rows, LongListRows<CurationQueueRow>{
+                    .key = [](const CurationQueueRow& row) { return row.question.id; },
+                    .text = [](const CurationQueueRow& row) { return row.question.stem; },
+                    .create = [weak]() -> QWidget* { return new QuestionRow(weak); },
+                    .bind = [](QWidget* widget,
+                               const CurationQueueRow& row) { static_cast<QuestionRow*>(widget)->show(row); },
+                    .kind = nullptr,
+                });
     list->setObjectName(QStringLiteral("queue-list"));
     list->setFrameShape(QFrame::NoFrame);
     QObject::connect(list, &QAbstractItemView::activated, list, [weak, list](const QModelIndex& index) {
         if (!weak || !list->listModel()) return;
         const auto row = list->listModel()->item(index.row()).value.value<CurationQueueRow>();
         if (row.filing) return;
-        detach(queueFileWithSheet(weak, row.question), lcCurationQueueView(), QStringLiteral("the filing sheet"));
+        detach(queueFileWithSheet(weak, row.question), lcCurationQueueView(),
+               QStringLiteral("the filing sheet"));
     });
     body->addWidget(list);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {

@@ -31,8 +31,8 @@ namespace {
 constexpr int kRowsPageInset = 16;   // the page's own inset, left and right
 constexpr int kRowsCardPadding = 12; // inside a module's card
 constexpr int kRowsCardRadius = 12;
-constexpr int kRowsCardGap = 8;      // under a module's card
-constexpr int kRowsIndent = 28;      // each level below a module
+constexpr int kRowsCardGap = 8; // under a module's card
+constexpr int kRowsIndent = 28; // each level below a module
 constexpr int kRowsWarningInset = 32;
 constexpr int kModuleTick = 24;
 constexpr int kSubtopicTick = 20;
@@ -55,11 +55,11 @@ QString rowsDriftLabel(const qm::api::CurationDriftItemDto& item)
 
 // --- The rows ------------------------------------------------------------------------------
 
-void rowsAddModule(std::vector<CurationEditorRow>& out, const CurationEditorController& c, const QString& prefix,
-                   int index, const qm::api::ModuleDetail& module)
+void rowsAddModule(std::vector<CurationEditorRow>& out, const CurationEditorController& c,
+                   const QString& prefix, int index, const qm::api::ModuleDetail& module)
 {
-    const CurationTicks& ticks = c.ticks();
-    const bool busy = c.busy();
+    const std::shared_ptr<const CurationTicks> shared = c.sharedTicks();
+    const CurationTicks& ticks = *shared;
     CurationEditorRow row;
     row.kind = Kind::module;
     row.nodeId = module.id.value_or(QString());
@@ -69,28 +69,30 @@ void rowsAddModule(std::vector<CurationEditorRow>& out, const CurationEditorCont
     row.state = ticks.moduleTickState(row.nodeId);
     row.status = ticks.moduleStatusLabel(row.nodeId);
     row.open = c.expandedModules().contains(row.nodeId);
-    row.busy = busy;
     if (row.state == CurationTickState::whole)
         if (const OverlappingTick* overlap = ticks.overlapFor(QStringLiteral("MODULE"), row.nodeId))
-            row.overlap = *overlap;
-    row.cardWarning = row.overlap.has_value();
+            row.overlap.value = std::shared_ptr<const OverlappingTick>(shared, overlap);
+    row.cardWarning = bool(row.overlap);
     const std::size_t at = out.size();
-    out.push_back(row);
+    const bool open = row.open;
+    CurationEditorRow base;
+    base.moduleId = row.nodeId;
+    base.cardWarning = row.cardWarning;
+    base.edge = Edge::middle;
+    out.push_back(std::move(row));
     const std::size_t first = out.size();
-    if (row.open) {
-        CurationEditorRow base;
-        base.moduleId = row.nodeId;
-        base.cardWarning = row.cardWarning;
-        base.edge = Edge::middle;
-        if (c.loadingChildren().contains(row.nodeId)) {
+    const QString moduleId = out[at].nodeId;
+    const QString moduleRowId = out[at].id;
+    if (open) {
+        if (c.loadingChildren().contains(moduleId)) {
             CurationEditorRow spin = base;
             spin.kind = Kind::spinner;
             spin.depth = 1;
-            spin.id = row.id + QStringLiteral("/loading");
-            out.push_back(spin);
+            spin.id = moduleRowId + QStringLiteral("/loading");
+            out.push_back(std::move(spin));
         } else {
             const auto& all = c.subtopicsByModule();
-            const auto found = all.find(row.nodeId);
+            const auto found = all.find(moduleId);
             if (found != all.end())
                 for (const auto& subtopic : found->second) {
                     CurationEditorRow sub = base;
@@ -98,38 +100,41 @@ void rowsAddModule(std::vector<CurationEditorRow>& out, const CurationEditorCont
                     sub.depth = 1;
                     sub.nodeId = subtopic.id.value_or(QString());
                     sub.subtopicId = sub.nodeId;
-                    sub.id = row.id + QStringLiteral("/s:") + sub.nodeId;
+                    sub.id = moduleRowId + QStringLiteral("/s:") + sub.nodeId;
                     sub.title = rowsTitleOr(subtopic.title);
-                    sub.state = ticks.subtopicTickState(sub.nodeId, row.nodeId);
-                    sub.status = ticks.subtopicStatusLabel(sub.nodeId, row.nodeId);
+                    sub.state = ticks.subtopicTickState(sub.nodeId, moduleId);
+                    sub.status = ticks.subtopicStatusLabel(sub.nodeId, moduleId);
                     sub.open = c.expandedSubtopics().contains(sub.nodeId);
-                    sub.busy = busy;
                     if (sub.state == CurationTickState::whole)
-                        if (const OverlappingTick* overlap = ticks.overlapFor(QStringLiteral("SUBTOPIC"), sub.nodeId))
-                            sub.overlap = *overlap;
-                    out.push_back(sub);
-                    if (!sub.open) continue;
-                    if (c.loadingChildren().contains(sub.nodeId)) {
+                        if (const OverlappingTick* overlap =
+                                ticks.overlapFor(QStringLiteral("SUBTOPIC"), sub.nodeId))
+                            sub.overlap.value = std::shared_ptr<const OverlappingTick>(shared, overlap);
+                    const bool subOpen = sub.open;
+                    const QString subId = sub.id;
+                    const QString subtopicId = sub.nodeId;
+                    out.push_back(std::move(sub));
+                    if (!subOpen) continue;
+                    if (c.loadingChildren().contains(subtopicId)) {
                         CurationEditorRow spin = base;
                         spin.kind = Kind::spinner;
                         spin.depth = 2;
-                        spin.id = sub.id + QStringLiteral("/loading");
-                        out.push_back(spin);
+                        spin.id = subId + QStringLiteral("/loading");
+                        out.push_back(std::move(spin));
                         continue;
                     }
                     const auto& points = c.pointsBySubtopic();
-                    const auto held = points.find(sub.nodeId);
+                    const auto held = points.find(subtopicId);
                     if (held == points.end()) continue;
                     for (const auto& point : held->second) {
                         CurationEditorRow kp = base;
                         kp.kind = Kind::point;
                         kp.depth = 2;
                         kp.nodeId = point.id.value_or(QString());
-                        kp.subtopicId = sub.nodeId;
-                        kp.id = sub.id + QStringLiteral("/k:") + kp.nodeId;
+                        kp.subtopicId = subtopicId;
+                        kp.id = subId + QStringLiteral("/k:") + kp.nodeId;
                         kp.title = rowsTitleOr(point.title);
-                        kp.state = ticks.kpTickState(kp.nodeId, row.nodeId, sub.nodeId);
-                        out.push_back(kp);
+                        kp.state = ticks.kpTickState(kp.nodeId, moduleId, subtopicId);
+                        out.push_back(std::move(kp));
                     }
                 }
         }
@@ -166,14 +171,20 @@ CurationEditorRow rowsKey()
 std::vector<CurationEditorRow> curationEditorRows(const CurationEditorController& c)
 {
     std::vector<CurationEditorRow> out;
+    std::size_t rows = 8;
+    for (const auto& [id, list] : c.subtopicsByModule())
+        rows += list.size() + 1;
+    for (const auto& [id, list] : c.pointsBySubtopic())
+        rows += list.size();
+    out.reserve(rows);
     const auto& curation = c.curation();
     if (!curation) return out;
     const CurationTicks& ticks = c.ticks();
 
-    CurationEditorRow header;
-    header.kind = Kind::header;
-    header.id = QStringLiteral("header");
-    header.name = curation->name && !curation->name->isEmpty() ? *curation->name : QStringLiteral("Untitled curation");
+    CurationPageCards info;
+    CurationPageCards& header = info;
+    header.name =
+        curation->name && !curation->name->isEmpty() ? *curation->name : QStringLiteral("Untitled curation");
     const QString course = curation->libraryCourseTitle && !curation->libraryCourseTitle->isEmpty()
                                ? *curation->libraryCourseTitle
                                : curation->libraryCourseId.value_or(QString());
@@ -182,22 +193,30 @@ std::vector<CurationEditorRow> curationEditorRows(const CurationEditorController
     header.nodeCount = ticks.nodeCount();
     header.adopted = curation->adoptedFromCurationId.has_value();
     header.summary = ticks.overlapSummary();
-    out.push_back(std::move(header));
 
     const auto& drift = c.drift();
     const std::vector<qm::api::CurationDriftItemDto> items =
         drift && drift->items ? *drift->items : std::vector<qm::api::CurationDriftItemDto>{};
-    if (!(c.driftLoading() && items.empty())) {
+    CurationPageCards driftInfo;
+    if (!(c.driftLoading() && items.empty()))
+        for (const auto& item : items) {
+            if (item.kind == qm::api::CurationDriftItemDtoKindEnum::FOLLOWED)
+                driftInfo.followed.push_back(item);
+            else
+                driftInfo.added.push_back(item);
+        }
+    CurationEditorRow headerRow;
+    headerRow.kind = Kind::header;
+    headerRow.id = QStringLiteral("header");
+    headerRow.title = info.name;
+    headerRow.cards.value = std::make_shared<const CurationPageCards>(std::move(info));
+    out.push_back(std::move(headerRow));
+    if (!driftInfo.followed.empty() || !driftInfo.added.empty()) {
         CurationEditorRow cards;
         cards.kind = Kind::drift;
         cards.id = QStringLiteral("drift");
-        for (const auto& item : items) {
-            if (item.kind == qm::api::CurationDriftItemDtoKindEnum::FOLLOWED)
-                cards.followed.push_back(item);
-            else
-                cards.added.push_back(item);
-        }
-        if (!cards.followed.empty() || !cards.added.empty()) out.push_back(std::move(cards));
+        cards.cards.value = std::make_shared<const CurationPageCards>(std::move(driftInfo));
+        out.push_back(std::move(cards));
     }
 
     const QString emptyCourse = QStringLiteral("No modules captured for this course yet.");
@@ -250,7 +269,8 @@ QString curationTickTooltip(CurationRowKind kind, CurationTickState state)
     using S = CurationTickState;
     if (kind == Kind::module) {
         if (state == S::whole) return QStringLiteral("Whole module ticked - tap to remove");
-        if (state == S::some) return QStringLiteral("Some of this module is ticked - tap to tick the whole module");
+        if (state == S::some)
+            return QStringLiteral("Some of this module is ticked - tap to tick the whole module");
         return QStringLiteral("Tick the whole module");
     }
     if (kind == Kind::subtopic) {
@@ -284,10 +304,7 @@ void CurationTickButton::show(CurationTickState state, int size, const QString& 
     update();
 }
 
-QSize CurationTickButton::sizeHint() const
-{
-    return {_size + 12, _size + 12};
-}
+QSize CurationTickButton::sizeHint() const { return {_size + 12, _size + 12}; }
 
 void CurationTickButton::paintEvent(QPaintEvent*)
 {
@@ -332,7 +349,8 @@ public:
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(px(Space::xs));
         _visibilityIcon = new QMIconView(QMIconKind::lock, 16, QMIconView::ThemeColor(curationMutedColor));
-        _visibility = curationText(curationMuted(&TextTheme::bodySmall), QStringLiteral("curation-visibility"));
+        _visibility =
+            curationText(curationMuted(&TextTheme::bodySmall), QStringLiteral("curation-visibility"));
         _visibility->setWordWrap(false);
         _count = curationText(curationMuted(&TextTheme::bodySmall), QStringLiteral("curation-node-count"));
         _count->setWordWrap(false);
@@ -341,8 +359,9 @@ public:
         h->addSpacing(px(Space::m));
         h->addWidget(_count);
         h->addStretch(1);
-        _adopted = curationText(curationInk(&TextTheme::bodySmall, [](const AppTheme&) { return curationAmber(); }),
-                                QStringLiteral("curation-adopted"));
+        _adopted =
+            curationText(curationInk(&TextTheme::bodySmall, [](const AppTheme&) { return curationAmber(); }),
+                         QStringLiteral("curation-adopted"));
         _adopted->setText(QStringLiteral(
             "Adopted by copy from another curation \u2014 its later edits will not reach this one."));
         _meaning = curationText(curationStyle(&TextTheme::bodyMedium), QStringLiteral("curation-meaning"));
@@ -366,8 +385,9 @@ public:
         outer->setContentsMargins(kRowsPageInset, kRowsPageInset, kRowsPageInset, px(Space::s));
         outer->addWidget(card);
     }
-    void show(const CurationEditorRow& row) override
+    void show(const CurationEditorRow& shown) override
     {
+        const CurationPageCards& row = *shown.cards;
         _name->setText(row.name);
         _course->setText(row.courseLine);
         _visibilityIcon->setKind(row.listed ? QMIconKind::visibility : QMIconKind::lock);
@@ -375,8 +395,9 @@ public:
                                         : QStringLiteral("Private"));
         _count->setText(QString::number(row.nodeCount) + QStringLiteral(" node(s) selected"));
         _adopted->setVisible(row.adopted);
-        _meaning->setText(row.nodeCount == 0 ? QStringLiteral("An empty selection means the whole course is examined.")
-                                             : QStringLiteral("Only the selected nodes below are in this syllabus."));
+        _meaning->setText(row.nodeCount == 0
+                          ? QStringLiteral("An empty selection means the whole course is examined.")
+                          : QStringLiteral("Only the selected nodes below are in this syllabus."));
         _summaryLine->setVisible(row.summary.has_value());
         _summary->setText(row.summary.value_or(QString()));
     }
@@ -404,8 +425,11 @@ public:
         _column->setContentsMargins(kRowsPageInset, px(Space::xs), kRowsPageInset, px(Space::s));
         _column->setSpacing(px(Space::s));
     }
-    void show(const CurationEditorRow& row) override
+    void show(const CurationEditorRow& shown) override
     {
+        const CurationPageCards& row = *shown.cards;
+        if (_shown && *_shown == row) return;
+        _shown = row;
         while (QLayoutItem* old = _column->takeAt(0)) {
             if (QWidget* w = old->widget()) w->deleteLater();
             delete old;
@@ -435,10 +459,11 @@ private:
         h->addWidget(title, 1);
         v->addWidget(head);
         auto* note = curationText(curationMuted(&TextTheme::bodySmall));
-        note->setText(followed
-                          ? QStringLiteral("Nothing was lost: each entry below was added so this syllabus still "
+        note->setText(
+            followed
+            ? QStringLiteral("Nothing was lost: each entry below was added so this syllabus still "
                                            "covers what it did.")
-                          : QStringLiteral("These do NOT enter this syllabus on their own \u2014 review and add each "
+            : QStringLiteral("These do NOT enter this syllabus on their own \u2014 review and add each "
                                            "one you want."));
         v->addWidget(note);
         for (const auto& item : items) {
@@ -463,15 +488,16 @@ private:
             const CurationRowActions* actions = _actions;
             const qm::api::CurationDriftItemDto held = item;
             auto* button = new QMButton(
-                followed ? QStringLiteral("Remove") : QStringLiteral("Add"),
-                [actions, held, followed] {
-                    if (followed) {
-                        if (actions->removeFollowed) actions->removeFollowed(held);
-                    } else if (actions->addDrift) {
-                        actions->addDrift(held);
-                    }
-                },
-                QMButtonVariant::text);
+                followed ? QStringLiteral("Remove")
+                         : QStringLiteral("Add"),
+                                          [actions, held, followed] {
+                                              if (followed) {
+                                                  if (actions->removeFollowed) actions->removeFollowed(held);
+                                              } else if (actions->addDrift) {
+                                                  actions->addDrift(held);
+                                              }
+                                          },
+                                          QMButtonVariant::text);
             button->setCompact(true);
             button->setObjectName(followed ? QStringLiteral("drift-remove") : QStringLiteral("drift-add"));
             l->addWidget(button, 0, Qt::AlignVCenter);
@@ -484,6 +510,7 @@ private:
 
     const CurationRowActions* _actions;
     QVBoxLayout* _column;
+    std::optional<CurationPageCards> _shown;
 };
 
 // The key to the four tick icons.
@@ -533,10 +560,10 @@ public:
         h->addWidget(_title, 1);
         _add = new QMButton(
             QStringLiteral("Add module"),
-            [this] {
-                if (_actions->addModule) _actions->addModule(_courseId);
-            },
-            QMButtonVariant::text);
+                           [this] {
+                               if (_actions->addModule) _actions->addModule(_courseId);
+                           },
+                           QMButtonVariant::text);
         _add->setIconKind(QMIconKind::add);
         _add->setCompact(true);
         _add->setObjectName(QStringLiteral("curation-add-module"));
@@ -588,9 +615,11 @@ public:
         _edge = edge;
         _warning = warning;
         const int top = edge == Edge::top || edge == Edge::single ? kRowsCardPadding - 4 : 0;
-        const int bottom = edge == Edge::bottom || edge == Edge::single ? kRowsCardPadding - 4 + kRowsCardGap : 0;
-        if (layout()) layout()->setContentsMargins(kRowsPageInset + kRowsCardPadding, top,
-                                                   kRowsPageInset + kRowsCardPadding, bottom);
+        const int bottom =
+            edge == Edge::bottom || edge == Edge::single ? kRowsCardPadding - 4 + kRowsCardGap : 0;
+        if (layout())
+            layout()->setContentsMargins(kRowsPageInset + kRowsCardPadding, top,
+                                         kRowsPageInset + kRowsCardPadding, bottom);
         update();
     }
 
@@ -701,12 +730,15 @@ public:
         const CurationEditorRow before = _row;
         _row = row;
         setEdge(row.edge, row.cardWarning);
-        const QString kind = row.kind == Kind::module     ? QStringLiteral("module")
-                             : row.kind == Kind::subtopic ? QStringLiteral("subtopic")
-                                                          : QStringLiteral("point");
+        const QString kind = row.kind == Kind::module ? QStringLiteral("module")
+                                                      : row.kind == Kind::subtopic
+            ? QStringLiteral("subtopic")
+            : QStringLiteral("point");
         setObjectName(kind + QStringLiteral("-row-") + row.nodeId);
         _indent->setFixedWidth(row.depth == 0 ? 0 : row.depth * kRowsIndent - kRowsIndent / 2);
-        const int size = row.kind == Kind::module ? kModuleTick : row.kind == Kind::subtopic ? kSubtopicTick : kPointTick;
+        const int size = row.kind == Kind::module     ? kModuleTick
+                         : row.kind == Kind::subtopic ? kSubtopicTick
+                                                      : kPointTick;
         _tick->show(row.state, size, curationTickTooltip(row.kind, row.state));
         if (before.kind != row.kind || before.id.isEmpty()) {
             _title->setStyleOf(row.kind == Kind::module     ? curationStyle(&TextTheme::titleSmall)
@@ -716,16 +748,18 @@ public:
         _title->setText(row.title);
         _status->setVisible(row.status.has_value());
         _status->setText(row.status.value_or(QString()));
-        _status->setStyleOf(row.state == CurationTickState::inherited ? curationMuted(&TextTheme::bodySmall)
-                                                                        : curationInk(&TextTheme::bodySmall, curationSuccessInk));
+        _status->setStyleOf(row.state == CurationTickState::inherited
+                                ? curationMuted(&TextTheme::bodySmall)
+                                : curationInk(&TextTheme::bodySmall, curationSuccessInk));
         const bool opens = row.kind != Kind::point;
         _titles->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
         _add->setVisible(opens);
-        _add->setToolTip(row.kind == Kind::module ? QStringLiteral("Add subtopic") : QStringLiteral("Add knowledge point"));
+        _add->setToolTip(row.kind == Kind::module ? QStringLiteral("Add subtopic")
+                                                  : QStringLiteral("Add knowledge point"));
         _expand->setVisible(opens);
         _expand->setIconKind(row.open ? QMIconKind::expandLess : QMIconKind::expandMore);
         _expand->setToolTip(row.open ? QStringLiteral("Close") : QStringLiteral("Open"));
-        _warning->show(row.overlap, row.busy);
+        _warning->show(row.overlap);
     }
 
 protected:
@@ -753,8 +787,8 @@ private:
             auto* h = new QHBoxLayout(top);
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(px(Space::s));
-            h->addWidget(new QMIconView(QMIconKind::warning, 18, QMIconView::ThemeColor(curationWarningInk)), 0,
-                         Qt::AlignTop);
+            h->addWidget(new QMIconView(QMIconKind::warning, 18, QMIconView::ThemeColor(curationWarningInk)),
+                         0, Qt::AlignTop);
             _message = curationText(curationInk(&TextTheme::bodySmall, curationWarningInk),
                                     QStringLiteral("overlap-message"));
             h->addWidget(_message, 1);
@@ -777,17 +811,22 @@ private:
             buttons->add(_whole);
             v->addWidget(buttons);
             setVisible(false);
+            if (actions->busy)
+                autorun(this, std::function<void()>([this] {
+                            const bool busy = _actions->busy();
+                            _inside->setEnabled(!busy);
+                            _whole->setEnabled(!busy);
+                        }));
         }
-        void show(const std::optional<OverlappingTick>& overlap, bool busy)
+        void show(const CurationShared<OverlappingTick>& overlap)
         {
+            if (overlap == _overlap && isVisible() == bool(overlap)) return;
             _overlap = overlap;
-            setVisible(overlap.has_value());
+            setVisible(bool(overlap));
             if (!overlap) return;
             _message->setText(overlap->message());
             _inside->setLabel(overlap->keepOnlyInsideLabel());
             _whole->setLabel(overlap->keepWholeLabel());
-            _inside->setEnabled(!busy);
-            _whole->setEnabled(!busy);
         }
 
     protected:
@@ -804,12 +843,14 @@ private:
         void resizeEvent(QResizeEvent* event) override
         {
             QWidget::resizeEvent(event);
-            if (layout()) layout()->setContentsMargins(kRowsWarningInset + px(Space::s), px(Space::s), px(Space::m), px(Space::s));
+            if (layout())
+                layout()->setContentsMargins(kRowsWarningInset + px(Space::s), px(Space::s), px(Space::m),
+                                             px(Space::s));
         }
 
     private:
         const CurationRowActions* _actions;
-        std::optional<OverlappingTick> _overlap;
+        CurationShared<OverlappingTick> _overlap;
         QMLabel* _message;
         QMButton* _inside;
         QMButton* _whole;
@@ -865,15 +906,29 @@ public:
     {
         if (!_inner) {
             switch (row.kind) {
-            case Kind::header: _inner = new HeaderRowWidget; break;
-            case Kind::drift: _inner = new DriftRowWidget(_actions); break;
-            case Kind::key: _inner = new KeyRowWidget; break;
-            case Kind::heading: _inner = new HeadingRowWidget(_actions); break;
-            case Kind::note: _inner = new NoteRowWidget; break;
-            case Kind::spinner: _inner = new SpinnerRowWidget; break;
+            case Kind::header:
+                _inner = new HeaderRowWidget;
+                break;
+            case Kind::drift:
+                _inner = new DriftRowWidget(_actions);
+                break;
+            case Kind::key:
+                _inner = new KeyRowWidget;
+                break;
+            case Kind::heading:
+                _inner = new HeadingRowWidget(_actions);
+                break;
+            case Kind::note:
+                _inner = new NoteRowWidget;
+                break;
+            case Kind::spinner:
+                _inner = new SpinnerRowWidget;
+                break;
             case Kind::module:
             case Kind::subtopic:
-            case Kind::point: _inner = new NodeRowWidget(_actions); break;
+            case Kind::point:
+                _inner = new NodeRowWidget(_actions);
+                break;
             }
             layout()->addWidget(_inner);
         }
@@ -891,13 +946,20 @@ private:
 QString rowsKindName(const CurationEditorRow& row)
 {
     switch (row.kind) {
-    case Kind::header: return QStringLiteral("header");
-    case Kind::drift: return QStringLiteral("drift");
-    case Kind::key: return QStringLiteral("key");
-    case Kind::heading: return QStringLiteral("heading");
-    case Kind::note: return QStringLiteral("note");
-    case Kind::spinner: return QStringLiteral("spinner");
-    default: break;
+    case Kind::header:
+        return QStringLiteral("header");
+    case Kind::drift:
+        return QStringLiteral("drift");
+    case Kind::key:
+        return QStringLiteral("key");
+    case Kind::heading:
+        return QStringLiteral("heading");
+    case Kind::note:
+        return QStringLiteral("note");
+    case Kind::spinner:
+        return QStringLiteral("spinner");
+    default:
+        break;
     }
     return QStringLiteral("node");
 }
@@ -906,7 +968,8 @@ QString rowsKindName(const CurationEditorRow& row)
 class RowKeys : public QObject
 {
 public:
-    RowKeys(QMLongList* list, std::shared_ptr<CurationRowActions> actions) : QObject(list), _list(list), _actions(std::move(actions))
+    RowKeys(QMLongList* list, std::shared_ptr<CurationRowActions> actions)
+        : QObject(list), _list(list), _actions(std::move(actions))
     {
         list->installEventFilter(this);
     }
@@ -940,7 +1003,8 @@ protected:
         case Qt::Key_Enter:
             if (opens && _actions->toggle) _actions->toggle(row);
             return true;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -952,16 +1016,18 @@ private:
 
 } // namespace
 
-QMLongList* curationEditorList(const Observable<std::vector<CurationEditorRow>>& rows, CurationRowActions actions)
+QMLongList* curationEditorList(const Observable<std::vector<CurationEditorRow>>& rows,
+                               CurationRowActions actions)
 {
     auto held = std::make_shared<CurationRowActions>(std::move(actions));
     const CurationRowActions* raw = held.get();
     auto* list = bindLongList(
         rows, LongListRows<CurationEditorRow>{
                   .key = [](const CurationEditorRow& row) { return row.id; },
-                  .text = [](const CurationEditorRow& row) { return row.kind == Kind::header ? row.name : row.title; },
+                  .text = [](const CurationEditorRow& row) { return row.title; },
                   .create = [raw]() -> QWidget* { return new RowHolder(raw); },
-                  .bind = [](QWidget* widget, const CurationEditorRow& row) { static_cast<RowHolder*>(widget)->show(row); },
+                  .bind = [](QWidget* widget,
+                             const CurationEditorRow& row) { static_cast<RowHolder*>(widget)->show(row); },
                   .kind = [](const CurationEditorRow& row) { return rowsKindName(row); },
               });
     list->setObjectName(QStringLiteral("curation-list"));

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,35 @@ namespace qm {
 
 class CurationEditorController;
 class QMLongList;
+
+// A part of a row held by a shared pointer (cheap to copy); equal when the values are.
+template <class T>
+struct CurationShared
+{
+    std::shared_ptr<const T> value;
+
+    explicit operator bool() const { return bool(value); }
+    const T& operator*() const { return *value; }
+    const T* operator->() const { return value.get(); }
+    friend bool operator==(const CurationShared& a, const CurationShared& b)
+    {
+        return a.value == b.value || (a.value && b.value && *a.value == *b.value);
+    }
+};
+
+// What the header card and the drift cards show.
+struct CurationPageCards
+{
+    QString name;
+    QString courseLine;
+    bool listed = false;
+    int nodeCount = 0;
+    bool adopted = false;
+    std::optional<QString> summary;
+    std::vector<qm::api::CurationDriftItemDto> followed;
+    std::vector<qm::api::CurationDriftItemDto> added;
+    friend bool operator==(const CurationPageCards&, const CurationPageCards&) = default;
+};
 
 enum class CurationRowKind { header, drift, key, heading, note, module, subtopic, point, spinner };
 
@@ -44,8 +74,7 @@ struct CurationEditorRow
     std::optional<QString> status;
     CurationTickState state = CurationTickState::none;
     bool open = false;
-    std::optional<OverlappingTick> overlap; // ticked whole with ticks inside
-    bool busy = false;
+    CurationShared<OverlappingTick> overlap; // ticked whole with ticks inside
     CurationCardEdge edge = CurationCardEdge::none;
     bool cardWarning = false; // the module's card has an overlap
     int depth = 0;            // 0 module, 1 subtopic, 2 knowledge point (also the spinner's)
@@ -55,17 +84,8 @@ struct CurationEditorRow
     bool isError = false;
     bool muted = false;
 
-    // The header.
-    QString name;
-    QString courseLine;
-    bool listed = false;
-    int nodeCount = 0;
-    bool adopted = false;
-    std::optional<QString> summary;
-
-    // The drift cards.
-    std::vector<qm::api::CurationDriftItemDto> followed;
-    std::vector<qm::api::CurationDriftItemDto> added;
+    // The header and the drift cards.
+    CurationShared<CurationPageCards> cards;
 
     friend bool operator==(const CurationEditorRow&, const CurationEditorRow&) = default;
 };
@@ -75,12 +95,14 @@ struct CurationRowActions
 {
     std::function<void(const CurationEditorRow&)> tick;
     std::function<void(const CurationEditorRow&)> toggle;
-    std::function<void(const CurationEditorRow&)> addChild;  // "Add subtopic" / "Add knowledge point"
-    std::function<void(const QString& courseId)> addModule;  // "Add module"
+    std::function<void(const CurationEditorRow&)> addChild; // "Add subtopic" / "Add knowledge point"
+    std::function<void(const QString& courseId)> addModule; // "Add module"
     std::function<void(const OverlappingTick&)> keepWhole;
     std::function<void(const OverlappingTick&)> keepOnlyInside;
     std::function<void(const qm::api::CurationDriftItemDto&)> addDrift;
     std::function<void(const qm::api::CurationDriftItemDto&)> removeFollowed;
+    // Whether a write runs (the overlap buttons wait meanwhile); read as a binding reads.
+    std::function<bool()> busy;
 };
 
 // The rows of the list, in page order, from the controller's state (read as a binding reads).
@@ -88,7 +110,8 @@ std::vector<CurationEditorRow> curationEditorRows(const CurationEditorController
 
 // The list over the rows (object name "curation-list"). Space ticks the current row, Right
 // opens it, Left closes it, Enter opens or closes it.
-QMLongList* curationEditorList(const Observable<std::vector<CurationEditorRow>>& rows, CurationRowActions actions);
+QMLongList* curationEditorList(const Observable<std::vector<CurationEditorRow>>& rows,
+                               CurationRowActions actions);
 
 // A row's tick: the icon of its state at its size, with the row's tooltip.
 class CurationTickButton : public QAbstractButton

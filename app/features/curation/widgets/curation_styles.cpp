@@ -58,7 +58,9 @@ void paintCurationTick(QPainter& p, CurationTickState state, const QRectF& box)
 {
     const QColor green = curationGreen();
     switch (state) {
-    case CurationTickState::whole: paintIcon(p, QMIconKind::checkCircleFilled, box, green); return;
+    case CurationTickState::whole:
+        paintIcon(p, QMIconKind::checkCircleFilled, box, green);
+        return;
     case CurationTickState::inherited: {
         QColor faded = green;
         faded.setAlphaF(0.6);
@@ -83,7 +85,8 @@ void paintCurationTick(QPainter& p, CurationTickState state, const QRectF& box)
         p.restore();
         return;
     }
-    case CurationTickState::none: break;
+    case CurationTickState::none:
+        break;
     }
     paintIcon(p, QMIconKind::radioEmpty, box, curationMutedColor(activeTheme()));
 }

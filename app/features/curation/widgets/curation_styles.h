@@ -14,9 +14,9 @@ class QPainter;
 
 namespace qm {
 
-QColor curationGreen();  // ticks: 0xFF1E9E5A
-QColor curationAmber();  // adoption, the added-to-library heading, the overlap box: 0xFFE0A100
-QColor curationBlue();   // the followed heading: 0xFF2F6FED
+QColor curationGreen(); // ticks: 0xFF1E9E5A
+QColor curationAmber(); // adoption, the added-to-library heading, the overlap box: 0xFFE0A100
+QColor curationBlue();  // the followed heading: 0xFF2F6FED
 QColor curationSuccessInk(const AppTheme& theme); // status lines of ticked rows
 QColor curationWarningInk(const AppTheme& theme); // overlap warnings and outlines
 QColor curationMutedColor(const AppTheme& theme); // the kit's secondary text colour

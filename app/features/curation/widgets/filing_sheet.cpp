@@ -69,8 +69,9 @@ public:
                 gone.push_back(&place);
             }
         if (!gone.empty()) {
-            auto* heading = curationText(curationInk(&TextTheme::titleSmall, [](const AppTheme&) { return curationAmber(); }),
-                                         QStringLiteral("filing-gone-heading"));
+            auto* heading = curationText(
+                curationInk(&TextTheme::titleSmall, [](const AppTheme&) { return curationAmber(); }),
+                QStringLiteral("filing-gone-heading"));
             heading->setText(QStringLiteral("Not in this space's tree"));
             rows->addWidget(heading);
             for (const Attachment* place : gone) {
@@ -134,7 +135,8 @@ private:
             if (on) _ticked << id; // at the end: the order in which places were ticked
             // Rows of one id (a place listed twice) follow each other.
             for (QMCheckRow* other : findChildren<QMCheckRow*>())
-                if (other->property("filingId").toString() == id && other->isChecked() != on) other->setChecked(on);
+                if (other->property("filingId").toString() == id && other->isChecked() != on)
+                    other->setChecked(on);
         });
         row->setProperty("filingId", id);
     }
@@ -148,7 +150,7 @@ private:
 } // namespace
 
 QCoro::Task<std::optional<std::vector<Attachment>>> showFilingSheet(CurationQuestion question,
-                                                                   std::vector<NodeChoice> choices)
+                                                                    std::vector<NodeChoice> choices)
 {
     auto shown = showBottomSheet<std::vector<Attachment>>(
         [question, choices](OverlayResult<std::vector<Attachment>> done) -> QWidget* {
