@@ -98,25 +98,27 @@ void curDemoSeedTree(CurDemoState& state)
 {
     for (int m = 0; m < 4; ++m) {
         const QString moduleId = QStringLiteral("cd-m%1").arg(m + 1);
-        state.nodes.push_back({moduleId, QString::fromLatin1(kCurDemoModules[m]), kCurDemoCourse, "MODULE", {}});
+        state.nodes.push_back(
+            {moduleId, QString::fromLatin1(kCurDemoModules[m]), kCurDemoCourse, "MODULE", {}});
         for (int s = 0; s < 3; ++s) {
             const QString subtopicId = QStringLiteral("cd-s%1%2").arg(m + 1).arg(s + 1);
             const QString title = QString::fromLatin1(kCurDemoSubtopics[m][s]);
             state.nodes.push_back({subtopicId, title, moduleId, "SUBTOPIC", {}});
             for (int k = 0; k < 3; ++k)
-                state.nodes.push_back({QStringLiteral("cd-k%1%2%3").arg(m + 1).arg(s + 1).arg(k + 1),
-                                       title + QStringLiteral(": point %1").arg(k + 1), subtopicId, "KP", {}});
+                state.nodes.push_back(
+                    {QStringLiteral("cd-k%1%2%3").arg(m + 1).arg(s + 1).arg(k + 1),
+                                    title + QStringLiteral(": point %1").arg(k + 1), subtopicId, "KP", {}});
         }
     }
     // Added to the library after the curations were made.
     state.nodes.push_back({"cd-s-inequalities", "Linear inequalities", "cd-m2", "SUBTOPIC", {}});
     // Points that read as real ones.
     const std::pair<const char*, const char*> named[] = {
-        {"cd-k111", "Collecting like terms"},      {"cd-k112", "Simplifying with negatives"},
-        {"cd-k121", "Single brackets"},            {"cd-k122", "Double brackets"},
-        {"cd-k211", "Solving ax + b = c"},         {"cd-k212", "Unknowns on both sides"},
-        {"cd-k311", "Roots and intercepts"},       {"cd-k312", "The turning point"},
-        {"cd-k321", "Writing in vertex form"},     {"cd-k411", "The nth term"},
+        {"cd-k111", "Collecting like terms"},  {"cd-k112", "Simplifying with negatives"},
+        {"cd-k121", "Single brackets"},        {"cd-k122", "Double brackets"},
+        {"cd-k211", "Solving ax + b = c"},     {"cd-k212", "Unknowns on both sides"},
+        {"cd-k311", "Roots and intercepts"},   {"cd-k312", "The turning point"},
+        {"cd-k321", "Writing in vertex form"}, {"cd-k411", "The nth term"},
     };
     for (const auto& [id, title] : named)
         for (auto& n : state.nodes)
@@ -141,34 +143,34 @@ void curDemoSeedCurations(CurDemoState& state)
                       {"nodes", nodes},
                       {"createdAt", "2026-12-01T09:00:00Z"},
                       {"updatedAt", "2026-12-10T09:00:00Z"},
-                      {"libraryCourses", QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101")}}};
+                      {"libraryCourses",
+                       QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101")}}};
         state.curations[QString::fromLatin1(id)] = c;
         return &state.curations[QString::fromLatin1(id)];
     };
-    QJsonObject* overlap = curation("cd-cur-overlap", "SS2 algebra syllabus",
-                                    QJsonArray{state.curationNode("MODULE", "cd-m1"),
-                                               state.curationNode("SUBTOPIC", "cd-s12"),
-                                               state.curationNode("KP", "cd-k111"),
-                                               state.curationNode("KP", "cd-k211"),
-                                               state.curationNode("KP", "cd-k212"),
-                                               state.curationNode("SUBTOPIC", "cd-s31"),
-                                               state.curationNode("KP", "cd-k311"),
-                                               state.curationNode("KP", "cd-k322")});
+    QJsonObject* overlap =
+        curation("cd-cur-overlap", "SS2 algebra syllabus",
+                 QJsonArray{state.curationNode("MODULE", "cd-m1"), state.curationNode("SUBTOPIC", "cd-s12"),
+                            state.curationNode("KP", "cd-k111"), state.curationNode("KP", "cd-k211"),
+                            state.curationNode("KP", "cd-k212"), state.curationNode("SUBTOPIC", "cd-s31"),
+                            state.curationNode("KP", "cd-k311"), state.curationNode("KP", "cd-k322")});
     (*overlap)["visibility"] = "LISTED";
     (*overlap)["adoptedFromCurationId"] = "cur-phy-mech";
     curation("cd-cur-one", "Sequences taster", QJsonArray{state.curationNode("SUBTOPIC", "cd-s41")});
     curation("cd-cur-empty", "Whole-course revision", QJsonArray{});
-    QJsonObject* two = curation("cd-cur-two", "Maths for engineers",
-                                QJsonArray{state.curationNode("MODULE", "cd-m2"), state.curationNode("KP", "cd-k311")});
+    QJsonObject* two =
+        curation("cd-cur-two", "Maths for engineers",
+                 QJsonArray{state.curationNode("MODULE", "cd-m2"), state.curationNode("KP", "cd-k311")});
     (*two)["libraryCourses"] = QJsonArray{curDemoCourseRef(kCurDemoCourse, "Algebra foundations", "ALG-101"),
-                                         curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "")};
+                                          curDemoCourseRef(kCurDemoBrokenCourse, "Geometry essentials", "")};
 }
 
 void curDemoSeedQuestions(CurDemoState& state)
 {
     auto place = [&](const char* type, const char* id) {
         const CurDemoNode* n = state.node(QString::fromLatin1(id));
-        return QJsonObject{{"nodeType", type}, {"nodeId", id}, {"title", n ? n->title : QString::fromLatin1(id)}};
+        return QJsonObject{
+            {"nodeType", type}, {"nodeId", id}, {"title", n ? n->title : QString::fromLatin1(id)}};
     };
     auto add = [&](const char* id, const char* stem, QJsonArray places) {
         state.questions.push_back({QString::fromLatin1(id), QString::fromLatin1(stem), std::move(places)});
@@ -182,15 +184,17 @@ void curDemoSeedQuestions(CurDemoState& state)
         QJsonArray{place("MODULE", "cd-m2")});
     add("cd-q07", "Find the turning point of $y = x^2 - 6x + 5$.", QJsonArray{place("MODULE", "cd-m3")});
     add("cd-q08", "Write $x^2 + 8x + 3$ in the form $(x + a)^2 + b$.",
-        QJsonArray{place("MODULE", "cd-m3"), place("SUBTOPIC", "cd-s32"), place("KNOWLEDGE_POINT", "cd-k321")});
+        QJsonArray{place("MODULE", "cd-m3"), place("SUBTOPIC", "cd-s32"),
+                   place("KNOWLEDGE_POINT", "cd-k321")});
     add("cd-q09", "Collect like terms: $4a - 2b + 3a + 5b$.",
         QJsonArray{place("SUBTOPIC", "cd-s11"), place("KNOWLEDGE_POINT", "cd-k111")});
     add("cd-q10", "Solve $5x + 3 = 2x + 18$.", QJsonArray{place("KNOWLEDGE_POINT", "cd-k212")});
     add("cd-q11", "The first term of a geometric sequence is 3 and the ratio is 2. Find the fifth term.",
         QJsonArray{place("SUBTOPIC", "cd-s42")});
     add("cd-q12", "Use the factor theorem to show that $(x - 2)$ is a factor of $x^3 - 8$.",
-        QJsonArray{place("MODULE", "cd-m1"),
-                   QJsonObject{{"nodeType", "KNOWLEDGE_POINT"}, {"nodeId", "cd-k-removed"}, {"title", "The factor theorem"}}});
+        QJsonArray{place("MODULE", "cd-m1"), QJsonObject{{"nodeType", "KNOWLEDGE_POINT"},
+                                                         {"nodeId", "cd-k-removed"},
+                                                         {"title", "The factor theorem"}}});
 }
 
 bool curDemoMine(const std::string& id) { return id.rfind(kCurDemoPrefix, 0) == 0; }
@@ -206,12 +210,8 @@ QJsonObject curDemoPage(const QJsonArray& items, int size)
 
 QJsonObject curDemoDetail(const CurDemoNode& n, int position)
 {
-    QJsonObject o{{"id", n.id},
-                  {"spaceId", "library"},
-                  {"title", n.title},
-                  {"position", position},
-                  {"questionCount", 0},
-                  {"createdAt", "2026-11-01T08:00:00Z"},
+    QJsonObject o{{"id", n.id},           {"spaceId", "library"}, {"title", n.title},
+                  {"position", position}, {"questionCount", 0},   {"createdAt", "2026-11-01T08:00:00Z"},
                   {"outOfScope", false}};
     if (n.type == QLatin1String("MODULE")) o.insert("courseId", n.parentId);
     if (n.type == QLatin1String("SUBTOPIC")) o.insert("moduleId", n.parentId);
@@ -256,7 +256,8 @@ QJsonObject curDemoHierarchy(const CurDemoState& state)
         modules.append(QJsonObject{{"id", m->id}, {"title", m->title}, {"subtopics", subtopics}});
     }
     return QJsonObject{
-        {"courses", QJsonArray{QJsonObject{{"id", kCurDemoCourse}, {"title", "Algebra foundations"}, {"modules", modules}}}}};
+        {"courses", QJsonArray{QJsonObject{
+                        {"id", kCurDemoCourse}, {"title", "Algebra foundations"}, {"modules", modules}}}}};
 }
 
 void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoState>& state)
@@ -282,15 +283,17 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
                                      {"childTitle", "Linear inequalities"},
                                      {"childCreatedAt", "2026-12-12T10:00:00Z"},
                                      {"kind", "ADDED"}});
-            items.append(QJsonObject{{"parentNodeType", "SUBTOPIC"},
-                                     {"parentNodeId", "cd-s32"},
-                                     {"childNodeType", "KP"},
-                                     {"childNodeId", "cd-k322"},
-                                     {"childTitle", "Completing the square: point 2"},
-                                     {"kind", "FOLLOWED"},
-                                     {"note", "Split from \"Vertex form\" when the library was reorganised."}});
+            items.append(
+                QJsonObject{{"parentNodeType", "SUBTOPIC"},
+                            {"parentNodeId", "cd-s32"},
+                            {"childNodeType", "KP"},
+                            {"childNodeId", "cd-k322"},
+                            {"childTitle", "Completing the square: point 2"},
+                            {"kind", "FOLLOWED"},
+                            {"note", "Split from \"Vertex form\" when the library was reorganised."}});
         }
-        return FakeResponse::json(200, QJsonObject{{"resolvedAsOf", "2026-12-01T09:00:00Z"}, {"items", items}});
+        return FakeResponse::json(200,
+                                  QJsonObject{{"resolvedAsOf", "2026-12-01T09:00:00Z"}, {"items", items}});
     });
     const auto editNodes = [state](const FakeRequest& request, bool add) {
         const std::string id = request.pathParam("curationId");
@@ -307,7 +310,8 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
             qsizetype at = -1;
             for (qsizetype i = 0; i < nodes.size(); ++i) {
                 const QJsonObject held = nodes.at(i).toObject();
-                if (held.value("nodeId").toString() == nodeId && held.value("nodeType").toString() == type) at = i;
+                if (held.value("nodeId").toString() == nodeId && held.value("nodeType").toString() == type)
+                    at = i;
             }
             if (add && at < 0)
                 nodes.append(state->curationNode(type, nodeId));
@@ -327,7 +331,8 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
         if (!curDemoMine(id)) return FakeResponse::passToEarlier();
         const QJsonObject body = request.json.object();
         const QString title = body.value("title").toString().trimmed();
-        if (title.isEmpty()) return FakeResponse::error(400, "VALIDATION_FAILED", "A new node needs a title.");
+        if (title.isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A new node needs a title.");
         std::lock_guard guard(state->mutex);
         const auto found = state->curations.find(QString::fromStdString(id));
         if (found == state->curations.end())
@@ -354,7 +359,8 @@ void curDemoEditorRoutes(FakeService& service, const std::shared_ptr<CurDemoStat
             const std::string parent = request.queryValue(level.parentKey);
             if (!curDemoMine(parent)) return FakeResponse::passToEarlier();
             if (parent == kCurDemoBrokenCourse)
-                return FakeResponse::error(500, "INTERNAL_ERROR", "The geometry course could not be read just now.");
+                return FakeResponse::error(500, "INTERNAL_ERROR",
+                                           "The geometry course could not be read just now.");
             std::lock_guard guard(state->mutex);
             QJsonArray items;
             int position = 0;
@@ -392,7 +398,8 @@ void curDemoQueueRoutes(FakeService& service, const std::shared_ptr<CurDemoState
                     under = under || curDemoUnder(*state, p.toObject().value("nodeId").toString(), scopeId);
                 if (!under) continue;
             }
-            items.append(QJsonObject{{"id", q.id}, {"stem", q.stem}, {"questionType", "MCQ"}, {"attachments", places}});
+            items.append(QJsonObject{
+                {"id", q.id}, {"stem", q.stem}, {"questionType", "MCQ"}, {"attachments", places}});
         }
         return FakeResponse::json(200, curDemoPage(items, 50));
     });
@@ -412,7 +419,8 @@ void curDemoQueueRoutes(FakeService& service, const std::shared_ptr<CurDemoState
                 for (const QJsonValue& before : q.places)
                     if (before.toObject().value("nodeId").toString() == nodeId)
                         title = before.toObject().value("title").toString(title);
-                kept.append(QJsonObject{{"nodeType", place.value("nodeType")}, {"nodeId", nodeId}, {"title", title}});
+                kept.append(
+                    QJsonObject{{"nodeType", place.value("nodeType")}, {"nodeId", nodeId}, {"title", title}});
             }
             q.places = kept;
             return FakeResponse::json(200, QJsonObject{{"questionId", q.id}, {"attachments", kept}});
