@@ -17,7 +17,7 @@ namespace qm {
 
 namespace {
 
-constexpr qreal kFilingSheetShare = 0.85;
+constexpr qreal kFilingSheetShare = 0.72;
 constexpr int kFilingFallbackHeight = 600;
 constexpr int kFilingIndent = 24;
 
@@ -69,9 +69,8 @@ public:
                 gone.push_back(&place);
             }
         if (!gone.empty()) {
-            auto* heading = curationText(
-                curationInk(&TextTheme::titleSmall, [](const AppTheme&) { return curationAmber(); }),
-                QStringLiteral("filing-gone-heading"));
+            auto* heading = curationText(curationInk(&TextTheme::titleSmall, curationWarningInk),
+                                         QStringLiteral("filing-gone-heading"));
             heading->setText(QStringLiteral("Not in this space's tree"));
             rows->addWidget(heading);
             for (const Attachment* place : gone) {
