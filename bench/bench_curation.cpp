@@ -60,12 +60,13 @@ std::vector<CurationNodeDto> benchHeldNodes()
         nodes.push_back(benchNode(CurationNodeDtoNodeTypeEnum::MODULE, benchModule(m)));
     for (int m = 0; m < kModules; ++m)
         for (int s = 0; s < kSubtopics; s += 2)
-            nodes.push_back(benchNode(CurationNodeDtoNodeTypeEnum::SUBTOPIC, benchSubtopic(m, s), benchModule(m)));
+            nodes.push_back(
+                benchNode(CurationNodeDtoNodeTypeEnum::SUBTOPIC, benchSubtopic(m, s), benchModule(m)));
     for (int m = 0; m < kModules && int(nodes.size()) < kHeld; ++m)
         for (int s = 0; s < kSubtopics && int(nodes.size()) < kHeld; ++s)
             for (int k = 0; k < kPoints - 1 && int(nodes.size()) < kHeld; ++k)
-                nodes.push_back(benchNode(CurationNodeDtoNodeTypeEnum::KP, benchPoint(m, s, k), benchModule(m),
-                                          benchSubtopic(m, s)));
+                nodes.push_back(benchNode(CurationNodeDtoNodeTypeEnum::KP, benchPoint(m, s, k),
+                                          benchModule(m), benchSubtopic(m, s)));
     return nodes;
 }
 
@@ -104,8 +105,8 @@ QCoro::Task<CurationDetailDto> benchGet(std::shared_ptr<BenchServer> server)
 
 QCoro::Task<qm::api::CurationDriftDto> benchDrift() { co_return qm::api::CurationDriftDto{}; }
 
-QCoro::Task<CurationDetailDto> benchWrite(std::shared_ptr<BenchServer> server, qm::CurationEditorController::Refs refs,
-                                          bool add)
+QCoro::Task<CurationDetailDto> benchWrite(std::shared_ptr<BenchServer> server,
+                                          qm::CurationEditorController::Refs refs, bool add)
 {
     // The answer is ready before the gate opens: only taking it in is measured.
     auto nodes = server->curation.nodes.value_or(std::vector<CurationNodeDto>{});
@@ -295,9 +296,10 @@ int main(int argc, char** argv)
     const double heldMs = median(heldTicks);
     std::printf("curation editor, %d modules x %d subtopics x %d points, every row open (%d rows), %dx%d:\n",
                 kModules, kSubtopics, kPoints, rows, kWidth, kHeight);
-    std::printf("  a tick's answer to the painted frame, median of %d: %.2f ms with %zu nodes (target <= 50 ms); "
-                "%.2f ms with an empty curation; ratio %.2fx (target <= 1.3x)\n",
-                kTicks, heldMs, benchHeldNodes().size(), emptyMs, emptyMs > 0 ? heldMs / emptyMs : 0.0);
+    std::printf(
+        "  a tick's answer to the painted frame, median of %d: %.2f ms with %zu nodes (target <= 50 ms); "
+        "%.2f ms with an empty curation; ratio %.2fx (target <= 1.3x)\n",
+        kTicks, heldMs, benchHeldNodes().size(), emptyMs, emptyMs > 0 ? heldMs / emptyMs : 0.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -140,6 +140,9 @@ void CurationTicks::build()
     _modules.reserve(n);
     _subtopics.reserve(n);
     _points.reserve(n);
+    _pointCountBySubtopic.reserve(n);
+    _pointCountByModule.reserve(n);
+    _subtopicCountByModule.reserve(n);
     // The index: one pass over the list.
     for (const auto& node : all) {
         if (!node.nodeType || !node.nodeId) continue;

@@ -813,9 +813,8 @@ private:
             setVisible(false);
             if (actions->busy)
                 autorun(this, std::function<void()>([this] {
-                            const bool busy = _actions->busy();
-                            _inside->setEnabled(!busy);
-                            _whole->setEnabled(!busy);
+                            _busy = _actions->busy();
+                            if (_overlap) applyBusy();
                         }));
         }
         void show(const CurationShared<OverlappingTick>& overlap)
@@ -827,6 +826,12 @@ private:
             _message->setText(overlap->message());
             _inside->setLabel(overlap->keepOnlyInsideLabel());
             _whole->setLabel(overlap->keepWholeLabel());
+            applyBusy();
+        }
+        void applyBusy()
+        {
+            _inside->setEnabled(!_busy);
+            _whole->setEnabled(!_busy);
         }
 
     protected:
@@ -851,6 +856,7 @@ private:
     private:
         const CurationRowActions* _actions;
         CurationShared<OverlappingTick> _overlap;
+        bool _busy = false;
         QMLabel* _message;
         QMButton* _inside;
         QMButton* _whole;
