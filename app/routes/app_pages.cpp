@@ -46,6 +46,9 @@
 #include "app/features/chat/views/chat_search_view.h"
 #include "app/features/chat/views/chat_storage_view.h"
 #include "app/features/chat/views/chat_view.h"
+#include "app/features/curation/bindings/curation_bindings.h"
+#include "app/features/curation/views/curation_editor_view.h"
+#include "app/features/curation/views/curation_queue_view.h"
 #include "app/features/disputes/bindings/disputes_bindings.h"
 #include "app/features/disputes/views/class_disputes_view.h"
 #include "app/features/disputes/views/dispute_thread_view.h"
@@ -426,6 +429,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
         {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
+        {Routes::adminCurationEditor, screen<CurationEditorBinding, CurationEditorView>()},
+        {Routes::adminCurationQueue, screen<CurationQueueBinding, CurationQueueView>()},
     };
     return screens;
 }

@@ -149,5 +149,8 @@ void installQuestionBankDemo(FakeService& service);
 // passages, disputes and re-filed places; a discipline's queue over 3 courses (demo_vetting_queue.cpp);
 // installed after the vetting demo, whose queues it extends.
 void installVettingQueueDemo(FakeService& service);
+// The curation editor's curations of Algebra foundations and the staff space's filing queue
+// (demo_curation.cpp).
+void installCurationScreensDemo(FakeService& service);
 
 } // namespace qm::test
