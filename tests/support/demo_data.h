@@ -149,5 +149,8 @@ void installQuestionBankDemo(FakeService& service);
 // passages, disputes and re-filed places; a discipline's queue over 3 courses (demo_vetting_queue.cpp);
 // installed after the vetting demo, whose queues it extends.
 void installVettingQueueDemo(FakeService& service);
+// Which catalogs a class may read, the curations of the library catalogs and the disciplines'
+// openings for subject-expert interest (demo_library_access.cpp).
+void installLibraryAccessDemo(FakeService& service);
 
 } // namespace qm::test
