@@ -36,9 +36,19 @@ protected:
     {
         auto* field = screen.find<QLineEdit>(u"lcu-search"_s);
         if (!field) return false;
+        const auto asked = [&] {
+            std::size_t n = 0;
+            for (const auto& request : screen.service().requestsTo("GET", "/api/v1/admin/users"))
+                if (QString::fromStdString(request.queryValue("q")) == text.trimmed()) ++n;
+            return n;
+        };
+        const std::size_t before = asked();
         field->setText(text);
         screen.fakeClock()->advance(350ms);
-        return screen.waitUntil([&] { return curators().searched.peek() && !curators().searching.peek(); });
+        return screen.waitUntil([&] {
+            return asked() > before && curators().searched.peek() && !curators().searching.peek() &&
+                   curators().query.peek() == text;
+        });
     }
 };
 

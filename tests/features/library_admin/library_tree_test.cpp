@@ -4,7 +4,9 @@
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
 #include "app/features/library_admin/views/library_admin_list_view.h"
 #include "library_admin_rig.h"
+#include "theme/theme_host.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -118,6 +120,23 @@ TEST_F(LibraryTree, ADisciplineShowsItsTrailItsSubDisciplinesAndTheCoursesFiledT
     EXPECT_TRUE(tree().history().empty());
 }
 
+TEST_F(LibraryTree, TheOpenPlaceInTheBreadcrumbTakesTheThemesTextColourInDark)
+{
+    ASSERT_TRUE(openTree());
+    ASSERT_TRUE(openPlace(u"disc-phy"_s));
+    auto* here = screen.find<qm::QMLabel>(u"lat-crumb-here"_s);
+    ASSERT_TRUE(here);
+    EXPECT_EQ(here->currentStyle().color, QColor::fromRgba(0xFF13172A));
+    qm::ThemeHost::instance().setBrightness(qm::Brightness::dark);
+    qm::ThemeHost::instance().applyToApplication();
+    const QColor dark = here->currentStyle().color;
+    const QColor text = qm::activeTheme().colorScheme.onSurface;
+    qm::ThemeHost::instance().setBrightness(qm::Brightness::light);
+    qm::ThemeHost::instance().applyToApplication();
+    EXPECT_EQ(dark, text);
+    EXPECT_NE(dark, QColor::fromRgba(0xFF13172A));
+}
+
 TEST_F(LibraryTree, OneSearchGoesOut250MsAfterTheLastKeyWithTheTrimmedText)
 {
     ASSERT_TRUE(openTree());
@@ -204,6 +223,21 @@ TEST_F(LibraryTree, GoingBackSkipsDisciplinesThatWereDeleted)
     ASSERT_TRUE(screen.waitUntil([&] { return !tree().currentId.peek(); }));
     EXPECT_FALSE(tree().goBack());
     EXPECT_FALSE(tree().canGoBack.peek());
+}
+
+TEST_F(LibraryTree, AFailedFirstLoadOffersRetryAndALaterFailureKeepsTheTree)
+{
+    screen.service().failNext("GET", "/api/v1/admin/disciplines/tree",
+                              Failure::status(500, "BOOM", "The library is down."));
+    ASSERT_TRUE(screen.open(u"/home/admin/library"_s));
+    ASSERT_TRUE(screen.waitFor(u"page-retry"_s));
+    ASSERT_TRUE(screen.click(u"page-retry"_s));
+    ASSERT_TRUE(screen.waitFor(u"lat-node-disc-sci"_s));
+    screen.service().failNext("GET", "/api/v1/admin/disciplines/tree",
+                              Failure::status(500, "BOOM", "The library is down."));
+    tree().reload();
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lat-error"_s) == u"The library is down."_s; }));
+    EXPECT_TRUE(screen.find(u"lat-node-disc-sci"_s));
 }
 
 TEST_F(LibraryTree, ACycleOfParentsGivesATrailOfAtMost64)
