@@ -109,6 +109,40 @@ TEST_F(Disciplines, ADisciplineShowsItsExpertsDirectAndFromAboveItsCoursesAndIts
     ASSERT_TRUE(screen.waitUntil([&] { return !qobject_cast<qm::DisciplineAdminView*>(screen.page()); }));
 }
 
+TEST_F(Disciplines, TheExpertSearchListsOnlySmeHoldersAndAddsThePickedOne)
+{
+    ASSERT_TRUE(openDiscipline(u"disc-lit"_s));
+    ASSERT_TRUE(screen.waitFor(u"lda-no-smes"_s));
+    ASSERT_TRUE(screen.click(u"lda-sme-add"_s));
+    ASSERT_TRUE(screen.waitFor(u"id-search-sheet"_s));
+    EXPECT_EQ(screen.text(u"id-picker-title"_s), u"Add an SME"_s);
+    ASSERT_TRUE(screen.type(u"id-picker-search-input"_s, u"o"_s));
+    screen.fakeClock()->advance(300ms);
+    ASSERT_TRUE(screen.waitFor(u"id-picker-row-0"_s));
+    // "o" matches people without the role too; only the experts are offered.
+    std::vector<qm::api::UserRolesDto> found;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        found = co_await page().searchSmes(u" o "_s);
+        done = true;
+    };
+    auto task = run();
+    ASSERT_TRUE(screen.waitUntil([&] { return done; }));
+    ASSERT_FALSE(found.empty());
+    for (const auto& person : found) {
+        ASSERT_TRUE(person.roles);
+        EXPECT_NE(std::find(person.roles->begin(), person.roles->end(), u"SME"_s), person.roles->end());
+    }
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/admin/users").back().queryValue("q"), "o");
+    ASSERT_TRUE(screen.click(u"id-picker-row-0"_s));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return noticeText() == u"Added. They now cover this discipline, and have been told."_s; }));
+    const auto added = screen.service().requestsTo("POST", "/api/v1/admin/disciplines/:disciplineId/smes");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].json.object().value("userId").toString(), found.front().userId.value_or(QString()));
+    ASSERT_TRUE(screen.waitUntil([&] { return !page().smes.peek().empty(); }));
+}
+
 TEST_F(Disciplines, DeletingTheOpenPageGoesBackAndDeletingAChildReloadsTheParent)
 {
     ASSERT_TRUE(openDiscipline(u"disc-arts"_s));

@@ -315,6 +315,33 @@ TEST_F(LibraryTree, ARefusedDeleteShowsItsMessageAndChangesNothingAndTheOpenOneG
     EXPECT_EQ(tree().error.peek(), u"Give the course a name."_s);
 }
 
+TEST_F(LibraryTree, TheSheetsNameThePlaceTheyAddTo)
+{
+    ASSERT_TRUE(openTree());
+    ASSERT_TRUE(openPlace(u"disc-phy"_s));
+    ASSERT_TRUE(screen.click(u"lat-add-discipline"_s));
+    ASSERT_TRUE(screen.waitFor(u"hierarchy-form-sheet"_s));
+    EXPECT_EQ(screen.text(u"hierarchy-form-heading"_s), u"New sub-discipline of Physics"_s);
+    EXPECT_FALSE(screen.find(u"hierarchy-form-description"_s));
+    ASSERT_TRUE(screen.type(u"hierarchy-form-title"_s, u" Acoustics "_s));
+    ASSERT_TRUE(screen.click(u"hierarchy-form-save"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("POST", "/api/v1/admin/disciplines") == 1; }));
+    const auto body = screen.service().requestsTo("POST", "/api/v1/admin/disciplines")[0].json.object();
+    EXPECT_EQ(body.value("name").toString(), u"Acoustics"_s);
+    EXPECT_EQ(body.value("parentDisciplineId").toString(), u"disc-phy"_s);
+    ASSERT_TRUE(screen.waitUntil([&] {
+        for (const auto& node : tree().nodes.peek())
+            if (node.name == u"Acoustics"_s) return true;
+        return false;
+    }));
+
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"hierarchy-form-sheet"_s); }));
+    ASSERT_TRUE(screen.click(u"lat-add-course"_s));
+    ASSERT_TRUE(screen.waitFor(u"hierarchy-form-sheet"_s));
+    EXPECT_EQ(screen.text(u"hierarchy-form-heading"_s), u"New course under Physics"_s);
+    EXPECT_TRUE(screen.find(u"hierarchy-form-description"_s));
+}
+
 TEST_F(LibraryTree, ACourseMadeAtTheRootIsFiledNowhereAndItsPageOpens)
 {
     ASSERT_TRUE(openTree());
