@@ -82,6 +82,7 @@ TEST_F(LibraryCurators, AddingGrantsTheRoleFirstAndARoleHolderGetsOnlyTheAdditio
 {
     ASSERT_TRUE(openCurators());
     ASSERT_TRUE(searchFor(u"bola"_s));
+    ASSERT_TRUE(screen.waitFor(u"lcu-add-user-bola"_s));
     ASSERT_TRUE(screen.click(u"lcu-add-user-bola"_s));
     ASSERT_TRUE(screen.waitFor(u"lcu-curator-user-bola"_s));
     const auto requests = screen.service().requests();
@@ -99,7 +100,9 @@ TEST_F(LibraryCurators, AddingGrantsTheRoleFirstAndARoleHolderGetsOnlyTheAdditio
 
     screen.service().clearRequests();
     ASSERT_TRUE(searchFor(u"dami"_s));
+    ASSERT_TRUE(screen.waitFor(u"lcu-add-user-dami"_s));
     EXPECT_EQ(screen.text(u"lcu-add-user-dami"_s), u"Add"_s);
+    ASSERT_TRUE(screen.waitFor(u"lcu-add-user-dami"_s));
     ASSERT_TRUE(screen.click(u"lcu-add-user-dami"_s));
     ASSERT_TRUE(screen.waitFor(u"lcu-curator-user-dami"_s));
     EXPECT_TRUE(screen.service().requestsTo("PUT", kLcuGrantPath).empty());
@@ -112,6 +115,7 @@ TEST_F(LibraryCurators, ARefusedGrantAddsNothingAndAGrantBeforeAFailedAdditionSa
     ASSERT_TRUE(searchFor(u"bola"_s));
     screen.service().failNext("PUT", kLcuGrantPath,
                               Failure::status(403, "FORBIDDEN", "Only admins grant roles."));
+    ASSERT_TRUE(screen.waitFor(u"lcu-add-user-bola"_s));
     ASSERT_TRUE(screen.click(u"lcu-add-user-bola"_s));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text(u"lcu-error"_s) == u"Only admins grant roles."_s; }));
@@ -122,6 +126,7 @@ TEST_F(LibraryCurators, ARefusedGrantAddsNothingAndAGrantBeforeAFailedAdditionSa
 
     screen.service().failNext("POST", kLcuAddPath,
                               Failure::status(409, "LIBRARY_LOCKED", "This library takes no new curators."));
+    ASSERT_TRUE(screen.waitFor(u"lcu-add-user-bola"_s));
     ASSERT_TRUE(screen.click(u"lcu-add-user-bola"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.text(u"lcu-error"_s) ==
