@@ -89,6 +89,11 @@
 #include "app/features/institutions/tutors/class_tutors_view.h"
 #include "app/features/library/bindings/library_binding.h"
 #include "app/features/library/views/library_view.h"
+#include "app/features/library_admin/bindings/library_admin_bindings.h"
+#include "app/features/library_admin/views/discipline_admin_view.h"
+#include "app/features/library_admin/views/entitlements_admin_view.h"
+#include "app/features/library_admin/views/library_admin_list_view.h"
+#include "app/features/library_admin/views/library_curators_view.h"
 #include "app/features/lock/bindings/lock_binding.h"
 #include "app/features/lock/views/lock_view.h"
 #include "app/features/manage/bindings/manage_binding.h"
@@ -431,6 +436,11 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
         {Routes::adminCurationEditor, screen<CurationEditorBinding, CurationEditorView>()},
         {Routes::adminCurationQueue, screen<CurationQueueBinding, CurationQueueView>()},
+        {Routes::adminLibrary, screen<LibraryAdminListBinding, LibraryAdminListView>()},
+        {Routes::adminLibraryCurators, screen<LibraryCuratorsBinding, LibraryCuratorsView>()},
+        {Routes::classEntitlements, screen<EntitlementsAdminBinding, EntitlementsAdminView>()},
+        {Routes::adminDisciplines, screen<DisciplineAdminBinding, DisciplineAdminView>()},
+        {Routes::adminDisciplineDetail, screen<DisciplineAdminBinding, DisciplineAdminView>()},
     };
     return screens;
 }

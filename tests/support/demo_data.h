@@ -152,5 +152,8 @@ void installVettingQueueDemo(FakeService& service);
 // The curation editor's curations of Algebra foundations and the staff space's filing queue
 // (demo_curation.cpp).
 void installCurationScreensDemo(FakeService& service);
+// Which catalogs a class may read, the curations of the library catalogs and the disciplines'
+// openings for subject-expert interest (demo_library_access.cpp).
+void installLibraryAccessDemo(FakeService& service);
 
 } // namespace qm::test

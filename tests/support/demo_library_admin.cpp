@@ -49,8 +49,24 @@ QJsonObject libraryPerson(const char* id, const char* name)
 QString nameOf(const QString& userId)
 {
     static const std::map<QString, QString> names{
-        {"demo-staff", "Sam Staff"},   {"user-tutor", "Mrs Okafor"},      {"user-bello", "Mr Bello"},
-        {"user-eze", "Dr Chioma Eze"}, {"user-adeyemi", "Tunde Adeyemi"},
+        {"demo-staff", "Sam Staff"},
+        {"user-tutor", "Mrs Okafor"},
+        {"user-bello", "Mr Bello"},
+        {"user-eze", "Dr Chioma Eze"},
+        {"user-adeyemi", "Tunde Adeyemi"},
+        // The people the staff find through the people search.
+        {"user-bola", "Bola Ade"},
+        {"user-chidi", "Chidi Okafor"},
+        {"user-dami", "Dami Bello"},
+        {"user-efe", "Efe Ogun"},
+        {"user-femi", "Femi Lawal"},
+        {"user-kemi", "Kemi Ojo"},
+        {"user-lola", "Lola Ade"},
+        {"user-musa", "Musa Bala"},
+        {"user-ngozi", "Ngozi Ade"},
+        {"user-ola", "Ola Ade"},
+        {"user-segun", "Segun Ade"},
+        {"user-tolu", "Tolu Ade"},
     };
     const auto found = names.find(userId);
     return found == names.end() ? userId : found->second;

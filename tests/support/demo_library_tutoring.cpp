@@ -476,6 +476,23 @@ void installDisciplineChanges(FakeService& service, const std::shared_ptr<LtStat
                               c.disciplineIds.removeAll(ltText(request.pathParam("disciplineId")));
                       return FakeResponse::noContent();
                   });
+    // The staff's list of library courses over the same tree: the first page, "q" over code and
+    // title, each with its discipline paths (none for a course filed nowhere).
+    service.route("GET", "/api/v1/admin/library/courses", [state](const FakeRequest& request) {
+        const QString q = ltText(request.queryValue("q")).trimmed();
+        const qint64 size = std::max<qint64>(1, ltNumber(request, "size", 20));
+        std::lock_guard lock(state->mutex);
+        QJsonArray items;
+        qint64 total = 0;
+        for (const auto& c : state->courses) {
+            if (!q.isEmpty() &&
+                !QString(c.code + QLatin1Char(' ') + c.title).contains(q, Qt::CaseInsensitive))
+                continue;
+            if (total < size) items.append(state->summaryJson(c));
+            ++total;
+        }
+        return FakeResponse::json(200, ltPage(items, 0, size, total));
+    });
     service.route("POST", "/api/v1/admin/library", [state](const FakeRequest& request) {
         const QJsonObject body = request.json.object();
         const QString name = body.value("name").toString().trimmed();

@@ -1,0 +1,238 @@
+#include "app/features/library_admin/views/library_curators_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/page_frame.h"
+#include "app/features/library/widgets/library_parts.h"
+#include "app/features/library_admin/controllers/library_curators_controller.h"
+#include "platform/state/binding.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_spinner.h"
+#include "widgets/qm_text_field.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+using LcuWeak = std::weak_ptr<LibraryCuratorsController>;
+using LcuPerson = LibraryCuratorsController::Person;
+using LcuCurator = LibraryCuratorsController::Curator;
+
+constexpr int kLcuCardPadding = 12;
+constexpr qreal kLcuSmallSpinner = 16;
+const QColor kLcuGreen = QColor::fromRgba(0xFF1E9E5A);
+
+QMLabel* lcuLine(const QString& text, const QString& key, StyleOf style)
+{
+    auto* label = libText(text, std::move(style));
+    label->setObjectName(key);
+    return label;
+}
+
+QWidget* lcuSection(const QString& key)
+{
+    auto* section = new QWidget;
+    section->setObjectName(key);
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(Space::s));
+    return section;
+}
+
+QWidget* lcuSmallSpinner(const QString& key)
+{
+    auto* spinner = new QMSpinner(kLcuSmallSpinner);
+    spinner->setObjectName(key);
+    return spinner;
+}
+
+QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerson& person)
+{
+    const QString id = person.userId.value_or(QString());
+    auto* text = new QWidget;
+    auto* column = new QVBoxLayout(text);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(Space::xxs));
+    column->addWidget(
+        libText(LibraryCuratorsController::displayName(person.displayName, person.email), libTitle()));
+    if (person.email && !person.email->isEmpty())
+        column->addWidget(libText(*person.email, libSmallSecondary()));
+    const bool added = c->alreadyAdded(person);
+    const bool holds = LibraryCuratorsController::holdsCuratorRole(person);
+    QMLabel* standing = nullptr;
+    if (added)
+        standing = libText(QStringLiteral("Already a curator of this library"), libColoured(kLcuGreen));
+    else if (holds)
+        standing = libText(QStringLiteral("Holds the CURATOR role"), libSmallSecondary());
+    else if (c->canGrant)
+        standing = libText(QStringLiteral("No CURATOR role yet — adding will grant it"), libSmallSecondary());
+    else
+        standing = libText(QStringLiteral("No CURATOR role yet — only an administrator can grant it"),
+                                          libSmallSecondary());
+    standing->setObjectName(QStringLiteral("lcu-standing-") + id);
+    column->addWidget(standing);
+
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(px(Space::s));
+    row->addWidget(text, 1);
+    if (c->busy().contains(id)) {
+        row->addWidget(lcuSmallSpinner(QStringLiteral("lcu-busy-") + id), 0, Qt::AlignVCenter);
+    } else if (added) {
+        auto* check = new QMIconView(QMIconKind::check, 20, kLcuGreen);
+        check->setObjectName(QStringLiteral("lcu-added-") + id);
+        row->addWidget(check, 0, Qt::AlignVCenter);
+    } else if (holds || c->canGrant) {
+        auto* add = new QMButton(
+            holds ? QStringLiteral("Add")
+                  : QStringLiteral("Grant & add"),
+                                   [weak, person] {
+                                       if (auto p = weak.lock()) p->launch(p->add(person));
+                                   },
+                                   QMButtonVariant::secondary);
+        add->setCompact(true);
+        add->setObjectName(QStringLiteral("lcu-add-") + id);
+        row->addWidget(add, 0, Qt::AlignVCenter);
+    }
+    auto* card = new QMCard(inner, kLcuCardPadding);
+    card->setObjectName(QStringLiteral("lcu-result-") + id);
+    return card;
+}
+
+QWidget* lcuCuratorRow(LibraryCuratorsController* c, LcuWeak weak, const LcuCurator& curator)
+{
+    const QString id = curator.userId.value_or(QString());
+    auto* text = new QWidget;
+    auto* column = new QVBoxLayout(text);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(Space::xxs));
+    column->addWidget(
+        libText(LibraryCuratorsController::displayName(curator.displayName, curator.email), libTitle()));
+    if (curator.email && !curator.email->isEmpty())
+        column->addWidget(libText(*curator.email, libSmallSecondary()));
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(px(Space::s));
+    row->addWidget(text, 1);
+    if (c->busy().contains(id)) {
+        row->addWidget(lcuSmallSpinner(QStringLiteral("lcu-busy-") + id), 0, Qt::AlignVCenter);
+    } else {
+        auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove"));
+        remove->setObjectName(QStringLiteral("lcu-remove-") + id);
+        QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, curator] {
+            if (auto p = weak.lock()) p->launch(p->revoke(curator));
+        });
+        row->addWidget(remove, 0, Qt::AlignVCenter);
+    }
+    auto* card = new QMCard(inner, kLcuCardPadding);
+    card->setObjectName(QStringLiteral("lcu-curator-") + id);
+    return card;
+}
+
+} // namespace
+
+LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent),
+      _controller(
+          findController<LibraryCuratorsController>(route, route.param(QStringLiteral("librarySpaceId"))))
+{
+    setObjectName(QStringLiteral("library-curators-view"));
+    LibraryCuratorsController* c = _controller.get();
+    LcuWeak weak = _controller;
+
+    QMAppBarOptions bar;
+    addPageRefresh(this, bar, [weak] {
+        if (auto p = weak.lock()) p->reload();
+    });
+    auto* frame = new LibraryFrame(c->title && !c->title->isEmpty() ? *c->title
+                                                                    : QStringLiteral("Curators"), bar, this);
+    bindProperty(frame, &LibraryFrame::setPage,
+                 [c] { return int(c->loading() ? LibraryFrame::spinner : LibraryFrame::content); });
+
+    QVBoxLayout* column = frame->column();
+    auto* error = lcuLine(QString(), QStringLiteral("lcu-error"), libColoured(kLibraryRed));
+    bindText(error, [c] { return c->error().value_or(QString()); });
+    bindVisible(error, [c] { return c->error().has_value(); });
+    column->addWidget(error);
+    column->addWidget(
+        lcuLine(QStringLiteral("Authoring a library needs both the CURATOR role and a place on this "
+                                             "list. Anyone added here who lacks the role is granted it at the same "
+                                             "time."),
+                               QStringLiteral("lcu-intro"), libSecondary()));
+
+    auto* field = new QMTextField(QStringLiteral("Find someone"), QStringLiteral("Name or email"));
+    field->lineEdit()->setObjectName(QStringLiteral("lcu-search"));
+    field->setKeyboardType(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    QObject::connect(field, &QMTextField::textChanged, this, [weak](const QString& text) {
+        auto p = weak.lock();
+        if (p && text != p->query.peek()) p->setQuery(text);
+    });
+    auto* spinner = lcuSmallSpinner(QStringLiteral("lcu-searching"));
+    bindVisible(spinner, [c] { return c->searching(); });
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(px(Space::s));
+    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
+                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    searchRow->addWidget(field, 1);
+    searchRow->addWidget(spinner, 0, Qt::AlignVCenter);
+    column->addLayout(searchRow);
+
+    auto* results = lcuSection(QStringLiteral("lcu-results"));
+    auto* resultsLayout = static_cast<QVBoxLayout*>(results->layout());
+    autorun(results, [c, weak, results, resultsLayout] {
+        libClear(resultsLayout);
+        const QString typed = c->query().trimmed();
+        const auto found = c->results();
+        (void)c->busy();
+        (void)c->curators();
+        bool any = true;
+        if (typed.size() == 1) {
+            resultsLayout->addWidget(lcuLine(QStringLiteral("Keep typing — at least 2 characters."), QStringLiteral("lcu-keep-typing"), libSecondary()));
+        } else if (!found.empty()) {
+            for (const auto& person : found)
+                resultsLayout->addWidget(lcuResultRow(c, weak, person));
+        } else if (c->searched()) {
+            resultsLayout->addWidget(
+                lcuLine(QStringLiteral("Nobody matched. They need an account before they "
+                                                            "can curate."),
+                                       QStringLiteral("lcu-no-match"), libSecondary()));
+        } else {
+            any = false;
+        }
+        results->setVisible(any);
+    });
+    column->addWidget(results);
+
+    column->addWidget(libHeading(QStringLiteral("Curators")));
+    auto* list = lcuSection(QStringLiteral("lcu-curators"));
+    auto* listLayout = static_cast<QVBoxLayout*>(list->layout());
+    autorun(list, [c, weak, listLayout] {
+        libClear(listLayout);
+        const auto curators = c->curators();
+        (void)c->busy();
+        if (curators.empty()) {
+            listLayout->addWidget(
+                lcuLine(QStringLiteral("Nobody yet. Only admins can author this library until "
+                                                         "somebody is added."),
+                                       QStringLiteral("lcu-nobody"), libSecondary()));
+            return;
+        }
+        for (const auto& curator : curators)
+            listLayout->addWidget(lcuCuratorRow(c, weak, curator));
+    });
+    column->addWidget(list);
+    column->addStretch(1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+}
+
+} // namespace qm
