@@ -51,6 +51,9 @@
 #include "app/features/disputes/views/dispute_thread_view.h"
 #include "app/features/disputes/views/disputes_view.h"
 #include "app/features/disputes/views/tutor_disputes_view.h"
+#include "app/features/exam_formats/bindings/exam_formats_bindings.h"
+#include "app/features/exam_formats/views/exam_format_editor_view.h"
+#include "app/features/exam_formats/views/exam_papers_view.h"
 #include "app/features/flash/home/flash_binding.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/vasker_preview_binding.h"
@@ -426,6 +429,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
         {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
+        {Routes::adminExamFormat, screen<ExamFormatEditorBinding, ExamFormatEditorView>()},
+        {Routes::examPapers, screen<ExamPapersBinding, ExamPapersView>()},
     };
     return screens;
 }

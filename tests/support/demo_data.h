@@ -149,5 +149,9 @@ void installQuestionBankDemo(FakeService& service);
 // passages, disputes and re-filed places; a discipline's queue over 3 courses (demo_vetting_queue.cpp);
 // installed after the vetting demo, whose queues it extends.
 void installVettingQueueDemo(FakeService& service);
+// The exam formats: a programme's Mathematics format (published and draft), a subject without
+// one, copy targets, topics, and a class course's published formats to practise from
+// (demo_exam_formats.cpp).
+void installExamFormatsDemo(FakeService& service);
 
 } // namespace qm::test
