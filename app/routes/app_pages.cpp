@@ -137,6 +137,9 @@
 #include "app/features/question_bank/views/question_detail_view.h"
 #include "app/features/question_bank/views/question_fixes_views.h"
 #include "app/features/question_bank/views/resource_detail_view.h"
+#include "app/features/question_sufficiency/bindings/sufficiency_bindings.h"
+#include "app/features/question_sufficiency/views/sufficiency_course_view.h"
+#include "app/features/question_sufficiency/views/sufficiency_list_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -431,6 +434,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
         {Routes::adminExamFormat, screen<ExamFormatEditorBinding, ExamFormatEditorView>()},
         {Routes::examPapers, screen<ExamPapersBinding, ExamPapersView>()},
+        {Routes::adminSufficiency, screen<SufficiencyListBinding, SufficiencyListView>()},
+        {Routes::adminSufficiencyCourse, screen<SufficiencyCourseBinding, SufficiencyCourseView>()},
     };
     return screens;
 }

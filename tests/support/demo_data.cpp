@@ -54,6 +54,7 @@ void installDemoData(FakeService& service)
     installQuestionBankDemo(service);
     installVettingQueueDemo(service);
     installExamFormatsDemo(service);
+    installSufficiencyDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
 }

@@ -153,5 +153,9 @@ void installVettingQueueDemo(FakeService& service);
 // one, copy targets, topics, and a class course's published formats to practise from
 // (demo_exam_formats.cpp).
 void installExamFormatsDemo(FakeService& service);
+// The question sufficiency of 26 courses under the library tutoring demo's discipline tree, with
+// topics, subtopics and a subtopic of 45 knowledge points (demo_sufficiency.cpp); installed after
+// the vetting demo, whose two courses it replaces.
+void installSufficiencyDemo(FakeService& service);
 
 } // namespace qm::test
