@@ -186,6 +186,8 @@
 #include "app/features/vasks/views/vasks_view.h"
 #include "app/features/vetting/bindings/vetting_queue_binding.h"
 #include "app/features/vetting/views/vetting_queue_view.h"
+#include "app/features/vetting_courses/bindings/vetting_courses_binding.h"
+#include "app/features/vetting_courses/views/vetting_courses_view.h"
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
@@ -436,6 +438,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::examPapers, screen<ExamPapersBinding, ExamPapersView>()},
         {Routes::adminSufficiency, screen<SufficiencyListBinding, SufficiencyListView>()},
         {Routes::adminSufficiencyCourse, screen<SufficiencyCourseBinding, SufficiencyCourseView>()},
+        {Routes::vettingCourses, screen<VettingCoursesBinding, VettingCoursesView>()},
     };
     return screens;
 }

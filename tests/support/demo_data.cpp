@@ -55,6 +55,7 @@ void installDemoData(FakeService& service)
     installVettingQueueDemo(service);
     installExamFormatsDemo(service);
     installSufficiencyDemo(service);
+    installVettingCoursesDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
 }

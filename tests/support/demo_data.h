@@ -157,5 +157,8 @@ void installExamFormatsDemo(FakeService& service);
 // topics, subtopics and a subtopic of 45 knowledge points (demo_sufficiency.cpp); installed after
 // the vetting demo, whose two courses it replaces.
 void installSufficiencyDemo(FakeService& service);
+// The vetters' starting page: 12 courses with questions or difficulty checks waiting
+// (demo_vetting_courses.cpp); installed after the vetting demo, whose two courses it extends.
+void installVettingCoursesDemo(FakeService& service);
 
 } // namespace qm::test

@@ -1,5 +1,7 @@
 #include "app/features/question_sufficiency/sufficiency_text.h"
 
+#include "app/features/quality/controllers/quality_controllers.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -42,11 +44,8 @@ QString SufficiencyText::workedOut(const std::optional<qm::api::Instant>& at, co
 
 QString SufficiencyText::courseLabel(const std::optional<QString>& code, const std::optional<QString>& title)
 {
-    const QString c = code.value_or(QString()).trimmed();
-    const QString t = title.value_or(QString()).trimmed();
-    if (c.isEmpty()) return t;
-    if (!t.isEmpty() && t != c) return c + QStringLiteral(" · ") + t;
-    return c;
+    // The same one-line label as the quality queues give a course.
+    return DifficultyReportController::labelOf(code, title);
 }
 
 QString SufficiencyText::stillNeeded(qint64 easy, qint64 medium, qint64 hard)

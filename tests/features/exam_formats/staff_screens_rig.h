@@ -117,6 +117,7 @@ protected:
         std::vector<RouteEntry> entries = AppPages::routes();
         for (RouteEntry& entry : entries)
             entry.guards.clear();
+        adjustRoutes(entries);
         screen.setRoutes(entries, AppPages::unknownLink());
         followThemeForOverlays(screen.navigator().overlays());
     }
@@ -132,6 +133,8 @@ protected:
     }
 
     virtual std::string account() const { return demoStaffEmail; }
+    // A fixture may stand in its own pages for some routes.
+    virtual void adjustRoutes(std::vector<RouteEntry>&) {}
     virtual QJsonObject switches() const
     {
         return QJsonObject{{"difficulty_measure", true}, {"difficulty_review", true}, {"exam_formats", true}};
