@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace qm::test {
 
@@ -36,6 +37,17 @@ protected:
         edit->setFocus();
         edit->selectAll();
         return screen.type(key, text);
+    }
+    // Types at the end of the field's text.
+    bool append(const QString& key, const QString& text)
+    {
+        auto* edit = screen.find<QLineEdit>(key);
+        if (!edit) return false;
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->end(false);
+        for (const QChar ch : text)
+            QTest::keyClick(edit, ch.toLatin1());
+        return true;
     }
     QString statusText()
     {
@@ -86,12 +98,16 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     auto c = editor();
     auto* name = screen.find<QLineEdit>(QStringLiteral("paper-0-name"));
     ASSERT_TRUE(name);
-    ASSERT_TRUE(screen.type(QStringLiteral("paper-0-name"), QStringLiteral(" A")));
+    ASSERT_TRUE(append(QStringLiteral("paper-0-name"), QStringLiteral(" A")));
     screen.service().failNext("PUT", "/api/v1/exam-formats/:formatId",
                               Failure::delayed(std::chrono::milliseconds(600)));
-    ASSERT_TRUE(screen.click(QStringLiteral("exam-format-save")));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        QWidget* save = screen.find(QStringLiteral("exam-format-save"));
+        return save && save->isEnabled();
+    }));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-save")));
     ASSERT_TRUE(screen.service().waitForRequestTo("PUT", "/api/v1/exam-formats/:formatId"));
-    ASSERT_TRUE(screen.type(QStringLiteral("paper-0-name"), QStringLiteral("B")));
+    ASSERT_TRUE(append(QStringLiteral("paper-0-name"), QStringLiteral("B")));
     ASSERT_TRUE(waitForNotice(QStringLiteral("Saved")));
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
     EXPECT_TRUE(c->dirty.peek()) << "an edit made during the save is not on the server yet";
@@ -99,9 +115,9 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     clearNotices();
 
     const QString latest = c->papers.peek()[0].name;
-    EXPECT_TRUE(latest.endsWith(QStringLiteral("B")));
+    EXPECT_EQ(latest, QStringLiteral("Objective AB"));
     screen.service().clearRequests();
-    ASSERT_TRUE(screen.click(QStringLiteral("exam-format-publish")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-publish")));
     ASSERT_TRUE(waitForNotice(QStringLiteral("Saved")));
     ASSERT_TRUE(waitForNotice(QStringLiteral("Published. Papers can be generated from it now.")));
     const auto all = screen.service().requests();
@@ -129,7 +145,7 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     // "Change" twice in a row asks for one new version.
     screen.service().failNext("POST", "/api/v1/exam-formats/:formatId/new-version",
                               Failure::delayed(std::chrono::milliseconds(300)));
-    ASSERT_TRUE(screen.click(QStringLiteral("exam-format-change")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-change")));
     c->launch(c->startNewVersion());
     ASSERT_TRUE(screen.waitFor(QStringLiteral("paper-0-name")));
     EXPECT_EQ(count("POST", "/api/v1/exam-formats/:formatId/new-version"), 1u);
@@ -146,7 +162,7 @@ TEST_F(ExamFormatEditor, ASubjectWithoutFormatIsCreatedOnce)
     shots(QStringLiteral("editor-no-format"));
     screen.service().failNext("POST", "/api/v1/exam-formats",
                               Failure::delayed(std::chrono::milliseconds(300)));
-    ASSERT_TRUE(screen.click(QStringLiteral("exam-format-create")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-create")));
     screen.click(QStringLiteral("exam-format-create"));
     auto c = editor();
     c->launch(c->createFormat());
@@ -158,6 +174,21 @@ TEST_F(ExamFormatEditor, ASubjectWithoutFormatIsCreatedOnce)
     EXPECT_EQ(paper.value("name").toString(), QStringLiteral("Paper 1"));
     EXPECT_EQ(paper.value("durationMinutes").toInt(), 60);
     EXPECT_EQ(fieldText(QStringLiteral("paper-0-name")), QStringLiteral("Paper 1"));
+}
+
+TEST_F(ExamFormatEditor, ServerAndRouteTextsShowAsTyped)
+{
+    QVariantMap args{{QStringLiteral("programmeTitle"), QStringLiteral("<b>Senior</b>")},
+                      {QStringLiteral("courseTitle"), QStringLiteral("English")}};
+    ASSERT_TRUE(
+        screen.open(Routes::adminExamFormatPath(kEfeProgramme, QStringLiteral("course-english")), args));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-format-create")));
+    bool found = false;
+    for (auto* label : screen.page()->findChildren<QLabel*>())
+        if (label->isVisible() &&
+            label->text().startsWith(QStringLiteral("<b>Senior</b> · English has no format yet.")))
+            found = label->textFormat() == Qt::PlainText;
+    EXPECT_TRUE(found);
 }
 
 TEST_F(ExamFormatEditor, NoTitlesStartTheNoFormatTextWithItsOwnWords)
@@ -182,7 +213,7 @@ TEST_F(ExamFormatEditor, AFeasibilityAnswerForAnEarlierVersionIsDropped)
     screen.service().failNext("GET", "/api/v1/exam-formats/:formatId/feasibility",
                               Failure::delayed(std::chrono::milliseconds(1200)));
     screen.service().clearRequests();
-    ASSERT_TRUE(screen.click(QStringLiteral("exam-format-save")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-save")));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/exam-formats/:formatId/feasibility"));
     // The save's feasibility is still on its way: discard the draft.
     c->launch(c->discardDraft());
@@ -201,7 +232,7 @@ TEST_F(ExamFormatEditor, PaperCardsFollowTheirPaperAfterARemoval)
 {
     ASSERT_TRUE(openMaths());
     auto c = editor();
-    ASSERT_TRUE(screen.click(QStringLiteral("paper-0-remove")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("paper-0-remove")));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return fieldText(QStringLiteral("paper-0-name")) == QStringLiteral("Theory"); }));
     EXPECT_EQ(fieldText(QStringLiteral("paper-0-minutes")), QStringLiteral("150"));
@@ -230,7 +261,7 @@ TEST_F(ExamFormatEditor, TheSectionEditorChecksItsSectionAndCancelChangesNothing
                           QStringLiteral("The topic counts add up to 7, but the section asks for 8."));
     EXPECT_FALSE(screen.find(QStringLiteral("section-done"))->isEnabled());
     shots(QStringLiteral("section-editor-problem"));
-    ASSERT_TRUE(screen.click(QStringLiteral("section-cancel")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("section-cancel")));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(QStringLiteral("section-editor")); }));
     EXPECT_EQ(c->papers.peek()[0].sections[0], before);
     EXPECT_FALSE(c->dirty.peek());
@@ -242,22 +273,22 @@ TEST_F(ExamFormatEditor, ATopicIsPickedAndFixedCountsOffClearTheCounts)
     auto c = editor();
     ASSERT_TRUE(clickShown(QStringLiteral("section-0-0")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("section-add-topic")));
-    ASSERT_TRUE(screen.click(QStringLiteral("section-add-topic")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("section-add-topic")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("topic-module-mod-ma-algebra")));
     EXPECT_FALSE(screen.find(QStringLiteral("topic-module-mod-ma-algebra-pick"))->isEnabled())
                  << "already in it";
-    ASSERT_TRUE(screen.click(QStringLiteral("topic-module-mod-ma-data-open")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("topic-module-mod-ma-data-open")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("topic-subtopic-st-ma-probability")));
     shots(QStringLiteral("topic-picker"));
-    ASSERT_TRUE(screen.click(QStringLiteral("topic-subtopic-st-ma-probability")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("topic-subtopic-st-ma-probability")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("source-st-ma-probability")));
     EXPECT_EQ(screen.text(QStringLiteral("section-problem")), QStringLiteral("Give every topic a count."));
-    ASSERT_TRUE(screen.click(QStringLiteral("section-fixed-counts")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("section-fixed-counts")));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find(QStringLiteral("section-done"))->isEnabled(); }));
     EXPECT_EQ(
         screen.text(QStringLiteral("section-drawn-note")),
                     QStringLiteral("Shared across these topics in proportion to the questions each has."));
-    ASSERT_TRUE(screen.click(QStringLiteral("section-done")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("section-done")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->dirty.peek(); }));
     const DraftSection& after = c->papers.peek()[0].sections[0];
     ASSERT_EQ(after.sources.size(), 3u);
@@ -273,7 +304,7 @@ TEST_F(ExamFormatEditor, AFailingTopicListReadsLikeASubjectWithoutTopics)
     ASSERT_TRUE(clickShown(QStringLiteral("paper-0-add-section")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("section-add-topic")));
     EXPECT_EQ(screen.text(QStringLiteral("section-problem")), QStringLiteral("Give the section a name."));
-    ASSERT_TRUE(screen.click(QStringLiteral("section-add-topic")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("section-add-topic")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("topic-picker-empty")));
     EXPECT_EQ(screen.text(QStringLiteral("topic-picker-empty")),
                           QStringLiteral("This subject has no topics yet."));
@@ -288,7 +319,7 @@ TEST_F(ExamFormatEditor, CopyingAnnouncesTheTargetAndDiscardAsksFirst)
     advance(400);
     ASSERT_TRUE(screen.waitFor(QStringLiteral("id-picker-row-0")));
     shots(QStringLiteral("copy-sheet"));
-    ASSERT_TRUE(screen.click(QStringLiteral("id-picker-row-0")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("id-picker-row-0")));
     ASSERT_TRUE(waitForNotice(QStringLiteral("Copied to National Exams Council 2026 as a draft.")));
     const auto copies = screen.service().requestsTo("POST", "/api/v1/exam-formats/:formatId/copy");
     ASSERT_EQ(copies.size(), 1u);
@@ -297,12 +328,12 @@ TEST_F(ExamFormatEditor, CopyingAnnouncesTheTargetAndDiscardAsksFirst)
 
     ASSERT_TRUE(trigger(QStringLiteral("exam-format-more-menu"), QStringLiteral("discard")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("dialog-cancel")));
-    ASSERT_TRUE(screen.click(QStringLiteral("dialog-cancel")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("dialog-cancel")));
     screen.settle();
     EXPECT_EQ(count("DELETE", "/api/v1/exam-formats/:formatId"), 0u);
     ASSERT_TRUE(trigger(QStringLiteral("exam-format-more-menu"), QStringLiteral("discard")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("dialog-confirm")));
-    ASSERT_TRUE(screen.click(QStringLiteral("dialog-confirm")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("dialog-confirm")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-format-change")));
     EXPECT_EQ(statusText(), QStringLiteral("Published · version 1"));
 }

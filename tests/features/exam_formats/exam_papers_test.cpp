@@ -49,7 +49,7 @@ TEST_F(ExamPapers, OnePaperOpensItsTestAndAFullMockTellsHowManyWereMade)
     auto c = papers();
     screen.service().failNext("POST", "/api/v1/tests/from-format",
                               Failure::delayed(std::chrono::milliseconds(500)));
-    ASSERT_TRUE(screen.click(QStringLiteral("format-fmt-class-quiz-paper-0-practise")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("format-fmt-class-quiz-paper-0-practise")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->generating.peek().has_value(); }));
     EXPECT_FALSE(screen.find(QStringLiteral("format-fmt-class-senior-mock"))->isEnabled());
     shots(QStringLiteral("exam-papers-generating"));
@@ -67,7 +67,7 @@ TEST_F(ExamPapers, OnePaperOpensItsTestAndAFullMockTellsHowManyWereMade)
 
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor(QStringLiteral("format-fmt-class-senior-mock")));
-    ASSERT_TRUE(screen.click(QStringLiteral("format-fmt-class-senior-mock")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("format-fmt-class-senior-mock")));
     ASSERT_TRUE(waitForNotice(QStringLiteral("3 papers made. You'll find them all in your tests.")));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentRoute()->path ==
@@ -84,7 +84,7 @@ TEST_F(ExamPapers, AFailedListShowsRetry)
                               Failure::status(500, "BOOM", "Formats are down."));
     ASSERT_TRUE(screen.open(Routes::examPapersPath(QStringLiteral("course-class-maths"))));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-papers-error")));
-    ASSERT_TRUE(screen.click(QStringLiteral("action")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("action")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("format-fmt-class-senior")));
 }
 

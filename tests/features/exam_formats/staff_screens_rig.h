@@ -183,6 +183,15 @@ protected:
         reveal(key);
         return screen.click(key);
     }
+    // Waits until the widget shows and takes input, then clicks it.
+    bool clickEnabled(const QString& key)
+    {
+        const bool ready = screen.waitUntil([&] {
+            QWidget* widget = screen.find(key);
+            return widget && widget->isEnabled();
+        });
+        return ready && screen.click(key);
+    }
     // Runs the entry `action` of the menu named `menu` on the page.
     bool trigger(const QString& menu, const QString& action)
     {

@@ -39,7 +39,7 @@ TEST_F(SufficiencyList, CoursesArriveAPageAtATimeWithTheirCountLine)
     EXPECT_EQ(screen.text(QStringLiteral("sufficiency-more")), QStringLiteral("Show more (20 of 26)"));
     shots(QStringLiteral("sufficiency-list"));
     reveal(QStringLiteral("sufficiency-more"));
-    ASSERT_TRUE(screen.click(QStringLiteral("sufficiency-more")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-more")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->items.peek().size() == 26u; }));
     EXPECT_EQ(reads().back().queryValue("page"), "1");
     EXPECT_EQ(screen.find(QStringLiteral("sufficiency-more")), nullptr);
@@ -95,7 +95,7 @@ TEST_F(SufficiencyList, EmptyAndFailedReadsSaySo)
     ASSERT_TRUE(screen.open(Routes::adminSufficiency));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-error")));
     shots(QStringLiteral("sufficiency-error"));
-    ASSERT_TRUE(screen.click(QStringLiteral("action")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("action")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-count")));
     auto c = list();
 
@@ -136,13 +136,13 @@ TEST_F(SufficiencyList, ADisciplineIsPickedFromItsSheet)
 {
     ASSERT_TRUE(openList());
     auto c = list();
-    ASSERT_TRUE(screen.click(QStringLiteral("sufficiency-discipline")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-discipline")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-discipline-disc-phy")));
     shots(QStringLiteral("discipline-picker"));
     ASSERT_TRUE(screen.type(QStringLiteral("sufficiency-discipline-search"), QStringLiteral("MECH")));
     ASSERT_TRUE(
         screen.waitUntil([&] { return !screen.find(QStringLiteral("sufficiency-discipline-disc-phy")); }));
-    ASSERT_TRUE(screen.click(QStringLiteral("sufficiency-discipline-disc-mechx")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-discipline-disc-mechx")));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return !screen.find(QStringLiteral("sufficiency-discipline-sheet")) && !c->busy.peek(); }));
     EXPECT_EQ(reads().back().queryValue("disciplineId"), "disc-mechx");
@@ -156,7 +156,7 @@ TEST_F(SufficiencyList, ACourseOpensWithItsLabel)
     ASSERT_TRUE(openList());
     auto c = list();
     const auto first = c->items.peek().front();
-    ASSERT_TRUE(screen.click(QStringLiteral("sufficiency-course-") + *first.courseId));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-course-") + *first.courseId));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentRoute()->path == Routes::adminSufficiencyCoursePath(*first.courseId);
     }));

@@ -115,6 +115,7 @@ TEST_F(VettingCourses, TheSearchFieldShowsFromNineCoursesAndWhileItHoldsText)
     ASSERT_TRUE(openList());
     auto c = courses();
     EXPECT_EQ(screen.find(QStringLiteral("vetting-courses-search")), nullptr) << "8 courses: no search";
+    screen.service().failNext("GET", kVctCourses, Failure::answer(page(9, 9, 9)));
     c->reload();
     ASSERT_TRUE(screen.waitFor(QStringLiteral("vetting-courses-search")));
     screen.service().clearRequests();
@@ -138,7 +139,7 @@ TEST_F(VettingCourses, TheQueueOpensWithItsArgumentsAndComingBackReadsOnceQuietl
     ASSERT_TRUE(openList());
     auto c = courses();
     const auto before = reads().size();
-    ASSERT_TRUE(screen.click(QStringLiteral("vetting-course-course-vc-org-checks")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("vetting-course-course-vc-org-checks")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("queue-stand-in")));
     QVariantMap args = screen.navigator().currentRoute()->arguments.toMap();
     EXPECT_EQ(args.value(QStringLiteral("vettingCourseId")).toString(), QStringLiteral("course-vc-org"));
@@ -151,7 +152,7 @@ TEST_F(VettingCourses, TheQueueOpensWithItsArgumentsAndComingBackReadsOnceQuietl
     screen.settle();
     EXPECT_EQ(reads().size(), before + 1);
 
-    ASSERT_TRUE(screen.click(QStringLiteral("vetting-course-course-vc-chem")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("vetting-course-course-vc-chem")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("queue-stand-in")));
     args = screen.navigator().currentRoute()->arguments.toMap();
     EXPECT_FALSE(args.contains(QStringLiteral("difficultyChecks"))) << "the row passes no checks filter";
@@ -186,7 +187,7 @@ TEST_F(VettingCourses, AFurtherPageThatASearchOvertookIsDroppedWithItsFailure)
     screen.service().failNext(
         "GET", kVctCourses,
         Failure::status(500, "BOOM", "Page two is down.").after(std::chrono::milliseconds(700)));
-    ASSERT_TRUE(screen.click(QStringLiteral("vetting-courses-more")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("vetting-courses-more")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->loadingMore.peek(); }));
     ASSERT_TRUE(screen.type(QStringLiteral("vetting-courses-search"), QStringLiteral("zzz")));
     EXPECT_TRUE(c->searching.peek());
@@ -208,7 +209,7 @@ TEST_F(VettingCourses, SwitchedOffLeavesAndAFailureWithNothingShownOffersRetry)
     screen.service().failNext("GET", kVctCourses, Failure::status(500, "BOOM", "The queue is down."));
     ASSERT_TRUE(screen.open(Routes::vettingCourses));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("vetting-courses-error")));
-    ASSERT_TRUE(screen.click(QStringLiteral("action")));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("action")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("vetting-courses-summary")));
     auto c = courses();
     c->search(QStringLiteral("switched off"));
