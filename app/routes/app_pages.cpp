@@ -54,6 +54,9 @@
 #include "app/features/disputes/views/dispute_thread_view.h"
 #include "app/features/disputes/views/disputes_view.h"
 #include "app/features/disputes/views/tutor_disputes_view.h"
+#include "app/features/exam_formats/bindings/exam_formats_bindings.h"
+#include "app/features/exam_formats/views/exam_format_editor_view.h"
+#include "app/features/exam_formats/views/exam_papers_view.h"
 #include "app/features/flash/home/flash_binding.h"
 #include "app/features/flash/home/flash_view.h"
 #include "app/features/flash/home/vasker_preview_binding.h"
@@ -142,6 +145,9 @@
 #include "app/features/question_bank/views/question_detail_view.h"
 #include "app/features/question_bank/views/question_fixes_views.h"
 #include "app/features/question_bank/views/resource_detail_view.h"
+#include "app/features/question_sufficiency/bindings/sufficiency_bindings.h"
+#include "app/features/question_sufficiency/views/sufficiency_course_view.h"
+#include "app/features/question_sufficiency/views/sufficiency_list_view.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/views/test_result_view.h"
 #include "app/features/review/bindings/review_code_binding.h"
@@ -188,6 +194,8 @@
 #include "app/features/vasks/views/vasks_view.h"
 #include "app/features/vetting/bindings/vetting_queue_binding.h"
 #include "app/features/vetting/views/vetting_queue_view.h"
+#include "app/features/vetting_courses/bindings/vetting_courses_binding.h"
+#include "app/features/vetting_courses/views/vetting_courses_view.h"
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
@@ -441,6 +449,11 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::classEntitlements, screen<EntitlementsAdminBinding, EntitlementsAdminView>()},
         {Routes::adminDisciplines, screen<DisciplineAdminBinding, DisciplineAdminView>()},
         {Routes::adminDisciplineDetail, screen<DisciplineAdminBinding, DisciplineAdminView>()},
+        {Routes::adminExamFormat, screen<ExamFormatEditorBinding, ExamFormatEditorView>()},
+        {Routes::examPapers, screen<ExamPapersBinding, ExamPapersView>()},
+        {Routes::adminSufficiency, screen<SufficiencyListBinding, SufficiencyListView>()},
+        {Routes::adminSufficiencyCourse, screen<SufficiencyCourseBinding, SufficiencyCourseView>()},
+        {Routes::vettingCourses, screen<VettingCoursesBinding, VettingCoursesView>()},
     };
     return screens;
 }

@@ -55,6 +55,9 @@ void installDemoData(FakeService& service)
     installVettingQueueDemo(service);
     installCurationScreensDemo(service);
     installLibraryAccessDemo(service);
+    installExamFormatsDemo(service);
+    installSufficiencyDemo(service);
+    installVettingCoursesDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
 }

@@ -155,5 +155,16 @@ void installCurationScreensDemo(FakeService& service);
 // Which catalogs a class may read, the curations of the library catalogs and the disciplines'
 // openings for subject-expert interest (demo_library_access.cpp).
 void installLibraryAccessDemo(FakeService& service);
+// The exam formats: a programme's Mathematics format (published and draft), a subject without
+// one, copy targets, topics, and a class course's published formats to practise from
+// (demo_exam_formats.cpp).
+void installExamFormatsDemo(FakeService& service);
+// The question sufficiency of 26 courses under the library tutoring demo's discipline tree, with
+// topics, subtopics and a subtopic of 45 knowledge points (demo_sufficiency.cpp); installed after
+// the vetting demo, whose two courses it replaces.
+void installSufficiencyDemo(FakeService& service);
+// The vetters' starting page: 12 courses with questions or difficulty checks waiting
+// (demo_vetting_courses.cpp); installed after the vetting demo, whose two courses it extends.
+void installVettingCoursesDemo(FakeService& service);
 
 } // namespace qm::test

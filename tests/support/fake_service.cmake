@@ -47,7 +47,10 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_question_bank.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_vetting_queue.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_curation.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/demo_library_access.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/demo_library_access.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_exam_formats.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_sufficiency.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_vetting_courses.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 target_link_libraries(qm_fake_service PUBLIC PkgConfig::HTTPLIB Qt6::Core)
 

@@ -1,0 +1,289 @@
+#include "app/features/vetting_courses/views/vetting_courses_view.h"
+
+#include "app/core/screen/bind.h"
+#include "app/core/screen/layout.h"
+#include "app/core/screen/page_frame.h"
+#include "app/features/library/widgets/library_parts.h"
+#include "app/features/quality/controllers/quality_controllers.h"
+#include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
+#include "platform/state/binding.h"
+#include "theme/theme_host.h"
+#include "widgets/focus_ring.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_card.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_spinner.h"
+#include "widgets/qm_status_chip.h"
+#include "widgets/qm_text_field.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+enum class VcvPage { spinner = 0, error = 1, list = 2 };
+
+constexpr int kVcvMaxWidth = 880;
+const QColor kVcvBrand = QColor::fromRgba(0xFF2F6FED);
+
+using Vcc = VettingCoursesController;
+
+QString vcvChecksText(qint64 checks)
+{
+    return QString::number(checks) +
+           (checks == 1 ? QStringLiteral(" difficulty check") : QStringLiteral(" difficulty checks"));
+}
+
+// The waiting count on a rounded brand badge.
+class VcvBadge : public QWidget
+{
+public:
+    explicit VcvBadge(qint64 waiting) : _text(QString::number(waiting))
+    {
+        setAccessibleName(_text + QStringLiteral(" waiting"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QString text() const { return _text; }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return QSize(std::max(28, metrics.horizontalAdvance(_text) + 16), 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kVcvBrand);
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(activeTheme().colorScheme.onPrimary);
+        painter.drawText(rect(), Qt::AlignCenter, _text);
+    }
+
+private:
+    QString _text;
+};
+
+// The difficulty-check chip as a button.
+class VcvChipButton : public QWidget
+{
+public:
+    VcvChipButton(const QString& text, std::function<void()> onPressed) : _onPressed(std::move(onPressed))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(text + QStringLiteral(", open them"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(2, 2, 2, 2);
+        auto* chip = new QMStatusChip(text, QMStatusTone::caution);
+        chip->setObjectName(QStringLiteral("vetting-course-checks"));
+        chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(chip);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) _onPressed();
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            event->key() == Qt::Key_Space) {
+            _onPressed();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        _ring = isKeyboardFocus(event);
+        update();
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        _ring = false;
+        update();
+        QWidget::focusOutEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!_ring) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(activeTheme().colorScheme.primary, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+
+private:
+    std::function<void()> _onPressed;
+    bool _ring = false;
+};
+
+QWidget* vcvRow(Vcc* c, const qm::api::VettingCourseDto& course)
+{
+    const QString id = course.courseId.value_or(QString());
+    const QString key = QStringLiteral("vetting-course-") + id;
+    auto* inner = new QWidget;
+    auto* line = new QHBoxLayout(inner);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(px(Space::m));
+    line->addWidget(new QMIconView(QMIconKind::book, 24, kVcvBrand), 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(px(Space::xxs));
+    auto* label = libText(DifficultyReportController::labelOf(course), libTitle());
+    label->setObjectName(key + QStringLiteral("-label"));
+    column->addWidget(label);
+    if (const auto detail = VettingCoursesController::detailOf(course)) {
+        auto* detailLabel = libText(*detail, libSmallSecondary());
+        detailLabel->setObjectName(key + QStringLiteral("-detail"));
+        column->addWidget(detailLabel);
+    }
+    const qint64 checks = c->checksOf(course);
+    if (checks > 0) {
+        auto* chip = new VcvChipButton(vcvChecksText(checks), [c, course] {
+            c->launch(c->openChecks(course), QStringLiteral("opening the difficulty checks"));
+        });
+        chip->setObjectName(key + QStringLiteral("-checks"));
+        auto* chipRow = new QHBoxLayout;
+        chipRow->setContentsMargins(0, px(Space::xxs), 0, 0);
+        chipRow->addWidget(chip);
+        chipRow->addStretch(1);
+        column->addLayout(chipRow);
+    }
+    line->addLayout(column, 1);
+    const qint64 waiting = course.waiting.value_or(0);
+    if (!(waiting == 0 && checks > 0)) {
+        auto* badge = new VcvBadge(waiting);
+        badge->setObjectName(key + QStringLiteral("-waiting"));
+        line->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    line->addWidget(new QMIconView(QMIconKind::chevronRight, 20,
+                                   [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
+                    0, Qt::AlignVCenter);
+    auto* card = new QMCard(inner, 16);
+    card->setObjectName(key);
+    card->setAccessibleName(DifficultyReportController::labelOf(course));
+    card->setOnTap([c, course] { c->launch(c->open(course), QStringLiteral("opening a vetting queue")); });
+    return card;
+}
+
+} // namespace
+
+VettingCoursesView::VettingCoursesView(const RouteContext& route, QWidget* parent)
+    : QWidget(parent), _controller(findController<VettingCoursesController>(route))
+{
+    setObjectName(QStringLiteral("vettingCoursesView"));
+    Vcc* c = _controller.get();
+    QMAppBarOptions options;
+    addPageRefresh(this, options, [c] { c->reload(); });
+    auto* appBar = new QMAppBar(QStringLiteral("Pending vetting"), options, this);
+
+    auto* body = new QStackedWidget(this);
+    body->addWidget(pageSpinner(28));
+    auto* failed =
+        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
+    failed->setObjectName(QStringLiteral("vetting-courses-error"));
+    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
+    body->addWidget(failed);
+
+    auto* page = new QWidget;
+    auto* pageRow = new QHBoxLayout(page);
+    pageRow->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
+    auto* content = new QWidget;
+    content->setMaximumWidth(kVcvMaxWidth);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(Space::s));
+    pageRow->addWidget(content, 1);
+
+    auto* summary = libText(QString(), libSecondary());
+    summary->setObjectName(QStringLiteral("vetting-courses-summary"));
+    bindText(summary, [c] { return c->summary(); });
+    column->addWidget(summary);
+    auto* checks = libText(QString(), libSmallSecondary());
+    checks->setObjectName(QStringLiteral("vetting-courses-checks"));
+    bindText(checks, [c] { return c->checksSummary().value_or(QString()); });
+    bindVisible(checks, [c] { return c->checksSummary().has_value(); });
+    column->addWidget(checks);
+    auto* search = new QMTextField(QStringLiteral("Search by course code or title"));
+    search->lineEdit()->setObjectName(QStringLiteral("vetting-courses-search"));
+    search->lineEdit()->setClearButtonEnabled(true);
+    QObject::connect(search, &QMTextField::textChanged, search,
+                     [c](const QString& text) { c->search(text); });
+    bindVisible(search, [c] { return c->offersSearch(); });
+    column->addWidget(search);
+
+    auto* rows = new QWidget;
+    auto* list = new QVBoxLayout(rows);
+    list->setContentsMargins(0, px(Space::xs), 0, 0);
+    list->setSpacing(px(Space::s));
+    autorun(rows, [c, list] {
+        libClear(list);
+        const auto& items = c->items();
+        if (items.empty()) {
+            auto* empty = new QMEmptyState(c->query().trimmed().isEmpty()
+                                           ? QStringLiteral("Nothing is waiting to be vetted.")
+                                           : QStringLiteral("No course with questions waiting matches that."),
+                                                            QMIconKind::checkCircle);
+            empty->setObjectName(QStringLiteral("vetting-courses-empty"));
+            list->addWidget(empty);
+        }
+        for (const auto& course : items)
+            list->addWidget(vcvRow(c, course));
+        if (c->hasMore()) {
+            if (c->loadingMore()) {
+                auto* spinner = new QMSpinner(22);
+                spinner->setObjectName(QStringLiteral("vetting-courses-more-spinner"));
+                list->addWidget(spinner, 0, Qt::AlignHCenter);
+            } else {
+                auto* more = new QMButton(
+                    QStringLiteral("Show more courses"), [c] { c->launch(c->loadMore()); },
+                                   QMButtonVariant::secondary);
+                more->setObjectName(QStringLiteral("vetting-courses-more"));
+                more->setEnabled(!c->searching());
+                auto* row = new QHBoxLayout;
+                row->addStretch(1);
+                row->addWidget(more);
+                row->addStretch(1);
+                list->addLayout(row);
+            }
+        }
+    });
+    column->addWidget(rows);
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    body->addWidget(scroll);
+    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+        const bool none = c->items().empty();
+        if (c->loading() && none) return int(VcvPage::spinner);
+        if (c->error() && none) return int(VcvPage::error);
+        return int(VcvPage::list);
+    });
+
+    using namespace layout;
+    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+}
+
+} // namespace qm

@@ -1,0 +1,133 @@
+// One course's question sufficiency over the demo service: its key figures and still-needed
+// line, topics read once, points a page at a time, reads that a refresh overtook, the title
+// and the switched-off answer.
+#include "app/core/navigation/routes.h"
+#include "app/features/question_sufficiency/controllers/sufficiency_course_controller.h"
+#include "staff_screens_rig.h"
+
+#include <QLabel>
+
+namespace qm::test {
+
+namespace {
+
+const QString kSctCourse = QStringLiteral("course-sf-01"); // PHY 101 Classical mechanics
+const QString kSctTopic = QStringLiteral("course-sf-01-kin");
+const QString kSctSubtopic = QStringLiteral("course-sf-01-kin-st1");
+
+class SufficiencyCourse : public StaffScreens
+{
+protected:
+    bool openCourse(const QString& title = QStringLiteral("PHY 101"))
+    {
+        if (!screen.open(Routes::adminSufficiencyCoursePath(kSctCourse),
+                         QVariantMap{{QStringLiteral("title"), title}}))
+            return false;
+        return screen.waitFor(QStringLiteral("sufficiency-kpis")) != nullptr;
+    }
+    std::shared_ptr<SufficiencyCourseController> course()
+    {
+        return controller<SufficiencyCourseController>();
+    }
+    std::size_t topicReads()
+    {
+        return screen.service()
+            .requestsTo("GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId")
+            .size();
+    }
+    std::vector<FakeRequest> pointReads()
+    {
+        return screen.service().requestsTo(
+            "GET", "/api/v1/admin/sufficiency/courses/:courseId/subtopics/:subtopicId/points");
+    }
+};
+
+TEST_F(SufficiencyCourse, KeyFiguresTopicsAndPointsAPageAtATime)
+{
+    ASSERT_TRUE(openCourse());
+    auto c = course();
+    EXPECT_EQ(c->title(), QStringLiteral("PHY 101 · Classical mechanics"));
+    EXPECT_EQ(c->perPoint(), 12);
+    EXPECT_TRUE(screen.text(
+        QStringLiteral("sufficiency-still-needed")).startsWith(QStringLiteral("Still needed: 13 easy")));
+    EXPECT_TRUE(screen.text(QStringLiteral("sufficiency-still-needed"))
+                                .endsWith(QStringLiteral(". Tap a topic to see its subtopics.")));
+    EXPECT_TRUE(screen.find(QStringLiteral("sufficiency-kpi-vetted")));
+
+    ASSERT_TRUE(clickShown(QStringLiteral("sufficiency-topic-") + kSctTopic + QStringLiteral("-header")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-subtopic-") + kSctSubtopic));
+    ASSERT_TRUE(clickShown(QStringLiteral("sufficiency-subtopic-") + kSctSubtopic));
+    const QString more = QStringLiteral("sufficiency-more-points-") + kSctSubtopic;
+    ASSERT_TRUE(screen.waitFor(more));
+    EXPECT_EQ(screen.text(more), QStringLiteral("Show more points (20 of 45)"));
+    EXPECT_EQ(pointReads().back().queryValue("page"), "0");
+    shots(QStringLiteral("sufficiency-course-points"));
+    ASSERT_TRUE(clickShown(more));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->points.peek().value(kSctSubtopic).size() == 40u; }));
+    EXPECT_EQ(pointReads().back().queryValue("page"), "1");
+    ASSERT_TRUE(clickShown(more));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->points.peek().value(kSctSubtopic).size() == 45u; }));
+    EXPECT_EQ(pointReads().back().queryValue("page"), "2");
+    screen.settle();
+    EXPECT_EQ(screen.find(more), nullptr);
+
+    // Closing and opening the topic again reads nothing more.
+    c->toggleTopic(c->detail.peek()->topics->front());
+    c->toggleTopic(c->detail.peek()->topics->front());
+    screen.settle();
+    EXPECT_EQ(topicReads(), 1u);
+}
+
+TEST_F(SufficiencyCourse, ATopicReadThatARefreshOvertookChangesNothing)
+{
+    ASSERT_TRUE(openCourse());
+    auto c = course();
+    screen.service().failNext("GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId",
+                              Failure::delayed(std::chrono::milliseconds(800)));
+    c->toggleTopic(c->detail.peek()->topics->front());
+    ASSERT_TRUE(screen.service().waitForRequestTo(
+        "GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId"));
+    screen.service().clearRequests();
+    c->reload();
+    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/sufficiency/courses/:courseId"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
+    EXPECT_TRUE(c->openTopics.peek().isEmpty()) << "a good refresh closes every tile";
+    screen.waitUntil([] { return false; }, 1000); // the topic's answer comes in meanwhile
+    EXPECT_TRUE(c->topicDetails.peek().isEmpty());
+    EXPECT_TRUE(c->topicsLoading.peek().isEmpty());
+    // Opening it again starts a read of its own.
+    c->toggleTopic(c->detail.peek()->topics->front());
+    ASSERT_TRUE(screen.waitUntil([&] { return c->topicDetails.peek().contains(kSctTopic); }));
+}
+
+TEST_F(SufficiencyCourse, AFailedRefreshKeepsTheFiguresAndSaysSo)
+{
+    ASSERT_TRUE(openCourse());
+    auto c = course();
+    screen.service().failNext("GET", "/api/v1/admin/sufficiency/courses/:courseId",
+                              Failure::status(500, "BOOM", "The figures are down."));
+    c->reload();
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-refresh-error")));
+    EXPECT_EQ(screen.text(QStringLiteral("sufficiency-refresh-error")),
+                          QStringLiteral("Could not work it out again: The figures are down."));
+    EXPECT_TRUE(screen.find(QStringLiteral("sufficiency-kpis")));
+}
+
+TEST_F(SufficiencyCourse, TheTitleArgumentShowsUntilTheCourseIsRead)
+{
+    screen.service().failNext("GET", "/api/v1/admin/sufficiency/courses/:courseId",
+                              Failure::status(500, "BOOM", "The figures are down."));
+    ASSERT_TRUE(screen.open(Routes::adminSufficiencyCoursePath(kSctCourse),
+                            QVariantMap{{QStringLiteral("title"), QStringLiteral(" PHY 101 ")}}));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-course-error")));
+    EXPECT_EQ(course()->title(), QStringLiteral("PHY 101"));
+    screen.navigator().replaceAll(Routes::adminSufficiencyCoursePath(QStringLiteral("course-switched-off")));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentRoute()->path !=
+               Routes::adminSufficiencyCoursePath(QStringLiteral("course-switched-off"));
+    }));
+}
+
+} // namespace
+
+} // namespace qm::test

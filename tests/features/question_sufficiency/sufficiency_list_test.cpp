@@ -1,0 +1,169 @@
+// The question sufficiency list over the demo service: its pages, its debounced search, reads
+// that a newer one overtook, the order and discipline, the empty, error and switched-off
+// answers, and opening a course.
+#include "app/core/navigation/routes.h"
+#include "app/features/question_sufficiency/controllers/sufficiency_list_controller.h"
+#include "staff_screens_rig.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qm::test {
+
+namespace {
+
+const std::string kSltCourses = "/api/v1/admin/sufficiency/courses";
+
+class SufficiencyList : public StaffScreens
+{
+protected:
+    bool openList()
+    {
+        if (!screen.open(Routes::adminSufficiency)) return false;
+        return screen.waitFor(QStringLiteral("sufficiency-count")) != nullptr;
+    }
+    std::shared_ptr<SufficiencyListController> list() { return controller<SufficiencyListController>(); }
+    std::vector<FakeRequest> reads() { return screen.service().requestsTo("GET", kSltCourses); }
+};
+
+TEST_F(SufficiencyList, CoursesArriveAPageAtATimeWithTheirCountLine)
+{
+    ASSERT_TRUE(openList());
+    auto c = list();
+    EXPECT_EQ(screen.text(QStringLiteral("sufficiency-count")),
+                          QStringLiteral("26 courses · 5 ready · worked out 25 minutes ago"));
+    EXPECT_EQ(c->items.peek().size(), 20u);
+    EXPECT_EQ(reads().back().queryValue("sort"), "SCORE_ASC");
+    EXPECT_FALSE(reads().back().hasQuery("q"));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-more")));
+    EXPECT_EQ(screen.text(QStringLiteral("sufficiency-more")), QStringLiteral("Show more (20 of 26)"));
+    shots(QStringLiteral("sufficiency-list"));
+    reveal(QStringLiteral("sufficiency-more"));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-more")));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->items.peek().size() == 26u; }));
+    EXPECT_EQ(reads().back().queryValue("page"), "1");
+    EXPECT_EQ(screen.find(QStringLiteral("sufficiency-more")), nullptr);
+}
+
+TEST_F(SufficiencyList, ThreeLettersSendOneTrimmedSearchAfterTheLastOne)
+{
+    ASSERT_TRUE(openList());
+    auto c = list();
+    screen.service().clearRequests();
+    ASSERT_TRUE(screen.type(QStringLiteral("sufficiency-search"), QStringLiteral(" ch")));
+    advance(200);
+    ASSERT_TRUE(screen.type(QStringLiteral("sufficiency-search"), QStringLiteral("m")));
+    advance(349);
+    EXPECT_TRUE(reads().empty());
+    EXPECT_TRUE(c->busy.peek()) << "Show more waits for the search";
+    advance(1);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
+    ASSERT_EQ(reads().size(), 1u);
+    EXPECT_EQ(reads()[0].queryValue("q"), "chm");
+    EXPECT_EQ(c->items.peek().size(), 5u);
+
+    // The same order, or the same discipline, sends nothing.
+    c->setSort(SufficiencySort::scoreAsc);
+    c->setDiscipline(std::nullopt);
+    screen.settle();
+    EXPECT_EQ(reads().size(), 1u);
+    ASSERT_TRUE(trigger(QStringLiteral("sufficiency-sort-menu"), QStringLiteral("SCORE_DESC")));
+    ASSERT_TRUE(screen.waitUntil([&] { return reads().size() == 2u && !c->busy.peek(); }));
+    EXPECT_EQ(reads()[1].queryValue("sort"), "SCORE_DESC");
+    EXPECT_EQ(screen.text(QStringLiteral("sufficiency-sort")), QStringLiteral("Highest first"));
+    EXPECT_EQ(c->items.peek().front().code, QStringLiteral("CHM 101"));
+}
+
+TEST_F(SufficiencyList, ASearchTypedDuringTheFirstLoadDropsIt)
+{
+    screen.service().failNext("GET", kSltCourses, Failure::delayed(std::chrono::milliseconds(900)));
+    ASSERT_TRUE(screen.open(Routes::adminSufficiency));
+    ASSERT_TRUE(screen.service().waitForRequestTo("GET", kSltCourses));
+    auto c = list();
+    ASSERT_TRUE(screen.type(QStringLiteral("sufficiency-search"), QStringLiteral("yor")));
+    advance(350);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
+    EXPECT_EQ(c->items.peek().size(), 3u);
+    screen.waitUntil([] { return false; }, 1000); // the first answer comes in meanwhile
+    EXPECT_EQ(c->items.peek().size(), 3u);
+    EXPECT_EQ(c->total.peek(), 3);
+}
+
+TEST_F(SufficiencyList, EmptyAndFailedReadsSaySo)
+{
+    screen.service().failNext("GET", kSltCourses, Failure::status(500, "BOOM", "The figures are down."));
+    ASSERT_TRUE(screen.open(Routes::adminSufficiency));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-error")));
+    shots(QStringLiteral("sufficiency-error"));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("action")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-count")));
+    auto c = list();
+
+    // A failed further page keeps the rows and says so under the count line.
+    screen.service().failNext("GET", kSltCourses, Failure::status(500, "BOOM", "Page two is down."));
+    c->launch(c->loadMore());
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-line-error")));
+    EXPECT_EQ(c->items.peek().size(), 20u);
+
+    ASSERT_TRUE(screen.type(QStringLiteral("sufficiency-search"), QStringLiteral("zzz")));
+    advance(350);
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-empty")));
+    shots(QStringLiteral("sufficiency-empty"));
+    c->search(QString());
+    c->setDiscipline(QStringLiteral("disc-nowhere"));
+    advance(350);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-empty")));
+    bool found = false;
+    for (auto* label : screen.page()->findChildren<QLabel*>())
+        if (label->isVisible() &&
+            label->text() == QStringLiteral("No course under this discipline has been worked out yet."))
+            found = true;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(SufficiencyList, SwitchedOffLeavesWithoutAWord)
+{
+    ASSERT_TRUE(openList());
+    screen.service().failNext("GET", kSltCourses, Failure::status(403, "FEATURE_DISABLED", "Switched off."));
+    list()->reload();
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentRoute()->path != Routes::adminSufficiency; }));
+    EXPECT_EQ(noticeText(), QString());
+}
+
+TEST_F(SufficiencyList, ADisciplineIsPickedFromItsSheet)
+{
+    ASSERT_TRUE(openList());
+    auto c = list();
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-discipline")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("sufficiency-discipline-disc-phy")));
+    shots(QStringLiteral("discipline-picker"));
+    ASSERT_TRUE(screen.type(QStringLiteral("sufficiency-discipline-search"), QStringLiteral("MECH")));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return !screen.find(QStringLiteral("sufficiency-discipline-disc-phy")); }));
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-discipline-disc-mechx")));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !screen.find(QStringLiteral("sufficiency-discipline-sheet")) && !c->busy.peek(); }));
+    EXPECT_EQ(reads().back().queryValue("disciplineId"), "disc-mechx");
+    EXPECT_EQ(c->items.peek().size(), 3u);
+    EXPECT_EQ(c->disciplineLabel(), QStringLiteral("Classical mechanics"));
+    EXPECT_EQ(c->disciplineQuery.peek(), QString());
+}
+
+TEST_F(SufficiencyList, ACourseOpensWithItsLabel)
+{
+    ASSERT_TRUE(openList());
+    auto c = list();
+    const auto first = c->items.peek().front();
+    ASSERT_TRUE(clickEnabled(QStringLiteral("sufficiency-course-") + *first.courseId));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentRoute()->path == Routes::adminSufficiencyCoursePath(*first.courseId);
+    }));
+    EXPECT_EQ(screen.navigator().currentRoute()->arguments.toMap().value(
+        QStringLiteral("title")).toString(), QStringLiteral("CHM 203 · Aromatic compounds"));
+}
+
+} // namespace
+
+} // namespace qm::test

@@ -1,0 +1,98 @@
+// The vetters' starting page: 12 courses with questions waiting (one with none left but 2
+// difficulty checks, one across 3 classes), searched by code or title, with difficulty checks
+// counted apart when the request includes them. A search for "switched off" answers
+// "FEATURE_DISABLED"; the student gets 403.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace qm::test {
+
+namespace {
+
+struct VcdCourse
+{
+    const char* id;
+    const char* code;
+    const char* title;
+    int waiting;
+    int classes;
+    int checks;
+};
+
+const std::vector<VcdCourse>& vcdCourses()
+{
+    static const std::vector<VcdCourse> courses{
+        {"course-mech", "PHY-SS2", "Mechanics", 4, 2, 1},
+        {"course-waves", "PHY-SS2-W", "Waves and sound", 7, 1, 0},
+        {"course-vc-chem", "CHM 101", "General chemistry", 132, 3, 3},
+        {"course-vc-org", "CHM 201", "Organic reactions", 0, 1, 2},
+        {"course-vc-bio", "BIO 101", "Cells and life", 18, 2, 0},
+        {"course-vc-alg", "MTH 101", "Algebra", 41, 4, 5},
+        {"course-vc-geo", "MTH 102", "Geometry", 9, 1, 0},
+        {"course-vc-lit", "LIT 101", "Poetry", 3, 1, 0},
+        {"course-vc-his", "HIS 101", "West African empires", 12, 2, 1},
+        {"course-vc-yor", "YOR 101", "Yoruba I", 6, 1, 0},
+        {"course-vc-eco", "ECO 101", "Markets", 22, 2, 0},
+        {"course-vc-gov", "", "Government", 1, 1, 0},
+    };
+    return courses;
+}
+
+} // namespace
+
+void installVettingCoursesDemo(FakeService& service)
+{
+    service.route("GET", "/api/v1/questions/vetting-courses", [&service](const FakeRequest& request) {
+        if (demoAccountOf(service, request) == demoStudentEmail)
+            return FakeResponse::error(403, "FORBIDDEN", "Only vetters can open this page.");
+        const QString q = QString::fromStdString(request.queryValue("q")).trimmed().toLower();
+        if (q == QLatin1String("switched off"))
+            return FakeResponse::error(403, "FEATURE_DISABLED", "Vetting is switched off.");
+        const bool checks = request.queryValue("difficultyChecks") == "INCLUDE";
+        std::vector<VcdCourse> matching;
+        for (const VcdCourse& course : vcdCourses()) {
+            const QString text =
+                (QString::fromLatin1(course.code) + QLatin1Char(' ') + QString::fromLatin1(course.title))
+                    .toLower();
+            if (!q.isEmpty() && !text.contains(q)) continue;
+            if (course.waiting == 0 && !(checks && course.checks > 0)) continue;
+            matching.push_back(course);
+        }
+        const qint64 page = std::atoll(request.queryValue("page").c_str());
+        const qint64 size = std::max<qint64>(1, std::atoll(request.queryValue("size").c_str()));
+        QJsonArray items;
+        qint64 questions = 0;
+        qint64 waitingChecks = 0;
+        for (std::size_t i = 0; i < matching.size(); ++i) {
+            const VcdCourse& course = matching[i];
+            questions += course.waiting;
+            waitingChecks += course.checks;
+            if (qint64(i) < page * size || qint64(i) >= (page + 1) * size) continue;
+            QJsonObject row{{"courseId", course.id},
+                            {"title", course.title},
+                            {"waiting", course.waiting},
+                            {"classes", course.classes}};
+            if (*course.code) row.insert("code", course.code);
+            if (checks) row.insert("difficultyChecks", course.checks);
+            items.append(row);
+        }
+        QJsonObject answer{{"items", items},
+                           {"page", page},
+                           {"size", size},
+                           {"totalElements", qint64(matching.size())},
+                           {"totalPages", (qint64(matching.size()) + size - 1) / size},
+                           {"totalQuestions", questions},
+                           {"totalCourses", qint64(matching.size())}};
+        if (checks) answer.insert("totalDifficultyChecks", waitingChecks);
+        return FakeResponse::json(200, answer);
+    });
+}
+
+} // namespace qm::test
