@@ -183,6 +183,8 @@
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
+#include "app/features/outlines/views/outline_import_view.h"
+#include "app/features/outlines/views/outline_proposal_view.h"
 
 #include <QHash>
 #include <QSet>
@@ -426,6 +428,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
         {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
+        {Routes::adminOutlineImport, screen<OutlineImportBinding, OutlineImportView>()},
+        {Routes::outlineProposal, screen<OutlineProposalBinding, OutlineProposalView>()},
     };
     return screens;
 }

@@ -149,5 +149,8 @@ void installQuestionBankDemo(FakeService& service);
 // passages, disputes and re-filed places; a discipline's queue over 3 courses (demo_vetting_queue.cpp);
 // installed after the vetting demo, whose queues it extends.
 void installVettingQueueDemo(FakeService& service);
+// The import preview and the line-by-line proposal of an outline sent for Organic chemistry, and
+// one the server still compares (demo_outline_review.cpp); before the My Space demo.
+void installOutlineReviewDemo(FakeService& service);
 
 } // namespace qm::test
