@@ -282,9 +282,9 @@ public:
         _box->setSpacing(px(Space::xs));
         _arrow = spacesIcon(QMIconKind::chevronRight, 16);
         _arrow->setObjectName(QStringLiteral("proposal-arrow"));
-        if (outline) _box->addWidget(outline, 5);
+        if (outline) _box->addWidget(outline, 5, Qt::AlignTop);
         _box->addWidget(_arrow, 0, Qt::AlignTop);
-        _box->addWidget(library, 6);
+        _box->addWidget(library, 6, Qt::AlignTop);
         arrange(width());
     }
     bool sideBySide() const { return _box->direction() == QBoxLayout::LeftToRight; }

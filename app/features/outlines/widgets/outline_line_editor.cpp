@@ -143,7 +143,6 @@ QWidget* editorTree(const SheetRef& sheet, const QString& role,
     scroll->setObjectName(QStringLiteral("line-editor-tree-") + role);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::StyledPanel);
-    scroll->setMaximumHeight(kTreeMaxHeight);
     auto* body = new QWidget;
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, px(Space::xxs), 0, px(Space::xxs));
@@ -168,6 +167,7 @@ QWidget* editorTree(const SheetRef& sheet, const QString& role,
                 auto* bar = new QMProgressBar(std::nullopt, std::nullopt, 4);
                 rows->addWidget(bar);
                 rows->setContentsMargins(px(Space::m), px(Space::m), px(Space::m), px(Space::m));
+                scroll->setFixedHeight(2 * px(Space::m) + 8);
                 return;
             }
             rows->setContentsMargins(0, px(Space::xxs), 0, px(Space::xxs));
@@ -240,7 +240,7 @@ QWidget* editorTree(const SheetRef& sheet, const QString& role,
             }
             rows->addStretch(1);
             spacesLayOutNow(rows->parentWidget());
-            scroll->setMinimumHeight(std::min(kTreeMaxHeight, rows->parentWidget()->sizeHint().height() + 4));
+            scroll->setFixedHeight(std::min(kTreeMaxHeight, rows->parentWidget()->sizeHint().height() + 4));
         });
     });
     return scroll;
