@@ -10,6 +10,7 @@
 #include "platform/state/registry.h"
 #include "platform/storage/box_store.h"
 #include "quillmere_api_client/api/resources_api.h"
+#include "task_probe.h"
 
 #include <QTemporaryDir>
 
@@ -58,6 +59,12 @@ protected:
     void TearDown() override
     {
         registry.reset();
+        // Every run ends (paused) before the service and its network go with the test.
+        auto forgetting = qm::testing::watch(uploads->forgetSession());
+        screen.waitUntil([&] {
+            screen.fakeClock()->advance(100ms);
+            return forgetting->done;
+        });
         screen.settle();
         MySpaceScreens::TearDown();
     }
