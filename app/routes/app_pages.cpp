@@ -199,6 +199,8 @@
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
+#include "app/features/outlines/views/outline_import_view.h"
+#include "app/features/outlines/views/outline_proposal_view.h"
 
 #include <QHash>
 #include <QSet>
@@ -454,6 +456,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminSufficiency, screen<SufficiencyListBinding, SufficiencyListView>()},
         {Routes::adminSufficiencyCourse, screen<SufficiencyCourseBinding, SufficiencyCourseView>()},
         {Routes::vettingCourses, screen<VettingCoursesBinding, VettingCoursesView>()},
+        {Routes::adminOutlineImport, screen<OutlineImportBinding, OutlineImportView>()},
+        {Routes::outlineProposal, screen<OutlineProposalBinding, OutlineProposalView>()},
     };
     return screens;
 }

@@ -58,6 +58,7 @@ void installDemoData(FakeService& service)
     installExamFormatsDemo(service);
     installSufficiencyDemo(service);
     installVettingCoursesDemo(service);
+    installOutlineReviewDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
 }

@@ -166,5 +166,8 @@ void installSufficiencyDemo(FakeService& service);
 // The vetters' starting page: 12 courses with questions or difficulty checks waiting
 // (demo_vetting_courses.cpp); installed after the vetting demo, whose two courses it extends.
 void installVettingCoursesDemo(FakeService& service);
+// The import preview and the line-by-line proposal of an outline sent for Organic chemistry, and
+// one the server still compares (demo_outline_review.cpp); before the My Space demo.
+void installOutlineReviewDemo(FakeService& service);
 
 } // namespace qm::test

@@ -17,4 +17,14 @@ target_sources(qm_app PRIVATE
   features/outlines/controllers/uncited_nodes_controller.cpp
   features/outlines/views/uncited_nodes_view.h
   features/outlines/views/uncited_nodes_view.cpp
+  features/outlines/controllers/outline_import_controller.h
+  features/outlines/controllers/outline_import_controller.cpp
+  features/outlines/views/outline_import_view.h
+  features/outlines/views/outline_import_view.cpp
+  features/outlines/controllers/outline_proposal_controller.h
+  features/outlines/controllers/outline_proposal_controller.cpp
+  features/outlines/views/outline_proposal_view.h
+  features/outlines/views/outline_proposal_view.cpp
+  features/outlines/widgets/outline_line_editor.h
+  features/outlines/widgets/outline_line_editor.cpp
 )

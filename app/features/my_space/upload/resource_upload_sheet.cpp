@@ -8,6 +8,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/my_space/material_viewer_flag.h"
+#include "app/features/my_space/upload/node_attachment_picker.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
@@ -38,8 +39,20 @@ constexpr int kUploadSheetMaxHeight = 600;
 
 enum class UploadKind : int { file = 0, link = 1, note = 2 };
 
+// "Change" on the location card: the picker, and a chosen location goes to the controller.
+QCoro::Task<> uploadChangeLocation(std::weak_ptr<ResourceUploadController> weak, ServiceRegistry* registry)
+{
+    auto held = weak.lock();
+    if (!held) co_return;
+    auto asking = showNodeAttachmentPicker(registry, held->spaceId, held->groupId);
+    held.reset();
+    const std::optional<NodeAttachmentSelection> picked = co_await std::move(asking);
+    if (!picked) co_return; // dismissed: nothing changes
+    if (auto c = weak.lock()) c->setAttachment(picked->label, picked->nodeId, picked->nodeType);
+}
+
 QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller,
-                     OverlayResult<qm::api::ResourceDetail> done)
+                     OverlayResult<qm::api::ResourceDetail> done, ServiceRegistry* registry)
 {
     ResourceUploadController* c = controller.get();
     auto* sheet = new QWidget;
@@ -51,8 +64,16 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller,
     location->setObjectName(QStringLiteral("upload-location"));
     bindText(location,
              [c] { return c->attachedNodeLabel().value_or(QStringLiteral("No location selected")); });
+    std::weak_ptr<ResourceUploadController> weakUpload = controller;
+    auto* changeLocation = new QMButton(
+        QStringLiteral("Change"),
+        [weakUpload, registry] {
+            detach(uploadChangeLocation(weakUpload, registry), lcUploadSheet(), QStringLiteral("the location picker"));
+        },
+        QMButtonVariant::text);
+    changeLocation->setObjectName(QStringLiteral("upload-change-location"));
     auto* locationCard = spacesCard(
-        layout::Row{spacesIcon(QMIconKind::folder), layout::Grow{location, 1}}.spacing(Space::m).widget());
+        layout::Row{spacesIcon(QMIconKind::folder), layout::Grow{location, 1}, changeLocation}.spacing(Space::m).widget());
 
     auto* kind =
         new QMSegmented({{QStringLiteral("FILE"), QStringLiteral("File")},
@@ -211,8 +232,8 @@ QCoro::Task<std::optional<qm::api::ResourceDetail>> showResourceUploadSheet(Serv
     OverlayLayer* layer = OverlayLayer::current();
     if (layer) {
         auto shown = layer->showBottomSheet<qm::api::ResourceDetail>(
-            [controller](OverlayResult<qm::api::ResourceDetail> done) -> QWidget* {
-                return uploadSheet(controller, done);
+            [controller, registry = &services](OverlayResult<qm::api::ResourceDetail> done) -> QWidget* {
+                return uploadSheet(controller, done, registry);
             });
         created = co_await std::move(shown);
     }

@@ -10,7 +10,8 @@
 // Keys: "resource-upload-sheet", "upload-location", "upload-kind" (segments "upload-kind-FILE",
 // "-LINK", "-NOTE"), "upload-title", "upload-source", "upload-exam-year", "upload-exam-label",
 // "upload-file-name", "upload-choose-file", "upload-url", "upload-note", "upload-error",
-// "upload-progress", "upload-progress-label", "upload-cancel", "upload-save"; the PDF notice
+// "upload-progress", "upload-progress-label", "upload-cancel", "upload-save", "upload-change-location"
+// (opens the node attachment picker); the PDF notice
 // "pdf-notice".
 #include "app/features/my_space/resources/resource_list_controller.h"
 #include "app/features/my_space/upload/resource_upload_controller.h"

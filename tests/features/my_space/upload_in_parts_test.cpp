@@ -1,0 +1,184 @@
+// Uploading a file in resumable parts through the upload sheet's controller, against the demo's
+// part storage: a server that refuses parts (FEATURE_DISABLED) gets the same file in one shot,
+// once; cancelling stops the upload and asks the server to abort it; closing the sheet mid-upload
+// pauses it instead of aborting it.
+#include "app/core/resources/resource_service.h"
+#include "app/core/resources/resumable_upload_service.h"
+#include "app/core/resources/upload_resume_store.h"
+#include "app/features/my_space/upload/resource_upload_controller.h"
+#include "my_space_rig.h"
+#include "platform/state/registry.h"
+#include "platform/storage/box_store.h"
+#include "quillmere_api_client/api/resources_api.h"
+#include "task_probe.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace std::chrono_literals;
+using qm::ResourceUploadController;
+using qm::ResourceUploadStatus;
+using qm::test::Failure;
+
+constexpr qint64 kPartsDemoPart = 5 * 1024 * 1024;
+const char* const kPartsPut = "/storage/:id/:part";
+
+class PartsPicker : public qm::FilePickerAdapter
+{
+public:
+    std::optional<qm::PickedResourceFile> file;
+    QCoro::Task<std::optional<qm::PickedResourceFile>> pickFile() override
+    {
+        std::optional<qm::PickedResourceFile> copy = file; // every pick gets the same file
+        co_return copy;
+    }
+};
+
+class UploadInParts : public qm::test::MySpaceScreens
+{
+protected:
+    void SetUp() override
+    {
+        MySpaceScreens::SetUp();
+        signInToMySpace();
+        boxes = std::make_unique<qm::BoxStore>(dir.path());
+        box = &boxes->open(QStringLiteral("default"));
+        store = std::make_shared<qm::UploadResumeStore>(*box, [] { return QStringLiteral("student"); });
+        qm::ResumableUploadService::Options options;
+        options.allowLoopbackHttp = true;
+        options.backoff = [](int n) { return qm::ResumableUploadService::backoffFor(n, 1.0); };
+        uploads = std::make_shared<qm::ResumableUploadService>(
+            std::make_shared<qm::api::ResourcesApi>(transport), store, options);
+        // Two parts: the first whole, the second a little.
+        QByteArray bytes(int(kPartsDemoPart + 4096), 'q');
+        bytes.replace(0, 8, "%PDF-1.4");
+        picker->file = qm::PickedResourceFile{QStringLiteral("thermodynamics.pdf"), bytes,
+                                                             QStringLiteral("application/pdf")};
+    }
+    void TearDown() override
+    {
+        registry.reset();
+        // Every run ends (paused) before the service and its network go with the test.
+        auto forgetting = qm::testing::watch(uploads->forgetSession());
+        screen.waitUntil([&] {
+            screen.fakeClock()->advance(100ms);
+            return forgetting->done;
+        });
+        screen.settle();
+        MySpaceScreens::TearDown();
+    }
+    std::shared_ptr<ResourceUploadController> openController()
+    {
+        ResourceUploadController::Deps deps;
+        deps.resources = screen.registry().find<qm::ResourceService>();
+        deps.resumable = uploads;
+        deps.picker = picker;
+        auto c = registry->put(std::make_shared<ResourceUploadController>(
+            deps, ResourceUploadController::Target{
+                      .spaceId = QStringLiteral("space-demo-student"),
+                          .attachedNodeType = QStringLiteral("MODULE"),
+                              .attachedNodeId = QStringLiteral("ms-mod-hydro"),
+                                                               .attachedNodeLabel =
+                                                                   QStringLiteral("Module: Hydrocarbons")}),
+                          QStringLiteral("resource_upload_sheet"));
+        c->launch(c->pickFile());
+        EXPECT_TRUE(screen.waitUntil([&] { return c->pickedFileName.peek().has_value(); }));
+        return c;
+    }
+    void closeController()
+    {
+        registry->remove<ResourceUploadController>(QStringLiteral("resource_upload_sheet"), true);
+        screen.settle();
+    }
+    std::size_t asked(const char* method, const char* pattern)
+    {
+        return screen.service().requestsTo(method, pattern).size();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<qm::BoxStore> boxes;
+    qm::KeyValueBox* box = nullptr;
+    std::shared_ptr<qm::UploadResumeStore> store;
+    std::shared_ptr<qm::ResumableUploadService> uploads;
+    std::shared_ptr<PartsPicker> picker = std::make_shared<PartsPicker>();
+    std::unique_ptr<qm::ServiceRegistry> registry = std::make_unique<qm::ServiceRegistry>();
+};
+
+TEST_F(UploadInParts, AServerThatRefusesPartsGetsTheFileInOneShotOnce)
+{
+    screen.service().failNext("POST", "/api/v1/resources/multipart-uploads",
+                              Failure::status(403, "FEATURE_DISABLED", "Uploads in parts are switched off."));
+    auto c = openController();
+    c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return c->created.peek().has_value() || c->error.peek().has_value(); }));
+    EXPECT_FALSE(c->error.peek()) << c->error.peek().value_or(QString()).toStdString();
+    EXPECT_TRUE(c->oneShotFallback.peek());
+    EXPECT_EQ(c->status.peek(), ResourceUploadStatus::done);
+    EXPECT_EQ(asked("POST", "/api/v1/resources/multipart-uploads"), 1u);
+    EXPECT_EQ(asked("PUT", "/demo-storage/single/:id"), 1u);
+    EXPECT_EQ(asked("PUT", kPartsPut), 0u);
+    const QJsonObject body = lastBody("POST", "/api/v1/resources");
+    EXPECT_EQ(body.value("attachedNodeId").toString(), QStringLiteral("ms-mod-hydro"));
+}
+
+TEST_F(UploadInParts, CancellingStopsTheUploadAndAsksTheServerToAbortIt)
+{
+    screen.service().failNext("PUT", kPartsPut, Failure::delayed(1500ms));
+    auto c = openController();
+    c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
+    ASSERT_TRUE(screen.waitUntil([&] { return asked("PUT", kPartsPut) >= 1; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->status.peek() == ResourceUploadStatus::uploading; }));
+    c->launch(c->cancelUpload());
+    ASSERT_TRUE(screen.waitUntil([&] {
+        screen.fakeClock()->advance(100ms); // the record's removal is written on the clock
+        return c->status.peek() == ResourceUploadStatus::idle;
+    }));
+    EXPECT_TRUE(
+        screen.waitUntil([&] { return asked("DELETE", "/api/v1/resources/multipart-uploads/:id") == 1u; }));
+    EXPECT_FALSE(c->created.peek());
+    EXPECT_FALSE(c->error.peek());
+    EXPECT_EQ(asked("POST", "/api/v1/resources/multipart-uploads/:id/complete"), 0u);
+}
+
+TEST_F(UploadInParts, ClosingPausesTheUploadWithoutAbortingIt)
+{
+    // The first part goes through; the second is slow, so the sheet closes while it is out.
+    screen.service().failNext("PUT", kPartsPut, Failure{});
+    screen.service().failNext("PUT", kPartsPut, Failure::delayed(1500ms));
+    auto c = openController();
+    c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
+    ASSERT_TRUE(screen.waitUntil([&] { return asked("PUT", kPartsPut) >= 2; }));
+    EXPECT_EQ(c->status.peek(), ResourceUploadStatus::uploading);
+    c.reset();
+    closeController();
+    // Paused, not cancelled: the server is not asked to abort and nothing is completed.
+    EXPECT_EQ(asked("DELETE", "/api/v1/resources/multipart-uploads/:id"), 0u);
+    EXPECT_EQ(asked("POST", "/api/v1/resources/multipart-uploads/:id/complete"), 0u);
+    EXPECT_EQ(asked("POST", "/api/v1/resources"), 0u); // and no one-shot copy either
+}
+
+TEST_F(UploadInParts, TheSameFileToTheSamePlaceContinuesAfterAClose)
+{
+    screen.service().failNext("PUT", kPartsPut, Failure{});
+    screen.service().failNext("PUT", kPartsPut, Failure::delayed(1500ms));
+    auto c = openController();
+    c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
+    ASSERT_TRUE(screen.waitUntil([&] { return asked("PUT", kPartsPut) >= 2; }));
+    c.reset();
+    closeController();
+    auto again = openController();
+    again->launch(again->uploadPickedFile(QStringLiteral("Thermodynamics")));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] {
+            screen.fakeClock()->advance(100ms);
+            return again->created.peek().has_value() || again->error.peek().has_value();
+        },
+        15000));
+    EXPECT_FALSE(again->oneShotFallback.peek());
+    EXPECT_TRUE(again->resumed.peek());
+    EXPECT_EQ(asked("POST", "/api/v1/resources/multipart-uploads/:id/complete"), 1u);
+}
+
+} // namespace
