@@ -110,6 +110,8 @@
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
+#include "app/features/programme_admin/bindings/programme_admin_bindings.h"
+#include "app/features/programme_admin/views/programme_manage_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/candidates/class_candidates_view.h"
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
@@ -426,6 +428,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
         {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
+        {Routes::adminProgrammeManage, screen<ProgrammeManageBinding, ProgrammeManageView>()},
     };
     return screens;
 }

@@ -149,5 +149,7 @@ void installQuestionBankDemo(FakeService& service);
 // passages, disputes and re-filed places; a discipline's queue over 3 courses (demo_vetting_queue.cpp);
 // installed after the vetting demo, whose queues it extends.
 void installVettingQueueDemo(FakeService& service);
+// Programme administration: programmes, stages, classes and subjects (demo_programme_admin.cpp).
+void installProgrammeAdminDemo(FakeService& service);
 
 } // namespace qm::test
