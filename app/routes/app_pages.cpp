@@ -112,6 +112,7 @@
 #include "app/features/privacy/views/privacy_view.h"
 #include "app/features/programme_admin/bindings/programme_admin_bindings.h"
 #include "app/features/programme_admin/views/programme_manage_view.h"
+#include "app/features/programme_admin/views/programme_subjects_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/candidates/class_candidates_view.h"
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
@@ -429,6 +430,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
         {Routes::adminProgrammeManage, screen<ProgrammeManageBinding, ProgrammeManageView>()},
+        {Routes::adminProgrammeSubjects, screen<ProgrammeSubjectsBinding, ProgrammeSubjectsView>()},
     };
     return screens;
 }

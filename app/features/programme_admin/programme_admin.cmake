@@ -16,6 +16,16 @@ target_sources(qm_app PRIVATE
   features/programme_admin/widgets/programme_stages_card.cpp
   features/programme_admin/views/programme_manage_view.h
   features/programme_admin/views/programme_manage_view.cpp
+  features/programme_admin/widgets/main_course_dialog.h
+  features/programme_admin/widgets/main_course_dialog.cpp
+  features/programme_admin/widgets/subject_sheets.h
+  features/programme_admin/widgets/subject_sheets.cpp
+  features/programme_admin/widgets/subject_row_card.h
+  features/programme_admin/widgets/subject_row_card.cpp
+  features/programme_admin/controllers/programme_subjects_controller.h
+  features/programme_admin/controllers/programme_subjects_controller.cpp
+  features/programme_admin/views/programme_subjects_view.h
+  features/programme_admin/views/programme_subjects_view.cpp
   features/programme_admin/bindings/programme_admin_bindings.h
   features/programme_admin/bindings/programme_admin_bindings.cpp
 )

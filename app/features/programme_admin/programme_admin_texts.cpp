@@ -21,7 +21,8 @@ QString visibilityBannerText(const ProgrammeAdminStatus& status)
     if (status.cohortPublished)
         return QStringLiteral("Not visible yet: the cohort is published, but this programme has no active content "
                               "licence. Grant one below.");
-    if (status.licenceActive) return QStringLiteral("Not visible yet: the platform cohort has not been published.");
+    if (status.licenceActive)
+        return QStringLiteral("Not visible yet: the platform cohort has not been published.");
     return QStringLiteral("Not visible yet: the platform cohort has not been published, and no content licence has "
                           "been granted. Both steps below are still outstanding.");
 }
@@ -33,9 +34,13 @@ QString programmeCount(qint64 n, const QString& singular, const QString& plural)
 
 QString enrolledStudentsLine(const QString& name, qint64 students, qint64 classes)
 {
-    return name + QStringLiteral(" has ") + QString::number(students) + QStringLiteral(" enrolled ") +
-           (students == 1 ? QStringLiteral("student") : QStringLiteral("students")) + QStringLiteral(" in ") +
-           programmeCount(classes, QStringLiteral("class"), QStringLiteral("classes")) + QLatin1Char('.');
+    return name + QStringLiteral(" has ") + QString::number(students) +
+                      QStringLiteral(" enrolled ") +
+                          (students == 1 ? QStringLiteral("student") : QStringLiteral("students")) +
+                           QStringLiteral(" in ") +
+                                          programmeCount(classes, QStringLiteral("class"),
+                                                                                 QStringLiteral("classes")) +
+                                                                                 QLatin1Char('.');
 }
 
 QString subjectDisplayName(const std::optional<QString>& title)
@@ -73,11 +78,13 @@ QString stageClassLine(const qm::api::ProgrammeClassDto& klass)
     if (!parent.isEmpty()) parts.append(parent);
     const QString period = klass.academicPeriod.value_or(QString());
     if (!period.isEmpty()) parts.append(period);
-    parts.append(programmeCount(klass.studentCount.value_or(0), QStringLiteral("student"), QStringLiteral("students")));
+    parts.append(programmeCount(klass.studentCount.value_or(0), QStringLiteral("student"),
+                                                                               QStringLiteral("students")));
     return parts.join(QStringLiteral(" · "));
 }
 
-QString newStageClassName(const std::optional<QString>& programmeTitle, const std::optional<QString>& stageTitle)
+QString newStageClassName(const std::optional<QString>& programmeTitle,
+                          const std::optional<QString>& stageTitle)
 {
     QStringList parts;
     if (programmeTitle && !programmeTitle->isEmpty()) parts.append(*programmeTitle);
@@ -97,7 +104,8 @@ QString mainCourseLabel(const std::optional<qm::api::LibraryCourseReferenceDto>&
 QStringList subjectReferenceLabels(const qm::api::ProgrammeSubjectAdminDto& subject)
 {
     QStringList labels;
-    for (const auto& reference : subject.libraryCourses.value_or(std::vector<qm::api::LibraryCourseReferenceDto>{})) {
+    for (const auto& reference :
+         subject.libraryCourses.value_or(std::vector<qm::api::LibraryCourseReferenceDto>{})) {
         const QString code = reference.code.value_or(QString()).trimmed();
         if (!code.isEmpty())
             labels.append(code);
@@ -117,7 +125,7 @@ std::optional<QString> subjectEditReach(const qm::api::ProgrammeSubjectAdminDto&
     const qint64 stages = subject.stageCount.value_or(0);
     if (stages >= 2)
         return QStringLiteral("This course also sits in ") + QString::number(stages - 1) +
-               QStringLiteral(" other stage of this programme, which keeps its own title and code.");
+            QStringLiteral(" other stage of this programme, which keeps its own title and code.");
     return std::nullopt;
 }
 
@@ -127,27 +135,27 @@ std::optional<SubjectScopeBadge> subjectScopeBadge(const qm::api::ProgrammeSubje
     const QString& scope = *subject.scope;
     if (scope == QLatin1String("LIBRARY"))
         return SubjectScopeBadge{QStringLiteral("Library"),
-                                 QStringLiteral("A shared library course. An edit reaches every programme that uses it."),
-                                 true};
+            QStringLiteral("A shared library course. An edit reaches every programme that uses it."), true};
     if (scope == QLatin1String("PROGRAMME")) {
         const qint64 stages = subject.stageCount.value_or(0);
-        return SubjectScopeBadge{QStringLiteral("Programme"),
-                                 stages < 2 ? QStringLiteral("This programme’s own course.")
-                                            : QStringLiteral("This programme’s own course, used by ") +
-                                                  QString::number(stages) + QStringLiteral(" of its stages."),
-                                 false};
+        return SubjectScopeBadge{QStringLiteral("Programme"), stages < 2
+                                                ? QStringLiteral("This programme’s own course.")
+                                                : QStringLiteral("This programme’s own course, used by ") +
+                                                                 QString::number(stages) +
+                                                                 QStringLiteral(" of its stages."), false};
     }
     if (scope == QLatin1String("STAGE"))
-        return SubjectScopeBadge{QStringLiteral("Stage"),
-                                 QStringLiteral("This stage’s own course. An edit lands here and nowhere else."), false};
+        return SubjectScopeBadge{QStringLiteral("Stage"), QStringLiteral("This stage’s own course. An edit lands here and nowhere else."), false};
     return SubjectScopeBadge{scope, scope, false};
 }
 
 QString subjectCurationLine(const qm::api::ProgrammeSubjectAdminDto& subject)
 {
     if (!subject.curationId) return QStringLiteral("Whole course (no curation attached).");
-    return subject.curationName.value_or(QStringLiteral("Curation")) + QStringLiteral(" · ") +
-           QString::number(subject.curationNodeCount.value_or(0)) + QStringLiteral(" node(s)");
+    return subject.curationName.value_or(
+        QStringLiteral("Curation")) +
+        QStringLiteral(" · ") + QString::number(subject.curationNodeCount.value_or(0)) +
+                       QStringLiteral(" node(s)");
 }
 
 } // namespace qm

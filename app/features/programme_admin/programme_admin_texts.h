@@ -48,7 +48,8 @@ QString stageClassLine(const qm::api::ProgrammeClassDto& klass);
 
 // The class name a new stage class starts with: the programme's and the stage's titles joined by
 // " — ", an empty or absent one left out.
-QString newStageClassName(const std::optional<QString>& programmeTitle, const std::optional<QString>& stageTitle);
+QString newStageClassName(const std::optional<QString>& programmeTitle,
+                          const std::optional<QString>& stageTitle);
 
 // A library reference's short name: the trimmed code, else the title, else "the course".
 QString mainCourseLabel(const std::optional<qm::api::LibraryCourseReferenceDto>& reference);

@@ -74,7 +74,8 @@ protected:
         _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
         const auto tokens = demoAccountBook(screen.service())->issue(demoStaffEmail);
         auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
-        transport = std::make_shared<PadBearer>(network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        transport = std::make_shared<PadBearer>(
+            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
         ServiceRegistry& r = screen.registry();
         auto admin = std::make_shared<qm::api::AdminApi>(transport);
         r.put(std::make_shared<ProgrammesAdminService>(admin));
@@ -118,8 +119,10 @@ protected:
     virtual QStringList globalRoles() const { return {QStringLiteral("ADMIN")}; }
     virtual QStringList switchesOn() const
     {
-        return {QStringLiteral("multi_reference"), QStringLiteral("subject_main_course"),
-                QStringLiteral("stage_remove_students"), QStringLiteral("class_notices")};
+        return {QStringLiteral("multi_reference"),
+                               QStringLiteral("subject_main_course"),
+                                              QStringLiteral("stage_remove_students"),
+                                                             QStringLiteral("class_notices")};
     }
 
     void shots(const QString& name)

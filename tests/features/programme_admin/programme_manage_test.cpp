@@ -22,10 +22,7 @@ namespace qm::test {
 
 namespace {
 
-QCoro::Task<StageSubjectRemoval> padAnswer(StageSubjectRemoval answer)
-{
-    co_return answer;
-}
+QCoro::Task<StageSubjectRemoval> padAnswer(StageSubjectRemoval answer) { co_return answer; }
 
 struct PadBannerCase
 {
@@ -39,20 +36,25 @@ TEST(ProgrammeAdminTexts, TheVisibilityBannerHasEightRows)
         {true, true, true, true, false, "Live — students can join it now."},
         {true, false, true, true, true, "Live — visible to students now."},
         {false, true, true, false, false,
-         "Students can find this and ask for a class, but cannot join yet: this programme has no active content "
+         "Students can find this and ask for a class, but cannot join yet: this programme has no active "
+         "content "
          "licence. Grant one below."},
         {false, true, false, true, false,
-         "Students can find this and ask for a class, but cannot join yet: no class has been published. Publish one "
+         "Students can find this and ask for a class, but cannot join yet: no class has been published. "
+         "Publish one "
          "from a stage below."},
         {false, true, false, false, false,
-         "Students can find this in your school's tree and ask for a class, but cannot join yet: no class has been "
+         "Students can find this in your school's tree and ask for a class, but cannot join yet: no class "
+         "has been "
          "published and no content licence has been granted. Both steps below are still outstanding."},
         {false, false, true, false, true,
-         "Not visible yet: the cohort is published, but this programme has no active content licence. Grant one "
+         "Not visible yet: the cohort is published, but this programme has no active content licence. Grant "
+         "one "
          "below."},
         {false, false, true, true, false, "Not visible yet: the platform cohort has not been published."},
         {false, false, false, false, false,
-         "Not visible yet: the platform cohort has not been published, and no content licence has been granted. Both "
+         "Not visible yet: the platform cohort has not been published, and no content licence has been "
+         "granted. Both "
          "steps below are still outstanding."},
     };
     for (const auto& c : cases) {
@@ -68,9 +70,10 @@ TEST(ProgrammeAdminTexts, TheVisibilityBannerHasEightRows)
 
 TEST(ProgrammeAdminTexts, CountsStageRowsAndClassStates)
 {
-    EXPECT_EQ(enrolledStudentsLine(QStringLiteral("Physics"), 1, 1), QStringLiteral("Physics has 1 enrolled student in 1 class."));
+    EXPECT_EQ(enrolledStudentsLine(QStringLiteral("Physics"), 1, 1),
+                                   QStringLiteral("Physics has 1 enrolled student in 1 class."));
     EXPECT_EQ(enrolledStudentsLine(QStringLiteral("Physics"), 2, 3),
-              QStringLiteral("Physics has 2 enrolled students in 3 classes."));
+                                   QStringLiteral("Physics has 2 enrolled students in 3 classes."));
     EXPECT_EQ(subjectDisplayName(QStringLiteral("   ")), QStringLiteral("this subject"));
     EXPECT_EQ(subjectDisplayName(std::nullopt), QStringLiteral("this subject"));
 
@@ -93,9 +96,11 @@ TEST(ProgrammeAdminTexts, CountsStageRowsAndClassStates)
     EXPECT_EQ(stageClassState(klass), QStringLiteral("Archived"));
 
     EXPECT_EQ(newStageClassName(QStringLiteral("Computer Science"), QStringLiteral("100L Semester 1")),
-              QStringLiteral("Computer Science — 100L Semester 1"));
-    EXPECT_EQ(newStageClassName(QStringLiteral("Computer Science"), std::nullopt), QStringLiteral("Computer Science"));
-    const NewStage stage = NewStage::fromTyped(QStringLiteral("  "), QStringLiteral("Semester 1"), QStringLiteral(" 100L S1 "));
+                                QStringLiteral("Computer Science — 100L Semester 1"));
+    EXPECT_EQ(newStageClassName(QStringLiteral("Computer Science"), std::nullopt),
+                                QStringLiteral("Computer Science"));
+    const NewStage stage =
+        NewStage::fromTyped(QStringLiteral("  "), QStringLiteral("Semester 1"), QStringLiteral(" 100L S1 "));
     EXPECT_FALSE(stage.levelLabel.has_value());
     EXPECT_EQ(stage.semesterLabel, QStringLiteral("Semester 1"));
     EXPECT_EQ(stage.title, QStringLiteral("100L S1"));
@@ -112,18 +117,25 @@ TEST(ProgrammeAdminTexts, TheSubjectCountCheck)
     const Case cases[] = {
         {0, 5, "4", nullptr},
         {5, 5, "5", nullptr},
-        {2, 5, "1", "2 subjects are compulsory, but a student only picks 1. Lower the compulsory ones, or raise the number."},
-        {0, 1, "2", "This programme offers 1 subject but asks a student to pick 2. Add more subjects, or lower the number."},
+        {2, 5, "1",
+         "2 subjects are compulsory, but a student only picks 1. Lower the compulsory ones, or raise the "
+         "number."},
+        {0, 1, "2",
+         "This programme offers 1 subject but asks a student to pick 2. Add more subjects, or lower the "
+         "number."},
         {0, 9, "04", nullptr},
-        {0, 3, "04", "This programme offers 3 subjects but asks a student to pick 4. Add more subjects, or lower the number."},
+        {0, 3, "04",
+         "This programme offers 3 subjects but asks a student to pick 4. Add more subjects, or lower the "
+         "number."},
         {0, 5, "0", "How many subjects a student picks must be a whole number of at least 1."},
         {0, 5, "four", "How many subjects a student picks must be a whole number of at least 1."},
-        {0, 5, "99999999999999999999", "How many subjects a student picks must be a whole number of at least 1."},
+        {0, 5, "99999999999999999999",
+         "How many subjects a student picks must be a whole number of at least 1."},
         {0, 5, "   ", "How many subjects a student picks is required — enter a number (for example 4)."},
     };
     for (const auto& c : cases) {
-        const std::optional<QString> got =
-            ProgrammeSubjectCombinationValidator::validate(c.compulsory, c.offered, QString::fromUtf8(c.typed));
+        const std::optional<QString> got = ProgrammeSubjectCombinationValidator::validate(
+            c.compulsory, c.offered, QString::fromUtf8(c.typed));
         if (c.message)
             EXPECT_EQ(got, QString::fromUtf8(c.message)) << c.typed;
         else
@@ -136,8 +148,8 @@ TEST(ProgrammeAdminTexts, TheSubjectCountCheck)
 class ProgrammeManage : public ProgrammeAdminScreens
 {
 protected:
-    std::shared_ptr<ProgrammeManageController> controllerFor(const QString& id,
-                                                             std::function<void(ProgrammeManageController::Deps&)> tune = {})
+    std::shared_ptr<ProgrammeManageController>
+    controllerFor(const QString& id, std::function<void(ProgrammeManageController::Deps&)> tune = {})
     {
         ProgrammeManageController::Inputs inputs;
         inputs.programmeId = id;
@@ -164,8 +176,9 @@ TEST_F(ProgrammeManage, DetailsSendOnlyWhatChangedAndNeverAFrozenCodeOrEdition)
     auto c = controllerFor(QStringLiteral("prog-jamb"));
     screen.service().clearRequests();
     // Offered: the code and edition stay out whatever they hold; the count is unchanged.
-    c->updateDetails(QStringLiteral("NEWCODE"), QStringLiteral("2030"), QStringLiteral(" 6 "),
-                     QStringLiteral("Joint Admissions and Matriculation Exam"));
+    c->updateDetails(QStringLiteral("NEWCODE"),
+        QStringLiteral("2030"), QStringLiteral(" 6 "),
+                                               QStringLiteral("Joint Admissions and Matriculation Exam"));
     auto patch = screen.service().waitForRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId");
     ASSERT_TRUE(patch);
     EXPECT_EQ(patch->json.object(), QJsonObject{});
@@ -183,8 +196,10 @@ TEST_F(ProgrammeManage, DetailsSendOnlyWhatChangedAndNeverAFrozenCodeOrEdition)
     // Two compulsory subjects cannot fit one pick: the message stands in the form, nothing is sent.
     screen.service().clearRequests();
     c->updateDetails(std::nullopt, std::nullopt, QStringLiteral("1"), QStringLiteral("JAMB UTME"));
-    ASSERT_TRUE(screen.waitUntil([&] { return c->detailsError.peek().has_value() && !c->savingDetails.peek(); }));
-    EXPECT_EQ(*c->detailsError.peek(), QStringLiteral("2 subjects are compulsory, but a student only picks 1. Lower the "
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return c->detailsError.peek().has_value() && !c->savingDetails.peek(); }));
+    EXPECT_EQ(*c->detailsError.peek(),
+              QStringLiteral("2 subjects are compulsory, but a student only picks 1. Lower the "
                                                       "compulsory ones, or raise the number."));
     EXPECT_TRUE(sent("PATCH", "/api/v1/admin/programmes/:programmeId").empty());
     // A blank title is refused at once.
@@ -209,7 +224,8 @@ TEST_F(ProgrammeManage, WithoutACountNoneIsSentAndAFailedSubjectReadSendsNothing
     screen.service().failNext("GET", "/api/v1/admin/programmes/:programmeId/subjects",
                               Failure::status(500, "BOOM", "The subject list is down."));
     exam->updateDetails(std::nullopt, std::nullopt, QStringLiteral("7"), QStringLiteral("JAMB"));
-    ASSERT_TRUE(screen.waitUntil([&] { return exam->detailsError.peek().has_value() && !exam->savingDetails.peek(); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return exam->detailsError.peek().has_value() && !exam->savingDetails.peek(); }));
     EXPECT_EQ(*exam->detailsError.peek(), QStringLiteral("The subject list is down."));
     EXPECT_TRUE(sent("PATCH", "/api/v1/admin/programmes/:programmeId").empty());
     EXPECT_TRUE(failures.empty());
@@ -236,13 +252,16 @@ TEST_F(ProgrammeManage, LicenceCohortAndStageWritesRefuseASecondStart)
 {
     auto draft = controllerFor(QStringLiteral("prog-waec-arts"));
     screen.service().clearRequests();
-    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/licence", Failure::delayed(300ms));
-    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/cohort", Failure::delayed(300ms));
+    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/licence",
+                              Failure::delayed(300ms));
+    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/cohort",
+                              Failure::delayed(300ms));
     draft->grantLicence(QStringLiteral("  "), QStringLiteral(" LIC-1 "));
     draft->grantLicence(QString(), QString());
     draft->publishCohort();
     draft->publishCohort();
-    ASSERT_TRUE(screen.waitUntil([&] { return !draft->granting.peek() && !draft->publishing.peek() && !draft->loading.peek(); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !draft->granting.peek() && !draft->publishing.peek() && !draft->loading.peek(); }));
     const auto licences = sent("POST", "/api/v1/admin/programmes/:programmeId/licence");
     ASSERT_EQ(licences.size(), 1u);
     EXPECT_FALSE(licences[0].json.object().contains("attributionText"));
@@ -250,7 +269,8 @@ TEST_F(ProgrammeManage, LicenceCohortAndStageWritesRefuseASecondStart)
     EXPECT_EQ(sent("POST", "/api/v1/admin/programmes/:programmeId/cohort").size(), 1u);
 
     auto degree = controllerFor(QStringLiteral("prog-bsc-chem"));
-    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/stages", Failure::delayed(300ms));
+    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/stages",
+                              Failure::delayed(300ms));
     degree->addStage(QStringLiteral("200L"), QString(), QStringLiteral("200L Semester 1"));
     degree->addStage(QStringLiteral("200L"), QString(), QStringLiteral("200L Semester 1"));
     degree->addStage(QString(), QString(), QStringLiteral("  "));
@@ -280,13 +300,17 @@ TEST_F(ProgrammeManage, TheStageSubjectQuestionCountsWhenTheSwitchIsOn)
     auto ask = [&](bool on) {
         StageSubjectRemoval answer = StageSubjectRemoval::cancel;
         bool over = false;
-        auto run = [](QCoro::Task<StageSubjectRemoval> t, StageSubjectRemoval* out, bool* flag) -> QCoro::Task<> {
+        auto run = [](QCoro::Task<StageSubjectRemoval> t, StageSubjectRemoval* out,
+                      bool* flag) -> QCoro::Task<> {
             *out = co_await std::move(t);
             *flag = true;
         };
-        auto task = run(askBeforeRemovingStageSubject(admin, QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"),
-                                                      QStringLiteral("lib-mech"), QStringLiteral(" Physics "), on, record),
-                        &answer, &over);
+        auto task = run(askBeforeRemovingStageSubject(
+            admin, QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"),
+                                                                   QStringLiteral("lib-mech"),
+                                                                                  QStringLiteral(" Physics "),
+                                                                                                 on, record),
+                                                                   &answer, &over);
         EXPECT_TRUE(screen.waitUntil([&] { return over; }));
         return answer;
     };
@@ -294,10 +318,13 @@ TEST_F(ProgrammeManage, TheStageSubjectQuestionCountsWhenTheSwitchIsOn)
     EXPECT_EQ(ask(false), StageSubjectRemoval::keepForStudents);
     EXPECT_EQ(asked->students, 0);
     EXPECT_EQ(asked->classes, 0);
-    EXPECT_TRUE(sent("GET", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId/enrolment").empty());
+    EXPECT_TRUE(
+        sent("GET", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId/enrolment")
+            .empty());
 
-    screen.service().failNext("GET", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId/enrolment",
-                              Failure::status(403, "FORBIDDEN", "No."));
+    screen.service().failNext(
+        "GET", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId/enrolment",
+        Failure::status(403, "FORBIDDEN", "No."));
     ask(true);
     EXPECT_FALSE(asked->students.has_value());
     EXPECT_EQ(asked->classes, 0);
@@ -314,7 +341,7 @@ TEST_F(ProgrammeManage, RemovingAStageSubjectAsksWithTheCountThenRemovesFromStud
     ASSERT_TRUE(clickShown(QStringLiteral("stage-subject-remove-stage-100-1-lib-mech")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("stage-subject-dialog-text")));
     EXPECT_EQ(textOf(QStringLiteral("stage-subject-dialog-text")),
-              QStringLiteral("Physics has 2 enrolled students in 3 classes."));
+                     QStringLiteral("Physics has 2 enrolled students in 3 classes."));
     shots(QStringLiteral("stage-subject-question"));
     ASSERT_TRUE(screen.click(QStringLiteral("stage-subject-remove-students")));
     auto removed = screen.service().waitForRequestTo(
@@ -326,7 +353,7 @@ TEST_F(ProgrammeManage, RemovingAStageSubjectAsksWithTheCountThenRemovesFromStud
     // The page reloads without the subject; then Cancel sends nothing.
     ASSERT_TRUE(screen.waitUntil([&] {
         return !screen.find(QStringLiteral("stage-subject-remove-stage-100-1-lib-mech")) &&
-               screen.find(QStringLiteral("stage-subject-remove-stage-100-1-bsc-chm-101"));
+                            screen.find(QStringLiteral("stage-subject-remove-stage-100-1-bsc-chm-101"));
     }));
     clearNotices();
     screen.service().clearRequests();
@@ -335,19 +362,21 @@ TEST_F(ProgrammeManage, RemovingAStageSubjectAsksWithTheCountThenRemovesFromStud
     EXPECT_TRUE(screen.find(QStringLiteral("stage-subject-remove")));
     ASSERT_TRUE(screen.click(QStringLiteral("stage-subject-cancel")));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(QStringLiteral("stage-subject-dialog")); }));
-    EXPECT_TRUE(sent("DELETE", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId").empty());
+    EXPECT_TRUE(
+        sent("DELETE", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId").empty());
 }
 
 TEST_F(ProgrammeManage, TheExamProgrammeShowsItsStepsAndClosesItsPlatformClass)
 {
     ASSERT_TRUE(screen.open(Routes::adminProgrammeManagePath(QStringLiteral("prog-jamb"))));
     ASSERT_TRUE(screen.waitUntil([&] { return !textOf(QStringLiteral("programme-banner-text")).isEmpty(); }));
-    EXPECT_EQ(textOf(QStringLiteral("programme-banner-text")),
-              QStringLiteral("Not visible yet: the cohort is published, but this programme has no active content "
+    EXPECT_EQ(textOf(
+        QStringLiteral("programme-banner-text")),
+        QStringLiteral("Not visible yet: the cohort is published, but this programme has no active content "
                              "licence. Grant one below."));
     EXPECT_EQ(textOf(QStringLiteral("programme-step-cohort-line")), QStringLiteral("Published"));
     EXPECT_EQ(textOf(QStringLiteral("programme-delete-reason")),
-              QStringLiteral("A class offers this programme, so it cannot be deleted."));
+                     QStringLiteral("A class offers this programme, so it cannot be deleted."));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("platform-class-open")));
     EXPECT_EQ(textOf(QStringLiteral("platform-class-title")), QStringLiteral("JAMB 2027 platform class"));
     EXPECT_FALSE(screen.find<QWidget>(QStringLiteral("programme-delete"))->isEnabled());
@@ -378,20 +407,23 @@ TEST_F(ProgrammeManage, BannerStatesOfALiveAndADraftProgramme)
 {
     ASSERT_TRUE(screen.open(Routes::adminProgrammeManagePath(QStringLiteral("prog-neco-com"))));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return textOf(QStringLiteral("programme-banner-text")) == QStringLiteral("Live — visible to students now.");
+        return textOf(QStringLiteral("programme-banner-text")) ==
+                      QStringLiteral("Live — visible to students now.");
     }));
     shots(QStringLiteral("manage-live"));
     ASSERT_TRUE(screen.open(Routes::adminProgrammeManagePath(QStringLiteral("prog-waec-arts"))));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return textOf(QStringLiteral("programme-banner-text")).startsWith(QStringLiteral("Not visible yet: the platform cohort has not been published, and"));
+        return textOf(QStringLiteral("programme-banner-text"))
+                          .startsWith(QStringLiteral("Not visible yet: the platform cohort has not been published, and"));
     }));
     shots(QStringLiteral("manage-draft"));
     // Deletion asks with the label and the title.
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<QWidget>(QStringLiteral("programme-delete"))->isEnabled(); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.find<QWidget>(QStringLiteral("programme-delete"))->isEnabled(); }));
     ASSERT_TRUE(clickShown(QStringLiteral("programme-delete")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("programme-delete-text")));
     EXPECT_EQ(textOf(QStringLiteral("programme-delete-text")),
-              QStringLiteral("WAEC-ART · 2027 — Senior Secondary Arts will be deleted permanently."));
+                     QStringLiteral("WAEC-ART · 2027 — Senior Secondary Arts will be deleted permanently."));
     shots(QStringLiteral("delete-programme"));
     ASSERT_TRUE(screen.click(QStringLiteral("programme-delete-confirm")));
     ASSERT_TRUE(screen.service().waitForRequestTo("DELETE", "/api/v1/admin/programmes/:programmeId"));
@@ -404,9 +436,11 @@ TEST_F(ProgrammeManage, TheDegreeShowsStagesClassesAndRequestsAndPublishesAClass
     ASSERT_TRUE(screen.waitFor(QStringLiteral("stage-tile-stage-100-1")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("stage-request-0")));
     EXPECT_EQ(textOf(QStringLiteral("stage-class-state-class-chem-100-1")), QStringLiteral("Active"));
-    EXPECT_EQ(textOf(QStringLiteral("stage-class-state-class-chem-100-1-evening")), QStringLiteral("Inactive"));
+    EXPECT_EQ(textOf(QStringLiteral("stage-class-state-class-chem-100-1-evening")),
+                     QStringLiteral("Inactive"));
     EXPECT_EQ(textOf(QStringLiteral("stage-class-state-class-chem-100-2-old")), QStringLiteral("Archived"));
-    EXPECT_EQ(textOf(QStringLiteral("programme-step-cohort-staged-line")), QStringLiteral("Not applicable to a degree"));
+    EXPECT_EQ(textOf(QStringLiteral("programme-step-cohort-staged-line")),
+                     QStringLiteral("Not applicable to a degree"));
     EXPECT_TRUE(screen.find(QStringLiteral("programme-subjects-staged")));
     EXPECT_FALSE(screen.find(QStringLiteral("programme-manage-subjects")));
     shots(QStringLiteral("manage-degree"));
@@ -418,7 +452,7 @@ TEST_F(ProgrammeManage, TheDegreeShowsStagesClassesAndRequestsAndPublishesAClass
     auto* place = screen.find<QMDropdown>(QStringLiteral("publish-class-place"));
     EXPECT_EQ(place->currentText(), QStringLiteral("Faculty of Science › Chemistry"));
     EXPECT_EQ(screen.find<QLineEdit>(QStringLiteral("publish-class-name"))->text(),
-              QStringLiteral("BSc Chemistry — 100L Semester 1"));
+                                     QStringLiteral("BSc Chemistry — 100L Semester 1"));
     shots(QStringLiteral("publish-class"));
     ASSERT_TRUE(screen.type(QStringLiteral("publish-class-session"), QStringLiteral("2027/2028")));
     ASSERT_TRUE(screen.click(QStringLiteral("publish-class-confirm")));
@@ -428,7 +462,8 @@ TEST_F(ProgrammeManage, TheDegreeShowsStagesClassesAndRequestsAndPublishesAClass
     EXPECT_EQ(created->json.object().value("academicPeriod").toString(), QStringLiteral("2027/2028"));
     EXPECT_EQ(created->json.object().value("programmeStageId").toString(), QStringLiteral("stage-100-1"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(QStringLiteral("publish-class-dialog")); }));
-    EXPECT_TRUE(waitForNotice(QStringLiteral("Class published under Faculty of Science › Chemistry. Students can now join it.")));
+    EXPECT_TRUE(waitForNotice(
+        QStringLiteral("Class published under Faculty of Science › Chemistry. Students can now join it.")));
 }
 
 TEST_F(ProgrammeManage, TheEditClassDialogStaysOpenOnAFailureAndDeletes)
@@ -443,26 +478,31 @@ TEST_F(ProgrammeManage, TheEditClassDialogStaysOpenOnAFailureAndDeletes)
     ASSERT_TRUE(clickShown(QStringLiteral("stage-class-edit-class-chem-100-1-evening")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("edit-class-delete")));
     shots(QStringLiteral("edit-class"));
-    screen.service().failNext("PATCH", "/api/v1/classes/:classId",
-                              Failure::status(409, "CLASS_BUSY", "The class is being moved; try again shortly."));
+    screen.service().failNext(
+        "PATCH", "/api/v1/classes/:classId",
+        Failure::status(409, "CLASS_BUSY", "The class is being moved; try again shortly."));
     ASSERT_TRUE(screen.click(QStringLiteral("edit-class-save")));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return textOf(QStringLiteral("edit-class-dialog-error")) == QStringLiteral("The class is being moved; try again shortly.");
+        return textOf(QStringLiteral("edit-class-dialog-error")) ==
+                      QStringLiteral("The class is being moved; try again shortly.");
     }));
     EXPECT_TRUE(screen.find(QStringLiteral("edit-class-dialog")));
 
     ASSERT_TRUE(screen.click(QStringLiteral("edit-class-delete")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("delete-class-text")));
-    EXPECT_EQ(textOf(QStringLiteral("delete-class-text")),
-              QStringLiteral("Nobody has joined it yet, so it can be deleted. The 3 students waiting to join will be "
+    EXPECT_EQ(
+        textOf(QStringLiteral("delete-class-text")),
+               QStringLiteral("Nobody has joined it yet, so it can be deleted. The 3 students waiting to join will be "
                              "turned away. This cannot be undone."));
     shots(QStringLiteral("delete-class"));
     ASSERT_TRUE(screen.click(QStringLiteral("delete-class-confirm")));
     ASSERT_TRUE(screen.service().waitForRequestTo("DELETE", "/api/v1/classes/:classId"));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return !screen.find(QStringLiteral("delete-class-dialog")) && !screen.find(QStringLiteral("edit-class-dialog"));
+        return !screen.find(QStringLiteral("delete-class-dialog")) &&
+                            !screen.find(QStringLiteral("edit-class-dialog"));
     }));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(QStringLiteral("stage-class-class-chem-100-1-evening")); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !screen.find(QStringLiteral("stage-class-class-chem-100-1-evening")); }));
 }
 
 class ProgrammeManageAsStaff : public ProgrammeManage

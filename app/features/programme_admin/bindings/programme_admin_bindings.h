@@ -12,4 +12,12 @@ public:
     void dependencies(const RouteContext& route) override;
 };
 
+class ProgrammeSubjectsBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+    // The controller's tag: the programme id, or the programme id, "/" and the stage id.
+    static QString tagOf(const QString& programmeId, const QString& stageId);
+};
+
 } // namespace qm

@@ -51,12 +51,14 @@ ProgrammeManageController::Deps ProgrammeManageController::Deps::fromRegistry(Se
     deps.institutions = where.find<InstitutionsService>();
     deps.canVerifyDirectory = [auth] { return auth && auth->canVerifyDirectory(); };
     deps.isAdmin = [auth] { return auth && auth->isAdmin(); };
-    deps.askStageSubject = [](std::shared_ptr<ProgrammesAdminService> admin, QString programmeId, QString stageId,
-                              QString courseId, std::optional<QString> title, bool count) {
+    deps.askStageSubject = [](std::shared_ptr<ProgrammesAdminService> admin, QString programmeId,
+                              QString stageId, QString courseId, std::optional<QString> title, bool count) {
         return askBeforeRemovingStageSubject(std::move(admin), std::move(programmeId), std::move(stageId),
                                              std::move(courseId), std::move(title), count);
     };
-    deps.confirmClosePlatformClass = [](QString name) { return qm::confirmClosePlatformClass(std::move(name)); };
+    deps.confirmClosePlatformClass = [](QString name) {
+        return qm::confirmClosePlatformClass(std::move(name));
+    };
     deps.success = [](const QString& text) { NoticeService::success(text); };
     deps.failure = [](const QString& text) { NoticeService::error(text); };
     deps.toNamed = [navigator](QString path, QVariant arguments) {
@@ -65,7 +67,9 @@ ProgrammeManageController::Deps ProgrammeManageController::Deps::fromRegistry(Se
     deps.toNamedForResult = [navigator](QString path, QVariant arguments) {
         return manageOpenAndWait(navigator, std::move(path), std::move(arguments));
     };
-    deps.backWithResult = [navigator](QVariant result) { NavigationService(navigator).backWithResult(result); };
+    deps.backWithResult = [navigator](QVariant result) {
+        NavigationService(navigator).backWithResult(result);
+    };
     return deps;
 }
 
@@ -190,14 +194,12 @@ Job<> ProgrammeManageController::reloadStageClasses(quint64 number)
         auto listing = _deps.admin->listClasses(_inputs.programmeId);
         std::vector<qm::api::ProgrammeClassDto> list = co_await std::move(listing);
         if (!fromLoad || number == _loadNumber) stageClasses.set(std::move(list));
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         auto listing = _deps.admin->listStageRequests(_inputs.programmeId);
         std::vector<qm::api::StageRequestDto> list = co_await std::move(listing);
         if (!fromLoad || number == _loadNumber) stageRequests.set(std::move(list));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 Job<> ProgrammeManageController::readPlatformClass(quint64 number)
@@ -212,8 +214,7 @@ Job<> ProgrammeManageController::readPlatformClass(quint64 number)
         if (number != _loadNumber || klass.archived.value_or(false)) co_return;
         platformClassTitle.set(klass.title);
         platformClassOpen.set(klass.status.value_or(QString()) != QLatin1String("INACTIVE"));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 Job<> ProgrammeManageController::reloadAfterChange()
@@ -256,9 +257,9 @@ Job<> ProgrammeManageController::updateDetailsJob(std::optional<QString> code, s
                 savingDetails.set(false);
                 co_return;
             }
-            const qint64 compulsory = std::count_if(subjects.begin(), subjects.end(), [](const auto& subject) {
-                return subject.compulsory.value_or(false);
-            });
+            const qint64 compulsory =
+                std::count_if(subjects.begin(), subjects.end(),
+                              [](const auto& subject) { return subject.compulsory.value_or(false); });
             const std::optional<QString> problem =
                 ProgrammeSubjectCombinationValidator::validate(compulsory, qint64(subjects.size()), typed);
             if (problem) {
@@ -365,7 +366,8 @@ void ProgrammeManageController::setPlatformClassOpen(bool open)
     const std::optional<bool> current = platformClassOpen.peek();
     if (!platformClassId.peek() || !current || *current == open || togglingPlatformClass.peek()) return;
     togglingPlatformClass.set(true);
-    launch(platformClassJob(open), lcProgrammeManage(), QStringLiteral("opening or closing a platform class"));
+    launch(platformClassJob(open), lcProgrammeManage(),
+           QStringLiteral("opening or closing a platform class"));
 }
 
 Job<> ProgrammeManageController::platformClassJob(bool open)
@@ -387,11 +389,12 @@ Job<> ProgrammeManageController::platformClassJob(bool open)
     const std::optional<bool> before = platformClassOpen.peek();
     platformClassOpen.set(open);
     try {
-        auto changing = _deps.institutions->updateClass(*platformClassId.peek(),
-                                                        open ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"));
+        auto changing = _deps.institutions->updateClass(
+            *platformClassId.peek(), open ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"));
         const qm::api::ClassDetailDto answer = co_await std::move(changing);
         platformClassOpen.set(answer.status.value_or(QString()) != QLatin1String("INACTIVE"));
-        succeed(name + (open ? QStringLiteral(" is open for joining again.") : QStringLiteral(" is closed for joining.")));
+        succeed(name + (open ? QStringLiteral(" is open for joining again.")
+                             : QStringLiteral(" is closed for joining.")));
     } catch (...) {
         platformClassOpen.set(before);
         fail(std::current_exception());
@@ -429,7 +432,8 @@ void ProgrammeManageController::addStage(const QString& level, const QString& se
 Job<> ProgrammeManageController::addStageJob(NewStage stage)
 {
     try {
-        auto adding = _deps.admin->addStage(_inputs.programmeId, stage.levelLabel, stage.semesterLabel, stage.title);
+        auto adding =
+            _deps.admin->addStage(_inputs.programmeId, stage.levelLabel, stage.semesterLabel, stage.title);
         co_await std::move(adding);
         succeed(QStringLiteral("Stage added."));
         changingStage.set(false);
@@ -472,7 +476,8 @@ void ProgrammeManageController::removeStageSubject(const QString& stageId, const
            QStringLiteral("removing a subject from a stage"));
 }
 
-Job<> ProgrammeManageController::removeStageSubjectJob(QString stageId, QString courseId, std::optional<QString> title)
+Job<> ProgrammeManageController::removeStageSubjectJob(QString stageId, QString courseId,
+                                                       std::optional<QString> title)
 {
     StageSubjectRemoval answer = StageSubjectRemoval::cancel;
     if (_deps.askStageSubject) {
@@ -499,7 +504,8 @@ Job<> ProgrammeManageController::removeStageSubjectJob(QString stageId, QString 
     changingStage.set(false);
 }
 
-std::vector<qm::api::ProgrammeClassDto> ProgrammeManageController::classesForStage(const QString& stageId) const
+std::vector<qm::api::ProgrammeClassDto>
+ProgrammeManageController::classesForStage(const QString& stageId) const
 {
     std::vector<qm::api::ProgrammeClassDto> found;
     for (const auto& klass : stageClasses())
@@ -518,14 +524,16 @@ Job<std::vector<ClassParentOption>> ProgrammeManageController::classParentOption
     for (const auto& division : divisions) {
         if (!division.divisionId) continue;
         options.push_back({QStringLiteral("DIVISION"), *division.divisionId,
-                           QStringLiteral("Faculty: ") + division.name.value_or(QStringLiteral("Untitled"))});
+                                          QStringLiteral("Faculty: ") +
+                                                         division.name.value_or(QStringLiteral("Untitled"))});
         auto readingDepartments = _deps.institutions->departmentsOfDivision(*division.divisionId);
         const std::vector<qm::api::DepartmentDto> departments = co_await std::move(readingDepartments);
         for (const auto& department : departments) {
             if (!department.departmentId) continue;
             options.push_back({QStringLiteral("DEPARTMENT"), *department.departmentId,
-                               division.name.value_or(QStringLiteral("Faculty")) + QStringLiteral(" › ") +
-                                   department.name.value_or(QStringLiteral("Department"))});
+                division.name.value_or(
+                    QStringLiteral("Faculty")) +
+                    QStringLiteral(" › ") + department.name.value_or(QStringLiteral("Department"))});
         }
     }
     auto readingDirect = _deps.institutions->departmentsOfInstitution(*institutionId);
@@ -533,14 +541,14 @@ Job<std::vector<ClassParentOption>> ProgrammeManageController::classParentOption
     for (const auto& department : direct) {
         if (!department.departmentId) continue;
         options.push_back({QStringLiteral("DEPARTMENT"), *department.departmentId,
-                           QStringLiteral("Department: ") + department.name.value_or(QStringLiteral("Untitled"))});
+            QStringLiteral("Department: ") + department.name.value_or(QStringLiteral("Untitled"))});
     }
     co_return options;
 }
 
 Job<std::optional<QString>> ProgrammeManageController::createClassForStage(QString session, bool open,
-                                                                           ClassParentOption place, QString stageId,
-                                                                           QString name)
+                                                                           ClassParentOption place,
+                                                                           QString stageId, QString name)
 {
     const QString title = name.trimmed();
     if (title.isEmpty()) co_return QStringLiteral("A class needs a name.");
@@ -559,19 +567,20 @@ Job<std::optional<QString>> ProgrammeManageController::createClassForStage(QStri
         auto creating = _deps.institutions->createClass(klass);
         co_await std::move(creating);
         succeed(QStringLiteral("Class published under ") + place.caption +
-                (open ? QStringLiteral(". Students can now join it.")
-                      : QStringLiteral(". It is listed but not open for joining until you make it active.")));
+            (open ? QStringLiteral(". Students can now join it.")
+                  : QStringLiteral(". It is listed but not open for joining until you make it active.")));
     } catch (...) {
         problem = ApiErrorMapper::map(std::current_exception()).message;
     }
     creatingClass.set(false);
-    if (!problem) launch(reloadStageClasses(0), lcProgrammeManage(), QStringLiteral("reloading stage classes"));
+    if (!problem)
+        launch(reloadStageClasses(0), lcProgrammeManage(), QStringLiteral("reloading stage classes"));
     co_return problem;
 }
 
 Job<std::optional<QString>> ProgrammeManageController::updateStageClass(qm::api::ProgrammeClassDto klass,
-                                                                        QString session, bool open, bool archived,
-                                                                        QString name)
+                                                                        QString session, bool open,
+                                                                        bool archived, QString name)
 {
     if (!klass.classId) co_return QStringLiteral("This class cannot be edited from here.");
     const QString title = name.trimmed();
@@ -582,7 +591,8 @@ Job<std::optional<QString>> ProgrammeManageController::updateStageClass(qm::api:
     if (title != klass.title.value_or(QString())) change.title = title;
     // An emptied session keeps the stored one.
     const QString period = session.trimmed();
-    if (!period.isEmpty() && period != klass.academicPeriod.value_or(QString())) change.academicPeriod = period;
+    if (!period.isEmpty() && period != klass.academicPeriod.value_or(QString()))
+        change.academicPeriod = period;
     std::optional<QString> status = open ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE");
     if (klass.status && *status == *klass.status) status = std::nullopt;
     if (archived != klass.archived.value_or(false)) change.archived = archived;
@@ -595,7 +605,8 @@ Job<std::optional<QString>> ProgrammeManageController::updateStageClass(qm::api:
         problem = ApiErrorMapper::map(std::current_exception()).message;
     }
     savingClass.set(false);
-    if (!problem) launch(reloadStageClasses(0), lcProgrammeManage(), QStringLiteral("reloading stage classes"));
+    if (!problem)
+        launch(reloadStageClasses(0), lcProgrammeManage(), QStringLiteral("reloading stage classes"));
     co_return problem;
 }
 
@@ -631,8 +642,8 @@ Job<> ProgrammeManageController::openAndReload(QString path, QVariant arguments)
 void ProgrammeManageController::openClassSettings(const qm::api::ProgrammeClassDto& klass)
 {
     if (!klass.spaceId) return;
-    launch(openAndReload(Routes::classSubjectRequirementsPath(*klass.spaceId), QVariant()), lcProgrammeManage(),
-           QStringLiteral("opening a class's settings"));
+    launch(openAndReload(Routes::classSubjectRequirementsPath(*klass.spaceId), QVariant()),
+           lcProgrammeManage(), QStringLiteral("opening a class's settings"));
 }
 
 void ProgrammeManageController::openClassPage(const qm::api::ProgrammeClassDto& klass)

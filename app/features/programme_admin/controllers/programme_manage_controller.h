@@ -124,7 +124,8 @@ public:
 
     // --- Programme level
     void load();
-    void updateDetails(std::optional<QString> code, std::optional<QString> edition, QString count, QString title);
+    void updateDetails(std::optional<QString> code, std::optional<QString> edition, QString count,
+                       QString title);
     void grantLicence(QString attributionText, QString licenceRef);
     void publishCohort();
     void deleteProgramme();
@@ -141,10 +142,11 @@ public:
     [[nodiscard]] Job<std::vector<ClassParentOption>> classParentOptions();
     // The class writes answer none when done, else the sentence their dialog shows in red (a
     // refused check or the mapped failure); a write already running answers an empty sentence.
-    [[nodiscard]] Job<std::optional<QString>> createClassForStage(QString session, bool open, ClassParentOption place,
-                                                                  QString stageId, QString name);
-    [[nodiscard]] Job<std::optional<QString>> updateStageClass(qm::api::ProgrammeClassDto klass, QString session,
-                                                               bool open, bool archived, QString name);
+    [[nodiscard]] Job<std::optional<QString>>
+    createClassForStage(QString session, bool open, ClassParentOption place, QString stageId, QString name);
+    [[nodiscard]] Job<std::optional<QString>> updateStageClass(qm::api::ProgrammeClassDto klass,
+                                                               QString session, bool open, bool archived,
+                                                               QString name);
     [[nodiscard]] Job<std::optional<QString>> deleteStageClass(qm::api::ProgrammeClassDto klass);
     void openClassSettings(const qm::api::ProgrammeClassDto& klass);
     void openClassPage(const qm::api::ProgrammeClassDto& klass);
@@ -165,15 +167,16 @@ private:
     [[nodiscard]] Job<> loadJob(quint64 number);
     [[nodiscard]] Job<> reloadStageClasses(quint64 number);
     [[nodiscard]] Job<> readPlatformClass(quint64 number);
-    [[nodiscard]] Job<> updateDetailsJob(std::optional<QString> code, std::optional<QString> edition, QString count,
-                                         QString title);
+    [[nodiscard]] Job<> updateDetailsJob(std::optional<QString> code, std::optional<QString> edition,
+                                         QString count, QString title);
     [[nodiscard]] Job<> grantJob(QString attributionText, QString licenceRef);
     [[nodiscard]] Job<> publishJob();
     [[nodiscard]] Job<> deleteJob();
     [[nodiscard]] Job<> platformClassJob(bool open);
     [[nodiscard]] Job<> addStageJob(NewStage stage);
     [[nodiscard]] Job<> removeStageJob(QString stageId);
-    [[nodiscard]] Job<> removeStageSubjectJob(QString stageId, QString courseId, std::optional<QString> title);
+    [[nodiscard]] Job<> removeStageSubjectJob(QString stageId, QString courseId,
+                                              std::optional<QString> title);
     [[nodiscard]] Job<> openAndReload(QString path, QVariant arguments);
     [[nodiscard]] Job<> reloadAfterChange();
     void succeed(const QString& text) const;

@@ -5,7 +5,7 @@
 namespace qm {
 
 std::optional<QString> ProgrammeSubjectCombinationValidator::validate(qint64 compulsory, qint64 offered,
-                                                                       const QString& typed)
+                                                                      const QString& typed)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
@@ -19,17 +19,18 @@ std::optional<QString> ProgrammeSubjectCombinationValidator::validate(qint64 com
     }
     bool ok = false;
     const qint64 n = digits ? text.toLongLong(&ok) : 0;
-    if (!ok || n < 1) return QStringLiteral("How many subjects a student picks must be a whole number of at least 1.");
+    if (!ok || n < 1)
+        return QStringLiteral("How many subjects a student picks must be a whole number of at least 1.");
     if (offered < n)
         return QStringLiteral("This programme offers ") + QString::number(offered) + QLatin1Char(' ') +
-               (offered == 1 ? QStringLiteral("subject") : QStringLiteral("subjects")) +
-               QStringLiteral(" but asks a student to pick ") + QString::number(n) +
-               QStringLiteral(". Add more subjects, or lower the number.");
+                              (offered == 1 ? QStringLiteral("subject") : QStringLiteral("subjects")) +
+                               QStringLiteral(" but asks a student to pick ") + QString::number(n) +
+                                              QStringLiteral(". Add more subjects, or lower the number.");
     if (n >= compulsory) return std::nullopt;
     return QString::number(compulsory) + QLatin1Char(' ') +
            (compulsory == 1 ? QStringLiteral("subject is") : QStringLiteral("subjects are")) +
-           QStringLiteral(" compulsory, but a student only picks ") + QString::number(n) +
-           QStringLiteral(". Lower the compulsory ones, or raise the number.");
+            QStringLiteral(" compulsory, but a student only picks ") + QString::number(n) +
+                           QStringLiteral(". Lower the compulsory ones, or raise the number.");
 }
 
 std::vector<QString> SubjectFormRow::libraryCourseIds() const
@@ -46,8 +47,9 @@ std::vector<QString> SubjectFormRow::libraryCourseIds() const
 void SubjectFormRow::pickLibraryCourse(const QString& id, const QString& label)
 {
     extraReferences.update([&id](std::vector<SubjectReferencePick>& extras) {
-        extras.erase(std::remove_if(extras.begin(), extras.end(), [&id](const auto& e) { return e.id == id; }),
-                     extras.end());
+        extras.erase(
+            std::remove_if(extras.begin(), extras.end(), [&id](const auto& e) { return e.id == id; }),
+            extras.end());
     });
     libraryCourseId.set(id);
     libraryCourseLabel.set(label);
@@ -65,7 +67,8 @@ void SubjectFormRow::addExtraReference(const QString& id, const QString& label)
 void SubjectFormRow::removeExtraReference(int index)
 {
     if (index < 0 || index >= int(extraReferences.peek().size())) return;
-    extraReferences.update([index](std::vector<SubjectReferencePick>& extras) { extras.erase(extras.begin() + index); });
+    extraReferences.update(
+        [index](std::vector<SubjectReferencePick>& extras) { extras.erase(extras.begin() + index); });
 }
 
 void SubjectFormRow::clearLibraryCourse()

@@ -56,14 +56,15 @@ QMButton* manageButton(const QString& label, const QString& key, std::function<v
 
 // A numbered step: the mark, "Step n · title", the done or pending line, then the body.
 QWidget* manageStepCard(const QString& key, int number, const QString& title, std::function<bool()> done,
-                        QString doneLine, std::function<QString()> pendingLine, bool bodyStaysWhenDone, QWidget* body)
+                        QString doneLine, std::function<QString()> pendingLine, bool bodyStaysWhenDone,
+                        QWidget* body)
 {
     QVBoxLayout* column = nullptr;
     QWidget* inner = manageColumn(Space::xs, &column);
     auto* mark = new QMIconView(QMIconKind::radioEmpty, kManageIconSize,
                                 [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
-    auto* heading = directoryPlain(QStringLiteral("Step ") + QString::number(number) + QStringLiteral(" · ") + title,
-                                   directoryTitle());
+    auto* heading = directoryPlain(QStringLiteral("Step ") + QString::number(number) +
+                                                  QStringLiteral(" · ") + title, directoryTitle());
     auto* header = new QHBoxLayout;
     header->setSpacing(px(Space::s));
     header->addWidget(mark, 0, Qt::AlignVCenter);
@@ -111,7 +112,8 @@ QCoro::Task<> manageAskPublish(std::shared_ptr<ProgrammeManageController> contro
 {
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Publish cohort?");
-    request.text = QStringLiteral("This can only be done once for this programme — there is no way to unpublish it "
+    request.text =
+        QStringLiteral("This can only be done once for this programme — there is no way to unpublish it "
                                   "afterwards. Students still cannot enrol until a licence is also granted.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Publish");
@@ -125,7 +127,7 @@ QCoro::Task<> manageAskDelete(std::shared_ptr<ProgrammeManageController> control
     const auto& summary = controller->summary.peek();
     if (!summary) co_return;
     const QString text = summary->label() + QStringLiteral(" — ") + summary->title +
-                         QStringLiteral(" will be deleted permanently.");
+                                                           QStringLiteral(" will be deleted permanently.");
     auto shown = showDialog<bool>([text](OverlayResult<bool> done) -> QWidget* {
         auto* body = programmeDialogText(text, true);
         body->setObjectName(QStringLiteral("programme-delete-text"));
@@ -136,8 +138,7 @@ QCoro::Task<> manageAskDelete(std::shared_ptr<ProgrammeManageController> control
             QStringLiteral("Delete"), [done] { done.finish(true); }, QMButtonVariant::text);
         remove->setColor(kProgrammeRed);
         remove->setObjectName(QStringLiteral("programme-delete-confirm"));
-        return new ProgrammeDialogBox(QStringLiteral("programme-delete-dialog"), QStringLiteral("Delete programme?"),
-                                      body, {cancel, remove}, remove);
+        return new ProgrammeDialogBox(QStringLiteral("programme-delete-dialog"), QStringLiteral("Delete programme?"), body, {cancel, remove}, remove);
     });
     const std::optional<bool> sure = co_await std::move(shown);
     if (sure.value_or(false)) controller->deleteProgramme();
@@ -145,12 +146,14 @@ QCoro::Task<> manageAskDelete(std::shared_ptr<ProgrammeManageController> control
 
 QString manageJoiningSubtitle(bool open, bool dark)
 {
-    const QColor colour = QColor::fromRgba(open ? (dark ? 0xFF5FD49A : 0xFF12663C) : (dark ? 0xFFF2C14E : 0xFF7A5600));
+    const QColor colour =
+        QColor::fromRgba(open ? (dark ? 0xFF5FD49A : 0xFF12663C) : (dark ? 0xFFF2C14E : 0xFF7A5600));
     const QString word = open ? QStringLiteral("Open: ") : QStringLiteral("Closed: ");
-    const QString rest = open ? QStringLiteral("students can join it now.")
-                              : QStringLiteral("listed, but nobody new can join. Current students keep their seats.");
-    return QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>%3")
-        .arg(colour.name(), word.toHtmlEscaped(), rest.toHtmlEscaped());
+    const QString rest =
+        open ? QStringLiteral("students can join it now.")
+             : QStringLiteral("listed, but nobody new can join. Current students keep their seats.");
+    return QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>%3") .arg(
+        colour.name(), word.toHtmlEscaped(), rest.toHtmlEscaped());
 }
 
 } // namespace
@@ -169,10 +172,10 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
 
     auto* failed = retryState(
         QStringLiteral("programme-error"), [c] { return c->error().value_or(QString()); },
-        [weak] {
-            if (auto p = weak.lock()) p->load();
-        },
-        QStringLiteral("programme-retry"));
+                       [weak] {
+                           if (auto p = weak.lock()) p->load();
+                       },
+                       QStringLiteral("programme-retry"));
     bindVisible(failed, [c] { return c->error().has_value(); });
     column->addWidget(failed);
     auto* missing = new QMEmptyState(QStringLiteral("Programme not found."), QMIconKind::errorOutline);
@@ -209,11 +212,12 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         auto* frozenRow = new QHBoxLayout(frozen);
         frozenRow->setContentsMargins(0, 0, 0, 0);
         frozenRow->setSpacing(px(Space::s));
-        frozenRow->addWidget(new QMIconView(QMIconKind::lock, kManageIconSize,
-                                            [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
-                             0, Qt::AlignTop);
         frozenRow->addWidget(
-            directoryPlain(QStringLiteral("A class is already offering this programme, so its code and edition are "
+            new QMIconView(QMIconKind::lock, kManageIconSize,
+                           [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
+            0, Qt::AlignTop);
+        frozenRow->addWidget(directoryPlain(
+            QStringLiteral("A class is already offering this programme, so its code and edition are "
                                           "frozen — changing them now would shift the syllabus underneath students "
                                           "mid-cycle. Title and the required-subject count stay editable."),
                            directoryBodySecondary()),
@@ -238,7 +242,7 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         details->addWidget(_title);
         auto* stagedLine = directoryPlain(
             QStringLiteral("Subjects belong to this degree’s stages, so there is no programme-wide count."),
-            directoryBodySecondary());
+                           directoryBodySecondary());
         stagedLine->setObjectName(QStringLiteral("programme-staged-count"));
         bindVisible(stagedLine, [c] { return c->isStaged(); });
         details->addWidget(stagedLine);
@@ -266,8 +270,10 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
                              offered ? std::nullopt : std::optional<QString>(edition->text()), count->text(),
                              title->text());
         };
-        auto* saveButton = manageButton(QStringLiteral("Save details"), QStringLiteral("programme-save-details"), save);
-        bindButtonState(saveButton, [] { return true; }, [c] { return c->savingDetails(); });
+        auto* saveButton =
+            manageButton(QStringLiteral("Save details"), QStringLiteral("programme-save-details"), save);
+        bindButtonState(
+            saveButton, [] { return true; }, [c] { return c->savingDetails(); });
         for (QMTextField* field : {code, edition, title, count})
             QObject::connect(field, &QMTextField::submitted, saveButton, [save] { save(); });
         details->addWidget(saveButton, 0, Qt::AlignLeft);
@@ -303,35 +309,42 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
 
     // Step 1, the platform cohort.
     {
-        auto* stagedBody = directoryPlain(
-            QStringLiteral("A cohort is one class for the whole programme. A degree is taught one stage at a time, so "
+        auto* stagedBody = directoryPlain(QStringLiteral("A cohort is one class for the whole programme. A degree is taught one stage at a time, so "
                            "its institution creates a class per stage instead — \"100L Semester 1 2026\"."),
             directoryBodySecondary());
         QWidget* staged = manageStepCard(
-            QStringLiteral("programme-step-cohort-staged"), 1, QStringLiteral("Platform cohort"), [] { return true; },
-            QStringLiteral("Not applicable to a degree"), [] { return QString(); }, true, stagedBody);
+            QStringLiteral("programme-step-cohort-staged"), 1,
+                           QStringLiteral("Platform cohort"), [] { return true; },
+                                          QStringLiteral("Not applicable to a degree"),
+                                                         [] { return QString(); }, true, stagedBody);
         bindVisible(staged, [c] { return c->isStaged(); });
         verifier->addWidget(staged);
         auto* publish = manageButton(
-            QStringLiteral("Publish cohort"), QStringLiteral("programme-publish"),
-            [weak] {
-                if (auto p = weak.lock()) detach(manageAskPublish(p), QStringLiteral("publishing a cohort"));
-            },
-            QMButtonVariant::primary);
-        bindButtonState(publish, [] { return true; }, [c] { return c->publishing(); });
+            QStringLiteral("Publish cohort"),
+                           QStringLiteral("programme-publish"),
+                                          [weak] {
+                                              if (auto p = weak.lock())
+                                                  detach(manageAskPublish(p),
+                                                         QStringLiteral("publishing a cohort"));
+                                          },
+                                          QMButtonVariant::primary);
+        bindButtonState(
+            publish, [] { return true; }, [c] { return c->publishing(); });
         auto* publishHolder = new QWidget;
         auto* publishRow = new QHBoxLayout(publishHolder);
         publishRow->setContentsMargins(0, 0, 0, 0);
         publishRow->addWidget(publish);
         publishRow->addStretch(1);
         QWidget* exam = manageStepCard(
-            QStringLiteral("programme-step-cohort"), 1, QStringLiteral("Platform cohort"),
-            [c] { return c->status() && c->status()->cohortPublished; }, QStringLiteral("Published"),
-            [] {
-                return QStringLiteral("Not published — students have nowhere to enrol. This can only be done once per "
+            QStringLiteral("programme-step-cohort"), 1,
+                           QStringLiteral("Platform cohort"),
+                                          [c] { return c->status() && c->status()->cohortPublished; },
+                                          QStringLiteral("Published"),
+                                                         [] {
+                                                             return QStringLiteral("Not published — students have nowhere to enrol. This can only be done once per "
                                       "programme; there is no unpublish.");
-            },
-            false, publishHolder);
+                                                         },
+                                                         false, publishHolder);
         bindVisible(exam, [c] { return !c->isStaged(); });
         verifier->addWidget(exam);
     }
@@ -345,44 +358,53 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         _licenceRef = new QMTextField(QStringLiteral("Licence reference (optional)"));
         _licenceRef->lineEdit()->setObjectName(QStringLiteral("licence-ref"));
         for (QMTextField* field : {_attribution, _licenceRef})
-            QObject::connect(field->lineEdit(), &QLineEdit::textEdited, this, [this] { _licenceEdited = true; });
+            QObject::connect(field->lineEdit(), &QLineEdit::textEdited, this,
+                             [this] { _licenceEdited = true; });
         body->addWidget(_attribution);
         body->addWidget(_licenceRef);
         body->addWidget(manageSwitch(
-            QStringLiteral("Verbatim reuse allowed"), QStringLiteral("licence-verbatim"),
-            [c] { return c->verbatimAllowed(); }, [c](bool on) { c->verbatimAllowed.set(on); }));
+            QStringLiteral("Verbatim reuse allowed"),
+                           QStringLiteral("licence-verbatim"), [c] { return c->verbatimAllowed(); },
+                                          [c](bool on) { c->verbatimAllowed.set(on); }));
         body->addWidget(manageSwitch(
-            QStringLiteral("Attribution required"), QStringLiteral("licence-attribution-required"),
-            [c] { return c->attributionRequired(); }, [c](bool on) { c->attributionRequired.set(on); }));
+            QStringLiteral("Attribution required"),
+                           QStringLiteral("licence-attribution-required"),
+                                          [c] { return c->attributionRequired(); },
+                                          [c](bool on) { c->attributionRequired.set(on); }));
         body->addWidget(manageSwitch(
-            QStringLiteral("Ingest source papers"), QStringLiteral("licence-ingest"),
-            [c] { return c->ingestSourcePapers(); }, [c](bool on) { c->ingestSourcePapers.set(on); }));
+            QStringLiteral("Ingest source papers"),
+                           QStringLiteral("licence-ingest"), [c] { return c->ingestSourcePapers(); },
+                                          [c](bool on) { c->ingestSourcePapers.set(on); }));
         QMTextField* attribution = _attribution;
         QMTextField* licenceRef = _licenceRef;
         auto grant = [weak, attribution, licenceRef] {
             if (auto p = weak.lock()) p->grantLicence(attribution->text(), licenceRef->text());
         };
         auto* grantButton =
-            manageButton(QStringLiteral("Grant licence"), QStringLiteral("licence-grant"), grant, QMButtonVariant::primary);
-        bindButtonState(grantButton, [] { return true; }, [c] { return c->granting(); });
+            manageButton(QStringLiteral("Grant licence"), QStringLiteral("licence-grant"), grant,
+                                                                         QMButtonVariant::primary);
+        bindButtonState(
+            grantButton, [] { return true; }, [c] { return c->granting(); });
         autorun(grantButton, [grantButton, c] {
-            grantButton->setLabel(c->summary() && c->summary()->licenceActive ? QStringLiteral("Save licence terms")
-                                                                               : QStringLiteral("Grant licence"));
+            grantButton->setLabel(c->summary() && c->summary()->licenceActive
+                                  ? QStringLiteral("Save licence terms")
+                                  : QStringLiteral("Grant licence"));
         });
         for (QMTextField* field : {_attribution, _licenceRef})
             QObject::connect(field, &QMTextField::submitted, grantButton, [grant] { grant(); });
         body->addWidget(grantButton, 0, Qt::AlignLeft);
         verifier->addWidget(manageStepCard(
-            QStringLiteral("programme-step-licence"), 2, QStringLiteral("Content licence"),
-            [c] { return c->status() && c->status()->licenceActive; }, QStringLiteral("Licence active"),
-            [c] {
-                return c->status() && c->status()->cohortPublished
-                           ? QStringLiteral("No active content licence. Grant one below to make this visible to "
+            QStringLiteral("programme-step-licence"), 2,
+                QStringLiteral("Content licence"), [c] { return c->status() && c->status()->licenceActive; },
+                    QStringLiteral("Licence active"),
+                        [c] {
+                            return c->status() && c->status()->cohortPublished
+                                ? QStringLiteral("No active content licence. Grant one below to make this visible to "
                                             "students.")
-                           : QStringLiteral("No active content licence. Publish the cohort too — a licence alone will "
+                                : QStringLiteral("No active content licence. Publish the cohort too — a licence alone will "
                                             "not make this visible.");
-            },
-            true, bodyHolder));
+                        },
+                        true, bodyHolder));
     }
 
     verifier->addWidget(programmeStagesCard(_controller));
@@ -393,19 +415,23 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         QWidget* inner = manageColumn(Space::s, &subjects);
         subjects->addWidget(directoryHeading(QStringLiteral("Subjects & curation")));
         const bool verifies = c->canEditProgramme();
-        auto* stagedText = directoryPlain(QStringLiteral("This programme has stages: each stage manages its own subjects "
+        auto* stagedText =
+            directoryPlain(QStringLiteral("This programme has stages: each stage manages its own subjects "
                                                          "and curation, under Stages above."),
                                           directoryBodySecondary());
         stagedText->setObjectName(QStringLiteral("programme-subjects-staged"));
         bindVisible(stagedText, [c, verifies] { return verifies && c->isStaged(); });
         subjects->addWidget(stagedText);
-        auto* examText = directoryPlain(QStringLiteral("Attach a curation (CX-D19) to narrow a subject's syllabus below "
+        auto* examText =
+            directoryPlain(QStringLiteral("Attach a curation (CX-D19) to narrow a subject's syllabus below "
                                                        "the whole library course."),
-                                        directoryBodySecondary());
-        auto* manage = manageButton(QStringLiteral("Manage subjects"), QStringLiteral("programme-manage-subjects"), [weak] {
-            auto p = weak.lock();
-            if (p && p->summary.peek()) p->open(Routes::adminProgrammeSubjectsPath(p->summary.peek()->programmeId));
-        });
+                                          directoryBodySecondary());
+        auto* manage = manageButton(
+            QStringLiteral("Manage subjects"), QStringLiteral("programme-manage-subjects"), [weak] {
+                auto p = weak.lock();
+                if (p && p->summary.peek())
+                    p->open(Routes::adminProgrammeSubjectsPath(p->summary.peek()->programmeId));
+            });
         for (QWidget* w : std::initializer_list<QWidget*>{examText, manage})
             bindVisible(w, [c, verifies] { return !(verifies && c->isStaged()); });
         subjects->addWidget(examText);
@@ -415,7 +441,8 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         QVBoxLayout* platform = nullptr;
         QWidget* platformHolder = manageColumn(Space::s, &platform);
         platformHolder->setObjectName(QStringLiteral("platform-class"));
-        bindVisible(platformHolder, [c, verifies] { return verifies && c->platformClassSpaceId().has_value(); });
+        bindVisible(platformHolder,
+                    [c, verifies] { return verifies && c->platformClassSpaceId().has_value(); });
         QVBoxLayout* joining = nullptr;
         QWidget* joiningHolder = manageColumn(Space::xs, &joining);
         joiningHolder->setObjectName(QStringLiteral("platform-class-joining"));
@@ -423,11 +450,14 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         joining->addWidget(directoryPlain(QStringLiteral("Platform class"), directorySecondary()));
         auto* classTitle = directoryPlain(QString(), directoryTitle());
         classTitle->setObjectName(QStringLiteral("platform-class-title"));
-        bindText(classTitle, [c] { return c->platformClassTitle().value_or(QStringLiteral("Platform class")); });
+        bindText(classTitle,
+                 [c] { return c->platformClassTitle().value_or(QStringLiteral("Platform class")); });
         joining->addWidget(classTitle);
         auto* openSwitch = manageSwitch(
-            QStringLiteral("Open for joining"), QStringLiteral("platform-class-open"),
-            [c] { return c->platformClassOpen().value_or(false); }, [c](bool on) { c->setPlatformClassOpen(on); });
+            QStringLiteral("Open for joining"),
+                           QStringLiteral("platform-class-open"),
+                                          [c] { return c->platformClassOpen().value_or(false); },
+                                          [c](bool on) { c->setPlatformClassOpen(on); });
         bindEnabled(openSwitch, [c] { return !c->togglingPlatformClass(); });
         joining->addWidget(openSwitch);
         auto* subtitle = new QMLabel(QString(), [](const AppTheme& t) { return t.textTheme.bodySmall; });
@@ -435,7 +465,8 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         subtitle->setWordWrap(true);
         subtitle->setObjectName(QStringLiteral("platform-class-open-subtitle"));
         auto joiningText = [subtitle, c] {
-            subtitle->setText(manageJoiningSubtitle(c->platformClassOpen.peek().value_or(false), activeTheme().isDark()));
+            subtitle->setText(
+                manageJoiningSubtitle(c->platformClassOpen.peek().value_or(false), activeTheme().isDark()));
         };
         autorun(subtitle, [joiningText, c] {
             (void)c->platformClassOpen();
@@ -452,32 +483,36 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
             });
         };
         platform->addWidget(spaceButton(QStringLiteral("Platform class subject requirements"),
-                                        QStringLiteral("platform-class-subjects"), &Routes::classSubjectRequirementsPath),
-                            0, Qt::AlignLeft);
+                                                       QStringLiteral("platform-class-subjects"),
+                                                                      &Routes::classSubjectRequirementsPath),
+                                        0, Qt::AlignLeft);
         platform->addWidget(spaceButton(QStringLiteral("Platform class content access"),
-                                        QStringLiteral("platform-class-entitlements"), &Routes::classEntitlementsPath),
-                            0, Qt::AlignLeft);
-        platform->addWidget(spaceButton(QStringLiteral("Platform class invite links"),
-                                        QStringLiteral("platform-class-invites"), &Routes::classInvitesPath),
-                            0, Qt::AlignLeft);
+                                                       QStringLiteral("platform-class-entitlements"),
+                                                                      &Routes::classEntitlementsPath),
+                                        0, Qt::AlignLeft);
+        platform->addWidget(
+            spaceButton(QStringLiteral("Platform class invite links"),
+                                       QStringLiteral("platform-class-invites"), &Routes::classInvitesPath),
+                        0, Qt::AlignLeft);
         platform->addWidget(spaceButton(QStringLiteral("Platform class candidates"),
-                                        QStringLiteral("platform-class-candidates"), &Routes::classCandidatesPath),
-                            0, Qt::AlignLeft);
+                                                       QStringLiteral("platform-class-candidates"),
+                                                                      &Routes::classCandidatesPath),
+                                        0, Qt::AlignLeft);
         if (c->canSendNotices()) {
             auto* notice = manageButton(QStringLiteral("Send notice to the platform class"),
-                                        QStringLiteral("platform-class-send-notice"), [weak] {
-                                            auto p = weak.lock();
-                                            if (p && p->platformClassSpaceId.peek())
-                                                p->sendNotice(*p->platformClassSpaceId.peek());
-                                        });
+                                                       QStringLiteral("platform-class-send-notice"), [weak] {
+                                                           auto p = weak.lock();
+                                                           if (p && p->platformClassSpaceId.peek())
+                                                               p->sendNotice(*p->platformClassSpaceId.peek());
+                                                       });
             platform->addWidget(notice, 0, Qt::AlignLeft);
         }
-        auto* tutors = manageButton(QStringLiteral("Platform class tutors"), QStringLiteral("platform-class-tutors"),
-                                    [weak] {
-                                        auto p = weak.lock();
-                                        if (p && p->platformClassId.peek())
-                                            p->open(Routes::institutionClassTutorsPath(*p->platformClassId.peek()));
-                                    });
+        auto* tutors = manageButton(
+            QStringLiteral("Platform class tutors"), QStringLiteral("platform-class-tutors"), [weak] {
+                auto p = weak.lock();
+                if (p && p->platformClassId.peek())
+                    p->open(Routes::institutionClassTutorsPath(*p->platformClassId.peek()));
+            });
         bindVisible(tutors, [c] { return c->platformClassId().has_value(); });
         platform->addWidget(tutors, 0, Qt::AlignLeft);
         subjects->addWidget(platformHolder);
@@ -494,14 +529,17 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         auto* reason = directoryPlain(QString(), directoryBodySecondary());
         reason->setObjectName(QStringLiteral("programme-delete-reason"));
         bindText(reason, [c] {
-            return c->deleteBlockedReason().value_or(QStringLiteral(
+            return c->deleteBlockedReason().value_or(
+                QStringLiteral(
                 "This programme has no stages, classes or students, so it can be deleted. This cannot be undone."));
         });
         deletion->addWidget(reason);
-        auto* remove = manageButton(QStringLiteral("Delete programme"), QStringLiteral("programme-delete"), [weak] {
-            if (auto p = weak.lock()) detach(manageAskDelete(p), QStringLiteral("deleting a programme"));
-        });
-        bindButtonState(remove, [c] { return c->canDelete(); }, [c] { return c->deleting(); });
+        auto* remove =
+            manageButton(QStringLiteral("Delete programme"), QStringLiteral("programme-delete"), [weak] {
+                if (auto p = weak.lock()) detach(manageAskDelete(p), QStringLiteral("deleting a programme"));
+            });
+        bindButtonState(
+            remove, [c] { return c->canDelete(); }, [c] { return c->deleting(); });
         deletion->addWidget(remove, 0, Qt::AlignLeft);
         QMCard* card = directoryCard(inner);
         card->setObjectName(QStringLiteral("programme-delete-card"));

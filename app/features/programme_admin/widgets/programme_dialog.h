@@ -6,6 +6,7 @@
 //
 //   auto* box = new qm::ProgrammeDialogBox(u"remove-stage-subject"_s, title, content, {keep, cancel}, keep);
 //   box->setError(u"The class is busy."_s);   // a failed action: the dialog stays, the sentence in red
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -33,9 +34,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMButton* _default;
+    int _width = defaultWidth;
+    QPointer<QWidget> _watched;
+
+    void fit();
     QMLabel* _error;
 };
 

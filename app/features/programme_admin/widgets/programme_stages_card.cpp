@@ -53,7 +53,8 @@ QWidget* stagesColumn(Space gap, QVBoxLayout** layoutOut)
     return holder;
 }
 
-QMButton* stagesTextButton(const QString& label, QMIconKind icon, const QString& key, std::function<void()> press)
+QMButton* stagesTextButton(const QString& label, QMIconKind icon, const QString& key,
+                           std::function<void()> press)
 {
     QMButton* button = directoryTextButton(label, icon, std::move(press));
     if (!key.isEmpty()) button->setObjectName(key);
@@ -74,21 +75,24 @@ struct StagesTyped
 class CreateClassContent : public QWidget
 {
 public:
-    CreateClassContent(std::shared_ptr<ProgrammeManageController> controller, qm::api::ProgrammeStageDto stage)
+    CreateClassContent(std::shared_ptr<ProgrammeManageController> controller,
+                       qm::api::ProgrammeStageDto stage)
         : _controller(std::move(controller)), _stage(std::move(stage))
     {
         ProgrammeManageController* c = _controller.get();
         const auto& summary = c->summary.peek();
-        auto* intro = directoryPlain(QStringLiteral("A class teaches one stage, for one cohort. Students join this "
+        auto* intro =
+            directoryPlain(QStringLiteral("A class teaches one stage, for one cohort. Students join this "
                                                     "class to take the stage’s subjects."),
-                                     directoryBodySecondary());
+                                          directoryBodySecondary());
         _placeError = directoryPlain(QString(), directoryError());
         _placeError->setObjectName(QStringLiteral("publish-class-place-error"));
         _progress = new QMProgressBar(std::nullopt, std::nullopt, 4);
         _progress->setObjectName(QStringLiteral("publish-class-loading"));
-        _noPlace = directoryPlain(QStringLiteral("This institution has no faculties or departments yet. Add one in the "
+        _noPlace = directoryPlain(
+            QStringLiteral("This institution has no faculties or departments yet. Add one in the "
                                                  "institution tree first, then create the class there."),
-                                  directoryBody());
+                           directoryBody());
         _noPlace->setObjectName(QStringLiteral("publish-class-no-place"));
         _placeLabel = directoryPlain(QStringLiteral("Where it lives"), directorySecondary());
         _place = new QMDropdown(QStringLiteral("Where it lives"));
@@ -96,17 +100,18 @@ public:
         _place->onChosen = [this](const QString& value) { _chosen = value.toInt(); };
         _name = new QMTextField(QStringLiteral("Class name"));
         _name->lineEdit()->setObjectName(QStringLiteral("publish-class-name"));
-        _name->setText(newStageClassName(summary ? std::optional<QString>(summary->title) : std::nullopt, _stage.title));
+        _name->setText(
+            newStageClassName(summary ? std::optional<QString>(summary->title) : std::nullopt, _stage.title));
         _session = new QMTextField(QStringLiteral("Session"), QStringLiteral("e.g. 2026/2027"));
         _session->lineEdit()->setObjectName(QStringLiteral("publish-class-session"));
-        _open = new QMSwitchRow(QStringLiteral("Open for joining"),
-                                QStringLiteral("Active — students can join as soon as it is published."));
+        _open = new QMSwitchRow(QStringLiteral("Open for joining"), QStringLiteral("Active — students can join as soon as it is published."));
         _open->setObjectName(QStringLiteral("publish-class-active"));
         _open->setCheckable(true);
         _open->setChecked(true);
         QObject::connect(_open, &QAbstractButton::toggled, this, [this](bool on) {
-            _open->setSecondary(on ? QStringLiteral("Active — students can join as soon as it is published.")
-                                   : QStringLiteral("Inactive — listed in the Join tree but nobody can join yet."));
+            _open->setSecondary(
+                on ? QStringLiteral("Active — students can join as soon as it is published.")
+                   : QStringLiteral("Inactive — listed in the Join tree but nobody can join yet."));
         });
         layout::Column{intro, _placeError, _progress, _noPlace, _placeLabel, _place, _name, _session, _open}
             .spacing(Space::s)
@@ -213,8 +218,8 @@ Job<> stagesPublish(ProgrammeManageController* c, QPointer<CreateClassContent> c
 
 // --- The edit-class dialog
 
-Job<> stagesDelete(ProgrammeManageController* c, qm::api::ProgrammeClassDto klass, QPointer<ProgrammeDialogBox> box,
-                   OverlayResult<bool> done)
+Job<> stagesDelete(ProgrammeManageController* c, qm::api::ProgrammeClassDto klass,
+                   QPointer<ProgrammeDialogBox> box, OverlayResult<bool> done)
 {
     auto deleting = c->deleteStageClass(klass);
     const std::optional<QString> problem = co_await std::move(deleting);
@@ -239,22 +244,24 @@ QCoro::Task<bool> stagesConfirmDelete(std::shared_ptr<ProgrammeManageController>
         remove->setColor(kProgrammeRed);
         remove->setObjectName(QStringLiteral("delete-class-confirm"));
         auto* box = new ProgrammeDialogBox(QStringLiteral("delete-class-dialog"),
-                                           QStringLiteral("Delete ") + klass.title.value_or(QStringLiteral("this class")) +
-                                               QStringLiteral("?"),
-                                           text, {cancel, remove}, remove);
+            QStringLiteral("Delete ") + klass.title.value_or(QStringLiteral("this class")) +
+                                                             QStringLiteral("?"), text, {cancel, remove},
+                                                                            remove);
         QPointer<ProgrammeDialogBox> guard(box);
         remove->setOnPressed([controller, klass, guard, done] {
             controller->launch(stagesDelete(controller.get(), klass, guard, done));
         });
-        bindButtonState(remove, [] { return true; }, [c] { return c->deletingClass(); });
+        bindButtonState(
+            remove, [] { return true; }, [c] { return c->deletingClass(); });
         return box;
     });
     const std::optional<bool> deleted = co_await std::move(shown);
     co_return deleted.value_or(false);
 }
 
-Job<> stagesSaveClass(ProgrammeManageController* c, qm::api::ProgrammeClassDto klass, QString session, bool open,
-                      bool archived, QString name, QPointer<ProgrammeDialogBox> box, OverlayResult<bool> done)
+Job<> stagesSaveClass(ProgrammeManageController* c, qm::api::ProgrammeClassDto klass, QString session,
+                      bool open, bool archived, QString name, QPointer<ProgrammeDialogBox> box,
+                      OverlayResult<bool> done)
 {
     auto saving = c->updateStageClass(klass, session, open, archived, name);
     const std::optional<QString> problem = co_await std::move(saving);
@@ -297,27 +304,27 @@ QWidget* stageClassRow(const std::shared_ptr<ProgrammeManageController>& control
         auto* flow = new QMFlowLayout(actions, px(Space::xs));
         flow->setContentsMargins(0, 0, 0, 0);
         if (canAdmit) {
-            flow->addWidget(stagesTextButton(joinRequestsLabel(klass.pendingRequests.value_or(0)), QMIconKind::person,
+            flow->addWidget(stagesTextButton(joinRequestsLabel(klass.pendingRequests.value_or(0)),
+                                             QMIconKind::person,
                                              QStringLiteral("class-requests-") + key, [weak, klass] {
                                                  if (auto p = weak.lock()) p->openJoinRequests(klass);
                                              }));
             if (klass.classId)
-                flow->addWidget(stagesTextButton(QStringLiteral("Open class"), QMIconKind::school,
-                                                 QStringLiteral("class-open-") + key, [weak, klass] {
-                                                     if (auto p = weak.lock()) p->openClassPage(klass);
-                                                 }));
+                flow->addWidget(stagesTextButton(QStringLiteral("Open class"), QMIconKind::school, QStringLiteral("class-open-") + key, [weak, klass] {
+                        if (auto p = weak.lock()) p->openClassPage(klass);
+                    }));
         }
         if (canSettings)
             flow->addWidget(stagesTextButton(QStringLiteral("Class settings"), QMIconKind::tune,
-                                             QStringLiteral("class-settings-") + klass.spaceId.value_or(QString()),
-                                             [weak, klass] {
-                                                 if (auto p = weak.lock()) p->openClassSettings(klass);
-                                             }));
+                QStringLiteral("class-settings-") + klass.spaceId.value_or(QString()), [weak, klass] {
+                    if (auto p = weak.lock()) p->openClassSettings(klass);
+                }));
         if (notices && klass.spaceId)
-            flow->addWidget(stagesTextButton(QStringLiteral("Send notice"), QMIconKind::campaign,
-                                             QStringLiteral("class-send-notice-") + *klass.spaceId, [weak, klass] {
-                                                 if (auto p = weak.lock()) p->sendNotice(*klass.spaceId);
-                                             }));
+            flow->addWidget(stagesTextButton(
+                QStringLiteral("Send notice"), QMIconKind::campaign,
+                               QStringLiteral("class-send-notice-") + *klass.spaceId, [weak, klass] {
+                                   if (auto p = weak.lock()) p->sendNotice(*klass.spaceId);
+                               }));
         actions->setObjectName(QStringLiteral("stage-class-actions-") + klass.classId.value_or(QString()));
         left->addWidget(actions);
     }
@@ -326,14 +333,16 @@ QWidget* stageClassRow(const std::shared_ptr<ProgrammeManageController>& control
                                : state == QLatin1String("Inactive") ? kProgrammeAmber
                                                                     : QColor();
     auto* stateLabel = new QMLabel(state, [stateColour](const AppTheme& t) {
-        return t.textTheme.labelSmall.withColor(stateColour.isValid() ? stateColour : QMTagColorsOf::secondaryText(t));
+        return t.textTheme.labelSmall.withColor(stateColour.isValid() ? stateColour
+                                                                      : QMTagColorsOf::secondaryText(t));
     });
     stateLabel->setObjectName(QStringLiteral("stage-class-state-") + klass.classId.value_or(QString()));
     auto* edit = new QMIconButton(QMIconKind::edit, QStringLiteral("Edit class"));
     edit->setObjectName(QStringLiteral("stage-class-edit-") + klass.classId.value_or(QString()));
     edit->setEnabled(klass.classId.has_value());
     QObject::connect(edit, &QAbstractButton::clicked, edit, [weak, klass] {
-        if (auto p = weak.lock()) detach(showEditStageClassDialog(p, klass), QStringLiteral("editing a stage class"));
+        if (auto p = weak.lock())
+            detach(showEditStageClassDialog(p, klass), QStringLiteral("editing a stage class"));
     });
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, px(Space::xs), 0, px(Space::xs));
@@ -344,7 +353,8 @@ QWidget* stageClassRow(const std::shared_ptr<ProgrammeManageController>& control
     return row;
 }
 
-QWidget* stageTile(const std::shared_ptr<ProgrammeManageController>& controller, const qm::api::ProgrammeStageDto& stage)
+QWidget* stageTile(const std::shared_ptr<ProgrammeManageController>& controller,
+                   const qm::api::ProgrammeStageDto& stage)
 {
     ProgrammeManageController* c = controller.get();
     StagesWeak weak = controller;
@@ -374,7 +384,8 @@ QWidget* stageTile(const std::shared_ptr<ProgrammeManageController>& controller,
     QStringList labels;
     if (!stage.levelLabel.value_or(QString()).isEmpty()) labels.append(*stage.levelLabel);
     if (!stage.semesterLabel.value_or(QString()).isEmpty()) labels.append(*stage.semesterLabel);
-    if (!labels.isEmpty()) column->addWidget(directoryPlain(labels.join(QStringLiteral(" · ")), directorySecondary()));
+    if (!labels.isEmpty())
+        column->addWidget(directoryPlain(labels.join(QStringLiteral(" · ")), directorySecondary()));
     const auto subjectList = stage.subjects.value_or(std::vector<qm::api::ProgrammeSubjectAdminDto>{});
     if (subjectList.empty())
         column->addWidget(directoryPlain(QStringLiteral("No subjects yet."), directorySecondary()));
@@ -406,13 +417,14 @@ QWidget* stageTile(const std::shared_ptr<ProgrammeManageController>& controller,
         column->addWidget(directoryPlain(QStringLiteral("Classes"), directorySecondary()));
         const auto classes = c->classesForStage(stageId);
         if (classes.empty())
-            column->addWidget(directoryPlain(QStringLiteral("No class teaches this stage yet."), directoryBodySecondary()));
+            column->addWidget(
+                directoryPlain(QStringLiteral("No class teaches this stage yet."), directoryBodySecondary()));
         for (const auto& klass : classes)
             column->addWidget(stageClassRow(controller, klass));
-        auto* publish = stagesTextButton(QStringLiteral("Publish class"), QMIconKind::group,
-                                         QStringLiteral("publish-class-") + stageId, [weak, stage] {
-                                             if (auto p = weak.lock()) detach(showCreateStageClassDialog(p, stage), QStringLiteral("publishing a stage class"));
-                                         });
+        auto* publish = stagesTextButton(QStringLiteral("Publish class"), QMIconKind::group, QStringLiteral("publish-class-") + stageId, [weak, stage] {
+                if (auto p = weak.lock())
+                    detach(showCreateStageClassDialog(p, stage), QStringLiteral("publishing a stage class"));
+            });
         publish->setEnabled(!stageId.isEmpty());
         column->addWidget(publish, 0, Qt::AlignLeft);
     }
@@ -441,8 +453,8 @@ QCoro::Task<> showAddStageDialog(std::shared_ptr<ProgrammeManageController> cont
             done.finish(StagesTyped{name->text(), level->text(), semester->text()});
         });
         add->setObjectName(QStringLiteral("add-stage-confirm"));
-        return new ProgrammeDialogBox(QStringLiteral("add-stage-dialog"), QStringLiteral("Add a stage"), content,
-                                      {cancel, add}, add);
+        return new ProgrammeDialogBox(
+            QStringLiteral("add-stage-dialog"), QStringLiteral("Add a stage"), content, {cancel, add}, add);
     });
     const std::optional<StagesTyped> typed = co_await std::move(shown);
     if (typed) controller->addStage(typed->level, typed->semester, typed->name);
@@ -459,12 +471,13 @@ QCoro::Task<bool> showCreateStageClassDialog(std::shared_ptr<ProgrammeManageCont
         cancel->setObjectName(QStringLiteral("publish-class-cancel"));
         auto* publish = new QMButton(QStringLiteral("Publish"), {});
         publish->setObjectName(QStringLiteral("publish-class-confirm"));
-        auto* box = new ProgrammeDialogBox(QStringLiteral("publish-class-dialog"), QStringLiteral("Publish a class"),
-                                           content, {cancel, publish}, publish, kStagesDialogWidth);
+        auto* box = new ProgrammeDialogBox(QStringLiteral("publish-class-dialog"),
+            QStringLiteral("Publish a class"), content, {cancel, publish}, publish, kStagesDialogWidth);
         QPointer<CreateClassContent> held(content);
         QPointer<ProgrammeDialogBox> guard(box);
         publish->setOnPressed([controller, held, guard, done] {
-            if (held && held->canPublish()) controller->launch(stagesPublish(controller.get(), held, guard, done));
+            if (held && held->canPublish())
+                controller->launch(stagesPublish(controller.get(), held, guard, done));
         });
         auto ready = std::make_shared<Rx<int>>(0);
         content->setOnReady([ready] { ready->set(ready->peek() + 1); });
@@ -500,29 +513,32 @@ QCoro::Task<bool> showEditStageClassDialog(std::shared_ptr<ProgrammeManageContro
         auto* session = new QMTextField(QStringLiteral("Session"), QStringLiteral("e.g. 2026/2027"));
         session->lineEdit()->setObjectName(QStringLiteral("edit-class-session"));
         session->setText(klass.academicPeriod.value_or(QString()));
-        auto* active =
-            new QMSwitchRow(QStringLiteral("Open for joining"), QStringLiteral("Inactive classes are listed but nobody can join."));
+        auto* active = new QMSwitchRow(QStringLiteral("Open for joining"), QStringLiteral("Inactive classes are listed but nobody can join."));
         active->setObjectName(QStringLiteral("edit-class-active"));
         active->setCheckable(true);
         active->setChecked(klass.status.value_or(QString()) != QLatin1String("INACTIVE"));
-        auto* archived =
-            new QMSwitchRow(QStringLiteral("Archived"), QStringLiteral("Archived classes disappear from the Join tree."));
+        auto* archived = new QMSwitchRow(
+            QStringLiteral("Archived"), QStringLiteral("Archived classes disappear from the Join tree."));
         archived->setObjectName(QStringLiteral("edit-class-archived"));
         archived->setCheckable(true);
         archived->setChecked(klass.archived.value_or(false));
         auto* column = layout::Column{name, session, active, archived}.spacing(Space::s).attachTo(content);
         const bool deletable = klass.canDelete.value_or(false);
         if (!deletable && klass.studentCount.value_or(0) > 0) {
-            auto* hint = directoryPlain(QStringLiteral("Students have joined, so this class can be archived but not deleted."),
-                                        directoryBodySecondary());
+            auto* hint = directoryPlain(
+                QStringLiteral("Students have joined, so this class can be archived but not deleted."),
+                               directoryBodySecondary());
             hint->setObjectName(QStringLiteral("edit-class-archive-hint"));
             column->addWidget(hint);
         }
         std::vector<QMButton*> buttons;
         if (deletable) {
-            auto* remove = new QMButton(QStringLiteral("Delete class"), [controller, klass, done] {
-                controller->launch(stagesAskDelete(controller, klass, done));
-            }, QMButtonVariant::text);
+            auto* remove = new QMButton(
+                QStringLiteral("Delete class"),
+                               [controller, klass, done] {
+                                   controller->launch(stagesAskDelete(controller, klass, done));
+                               },
+                               QMButtonVariant::text);
             remove->setColor(kProgrammeRed);
             remove->setObjectName(QStringLiteral("edit-class-delete"));
             bindEnabled(remove, [c] { return !c->deletingClass(); });
@@ -535,16 +551,20 @@ QCoro::Task<bool> showEditStageClassDialog(std::shared_ptr<ProgrammeManageContro
         auto* save = new QMButton(QStringLiteral("Save"), {});
         save->setObjectName(QStringLiteral("edit-class-save"));
         buttons.push_back(save);
-        auto* box = new ProgrammeDialogBox(QStringLiteral("edit-class-dialog"), QStringLiteral("Edit class"), content,
-                                           buttons, save, kStagesDialogWidth);
+        auto* box = new ProgrammeDialogBox(QStringLiteral("edit-class-dialog"), QStringLiteral("Edit class"), content, buttons, save, kStagesDialogWidth);
         QPointer<ProgrammeDialogBox> guard(box);
         save->setOnPressed([controller, klass, name, session, active, archived, guard, done] {
             controller->launch(stagesSaveClass(controller.get(), klass, session->text(), active->isChecked(),
                                                archived->isChecked(), name->text(), guard, done));
         });
-        bindButtonState(save, [] { return true; }, [c] { return c->savingClass(); });
-        QObject::connect(name, &QMTextField::submitted, save, [save] { if (save->isEnabled()) save->click(); });
-        QObject::connect(session, &QMTextField::submitted, save, [save] { if (save->isEnabled()) save->click(); });
+        bindButtonState(
+            save, [] { return true; }, [c] { return c->savingClass(); });
+        QObject::connect(name, &QMTextField::submitted, save, [save] {
+            if (save->isEnabled()) save->click();
+        });
+        QObject::connect(session, &QMTextField::submitted, save, [save] {
+            if (save->isEnabled()) save->click();
+        });
         return box;
     });
     const std::optional<bool> saved = co_await std::move(shown);
@@ -560,15 +580,17 @@ QWidget* programmeStagesCard(std::shared_ptr<ProgrammeManageController> controll
     QVBoxLayout* column = nullptr;
     QWidget* inner = stagesColumn(Space::s, &column);
     column->addWidget(directoryHeading(QStringLiteral("Stages")));
-    column->addWidget(directoryPlain(QStringLiteral("A class offers ONE stage, and a student takes that stage’s subjects. "
+    column->addWidget(
+        directoryPlain(QStringLiteral("A class offers ONE stage, and a student takes that stage’s subjects. "
                                                     "There is no programme-wide subject count for a degree."),
-                                     directoryBodySecondary()));
+                                      directoryBodySecondary()));
     QVBoxLayout* tiles = nullptr;
     QWidget* tilesHolder = stagesColumn(Space::s, &tiles);
     column->addWidget(tilesHolder);
-    auto* add = stagesTextButton(QStringLiteral("Add stage"), QMIconKind::add, QStringLiteral("stage-add"), [weak] {
-        if (auto p = weak.lock()) detach(showAddStageDialog(p), QStringLiteral("adding a stage"));
-    });
+    auto* add =
+        stagesTextButton(QStringLiteral("Add stage"), QMIconKind::add, QStringLiteral("stage-add"), [weak] {
+            if (auto p = weak.lock()) detach(showAddStageDialog(p), QStringLiteral("adding a stage"));
+        });
     bindEnabled(add, [c] { return !c->changingStage(); });
     column->addWidget(add, 0, Qt::AlignLeft);
     QVBoxLayout* requests = nullptr;
@@ -595,7 +617,7 @@ QWidget* programmeStagesCard(std::shared_ptr<ProgrammeManageController> controll
         requests->addWidget(directoryHeading(QStringLiteral("Students asked for these stages")));
         requests->addWidget(directoryPlain(
             QStringLiteral("No stage matches what they asked for. Add the stage, then publish its class."),
-            directoryBodySecondary()));
+                           directoryBodySecondary()));
         int index = 0;
         for (const auto& request : list) {
             auto* row = new QWidget;

@@ -22,10 +22,12 @@ class ProgrammeManageController;
 QWidget* programmeStagesCard(std::shared_ptr<ProgrammeManageController> controller);
 
 // The dialogs; each completes when it closes (true: the class was published, saved or deleted).
-[[nodiscard]] QCoro::Task<bool> showCreateStageClassDialog(std::shared_ptr<ProgrammeManageController> controller,
-                                                           qm::api::ProgrammeStageDto stage);
-[[nodiscard]] QCoro::Task<bool> showEditStageClassDialog(std::shared_ptr<ProgrammeManageController> controller,
-                                                         qm::api::ProgrammeClassDto klass);
+[[nodiscard]] QCoro::Task<bool>
+showCreateStageClassDialog(std::shared_ptr<ProgrammeManageController> controller,
+                           qm::api::ProgrammeStageDto stage);
+[[nodiscard]] QCoro::Task<bool>
+showEditStageClassDialog(std::shared_ptr<ProgrammeManageController> controller,
+                         qm::api::ProgrammeClassDto klass);
 [[nodiscard]] QCoro::Task<> showAddStageDialog(std::shared_ptr<ProgrammeManageController> controller);
 
 } // namespace qm

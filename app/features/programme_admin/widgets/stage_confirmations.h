@@ -25,8 +25,8 @@ enum class StageSubjectRemoval { cancel, keepForStudents, removeFromStudents };
 
 // The stage-subject dialog: the subject's display name, the enrolled students (none: unknown)
 // and the number of their classes.
-using StageSubjectConfirm =
-    std::function<QCoro::Task<StageSubjectRemoval>(QString name, std::optional<qint64> students, qint64 classes)>;
+using StageSubjectConfirm = std::function<QCoro::Task<StageSubjectRemoval>(
+    QString name, std::optional<qint64> students, qint64 classes)>;
 // The whole question: the admin service, programme id, stage id, course id, the subject's
 // title and whether enrolled students are counted first.
 using StageSubjectQuestion = std::function<QCoro::Task<StageSubjectRemoval>(
@@ -37,9 +37,9 @@ confirmStageSubjectRemoval(QString name, std::optional<qint64> students, qint64 
 
 // Counts (when `countStudents`) and asks through `confirm` (the dialog when empty). Never throws.
 [[nodiscard]] QCoro::Task<StageSubjectRemoval>
-askBeforeRemovingStageSubject(std::shared_ptr<ProgrammesAdminService> admin, QString programmeId, QString stageId,
-                              QString courseId, std::optional<QString> title, bool countStudents,
-                              StageSubjectConfirm confirm = {});
+askBeforeRemovingStageSubject(std::shared_ptr<ProgrammesAdminService> admin, QString programmeId,
+                              QString stageId, QString courseId, std::optional<QString> title,
+                              bool countStudents, StageSubjectConfirm confirm = {});
 
 // True only when "Close it" was pressed.
 [[nodiscard]] QCoro::Task<bool> confirmClosePlatformClass(QString name);
