@@ -505,6 +505,22 @@ TEST_F(ProgrammeManage, TheEditClassDialogStaysOpenOnAFailureAndDeletes)
         [&] { return !screen.find(QStringLiteral("stage-class-class-chem-100-1-evening")); }));
 }
 
+TEST_F(ProgrammeManage, AFailedPlaceReadKeepsPublishDisabled)
+{
+    ASSERT_TRUE(screen.open(Routes::adminProgrammeManagePath(QStringLiteral("prog-bsc-chem"))));
+    screen.service().failNext("GET", "/api/v1/institutions/:institutionId/divisions",
+                              Failure::status(503, "DOWN", "The institution tree is resting."));
+    ASSERT_TRUE(clickShown(QStringLiteral("publish-class-stage-100-2")));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return textOf(QStringLiteral("publish-class-place-error")) ==
+                      QStringLiteral("The institution tree is resting.");
+    }));
+    EXPECT_FALSE(screen.find<QWidget>(QStringLiteral("publish-class-confirm"))->isEnabled());
+    ASSERT_TRUE(screen.press(QStringLiteral("publish-class-name"), Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(QStringLiteral("publish-class-dialog")); }));
+    EXPECT_TRUE(sent("POST", "/api/v1/departments/:departmentId/classes").empty());
+}
+
 class ProgrammeManageAsStaff : public ProgrammeManage
 {
 protected:

@@ -22,15 +22,9 @@ namespace qm::test {
 
 namespace {
 
-QCoro::Task<bool> subjectsTestYes(bool answer)
-{
-    co_return answer;
-}
+QCoro::Task<bool> subjectsTestYes(bool answer) { co_return answer; }
 
-QCoro::Task<StageSubjectRemoval> padKeep()
-{
-    co_return StageSubjectRemoval::keepForStudents;
-}
+QCoro::Task<StageSubjectRemoval> padKeep() { co_return StageSubjectRemoval::keepForStudents; }
 
 qm::api::ProgrammeSubjectAdminDto subjectsTestSubject(const char* scope, qint64 stages)
 {
@@ -44,10 +38,13 @@ qm::api::ProgrammeSubjectAdminDto subjectsTestSubject(const char* scope, qint64 
 TEST(ProgrammeSubjectTexts, BadgesNotesAndShortNames)
 {
     const auto programme = subjectsTestSubject("PROGRAMME", 3);
-    EXPECT_EQ(subjectScopeBadge(programme)->tooltip, QStringLiteral("This programme’s own course, used by 3 of its stages."));
-    EXPECT_EQ(subjectEditReach(programme),
-              QStringLiteral("This course also sits in 2 other stage of this programme, which keeps its own title and code."));
-    EXPECT_EQ(subjectScopeBadge(subjectsTestSubject("PROGRAMME", 0))->tooltip, QStringLiteral("This programme’s own course."));
+    EXPECT_EQ(subjectScopeBadge(programme)->tooltip,
+              QStringLiteral("This programme’s own course, used by 3 of its stages."));
+    EXPECT_EQ(
+        subjectEditReach(programme),
+        QStringLiteral("This course also sits in 2 other stage of this programme, which keeps its own title and code."));
+    EXPECT_EQ(subjectScopeBadge(subjectsTestSubject("PROGRAMME", 0))->tooltip,
+              QStringLiteral("This programme’s own course."));
     EXPECT_FALSE(subjectEditReach(subjectsTestSubject("STAGE", 1)).has_value());
     EXPECT_EQ(subjectScopeBadge(subjectsTestSubject("ODD", 0))->label, QStringLiteral("ODD"));
     EXPECT_FALSE(subjectScopeBadge(qm::api::ProgrammeSubjectAdminDto{}).has_value());
@@ -64,7 +61,8 @@ TEST(ProgrammeSubjectTexts, BadgesNotesAndShortNames)
     qm::api::ProgrammeSubjectAdminDto subject;
     qm::api::LibraryCourseReferenceDto untitled;
     subject.libraryCourses = std::vector<qm::api::LibraryCourseReferenceDto>{ref, untitled};
-    EXPECT_EQ(subjectReferenceLabels(subject), (QStringList{QStringLiteral("PHY-L201"), QStringLiteral("Untitled")}));
+    EXPECT_EQ(subjectReferenceLabels(subject),
+              (QStringList{QStringLiteral("PHY-L201"), QStringLiteral("Untitled")}));
     EXPECT_EQ(subjectCurationLine(subject), QStringLiteral("Whole course (no curation attached)."));
     subject.curationId = QStringLiteral("cur-1");
     EXPECT_EQ(subjectCurationLine(subject), QStringLiteral("Curation · 0 node(s)"));
@@ -80,7 +78,8 @@ TEST(ProgrammeSubjectForm, RowReferencesMoveAndClear)
     row.addExtraReference(QStringLiteral("lib-b"), QStringLiteral("B"));
     row.addExtraReference(QStringLiteral("lib-b"), QStringLiteral("B"));
     row.addExtraReference(QStringLiteral("lib-a"), QStringLiteral("A"));
-    EXPECT_EQ(row.libraryCourseIds(), (std::vector<QString>{QStringLiteral("lib-a"), QStringLiteral("lib-b")}));
+    EXPECT_EQ(row.libraryCourseIds(),
+              (std::vector<QString>{QStringLiteral("lib-a"), QStringLiteral("lib-b")}));
     row.titleText.set(QStringLiteral("Typed"));
     row.pickLibraryCourse(QStringLiteral("lib-b"), QStringLiteral("B 202"));
     EXPECT_EQ(row.title(), QStringLiteral("Typed"));
@@ -98,8 +97,9 @@ TEST(ProgrammeSubjectForm, RowReferencesMoveAndClear)
 class ProgrammeSubjects : public ProgrammeAdminScreens
 {
 protected:
-    std::shared_ptr<ProgrammeSubjectsController> controllerFor(const QString& programmeId, std::optional<QString> stageId,
-                                                               std::function<void(ProgrammeSubjectsController::Deps&)> tune = {})
+    std::shared_ptr<ProgrammeSubjectsController>
+    controllerFor(const QString& programmeId, std::optional<QString> stageId,
+                  std::function<void(ProgrammeSubjectsController::Deps&)> tune = {})
     {
         ProgrammeSubjectsController::Inputs inputs;
         inputs.programmeId = programmeId;
@@ -116,7 +116,8 @@ protected:
         EXPECT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
         return c;
     }
-    qm::api::ProgrammeSubjectAdminDto subjectOf(const std::shared_ptr<ProgrammeSubjectsController>& c, const QString& id)
+    qm::api::ProgrammeSubjectAdminDto subjectOf(const std::shared_ptr<ProgrammeSubjectsController>& c,
+                                                const QString& id)
     {
         for (const auto& s : c->subjects.peek())
             if (s.courseId == id) return s;
@@ -135,16 +136,17 @@ TEST_F(ProgrammeSubjects, AddingSendsOneReferenceAloneAndSeveralInOrder)
 {
     int asked = 0;
     bool answer = true;
-    auto c = controllerFor(QStringLiteral("prog-jamb"), std::nullopt, [&](ProgrammeSubjectsController::Deps& deps) {
-        deps.confirmProgrammeSubject = [&](QString title) {
-            ++asked;
-            EXPECT_EQ(title, QStringLiteral("Further Mathematics"));
-            return subjectsTestYes(answer);
-        };
-    });
+    auto c = controllerFor(QStringLiteral("prog-jamb"), std::nullopt,
+                                          [&](ProgrammeSubjectsController::Deps& deps) {
+                                              deps.confirmProgrammeSubject = [&](QString title) {
+                                                  ++asked;
+                                                  EXPECT_EQ(title, QStringLiteral("Further Mathematics"));
+                                                  return subjectsTestYes(answer);
+                                              };
+                                          });
     const std::string path = "/api/v1/admin/programmes/:programmeId/subjects";
-    AddSubjectInput one{QStringLiteral(" Further Mathematics "), QStringLiteral("  "), QStringLiteral("lib-mech"),
-                        {QStringLiteral("lib-mech")}, true, false};
+    AddSubjectInput one{QStringLiteral(" Further Mathematics "),
+        QStringLiteral("  "), QStringLiteral("lib-mech"), {QStringLiteral("lib-mech")}, true, false};
     c->addSubject(one);
     auto sentOne = screen.service().waitForRequestTo("POST", path);
     ASSERT_TRUE(sentOne);
@@ -153,15 +155,21 @@ TEST_F(ProgrammeSubjects, AddingSendsOneReferenceAloneAndSeveralInOrder)
                                                    {"compulsory", true},
                                                    {"waivable", false}}));
     ASSERT_TRUE(idle(c));
-    EXPECT_EQ(successes.back(), QStringLiteral("Subject added, pointing at the library course. You can now curate it."));
+    EXPECT_EQ(successes.back(),
+              QStringLiteral("Subject added, pointing at the library course. You can now curate it."));
 
-    AddSubjectInput three{QStringLiteral("Further Mathematics"), QStringLiteral("FMT"), QStringLiteral("lib-waves"),
-                          {QStringLiteral("lib-waves"), QStringLiteral("lib-mech"), QStringLiteral("lib-lit")}, false, false};
+    AddSubjectInput three{QStringLiteral("Further Mathematics"),
+        QStringLiteral("FMT"),
+                       QStringLiteral("lib-waves"),
+                                      {QStringLiteral("lib-waves"),
+                                                      QStringLiteral("lib-mech"), QStringLiteral("lib-lit")},
+                                                      false, false};
     c->addSubject(three);
     auto sentThree = screen.service().waitForRequestTo("POST", path, 2);
     ASSERT_TRUE(sentThree);
     EXPECT_EQ(sentThree->json.object().value("libraryCourseId").toString(), QStringLiteral("lib-waves"));
-    EXPECT_EQ(sentThree->json.object().value("libraryCourseIds").toArray(), (QJsonArray{"lib-waves", "lib-mech", "lib-lit"}));
+    EXPECT_EQ(sentThree->json.object().value("libraryCourseIds").toArray(),
+              (QJsonArray{"lib-waves", "lib-mech", "lib-lit"}));
     EXPECT_EQ(sentThree->json.object().value("code").toString(), QStringLiteral("FMT"));
     ASSERT_TRUE(idle(c));
 
@@ -189,13 +197,12 @@ TEST_F(ProgrammeSubjects, AnOfferedProgrammeRemovesNothingAndAStageAsksFirst)
     EXPECT_TRUE(sent("DELETE", "/api/v1/admin/programmes/:programmeId/subjects/:courseId").empty());
 
     std::optional<qint64> counted;
-    auto stage = controllerFor(QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"),
-                               [&](ProgrammeSubjectsController::Deps& deps) {
-                                   deps.confirmStageSubject = [&](QString, std::optional<qint64> students, qint64) {
-                                       counted = students;
-                                       return padKeep();
-                                   };
-                               });
+    auto stage = controllerFor(QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"), [&](ProgrammeSubjectsController::Deps& deps) {
+            deps.confirmStageSubject = [&](QString, std::optional<qint64> students, qint64) {
+                counted = students;
+                return padKeep();
+            };
+        });
     EXPECT_EQ(stage->stageTitle.peek(), QStringLiteral("100L Semester 1"));
     stage->removeSubject(subjectOf(stage, QStringLiteral("lib-mech")));
     auto removed = screen.service().waitForRequestTo(
@@ -214,26 +221,27 @@ TEST_F(ProgrammeSubjects, AnOfferedProgrammeRemovesNothingAndAStageAsksFirst)
 TEST_F(ProgrammeSubjects, ThreeStaleAnswersShowTheQuestionFourTimes)
 {
     std::vector<bool> staleFlags;
-    auto c = controllerFor(QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"),
-                           [&](ProgrammeSubjectsController::Deps& deps) {
-                               deps.confirmMainCourseChange = [&](qm::api::MainCourseChangePreviewDto, bool keepOld,
-                                                                  QString stageLabel, bool stale) {
-                                   EXPECT_TRUE(keepOld);
-                                   EXPECT_EQ(stageLabel, QStringLiteral("100L Semester 1"));
-                                   staleFlags.push_back(stale);
-                                   return subjectsTestYes(true);
-                               };
-                           });
+    auto c = controllerFor(QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"), [&](ProgrammeSubjectsController::Deps& deps) {
+            deps.confirmMainCourseChange = [&](qm::api::MainCourseChangePreviewDto, bool keepOld,
+                                               QString stageLabel, bool stale) {
+                EXPECT_TRUE(keepOld);
+                EXPECT_EQ(stageLabel, QStringLiteral("100L Semester 1"));
+                staleFlags.push_back(stale);
+                return subjectsTestYes(true);
+            };
+        });
     const std::string patch = "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId";
     screen.service().failNext("PATCH", patch,
                               Failure::status(409, "MAIN_COURSE_PREVIEW_STALE", "The classes changed."), 3);
-    c->setReferences(subjectOf(c, QStringLiteral("lib-mech")), {QStringLiteral("lib-waves"), QStringLiteral("lib-mech")});
+    c->setReferences(subjectOf(c, QStringLiteral("lib-mech")),
+                               {QStringLiteral("lib-waves"), QStringLiteral("lib-mech")});
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek() && staleFlags.size() >= 4; }));
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(staleFlags, (std::vector<bool>{false, true, true, true}));
     const auto saves = sent("PATCH", patch);
     ASSERT_EQ(saves.size(), 4u);
-    EXPECT_EQ(saves.back().json.object().value("libraryCourseIds").toArray(), (QJsonArray{"lib-waves", "lib-mech"}));
+    EXPECT_EQ(saves.back().json.object().value("libraryCourseIds").toArray(),
+              (QJsonArray{"lib-waves", "lib-mech"}));
     EXPECT_TRUE(saves.back().json.object().contains("mainCourseChangeToken"));
     EXPECT_EQ(saves.back().json.object().size(), 2);
     EXPECT_EQ(successes.back(), QStringLiteral("PHY-L202 is now the main course."));
@@ -242,7 +250,10 @@ TEST_F(ProgrammeSubjects, ThreeStaleAnswersShowTheQuestionFourTimes)
     screen.service().clearRequests();
     c->setReferences(subjectOf(c, QStringLiteral("lib-waves")), {QStringLiteral("lib-waves")});
     ASSERT_TRUE(idle(c));
-    EXPECT_TRUE(sent("GET", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId/main-course-change").empty());
+    EXPECT_TRUE(
+        sent("GET",
+             "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId/main-course-change")
+            .empty());
     EXPECT_EQ(successes.back(), QStringLiteral("References saved."));
     c->setReferences(subjectOf(c, QStringLiteral("lib-waves")), {});
     EXPECT_EQ(failures.back(), QStringLiteral("A subject keeps at least one library course."));
@@ -255,12 +266,15 @@ TEST_F(ProgrammeSubjects, TheExamPageShowsItsLockAndSendsWaivableOffWithCompulso
     EXPECT_TRUE(screen.find(QStringLiteral("subjects-offered")));
     EXPECT_TRUE(screen.find(QStringLiteral("subject-lock-jamb-mth")));
     EXPECT_FALSE(screen.find(QStringLiteral("subject-remove-jamb-mth")));
-    EXPECT_EQ(textOf(QStringLiteral("subject-references-lib-mech")), QStringLiteral("References: PHY-L201, PHY-L202"));
-    EXPECT_EQ(textOf(QStringLiteral("subject-curation-lib-mech")), QStringLiteral("Physics SS2 mechanics · 4 node(s)"));
+    EXPECT_EQ(textOf(QStringLiteral("subject-references-lib-mech")),
+                     QStringLiteral("References: PHY-L201, PHY-L202"));
+    EXPECT_EQ(textOf(QStringLiteral("subject-curation-lib-mech")),
+                     QStringLiteral("Physics SS2 mechanics · 4 node(s)"));
     EXPECT_TRUE(screen.find(QStringLiteral("subjects-curators")));
     shots(QStringLiteral("subjects-exam"));
     ASSERT_TRUE(clickShown(QStringLiteral("subject-compulsory-jamb-mth")));
-    auto patched = screen.service().waitForRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId/subjects/:courseId");
+    auto patched = screen.service().waitForRequestTo(
+        "PATCH", "/api/v1/admin/programmes/:programmeId/subjects/:courseId");
     ASSERT_TRUE(patched);
     EXPECT_EQ(patched->json.object(), (QJsonObject{{"compulsory", false}, {"waivable", false}}));
 }
@@ -275,7 +289,8 @@ TEST_F(ProgrammeSubjects, TheMainCourseQuestionWithStudentsThenSaves)
     ASSERT_TRUE(screen.click(QStringLiteral("references-down-0")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("references-was-main")));
     EXPECT_TRUE(screen.find(QStringLiteral("references-change-note")));
-    EXPECT_EQ(screen.find<QMButton>(QStringLiteral("references-save"))->label(), QStringLiteral("Review change"));
+    EXPECT_EQ(screen.find<QMButton>(QStringLiteral("references-save"))->label(),
+                                    QStringLiteral("Review change"));
     shots(QStringLiteral("references-sheet-moved"));
     ASSERT_TRUE(screen.click(QStringLiteral("references-save")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("main-course-students")));
@@ -310,8 +325,10 @@ TEST_F(ProgrammeSubjects, ARefusalOffersOnlyClose)
 
 TEST_F(ProgrammeSubjects, TheStagePageAndItsNobodyEnrolledChange)
 {
-    ASSERT_TRUE(screen.open(Routes::adminProgrammeStageSubjectsPath(QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"))));
-    ASSERT_TRUE(screen.waitUntil([&] { return textOf(QStringLiteral("subjects-stage-title")) == QStringLiteral("100L Semester 1"); }));
+    ASSERT_TRUE(screen.open(Routes::adminProgrammeStageSubjectsPath(
+        QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"))));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return textOf(QStringLiteral("subjects-stage-title")) == QStringLiteral("100L Semester 1"); }));
     EXPECT_EQ(textOf(QStringLiteral("subjects-programme-title")), QStringLiteral("BSc Chemistry"));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("subject-card-bsc-chm-101")));
     shots(QStringLiteral("subjects-stage"));
@@ -324,7 +341,8 @@ TEST_F(ProgrammeSubjects, TheStagePageAndItsNobodyEnrolledChange)
     shots(QStringLiteral("main-course-nobody"));
     ASSERT_TRUE(screen.click(QStringLiteral("main-course-cancel")));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(QStringLiteral("main-course-dialog")); }));
-    EXPECT_TRUE(sent("PATCH", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId").empty());
+    EXPECT_TRUE(
+        sent("PATCH", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId").empty());
 }
 
 TEST_F(ProgrammeSubjects, CreatingACurationAttachesItAndOpensTheEditor)
@@ -342,10 +360,69 @@ TEST_F(ProgrammeSubjects, CreatingACurationAttachesItAndOpensTheEditor)
     EXPECT_EQ(created->json.object().value("libraryCourseId").toString(), QStringLiteral("lib-orgchem"));
     EXPECT_EQ(created->json.object().value("visibility").toString(), QStringLiteral("LISTED"));
     EXPECT_EQ(created->json.object().value("name").toString(), QStringLiteral("Chemistry for JAMB"));
-    ASSERT_TRUE(screen.service().waitForRequestTo("PUT", "/api/v1/admin/programmes/:programmeId/subjects/:courseId/curation"));
+    ASSERT_TRUE(screen.service().waitForRequestTo(
+        "PUT", "/api/v1/admin/programmes/:programmeId/subjects/:courseId/curation"));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentPath().startsWith(QStringLiteral("/home/admin/curation/"));
     }));
+}
+
+TEST_F(ProgrammeSubjects, AStageAdoptsAListedCurationAsItsOwnCopy)
+{
+    ASSERT_TRUE(screen.open(Routes::adminProgrammeStageSubjectsPath(
+        QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"))));
+    ASSERT_TRUE(clickShown(QStringLiteral("subject-adopt-lib-mech")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("id-picker-row-0")));
+    ASSERT_TRUE(screen.click(QStringLiteral("id-picker-row-0")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("curation-name-sheet")));
+    EXPECT_EQ(screen.find<QLineEdit>(QStringLiteral("curation-name"))->text(), QStringLiteral("Physics"));
+    ASSERT_TRUE(screen.click(QStringLiteral("curation-name-confirm")));
+    auto adopted = screen.service().waitForRequestTo("POST", "/api/v1/curations/:curationId/adopt");
+    ASSERT_TRUE(adopted);
+    EXPECT_EQ(adopted->pathParam("curationId"), "cur-northgate-mech");
+    EXPECT_EQ(adopted->json.object(),
+              (QJsonObject{{"ownerSpaceId", "space-bsc-chem-catalog"}, {"name", "Physics"}}));
+    auto attached = screen.service().waitForRequestTo(
+        "PUT", "/api/v1/admin/programmes/:programmeId/stages/:stageId/subjects/:courseId/curation");
+    ASSERT_TRUE(attached);
+    EXPECT_EQ(attached->pathParam("stageId"), "stage-100-1");
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Curation adopted and attached.")));
+}
+
+TEST_F(ProgrammeSubjects, AttachingWithNothingOwnedSaysSoAndEditingClearsTheCode)
+{
+    ASSERT_TRUE(screen.open(Routes::adminProgrammeSubjectsPath(QStringLiteral("prog-jamb"))));
+    ASSERT_TRUE(clickShown(QStringLiteral("subject-attach-jamb-bio")));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return textOf(QStringLiteral("id-picker-message")) ==
+                      QStringLiteral("No curations owned by this programme yet — create one instead.");
+    }));
+    ASSERT_TRUE(screen.press(QStringLiteral("id-picker-title"), Qt::Key_Escape));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(QStringLiteral("id-picker-sheet")); }));
+
+    ASSERT_TRUE(clickShown(QStringLiteral("subject-edit-jamb-bio")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("subject-sheet-code")));
+    EXPECT_EQ(textOf(QStringLiteral("subject-sheet-heading")), QStringLiteral("Edit subject/course"));
+    EXPECT_FALSE(screen.find(QStringLiteral("subject-sheet-compulsory")));
+    screen.find<QLineEdit>(QStringLiteral("subject-sheet-code"))->clear();
+    ASSERT_TRUE(screen.press(QStringLiteral("subject-sheet-title"), Qt::Key_Return));
+    auto patched = screen.service().waitForRequestTo(
+        "PATCH", "/api/v1/admin/programmes/:programmeId/subjects/:courseId");
+    ASSERT_TRUE(patched);
+    EXPECT_EQ(patched->json.object(), (QJsonObject{{"title", "Biology"}, {"code", ""}}));
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Saved.")));
+}
+
+TEST_F(ProgrammeSubjects, TheStageEditSheetNamesTheOtherStage)
+{
+    ASSERT_TRUE(screen.open(Routes::adminProgrammeStageSubjectsPath(
+        QStringLiteral("prog-bsc-chem"), QStringLiteral("stage-100-1"))));
+    ASSERT_TRUE(clickShown(QStringLiteral("subject-edit-bsc-mth")));
+    ASSERT_TRUE(screen.waitFor(QStringLiteral("subject-sheet-note")));
+    EXPECT_EQ(textOf(
+        QStringLiteral("subject-sheet-note")),
+        QStringLiteral("This course also sits in 1 other stage of this programme, which keeps its own title and code."));
+    shots(QStringLiteral("subject-edit-sheet"));
 }
 
 class ProgrammeSubjectsAsStaff : public ProgrammeSubjects
@@ -370,7 +447,8 @@ TEST_F(ProgrammeSubjects, TheSubjectRowCardFollowsItsRow)
 {
     auto row = std::make_shared<SubjectFormRow>();
     int picks = 0;
-    auto* card = new SubjectRowCard(row, {.remove = {}, .pickReference = [&] { ++picks; }, .addReference = [] {}});
+    auto* card =
+        new SubjectRowCard(row, {.remove = {}, .pickReference = [&] { ++picks; }, .addReference = [] {}});
     card->resize(520, 400);
     card->show();
     screen.settle();
@@ -388,8 +466,10 @@ TEST_F(ProgrammeSubjects, TheSubjectRowCardFollowsItsRow)
     ASSERT_TRUE(screen.waitUntil([&] { return !extras->isHidden() && !waivable->isHidden(); }));
     auto* line = card->findChild<QLabel*>(QStringLiteral("subject-row-reference"));
     EXPECT_EQ(line->text(), QStringLiteral("References library course: PHY-L201"));
-    EXPECT_EQ(card->findChild<QLineEdit*>(QStringLiteral("subject-row-title"))->text(), QStringLiteral("PHY-L201"));
-    ASSERT_TRUE(screen.waitUntil([&] { return card->findChild<QLabel*>(QStringLiteral("subject-row-extra-0")) != nullptr; }));
+    EXPECT_EQ(card->findChild<QLineEdit*>(QStringLiteral("subject-row-title"))->text(),
+                                          QStringLiteral("PHY-L201"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return card->findChild<QLabel*>(QStringLiteral("subject-row-extra-0")) != nullptr; }));
     row->compulsory.set(false);
     ASSERT_TRUE(screen.waitUntil([&] { return waivable->isHidden(); }));
     EXPECT_TRUE(row->waivable.peek());

@@ -66,17 +66,21 @@ ProgrammeSubjectsController::Deps ProgrammeSubjectsController::Deps::fromRegistr
     deps.curations = where.findOrNull<CurationService>();
     deps.library = where.findOrNull<LibraryAdminService>();
     deps.canVerifyDirectory = [auth] { return auth && auth->canVerifyDirectory(); };
-    deps.confirmProgrammeSubject = [](QString title) { return ProgrammeSubjectsController::confirmProgrammeSubject(std::move(title)); };
+    deps.confirmProgrammeSubject = [](QString title) {
+        return ProgrammeSubjectsController::confirmProgrammeSubject(std::move(title));
+    };
     deps.confirmStageSubject = [](QString name, std::optional<qint64> students, qint64 classes) {
         return confirmStageSubjectRemoval(std::move(name), students, classes);
     };
-    deps.confirmMainCourseChange = [](qm::api::MainCourseChangePreviewDto preview, bool keepOld, QString stageLabel,
-                                      bool stale) {
+    deps.confirmMainCourseChange = [](qm::api::MainCourseChangePreviewDto preview, bool keepOld,
+                                      QString stageLabel, bool stale) {
         return qm::confirmMainCourseChange(std::move(preview), keepOld, std::move(stageLabel), stale);
     };
     deps.success = [](const QString& text) { NoticeService::success(text); };
     deps.failure = [](const QString& text) { NoticeService::error(text); };
-    deps.toNamed = [navigator](QString path, QVariant arguments) { NavigationService(navigator).toNamed(path, arguments); };
+    deps.toNamed = [navigator](QString path, QVariant arguments) {
+        NavigationService(navigator).toNamed(path, arguments);
+    };
     return deps;
 }
 
@@ -98,12 +102,13 @@ QCoro::Task<bool> ProgrammeSubjectsController::confirmProgrammeSubject(QString t
 {
     auto shown = showDialog<bool>([title](OverlayResult<bool> done) -> QWidget* {
         auto* text = programmeDialogText(
-            QLatin1Char('"') + title + QStringLiteral("\" will sit on the programme itself, in no stage. That is right "
+            QLatin1Char('"') + title +
+            QStringLiteral("\" will sit on the programme itself, in no stage. That is right "
                                                       "for an exam like WAEC, which has one list of subjects. A programme "
                                                       "with subjects of its own cannot have stages, so if this one runs "
                                                       "in levels or semesters, add a stage first and add the subject to "
                                                       "it there."),
-            true);
+                           true);
         text->setObjectName(QStringLiteral("programme-subject-confirm-text"));
         auto* cancel = new QMButton(
             QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
@@ -111,7 +116,8 @@ QCoro::Task<bool> ProgrammeSubjectsController::confirmProgrammeSubject(QString t
         auto* add = new QMButton(QStringLiteral("Add to the programme"), [done] { done.finish(true); });
         add->setObjectName(QStringLiteral("programme-subject-confirm"));
         return new ProgrammeDialogBox(QStringLiteral("programme-subject-dialog"),
-                                      QStringLiteral("Add to the programme, not a stage?"), text, {cancel, add}, add);
+                                                     QStringLiteral("Add to the programme, not a stage?"),
+                                                                    text, {cancel, add}, add);
     });
     const std::optional<bool> sure = co_await std::move(shown);
     co_return sure.value_or(false);
@@ -143,8 +149,9 @@ Job<> ProgrammeSubjectsController::loadJob(quint64 number)
                 return s.stageId && *s.stageId == *_inputs.stageId;
             });
             stageTitle.set(stage == stages.end() ? std::nullopt : stage->title);
-            subjects.set(stage == stages.end() ? std::vector<qm::api::ProgrammeSubjectAdminDto>{}
-                                               : stage->subjects.value_or(std::vector<qm::api::ProgrammeSubjectAdminDto>{}));
+            subjects.set(stage == stages.end()
+                             ? std::vector<qm::api::ProgrammeSubjectAdminDto>{}
+                             : stage->subjects.value_or(std::vector<qm::api::ProgrammeSubjectAdminDto>{}));
         } else {
             auto listing = _deps.admin->listSubjects(_inputs.programmeId);
             std::vector<qm::api::ProgrammeSubjectAdminDto> list = co_await std::move(listing);
@@ -189,7 +196,8 @@ Job<> ProgrammeSubjectsController::addJob(AddSubjectInput input)
 {
     std::vector<QString> references = input.libraryCourseIds;
     if (references.empty() && input.libraryCourseId) references.push_back(*input.libraryCourseId);
-    const std::optional<QString> main = references.empty() ? std::nullopt : std::optional<QString>(references.front());
+    const std::optional<QString> main =
+        references.empty() ? std::nullopt : std::optional<QString>(references.front());
     const QString title = input.title.trimmed();
     if (!_inputs.stageId) {
         bool sure = false;
@@ -238,7 +246,7 @@ void ProgrammeSubjectsController::editSubject(const qm::api::ProgrammeSubjectAdm
     change.title = title.trimmed();
     change.code = code.value_or(QString()); // an emptied code clears it
     launch(updateJob(*subject.courseId, change, QStringLiteral("Saved."), true), lcProgrammeSubjects(),
-           QStringLiteral("renaming a subject"));
+                     QStringLiteral("renaming a subject"));
 }
 
 void ProgrammeSubjectsController::setFlags(const qm::api::ProgrammeSubjectAdminDto& subject, bool compulsory,
@@ -252,7 +260,8 @@ void ProgrammeSubjectsController::setFlags(const qm::api::ProgrammeSubjectAdminD
            QStringLiteral("setting a subject's flags"));
 }
 
-Job<> ProgrammeSubjectsController::updateJob(QString courseId, SubjectChange change, QString notice, bool noticeAfter)
+Job<> ProgrammeSubjectsController::updateJob(QString courseId, SubjectChange change, QString notice,
+                                             bool noticeAfter)
 {
     try {
         auto updating = subjectsUpdate(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, change);
@@ -280,16 +289,17 @@ Job<> ProgrammeSubjectsController::removeJob(qm::api::ProgrammeSubjectAdminDto s
     const QString courseId = *subject.courseId;
     try {
         if (_inputs.stageId) {
-            auto asking = askBeforeRemovingStageSubject(_deps.admin, _inputs.programmeId, *_inputs.stageId, courseId,
-                                                        subject.courseTitle, _inputs.removeStudentsEnabled,
-                                                        _deps.confirmStageSubject);
+            auto asking = askBeforeRemovingStageSubject(
+                _deps.admin, _inputs.programmeId, *_inputs.stageId, courseId, subject.courseTitle,
+                _inputs.removeStudentsEnabled, _deps.confirmStageSubject);
             const StageSubjectRemoval answer = co_await std::move(asking);
             if (answer == StageSubjectRemoval::cancel) {
                 busy.set(false);
                 co_return;
             }
-            auto removing = _deps.admin->removeStageSubject(_inputs.programmeId, *_inputs.stageId, courseId,
-                                                            answer == StageSubjectRemoval::removeFromStudents);
+            auto removing =
+                _deps.admin->removeStageSubject(_inputs.programmeId, *_inputs.stageId, courseId,
+                                                answer == StageSubjectRemoval::removeFromStudents);
             co_await std::move(removing);
         } else {
             auto removing = _deps.admin->removeSubject(_inputs.programmeId, courseId);
@@ -316,15 +326,18 @@ void ProgrammeSubjectsController::setReferences(const qm::api::ProgrammeSubjectA
     const bool mainMoves = ids.front() != *subject.courseId;
     if (mainMoves && !_inputs.mainCourseEnabled) {
         if (_deps.failure)
-            _deps.failure(QStringLiteral("The first reference is this subject's own course and cannot change. Remove "
+            _deps.failure(
+                QStringLiteral("The first reference is this subject's own course and cannot change. Remove "
                                          "the subject and add it again to start from a different course."));
         return;
     }
     busy.set(true);
-    launch(referencesJob(subject, std::move(ids)), lcProgrammeSubjects(), QStringLiteral("saving references"));
+    launch(referencesJob(subject, std::move(ids)), lcProgrammeSubjects(),
+           QStringLiteral("saving references"));
 }
 
-Job<> ProgrammeSubjectsController::referencesJob(qm::api::ProgrammeSubjectAdminDto subject, std::vector<QString> ids)
+Job<> ProgrammeSubjectsController::referencesJob(qm::api::ProgrammeSubjectAdminDto subject,
+                                                 std::vector<QString> ids)
 {
     const QString courseId = *subject.courseId;
     try {
@@ -338,7 +351,8 @@ Job<> ProgrammeSubjectsController::referencesJob(qm::api::ProgrammeSubjectAdminD
         } else {
             SubjectChange change;
             change.libraryCourseIds = ids;
-            auto updating = subjectsUpdate(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, change);
+            auto updating =
+                subjectsUpdate(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, change);
             co_await std::move(updating);
             succeed(QStringLiteral("References saved."));
         }
@@ -357,8 +371,8 @@ Job<bool> ProgrammeSubjectsController::changeMainCourse(QString courseId, std::v
     const QString stageLabel = stageTitle.peek().value_or(QStringLiteral("this programme"));
     bool stale = false;
     for (;;) {
-        auto previewing = _deps.admin->previewMainCourseChange(_inputs.programmeId, courseId, keepOld, _inputs.stageId,
-                                                               ids.front());
+        auto previewing = _deps.admin->previewMainCourseChange(_inputs.programmeId, courseId, keepOld,
+                                                               _inputs.stageId, ids.front());
         const qm::api::MainCourseChangePreviewDto preview = co_await std::move(previewing);
         bool yes = false;
         if (_deps.confirmMainCourseChange) {
@@ -390,28 +404,34 @@ void ProgrammeSubjectsController::openExamFormat(const qm::api::ProgrammeSubject
 {
     if (!subject.courseId || !_deps.toNamed) return;
     QVariantMap arguments;
-    arguments.insert(QStringLiteral("programmeTitle"), programmeTitle.peek() ? QVariant(*programmeTitle.peek()) : QVariant());
-    arguments.insert(QStringLiteral("courseTitle"), subject.courseTitle ? QVariant(*subject.courseTitle) : QVariant());
+    arguments.insert(QStringLiteral("programmeTitle"),
+                                    programmeTitle.peek() ? QVariant(*programmeTitle.peek()) : QVariant());
+    arguments.insert(QStringLiteral("courseTitle"),
+                                    subject.courseTitle ? QVariant(*subject.courseTitle) : QVariant());
     _deps.toNamed(Routes::adminExamFormatPath(_inputs.programmeId, *subject.courseId), arguments);
 }
 
-QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> ProgrammeSubjectsController::searchLibraryCourses(QString query)
+QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+ProgrammeSubjectsController::searchLibraryCourses(QString query)
 {
     const QString trimmed = query.trimmed();
     auto library = _deps.library;
     if (!library) co_return qm::api::ApiV1AdminLibraryCoursesGet200Response{};
-    auto listing = library->listCourses(kSubjectsLibraryPage, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
+    auto listing = library->listCourses(kSubjectsLibraryPage,
+                                        trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
     co_return co_await std::move(listing);
 }
 
-QStringList ProgrammeSubjectsController::referenceLabels(const qm::api::ProgrammeSubjectAdminDto& subject) const
+QStringList
+ProgrammeSubjectsController::referenceLabels(const qm::api::ProgrammeSubjectAdminDto& subject) const
 {
     return subjectReferenceLabels(subject);
 }
 
 // --- Curations
 
-QCoro::Task<std::vector<qm::api::CurationDto>> ProgrammeSubjectsController::adoptableCurations(QString libraryCourseId)
+QCoro::Task<std::vector<qm::api::CurationDto>>
+ProgrammeSubjectsController::adoptableCurations(QString libraryCourseId)
 {
     auto curations = _deps.curations;
     if (!curations) co_return std::vector<qm::api::CurationDto>{};
@@ -428,8 +448,8 @@ QCoro::Task<std::vector<qm::api::CurationDto>> ProgrammeSubjectsController::owne
     co_return co_await std::move(listing);
 }
 
-void ProgrammeSubjectsController::adoptAndAttach(const qm::api::ProgrammeSubjectAdminDto& subject, QString name,
-                                                 QString curationId)
+void ProgrammeSubjectsController::adoptAndAttach(const qm::api::ProgrammeSubjectAdminDto& subject,
+                                                 QString name, QString curationId)
 {
     if (!catalogSpaceId.peek() || !startWrite(subject)) return;
     launch(adoptJob(*subject.courseId, std::move(name), std::move(curationId)), lcProgrammeSubjects(),
@@ -445,7 +465,8 @@ Job<> ProgrammeSubjectsController::adoptJob(QString courseId, QString name, QStr
             busy.set(false);
             co_return;
         }
-        auto attaching = subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *copy.curationId);
+        auto attaching =
+            subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *copy.curationId);
         co_await std::move(attaching);
         succeed(QStringLiteral("Curation adopted and attached."));
         busy.set(false);
@@ -457,16 +478,19 @@ Job<> ProgrammeSubjectsController::adoptJob(QString courseId, QString name, QStr
     busy.set(false);
 }
 
-void ProgrammeSubjectsController::attachExisting(const qm::api::ProgrammeSubjectAdminDto& subject, QString curationId)
+void ProgrammeSubjectsController::attachExisting(const qm::api::ProgrammeSubjectAdminDto& subject,
+                                                 QString curationId)
 {
     if (!startWrite(subject)) return;
-    launch(attachJob(*subject.courseId, std::move(curationId)), lcProgrammeSubjects(), QStringLiteral("attaching a curation"));
+    launch(attachJob(*subject.courseId, std::move(curationId)), lcProgrammeSubjects(),
+           QStringLiteral("attaching a curation"));
 }
 
 Job<> ProgrammeSubjectsController::attachJob(QString courseId, QString curationId)
 {
     try {
-        auto attaching = subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, curationId);
+        auto attaching =
+            subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, curationId);
         co_await std::move(attaching);
         succeed(QStringLiteral("Curation attached."));
         busy.set(false);
@@ -478,8 +502,8 @@ Job<> ProgrammeSubjectsController::attachJob(QString courseId, QString curationI
     busy.set(false);
 }
 
-void ProgrammeSubjectsController::createAndAttach(const qm::api::ProgrammeSubjectAdminDto& subject, bool listed,
-                                                  QString name)
+void ProgrammeSubjectsController::createAndAttach(const qm::api::ProgrammeSubjectAdminDto& subject,
+                                                  bool listed, QString name)
 {
     if (!catalogSpaceId.peek() || !startWrite(subject)) return;
     launch(createJob(*subject.courseId, listed, std::move(name)), lcProgrammeSubjects(),
@@ -500,7 +524,8 @@ Job<> ProgrammeSubjectsController::createJob(QString courseId, bool listed, QStr
             busy.set(false);
             co_return;
         }
-        auto attaching = subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *made.curationId);
+        auto attaching =
+            subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *made.curationId);
         co_await std::move(attaching);
         succeed(QStringLiteral("Curation created and attached."));
         busy.set(false);
@@ -523,7 +548,8 @@ Job<> ProgrammeSubjectsController::detachJob(QString courseId)
 {
     try {
         if (_inputs.stageId) {
-            auto detaching = _deps.admin->detachStageCuration(_inputs.programmeId, *_inputs.stageId, courseId);
+            auto detaching =
+                _deps.admin->detachStageCuration(_inputs.programmeId, *_inputs.stageId, courseId);
             co_await std::move(detaching);
         } else {
             auto detaching = _deps.admin->detachCuration(_inputs.programmeId, courseId);
@@ -541,7 +567,8 @@ Job<> ProgrammeSubjectsController::detachJob(QString courseId)
 
 void ProgrammeSubjectsController::openCuration(const qm::api::ProgrammeSubjectAdminDto& subject)
 {
-    if (subject.curationId && _deps.toNamed) _deps.toNamed(Routes::adminCurationEditorPath(*subject.curationId), QVariant());
+    if (subject.curationId && _deps.toNamed)
+        _deps.toNamed(Routes::adminCurationEditorPath(*subject.curationId), QVariant());
 }
 
 void ProgrammeSubjectsController::openCurators()

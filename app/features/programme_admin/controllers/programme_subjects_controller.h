@@ -42,8 +42,8 @@ class ServiceRegistry;
 
 // Shows the main-course preview: the preview, whether the old course stays, the stage's name
 // ("this programme" at programme level) and whether it replaces a stale one. True: change it.
-using MainCourseConfirm =
-    std::function<QCoro::Task<bool>(qm::api::MainCourseChangePreviewDto, bool keepOld, QString stageLabel, bool stale)>;
+using MainCourseConfirm = std::function<QCoro::Task<bool>(qm::api::MainCourseChangePreviewDto, bool keepOld,
+                                                          QString stageLabel, bool stale)>;
 
 class ProgrammeSubjectsController : public Controller
 {
@@ -91,13 +91,15 @@ public:
 
     void load();
     void addSubject(AddSubjectInput input);
-    void editSubject(const qm::api::ProgrammeSubjectAdminDto& subject, std::optional<QString> code, QString title);
+    void editSubject(const qm::api::ProgrammeSubjectAdminDto& subject, std::optional<QString> code,
+                     QString title);
     void setFlags(const qm::api::ProgrammeSubjectAdminDto& subject, bool compulsory, bool waivable);
     void removeSubject(const qm::api::ProgrammeSubjectAdminDto& subject);
     void setReferences(const qm::api::ProgrammeSubjectAdminDto& subject, std::vector<QString> ids);
     void openExamFormat(const qm::api::ProgrammeSubjectAdminDto& subject);
     // One page of library courses for the pickers.
-    [[nodiscard]] QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> searchLibraryCourses(QString query);
+    [[nodiscard]] QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+    searchLibraryCourses(QString query);
     QStringList referenceLabels(const qm::api::ProgrammeSubjectAdminDto& subject) const;
 
     // --- Curations

@@ -1,5 +1,7 @@
 #include "app/features/programme_admin/views/programme_subjects_view.h"
 
+#include "app/core/common/notice_service.h"
+#include "app/core/http/api_error_mapper.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
@@ -10,12 +12,10 @@
 #include "app/features/programme_admin/controllers/programme_subjects_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/subject_sheets.h"
-#include "app/core/http/api_error_mapper.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "app/core/common/notice_service.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -34,8 +34,8 @@
 
 namespace qm {
 
-QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> subjectsSearchCourses(std::weak_ptr<ProgrammeSubjectsController> weak,
-                                                                                    QString query);
+QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+subjectsSearchCourses(std::weak_ptr<ProgrammeSubjectsController> weak, QString query);
 
 namespace {
 
@@ -47,13 +47,14 @@ constexpr qreal kSubjectsIcon = 18;
 IdPageSearch subjectsSearch(const std::shared_ptr<ProgrammeSubjectsController>& controller)
 {
     SubjectsWeak weak = controller;
-    return libraryCourseSearch([weak](QString query) { return subjectsSearchCourses(weak, std::move(query)); });
+    return libraryCourseSearch(
+        [weak](QString query) { return subjectsSearchCourses(weak, std::move(query)); });
 }
-
 
 // --- The card flows of the curations
 
-QCoro::Task<> subjectsAdopt(std::shared_ptr<ProgrammeSubjectsController> c, Subject subject, QPointer<QWidget> card)
+QCoro::Task<> subjectsAdopt(std::shared_ptr<ProgrammeSubjectsController> c, Subject subject,
+                            QPointer<QWidget> card)
 {
     if (!subject.courseId) co_return;
     std::vector<qm::api::CurationDto> listed;
@@ -67,10 +68,13 @@ QCoro::Task<> subjectsAdopt(std::shared_ptr<ProgrammeSubjectsController> c, Subj
     if (!card) co_return;
     std::vector<IdPickerItem> items;
     for (const auto& curation : listed)
-        items.push_back({curation.curationId.value_or(QString()), curation.name.value_or(QStringLiteral("Untitled")),
-                         QString::number(curation.nodeCount.value_or(0)) + QStringLiteral(" node(s)")});
-    auto picking = showIdPickerSheet(QStringLiteral("Adopt a listed curation"), items,
-                                     QStringLiteral("No listed curations exist yet for this course."));
+        items.push_back({curation.curationId.value_or(QString()),
+                         curation.name.value_or(QStringLiteral("Untitled")),
+                                                QString::number(curation.nodeCount.value_or(0)) +
+                                                    QStringLiteral(" node(s)")});
+    auto picking =
+        showIdPickerSheet(QStringLiteral("Adopt a listed curation"), items,
+                                         QStringLiteral("No listed curations exist yet for this course."));
     const std::optional<QString> picked = co_await std::move(picking);
     if (!picked || picked->isEmpty() || !card) co_return;
     auto naming = showCurationNamePrompt(subject.courseTitle.value_or(QString()));
@@ -93,13 +97,18 @@ QCoro::Task<> subjectsAttachExisting(std::shared_ptr<ProgrammeSubjectsController
     if (!card) co_return;
     std::vector<IdPickerItem> items;
     for (const auto& curation : owned) {
-        const QString course = curation.libraryCourseTitle.value_or(curation.libraryCourseId.value_or(QStringLiteral("—")));
-        items.push_back({curation.curationId.value_or(QString()), curation.name.value_or(QStringLiteral("Untitled")),
-                         course + QStringLiteral(" · ") + QString::number(curation.nodeCount.value_or(0)) +
-                             QStringLiteral(" node(s)")});
+        const QString course =
+            curation.libraryCourseTitle.value_or(curation.libraryCourseId.value_or(QStringLiteral("—")));
+        items.push_back(
+            {curation.curationId.value_or(QString()),
+             curation.name.value_or(QStringLiteral("Untitled")),
+                                    course + QStringLiteral(" · ") +
+                                                            QString::number(curation.nodeCount.value_or(0)) +
+                                                            QStringLiteral(" node(s)")});
     }
-    auto picking = showIdPickerSheet(QStringLiteral("Attach an existing curation"), items,
-                                     QStringLiteral("No curations owned by this programme yet — create one instead."));
+    auto picking = showIdPickerSheet(
+        QStringLiteral("Attach an existing curation"), items,
+                       QStringLiteral("No curations owned by this programme yet — create one instead."));
     const std::optional<QString> picked = co_await std::move(picking);
     if (picked && !picked->isEmpty()) c->attachExisting(subject, *picked);
 }
@@ -133,10 +142,12 @@ QCoro::Task<> subjectsEdit(std::shared_ptr<ProgrammeSubjectsController> c, Subje
     if (input) c->editSubject(subject, input->code, input->title);
 }
 
-QCoro::Task<> subjectsEditReferences(std::shared_ptr<ProgrammeSubjectsController> c, Subject subject, IdPageSearch search)
+QCoro::Task<> subjectsEditReferences(std::shared_ptr<ProgrammeSubjectsController> c, Subject subject,
+                                     IdPageSearch search)
 {
-    auto asking = showEditReferencesSheet(subject.libraryCourses.value_or(std::vector<qm::api::LibraryCourseReferenceDto>{}),
-                                          c->inputs().mainCourseEnabled, std::move(search));
+    auto asking = showEditReferencesSheet(
+        subject.libraryCourses.value_or(std::vector<qm::api::LibraryCourseReferenceDto>{}),
+        c->inputs().mainCourseEnabled, std::move(search));
     const std::optional<std::vector<QString>> ids = co_await std::move(asking);
     if (ids) c->setReferences(subject, *ids);
 }
@@ -147,15 +158,14 @@ QWidget* subjectsScopeBadge(const Subject& subject)
     if (!badge) return nullptr;
     const bool library = badge->library;
     auto* label = new QMLabel(badge->label, [library](const AppTheme& t) {
-        return t.textTheme.labelSmall.withSize(10).withWeight(600).withColor(library ? kProgrammeBlue
-                                                                                     : QMTagColorsOf::secondaryText(t));
+        return t.textTheme.labelSmall.withSize(10).withWeight(600).withColor(
+            library ? kProgrammeBlue : QMTagColorsOf::secondaryText(t));
     });
     label->setObjectName(QStringLiteral("subject-scope-") + subject.courseId.value_or(QString()));
     label->setToolTip(badge->tooltip);
     watchTheme(label, [label, library] {
         const QColor colour = library ? kProgrammeBlue : QMTagColorsOf::secondaryText(activeTheme());
-        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 4px; padding: 2px 4px; }")
-                                 .arg(colour.name()));
+        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 4px; padding: 2px 4px; }") .arg(colour.name()));
     });
     return label;
 }
@@ -191,9 +201,10 @@ QWidget* subjectCard(const std::shared_ptr<ProgrammeSubjectsController>& control
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setSpacing(px(Space::xs));
-    header->addWidget(new QMCourseLabel(subject.courseTitle.value_or(QStringLiteral("Untitled")), subject.courseCode,
-                                        [](const AppTheme& t) { return t.textTheme.titleSmall; }),
-                      1);
+    header->addWidget(new QMCourseLabel(
+        subject.courseTitle.value_or(QStringLiteral("Untitled")), subject.courseCode,
+                                     [](const AppTheme& t) { return t.textTheme.titleSmall; }),
+        1);
     if (QWidget* badge = subjectsScopeBadge(subject)) header->addWidget(badge, 0, Qt::AlignVCenter);
     if (c->canVerify.peek()) {
         auto* edit = new QMIconButton(QMIconKind::edit, QStringLiteral("Edit title and code"));
@@ -204,9 +215,11 @@ QWidget* subjectCard(const std::shared_ptr<ProgrammeSubjectsController>& control
         header->addWidget(edit);
     }
     if (c->offered.peek()) {
-        auto* lock = new QMIconView(QMIconKind::lock, kSubjectsIcon, [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
+        auto* lock = new QMIconView(QMIconKind::lock, kSubjectsIcon,
+                                    [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); });
         lock->setObjectName(QStringLiteral("subject-lock-") + id);
-        lock->setToolTip(QStringLiteral("A class is already offering this programme — this subject cannot be removed."));
+        lock->setToolTip(
+            QStringLiteral("A class is already offering this programme — this subject cannot be removed."));
         header->addWidget(lock, 0, Qt::AlignVCenter);
     } else {
         auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove subject"));
@@ -223,20 +236,25 @@ QWidget* subjectCard(const std::shared_ptr<ProgrammeSubjectsController>& control
     flow->setContentsMargins(0, 0, 0, 0);
     const bool compulsory = subject.compulsory.value_or(false);
     const bool waivable = subject.waivable.value_or(false);
-    flow->addWidget(subjectsSwitch(QStringLiteral("Compulsory"), QStringLiteral("subject-compulsory-") + id, compulsory,
-                                   [weak, subject, waivable](bool on) {
-                                       if (auto p = weak.lock()) p->setFlags(subject, on, on ? waivable : false);
-                                   }));
+    flow->addWidget(subjectsSwitch(
+        QStringLiteral("Compulsory"), QStringLiteral("subject-compulsory-") + id, compulsory,
+                                                     [weak, subject, waivable](bool on) {
+                                                         if (auto p = weak.lock())
+                                                             p->setFlags(subject, on, on ? waivable : false);
+                                                     }));
     if (compulsory)
-        flow->addWidget(subjectsSwitch(QStringLiteral("Waivable by a class"), QStringLiteral("subject-waivable-") + id,
-                                       waivable, [weak, subject](bool on) {
-                                           if (auto p = weak.lock()) p->setFlags(subject, subject.compulsory.value_or(false), on);
-                                       }));
+        flow->addWidget(subjectsSwitch(
+            QStringLiteral("Waivable by a class"),
+                           QStringLiteral("subject-waivable-") + id, waivable, [weak, subject](bool on) {
+                               if (auto p = weak.lock())
+                                   p->setFlags(subject, subject.compulsory.value_or(false), on);
+                           }));
     column->addWidget(flags);
     const QStringList labels = c->referenceLabels(subject);
     if (!labels.isEmpty()) {
         column->addSpacing(8);
-        auto* refs = directoryPlain(QStringLiteral("References: ") + labels.join(QStringLiteral(", ")), directorySecondary());
+        auto* refs = directoryPlain(QStringLiteral("References: ") + labels.join(QStringLiteral(", ")),
+                                                                                 directorySecondary());
         refs->setObjectName(QStringLiteral("subject-references-") + id);
         column->addWidget(refs);
     }
@@ -260,39 +278,52 @@ QWidget* subjectCard(const std::shared_ptr<ProgrammeSubjectsController>& control
         return b;
     };
     if (subject.curationId) {
-        button(QStringLiteral("Edit scope"), QStringLiteral("subject-edit-scope-"), QMButtonVariant::secondary,
-               QMIconKind::none, [weak, subject] {
-                   if (auto p = weak.lock()) p->openCuration(subject);
-               });
-        button(QStringLiteral("Detach"), QStringLiteral("subject-detach-"), QMButtonVariant::text, QMIconKind::none,
-               [weak, subject] {
-                   if (auto p = weak.lock()) p->detach(subject);
-               });
+        button(QStringLiteral("Edit scope"), QStringLiteral("subject-edit-scope-"),
+                                                            QMButtonVariant::secondary, QMIconKind::none,
+                                                            [weak, subject] {
+                                                                if (auto p = weak.lock())
+                                                                    p->openCuration(subject);
+                                                            });
+        button(QStringLiteral("Detach"), QStringLiteral("subject-detach-"), QMButtonVariant::text,
+                                                        QMIconKind::none, [weak, subject] {
+                                                            if (auto p = weak.lock()) p->detach(subject);
+                                                        });
     } else {
-        button(QStringLiteral("Create curation"), QStringLiteral("subject-create-curation-"), QMButtonVariant::secondary,
-               QMIconKind::none, [weak, subject] {
-                   if (auto p = weak.lock()) detach(subjectsCreateCuration(p, subject), QStringLiteral("creating a curation"));
-               });
-        button(QStringLiteral("Attach existing"), QStringLiteral("subject-attach-"), QMButtonVariant::text,
-               QMIconKind::none, [weak, subject, alive] {
-                   if (auto p = weak.lock())
-                       detach(subjectsAttachExisting(p, subject, alive), QStringLiteral("attaching a curation"));
-               });
-        button(QStringLiteral("Adopt listed"), QStringLiteral("subject-adopt-"), QMButtonVariant::text, QMIconKind::none,
-               [weak, subject, alive] {
-                   if (auto p = weak.lock()) detach(subjectsAdopt(p, subject, alive), QStringLiteral("adopting a curation"));
-               });
+        button(QStringLiteral("Create curation"),
+                              QStringLiteral("subject-create-curation-"), QMButtonVariant::secondary,
+                                             QMIconKind::none, [weak, subject] {
+                                                 if (auto p = weak.lock())
+                                                     detach(subjectsCreateCuration(p, subject),
+                                                            QStringLiteral("creating a curation"));
+                                             });
+        button(QStringLiteral("Attach existing"),
+                              QStringLiteral("subject-attach-"), QMButtonVariant::text, QMIconKind::none,
+                                             [weak, subject, alive] {
+                                                 if (auto p = weak.lock())
+                                                     detach(subjectsAttachExisting(p, subject, alive),
+                                                            QStringLiteral("attaching a curation"));
+                                             });
+        button(QStringLiteral("Adopt listed"),
+                              QStringLiteral("subject-adopt-"), QMButtonVariant::text, QMIconKind::none,
+                                             [weak, subject, alive] {
+                                                 if (auto p = weak.lock())
+                                                     detach(subjectsAdopt(p, subject, alive),
+                                                            QStringLiteral("adopting a curation"));
+                                             });
     }
     if (c->inputs().multiReference && c->canVerify.peek() && !labels.isEmpty())
-        button(QStringLiteral("Edit references"), QStringLiteral("subject-references-edit-"), QMButtonVariant::text,
-               QMIconKind::book, [weak, subject, search] {
-                   if (auto p = weak.lock())
-                       detach(subjectsEditReferences(p, subject, search), QStringLiteral("editing references"));
-               });
-    button(QStringLiteral("Exam format"), QStringLiteral("subject-exam-format-"), QMButtonVariant::text, QMIconKind::article,
-           [weak, subject] {
-               if (auto p = weak.lock()) p->openExamFormat(subject);
-           });
+        button(QStringLiteral("Edit references"),
+                              QStringLiteral("subject-references-edit-"), QMButtonVariant::text,
+                                             QMIconKind::book, [weak, subject, search] {
+                                                 if (auto p = weak.lock())
+                                                     detach(subjectsEditReferences(p, subject, search),
+                                                            QStringLiteral("editing references"));
+                                             });
+    button(QStringLiteral("Exam format"), QStringLiteral("subject-exam-format-"), QMButtonVariant::text,
+                                                         QMIconKind::article, [weak, subject] {
+                                                             if (auto p = weak.lock())
+                                                                 p->openExamFormat(subject);
+                                                         });
     column->addWidget(actions);
     auto* card = new QMCard(inner, 16);
     card->setObjectName(QStringLiteral("subject-card-") + id);
@@ -301,8 +332,8 @@ QWidget* subjectCard(const std::shared_ptr<ProgrammeSubjectsController>& control
 
 } // namespace
 
-QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> subjectsSearchCourses(std::weak_ptr<ProgrammeSubjectsController> weak,
-                                                                                    QString query)
+QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+subjectsSearchCourses(std::weak_ptr<ProgrammeSubjectsController> weak, QString query)
 {
     auto controller = weak.lock();
     if (!controller) co_return qm::api::ApiV1AdminLibraryCoursesGet200Response{};
@@ -314,7 +345,8 @@ QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> subjectsSearchCours
 ProgrammeSubjectsView::ProgrammeSubjectsView(const RouteContext& route, QWidget* parent)
     : QWidget(parent),
       _controller(findController<ProgrammeSubjectsController>(
-          route, ProgrammeSubjectsBinding::tagOf(route.param(QStringLiteral("programmeId")), route.param(QStringLiteral("stageId")))))
+          route, ProgrammeSubjectsBinding::tagOf(route.param(QStringLiteral("programmeId")),
+                                                             route.param(QStringLiteral("stageId")))))
 {
     setObjectName(QStringLiteral("programmeSubjectsView"));
     ProgrammeSubjectsController* c = _controller.get();
@@ -326,20 +358,19 @@ ProgrammeSubjectsView::ProgrammeSubjectsView(const RouteContext& route, QWidget*
         if (auto p = weak.lock()) p->openCurators();
     });
     bindVisible(curators, [c] { return c->canVerify() && c->catalogSpaceId().has_value(); });
-    auto* page = new DirectoryPage(
-        QStringLiteral("Subjects & curation"),
-        [weak] {
-            if (auto p = weak.lock()) p->load();
-        },
-        nullptr, {curators});
+    auto* page = new DirectoryPage(QStringLiteral("Subjects & curation"),
+                                                  [weak] {
+                                                      if (auto p = weak.lock()) p->load();
+                                                  },
+                                                  nullptr, {curators});
     autorun(page, [page, c] { page->setLoading(c->loading()); });
     QVBoxLayout* column = page->column();
     auto* failed = retryState(
         QStringLiteral("subjects-error"), [c] { return c->error().value_or(QString()); },
-        [weak] {
-            if (auto p = weak.lock()) p->load();
-        },
-        QStringLiteral("subjects-retry"));
+                       [weak] {
+                           if (auto p = weak.lock()) p->load();
+                       },
+                       QStringLiteral("subjects-retry"));
     bindVisible(failed, [c] { return c->error().has_value(); });
     column->addWidget(failed);
 
@@ -357,28 +388,32 @@ ProgrammeSubjectsView::ProgrammeSubjectsView(const RouteContext& route, QWidget*
     bindVisible(title, [c] { return c->programmeTitle().has_value(); });
     list->addWidget(title);
     list->addSpacing(4);
-    auto* stage = directoryPlain(QString(), [](const AppTheme& t) { return t.textTheme.titleMedium.withColor(kProgrammeBlue); });
+    auto* stage = directoryPlain(
+        QString(), [](const AppTheme& t) { return t.textTheme.titleMedium.withColor(kProgrammeBlue); });
     stage->setObjectName(QStringLiteral("subjects-stage-title"));
     bindText(stage, [c] { return c->stageTitle().value_or(QString()); });
     bindVisible(stage, [c] { return c->stageTitle().has_value(); });
     list->addWidget(stage);
     list->addSpacing(8);
-    list->addWidget(directoryPlain(QStringLiteral("An empty selection means a subject examines its whole library course. "
+    list->addWidget(
+        directoryPlain(QStringLiteral("An empty selection means a subject examines its whole library course. "
                                                   "Attach a curation to narrow it."),
-                                   directorySecondary()));
+                                      directorySecondary()));
     list->addSpacing(8);
     auto* offered = new QWidget;
     offered->setObjectName(QStringLiteral("subjects-offered"));
     auto* offeredRow = new QHBoxLayout(offered);
     offeredRow->setContentsMargins(0, 0, 0, 8);
     offeredRow->setSpacing(4);
-    offeredRow->addWidget(new QMIconView(QMIconKind::lock, 16, [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
+    offeredRow->addWidget(new QMIconView(QMIconKind::lock, 16,
+                                         [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
                           0, Qt::AlignTop);
-    offeredRow->addWidget(directoryPlain(QStringLiteral("A class is already offering this programme, so subjects can be "
+    offeredRow->addWidget(
+        directoryPlain(QStringLiteral("A class is already offering this programme, so subjects can be "
                                                         "added but not removed below — removing one now could drop a "
                                                         "syllabus subject underneath students mid-cycle."),
-                                         directorySecondary()),
-                          1);
+                                      directorySecondary()),
+                       1);
     bindVisible(offered, [c] { return c->offered(); });
     list->addWidget(offered);
     auto* add = directoryTextButton(QStringLiteral("Add subject"), QMIconKind::add, [weak, search] {

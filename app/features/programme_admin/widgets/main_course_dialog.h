@@ -35,7 +35,7 @@ private:
 QWidget* mainCourseChangeContent(const qm::api::MainCourseChangePreviewDto& preview, bool keepOld,
                                  const QString& stageLabel, bool stale);
 
-[[nodiscard]] QCoro::Task<bool> confirmMainCourseChange(qm::api::MainCourseChangePreviewDto preview, bool keepOld,
-                                                        QString stageLabel, bool stale);
+[[nodiscard]] QCoro::Task<bool> confirmMainCourseChange(qm::api::MainCourseChangePreviewDto preview,
+                                                        bool keepOld, QString stageLabel, bool stale);
 
 } // namespace qm

@@ -35,7 +35,8 @@ QMSwitch* rowCardSwitch(const QString& name, const QString& key, Rx<bool>& value
 void rowCardBindField(QMTextField* field, Rx<QString>& value)
 {
     Rx<QString>* held = &value;
-    QObject::connect(field, &QMTextField::textChanged, field, [held](const QString& text) { held->set(text); });
+    QObject::connect(field, &QMTextField::textChanged, field,
+                     [held](const QString& text) { held->set(text); });
     autorun(field, [field, held] {
         const QString& text = (*held)();
         if (field->text() != text) field->setText(text);
@@ -62,11 +63,10 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, Actions acti
     top->addWidget(title, 1);
     auto* compulsoryColumn = new QVBoxLayout;
     compulsoryColumn->setSpacing(2);
-    compulsoryColumn->addWidget(new QMLabel(QStringLiteral("Compulsory"), [](const AppTheme& t) {
-        return t.textTheme.labelSmall.withSize(11);
-    }));
-    compulsoryColumn->addWidget(rowCardSwitch(QStringLiteral("Compulsory"), QStringLiteral("subject-row-compulsory"),
-                                              r->compulsory));
+    compulsoryColumn->addWidget(new QMLabel(
+        QStringLiteral("Compulsory"), [](const AppTheme& t) { return t.textTheme.labelSmall.withSize(11); }));
+    compulsoryColumn->addWidget(
+        rowCardSwitch(QStringLiteral("Compulsory"), QStringLiteral("subject-row-compulsory"), r->compulsory));
     top->addLayout(compulsoryColumn);
     auto* remove = new QMIconButton(QMIconKind::minusCircle, QStringLiteral("Remove subject"));
     remove->setObjectName(QStringLiteral("subject-row-remove"));
@@ -89,8 +89,8 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, Actions acti
     waivableRow->addWidget(new QMLabel(QStringLiteral("Waivable by a class"), [](const AppTheme& t) {
         return t.textTheme.bodySmall.withSize(12);
     }));
-    waivableRow->addWidget(rowCardSwitch(QStringLiteral("Waivable by a class"), QStringLiteral("subject-row-waivable"),
-                                         r->waivable));
+    waivableRow->addWidget(rowCardSwitch(QStringLiteral("Waivable by a class"),
+                                                        QStringLiteral("subject-row-waivable"), r->waivable));
     waivableRow->addStretch(1);
     bindVisible(waivable, [r] { return r->compulsory(); });
     column->addWidget(waivable);
@@ -106,10 +106,12 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, Actions acti
                      : QStringLiteral("New subject — mints its own course");
     });
     referenceRow->addWidget(line, 1);
-    auto* pick = directoryTextButton(QStringLiteral("Reference library course"), QMIconKind::book, actions.pickReference);
+    auto* pick = directoryTextButton(QStringLiteral("Reference library course"), QMIconKind::book,
+                                                    actions.pickReference);
     pick->setObjectName(QStringLiteral("subject-row-pick"));
     autorun(pick, [pick, r] {
-        pick->setLabel(r->libraryCourseLabel() ? QStringLiteral("Change") : QStringLiteral("Reference library course"));
+        pick->setLabel(r->libraryCourseLabel() ? QStringLiteral("Change")
+                                               : QStringLiteral("Reference library course"));
     });
     referenceRow->addWidget(pick);
     auto* clear = new QMIconButton(QMIconKind::close, QStringLiteral("Clear reference"));
@@ -136,17 +138,21 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, Actions acti
                 auto* holder = new QWidget;
                 auto* h = new QHBoxLayout(holder);
                 h->setContentsMargins(0, 0, 0, 0);
-                auto* text = directoryPlain(QStringLiteral("Also references: ") + list[std::size_t(i)].label, directorySecondary());
+                auto* text = directoryPlain(QStringLiteral("Also references: ") + list[std::size_t(i)].label,
+                                                           directorySecondary());
                 text->setObjectName(QStringLiteral("subject-row-extra-") + QString::number(i));
                 h->addWidget(text, 1);
-                auto* drop = new QMIconButton(QMIconKind::close, QStringLiteral("Remove ") + list[std::size_t(i)].label);
+                auto* drop = new QMIconButton(QMIconKind::close,
+                                              QStringLiteral("Remove ") + list[std::size_t(i)].label);
                 drop->setObjectName(QStringLiteral("subject-row-extra-remove-") + QString::number(i));
-                QObject::connect(drop, &QAbstractButton::clicked, drop, [r, i] { r->removeExtraReference(i); });
+                QObject::connect(drop, &QAbstractButton::clicked, drop,
+                                 [r, i] { r->removeExtraReference(i); });
                 h->addWidget(drop);
                 linesLayout->addWidget(holder);
             }
         });
-        auto* more = directoryTextButton(QStringLiteral("Add another library course"), QMIconKind::add, actions.addReference);
+        auto* more = directoryTextButton(QStringLiteral("Add another library course"), QMIconKind::add,
+                                                        actions.addReference);
         more->setObjectName(QStringLiteral("subject-row-add-reference"));
         extraColumn->addWidget(more, 0, Qt::AlignLeft);
         bindVisible(extras, [r] { return r->referencesLibrary(); });

@@ -73,13 +73,15 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* heading = sheetsText(editing ? QStringLiteral("Edit subject/course") : QStringLiteral("Add subject/course"),
-                                   sheetsHeadingStyle());
+        auto* heading = sheetsText(editing ? QStringLiteral("Edit subject/course")
+                                           : QStringLiteral("Add subject/course"), sheetsHeadingStyle());
         heading->setObjectName(QStringLiteral("subject-sheet-heading"));
         column->addWidget(heading);
         if (_options.note) {
             column->addSpacing(8);
-            auto* note = sheetsText(*_options.note, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kProgrammeAmber); });
+            auto* note = sheetsText(*_options.note, [](const AppTheme& t) {
+                return t.textTheme.bodySmall.withColor(kProgrammeAmber);
+            });
             note->setObjectName(QStringLiteral("subject-sheet-note"));
             column->addWidget(note);
         }
@@ -116,7 +118,8 @@ public:
             column->addWidget(_waivable);
         }
         column->addSpacing(24);
-        auto* save = new QMButton(editing ? QStringLiteral("Save") : QStringLiteral("Add"), [this] { submit(); });
+        auto* save =
+            new QMButton(editing ? QStringLiteral("Save") : QStringLiteral("Add"), [this] { submit(); });
         save->setObjectName(QStringLiteral("subject-sheet-save"));
         save->setFullWidth(true);
         column->addWidget(save);
@@ -152,9 +155,10 @@ private:
     static QCoro::Task<> sheetsPick(QPointer<SubjectSheet> sheet, IdPageSearch search, QSet<QString> exclude,
                                     std::optional<int> replaceIndex)
     {
-        auto picking = showLibraryCoursePicker(QStringLiteral("Reference a library course"),
-                                               QStringLiteral("No library courses exist yet — capture one under Library first."),
-                                               search, exclude);
+        auto picking = showLibraryCoursePicker(
+            QStringLiteral("Reference a library course"),
+                           QStringLiteral("No library courses exist yet — capture one under Library first."),
+                                          search, exclude);
         const std::optional<IdPickerItem> item = co_await std::move(picking);
         if (item && sheet) sheet->picked(*item, replaceIndex);
     }
@@ -164,12 +168,14 @@ private:
         if (!_refs) return;
         sheetsClear(_refs);
         if (multiLayout()) {
-            _refs->addWidget(sheetsText(QStringLiteral("References library courses, in this order:"), sheetsSmallSecondary()));
+            _refs->addWidget(sheetsText(QStringLiteral("References library courses, in this order:"),
+                                                       sheetsSmallSecondary()));
             for (int i = 0; i < int(_picks.size()); ++i) {
                 const IdPickerItem& item = _picks[std::size_t(i)];
                 auto* row = new QHBoxLayout;
-                auto* label = sheetsText(item.label + (i == 0 ? QStringLiteral(" (the subject's own course)") : QString()),
-                                         [](const AppTheme& t) { return t.textTheme.bodyMedium; });
+                auto* label = sheetsText(item.label +
+                                         (i == 0 ? QStringLiteral(" (the subject's own course)") : QString()),
+                                          [](const AppTheme& t) { return t.textTheme.bodyMedium; });
                 label->setObjectName(QStringLiteral("subject-sheet-ref-") + QString::number(i));
                 row->addWidget(label, 1);
                 auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove ") + item.label);
@@ -182,21 +188,23 @@ private:
                 _refs->addLayout(row);
             }
             auto* more = directoryTextButton(QStringLiteral("Add another library course"), QMIconKind::add,
-                                             [this] { pick(std::nullopt); });
+                                                            [this] { pick(std::nullopt); });
             more->setObjectName(QStringLiteral("subject-sheet-add-reference"));
             _refs->addWidget(more, 0, Qt::AlignLeft);
             return;
         }
         auto* row = new QHBoxLayout;
-        auto* line = sheetsText(_picks.empty() ? QStringLiteral("New subject — mints its own course")
-                                               : QStringLiteral("References library course: ") + _picks.front().label,
-                                sheetsSmallSecondary());
+        auto* line =
+            sheetsText(_picks.empty() ? QStringLiteral("New subject — mints its own course")
+                                      : QStringLiteral("References library course: ") + _picks.front().label,
+                                                       sheetsSmallSecondary());
         line->setObjectName(QStringLiteral("subject-sheet-reference-line"));
         row->addWidget(line, 1);
-        auto* choose = directoryTextButton(_picks.empty() ? QStringLiteral("Reference library course") : QStringLiteral("Change"),
-                                           QMIconKind::book, [this] {
-                                               pick(_picks.empty() ? std::nullopt : std::optional<int>(0));
-                                           });
+        auto* choose = directoryTextButton(_picks.empty()
+                                           ? QStringLiteral("Reference library course")
+                                           : QStringLiteral("Change"), QMIconKind::book, [this] {
+                                                 pick(_picks.empty() ? std::nullopt : std::optional<int>(0));
+                                             });
         choose->setObjectName(QStringLiteral("subject-sheet-pick"));
         row->addWidget(choose);
         if (!_picks.empty()) {
@@ -210,8 +218,9 @@ private:
         }
         _refs->addLayout(row);
         if (_picks.empty())
-            _refs->addWidget(sheetsText(QStringLiteral("Only a referenced library course can be curated down to chosen topics."),
-                                        sheetsSmallSecondary()));
+            _refs->addWidget(sheetsText(
+                QStringLiteral("Only a referenced library course can be curated down to chosen topics."),
+                               sheetsSmallSecondary()));
     }
 
     void submit()
@@ -269,8 +278,9 @@ QString sheetsShortOf(const qm::api::LibraryCourseReferenceDto& ref)
 class ReferencesSheet : public QWidget
 {
 public:
-    ReferencesSheet(OverlayResult<std::vector<QString>> done, const std::vector<qm::api::LibraryCourseReferenceDto>& refs,
-                    bool movable, IdPageSearch search)
+    ReferencesSheet(OverlayResult<std::vector<QString>> done,
+                    const std::vector<qm::api::LibraryCourseReferenceDto>& refs, bool movable,
+                    IdPageSearch search)
         : _done(done), _movable(movable), _search(std::move(search))
     {
         setObjectName(QStringLiteral("references-sheet"));
@@ -283,10 +293,11 @@ public:
         column->addWidget(sheetsText(QStringLiteral("Library references"), sheetsHeadingStyle()));
         column->addSpacing(4);
         column->addWidget(sheetsText(
-            movable ? QStringLiteral("The top course is this subject's main course: the class's course group, its outline "
+            movable
+            ? QStringLiteral("The top course is this subject's main course: the class's course group, its outline "
                                      "and Flash topics are built on it. A curation may pick topics from any of these.")
-                    : QStringLiteral("A curation of this subject may pick topics from any of these, in this order."),
-            sheetsSmallSecondary()));
+            : QStringLiteral("A curation of this subject may pick topics from any of these, in this order."),
+                             sheetsSmallSecondary()));
         column->addSpacing(12);
         auto* rowsHolder = new QWidget;
         _rowsLayout = new QVBoxLayout(rowsHolder);
@@ -304,7 +315,8 @@ public:
         _noteLayout = new QVBoxLayout(_noteHolder);
         _noteLayout->setContentsMargins(0, 8, 0, 0);
         column->addWidget(_noteHolder);
-        auto* add = directoryTextButton(QStringLiteral("Add another library course"), QMIconKind::add, [this] { addRow(); });
+        auto* add = directoryTextButton(QStringLiteral("Add another library course"), QMIconKind::add,
+                                                       [this] { addRow(); });
         add->setObjectName(QStringLiteral("references-add"));
         column->addWidget(add, 0, Qt::AlignLeft);
         column->addSpacing(16);
@@ -348,13 +360,14 @@ private:
         QSet<QString> exclude;
         for (const auto& row : _rows)
             exclude.insert(row.id);
-        detach(sheetsAdd(QPointer<ReferencesSheet>(this), _search, exclude), QStringLiteral("adding a library reference"));
+        detach(sheetsAdd(QPointer<ReferencesSheet>(this), _search, exclude),
+               QStringLiteral("adding a library reference"));
     }
 
-    static QCoro::Task<> sheetsAdd(QPointer<ReferencesSheet> sheet, IdPageSearch search, QSet<QString> exclude)
+    static QCoro::Task<> sheetsAdd(QPointer<ReferencesSheet> sheet, IdPageSearch search,
+                                   QSet<QString> exclude)
     {
-        auto picking = showLibraryCoursePicker(QStringLiteral("Reference a library course"),
-                                               QStringLiteral("No library courses exist yet."), search, exclude);
+        auto picking = showLibraryCoursePicker(QStringLiteral("Reference a library course"), QStringLiteral("No library courses exist yet."), search, exclude);
         const std::optional<IdPickerItem> item = co_await std::move(picking);
         if (item && sheet) sheet->added(*item);
     }
@@ -384,16 +397,18 @@ private:
                 was->setObjectName(QStringLiteral("references-was-main"));
                 text->addWidget(was);
             } else if (!_movable && i == 0) {
-                text->addWidget(sheetsText(QStringLiteral("This subject's own course - fixed"), sheetsSmallSecondary()));
+                text->addWidget(
+                    sheetsText(QStringLiteral("This subject's own course - fixed"), sheetsSmallSecondary()));
             }
             line->addLayout(text, 1);
             if (_movable || i > 0) {
-                auto* up = new QMIconButton(QMIconKind::expandLess, QStringLiteral("Move ") + row.label + QStringLiteral(" up"));
+                auto* up = new QMIconButton(QMIconKind::expandLess,
+                                            QStringLiteral("Move ") + row.label + QStringLiteral(" up"));
                 up->setObjectName(QStringLiteral("references-up-") + QString::number(i));
                 up->setEnabled(i > lowest());
                 QObject::connect(up, &QAbstractButton::clicked, this, [this, i] { move(i, i - 1); });
-                auto* down =
-                    new QMIconButton(QMIconKind::expandMore, QStringLiteral("Move ") + row.label + QStringLiteral(" down"));
+                auto* down = new QMIconButton(QMIconKind::expandMore,
+                                              QStringLiteral("Move ") + row.label + QStringLiteral(" down"));
                 down->setObjectName(QStringLiteral("references-down-") + QString::number(i));
                 down->setEnabled(i < int(_rows.size()) - 1);
                 QObject::connect(down, &QAbstractButton::clicked, this, [this, i] { move(i, i + 1); });
@@ -414,10 +429,10 @@ private:
         sheetsClear(_noteLayout);
         _noteHolder->setVisible(changing);
         if (changing) {
-            auto* note = new ToneNote(QStringLiteral("The main course changes from ") + _saved->shortName + QStringLiteral(" to ") +
-                                          _rows.front().shortName +
-                                          QStringLiteral(". You will see what that does to the class before anything is saved."),
-                                      QMStatusTone::caution);
+            auto* note = new ToneNote(QStringLiteral("The main course changes from ") + _saved->shortName +
+                QStringLiteral(" to ") + _rows.front().shortName +
+                    QStringLiteral(". You will see what that does to the class before anything is saved."),
+                                   QMStatusTone::caution);
             note->setObjectName(QStringLiteral("references-change-note"));
             _noteLayout->addWidget(note);
         }
@@ -445,22 +460,25 @@ private:
 class CurationNameSheet : public QWidget
 {
 public:
-    CurationNameSheet(OverlayResult<CreateCurationInput> done, const QString& initialName, bool create) : _done(done)
+    CurationNameSheet(OverlayResult<CreateCurationInput> done, const QString& initialName, bool create)
+        : _done(done)
     {
-        setObjectName(create ? QStringLiteral("create-curation-sheet") : QStringLiteral("curation-name-sheet"));
+        setObjectName(create ? QStringLiteral("create-curation-sheet")
+                             : QStringLiteral("curation-name-sheet"));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(sheetsText(create ? QStringLiteral("New curation") : QStringLiteral("Name your copy"),
-                                     sheetsHeadingStyle()));
+        column->addWidget(sheetsText(create ? QStringLiteral("New curation")
+                                            : QStringLiteral("Name your copy"), sheetsHeadingStyle()));
         if (!create) {
             column->addSpacing(8);
             column->addWidget(sheetsText(QStringLiteral("Adopting takes a COPY of the selection. The original owner's later "
                                                         "edits will never reach yours — you own this copy from here."),
-                                         [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kProgrammeAmber); }));
+                [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kProgrammeAmber); }));
         }
         column->addSpacing(16);
-        _name = new QMTextField(create ? QStringLiteral("Name (your own course name)") : QStringLiteral("Name"));
+        _name =
+            new QMTextField(create ? QStringLiteral("Name (your own course name)") : QStringLiteral("Name"));
         _name->lineEdit()->setObjectName(QStringLiteral("curation-name"));
         _name->setText(initialName);
         column->addWidget(_name);
@@ -472,7 +490,8 @@ public:
             column->addWidget(_listed);
         }
         column->addSpacing(24);
-        auto* go = new QMButton(create ? QStringLiteral("Create") : QStringLiteral("Adopt"), [this] { submit(); });
+        auto* go =
+            new QMButton(create ? QStringLiteral("Create") : QStringLiteral("Adopt"), [this] { submit(); });
         go->setObjectName(QStringLiteral("curation-name-confirm"));
         go->setFullWidth(true);
         column->addWidget(go);
@@ -507,18 +526,21 @@ QCoro::Task<std::optional<std::vector<QString>>>
 showEditReferencesSheet(std::vector<qm::api::LibraryCourseReferenceDto> references, bool mainCourseMovable,
                         IdPageSearch searchLibraryCourses)
 {
-    auto shown = showBottomSheet<std::vector<QString>>(
-        [references, mainCourseMovable, searchLibraryCourses](OverlayResult<std::vector<QString>> done) -> QWidget* {
-            return new QMSheetBody(new ReferencesSheet(done, references, mainCourseMovable, searchLibraryCourses), true);
+    auto shown =
+        showBottomSheet<std::vector<QString>>([references, mainCourseMovable, searchLibraryCourses](
+                                                  OverlayResult<std::vector<QString>> done) -> QWidget* {
+            return new QMSheetBody(
+                new ReferencesSheet(done, references, mainCourseMovable, searchLibraryCourses), true);
         });
     co_return co_await std::move(shown);
 }
 
 QCoro::Task<std::optional<QString>> showCurationNamePrompt(QString initialName)
 {
-    auto shown = showBottomSheet<CreateCurationInput>([initialName](OverlayResult<CreateCurationInput> done) -> QWidget* {
-        return new QMSheetBody(new CurationNameSheet(done, initialName, false), true);
-    });
+    auto shown = showBottomSheet<CreateCurationInput>(
+        [initialName](OverlayResult<CreateCurationInput> done) -> QWidget* {
+            return new QMSheetBody(new CurationNameSheet(done, initialName, false), true);
+        });
     const std::optional<CreateCurationInput> named = co_await std::move(shown);
     if (!named) co_return std::nullopt;
     co_return named->name;
@@ -526,9 +548,10 @@ QCoro::Task<std::optional<QString>> showCurationNamePrompt(QString initialName)
 
 QCoro::Task<std::optional<CreateCurationInput>> showCreateCurationSheet(QString initialName)
 {
-    auto shown = showBottomSheet<CreateCurationInput>([initialName](OverlayResult<CreateCurationInput> done) -> QWidget* {
-        return new QMSheetBody(new CurationNameSheet(done, initialName, true), true);
-    });
+    auto shown = showBottomSheet<CreateCurationInput>(
+        [initialName](OverlayResult<CreateCurationInput> done) -> QWidget* {
+            return new QMSheetBody(new CurationNameSheet(done, initialName, true), true);
+        });
     co_return co_await std::move(shown);
 }
 
