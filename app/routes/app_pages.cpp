@@ -121,6 +121,9 @@
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
+#include "app/features/programme_admin/bindings/programme_admin_bindings.h"
+#include "app/features/programme_admin/views/programme_manage_view.h"
+#include "app/features/programme_admin/views/programme_subjects_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/candidates/class_candidates_view.h"
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
@@ -458,6 +461,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::vettingCourses, screen<VettingCoursesBinding, VettingCoursesView>()},
         {Routes::adminOutlineImport, screen<OutlineImportBinding, OutlineImportView>()},
         {Routes::outlineProposal, screen<OutlineProposalBinding, OutlineProposalView>()},
+        {Routes::adminProgrammeManage, screen<ProgrammeManageBinding, ProgrammeManageView>()},
+        {Routes::adminProgrammeSubjects, screen<ProgrammeSubjectsBinding, ProgrammeSubjectsView>()},
     };
     return screens;
 }

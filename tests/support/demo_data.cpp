@@ -59,6 +59,7 @@ void installDemoData(FakeService& service)
     installSufficiencyDemo(service);
     installVettingCoursesDemo(service);
     installOutlineReviewDemo(service);
+    installProgrammeAdminDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
 }

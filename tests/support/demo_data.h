@@ -169,5 +169,7 @@ void installVettingCoursesDemo(FakeService& service);
 // The import preview and the line-by-line proposal of an outline sent for Organic chemistry, and
 // one the server still compares (demo_outline_review.cpp); before the My Space demo.
 void installOutlineReviewDemo(FakeService& service);
+// Programme administration: programmes, stages, classes and subjects (demo_programme_admin.cpp).
+void installProgrammeAdminDemo(FakeService& service);
 
 } // namespace qm::test

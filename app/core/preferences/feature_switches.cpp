@@ -187,4 +187,19 @@ bool vettingPointMovesEnabled(ServiceRegistry* registry)
     return featureEnabled(switches::vettingPointMoves, registry);
 }
 
+bool multiReferenceEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::multiReference, registry);
+}
+
+bool subjectMainCourseEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::subjectMainCourse, registry);
+}
+
+bool stageRemoveStudentsEnabled(ServiceRegistry* registry)
+{
+    return featureEnabled(switches::stageRemoveStudents, registry);
+}
+
 } // namespace qm

@@ -55,6 +55,9 @@ inline const QString smeVettingByDiscipline = QStringLiteral("sme_vetting_by_dis
 inline const QString outlineMerge = QStringLiteral("outline_merge");
 inline const QString vettingFilters = QStringLiteral("vetting_filters");
 inline const QString vettingPointMoves = QStringLiteral("vetting_point_moves");
+inline const QString multiReference = QStringLiteral("multi_reference");
+inline const QString subjectMainCourse = QStringLiteral("subject_main_course");
+inline const QString stageRemoveStudents = QStringLiteral("stage_remove_students");
 } // namespace switches
 
 bool avatarsEnabled(ServiceRegistry* registry = nullptr);
@@ -145,5 +148,11 @@ bool smeDisciplinesEnabled(ServiceRegistry* registry = nullptr);
 bool smeVettingByDisciplineEnabled(ServiceRegistry* registry = nullptr);
 // "outline_merge": the Library's courses open their outlines.
 bool outlineMergeEnabled(ServiceRegistry* registry = nullptr);
+// "multi_reference": a programme subject references several library courses.
+bool multiReferenceEnabled(ServiceRegistry* registry = nullptr);
+// "subject_main_course": a subject's main course may move to another of its library courses.
+bool subjectMainCourseEnabled(ServiceRegistry* registry = nullptr);
+// "stage_remove_students": taking a subject out of a stage counts its enrolled students first.
+bool stageRemoveStudentsEnabled(ServiceRegistry* registry = nullptr);
 
 } // namespace qm
