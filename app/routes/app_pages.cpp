@@ -110,6 +110,9 @@
 #include "app/features/player/views/test_player_view.h"
 #include "app/features/privacy/bindings/privacy_binding.h"
 #include "app/features/privacy/views/privacy_view.h"
+#include "app/features/programme_requests/bindings/programme_requests_bindings.h"
+#include "app/features/programme_requests/views/programme_admin_list_view.h"
+#include "app/features/programme_requests/views/programme_create_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/candidates/class_candidates_view.h"
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
@@ -426,6 +429,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::questionBankList, screen<QuestionBankListBinding, QuestionBankListView>()},
         {Routes::resourceDetail, screen<ResourceDetailBinding, ResourceDetailView>()},
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
+        {Routes::adminProgrammes, screen<ProgrammeAdminListBinding, ProgrammeAdminListView>()},
+        {Routes::adminProgrammeCreate, screen<ProgrammeCreateBinding, ProgrammeCreateView>()},
     };
     return screens;
 }

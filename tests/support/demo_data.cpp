@@ -53,6 +53,7 @@ void installDemoData(FakeService& service)
     installStudyDemo(service);
     installQuestionBankDemo(service);
     installVettingQueueDemo(service);
+    installProgrammeQueuesDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
 }

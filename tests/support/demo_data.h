@@ -149,5 +149,7 @@ void installQuestionBankDemo(FakeService& service);
 // passages, disputes and re-filed places; a discipline's queue over 3 courses (demo_vetting_queue.cpp);
 // installed after the vetting demo, whose queues it extends.
 void installVettingQueueDemo(FakeService& service);
+// The programme list for staff and the directory, class and programme request queues.
+void installProgrammeQueuesDemo(FakeService& service);
 
 } // namespace qm::test

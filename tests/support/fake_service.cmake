@@ -45,7 +45,8 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_my_space.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_study.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_question_bank.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/demo_vetting_queue.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/demo_vetting_queue.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_programme_queues.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 target_link_libraries(qm_fake_service PUBLIC PkgConfig::HTTPLIB Qt6::Core)
 
