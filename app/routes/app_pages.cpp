@@ -113,6 +113,7 @@
 #include "app/features/programme_requests/bindings/programme_requests_bindings.h"
 #include "app/features/programme_requests/views/programme_admin_list_view.h"
 #include "app/features/programme_requests/views/programme_create_view.h"
+#include "app/features/programme_requests/views/verification_queue_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/candidates/class_candidates_view.h"
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
@@ -431,6 +432,7 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminVettingQueue, screen<VettingQueueBinding, VettingQueueView>()},
         {Routes::adminProgrammes, screen<ProgrammeAdminListBinding, ProgrammeAdminListView>()},
         {Routes::adminProgrammeCreate, screen<ProgrammeCreateBinding, ProgrammeCreateView>()},
+        {Routes::adminVerificationQueue, screen<VerificationQueueBinding, VerificationQueueView>()},
     };
     return screens;
 }

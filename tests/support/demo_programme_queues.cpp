@@ -28,7 +28,7 @@ struct PqState
 {
     std::mutex lock;
     QJsonArray programmes;
-    QJsonArray queue;         // directory entries to verify
+    QJsonArray queue; // directory entries to verify
     QJsonArray nodeRequests;
     QJsonArray classRequests;
     QJsonArray programmeRequests;
@@ -63,19 +63,20 @@ QJsonArray pqProgrammes()
     chem["owningInstitutionId"] = "inst-unilag";
     chem["offered"] = false;
     list.append(chem);
-    QJsonObject waec = pqProgramme("prog-waec-sci", "WAEC-SCI", "2026", "Senior Secondary Sciences", true, true, true);
+    QJsonObject waec =
+        pqProgramme("prog-waec-sci", "WAEC-SCI", "2026", "Senior Secondary Sciences", true, true, true);
     waec["subjectsRequiredCount"] = 6;
     list.append(waec);
     const char* const exams[] = {"NECO", "GCE", "IGCSE", "SAT", "TOEFL", "IELTS", "NABTEB", "POST-UTME"};
-    const char* const subjects[] = {"Sciences", "Arts", "Commerce", "Technical", "Languages", "General studies",
-                                    "Mathematics", "Humanities"};
+    const char* const subjects[] = {"Sciences",        "Arts",        "Commerce",  "Technical", "Languages",
+                                    "General studies", "Mathematics", "Humanities"};
     for (int n = 0; list.size() < 62; ++n) {
         const QString code = QString::fromLatin1(exams[n % 8]);
         const QString edition = QString::number(2020 + n / 8);
         const QString title = code + QStringLiteral(" ") + QString::fromLatin1(subjects[(n + n / 8) % 8]);
         const bool live = n % 3 != 0;
-        QJsonObject p = pqProgramme(QStringLiteral("prog-%1-%2").arg(code.toLower()).arg(edition), code, edition,
-                                    title, live || n % 2 == 0, live, live);
+        QJsonObject p = pqProgramme(QStringLiteral("prog-%1-%2").arg(code.toLower()).arg(edition), code,
+                                                   edition, title, live || n % 2 == 0, live, live);
         p["subjectsRequiredCount"] = 4 + n % 3;
         list.append(p);
     }
@@ -85,21 +86,45 @@ QJsonArray pqProgrammes()
 QJsonArray pqVerificationQueue()
 {
     return QJsonArray{
-        QJsonObject{{"targetId", "inst-lasu"}, {"targetType", "INSTITUTION"}, {"name", "Lagos State University"},
-                    {"context", "Ojo, Lagos"}, {"verificationStatus", "PENDING"}, {"supporters", 14},
-                    {"threshold", 10}, {"thresholdMet", true}},
-        QJsonObject{{"targetId", "div-lasu-sci"}, {"targetType", "DIVISION"}, {"name", "Faculty of Science"},
-                    {"context", "Lagos State University"}, {"verificationStatus", "PENDING"}, {"supporters", 6},
-                    {"threshold", 10}, {"thresholdMet", false}},
-        QJsonObject{{"targetId", "dept-lasu-micro"}, {"targetType", "DEPARTMENT"}, {"name", "Microbiology"},
-                    {"context", "Faculty of Science, Lagos State University"}, {"verificationStatus", "PENDING"},
-                    {"supporters", 3}, {"threshold", 5}, {"thresholdMet", false}},
-        QJsonObject{{"targetId", "prog-lasu-micro"}, {"targetType", "PROGRAMME"}, {"name", "BSc Microbiology"},
-                    {"context", "Microbiology, Lagos State University"}, {"verificationStatus", "PENDING"},
-                    {"supporters", 2}, {"threshold", 5}, {"thresholdMet", false}},
-        QJsonObject{{"targetId", "inst-fupre"}, {"targetType", "INSTITUTION"},
-                    {"name", "Federal University of Petroleum Resources"}, {"context", "Effurun, Delta"},
-                    {"verificationStatus", "PENDING"}, {"supporters", 0}, {"threshold", 10},
+        QJsonObject{{"targetId", "inst-lasu"},
+                    {"targetType", "INSTITUTION"},
+                    {"name", "Lagos State University"},
+                    {"context", "Ojo, Lagos"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 14},
+                    {"threshold", 10},
+                    {"thresholdMet", true}},
+        QJsonObject{{"targetId", "div-lasu-sci"},
+                    {"targetType", "DIVISION"},
+                    {"name", "Faculty of Science"},
+                    {"context", "Lagos State University"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 6},
+                    {"threshold", 10},
+                    {"thresholdMet", false}},
+        QJsonObject{{"targetId", "dept-lasu-micro"},
+                    {"targetType", "DEPARTMENT"},
+                    {"name", "Microbiology"},
+                    {"context", "Faculty of Science, Lagos State University"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 3},
+                    {"threshold", 5},
+                    {"thresholdMet", false}},
+        QJsonObject{{"targetId", "prog-lasu-micro"},
+                    {"targetType", "PROGRAMME"},
+                    {"name", "BSc Microbiology"},
+                    {"context", "Microbiology, Lagos State University"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 2},
+                    {"threshold", 5},
+                    {"thresholdMet", false}},
+        QJsonObject{{"targetId", "inst-fupre"},
+                    {"targetType", "INSTITUTION"},
+                    {"name", "Federal University of Petroleum Resources"},
+                    {"context", "Effurun, Delta"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 0},
+                    {"threshold", 10},
                     {"thresholdMet", false}},
     };
 }
@@ -107,15 +132,26 @@ QJsonArray pqVerificationQueue()
 QJsonArray pqNodeRequests()
 {
     return QJsonArray{
-        QJsonObject{{"requestId", "nreq-eng"}, {"nodeType", "DIVISION"}, {"requestedName", "Faculty of Engineering"},
-                    {"parentId", "inst-unilag"}, {"institutionName", "University of Lagos"}, {"askers", 4},
+        QJsonObject{{"requestId", "nreq-eng"},
+                    {"nodeType", "DIVISION"},
+                    {"requestedName", "Faculty of Engineering"},
+                    {"parentId", "inst-unilag"},
+                    {"institutionName", "University of Lagos"},
+                    {"askers", 4},
                     {"firstAskedAt", "2026-02-01T08:00:00Z"}},
-        QJsonObject{{"requestId", "nreq-geo"}, {"nodeType", "DEPARTMENT"}, {"requestedName", "Geology"},
-                    {"parentId", "div-unilag-sci"}, {"parentName", "Faculty of Science"},
-                    {"institutionName", "University of Lagos"}, {"askers", 1},
+        QJsonObject{{"requestId", "nreq-geo"},
+                    {"nodeType", "DEPARTMENT"},
+                    {"requestedName", "Geology"},
+                    {"parentId", "div-unilag-sci"},
+                    {"parentName", "Faculty of Science"},
+                    {"institutionName", "University of Lagos"},
+                    {"askers", 1},
                     {"firstAskedAt", "2026-02-09T08:00:00Z"}},
-        QJsonObject{{"requestId", "nreq-nurse"}, {"nodeType", "DEPARTMENT"}, {"requestedName", "Nursing Science"},
-                    {"parentId", "inst-unilag"}, {"institutionName", "University of Lagos"},
+        QJsonObject{{"requestId", "nreq-nurse"},
+                    {"nodeType", "DEPARTMENT"},
+                    {"requestedName", "Nursing Science"},
+                    {"parentId", "inst-unilag"},
+                    {"institutionName", "University of Lagos"},
                     {"firstAskedAt", "2026-02-12T08:00:00Z"}},
     };
 }
@@ -123,36 +159,65 @@ QJsonArray pqNodeRequests()
 QJsonArray pqClassRequests()
 {
     return QJsonArray{
-        QJsonObject{{"parentId", "dept-unilag-chem"}, {"parentName", "Chemistry"},
-                    {"institutionName", "University of Lagos"}, {"programmeId", "prog-bsc-chem"},
-                    {"programmeTitle", "BSc Chemistry"}, {"stageId", "stage-chem-100-1"},
-                    {"stageTitle", "100L Semester 1"}, {"stageLevelLabel", "100L"},
-                    {"stageSemesterLabel", "Semester 1"}, {"suggestedTitle", "BSc Chemistry — 100L Semester 1"},
-                    {"supporters", 7}, {"firstAskedAt", "2026-02-03T08:00:00Z"}},
-        QJsonObject{{"parentId", "dept-unilag-chem"}, {"parentName", "Chemistry"},
-                    {"institutionName", "University of Lagos"}, {"programmeId", "prog-bsc-chem"},
-                    {"programmeTitle", "BSc Chemistry"}, {"suggestedTitle", "BSc Chemistry"}, {"supporters", 1},
+        QJsonObject{{"parentId", "dept-unilag-chem"},
+                    {"parentName", "Chemistry"},
+                    {"institutionName", "University of Lagos"},
+                    {"programmeId", "prog-bsc-chem"},
+                    {"programmeTitle", "BSc Chemistry"},
+                    {"stageId", "stage-chem-100-1"},
+                    {"stageTitle", "100L Semester 1"},
+                    {"stageLevelLabel", "100L"},
+                    {"stageSemesterLabel", "Semester 1"},
+                    {"suggestedTitle", "BSc Chemistry — 100L Semester 1"},
+                    {"supporters", 7},
+                    {"firstAskedAt", "2026-02-03T08:00:00Z"}},
+        QJsonObject{{"parentId", "dept-unilag-chem"},
+                    {"parentName", "Chemistry"},
+                    {"institutionName", "University of Lagos"},
+                    {"programmeId", "prog-bsc-chem"},
+                    {"programmeTitle", "BSc Chemistry"},
+                    {"suggestedTitle", "BSc Chemistry"},
+                    {"supporters", 1},
                     {"firstAskedAt", "2026-01-20T08:00:00Z"}},
-        QJsonObject{{"parentId", "div-unilag-sci"}, {"parentName", "Faculty of Science"},
-                    {"institutionName", "University of Lagos"}, {"programmeId", "prog-bsc-chem"},
-                    {"programmeTitle", "BSc Chemistry"}, {"stageId", "stage-chem-100-2"},
-                    {"stageTitle", "100L Semester 2"}, {"stageLevelLabel", "100L"},
-                    {"stageSemesterLabel", "Semester 2"}, {"suggestedTitle", "BSc Chemistry — 100L Semester 2"},
-                    {"supporters", 12}, {"firstAskedAt", "2026-02-05T08:00:00Z"}},
+        QJsonObject{{"parentId", "div-unilag-sci"},
+                    {"parentName", "Faculty of Science"},
+                    {"institutionName", "University of Lagos"},
+                    {"programmeId", "prog-bsc-chem"},
+                    {"programmeTitle", "BSc Chemistry"},
+                    {"stageId", "stage-chem-100-2"},
+                    {"stageTitle", "100L Semester 2"},
+                    {"stageLevelLabel", "100L"},
+                    {"stageSemesterLabel", "Semester 2"},
+                    {"suggestedTitle", "BSc Chemistry — 100L Semester 2"},
+                    {"supporters", 12},
+                    {"firstAskedAt", "2026-02-05T08:00:00Z"}},
     };
 }
 
 QJsonArray pqProgrammeRequests()
 {
     return QJsonArray{
-        QJsonObject{{"requestId", "preq-biochem"}, {"title", "BSc Biochemistry"}, {"code", "BCH"},
-                    {"context", "Chemistry, University of Lagos"}, {"nodeId", "dept-unilag-chem"},
-                    {"supporters", 9}, {"threshold", 10}, {"askedAt", "2026-02-02T08:00:00Z"}},
-        QJsonObject{{"requestId", "preq-indchem"}, {"title", "BSc Industrial Chemistry"},
-                    {"context", "Chemistry, University of Lagos"}, {"nodeId", "dept-unilag-chem"},
-                    {"supporters", 1}, {"threshold", 10}, {"askedAt", "2026-02-07T08:00:00Z"}},
-        QJsonObject{{"requestId", "preq-archi"}, {"title", "BSc Architecture"}, {"code", "ARC"},
-                    {"supporters", 3}, {"threshold", 10}, {"askedAt", "2026-02-11T08:00:00Z"}},
+        QJsonObject{{"requestId", "preq-biochem"},
+                    {"title", "BSc Biochemistry"},
+                    {"code", "BCH"},
+                    {"context", "Chemistry, University of Lagos"},
+                    {"nodeId", "dept-unilag-chem"},
+                    {"supporters", 9},
+                    {"threshold", 10},
+                    {"askedAt", "2026-02-02T08:00:00Z"}},
+        QJsonObject{{"requestId", "preq-indchem"},
+                    {"title", "BSc Industrial Chemistry"},
+                    {"context", "Chemistry, University of Lagos"},
+                    {"nodeId", "dept-unilag-chem"},
+                    {"supporters", 1},
+                    {"threshold", 10},
+                    {"askedAt", "2026-02-07T08:00:00Z"}},
+        QJsonObject{{"requestId", "preq-archi"},
+                    {"title", "BSc Architecture"},
+                    {"code", "ARC"},
+                    {"supporters", 3},
+                    {"threshold", 10},
+                    {"askedAt", "2026-02-11T08:00:00Z"}},
     };
 }
 
@@ -188,7 +253,10 @@ bool pqRemove(QJsonArray& list, const char* key, const QString& value)
     return removed;
 }
 
-QString pqText(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
+QString pqText(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
 
 QJsonObject pqBrowseProgramme(const char* id, const char* code, const char* title)
 {
@@ -218,7 +286,8 @@ void installProgrammeQueuesDemo(FakeService& service)
                 continue;
             found.append(p);
         }
-        return FakeResponse::json(200, pqPage(found, pqNumber(request, "page", 0), pqNumber(request, "size", 50)));
+        return FakeResponse::json(200,
+                                  pqPage(found, pqNumber(request, "page", 0), pqNumber(request, "size", 50)));
     });
     service.route("POST", "/api/v1/admin/programmes", [state](const FakeRequest& request) {
         const QJsonObject body = request.json.object();
@@ -226,13 +295,17 @@ void installProgrammeQueuesDemo(FakeService& service)
             return FakeResponse::error(400, "VALIDATION_FAILED", "A programme needs a code and a title.");
         std::lock_guard guard(state->lock);
         const QString id = QStringLiteral("prog-new-%1").arg(++state->created);
-        QJsonObject summary = pqProgramme(id, pqText(body, "code"), pqText(body, "edition"), pqText(body, "title"),
-                                          false, false, false);
-        if (body.contains("subjectsRequiredCount")) summary["subjectsRequiredCount"] = body["subjectsRequiredCount"];
-        if (body.contains("owningInstitutionId")) summary["owningInstitutionId"] = body["owningInstitutionId"];
+        QJsonObject summary = pqProgramme(id, pqText(body, "code"), pqText(body, "edition"),
+                                          pqText(body, "title"), false, false, false);
+        if (body.contains("subjectsRequiredCount"))
+            summary["subjectsRequiredCount"] = body["subjectsRequiredCount"];
+        if (body.contains("owningInstitutionId"))
+            summary["owningInstitutionId"] = body["owningInstitutionId"];
         state->programmes.prepend(summary);
-        QJsonObject created{{"programmeId", id},       {"code", pqText(body, "code")},
-                            {"title", pqText(body, "title")}, {"status", "DRAFT"},
+        QJsonObject created{{"programmeId", id},
+                            {"code", pqText(body, "code")},
+                            {"title", pqText(body, "title")},
+                            {"status", "DRAFT"},
                             {"createdAt", "2026-03-01T09:00:00Z"}};
         if (body.contains("edition")) created["edition"] = body["edition"];
         return FakeResponse::json(201, created);
@@ -257,20 +330,22 @@ void installProgrammeQueuesDemo(FakeService& service)
             return FakeResponse::error(404, "NOT_FOUND", "This entry is not waiting for a decision.");
         const QJsonObject body = request.json.object();
         if (!pqText(body, "name").isEmpty()) name = pqText(body, "name");
-        return FakeResponse::json(200, QJsonObject{{"targetId", id},
-                                                   {"targetType", QString::fromStdString(request.pathParam("targetType"))},
-                                                   {"name", name},
-                                                   {"verificationStatus", status}});
+        return FakeResponse::json(
+            200, QJsonObject{{"targetId", id},
+                             {"targetType", QString::fromStdString(request.pathParam("targetType"))},
+                             {"name", name},
+                             {"verificationStatus", status}});
     };
     service.route("POST", "/api/v1/directory/:targetType/:targetId/verify",
                   [decide](const FakeRequest& request) { return decide(request, "VERIFIED"); });
     service.route("DELETE", "/api/v1/directory/:targetType/:targetId/verify",
                   [decide](const FakeRequest& request) { return decide(request, "REJECTED"); });
-    service.route("POST", "/api/v1/directory/INSTITUTION/:targetId/claim", [decide](const FakeRequest& request) {
-        if (request.json.object().value("ownerUserId").toString().isEmpty())
-            return FakeResponse::error(400, "VALIDATION_FAILED", "Say who claims it.");
-        return decide(request, "VERIFIED");
-    });
+    service.route("POST", "/api/v1/directory/INSTITUTION/:targetId/claim",
+                  [decide](const FakeRequest& request) {
+                      if (request.json.object().value("ownerUserId").toString().isEmpty())
+                          return FakeResponse::error(400, "VALIDATION_FAILED", "Say who claims it.");
+                      return decide(request, "VERIFIED");
+                  });
 
     // --- Node requests
     service.route("GET", "/api/v1/node-requests/queue", [state](const FakeRequest& request) {
@@ -282,7 +357,8 @@ void installProgrammeQueuesDemo(FakeService& service)
         std::lock_guard guard(state->lock);
         qint64 askers = 1;
         for (const auto& value : state->nodeRequests)
-            if (pqText(value.toObject(), "requestId") == id) askers = value.toObject().value("askers").toInt(1);
+            if (pqText(value.toObject(), "requestId") == id)
+                askers = value.toObject().value("askers").toInt(1);
         if (!pqRemove(state->nodeRequests, "requestId", id))
             return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
         return FakeResponse::json(200, QJsonObject{{"closed", askers}});
@@ -307,60 +383,75 @@ void installProgrammeQueuesDemo(FakeService& service)
         }
         return std::optional<QJsonObject>();
     };
-    service.route("POST", "/api/v1/class-requests/queue/publish", [state, takeClassRequest](const FakeRequest& request) {
-        const QJsonObject body = request.json.object();
-        std::lock_guard guard(state->lock);
-        const std::optional<QJsonObject> item = takeClassRequest(body);
-        if (!item) return FakeResponse::error(404, "NOT_FOUND", "Nobody is waiting for this class any more.");
-        const QString title = body.contains("title") ? pqText(body, "title") : pqText(*item, "suggestedTitle");
-        // The Faculty of Science's ask finds the class that exists there already.
-        if (pqText(*item, "parentId") == QLatin1String("div-unilag-sci"))
-            return FakeResponse::json(
-                200, QJsonObject{{"classId", "class-chem-100-2"},
-                                 {"title", "Chemistry 100L Semester 2"},
-                                 {"status", "ACTIVE"},
-                                 {"notSeated", QJsonArray{QJsonObject{{"userId", "u-tobi"}, {"name", "Tobi Adeyemi"},
-                                                                      {"reason", "DECLINED"}},
-                                                          QJsonObject{{"userId", "u-kemi"}, {"name", "Kemi Bello"},
-                                                                      {"reason", "LEFT"}}}}});
-        return FakeResponse::json(201, QJsonObject{{"classId", "class-new-chem"},
-                                                   {"title", title},
-                                                   {"status", "ACTIVE"},
-                                                   {"academicPeriod", body.value("academicPeriod")}});
-    });
-    service.route("POST", "/api/v1/class-requests/queue/decline", [state, takeClassRequest](const FakeRequest& request) {
-        std::lock_guard guard(state->lock);
-        if (!takeClassRequest(request.json.object()))
-            return FakeResponse::error(404, "NOT_FOUND", "Nobody is waiting for this class any more.");
-        return FakeResponse::noContent();
-    });
+    service.route(
+        "POST", "/api/v1/class-requests/queue/publish",
+        [state, takeClassRequest](const FakeRequest& request) {
+            const QJsonObject body = request.json.object();
+            std::lock_guard guard(state->lock);
+            const std::optional<QJsonObject> item = takeClassRequest(body);
+            if (!item)
+                return FakeResponse::error(404, "NOT_FOUND", "Nobody is waiting for this class any more.");
+            const QString title =
+                body.contains("title") ? pqText(body, "title") : pqText(*item, "suggestedTitle");
+            // The Faculty of Science's ask finds the class that exists there already.
+            if (pqText(*item, "parentId") == QLatin1String("div-unilag-sci"))
+                return FakeResponse::json(
+                    200, QJsonObject{{"classId", "class-chem-100-2"},
+                                     {"title", "Chemistry 100L Semester 2"},
+                                     {"status", "ACTIVE"},
+                                     {"notSeated", QJsonArray{QJsonObject{{"userId", "u-tobi"},
+                                                                          {"name", "Tobi Adeyemi"},
+                                                                          {"reason", "DECLINED"}},
+                                                              QJsonObject{{"userId", "u-kemi"},
+                                                                          {"name", "Kemi Bello"},
+                                                                          {"reason", "LEFT"}}}}});
+            return FakeResponse::json(201, QJsonObject{{"classId", "class-new-chem"},
+                                                       {"title", title},
+                                                       {"status", "ACTIVE"},
+                                                       {"academicPeriod", body.value("academicPeriod")}});
+        });
+    service.route("POST", "/api/v1/class-requests/queue/decline",
+                  [state, takeClassRequest](const FakeRequest& request) {
+                      std::lock_guard guard(state->lock);
+                      if (!takeClassRequest(request.json.object()))
+                          return FakeResponse::error(404, "NOT_FOUND",
+                                                     "Nobody is waiting for this class any more.");
+                      return FakeResponse::noContent();
+                  });
 
     // --- Programme requests
     service.route("GET", "/api/v1/programme-requests/queue", [state](const FakeRequest& request) {
         std::lock_guard guard(state->lock);
         return FakeResponse::json(200, pqPage(state->programmeRequests, 0, pqNumber(request, "size", 30)));
     });
-    service.route("POST", "/api/v1/programme-requests/:requestId/fulfil", [state](const FakeRequest& request) {
-        if (request.queryValue("programmeId").empty())
-            return FakeResponse::error(400, "VALIDATION_FAILED", "Say which programme answers it.");
-        std::lock_guard guard(state->lock);
-        if (!pqRemove(state->programmeRequests, "requestId", QString::fromStdString(request.pathParam("requestId"))))
-            return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
-        return FakeResponse::noContent();
-    });
-    service.route("POST", "/api/v1/programme-requests/:requestId/decline", [state](const FakeRequest& request) {
-        std::lock_guard guard(state->lock);
-        if (!pqRemove(state->programmeRequests, "requestId", QString::fromStdString(request.pathParam("requestId"))))
-            return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
-        return FakeResponse::noContent();
-    });
-    service.route("GET", "/api/v1/browse/departments/:departmentId/programmes", [](const FakeRequest& request) {
-        if (request.pathParam("departmentId") != "dept-unilag-chem") return FakeResponse::passToEarlier();
-        return FakeResponse::json(
-            200, QJsonObject{{"department", QJsonArray{pqBrowseProgramme("prog-bsc-chem", "BSC-CHEM", "BSc Chemistry"),
-                                                       pqBrowseProgramme("prog-bsc-indchem", "", "BSc Industrial Chemistry")}},
-                             {"unfiled", QJsonArray{}}});
-    });
+    service.route(
+        "POST", "/api/v1/programme-requests/:requestId/fulfil", [state](const FakeRequest& request) {
+            if (request.queryValue("programmeId").empty())
+                return FakeResponse::error(400, "VALIDATION_FAILED", "Say which programme answers it.");
+            std::lock_guard guard(state->lock);
+            if (!pqRemove(state->programmeRequests, "requestId",
+                          QString::fromStdString(request.pathParam("requestId"))))
+                return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
+            return FakeResponse::noContent();
+        });
+    service.route("POST", "/api/v1/programme-requests/:requestId/decline",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard guard(state->lock);
+                      if (!pqRemove(state->programmeRequests, "requestId",
+                                    QString::fromStdString(request.pathParam("requestId"))))
+                          return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
+                      return FakeResponse::noContent();
+                  });
+    service.route(
+        "GET", "/api/v1/browse/departments/:departmentId/programmes", [](const FakeRequest& request) {
+            if (request.pathParam("departmentId") != "dept-unilag-chem") return FakeResponse::passToEarlier();
+            return FakeResponse::json(
+                200, QJsonObject{
+                         {"department",
+                          QJsonArray{pqBrowseProgramme("prog-bsc-chem", "BSC-CHEM", "BSc Chemistry"),
+                                     pqBrowseProgramme("prog-bsc-indchem", "", "BSc Industrial Chemistry")}},
+                         {"unfiled", QJsonArray{}}});
+        });
 }
 
 } // namespace qm::test

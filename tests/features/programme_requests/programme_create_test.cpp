@@ -27,15 +27,19 @@ TEST(ProgrammeSubjectCombination, TheTableOfPickCounts)
         QString typed;
         std::optional<QString> message;
     };
-    const QString required = u"How many subjects a student picks is required — enter a number (for example 4)."_s;
+    const QString required =
+        u"How many subjects a student picks is required — enter a number (for example 4)."_s;
     const QString whole = u"How many subjects a student picks must be a whole number of at least 1."_s;
     const std::vector<Case> cases{
         {0, 5, u"4"_s, std::nullopt},
         {5, 5, u"5"_s, std::nullopt},
-        {2, 5, u"1"_s, u"2 subjects are compulsory, but a student only picks 1. Lower the compulsory ones, or raise the number."_s},
+        {2, 5, u"1"_s,
+         u"2 subjects are compulsory, but a student only picks 1. Lower the compulsory ones, or raise the number."_s},
         {1, 5, u"0"_s, whole},
-        {0, 1, u"2"_s, u"This programme offers 1 subject but asks a student to pick 2. Add more subjects, or lower the number."_s},
-        {0, 3, u"04"_s, u"This programme offers 3 subjects but asks a student to pick 4. Add more subjects, or lower the number."_s},
+        {0, 1, u"2"_s,
+         u"This programme offers 1 subject but asks a student to pick 2. Add more subjects, or lower the number."_s},
+        {0, 3, u"04"_s,
+         u"This programme offers 3 subjects but asks a student to pick 4. Add more subjects, or lower the number."_s},
         {3, 5, u" +3 "_s, std::nullopt},
         {0, 5, u"four"_s, whole},
         {0, 5, u"-2"_s, whole},
@@ -112,9 +116,9 @@ bool pccSpin(const std::function<bool()>& done, int limitMs = 5000)
     return done();
 }
 
-std::shared_ptr<qm::ProgrammeCreateController> pccController(std::shared_ptr<PccFake> fake,
-                                                             qm::ProgrammeCreateController::Inputs inputs = {},
-                                                             bool withDirectory = true)
+std::shared_ptr<qm::ProgrammeCreateController>
+pccController(std::shared_ptr<PccFake> fake, qm::ProgrammeCreateController::Inputs inputs = {},
+              bool withDirectory = true)
 {
     qm::ProgrammeCreateController::Deps deps;
     deps.create = [fake](qm::NewProgramme programme) -> QCoro::Task<qm::api::ProgrammeDto> {
@@ -159,7 +163,9 @@ TEST(ProgrammeCreateController, AnExamSendsItsRowsAndIsCreatedOnce)
     third->compulsory.set(true);
     second->compulsory.set(true);
     EXPECT_FALSE(c->submit(u"JAMB"_s, u"2027"_s, u"1"_s, u"Matriculation"_s));
-    EXPECT_EQ(c->error.peek(), u"2 subjects are compulsory, but a student only picks 1. Lower the compulsory ones, or raise the number."_s);
+    EXPECT_EQ(
+        c->error.peek(),
+        u"2 subjects are compulsory, but a student only picks 1. Lower the compulsory ones, or raise the number."_s);
     EXPECT_FALSE(c->submit(u"JAMB"_s, u"2027"_s, u"4"_s, u"Matriculation"_s));
     EXPECT_TRUE(c->error.peek()->startsWith(u"This programme offers 3 subjects"_s));
     EXPECT_TRUE(fake->sent.empty());
@@ -285,7 +291,8 @@ TEST_F(ProgrammeScreens, AnExamIsCreatedOnceFromTheScreen)
 
     ASSERT_TRUE(clickShown(u"programme-create-submit"_s));
     ASSERT_TRUE(waitForNotice(u"Programme created"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath().startsWith(u"/home/admin/programme/prog-new"_s); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentPath().startsWith(u"/home/admin/programme/prog-new"_s); }));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/programmes");
     ASSERT_EQ(sent.size(), 1u);
     const QJsonObject body = sent[0].json.object();
@@ -296,9 +303,11 @@ TEST_F(ProgrammeScreens, AnExamIsCreatedOnceFromTheScreen)
 
     // Back on the form, the button opens the programme instead of making another.
     screen.navigator().back();
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"programme-create-submit"_s) == u"Open the created programme"_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"programme-create-submit"_s) == u"Open the created programme"_s; }));
     ASSERT_TRUE(clickShown(u"programme-create-submit"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath().startsWith(u"/home/admin/programme/prog-new"_s); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentPath().startsWith(u"/home/admin/programme/prog-new"_s); }));
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/admin/programmes").size(), 1u);
 }
 
@@ -333,7 +342,8 @@ TEST_F(ProgrammeScreens, ADegreeKeepsTheTypedTextsAcrossTheShapeSwitch)
     screen.service().failNext("POST", "/api/v1/admin/programmes",
                               Failure::status(409, "CONFLICT", "A programme with this code exists."));
     ASSERT_TRUE(clickShown(u"programme-create-submit"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"programme-create-error"_s) == u"A programme with this code exists."_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"programme-create-error"_s) == u"A programme with this code exists."_s; }));
     ASSERT_TRUE(clickShown(u"programme-create-submit"_s));
     ASSERT_TRUE(waitForNotice(u"Programme created"_s));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/programmes");

@@ -94,7 +94,8 @@ TEST_F(ProgrammeScreens, AFailedFurtherPageKeepsTheList)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/programmes"_s));
     ASSERT_TRUE(screen.waitFor("programme-list-more"));
-    screen.service().failNext("GET", "/api/v1/admin/programmes", Failure::status(503, "DOWN", "Try again soon."));
+    screen.service().failNext("GET", "/api/v1/admin/programmes",
+                              Failure::status(503, "DOWN", "Try again soon."));
     ASSERT_TRUE(clickShown(u"programme-list-more"_s));
     ASSERT_TRUE(waitForNotice(u"Try again soon."_s));
     EXPECT_TRUE(screen.find("programme-list-more"));
@@ -144,7 +145,8 @@ TEST(ProgrammeListController, ADeletedProgrammeLeavesTheListAndLowersTheTotal)
     qm::FakeClock clock;
     auto fake = std::make_shared<PalFake>();
     qm::ProgrammeAdminListController::Deps deps;
-    deps.listAll = [fake](std::optional<QString> q, qint64 page) -> QCoro::Task<qm::DecodedPage<qm::ProgrammeAdminSummary>> {
+    deps.listAll = [fake](std::optional<QString> q,
+                          qint64 page) -> QCoro::Task<qm::DecodedPage<qm::ProgrammeAdminSummary>> {
         fake->asked.push_back({q, page});
         qm::DecodedPage<qm::ProgrammeAdminSummary> answer;
         answer.items = {palSummary(u"a"_s), palSummary(u"b"_s), palSummary(u"c"_s)};

@@ -158,7 +158,10 @@ protected:
     {
         return screen.service().requestsTo(method, pattern).size();
     }
-    bool overlayOpen() { return screen.navigator().overlays() && screen.navigator().overlays()->openOverlayCount() > 0; }
+    bool overlayOpen()
+    {
+        return screen.navigator().overlays() && screen.navigator().overlays()->openOverlayCount() > 0;
+    }
 
     ScreenHarness screen;
     std::shared_ptr<qm::api::Transport> transport;

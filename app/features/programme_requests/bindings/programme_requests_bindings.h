@@ -17,4 +17,10 @@ public:
     void dependencies(const RouteContext& route) override;
 };
 
+class VerificationQueueBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
 } // namespace qm

@@ -24,6 +24,17 @@ std::optional<QString> palQueryOrNone(const QString& query)
     return query.isEmpty() ? std::nullopt : std::optional<QString>(query);
 }
 
+QCoro::Task<> palFetchProfile(std::shared_ptr<AuthService> auth)
+{
+    if (auth) co_await auth->fetchMe();
+}
+
+QCoro::Task<std::optional<QVariant>> palOpenForResult(QPointer<Navigator> nav, QString path)
+{
+    if (!nav) co_return std::nullopt;
+    co_return co_await NavigationService(nav.data()).toNamedForResult(std::move(path));
+}
+
 } // namespace
 
 ProgrammeAdminListController::Deps ProgrammeAdminListController::Deps::fromRegistry(ServiceRegistry* registry,
@@ -39,17 +50,12 @@ ProgrammeAdminListController::Deps ProgrammeAdminListController::Deps::fromRegis
     };
     deps.canVerifyDirectory = [auth] { return auth && auth->canVerifyDirectory(); };
     deps.hasProfile = [auth] { return !auth || auth->cachedProfile().peek().has_value(); };
-    deps.fetchProfile = [auth]() -> QCoro::Task<> {
-        if (auth) co_await auth->fetchMe();
-    };
+    deps.fetchProfile = [auth] { return palFetchProfile(auth); };
     QPointer<Navigator> nav(navigator);
     deps.toNamed = [nav](const QString& path, const QVariant& arguments) {
         if (nav) NavigationService(nav.data()).toNamed(path, arguments);
     };
-    deps.openForResult = [nav](QString path) -> QCoro::Task<std::optional<QVariant>> {
-        if (!nav) co_return std::nullopt;
-        co_return co_await NavigationService(nav.data()).toNamedForResult(std::move(path));
-    };
+    deps.openForResult = [nav](QString path) { return palOpenForResult(nav, std::move(path)); };
     deps.clock = clock;
     return deps;
 }
@@ -168,7 +174,8 @@ Job<> ProgrammeAdminListController::moreJob(quint64 generation, QString q)
         DecodedPage<ProgrammeAdminSummary> page = co_await std::move(reading);
         if (generation == _generation) takePage(page, true);
     } catch (...) {
-        if (generation == _generation) NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
+        if (generation == _generation)
+            NoticeService::error(ApiErrorMapper::map(std::current_exception()).message);
     }
     loadingMore.set(false);
 }

@@ -32,6 +32,13 @@ std::optional<QString> pccTrimmedOrNone(const QString& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
+QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+pccListCourses(std::shared_ptr<LibraryAdminService> library, qint64 size, std::optional<QString> q)
+{
+    if (!library) co_return qm::api::ApiV1AdminLibraryCoursesGet200Response{};
+    co_return co_await library->listCourses(size, std::move(q));
+}
+
 } // namespace
 
 ProgrammeCreateController::Inputs ProgrammeCreateController::Inputs::fromArguments(const QVariant& arguments)
@@ -57,10 +64,8 @@ ProgrammeCreateController::Deps ProgrammeCreateController::Deps::fromRegistry(Se
     auto directory = where.findOrNull<DirectoryService>();
     Deps deps;
     deps.create = [admin](NewProgramme programme) { return admin->create(std::move(programme)); };
-    deps.listCourses = [library](qint64 size, std::optional<QString> q)
-        -> QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> {
-        if (!library) co_return qm::api::ApiV1AdminLibraryCoursesGet200Response{};
-        co_return co_await library->listCourses(size, std::move(q));
+    deps.listCourses = [library](qint64 size, std::optional<QString> q) {
+        return pccListCourses(library, size, std::move(q));
     };
     if (directory) {
         deps.fulfilRequest = [directory](QString requestId, QString programmeId) {
@@ -103,7 +108,8 @@ void ProgrammeCreateController::removeStage(int index)
     stages.update([index](auto& list) { list.erase(list.begin() + index); });
 }
 
-bool ProgrammeCreateController::canSubmit(const QString& code, const QString& edition, const QString& title) const
+bool ProgrammeCreateController::canSubmit(const QString& code, const QString& edition,
+                                          const QString& title) const
 {
     if (code.trimmed().isEmpty() || title.trimmed().isEmpty()) return false;
     if (degree.peek()) {
@@ -126,7 +132,8 @@ std::optional<QString> ProgrammeCreateController::validationError(const QString&
     qint64 compulsory = 0;
     for (const auto& row : flatSubjects.peek())
         if (row->compulsory.peek()) ++compulsory;
-    return ProgrammeSubjectCombinationValidator::validate(compulsory, qint64(flatSubjects.peek().size()), typed);
+    return ProgrammeSubjectCombinationValidator::validate(compulsory, qint64(flatSubjects.peek().size()),
+                                                          typed);
 }
 
 qm::api::SubjectSpec ProgrammeCreateController::toSpec(const SubjectFormRow& row)
@@ -161,9 +168,10 @@ bool ProgrammeCreateController::submit(const QString& code, const QString& editi
     if (created.peek() || submitting.peek()) return false; // made once; one request at a time
     const bool isDegree = degree.peek();
     if (!canSubmit(code, edition, title)) {
-        error.set(isDegree ? QStringLiteral("Code, title, and every stage with a name and at least one named "
+        error.set(isDegree
+                  ? QStringLiteral("Code, title, and every stage with a name and at least one named "
                                             "subject are required.")
-                           : QStringLiteral("Code, edition, title and at least one named subject are required."));
+                  : QStringLiteral("Code, edition, title and at least one named subject are required."));
         return false;
     }
     if (!isDegree) {
@@ -217,8 +225,9 @@ Job<> ProgrammeCreateController::submitJob(NewProgramme programme)
             told = false; // the programme stands; the askers were not told
         }
     }
-    NoticeService::success(told ? QStringLiteral("Programme created, and everybody who asked for it has been told.")
-                                : QStringLiteral("Programme created — publish its cohort and grant a licence to "
+    NoticeService::success(
+        told ? QStringLiteral("Programme created, and everybody who asked for it has been told.")
+             : QStringLiteral("Programme created — publish its cohort and grant a licence to "
                                                  "make it visible to students."));
     submitting.set(false);
     openCreated();
@@ -231,10 +240,12 @@ void ProgrammeCreateController::openCreated()
     _deps.toNamed(Routes::adminProgrammeManagePath(*id));
 }
 
-QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> ProgrammeCreateController::searchLibraryCourses(QString text)
+QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+ProgrammeCreateController::searchLibraryCourses(QString text)
 {
     const QString trimmed = text.trimmed();
-    auto listing = _deps.listCourses(librarySearchSize, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
+    auto listing = _deps.listCourses(librarySearchSize,
+                                     trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
     co_return co_await std::move(listing);
 }
 

@@ -55,7 +55,8 @@ public:
     struct Deps
     {
         std::function<QCoro::Task<qm::api::ProgrammeDto>(NewProgramme)> create;
-        std::function<QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>(qint64, std::optional<QString>)>
+        std::function<QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>(qint64,
+                                                                                   std::optional<QString>)>
             listCourses;
         // Absent when no directory service is registered.
         std::function<QCoro::Task<>(QString requestId, QString programmeId)> fulfilRequest;
@@ -87,7 +88,8 @@ public:
     // False when nothing was sent (refused, or a message now stands in `error`).
     bool submit(const QString& code, const QString& edition, const QString& pick, const QString& title);
     void openCreated();
-    [[nodiscard]] QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> searchLibraryCourses(QString text);
+    [[nodiscard]] QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+    searchLibraryCourses(QString text);
 
     static qm::api::SubjectSpec toSpec(const SubjectFormRow& row);
     static qm::api::StageSpec toSpec(const StageFormGroup& stage);

@@ -14,18 +14,20 @@ std::optional<QString> ProgrammeSubjectCombinationValidator::validate(qint64 com
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
     bool ok = false;
     const qint64 n = whole.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
-    if (!ok || n < 1) return QStringLiteral("How many subjects a student picks must be a whole number of at least 1.");
+    if (!ok || n < 1)
+        return QStringLiteral("How many subjects a student picks must be a whole number of at least 1.");
     if (offered < n) {
-        return QStringLiteral("This programme offers ") + QString::number(offered) + QStringLiteral(" ") +
-               (offered == 1 ? QStringLiteral("subject") : QStringLiteral("subjects")) +
-               QStringLiteral(" but asks a student to pick ") + QString::number(n) +
-               QStringLiteral(". Add more subjects, or lower the number.");
+        return QStringLiteral("This programme offers ") + QString::number(offered) +
+            QStringLiteral(" ") + (offered == 1 ? QStringLiteral("subject") : QStringLiteral("subjects")) +
+                                   QStringLiteral(" but asks a student to pick ") + QString::number(n) +
+                                                  QStringLiteral(". Add more subjects, or lower the number.");
     }
     if (n >= compulsory) return std::nullopt;
-    return QString::number(compulsory) + QStringLiteral(" ") +
-           (compulsory == 1 ? QStringLiteral("subject is") : QStringLiteral("subjects are")) +
-           QStringLiteral(" compulsory, but a student only picks ") + QString::number(n) +
-           QStringLiteral(". Lower the compulsory ones, or raise the number.");
+    return QString::number(compulsory) +
+           QStringLiteral(" ") +
+                          (compulsory == 1 ? QStringLiteral("subject is") : QStringLiteral("subjects are")) +
+                           QStringLiteral(" compulsory, but a student only picks ") + QString::number(n) +
+                                          QStringLiteral(". Lower the compulsory ones, or raise the number.");
 }
 
 std::vector<QString> SubjectFormRow::libraryCourseIds() const
@@ -60,7 +62,8 @@ void SubjectFormRow::addExtraReference(const QString& id, const QString& label)
 void SubjectFormRow::removeExtraReference(int index)
 {
     if (index < 0 || index >= int(extraReferences.peek().size())) return;
-    extraReferences.update([index](std::vector<SubjectReferencePick>& extras) { extras.erase(extras.begin() + index); });
+    extraReferences.update(
+        [index](std::vector<SubjectReferencePick>& extras) { extras.erase(extras.begin() + index); });
 }
 
 void SubjectFormRow::clearLibraryCourse()
@@ -92,7 +95,8 @@ void StageFormGroup::addSubjectRow()
 void StageFormGroup::removeSubjectRow(int index)
 {
     if (index < 0 || index >= int(subjects.peek().size())) return;
-    subjects.update([index](std::vector<std::shared_ptr<SubjectFormRow>>& rows) { rows.erase(rows.begin() + index); });
+    subjects.update(
+        [index](std::vector<std::shared_ptr<SubjectFormRow>>& rows) { rows.erase(rows.begin() + index); });
 }
 
 NewStage NewStage::fromTyped(const QString& level, const QString& semester, const QString& name)

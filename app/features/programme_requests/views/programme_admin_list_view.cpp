@@ -52,9 +52,12 @@ QWidget* palCard(ProgrammeAdminListController* c, const PalRow& row)
     lines->addWidget(consoleText(row.title, consoleSecondaryStyle(&TextTheme::bodyMedium)));
     h->addLayout(lines, 1);
     const QColor tone = row.live ? queueGreen : queueAmber;
-    auto* mark = new QMIconView(row.live ? QMIconKind::checkCircle : QMIconKind::warning, kPalStatusIcon, tone);
-    auto* word = consoleText(row.live ? QStringLiteral("Live") : QStringLiteral("Not visible"),
-                             [tone](const AppTheme& t) { return t.textTheme.labelLarge.withColor(tone); });
+    auto* mark =
+        new QMIconView(row.live ? QMIconKind::checkCircle : QMIconKind::warning, kPalStatusIcon, tone);
+    auto* word = consoleText(row.live ? QStringLiteral("Live")
+                                      : QStringLiteral("Not visible"), [tone](const AppTheme& t) {
+                                            return t.textTheme.labelLarge.withColor(tone);
+                                        });
     word->setWordWrap(false);
     word->setObjectName(QStringLiteral("programme-visibility-") + row.programmeId);
     h->addWidget(mark, 0, Qt::AlignVCenter);
@@ -67,7 +70,8 @@ QWidget* palCard(ProgrammeAdminListController* c, const PalRow& row)
     return card;
 }
 
-QMIconButton* palAction(QMIconKind icon, const QString& tooltip, const QString& key, std::function<void()> run)
+QMIconButton* palAction(QMIconKind icon, const QString& tooltip, const QString& key,
+                        std::function<void()> run)
 {
     auto* button = new QMIconButton(icon, tooltip);
     button->setObjectName(key);
@@ -81,22 +85,28 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
     : QWidget(parent), _controller(findController<ProgrammeAdminListController>(route))
 {
     ProgrammeAdminListController* c = _controller.get();
-    auto* library = palAction(QMIconKind::book, QStringLiteral("Library"), QStringLiteral("programme-list-library"),
-                              [c] { c->open(Routes::adminLibrary); });
+    auto* library =
+        palAction(QMIconKind::book, QStringLiteral("Library"), QStringLiteral("programme-list-library"), [c] {
+                      c->open(Routes::adminLibrary);
+                  });
     auto* disciplines =
-        palAction(QMIconKind::hierarchy, QStringLiteral("Disciplines"), QStringLiteral("programme-list-disciplines"),
-                  [c] { c->open(Routes::adminDisciplines); });
+        palAction(QMIconKind::hierarchy,
+                  QStringLiteral("Disciplines"), QStringLiteral("programme-list-disciplines"),
+                                                                [c] { c->open(Routes::adminDisciplines); });
     bindVisible(disciplines, [c] { return c->canEditProgrammes(); });
-    auto* verification = palAction(QMIconKind::verified, QStringLiteral("Verification queue"),
-                                   QStringLiteral("programme-list-verification"),
-                                   [c] { c->open(Routes::adminVerificationQueue); });
+    auto* verification =
+        palAction(QMIconKind::verified, QStringLiteral("Verification queue"),
+                                                       QStringLiteral("programme-list-verification"), [c] {
+                                                           c->open(Routes::adminVerificationQueue);
+                                                       });
     bindVisible(verification, [c] { return c->canVerifyDirectory(); });
-    auto* createAction = palAction(QMIconKind::add, QStringLiteral("Create programme"),
-                                   QStringLiteral("programme-list-create-action"), [c] { c->openCreate(); });
+    auto* createAction = palAction(
+        QMIconKind::add, QStringLiteral("Create programme"), QStringLiteral("programme-list-create-action"),
+                                                                            [c] { c->openCreate(); });
     bindVisible(createAction, [c] { return c->canEditProgrammes(); });
 
-    auto* page = new ConsolePage(QStringLiteral("programme-list"), route, QStringLiteral("Programmes"), QString(),
-                                 {library, disciplines, verification, createAction});
+    auto* page = new ConsolePage(QStringLiteral("programme-list"), route,
+        QStringLiteral("Programmes"), QString(), {library, disciplines, verification, createAction});
     page->setReload([c] { c->load(); });
     page->setState(ConsolePage::State::content);
     QVBoxLayout* content = page->content();
@@ -108,13 +118,16 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
     bindVisible(create, [c] { return c->canEditProgrammes(); });
     content->addWidget(create);
 
-    auto* heading = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("programme-list-heading"));
+    auto* heading = consoleText(QString(), consoleStyle(&TextTheme::titleMedium),
+                                QStringLiteral("programme-list-heading"));
     bindText(heading, [c]() -> QString {
-        return c->canEditProgrammes() ? QStringLiteral("All programmes") : QStringLiteral("Programmes you curate");
+        return c->canEditProgrammes() ? QStringLiteral("All programmes")
+                                      : QStringLiteral("Programmes you curate");
     });
     content->addWidget(heading);
 
-    auto* field = new QMTextField(QStringLiteral("Search"), QStringLiteral("Search by code, edition or title"));
+    auto* field =
+        new QMTextField(QStringLiteral("Search"), QStringLiteral("Search by code, edition or title"));
     field->lineEdit()->setObjectName(QStringLiteral("programme-search"));
     _field = field->lineEdit();
     QObject::connect(field, &QMTextField::textChanged, this, [c](const QString& text) { c->search(text); });
@@ -143,7 +156,8 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
     bindVisible(spinner, [c] { return c->loading() || (c->searching() && c->items().empty()); });
     content->addWidget(spinner, 0, Qt::AlignHCenter);
 
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->load(); });
+    auto* failed =
+        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->load(); });
     failed->setObjectName(QStringLiteral("programme-list-error"));
     if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("programme-list-retry"));
     bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
@@ -154,8 +168,9 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
     auto* empty = new QMEmptyState(QString(), QMIconKind::school);
     empty->setObjectName(QStringLiteral("programme-list-empty"));
     bindText(empty->messageLabel(), [c]() -> QString {
-        return c->query().isEmpty() ? QStringLiteral("Nothing to show here yet. Create a programme to get started.")
-                                    : QStringLiteral("No programme matches your search.");
+        return c->query().isEmpty()
+            ? QStringLiteral("Nothing to show here yet. Create a programme to get started.")
+            : QStringLiteral("No programme matches your search.");
     });
     bindVisible(empty, [c, busy] { return !busy() && !c->error() && c->items().empty(); });
     content->addWidget(empty);
@@ -177,10 +192,11 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
                                 QStringLiteral("programme-list-showing"));
     showing->setAlignment(Qt::AlignHCenter);
     bindText(showing, [c]() -> QString {
-        return QStringLiteral("Showing ") + QString::number(c->items().size()) + QStringLiteral(" of ") +
-               QString::number(c->total()) + QStringLiteral(".");
+        return QStringLiteral("Showing ") + QString::number(c->items().size()) +
+                              QStringLiteral(" of ") + QString::number(c->total()) + QStringLiteral(".");
     });
-    auto* more = new QMButton(QStringLiteral("Load more"), [c] { c->loadMore(); }, QMButtonVariant::text);
+    auto* more = new QMButton(
+        QStringLiteral("Load more"), [c] { c->loadMore(); }, QMButtonVariant::text);
     more->setObjectName(QStringLiteral("programme-list-more"));
     bindProperty(more, &QMButton::setBusy, [c] { return c->loadingMore(); });
     bindEnabled(more, [c] { return !c->searching(); });
@@ -196,7 +212,10 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
 void ProgrammeAdminListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (_field) QTimer::singleShot(0, _field, [field = _field] { if (field) field->setFocus(Qt::OtherFocusReason); });
+    if (_field)
+        QTimer::singleShot(0, _field, [field = _field] {
+            if (field) field->setFocus(Qt::OtherFocusReason);
+        });
 }
 
 } // namespace qm

@@ -41,6 +41,16 @@ int pcvIndexOf(const std::vector<RowPtr>& rows, const SubjectFormRow* row)
     return -1;
 }
 
+QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response>
+pcvSearch(std::weak_ptr<ProgrammeCreateController> weak, QString query)
+{
+    auto c = weak.lock();
+    if (!c) co_return qm::api::ApiV1AdminLibraryCoursesGet200Response{};
+    auto searching = c->searchLibraryCourses(std::move(query));
+    c.reset();
+    co_return co_await std::move(searching);
+}
+
 // Opens the library course picker for the row's primary reference, or for an extra one.
 Job<> pcvPick(std::shared_ptr<ProgrammeCreateController> controller, RowPtr row, bool extra)
 {
@@ -49,15 +59,11 @@ Job<> pcvPick(std::shared_ptr<ProgrammeCreateController> controller, RowPtr row,
         for (const QString& id : row->libraryCourseIds())
             exclude.insert(id);
     std::weak_ptr<ProgrammeCreateController> weak = controller;
-    IdPageSearch search = libraryCourseSearch([weak](QString query) -> QCoro::Task<qm::api::ApiV1AdminLibraryCoursesGet200Response> {
-        auto c = weak.lock();
-        if (!c) co_return qm::api::ApiV1AdminLibraryCoursesGet200Response{};
-        co_return co_await c->searchLibraryCourses(std::move(query));
-    });
-    auto picking = showLibraryCoursePicker(
-        QStringLiteral("Reference a library course"),
+    IdPageSearch search =
+        libraryCourseSearch([weak](QString query) { return pcvSearch(weak, std::move(query)); });
+    auto picking = showLibraryCoursePicker(QStringLiteral("Reference a library course"),
         QStringLiteral("No library courses exist yet — leave this subject as a new one, or create a library first."),
-        search, exclude);
+            search, exclude);
     const std::optional<IdPickerItem> picked = co_await std::move(picking);
     if (!picked || picked->id.isEmpty()) co_return;
     if (extra)
@@ -115,7 +121,8 @@ QWidget* pcvStageCard(std::shared_ptr<ProgrammeCreateController> controller, con
         f->lineEdit()->setObjectName(name);
         f->setText(text.peek());
         Rx<QString>* source = &text;
-        QObject::connect(f, &QMTextField::textChanged, f, [source](const QString& typed) { source->set(typed); });
+        QObject::connect(f, &QMTextField::textChanged, f,
+                         [source](const QString& typed) { source->set(typed); });
         return f;
     };
     auto* inner = new QWidget;
@@ -123,7 +130,7 @@ QWidget* pcvStageCard(std::shared_ptr<ProgrammeCreateController> controller, con
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::s));
     auto* name = field(QStringLiteral("Stage name"), QStringLiteral("e.g. 100L Semester 1"), s->titleText,
-                       key + QStringLiteral("-name"));
+                                                                    key + QStringLiteral("-name"));
     auto* remove = new QMIconButton(QMIconKind::minusCircle, QStringLiteral("Remove stage"));
     remove->setObjectName(key + QStringLiteral("-remove"));
     std::weak_ptr<ProgrammeCreateController> weak = controller;
@@ -144,17 +151,18 @@ QWidget* pcvStageCard(std::shared_ptr<ProgrammeCreateController> controller, con
     column->addLayout(top);
     auto* labels = new QHBoxLayout;
     labels->setSpacing(px(Space::s));
-    labels->addWidget(field(QStringLiteral("Level (optional)"), QStringLiteral("100L"), s->levelText,
-                            key + QStringLiteral("-level")), 1);
-    labels->addWidget(field(QStringLiteral("Semester (optional)"), QStringLiteral("Semester 1"), s->semesterText,
-                            key + QStringLiteral("-semester")), 1);
+    labels->addWidget(field(QStringLiteral("Level (optional)"), QStringLiteral("100L"), s->levelText, key + QStringLiteral("-level")), 1);
+    labels->addWidget(field(
+        QStringLiteral("Semester (optional)"),
+                       QStringLiteral("Semester 1"), s->semesterText, key + QStringLiteral("-semester")), 1);
     column->addLayout(labels);
-    column->addWidget(consoleText(QStringLiteral("Subjects in this stage"), consoleStyle(&TextTheme::labelLarge)));
+    column->addWidget(
+        consoleText(QStringLiteral("Subjects in this stage"), consoleStyle(&TextTheme::labelLarge)));
     column->addWidget(pcvRows(
         controller, [s] { return s->subjects(); }, [s](int i) { s->removeSubjectRow(i); },
         key + QStringLiteral("-subject-")));
-    auto* add = new QMButton(QStringLiteral("Add subject to this stage"), [s] { s->addSubjectRow(); },
-                             QMButtonVariant::text);
+    auto* add = new QMButton(
+        QStringLiteral("Add subject to this stage"), [s] { s->addSubjectRow(); }, QMButtonVariant::text);
     add->setIconKind(QMIconKind::add);
     add->setCompact(true);
     add->setObjectName(key + QStringLiteral("-add-subject"));
@@ -183,21 +191,23 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     nl->setSpacing(px(Space::m));
     nl->addWidget(new QMIconView(owned ? QMIconKind::school : QMIconKind::info, kPcvNoticeIcon, queueBlue), 0,
                   Qt::AlignTop);
-    nl->addWidget(
-        consoleText(owned ? QStringLiteral("This programme will belong to the department you opened it from, so it "
+    nl->addWidget(consoleText(
+        owned
+        ? QStringLiteral("This programme will belong to the department you opened it from, so it "
                                            "shows under that department in the Join tree. Ownership is set now and "
                                            "cannot be moved later.")
-                          : QStringLiteral("This creates a Quillmere programme, like WAEC or JAMB, not a university's. "
+              : QStringLiteral("This creates a Quillmere programme, like WAEC or JAMB, not a university's. "
                                            "For a university's own programme, so its classes can be published, open "
                                            "that university in Join, go to the department and use Add programme "
                                            "there. A programme's owner cannot be changed later."),
-                    consoleStyle(&TextTheme::bodyMedium)),
+                               consoleStyle(&TextTheme::bodyMedium)),
         1);
     auto* notice = new QMCard(noticeInner, kPcvCardPadding);
     notice->setObjectName(owned ? QStringLiteral("department-programme-notice")
                                 : QStringLiteral("platform-programme-notice"));
     content->addWidget(notice);
-    content->addWidget(consoleText(QStringLiteral("This creates a DRAFT programme, invisible to students until its "
+    content->addWidget(
+        consoleText(QStringLiteral("This creates a DRAFT programme, invisible to students until its "
                                                   "cohort is published and a licence is granted — both on the next "
                                                   "screen."),
                                    consoleSecondaryStyle(&TextTheme::bodyMedium)));
@@ -209,7 +219,8 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     content->addWidget(_code);
     _editionExam = new QMTextField(QStringLiteral("Edition (e.g. 2027)"));
     _editionExam->lineEdit()->setObjectName(QStringLiteral("programme-create-edition"));
-    _editionDegree = new QMTextField(QStringLiteral("Edition (optional)"), QStringLiteral("Leave blank for a degree like MBBS"));
+    _editionDegree = new QMTextField(QStringLiteral("Edition (optional)"),
+                                                    QStringLiteral("Leave blank for a degree like MBBS"));
     _editionDegree->lineEdit()->setObjectName(QStringLiteral("programme-create-edition-degree"));
     QObject::connect(_editionExam, &QMTextField::textChanged, this, [this](const QString& typed) {
         if (_editionDegree->text() != typed) _editionDegree->setText(typed);
@@ -233,25 +244,28 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     sl->setSpacing(px(Space::s));
     auto* shapeTop = new QHBoxLayout;
     auto* shapeTitle = consoleText(QStringLiteral("This is a degree (subjects run in stages)"),
-                                   consoleStyle(&TextTheme::titleSmall));
+                                                  consoleStyle(&TextTheme::titleSmall));
     shapeTop->addWidget(shapeTitle, 1);
     auto* degreeSwitch = new QMSwitch;
     degreeSwitch->setObjectName(QStringLiteral("programme-create-degree"));
     degreeSwitch->setAccessibleName(QStringLiteral("This is a degree (subjects run in stages)"));
-    bindChecked(degreeSwitch, [c] { return c->degree(); }, [c](bool on) { c->degree.set(on); });
+    bindChecked(
+        degreeSwitch, [c] { return c->degree(); }, [c](bool on) { c->degree.set(on); });
     shapeTop->addWidget(degreeSwitch, 0, Qt::AlignVCenter);
     sl->addLayout(shapeTop);
     auto* shapeNote = consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodyMedium),
                                   QStringLiteral("programme-create-shape-note"));
     bindText(shapeNote, [c]() -> QString {
-        return c->degree() ? QStringLiteral("Subjects belong to stages like \"100L Semester 1\", and a class offers "
+        return c->degree()
+            ? QStringLiteral("Subjects belong to stages like \"100L Semester 1\", and a class offers "
                                             "one stage. There is no programme-wide subject count.")
-                           : QStringLiteral("An exam: one list of subjects, and a candidate picks a fixed number of them.");
+            : QStringLiteral("An exam: one list of subjects, and a candidate picks a fixed number of them.");
     });
     sl->addWidget(shapeNote);
-    sl->addWidget(consoleText(QStringLiteral("This cannot be changed later — a programme cannot gain its first stage "
+    sl->addWidget(
+        consoleText(QStringLiteral("This cannot be changed later — a programme cannot gain its first stage "
                                              "after its subjects are set."),
-                              queueColoured(queueAmber)));
+                                   queueColoured(queueAmber)));
     content->addWidget(new QMCard(shapeInner, kPcvCardPadding));
 
     // 4a. The flat subjects of an exam.
@@ -260,8 +274,9 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     auto* fl = new QVBoxLayout(flat);
     fl->setContentsMargins(0, 0, 0, 0);
     fl->setSpacing(px(Space::m));
-    _pick = new QMTextField(QStringLiteral("Subjects a candidate must pick"),
-                            QStringLiteral("e.g. 4 — must be at least 1, and no more than the subjects below"));
+    _pick = new QMTextField(
+        QStringLiteral("Subjects a candidate must pick"),
+                       QStringLiteral("e.g. 4 — must be at least 1, and no more than the subjects below"));
     _pick->lineEdit()->setObjectName(QStringLiteral("programme-create-pick"));
     _pick->setKeyboardType(Qt::ImhDigitsOnly);
     fl->addWidget(_pick);
@@ -269,7 +284,8 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     fl->addWidget(pcvRows(
         controller, [c] { return c->flatSubjects(); }, [c](int i) { c->removeSubjectRow(i); },
         QStringLiteral("subject-")));
-    auto* addSubject = new QMButton(QStringLiteral("Add subject"), [c] { c->addSubjectRow(); }, QMButtonVariant::text);
+    auto* addSubject = new QMButton(
+        QStringLiteral("Add subject"), [c] { c->addSubjectRow(); }, QMButtonVariant::text);
     addSubject->setIconKind(QMIconKind::add);
     addSubject->setObjectName(QStringLiteral("programme-create-add-subject"));
     fl->addWidget(addSubject, 0, Qt::AlignLeft);
@@ -283,9 +299,10 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     stl->setContentsMargins(0, 0, 0, 0);
     stl->setSpacing(px(Space::m));
     stl->addWidget(consoleText(QStringLiteral("Stages"), consoleStyle(&TextTheme::titleMedium)));
-    stl->addWidget(consoleText(QStringLiteral("A class offers ONE stage — \"100L Semester 1 2026\" — so a student "
+    stl->addWidget(
+        consoleText(QStringLiteral("A class offers ONE stage — \"100L Semester 1 2026\" — so a student "
                                               "joins two classes a year. Each stage needs at least one subject."),
-                               consoleSecondaryStyle(&TextTheme::bodyMedium)));
+                                   consoleSecondaryStyle(&TextTheme::bodyMedium)));
     ListRows<StagePtr> stageRows;
     stageRows.key = [](const StagePtr& stage) { return pcvKeyOf(stage.get()); };
     stageRows.create = [controller](const StagePtr& stage) -> QWidget* {
@@ -298,7 +315,8 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     auto* stageSection = bindList<StagePtr>([c] { return c->stages(); }, stageRows);
     stageSection->rowLayout()->setSpacing(px(Space::m));
     stl->addWidget(stageSection);
-    auto* addStage = new QMButton(QStringLiteral("Add stage"), [c] { c->addStage(); }, QMButtonVariant::text);
+    auto* addStage = new QMButton(
+        QStringLiteral("Add stage"), [c] { c->addStage(); }, QMButtonVariant::text);
     addStage->setIconKind(QMIconKind::add);
     addStage->setObjectName(QStringLiteral("programme-create-add-stage"));
     stl->addWidget(addStage, 0, Qt::AlignLeft);
@@ -315,7 +333,8 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     submitButton->setFullWidth(true);
     bindProperty(submitButton, &QMButton::setBusy, [c] { return c->submitting(); });
     bindProperty(submitButton, &QMButton::setLabel, [c]() -> QString {
-        return c->created() ? QStringLiteral("Open the created programme") : QStringLiteral("Create Programme");
+        return c->created() ? QStringLiteral("Open the created programme")
+                            : QStringLiteral("Create Programme");
     });
     content->addWidget(submitButton);
     content->addStretch(1);

@@ -12,10 +12,10 @@
 
 namespace qm {
 
-inline const QColor queueGreen = QColor::fromRgba(0xFF1E9E5A);  // done or live
-inline const QColor queueAmber = QColor::fromRgba(0xFFE0A100);  // not yet visible, a warning
-inline const QColor queueRed = QColor::fromRgba(0xFFD64545);    // an error line
-inline const QColor queueBlue = QColor::fromRgba(0xFF2F6FED);   // information
+inline const QColor queueGreen = QColor::fromRgba(0xFF1E9E5A); // done or live
+inline const QColor queueAmber = QColor::fromRgba(0xFFE0A100); // not yet visible, a warning
+inline const QColor queueRed = QColor::fromRgba(0xFFD64545);   // an error line
+inline const QColor queueBlue = QColor::fromRgba(0xFF2F6FED);  // information
 
 // The small body style in a fixed colour.
 StyleOf queueColoured(const QColor& colour);

@@ -28,34 +28,38 @@ StyleOf srcSized(qreal points)
 }
 
 // A text field that writes `text` as typed and follows it when the row changes it.
-QMTextField* srcField(const QString& label, std::optional<QString> hint, Rx<QString>& text, const QString& key)
+QMTextField* srcField(const QString& label, std::optional<QString> hint, Rx<QString>& text,
+                      const QString& key)
 {
     auto* field = new QMTextField(label, std::move(hint));
     field->lineEdit()->setObjectName(key);
     field->setText(text.peek());
     Rx<QString>* source = &text;
-    QObject::connect(field, &QMTextField::textChanged, field, [source](const QString& typed) { source->set(typed); });
+    QObject::connect(field, &QMTextField::textChanged, field,
+                     [source](const QString& typed) { source->set(typed); });
     bindText(field->lineEdit(), text);
     return field;
 }
 
 } // namespace
 
-SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, const QString& key, std::function<void()> remove,
-                               std::function<void()> pickReference, std::function<void()> addReference,
-                               QWidget* parent)
+SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, const QString& key,
+                               std::function<void()> remove, std::function<void()> pickReference,
+                               std::function<void()> addReference, QWidget* parent)
     : QWidget(parent), _row(std::move(row)), _remove(std::move(remove))
 {
     setObjectName(key);
     SubjectFormRow* r = _row.get();
     auto* inner = new QWidget;
 
-    auto* title = srcField(QStringLiteral("Title"), std::nullopt, r->titleText, key + QStringLiteral("-title"));
+    auto* title =
+        srcField(QStringLiteral("Title"), std::nullopt, r->titleText, key + QStringLiteral("-title"));
     auto* compulsoryLabel = new QMLabel(QStringLiteral("Compulsory"), srcSized(11));
     auto* compulsory = new QMSwitch;
     compulsory->setObjectName(key + QStringLiteral("-compulsory"));
     compulsory->setAccessibleName(QStringLiteral("Compulsory"));
-    bindChecked(compulsory, [r] { return r->compulsory(); }, [r](bool on) { r->compulsory.set(on); });
+    bindChecked(
+        compulsory, [r] { return r->compulsory(); }, [r](bool on) { r->compulsory.set(on); });
     auto* compulsoryColumn = new QWidget;
     auto* cc = new QVBoxLayout(compulsoryColumn);
     cc->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +75,7 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, const QStrin
     removeButton->setEnabled(bool(_remove));
 
     auto* code = srcField(QStringLiteral("Code (optional)"), QStringLiteral("e.g. MTH 101"), r->codeText,
-                          key + QStringLiteral("-code"));
+                                                                            key + QStringLiteral("-code"));
 
     auto* waivable = new QWidget;
     auto* wl = new QHBoxLayout(waivable);
@@ -80,7 +84,8 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, const QStrin
     auto* waivableSwitch = new QMSwitch;
     waivableSwitch->setObjectName(key + QStringLiteral("-waivable"));
     waivableSwitch->setAccessibleName(QStringLiteral("Waivable by a class"));
-    bindChecked(waivableSwitch, [r] { return r->waivable(); }, [r](bool on) { r->waivable.set(on); });
+    bindChecked(
+        waivableSwitch, [r] { return r->waivable(); }, [r](bool on) { r->waivable.set(on); });
     wl->addWidget(waivableSwitch);
     wl->addStretch(1);
     bindVisible(waivable, [r] { return r->compulsory(); });
@@ -91,10 +96,16 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, const QStrin
         return label ? QStringLiteral("References library course: ") + *label
                      : QStringLiteral("New subject — mints its own course");
     });
-    auto* pick = new QMButton(QString(), [pickReference] { if (pickReference) pickReference(); }, QMButtonVariant::text);
+    auto* pick = new QMButton(
+        QString(),
+        [pickReference] {
+            if (pickReference) pickReference();
+        },
+        QMButtonVariant::text);
     pick->setObjectName(key + QStringLiteral("-pick"));
     bindProperty(pick, &QMButton::setLabel, [r]() -> QString {
-        return r->libraryCourseLabel() ? QStringLiteral("Change") : QStringLiteral("Reference library course");
+        return r->libraryCourseLabel() ? QStringLiteral("Change")
+                                       : QStringLiteral("Reference library course");
     });
     auto* clear = new QMIconButton(QMIconKind::close, QStringLiteral("Clear reference"));
     clear->setObjectName(key + QStringLiteral("-clear"));
@@ -141,20 +152,23 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, const QStrin
                 auto* line = new QWidget;
                 auto* h = new QHBoxLayout(line);
                 h->setContentsMargins(0, 0, 0, 0);
-                auto* text = consoleText(QStringLiteral("Also references: ") + extra.label, queueSmallSecondary(),
-                                         key + QStringLiteral("-extra-") + QString::number(index));
+                auto* text =
+                    consoleText(QStringLiteral("Also references: ") + extra.label, queueSmallSecondary(),
+                                               key + QStringLiteral("-extra-") + QString::number(index));
                 h->addWidget(text, 1);
                 auto* drop = new QMIconButton(QMIconKind::close, QStringLiteral("Remove ") + extra.label);
                 drop->setObjectName(key + QStringLiteral("-extra-remove-") + QString::number(index));
-                QObject::connect(drop, &QAbstractButton::clicked, drop, [r, index] { r->removeExtraReference(index); });
+                QObject::connect(drop, &QAbstractButton::clicked, drop,
+                                 [r, index] { r->removeExtraReference(index); });
                 h->addWidget(drop);
                 ll->addWidget(line);
                 ++index;
             }
         });
         el->addWidget(lines);
-        auto* add = new QMButton(QStringLiteral("Add another library course"), [addReference] { addReference(); },
-                                 QMButtonVariant::text);
+        auto* add = new QMButton(
+            QStringLiteral("Add another library course"), [addReference] { addReference(); },
+                           QMButtonVariant::text);
         add->setIconKind(QMIconKind::add);
         add->setObjectName(key + QStringLiteral("-add-reference"));
         el->addWidget(add, 0, Qt::AlignLeft);
