@@ -124,6 +124,10 @@
 #include "app/features/programme_admin/bindings/programme_admin_bindings.h"
 #include "app/features/programme_admin/views/programme_manage_view.h"
 #include "app/features/programme_admin/views/programme_subjects_view.h"
+#include "app/features/programme_requests/bindings/programme_requests_bindings.h"
+#include "app/features/programme_requests/views/programme_admin_list_view.h"
+#include "app/features/programme_requests/views/programme_create_view.h"
+#include "app/features/programme_requests/views/verification_queue_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/candidates/class_candidates_view.h"
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
@@ -463,6 +467,9 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::outlineProposal, screen<OutlineProposalBinding, OutlineProposalView>()},
         {Routes::adminProgrammeManage, screen<ProgrammeManageBinding, ProgrammeManageView>()},
         {Routes::adminProgrammeSubjects, screen<ProgrammeSubjectsBinding, ProgrammeSubjectsView>()},
+        {Routes::adminProgrammes, screen<ProgrammeAdminListBinding, ProgrammeAdminListView>()},
+        {Routes::adminProgrammeCreate, screen<ProgrammeCreateBinding, ProgrammeCreateView>()},
+        {Routes::adminVerificationQueue, screen<VerificationQueueBinding, VerificationQueueView>()},
     };
     return screens;
 }

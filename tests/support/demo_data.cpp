@@ -60,6 +60,7 @@ void installDemoData(FakeService& service)
     installVettingCoursesDemo(service);
     installOutlineReviewDemo(service);
     installProgrammeAdminDemo(service);
+    installProgrammeQueuesDemo(service);
     // Last: it answers only for its own space and nodes and hands every other request on.
     installMySpaceDemo(service);
 }

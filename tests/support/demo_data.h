@@ -171,5 +171,7 @@ void installVettingCoursesDemo(FakeService& service);
 void installOutlineReviewDemo(FakeService& service);
 // Programme administration: programmes, stages, classes and subjects (demo_programme_admin.cpp).
 void installProgrammeAdminDemo(FakeService& service);
+// The programme list for staff and the directory, class and programme request queues.
+void installProgrammeQueuesDemo(FakeService& service);
 
 } // namespace qm::test

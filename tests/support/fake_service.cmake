@@ -52,7 +52,8 @@ add_library(qm_fake_service STATIC
   "${CMAKE_CURRENT_LIST_DIR}/demo_sufficiency.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_vetting_courses.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/demo_outline_review.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/demo_programme_admin.cpp")
+  "${CMAKE_CURRENT_LIST_DIR}/demo_programme_admin.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/demo_programme_queues.cpp")
 target_include_directories(qm_fake_service PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 target_link_libraries(qm_fake_service PUBLIC PkgConfig::HTTPLIB Qt6::Core)
 

@@ -1,0 +1,457 @@
+// Demo data: the programme list for staff and the directory's queues. The list holds 62
+// programmes (two pages of 50), among them the exam programme JAMB 2027 ("prog-jamb", cohort
+// published, licence pending) and the University of Lagos's BSc Chemistry ("prog-bsc-chem", a
+// degree with stages); search matches code, edition or title; a created programme goes to the
+// top. The verification queue holds entries of every type; the node request queue a faculty and
+// two departments; the class request queue three asks (one whose class exists already and leaves
+// two askers out); the programme request queue three asks, two at the Chemistry department
+// ("dept-unilag-chem", whose programmes are BSc Chemistry and BSc Industrial Chemistry).
+// Decisions, fulfilments, publishing and declines take entries out of their queues. The pages of a
+// single programme (its stages among them) are answered by the programme management demo.
+#include "demo_data.h"
+#include "fake_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace qm::test {
+
+namespace {
+
+struct PqState
+{
+    std::mutex lock;
+    QJsonArray programmes;
+    QJsonArray queue; // directory entries to verify
+    QJsonArray nodeRequests;
+    QJsonArray classRequests;
+    QJsonArray programmeRequests;
+    int created = 0;
+};
+
+QJsonObject pqProgramme(const QString& id, const QString& code, const QString& edition, const QString& title,
+                        bool cohort, bool licence, bool visible)
+{
+    QJsonObject p{{"programmeId", id},
+                  {"code", code},
+                  {"title", title},
+                  {"status", visible ? "ACTIVE" : "DRAFT"},
+                  {"platformCohortPublished", cohort},
+                  {"licenceActive", licence},
+                  {"visibleToStudents", visible},
+                  {"offered", true},
+                  {"createdAt", "2026-01-10T09:00:00Z"}};
+    if (!edition.isEmpty()) p["edition"] = edition;
+    return p;
+}
+
+QJsonArray pqProgrammes()
+{
+    QJsonArray list;
+    QJsonObject jamb = pqProgramme("prog-jamb", "JAMB", "2027", "Unified Tertiary Matriculation Examination",
+                                   true, false, false);
+    jamb["subjectsRequiredCount"] = 6;
+    jamb["subjectsOfferedCount"] = 8;
+    list.append(jamb);
+    QJsonObject chem = pqProgramme("prog-bsc-chem", "BSC-CHEM", "", "BSc Chemistry", false, false, false);
+    chem["owningInstitutionId"] = "inst-unilag";
+    chem["offered"] = false;
+    list.append(chem);
+    QJsonObject waec =
+        pqProgramme("prog-waec-sci", "WAEC-SCI", "2026", "Senior Secondary Sciences", true, true, true);
+    waec["subjectsRequiredCount"] = 6;
+    list.append(waec);
+    const char* const exams[] = {"NECO", "GCE", "IGCSE", "SAT", "TOEFL", "IELTS", "NABTEB", "POST-UTME"};
+    const char* const subjects[] = {"Sciences",        "Arts",        "Commerce",  "Technical", "Languages",
+                                    "General studies", "Mathematics", "Humanities"};
+    for (int n = 0; list.size() < 62; ++n) {
+        const QString code = QString::fromLatin1(exams[n % 8]);
+        const QString edition = QString::number(2020 + n / 8);
+        const QString title = code + QStringLiteral(" ") + QString::fromLatin1(subjects[(n + n / 8) % 8]);
+        const bool live = n % 3 != 0;
+        QJsonObject p = pqProgramme(QStringLiteral("prog-%1-%2").arg(code.toLower()).arg(edition), code,
+                                                   edition, title, live || n % 2 == 0, live, live);
+        p["subjectsRequiredCount"] = 4 + n % 3;
+        list.append(p);
+    }
+    return list;
+}
+
+QJsonArray pqVerificationQueue()
+{
+    return QJsonArray{
+        QJsonObject{{"targetId", "inst-lasu"},
+                    {"targetType", "INSTITUTION"},
+                    {"name", "Lagos State University"},
+                    {"context", "Ojo, Lagos"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 14},
+                    {"threshold", 10},
+                    {"thresholdMet", true}},
+        QJsonObject{{"targetId", "div-lasu-sci"},
+                    {"targetType", "DIVISION"},
+                    {"name", "Faculty of Science"},
+                    {"context", "Lagos State University"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 6},
+                    {"threshold", 10},
+                    {"thresholdMet", false}},
+        QJsonObject{{"targetId", "dept-lasu-micro"},
+                    {"targetType", "DEPARTMENT"},
+                    {"name", "Microbiology"},
+                    {"context", "Faculty of Science, Lagos State University"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 3},
+                    {"threshold", 5},
+                    {"thresholdMet", false}},
+        QJsonObject{{"targetId", "prog-lasu-micro"},
+                    {"targetType", "PROGRAMME"},
+                    {"name", "BSc Microbiology"},
+                    {"context", "Microbiology, Lagos State University"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 2},
+                    {"threshold", 5},
+                    {"thresholdMet", false}},
+        QJsonObject{{"targetId", "inst-fupre"},
+                    {"targetType", "INSTITUTION"},
+                    {"name", "Federal University of Petroleum Resources"},
+                    {"context", "Effurun, Delta"},
+                    {"verificationStatus", "PENDING"},
+                    {"supporters", 0},
+                    {"threshold", 10},
+                    {"thresholdMet", false}},
+    };
+}
+
+QJsonArray pqNodeRequests()
+{
+    return QJsonArray{
+        QJsonObject{{"requestId", "nreq-eng"},
+                    {"nodeType", "DIVISION"},
+                    {"requestedName", "Faculty of Engineering"},
+                    {"parentId", "inst-unilag"},
+                    {"institutionName", "University of Lagos"},
+                    {"askers", 4},
+                    {"firstAskedAt", "2026-02-01T08:00:00Z"}},
+        QJsonObject{{"requestId", "nreq-geo"},
+                    {"nodeType", "DEPARTMENT"},
+                    {"requestedName", "Geology"},
+                    {"parentId", "div-unilag-sci"},
+                    {"parentName", "Faculty of Science"},
+                    {"institutionName", "University of Lagos"},
+                    {"askers", 1},
+                    {"firstAskedAt", "2026-02-09T08:00:00Z"}},
+        QJsonObject{{"requestId", "nreq-nurse"},
+                    {"nodeType", "DEPARTMENT"},
+                    {"requestedName", "Nursing Science"},
+                    {"parentId", "inst-unilag"},
+                    {"institutionName", "University of Lagos"},
+                    {"firstAskedAt", "2026-02-12T08:00:00Z"}},
+    };
+}
+
+QJsonArray pqClassRequests()
+{
+    return QJsonArray{
+        QJsonObject{{"parentId", "dept-unilag-chem"},
+                    {"parentName", "Chemistry"},
+                    {"institutionName", "University of Lagos"},
+                    {"programmeId", "prog-bsc-chem"},
+                    {"programmeTitle", "BSc Chemistry"},
+                    {"stageId", "stage-chem-100-1"},
+                    {"stageTitle", "100L Semester 1"},
+                    {"stageLevelLabel", "100L"},
+                    {"stageSemesterLabel", "Semester 1"},
+                    {"suggestedTitle", "BSc Chemistry — 100L Semester 1"},
+                    {"supporters", 7},
+                    {"firstAskedAt", "2026-02-03T08:00:00Z"}},
+        QJsonObject{{"parentId", "dept-unilag-chem"},
+                    {"parentName", "Chemistry"},
+                    {"institutionName", "University of Lagos"},
+                    {"programmeId", "prog-bsc-chem"},
+                    {"programmeTitle", "BSc Chemistry"},
+                    {"suggestedTitle", "BSc Chemistry"},
+                    {"supporters", 1},
+                    {"firstAskedAt", "2026-01-20T08:00:00Z"}},
+        QJsonObject{{"parentId", "div-unilag-sci"},
+                    {"parentName", "Faculty of Science"},
+                    {"institutionName", "University of Lagos"},
+                    {"programmeId", "prog-bsc-chem"},
+                    {"programmeTitle", "BSc Chemistry"},
+                    {"stageId", "stage-chem-100-2"},
+                    {"stageTitle", "100L Semester 2"},
+                    {"stageLevelLabel", "100L"},
+                    {"stageSemesterLabel", "Semester 2"},
+                    {"suggestedTitle", "BSc Chemistry — 100L Semester 2"},
+                    {"supporters", 12},
+                    {"firstAskedAt", "2026-02-05T08:00:00Z"}},
+    };
+}
+
+QJsonArray pqProgrammeRequests()
+{
+    return QJsonArray{
+        QJsonObject{{"requestId", "preq-biochem"},
+                    {"title", "BSc Biochemistry"},
+                    {"code", "BCH"},
+                    {"context", "Chemistry, University of Lagos"},
+                    {"nodeId", "dept-unilag-chem"},
+                    {"supporters", 9},
+                    {"threshold", 10},
+                    {"askedAt", "2026-02-02T08:00:00Z"}},
+        QJsonObject{{"requestId", "preq-indchem"},
+                    {"title", "BSc Industrial Chemistry"},
+                    {"context", "Chemistry, University of Lagos"},
+                    {"nodeId", "dept-unilag-chem"},
+                    {"supporters", 1},
+                    {"threshold", 10},
+                    {"askedAt", "2026-02-07T08:00:00Z"}},
+        QJsonObject{{"requestId", "preq-archi"},
+                    {"title", "BSc Architecture"},
+                    {"code", "ARC"},
+                    {"supporters", 3},
+                    {"threshold", 10},
+                    {"askedAt", "2026-02-11T08:00:00Z"}},
+    };
+}
+
+QJsonObject pqPage(const QJsonArray& all, qint64 page, qint64 size)
+{
+    QJsonArray items;
+    for (qint64 i = page * size; i < std::min<qint64>(all.size(), (page + 1) * size); ++i)
+        items.append(all.at(int(i)));
+    const qint64 total = all.size();
+    return QJsonObject{{"items", items},
+                       {"page", page},
+                       {"size", size},
+                       {"totalElements", total},
+                       {"totalPages", size > 0 ? (total + size - 1) / size : 0}};
+}
+
+qint64 pqNumber(const FakeRequest& request, const char* name, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = QString::fromStdString(request.queryValue(name)).toLongLong(&ok);
+    return ok ? value : fallback;
+}
+
+// Removes the entries whose `key` is `value`; false when there was none.
+bool pqRemove(QJsonArray& list, const char* key, const QString& value)
+{
+    bool removed = false;
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (list.at(i).toObject().value(QLatin1String(key)).toString() == value) {
+            list.removeAt(i);
+            removed = true;
+        }
+    return removed;
+}
+
+QString pqText(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QJsonObject pqBrowseProgramme(const char* id, const char* code, const char* title)
+{
+    return QJsonObject{{"programmeId", id}, {"code", code}, {"title", title}, {"kind", "DEGREE"}};
+}
+
+} // namespace
+
+void installProgrammeQueuesDemo(FakeService& service)
+{
+    auto state = std::make_shared<PqState>();
+    state->programmes = pqProgrammes();
+    state->queue = pqVerificationQueue();
+    state->nodeRequests = pqNodeRequests();
+    state->classRequests = pqClassRequests();
+    state->programmeRequests = pqProgrammeRequests();
+
+    // --- Programmes
+    service.route("GET", "/api/v1/admin/programmes", [state](const FakeRequest& request) {
+        const QString q = QString::fromStdString(request.queryValue("q")).trimmed().toLower();
+        std::lock_guard guard(state->lock);
+        QJsonArray found;
+        for (const auto& value : state->programmes) {
+            const QJsonObject p = value.toObject();
+            if (!q.isEmpty() && !pqText(p, "code").toLower().contains(q) &&
+                !pqText(p, "edition").toLower().contains(q) && !pqText(p, "title").toLower().contains(q))
+                continue;
+            found.append(p);
+        }
+        return FakeResponse::json(200,
+                                  pqPage(found, pqNumber(request, "page", 0), pqNumber(request, "size", 50)));
+    });
+    service.route("POST", "/api/v1/admin/programmes", [state](const FakeRequest& request) {
+        const QJsonObject body = request.json.object();
+        if (pqText(body, "code").trimmed().isEmpty() || pqText(body, "title").trimmed().isEmpty())
+            return FakeResponse::error(400, "VALIDATION_FAILED", "A programme needs a code and a title.");
+        std::lock_guard guard(state->lock);
+        const QString id = QStringLiteral("prog-new-%1").arg(++state->created);
+        QJsonObject summary = pqProgramme(id, pqText(body, "code"), pqText(body, "edition"),
+                                          pqText(body, "title"), false, false, false);
+        if (body.contains("subjectsRequiredCount"))
+            summary["subjectsRequiredCount"] = body["subjectsRequiredCount"];
+        if (body.contains("owningInstitutionId"))
+            summary["owningInstitutionId"] = body["owningInstitutionId"];
+        state->programmes.prepend(summary);
+        QJsonObject created{{"programmeId", id},
+                            {"code", pqText(body, "code")},
+                            {"title", pqText(body, "title")},
+                            {"status", "DRAFT"},
+                            {"createdAt", "2026-03-01T09:00:00Z"}};
+        if (body.contains("edition")) created["edition"] = body["edition"];
+        return FakeResponse::json(201, created);
+    });
+
+    // --- The verification queue
+    service.route("GET", "/api/v1/directory/queue", [state](const FakeRequest& request) {
+        const QString type = QString::fromStdString(request.queryValue("targetType"));
+        std::lock_guard guard(state->lock);
+        QJsonArray found;
+        for (const auto& value : state->queue)
+            if (type.isEmpty() || pqText(value.toObject(), "targetType") == type) found.append(value);
+        return FakeResponse::json(200, pqPage(found, 0, pqNumber(request, "size", 30)));
+    });
+    auto decide = [state](const FakeRequest& request, const char* status) {
+        const QString id = QString::fromStdString(request.pathParam("targetId"));
+        std::lock_guard guard(state->lock);
+        QString name;
+        for (const auto& value : state->queue)
+            if (pqText(value.toObject(), "targetId") == id) name = pqText(value.toObject(), "name");
+        if (!pqRemove(state->queue, "targetId", id))
+            return FakeResponse::error(404, "NOT_FOUND", "This entry is not waiting for a decision.");
+        const QJsonObject body = request.json.object();
+        if (!pqText(body, "name").isEmpty()) name = pqText(body, "name");
+        return FakeResponse::json(
+            200, QJsonObject{{"targetId", id},
+                             {"targetType", QString::fromStdString(request.pathParam("targetType"))},
+                             {"name", name},
+                             {"verificationStatus", status}});
+    };
+    service.route("POST", "/api/v1/directory/:targetType/:targetId/verify",
+                  [decide](const FakeRequest& request) { return decide(request, "VERIFIED"); });
+    service.route("DELETE", "/api/v1/directory/:targetType/:targetId/verify",
+                  [decide](const FakeRequest& request) { return decide(request, "REJECTED"); });
+    service.route("POST", "/api/v1/directory/INSTITUTION/:targetId/claim",
+                  [decide](const FakeRequest& request) {
+                      if (request.json.object().value("ownerUserId").toString().isEmpty())
+                          return FakeResponse::error(400, "VALIDATION_FAILED", "Say who claims it.");
+                      return decide(request, "VERIFIED");
+                  });
+
+    // --- Node requests
+    service.route("GET", "/api/v1/node-requests/queue", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        return FakeResponse::json(200, pqPage(state->nodeRequests, 0, pqNumber(request, "size", 30)));
+    });
+    service.route("POST", "/api/v1/node-requests/:requestId/fulfil", [state](const FakeRequest& request) {
+        const QString id = QString::fromStdString(request.pathParam("requestId"));
+        std::lock_guard guard(state->lock);
+        qint64 askers = 1;
+        for (const auto& value : state->nodeRequests)
+            if (pqText(value.toObject(), "requestId") == id)
+                askers = value.toObject().value("askers").toInt(1);
+        if (!pqRemove(state->nodeRequests, "requestId", id))
+            return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
+        return FakeResponse::json(200, QJsonObject{{"closed", askers}});
+    });
+
+    // --- Class requests
+    service.route("GET", "/api/v1/class-requests/queue", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        return FakeResponse::json(200, pqPage(state->classRequests, 0, pqNumber(request, "size", 50)));
+    });
+    auto takeClassRequest = [state](const QJsonObject& body) {
+        const QString parent = pqText(body, "parentId");
+        const QString programme = pqText(body, "programmeId");
+        const QString stage = pqText(body, "programmeStageId");
+        for (int i = 0; i < state->classRequests.size(); ++i) {
+            const QJsonObject item = state->classRequests.at(i).toObject();
+            if (pqText(item, "parentId") == parent && pqText(item, "programmeId") == programme &&
+                pqText(item, "stageId") == stage) {
+                state->classRequests.removeAt(i);
+                return std::optional<QJsonObject>(item);
+            }
+        }
+        return std::optional<QJsonObject>();
+    };
+    service.route(
+        "POST", "/api/v1/class-requests/queue/publish",
+        [state, takeClassRequest](const FakeRequest& request) {
+            const QJsonObject body = request.json.object();
+            std::lock_guard guard(state->lock);
+            const std::optional<QJsonObject> item = takeClassRequest(body);
+            if (!item)
+                return FakeResponse::error(404, "NOT_FOUND", "Nobody is waiting for this class any more.");
+            const QString title =
+                body.contains("title") ? pqText(body, "title") : pqText(*item, "suggestedTitle");
+            // The Faculty of Science's ask finds the class that exists there already.
+            if (pqText(*item, "parentId") == QLatin1String("div-unilag-sci"))
+                return FakeResponse::json(
+                    200, QJsonObject{{"classId", "class-chem-100-2"},
+                                     {"title", "Chemistry 100L Semester 2"},
+                                     {"status", "ACTIVE"},
+                                     {"notSeated", QJsonArray{QJsonObject{{"userId", "u-tobi"},
+                                                                          {"name", "Tobi Adeyemi"},
+                                                                          {"reason", "DECLINED"}},
+                                                              QJsonObject{{"userId", "u-kemi"},
+                                                                          {"name", "Kemi Bello"},
+                                                                          {"reason", "LEFT"}}}}});
+            return FakeResponse::json(201, QJsonObject{{"classId", "class-new-chem"},
+                                                       {"title", title},
+                                                       {"status", "ACTIVE"},
+                                                       {"academicPeriod", body.value("academicPeriod")}});
+        });
+    service.route("POST", "/api/v1/class-requests/queue/decline",
+                  [state, takeClassRequest](const FakeRequest& request) {
+                      std::lock_guard guard(state->lock);
+                      if (!takeClassRequest(request.json.object()))
+                          return FakeResponse::error(404, "NOT_FOUND",
+                                                     "Nobody is waiting for this class any more.");
+                      return FakeResponse::noContent();
+                  });
+
+    // --- Programme requests
+    service.route("GET", "/api/v1/programme-requests/queue", [state](const FakeRequest& request) {
+        std::lock_guard guard(state->lock);
+        return FakeResponse::json(200, pqPage(state->programmeRequests, 0, pqNumber(request, "size", 30)));
+    });
+    service.route(
+        "POST", "/api/v1/programme-requests/:requestId/fulfil", [state](const FakeRequest& request) {
+            if (request.queryValue("programmeId").empty())
+                return FakeResponse::error(400, "VALIDATION_FAILED", "Say which programme answers it.");
+            std::lock_guard guard(state->lock);
+            if (!pqRemove(state->programmeRequests, "requestId",
+                          QString::fromStdString(request.pathParam("requestId"))))
+                return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
+            return FakeResponse::noContent();
+        });
+    service.route("POST", "/api/v1/programme-requests/:requestId/decline",
+                  [state](const FakeRequest& request) {
+                      std::lock_guard guard(state->lock);
+                      if (!pqRemove(state->programmeRequests, "requestId",
+                                    QString::fromStdString(request.pathParam("requestId"))))
+                          return FakeResponse::error(404, "NOT_FOUND", "This request was answered already.");
+                      return FakeResponse::noContent();
+                  });
+    service.route(
+        "GET", "/api/v1/browse/departments/:departmentId/programmes", [](const FakeRequest& request) {
+            if (request.pathParam("departmentId") != "dept-unilag-chem") return FakeResponse::passToEarlier();
+            return FakeResponse::json(
+                200, QJsonObject{
+                         {"department",
+                          QJsonArray{pqBrowseProgramme("prog-bsc-chem", "BSC-CHEM", "BSc Chemistry"),
+                                     pqBrowseProgramme("prog-bsc-indchem", "", "BSc Industrial Chemistry")}},
+                         {"unfiled", QJsonArray{}}});
+        });
+}
+
+} // namespace qm::test
