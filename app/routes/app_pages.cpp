@@ -115,6 +115,8 @@
 #include "app/features/notifications/bindings/notifications_binding.h"
 #include "app/features/notifications/views/notifications_view.h"
 #include "app/features/outlines/views/library_outline_view.h"
+#include "app/features/outlines/views/outline_import_view.h"
+#include "app/features/outlines/views/outline_proposal_view.h"
 #include "app/features/outlines/views/outline_submissions_view.h"
 #include "app/features/outlines/views/uncited_nodes_view.h"
 #include "app/features/player/bindings/test_player_binding.h"
@@ -206,8 +208,6 @@
 #include "app/features/wallet/bindings/wallet_binding.h"
 #include "app/features/wallet/views/wallet_view.h"
 #include "app/routes/route_guards.h"
-#include "app/features/outlines/views/outline_import_view.h"
-#include "app/features/outlines/views/outline_proposal_view.h"
 
 #include <QHash>
 #include <QSet>

@@ -5,7 +5,6 @@ target_sources(qm_app PRIVATE
   features/programme_admin/programme_admin_texts.h
   features/programme_admin/programme_admin_texts.cpp
   features/programme_admin/models/programme_subject_form.h
-  features/programme_admin/models/programme_subject_form.cpp
   features/programme_admin/widgets/programme_dialog.h
   features/programme_admin/widgets/programme_dialog.cpp
   features/programme_admin/widgets/stage_confirmations.h
@@ -20,8 +19,6 @@ target_sources(qm_app PRIVATE
   features/programme_admin/widgets/main_course_dialog.cpp
   features/programme_admin/widgets/subject_sheets.h
   features/programme_admin/widgets/subject_sheets.cpp
-  features/programme_admin/widgets/subject_row_card.h
-  features/programme_admin/widgets/subject_row_card.cpp
   features/programme_admin/controllers/programme_subjects_controller.h
   features/programme_admin/controllers/programme_subjects_controller.cpp
   features/programme_admin/views/programme_subjects_view.h

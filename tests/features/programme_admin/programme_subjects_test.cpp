@@ -5,7 +5,7 @@
 #include "app/features/programme_admin/controllers/programme_subjects_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/main_course_dialog.h"
-#include "app/features/programme_admin/widgets/subject_row_card.h"
+#include "app/features/programme_requests/widgets/subject_row_card.h"
 #include "programme_admin_rig.h"
 #include "widgets/qm_button.h"
 
@@ -447,34 +447,36 @@ TEST_F(ProgrammeSubjects, TheSubjectRowCardFollowsItsRow)
 {
     auto row = std::make_shared<SubjectFormRow>();
     int picks = 0;
-    auto* card =
-        new SubjectRowCard(row, {.remove = {}, .pickReference = [&] { ++picks; }, .addReference = [] {}});
+    auto* card = new SubjectRowCard(
+        row, QStringLiteral("subject-row"), {}, [&] { ++picks; }, [] {});
     card->resize(520, 400);
     card->show();
     screen.settle();
-    auto* extras = card->findChild<QWidget*>(QStringLiteral("subject-row-extras"));
-    auto* waivable = card->findChild<QWidget*>(QStringLiteral("subject-row-waivable-line"));
+    auto* addReference = card->findChild<QWidget*>(QStringLiteral("subject-row-add-reference"));
+    auto* waivable = card->findChild<QWidget*>(QStringLiteral("subject-row-waivable"));
     auto* remove = card->findChild<QWidget*>(QStringLiteral("subject-row-remove"));
-    ASSERT_TRUE(extras && waivable && remove);
+    ASSERT_TRUE(addReference && waivable && remove);
     EXPECT_FALSE(remove->isEnabled());
-    EXPECT_TRUE(extras->isHidden());
-    EXPECT_TRUE(waivable->isHidden());
+    EXPECT_FALSE(addReference->isVisibleTo(card));
+    EXPECT_FALSE(waivable->isVisibleTo(card));
     row->compulsory.set(true);
     row->waivable.set(true);
     row->pickLibraryCourse(QStringLiteral("lib-mech"), QStringLiteral("PHY-L201"));
     row->addExtraReference(QStringLiteral("lib-waves"), QStringLiteral("PHY-L202"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !extras->isHidden() && !waivable->isHidden(); }));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return addReference->isVisibleTo(card) && waivable->isVisibleTo(card); }));
     auto* line = card->findChild<QLabel*>(QStringLiteral("subject-row-reference"));
+    ASSERT_TRUE(line);
     EXPECT_EQ(line->text(), QStringLiteral("References library course: PHY-L201"));
     EXPECT_EQ(card->findChild<QLineEdit*>(QStringLiteral("subject-row-title"))->text(),
                                           QStringLiteral("PHY-L201"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return card->findChild<QLabel*>(QStringLiteral("subject-row-extra-0")) != nullptr; }));
+        [&] { return card->findChild<QWidget*>(QStringLiteral("subject-row-extra-remove-0")) != nullptr; }));
     row->compulsory.set(false);
-    ASSERT_TRUE(screen.waitUntil([&] { return waivable->isHidden(); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !waivable->isVisibleTo(card); }));
     EXPECT_TRUE(row->waivable.peek());
     row->clearLibraryCourse();
-    ASSERT_TRUE(screen.waitUntil([&] { return extras->isHidden(); }));
+    ASSERT_TRUE(screen.waitUntil([&] { return !addReference->isVisibleTo(card); }));
     EXPECT_EQ(line->text(), QStringLiteral("New subject — mints its own course"));
     delete card;
 }

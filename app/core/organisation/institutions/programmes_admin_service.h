@@ -51,6 +51,8 @@ struct ProgrammeAdminSummary
 
     // "CODE · edition" when the edition holds more than blanks, else the code alone.
     QString label() const;
+
+    bool operator==(const ProgrammeAdminSummary&) const = default;
 };
 
 // Which of a programme's visibility steps are done, read off one summary.
@@ -63,6 +65,8 @@ struct ProgrammeAdminStatus
     bool offered = true;
 
     static ProgrammeAdminStatus fromSummary(const ProgrammeAdminSummary& summary);
+
+    bool operator==(const ProgrammeAdminStatus&) const = default;
 };
 
 struct ProgrammeListQuery

@@ -67,13 +67,16 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller,
     std::weak_ptr<ResourceUploadController> weakUpload = controller;
     auto* changeLocation = new QMButton(
         QStringLiteral("Change"),
-        [weakUpload, registry] {
-            detach(uploadChangeLocation(weakUpload, registry), lcUploadSheet(), QStringLiteral("the location picker"));
-        },
-        QMButtonVariant::text);
+                       [weakUpload, registry] {
+                           detach(uploadChangeLocation(weakUpload, registry), lcUploadSheet(),
+                                  QStringLiteral("the location picker"));
+                       },
+                       QMButtonVariant::text);
     changeLocation->setObjectName(QStringLiteral("upload-change-location"));
-    auto* locationCard = spacesCard(
-        layout::Row{spacesIcon(QMIconKind::folder), layout::Grow{location, 1}, changeLocation}.spacing(Space::m).widget());
+    auto* locationCard =
+        spacesCard(layout::Row{spacesIcon(QMIconKind::folder), layout::Grow{location, 1}, changeLocation}
+                       .spacing(Space::m)
+                       .widget());
 
     auto* kind =
         new QMSegmented({{QStringLiteral("FILE"), QStringLiteral("File")},

@@ -35,11 +35,6 @@ QCoro::Task<> manageOpenAndWait(Navigator* navigator, QString path, QVariant arg
 
 } // namespace
 
-NewStage NewStage::fromTyped(const QString& level, const QString& semester, const QString& name)
-{
-    return NewStage{name.trimmed(), manageTrimmedOrNone(level), manageTrimmedOrNone(semester)};
-}
-
 ProgrammeManageController::Deps ProgrammeManageController::Deps::fromRegistry(ServiceRegistry* registry,
                                                                               Navigator* navigator)
 {

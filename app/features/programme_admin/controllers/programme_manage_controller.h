@@ -14,6 +14,7 @@
 // UI thread only.
 #include "app/core/organisation/institutions/programmes_admin_service.h"
 #include "app/features/programme_admin/widgets/stage_confirmations.h"
+#include "app/features/programme_requests/models/programme_create_form.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"
@@ -44,16 +45,6 @@ struct ClassParentOption
     QString nodeId;
     QString caption;
     friend bool operator==(const ClassParentOption&, const ClassParentOption&) = default;
-};
-
-// The stage to add, from the three texts of the add-stage dialog.
-struct NewStage
-{
-    QString title;
-    std::optional<QString> levelLabel;
-    std::optional<QString> semesterLabel;
-
-    static NewStage fromTyped(const QString& level, const QString& semester, const QString& name);
 };
 
 class ProgrammeManageController : public Controller

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 namespace qm {
-inline namespace programme_create {
 
 std::optional<QString> ProgrammeSubjectCombinationValidator::validate(qint64 compulsory, qint64 offered,
                                                                       const QString& typed)
@@ -108,5 +107,4 @@ NewStage NewStage::fromTyped(const QString& level, const QString& semester, cons
     return stage;
 }
 
-} // namespace programme_create
 } // namespace qm

@@ -21,7 +21,6 @@
 #include <vector>
 
 namespace qm {
-inline namespace programme_create {
 
 struct ProgrammeSubjectCombinationValidator
 {
@@ -95,5 +94,4 @@ struct NewStage
     static NewStage fromTyped(const QString& level, const QString& semester, const QString& name);
 };
 
-} // namespace programme_create
 } // namespace qm

@@ -41,21 +41,24 @@ Job<std::optional<QString>> qdNoteAction(std::function<Job<std::optional<QString
 
 } // namespace
 
-QueueDialogFrame::QueueDialogFrame(OverlayResult<bool> done, std::shared_ptr<Controller> owner, const QString& key,
-                                   const QString& title, const QString& confirmLabel, QWidget* parent)
+QueueDialogFrame::QueueDialogFrame(OverlayResult<bool> done, std::shared_ptr<Controller> owner,
+                                   const QString& key, const QString& title, const QString& confirmLabel,
+                                   QWidget* parent)
     : QWidget(parent), _done(done), _owner(std::move(owner))
 {
     setObjectName(key + QStringLiteral("-dialog"));
     setMinimumWidth(kQdWidth);
     setMaximumWidth(kQdWidth);
-    auto* heading = consoleText(title, consoleStyle(&TextTheme::headlineSmall), key + QStringLiteral("-title"));
+    auto* heading =
+        consoleText(title, consoleStyle(&TextTheme::headlineSmall), key + QStringLiteral("-title"));
     auto* body = new QWidget;
     _content = new QVBoxLayout(body);
     _content->setContentsMargins(0, 0, 0, 0);
     _content->setSpacing(px(Space::m));
     _error = consoleText(QString(), queueColoured(queueRed), key + QStringLiteral("-error"));
     _error->hide();
-    auto* cancel = new QMButton(QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
+    auto* cancel = new QMButton(
+        QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
     cancel->setObjectName(key + QStringLiteral("-cancel"));
     _confirm = new QMButton(confirmLabel, [this] { confirm(); });
     _confirm->setObjectName(key + QStringLiteral("-send"));
@@ -114,7 +117,8 @@ QCoro::Task<> showQueueNoteDialog(std::shared_ptr<Controller> owner, QueueNoteDi
         auto* frame = new QueueDialogFrame(done, owner, request.key, request.title, request.confirmLabel);
         frame->confirmButton()->setColor(queueRed);
         frame->content()->addWidget(consoleText(request.text, consoleStyle(&TextTheme::bodyMedium)));
-        auto* note = new QMTextField(QStringLiteral("Why (optional)"), QStringLiteral("Sent to everybody who asked"));
+        auto* note =
+            new QMTextField(QStringLiteral("Why (optional)"), QStringLiteral("Sent to everybody who asked"));
         note->lineEdit()->setObjectName(request.key + QStringLiteral("-note"));
         frame->content()->addWidget(note);
         frame->confirmOnEnter(note);

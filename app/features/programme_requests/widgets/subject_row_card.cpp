@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 namespace qm {
-inline namespace programme_create {
 
 namespace {
 
@@ -186,5 +185,4 @@ void SubjectRowCard::setRemove(std::function<void()> remove)
     if (_removeButton) _removeButton->setEnabled(bool(_remove));
 }
 
-} // namespace programme_create
 } // namespace qm

@@ -16,7 +16,6 @@
 #include <memory>
 
 namespace qm {
-inline namespace programme_create {
 
 class SubjectRowCard : public QWidget
 {
@@ -36,5 +35,4 @@ private:
     QWidget* _removeButton = nullptr;
 };
 
-} // namespace programme_create
 } // namespace qm
