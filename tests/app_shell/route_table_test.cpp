@@ -101,15 +101,19 @@ TEST(RouteTable, TrailingSlashQueriesAndParameters)
         table->match(QStringLiteral("/home/questions/q1"))->params.contains(QStringLiteral("spaceId")));
 }
 
-TEST(RouteTable, PathsOfScreensNotBuiltYetOpenTheUnknownLinkPage)
+TEST(RouteTable, EveryRouteHasItsScreenAndOtherPathsOpenTheUnknownLinkPage)
 {
     const auto table = qm::AppPages::table();
-    const qm::ResolvedRoute later = table->resolve(QStringLiteral("/home/admin/programme/create"));
-    EXPECT_TRUE(later.unknown);
-    EXPECT_EQ(later.entry, &table->unknown());
+    QStringList unbuilt;
+    for (const qm::RouteEntry& entry : qm::AppPages::routes()) {
+        if (!entry.isBuilt()) unbuilt << entry.pattern;
+    }
+    EXPECT_TRUE(unbuilt.isEmpty()) << unbuilt.join(u' ').toStdString();
     EXPECT_FALSE(table->resolve(QStringLiteral("/home/tests")).unknown);
     const qm::ResolvedRoute extra = table->resolve(QStringLiteral("/no/such/page"));
     EXPECT_TRUE(extra.unknown);
+    EXPECT_EQ(extra.entry, &table->unknown());
+    EXPECT_TRUE(table->resolve(QStringLiteral("/home/admin/no-such-console")).unknown);
     EXPECT_TRUE(table->match(qm::Routes::splash));
 }
 
