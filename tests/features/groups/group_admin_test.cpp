@@ -139,12 +139,21 @@ TEST_F(GroupMembers, AppointingAsksFirstAndLeavingReloadsThePage)
 
     screen.service().route("DELETE", "/api/v1/groups/grp-inst/members/me",
                            [](const qm::test::FakeRequest&) { return qm::test::FakeResponse::noContent(); });
-    const auto reads = requestsTo("GET", "/api/v1/groups/grp-inst/members");
     ASSERT_TRUE(screen.click(u"members-leave"_s));
     ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
     ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
-    ASSERT_TRUE(
-        screen.waitUntil([&] { return requestsTo("GET", "/api/v1/groups/grp-inst/members") > reads; }));
+    // The appointment's own reload may still be on its way: look for a read after the leave.
+    const auto readAfterLeave = [&] {
+        bool left = false;
+        for (const auto& request : screen.service().requests()) {
+            if (request.method == "DELETE" && request.path == "/api/v1/groups/grp-inst/members/me")
+                left = true;
+            if (left && request.method == "GET" && request.path == "/api/v1/groups/grp-inst/members")
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(screen.waitUntil(readAfterLeave));
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst/members/me"), 1u);
     EXPECT_EQ(currentPath(), u"/home/group/grp-inst/members"_s); // the page stays
 }
