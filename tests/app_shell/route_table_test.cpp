@@ -104,7 +104,7 @@ TEST(RouteTable, TrailingSlashQueriesAndParameters)
 TEST(RouteTable, PathsOfScreensNotBuiltYetOpenTheUnknownLinkPage)
 {
     const auto table = qm::AppPages::table();
-    const qm::ResolvedRoute later = table->resolve(QStringLiteral("/home/admin/programme/create"));
+    const qm::ResolvedRoute later = table->resolve(QStringLiteral("/home/course/c1/exam-papers"));
     EXPECT_TRUE(later.unknown);
     EXPECT_EQ(later.entry, &table->unknown());
     EXPECT_FALSE(table->resolve(QStringLiteral("/home/tests")).unknown);

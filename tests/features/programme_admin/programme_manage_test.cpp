@@ -99,8 +99,8 @@ TEST(ProgrammeAdminTexts, CountsStageRowsAndClassStates)
                                 QStringLiteral("Computer Science — 100L Semester 1"));
     EXPECT_EQ(newStageClassName(QStringLiteral("Computer Science"), std::nullopt),
                                 QStringLiteral("Computer Science"));
-    const NewStage stage =
-        NewStage::fromTyped(QStringLiteral("  "), QStringLiteral("Semester 1"), QStringLiteral(" 100L S1 "));
+    const programme_admin::NewStage stage = programme_admin::NewStage::fromTyped(
+        QStringLiteral("  "), QStringLiteral("Semester 1"), QStringLiteral(" 100L S1 "));
     EXPECT_FALSE(stage.levelLabel.has_value());
     EXPECT_EQ(stage.semesterLabel, QStringLiteral("Semester 1"));
     EXPECT_EQ(stage.title, QStringLiteral("100L S1"));
@@ -134,7 +134,7 @@ TEST(ProgrammeAdminTexts, TheSubjectCountCheck)
         {0, 5, "   ", "How many subjects a student picks is required — enter a number (for example 4)."},
     };
     for (const auto& c : cases) {
-        const std::optional<QString> got = ProgrammeSubjectCombinationValidator::validate(
+        const std::optional<QString> got = programme_admin::ProgrammeSubjectCombinationValidator::validate(
             c.compulsory, c.offered, QString::fromUtf8(c.typed));
         if (c.message)
             EXPECT_EQ(got, QString::fromUtf8(c.message)) << c.typed;
@@ -178,7 +178,7 @@ TEST_F(ProgrammeManage, DetailsSendOnlyWhatChangedAndNeverAFrozenCodeOrEdition)
     // Offered: the code and edition stay out whatever they hold; the count is unchanged.
     c->updateDetails(QStringLiteral("NEWCODE"),
         QStringLiteral("2030"), QStringLiteral(" 6 "),
-                                               QStringLiteral("Joint Admissions and Matriculation Exam"));
+                                               QStringLiteral("Unified Tertiary Matriculation Examination"));
     auto patch = screen.service().waitForRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId");
     ASSERT_TRUE(patch);
     EXPECT_EQ(patch->json.object(), QJsonObject{});

@@ -70,7 +70,7 @@ TEST(ProgrammeSubjectTexts, BadgesNotesAndShortNames)
 
 TEST(ProgrammeSubjectForm, RowReferencesMoveAndClear)
 {
-    SubjectFormRow row;
+    programme_admin::SubjectFormRow row;
     row.addExtraReference(QStringLiteral("lib-a"), QStringLiteral("A"));
     EXPECT_TRUE(row.extraReferences.peek().empty());
     row.pickLibraryCourse(QStringLiteral("lib-a"), QStringLiteral("A 101"));
@@ -445,10 +445,10 @@ TEST_F(ProgrammeSubjectsAsStaff, SeeNoAddEditOrReferenceActions)
 
 TEST_F(ProgrammeSubjects, TheSubjectRowCardFollowsItsRow)
 {
-    auto row = std::make_shared<SubjectFormRow>();
+    auto row = std::make_shared<programme_admin::SubjectFormRow>();
     int picks = 0;
-    auto* card =
-        new SubjectRowCard(row, {.remove = {}, .pickReference = [&] { ++picks; }, .addReference = [] {}});
+    auto* card = new programme_admin::SubjectRowCard(
+        row, {.remove = {}, .pickReference = [&] { ++picks; }, .addReference = [] {}});
     card->resize(520, 400);
     card->show();
     screen.settle();

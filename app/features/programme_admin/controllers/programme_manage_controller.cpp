@@ -35,9 +35,11 @@ QCoro::Task<> manageOpenAndWait(Navigator* navigator, QString path, QVariant arg
 
 } // namespace
 
-NewStage NewStage::fromTyped(const QString& level, const QString& semester, const QString& name)
+programme_admin::NewStage programme_admin::NewStage::fromTyped(const QString& level, const QString& semester,
+                                                               const QString& name)
 {
-    return NewStage{name.trimmed(), manageTrimmedOrNone(level), manageTrimmedOrNone(semester)};
+    return programme_admin::NewStage{name.trimmed(), manageTrimmedOrNone(level),
+                                     manageTrimmedOrNone(semester)};
 }
 
 ProgrammeManageController::Deps ProgrammeManageController::Deps::fromRegistry(ServiceRegistry* registry,
@@ -261,7 +263,8 @@ Job<> ProgrammeManageController::updateDetailsJob(std::optional<QString> code, s
                 std::count_if(subjects.begin(), subjects.end(),
                               [](const auto& subject) { return subject.compulsory.value_or(false); });
             const std::optional<QString> problem =
-                ProgrammeSubjectCombinationValidator::validate(compulsory, qint64(subjects.size()), typed);
+                programme_admin::ProgrammeSubjectCombinationValidator::validate(
+                    compulsory, qint64(subjects.size()), typed);
             if (problem) {
                 detailsError.set(problem);
                 savingDetails.set(false);
@@ -420,7 +423,7 @@ void ProgrammeManageController::open(const QString& path, const QVariant& argume
 void ProgrammeManageController::addStage(const QString& level, const QString& semester, const QString& name)
 {
     if (changingStage.peek()) return;
-    NewStage stage = NewStage::fromTyped(level, semester, name);
+    programme_admin::NewStage stage = programme_admin::NewStage::fromTyped(level, semester, name);
     if (stage.title.isEmpty()) {
         if (_deps.failure) _deps.failure(QStringLiteral("A stage needs a name, e.g. \"100L Semester 1\"."));
         return;
@@ -429,7 +432,7 @@ void ProgrammeManageController::addStage(const QString& level, const QString& se
     launch(addStageJob(std::move(stage)), lcProgrammeManage(), QStringLiteral("adding a stage"));
 }
 
-Job<> ProgrammeManageController::addStageJob(NewStage stage)
+Job<> ProgrammeManageController::addStageJob(programme_admin::NewStage stage)
 {
     try {
         auto adding =

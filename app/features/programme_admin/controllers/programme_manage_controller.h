@@ -46,6 +46,7 @@ struct ClassParentOption
     friend bool operator==(const ClassParentOption&, const ClassParentOption&) = default;
 };
 
+namespace programme_admin {
 // The stage to add, from the three texts of the add-stage dialog.
 struct NewStage
 {
@@ -55,6 +56,7 @@ struct NewStage
 
     static NewStage fromTyped(const QString& level, const QString& semester, const QString& name);
 };
+} // namespace programme_admin
 
 class ProgrammeManageController : public Controller
 {
@@ -173,7 +175,7 @@ private:
     [[nodiscard]] Job<> publishJob();
     [[nodiscard]] Job<> deleteJob();
     [[nodiscard]] Job<> platformClassJob(bool open);
-    [[nodiscard]] Job<> addStageJob(NewStage stage);
+    [[nodiscard]] Job<> addStageJob(programme_admin::NewStage stage);
     [[nodiscard]] Job<> removeStageJob(QString stageId);
     [[nodiscard]] Job<> removeStageSubjectJob(QString stageId, QString courseId,
                                               std::optional<QString> title);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qm {
+namespace qm::programme_admin {
 
 std::optional<QString> ProgrammeSubjectCombinationValidator::validate(qint64 compulsory, qint64 offered,
                                                                       const QString& typed)
@@ -78,4 +78,4 @@ void SubjectFormRow::clearLibraryCourse()
     libraryCourseLabel.set(std::nullopt);
 }
 
-} // namespace qm
+} // namespace qm::programme_admin

@@ -3,8 +3,8 @@
 // against the subject list, and one editable subject row (title, code, the compulsory and
 // waivable switches and the library courses it references).
 //
-//   std::optional<QString> problem = qm::ProgrammeSubjectCombinationValidator::validate(2, 8, u"6"_s);
-//   auto row = std::make_shared<qm::SubjectFormRow>();
+//   std::optional<QString> problem = qm::programme_admin::ProgrammeSubjectCombinationValidator::validate(2, 8, u"6"_s);
+//   auto row = std::make_shared<qm::programme_admin::SubjectFormRow>();
 //   row->pickLibraryCourse(u"lib-phy"_s, u"PHY 101"_s);   // an empty title becomes "PHY 101"
 //
 // UI thread only.
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace qm {
+// In a namespace of their own, apart from the programme creation form's pieces of the same names.
+namespace programme_admin {
 
 struct ProgrammeSubjectCombinationValidator
 {
@@ -60,6 +62,7 @@ public:
     void clearLibraryCourse();
 };
 
+} // namespace programme_admin
 } // namespace qm
 
 namespace qm {

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace qm {
+namespace qm::programme_admin {
 
 namespace {
 
@@ -164,4 +164,4 @@ SubjectRowCard::SubjectRowCard(std::shared_ptr<SubjectFormRow> row, Actions acti
     outer->addWidget(new QMCard(inner, 16));
 }
 
-} // namespace qm
+} // namespace qm::programme_admin

@@ -4,7 +4,7 @@
 // given, its further references. It changes the row itself and sends nothing; the page that
 // places it supplies the remove, pick-reference and add-reference actions.
 //
-//   auto* card = new qm::SubjectRowCard(row, {.remove = [=] { ... }, .pickReference = [=] { ... }});
+//   auto* card = new qm::programme_admin::SubjectRowCard(row, {.remove = [=] { ... }, .pickReference = [=] { ... }});
 #include "app/features/programme_admin/models/programme_subject_form.h"
 
 #include <QWidget>
@@ -12,9 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace qm {
-
-class QMTextField;
+namespace qm::programme_admin {
 
 class SubjectRowCard : public QWidget
 {
@@ -33,4 +31,4 @@ private:
     std::shared_ptr<SubjectFormRow> _row;
 };
 
-} // namespace qm
+} // namespace qm::programme_admin
