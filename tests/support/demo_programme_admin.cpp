@@ -94,7 +94,7 @@ std::shared_ptr<PadState> makePadState()
         jamb.summary = QJsonObject{{"programmeId", "prog-jamb"},
                                    {"code", "JAMB"},
                                    {"edition", "2027"},
-                                   {"title", "Joint Admissions and Matriculation Exam"},
+                                   {"title", "Unified Tertiary Matriculation Examination"},
                                    {"status", "ACTIVE"},
                                    {"subjectsRequiredCount", 6},
                                    {"subjectsOfferedCount", 8},

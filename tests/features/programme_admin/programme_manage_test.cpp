@@ -178,7 +178,7 @@ TEST_F(ProgrammeManage, DetailsSendOnlyWhatChangedAndNeverAFrozenCodeOrEdition)
     // Offered: the code and edition stay out whatever they hold; the count is unchanged.
     c->updateDetails(QStringLiteral("NEWCODE"),
         QStringLiteral("2030"), QStringLiteral(" 6 "),
-                                               QStringLiteral("Joint Admissions and Matriculation Exam"));
+                                               QStringLiteral("Unified Tertiary Matriculation Examination"));
     auto patch = screen.service().waitForRequestTo("PATCH", "/api/v1/admin/programmes/:programmeId");
     ASSERT_TRUE(patch);
     EXPECT_EQ(patch->json.object(), QJsonObject{});

@@ -35,6 +35,7 @@ namespace {
 using ManageWeak = std::weak_ptr<ProgrammeManageController>;
 
 constexpr qreal kManageIconSize = 20;
+constexpr int kManageSwitchInset = 12;
 
 QWidget* manageColumn(Space gap, QVBoxLayout** out)
 {
@@ -464,6 +465,8 @@ ProgrammeManageView::ProgrammeManageView(const RouteContext& route, QWidget* par
         subtitle->setTextFormat(Qt::RichText);
         subtitle->setWordWrap(true);
         subtitle->setObjectName(QStringLiteral("platform-class-open-subtitle"));
+        subtitle->setContentsMargins(kManageSwitchInset, 0, kManageSwitchInset,
+                                     0); // under the switch row's title
         auto joiningText = [subtitle, c] {
             subtitle->setText(
                 manageJoiningSubtitle(c->platformClassOpen.peek().value_or(false), activeTheme().isDark()));
