@@ -229,9 +229,11 @@ TEST_F(ConsoleScreens, ASwitchedOffReportLeavesWithoutAMessage)
     ASSERT_TRUE(screen.open(u"/home/admin/features"_s));
     screen.service().failNext("GET", "/api/v1/admin/usage",
                               Failure::status(403, "FEATURE_DISABLED", "The usage report is switched off."));
-    ASSERT_TRUE(screen.push(u"/home/admin/app-usage"_s));
-    ASSERT_TRUE(screen.waitFor("features-view"));
-    EXPECT_FALSE(screen.find("app-usage-view"));
+    // The page may leave before it is ever ready, so wait for its read and its leaving instead.
+    screen.navigator().push(u"/home/admin/app-usage"_s);
+    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/usage"));
+    ASSERT_TRUE(
+        screen.waitUntil([&] { return screen.find("features-view") && !screen.find("app-usage-view"); }));
     EXPECT_FALSE(noticeText().contains(u"switched off"_s));
 }
 
