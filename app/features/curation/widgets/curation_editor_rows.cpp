@@ -727,38 +727,50 @@ public:
 
     void show(const CurationEditorRow& row) override
     {
+        // Only what changed is touched: a restyled or retitled label is laid out again.
         const CurationEditorRow before = _row;
+        const bool fresh = before.id.isEmpty();
         _row = row;
         setEdge(row.edge, row.cardWarning);
-        const QString kind = row.kind == Kind::module ? QStringLiteral("module")
-                                                      : row.kind == Kind::subtopic
-            ? QStringLiteral("subtopic")
-            : QStringLiteral("point");
-        setObjectName(kind + QStringLiteral("-row-") + row.nodeId);
-        _indent->setFixedWidth(row.depth == 0 ? 0 : row.depth * kRowsIndent - kRowsIndent / 2);
-        const int size = row.kind == Kind::module     ? kModuleTick
-                         : row.kind == Kind::subtopic ? kSubtopicTick
-                                                      : kPointTick;
-        _tick->show(row.state, size, curationTickTooltip(row.kind, row.state));
-        if (before.kind != row.kind || before.id.isEmpty()) {
+        if (fresh || before.kind != row.kind || before.nodeId != row.nodeId) {
+            const QString kind = row.kind == Kind::module ? QStringLiteral("module")
+                                                          : row.kind == Kind::subtopic
+                ? QStringLiteral("subtopic")
+                : QStringLiteral("point");
+            setObjectName(kind + QStringLiteral("-row-") + row.nodeId);
+        }
+        if (fresh || before.depth != row.depth)
+            _indent->setFixedWidth(row.depth == 0 ? 0 : row.depth * kRowsIndent - kRowsIndent / 2);
+        if (fresh || before.state != row.state || before.kind != row.kind) {
+            const int size = row.kind == Kind::module     ? kModuleTick
+                             : row.kind == Kind::subtopic ? kSubtopicTick
+                                                          : kPointTick;
+            _tick->show(row.state, size, curationTickTooltip(row.kind, row.state));
+        }
+        if (fresh || before.kind != row.kind) {
             _title->setStyleOf(row.kind == Kind::module     ? curationStyle(&TextTheme::titleSmall)
                                : row.kind == Kind::subtopic ? curationStyle(&TextTheme::bodyMedium)
                                                             : curationStyle(&TextTheme::bodySmall));
+            const bool opens = row.kind != Kind::point;
+            _titles->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            _add->setVisible(opens);
+            _add->setToolTip(row.kind == Kind::module ? QStringLiteral("Add subtopic")
+                                                      : QStringLiteral("Add knowledge point"));
+            _expand->setVisible(opens);
         }
-        _title->setText(row.title);
-        _status->setVisible(row.status.has_value());
-        _status->setText(row.status.value_or(QString()));
-        _status->setStyleOf(row.state == CurationTickState::inherited
-                                ? curationMuted(&TextTheme::bodySmall)
-                                : curationInk(&TextTheme::bodySmall, curationSuccessInk));
-        const bool opens = row.kind != Kind::point;
-        _titles->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        _add->setVisible(opens);
-        _add->setToolTip(row.kind == Kind::module ? QStringLiteral("Add subtopic")
-                                                  : QStringLiteral("Add knowledge point"));
-        _expand->setVisible(opens);
-        _expand->setIconKind(row.open ? QMIconKind::expandLess : QMIconKind::expandMore);
-        _expand->setToolTip(row.open ? QStringLiteral("Close") : QStringLiteral("Open"));
+        if (fresh || before.title != row.title) _title->setText(row.title);
+        if (fresh || before.status != row.status) {
+            _status->setVisible(row.status.has_value());
+            _status->setText(row.status.value_or(QString()));
+        }
+        const bool muted = row.state == CurationTickState::inherited;
+        if (fresh || (before.state == CurationTickState::inherited) != muted)
+            _status->setStyleOf(muted ? curationMuted(&TextTheme::bodySmall)
+                                      : curationInk(&TextTheme::bodySmall, curationSuccessInk));
+        if (fresh || before.open != row.open) {
+            _expand->setIconKind(row.open ? QMIconKind::expandLess : QMIconKind::expandMore);
+            _expand->setToolTip(row.open ? QStringLiteral("Close") : QStringLiteral("Open"));
+        }
         _warning->show(row.overlap);
     }
 
@@ -823,9 +835,12 @@ private:
             _overlap = overlap;
             setVisible(bool(overlap));
             if (!overlap) return;
-            _message->setText(overlap->message());
-            _inside->setLabel(overlap->keepOnlyInsideLabel());
-            _whole->setLabel(overlap->keepWholeLabel());
+            const QString message = overlap->message();
+            if (_message->text() != message) _message->setText(message);
+            const QString inside = overlap->keepOnlyInsideLabel();
+            if (_inside->label() != inside) _inside->setLabel(inside);
+            const QString whole = overlap->keepWholeLabel();
+            if (_whole->label() != whole) _whole->setLabel(whole);
             applyBusy();
         }
         void applyBusy()
