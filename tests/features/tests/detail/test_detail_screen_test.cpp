@@ -269,8 +269,10 @@ TEST_F(TestDetailScreen, AttemptsAndTheOrdinaryTestsSwitch)
     ASSERT_TRUE(rig.screen.click(u"test-detail-open-switch"_s));
     ASSERT_TRUE(rig.screen.waitUntil([&] {
         auto* sw = rig.screen.find<QAbstractButton>(u"test-detail-open-switch"_s);
-        return sw && !sw->isChecked();
+        return sw && !sw->isChecked() &&
+               !rig.screen.service().requestsTo("PUT", "/api/v1/tests/:testId/availability").empty();
     }));
+    rig.screen.settle();
     EXPECT_EQ(rig.screen.service().requestsTo("PUT", "/api/v1/tests/:testId/availability").size(), 1u);
     shots(u"detail-tutor-ordinary"_s);
 
