@@ -33,9 +33,11 @@ TEST(VerificationQueueLabels, TypesSupportAndCounts)
     EXPECT_EQ(VerificationQueueController::typeLabel(u"INSTITUTION"_s), u"Institution"_s);
     EXPECT_EQ(VerificationQueueController::typeLabel(std::nullopt), u"All"_s);
     EXPECT_EQ(VerificationQueueController::typeLabel(u"ELSE"_s), u"All"_s);
-    EXPECT_EQ(VerificationQueueController::supportLabel(vqtEntry(std::nullopt, 5)), u"Nobody has asked for this yet"_s);
+    EXPECT_EQ(VerificationQueueController::supportLabel(vqtEntry(std::nullopt, 5)),
+              u"Nobody has asked for this yet"_s);
     EXPECT_EQ(VerificationQueueController::supportLabel(vqtEntry(3, 5)), u"3 of 5 asked for this"_s);
-    EXPECT_EQ(VerificationQueueController::supportLabel(vqtEntry(2, std::nullopt)), u"2 of 0 asked for this"_s);
+    EXPECT_EQ(VerificationQueueController::supportLabel(vqtEntry(2, std::nullopt)),
+              u"2 of 0 asked for this"_s);
     EXPECT_EQ(qm::verificationCounted(u"To verify"_s, 0), u"To verify"_s);
     EXPECT_EQ(qm::verificationCounted(u"To verify"_s, 12), u"To verify (12)"_s);
 
@@ -75,8 +77,10 @@ TEST_F(ProgrammeScreens, TheQueueShowsEveryTypeAndFiltersByTheChosenOne)
     shots(u"verification-to-verify"_s);
 
     ASSERT_TRUE(clickShown(u"verification-filter-DIVISION"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("queue-row-inst-lasu") && screen.find("queue-row-div-lasu-sci"); }));
-    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/directory/queue").back().queryValue("targetType"), "DIVISION");
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return !screen.find("queue-row-inst-lasu") && screen.find("queue-row-div-lasu-sci"); }));
+    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/directory/queue").back().queryValue("targetType"),
+              "DIVISION");
     ASSERT_TRUE(clickShown(u"verification-filter-ALL"_s));
     ASSERT_TRUE(screen.waitFor("queue-row-inst-lasu"));
     EXPECT_FALSE(screen.service().requestsTo("GET", "/api/v1/directory/queue").back().hasQuery("targetType"));
@@ -122,9 +126,11 @@ TEST_F(ProgrammeScreens, ASecondDecisionOnABusyEntrySendsNothing)
     ASSERT_TRUE(screen.waitFor("queue-row-div-lasu-sci"));
     auto queue = screen.registry().find<VerificationQueueController>();
     ASSERT_TRUE(queue);
-    screen.service().failNext("DELETE", "/api/v1/directory/:targetType/:targetId/verify", Failure::delayed(400ms));
+    screen.service().failNext("DELETE", "/api/v1/directory/:targetType/:targetId/verify",
+                              Failure::delayed(400ms));
     const auto items = queue->items.peek();
-    const auto entry = *std::find_if(items.begin(), items.end(), [](const auto& e) { return e.targetId == u"div-lasu-sci"_s; });
+    const auto entry = *std::find_if(items.begin(), items.end(),
+                                     [](const auto& e) { return e.targetId == u"div-lasu-sci"_s; });
     queue->reject(entry);
     EXPECT_TRUE(queue->isBusy(entry));
     queue->reject(entry);
@@ -143,7 +149,8 @@ TEST_F(ProgrammeScreens, AFailedDecisionShowsItsMessageAboveTheReloadedList)
     screen.service().failNext("DELETE", "/api/v1/directory/:targetType/:targetId/verify",
                               Failure::status(409, "CONFLICT", "Somebody decided on this already."));
     ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("verification-error") == u"Somebody decided on this already."_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("verification-error") == u"Somebody decided on this already."_s; }));
     EXPECT_TRUE(screen.find("queue-row-dept-lasu-micro"));
     EXPECT_TRUE(screen.find<QWidget>(u"reject-dept-lasu-micro"_s)->isEnabled());
 }
@@ -154,7 +161,8 @@ TEST_F(ProgrammeScreens, ClaimingMakesTheStaffMemberTheOwner)
     ASSERT_TRUE(clickShown(u"claim-inst-fupre"_s));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
-    ASSERT_TRUE(waitForNotice(u"Federal University of Petroleum Resources is yours now. You run its tree."_s));
+    ASSERT_TRUE(
+        waitForNotice(u"Federal University of Petroleum Resources is yours now. You run its tree."_s));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/directory/INSTITUTION/:targetId/claim");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json.object().value("ownerUserId").toString(), u"demo-staff"_s);
@@ -207,7 +215,8 @@ TEST_F(SupervisorProgrammeScreens, ASupervisorGetsAPlainNoticeAndNoRequesterMenu
     ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
         auto notice = screen.navigator().overlays()->currentNotice();
-        return notice && notice->text == u"Lagos State University turned down."_s && notice->actionLabel.isEmpty();
+        return notice && notice->text == u"Lagos State University turned down."_s &&
+               notice->actionLabel.isEmpty();
     }));
 }
 
@@ -219,14 +228,16 @@ TEST_F(ProgrammeScreens, ANodeRequestIsCreatedOnceAndAFailureStandsAboveTheList)
     screen.service().failNext("POST", "/api/v1/node-requests/:requestId/fulfil",
                               Failure::status(409, "CONFLICT", "Geology exists under another name."));
     ASSERT_TRUE(clickShown(u"create-node-nreq-geo"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("node-requests-error") == u"Geology exists under another name."_s; }));
-    EXPECT_TRUE(screen.find("node-request-nreq-geo"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("node-requests-error") == u"Geology exists under another name."_s; }));
+    EXPECT_TRUE(screen.waitFor("create-node-nreq-geo"));
     shots(u"verification-requests-error"_s);
 
     auto nodes = screen.registry().find<NodeRequestQueueController>();
     screen.service().failNext("POST", "/api/v1/node-requests/:requestId/fulfil", Failure::delayed(300ms));
     const auto items = nodes->items.peek();
-    const auto eng = *std::find_if(items.begin(), items.end(), [](const auto& r) { return r.requestId == u"nreq-eng"_s; });
+    const auto eng =
+        *std::find_if(items.begin(), items.end(), [](const auto& r) { return r.requestId == u"nreq-eng"_s; });
     nodes->fulfil(eng);
     nodes->fulfil(eng);
     ASSERT_TRUE(waitForNotice(u"Faculty of Engineering created — 4 requests answered."_s));
@@ -236,7 +247,8 @@ TEST_F(ProgrammeScreens, ANodeRequestIsCreatedOnceAndAFailureStandsAboveTheList)
 
 TEST_F(ProgrammeScreens, AFailedNodeReadWithNothingListedOffersRetry)
 {
-    screen.service().failNext("GET", "/api/v1/node-requests/queue", Failure::status(500, "BOOM", "The requests are down."));
+    screen.service().failNext("GET", "/api/v1/node-requests/queue",
+                              Failure::status(500, "BOOM", "The requests are down."));
     ASSERT_TRUE(screen.open(u"/home/admin/verification-queue"_s));
     ASSERT_TRUE(clickShown(u"verification-tabs-requests"_s));
     ASSERT_TRUE(screen.waitFor("node-requests-failed"));

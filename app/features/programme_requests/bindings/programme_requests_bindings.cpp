@@ -3,8 +3,10 @@
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/features/notices/controllers/message_person_controller.h"
+#include "app/features/programme_requests/controllers/class_request_queue_controller.h"
 #include "app/features/programme_requests/controllers/programme_admin_list_controller.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"
+#include "app/features/programme_requests/controllers/programme_request_queue_controller.h"
 #include "app/features/programme_requests/controllers/verification_queue_controller.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -50,6 +52,25 @@ void VerificationQueueBinding::dependencies(const RouteContext& route)
     });
     registry->lazyPut<MessagePersonController>([registry, clock] {
         return std::make_shared<MessagePersonController>(registry->find<ClassNoticesService>(), clock);
+    });
+}
+
+void ClassRequestQueueBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    registry->lazyPut<ClassRequestQueueController>([registry] {
+        return std::make_shared<ClassRequestQueueController>(
+            ClassRequestQueueController::Deps::fromRegistry(registry));
+    });
+}
+
+void ProgrammeRequestQueueBinding::dependencies(const RouteContext& route)
+{
+    ServiceRegistry* registry = &route.services();
+    Navigator* navigator = route.navigator;
+    registry->lazyPut<ProgrammeRequestQueueController>([registry, navigator] {
+        return std::make_shared<ProgrammeRequestQueueController>(
+            ProgrammeRequestQueueController::Deps::fromRegistry(registry, navigator));
     });
 }
 

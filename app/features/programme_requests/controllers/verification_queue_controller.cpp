@@ -24,7 +24,8 @@ std::optional<QString> vqcTrimmedOrNone(const std::optional<QString>& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
-QCoro::Task<> vqcVerifyCall(std::shared_ptr<DirectoryService> directory, QString type, QString id, VerifiedEntry entry)
+QCoro::Task<> vqcVerifyCall(std::shared_ptr<DirectoryService> directory, QString type, QString id,
+                            VerifiedEntry entry)
 {
     co_await directory->verify(std::move(type), std::move(id), std::move(entry));
 }
@@ -54,8 +55,8 @@ QCoro::Task<> vqcRejected(VqcCall2 call, QString type, QString id, QString text,
     co_await call(type, id);
     if (offerMessage) {
         ActionNotice::show(text, QStringLiteral("Message requester"), [self, type, id] {
-            if (self) self->messageRequester(type, id);
-        });
+                               if (self) self->messageRequester(type, id);
+                           });
     } else {
         NoticeService::success(text);
     }
@@ -83,7 +84,9 @@ VerificationQueueController::Deps VerificationQueueController::Deps::fromRegistr
     auto directory = where.find<DirectoryService>();
     auto auth = where.findOrNull<AuthService>();
     Deps deps;
-    deps.queue = [directory](std::optional<QString> type) { return directory->verificationQueue(std::move(type)); };
+    deps.queue = [directory](std::optional<QString> type) {
+        return directory->verificationQueue(std::move(type));
+    };
     deps.verify = [directory](QString type, QString id, VerifiedEntry entry) {
         return vqcVerifyCall(directory, std::move(type), std::move(id), std::move(entry));
     };
@@ -165,8 +168,9 @@ QString VerificationQueueController::supportLabel(const qm::api::DirectoryQueueI
 {
     const qint64 supporters = entry.supporters.value_or(0);
     if (supporters == 0) return QStringLiteral("Nobody has asked for this yet");
-    return QString::number(supporters) + QStringLiteral(" of ") + QString::number(entry.threshold.value_or(0)) +
-           QStringLiteral(" asked for this");
+    return QString::number(supporters) + QStringLiteral(" of ") +
+                                                        QString::number(entry.threshold.value_or(0)) +
+                                                        QStringLiteral(" asked for this");
 }
 
 bool VerificationQueueController::canMessageRequester() const
@@ -317,9 +321,10 @@ Job<> NodeRequestQueueController::fulfilJob(QString id, QString name)
         items.update([&](std::vector<qm::api::NodeRequestDto>& list) {
             std::erase_if(list, [&](const auto& item) { return item.requestId == id; });
         });
-        NoticeService::success(answered > 1 ? QString(name + QStringLiteral(" created — ") + QString::number(answered) +
-                                                          QStringLiteral(" requests answered."))
-                                            : QString(name + QStringLiteral(" created.")));
+        NoticeService::success(answered > 1
+                               ? QString(name + QStringLiteral(" created — ") + QString::number(answered) +
+                                                               QStringLiteral(" requests answered."))
+                                         : QString(name + QStringLiteral(" created.")));
         auto reload = loadJob();
         co_await std::move(reload);
     } catch (...) {
@@ -333,7 +338,8 @@ QString NodeRequestQueueController::describe(const qm::api::NodeRequestDto& requ
     const bool faculty = request.nodeType && QString::fromLatin1(qm::api::wireName(*request.nodeType)) ==
                                                  QLatin1String("DIVISION");
     QString text = faculty ? QStringLiteral("Faculty") : QStringLiteral("Department");
-    const QString place = request.parentName ? *request.parentName : request.institutionName.value_or(QString());
+    const QString place =
+        request.parentName ? *request.parentName : request.institutionName.value_or(QString());
     if (!place.isEmpty()) text += QStringLiteral(" under ") + place;
     return text;
 }
@@ -341,7 +347,8 @@ QString NodeRequestQueueController::describe(const qm::api::NodeRequestDto& requ
 QString NodeRequestQueueController::askersLabel(const qm::api::NodeRequestDto& request)
 {
     const qint64 askers = request.askers.value_or(1);
-    return askers == 1 ? QStringLiteral("1 person asked") : QString::number(askers) + QStringLiteral(" people asked");
+    return askers == 1 ? QStringLiteral("1 person asked")
+                       : QString::number(askers) + QStringLiteral(" people asked");
 }
 
 } // namespace qm

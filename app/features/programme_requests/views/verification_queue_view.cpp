@@ -68,14 +68,15 @@ std::optional<QString> vqvTrimmed(const QString& text)
 }
 
 // The verify dialog; answers the typed texts, or nothing when cancelled.
-QCoro::Task<std::optional<VqvVerified>> vqvAskVerify(std::shared_ptr<VerificationQueueController> owner, Entry entry)
+QCoro::Task<std::optional<VqvVerified>> vqvAskVerify(std::shared_ptr<VerificationQueueController> owner,
+                                                     Entry entry)
 {
     auto typed = std::make_shared<VqvVerified>();
     typed->name = entry.name.value_or(QString());
     const bool institution = VerificationQueueController::typeOf(entry) == QLatin1String("INSTITUTION");
     auto shown = showDialog<bool>([owner, typed, institution](OverlayResult<bool> done) -> QWidget* {
-        auto* frame = new QueueDialogFrame(done, owner, QStringLiteral("verify"), QStringLiteral("Verify entry"),
-                                           QStringLiteral("Verify"));
+        auto* frame = new QueueDialogFrame(
+            done, owner, QStringLiteral("verify"), QStringLiteral("Verify entry"), QStringLiteral("Verify"));
         auto field = [frame](const QString& label, const QString& key, QString* into) {
             auto* f = new QMTextField(label);
             f->lineEdit()->setObjectName(key);
@@ -89,13 +90,12 @@ QCoro::Task<std::optional<VqvVerified>> vqvAskVerify(std::shared_ptr<Verificatio
         if (institution) {
             field(QStringLiteral("State"), QStringLiteral("verify-state"), &typed->state);
             field(QStringLiteral("Short names"), QStringLiteral("verify-aliases"), &typed->aliases);
-            frame->content()->addWidget(consoleText(
-                QStringLiteral("Comma-separated, e.g. \"OAU, OAU Ife, Great Ife\". A student typing the short name "
+            frame->content()->addWidget(consoleText(QStringLiteral("Comma-separated, e.g. \"OAU, OAU Ife, Great Ife\". A student typing the short name "
                                "finds nothing without these, and adds a duplicate instead."),
                 queueSmallSecondary()));
         }
-        frame->content()->addWidget(
-            consoleText(QStringLiteral("Anything you leave blank keeps what is already stored."), queueSmallSecondary()));
+        frame->content()->addWidget(consoleText(
+            QStringLiteral("Anything you leave blank keeps what is already stored."), queueSmallSecondary()));
         QTimer::singleShot(0, name->lineEdit(), [edit = name->lineEdit()] { edit->setFocus(); });
         return frame;
     });
@@ -118,8 +118,9 @@ Job<> vqvReject(std::shared_ptr<VerificationQueueController> c, Entry entry)
 {
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Turn this down?");
-    request.text = entry.name.value_or(QString()) +
-                   QStringLiteral(" stays on record as rejected and stops appearing to students. You can still verify "
+    request.text =
+        entry.name.value_or(QString()) +
+        QStringLiteral(" stays on record as rejected and stops appearing to students. You can still verify "
                                   "it later if it turns out to be real.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Turn down");
@@ -132,7 +133,8 @@ Job<> vqvClaim(std::shared_ptr<VerificationQueueController> c, Entry entry)
 {
     ConfirmDialogRequest request;
     request.title = QStringLiteral("Claim ") + entry.name.value_or(QString()) + QStringLiteral("?");
-    request.text = QStringLiteral("You become its owner and run its tree: faculties, departments, programmes and "
+    request.text =
+        QStringLiteral("You become its owner and run its tree: faculties, departments, programmes and "
                                   "classes.\n\nIt also CLOSES the open directory for it. Students can no longer add a "
                                   "faculty or department themselves — they can only ask, and you fulfil the "
                                   "request.\n\nOnly claim an entry you are entitled to run.");
@@ -155,19 +157,24 @@ QWidget* vqvEntryCard(std::shared_ptr<VerificationQueueController> controller, c
     column->setSpacing(px(Space::xs));
     auto* first = new QHBoxLayout;
     first->setSpacing(px(Space::s));
-    first->addWidget(consoleText(queueOr(entry.name, QStringLiteral("Untitled")), consoleStyle(&TextTheme::titleMedium)), 1);
+    first->addWidget(consoleText(
+        queueOr(entry.name, QStringLiteral("Untitled")), consoleStyle(&TextTheme::titleMedium)), 1);
     auto* typeText = consoleText(VerificationQueueController::typeLabel(type), queueSmallSecondary());
     typeText->setWordWrap(false);
     first->addWidget(typeText, 0, Qt::AlignVCenter);
     if (row.canMessage && !type.isEmpty() && !id.isEmpty())
-        first->addWidget(queueRequesterMenu(QStringLiteral("queue-row-menu-") + id, [weak, type, id] {
-            if (auto c = weak.lock()) c->messageRequester(type, id);
-        }), 0, Qt::AlignVCenter);
+        first->addWidget(queueRequesterMenu(QStringLiteral("queue-row-menu-") + id,
+                                                           [weak, type, id] {
+                                                               if (auto c = weak.lock())
+                                                                   c->messageRequester(type, id);
+                                                           }),
+                                            0, Qt::AlignVCenter);
     column->addLayout(first);
     if (entry.context) column->addWidget(consoleText(*entry.context, queueSmallSecondary()));
-    auto* support = consoleText(VerificationQueueController::supportLabel(entry),
-                                entry.thresholdMet.value_or(false) ? queueColoured(queueGreen) : queueSmallSecondary(),
-                                QStringLiteral("support-") + id);
+    auto* support =
+        consoleText(VerificationQueueController::supportLabel(entry),
+                    entry.thresholdMet.value_or(false) ? queueColoured(queueGreen) : queueSmallSecondary(),
+                    QStringLiteral("support-") + id);
     column->addWidget(support);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(px(Space::s));
@@ -178,9 +185,12 @@ QWidget* vqvEntryCard(std::shared_ptr<VerificationQueueController> controller, c
     verify->setObjectName(QStringLiteral("verify-") + id);
     verify->setBusy(row.busy);
     verify->setEnabled(!row.busy);
-    auto* reject = new QMButton(QStringLiteral("Turn down"), [weak, entry] {
-        if (auto c = weak.lock()) c->launch(vqvReject(c, entry));
-    }, QMButtonVariant::text);
+    auto* reject = new QMButton(
+        QStringLiteral("Turn down"),
+                       [weak, entry] {
+                           if (auto c = weak.lock()) c->launch(vqvReject(c, entry));
+                       },
+                       QMButtonVariant::text);
     reject->setCompact(true);
     reject->setObjectName(QStringLiteral("reject-") + id);
     reject->setEnabled(!row.busy);
@@ -188,9 +198,12 @@ QWidget* vqvEntryCard(std::shared_ptr<VerificationQueueController> controller, c
     actions->addWidget(reject);
     actions->addStretch(1);
     if (VerificationQueueController::canClaim(entry)) {
-        auto* claim = new QMButton(QStringLiteral("Claim for me"), [weak, entry] {
-            if (auto c = weak.lock()) c->launch(vqvClaim(c, entry));
-        }, QMButtonVariant::text);
+        auto* claim = new QMButton(
+            QStringLiteral("Claim for me"),
+                           [weak, entry] {
+                               if (auto c = weak.lock()) c->launch(vqvClaim(c, entry));
+                           },
+                           QMButtonVariant::text);
         claim->setCompact(true);
         claim->setObjectName(QStringLiteral("claim-") + id);
         claim->setEnabled(!row.busy);
@@ -214,10 +227,11 @@ QWidget* vqvVerifyTab(std::shared_ptr<VerificationQueueController> controller)
     tab->addWidget(queueScrollColumn(QStringLiteral("verification-list"), &column));
     bindProperty(tab, &QStackedWidget::setCurrentIndex, [c] { return c->loading() ? 0 : 1; });
 
-    column->addWidget(consoleText(QStringLiteral("Ordered by how many students asked. The count tells you where to "
+    column->addWidget(
+        consoleText(QStringLiteral("Ordered by how many students asked. The count tells you where to "
                                                  "start — you can verify anything you know to be real, whatever its "
                                                  "count."),
-                                  consoleSecondaryStyle(&TextTheme::bodyMedium)));
+                                   consoleSecondaryStyle(&TextTheme::bodyMedium)));
     auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("verification-filter"));
     chips->setWraps(false);
     for (const char* type : {"ALL", "INSTITUTION", "DIVISION", "DEPARTMENT", "PROGRAMME"}) {
@@ -225,7 +239,8 @@ QWidget* vqvVerifyTab(std::shared_ptr<VerificationQueueController> controller)
         chips->addOption({value, VerificationQueueController::typeLabel(value)});
     }
     chips->onChosen = [c](const QString& value) {
-        c->setFilter(value == QLatin1String("ALL") || value.isEmpty() ? std::nullopt : std::optional<QString>(value));
+        c->setFilter(value == QLatin1String("ALL") || value.isEmpty() ? std::nullopt
+                                                                      : std::optional<QString>(value));
     };
     bindProperty(chips, &QMChipSet::setCurrent, [c] { return c->filter().value_or(QStringLiteral("ALL")); });
     column->addWidget(chips);
@@ -233,12 +248,13 @@ QWidget* vqvVerifyTab(std::shared_ptr<VerificationQueueController> controller)
     bindText(error, [c] { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
     column->addWidget(error);
-    auto* heading = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("verification-heading"));
+    auto* heading =
+        consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("verification-heading"));
     bindText(heading, [c]() -> QString { return QString::number(c->total()) + QStringLiteral(" waiting"); });
     bindVisible(heading, [c] { return !c->items().empty(); });
     column->addWidget(heading);
     auto* empty = new QMEmptyState(QStringLiteral("Nothing waiting. Entries students add will appear here."),
-                                   QMIconKind::taskDone);
+                                                  QMIconKind::taskDone);
     empty->setObjectName(QStringLiteral("verification-empty"));
     bindVisible(empty, [c] { return c->items().empty(); });
     column->addWidget(empty);
@@ -272,12 +288,17 @@ QWidget* vqvNodeCard(std::shared_ptr<NodeRequestQueueController> nodes,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
     auto* first = new QHBoxLayout;
-    first->addWidget(consoleText(request.requestedName.value_or(QString()), consoleStyle(&TextTheme::titleMedium)), 1);
+    first->addWidget(
+        consoleText(request.requestedName.value_or(QString()), consoleStyle(&TextTheme::titleMedium)), 1);
     std::weak_ptr<VerificationQueueController> weakQueue = queue;
     if (row.canMessage && !id.isEmpty())
-        first->addWidget(queueRequesterMenu(QStringLiteral("queue-row-menu-") + id, [weakQueue, id] {
-            if (auto q = weakQueue.lock()) q->messageRequester(QStringLiteral("NODE_REQUEST"), id);
-        }), 0, Qt::AlignVCenter);
+        first->addWidget(queueRequesterMenu(QStringLiteral("queue-row-menu-") + id,
+                                                           [weakQueue, id] {
+                                                               if (auto q = weakQueue.lock())
+                                                                   q->messageRequester(
+                                                                       QStringLiteral("NODE_REQUEST"), id);
+                                                           }),
+                                            0, Qt::AlignVCenter);
     column->addLayout(first);
     column->addWidget(consoleText(NodeRequestQueueController::describe(request), queueSmallSecondary()));
     column->addWidget(consoleText(NodeRequestQueueController::askersLabel(request), queueSmallSecondary(),
@@ -296,7 +317,8 @@ QWidget* vqvNodeCard(std::shared_ptr<NodeRequestQueueController> nodes,
     return card;
 }
 
-QWidget* vqvNodesTab(std::shared_ptr<NodeRequestQueueController> nodes, std::shared_ptr<VerificationQueueController> queue)
+QWidget* vqvNodesTab(std::shared_ptr<NodeRequestQueueController> nodes,
+                     std::shared_ptr<VerificationQueueController> queue)
 {
     NodeRequestQueueController* n = nodes.get();
     VerificationQueueController* q = queue.get();
@@ -305,12 +327,14 @@ QWidget* vqvNodesTab(std::shared_ptr<NodeRequestQueueController> nodes, std::sha
     auto* spinner = pageSpinner(kVqvSpinner);
     spinner->setObjectName(QStringLiteral("node-requests-loading"));
     tab->addWidget(spinner);
-    auto* failed = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [n] { n->load(); });
+    auto* failed =
+        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [n] { n->load(); });
     failed->setObjectName(QStringLiteral("node-requests-failed"));
     if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("node-requests-retry"));
     bindText(failed->messageLabel(), [n] { return n->error().value_or(QString()); });
     tab->addWidget(failed);
-    auto* empty = new QMEmptyState(QStringLiteral("Nobody is waiting on a faculty or department."), QMIconKind::taskDone);
+    auto* empty = new QMEmptyState(QStringLiteral("Nobody is waiting on a faculty or department."),
+                                                  QMIconKind::taskDone);
     empty->setObjectName(QStringLiteral("node-requests-empty"));
     tab->addWidget(empty);
     QVBoxLayout* column = nullptr;
@@ -320,9 +344,10 @@ QWidget* vqvNodesTab(std::shared_ptr<NodeRequestQueueController> nodes, std::sha
         if (n->items().empty()) return n->error() ? 1 : 2;
         return 3;
     });
-    column->addWidget(consoleText(QStringLiteral("Oldest first. These are not votes to rank but a backlog to work, "
+    column->addWidget(
+        consoleText(QStringLiteral("Oldest first. These are not votes to rank but a backlog to work, "
                                                  "and the person who asked first has waited longest."),
-                                  consoleSecondaryStyle(&TextTheme::bodyMedium)));
+                                   consoleSecondaryStyle(&TextTheme::bodyMedium)));
     // An error while requests are listed (a failed "Create it", say) stands above them.
     auto* error = consoleText(QString(), queueColoured(queueRed), QStringLiteral("node-requests-error"));
     bindText(error, [n] { return n->error().value_or(QString()); });
@@ -339,7 +364,9 @@ QWidget* vqvNodesTab(std::shared_ptr<NodeRequestQueueController> nodes, std::sha
                 shown.push_back({request, n->isBusy(request), message});
             return shown;
         },
-        [](const VqvNodeRow& row) { return row.request.requestId.value_or(row.request.requestedName.value_or(QString())); },
+        [](const VqvNodeRow& row) {
+            return row.request.requestId.value_or(row.request.requestedName.value_or(QString()));
+        },
         [weakNodes, weakQueue](const VqvNodeRow& row) -> QWidget* {
             auto nn = weakNodes.lock();
             auto qq = weakQueue.lock();
@@ -353,20 +380,21 @@ QWidget* vqvNodesTab(std::shared_ptr<NodeRequestQueueController> nodes, std::sha
 } // namespace
 
 VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget* parent)
-    : QWidget(parent), _queue(findController<VerificationQueueController>(route)),
+    : QWidget(parent),
+      _queue(findController<VerificationQueueController>(route)),
       _nodes(findController<NodeRequestQueueController>(route))
 {
     setObjectName(QStringLiteral("verification-queue-view"));
     VerificationQueueController* q = _queue.get();
     NodeRequestQueueController* n = _nodes.get();
     auto* ownTabs = new QMTabStrip({{QStringLiteral("verify"), QStringLiteral("To verify")},
-                                    {QStringLiteral("requests"), QStringLiteral("Requests")}},
-                                   QStringLiteral("verification-tabs"));
+                                     {QStringLiteral("requests"), QStringLiteral("Requests")}},
+                                     QStringLiteral("verification-tabs"));
     ownTabs->setSwitchKeysOn(this);
     autorun(ownTabs, [ownTabs, q, n] {
         const std::pair<const char*, QString> labels[] = {
             {"verify", verificationCounted(QStringLiteral("To verify"), q->total())},
-            {"requests", verificationCounted(QStringLiteral("Requests"), n->total())}};
+             {"requests", verificationCounted(QStringLiteral("Requests"), n->total())}};
         for (const auto& [value, label] : labels)
             if (QAbstractButton* tab = ownTabs->tab(QString::fromLatin1(value))) {
                 tab->setText(label);
@@ -381,7 +409,8 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
         auto* bl = new QVBoxLayout(both);
         bl->setContentsMargins(0, 0, 0, 0);
         bl->setSpacing(0);
-        bl->addWidget(manageFoldTabStrip(*fold, QStringLiteral("verification-fold-tabs"), route.navigator, this));
+        bl->addWidget(
+            manageFoldTabStrip(*fold, QStringLiteral("verification-fold-tabs"), route.navigator, this));
         bl->addWidget(ownTabs);
         bar.bottom = both;
         if (fold->fold) title = fold->fold->title;

@@ -66,16 +66,17 @@ private:
 
 struct QueueNoteDialogRequest
 {
-    QString key;         // e.g. "class-decline"
-    QString title;       // "Turn this request down?"
-    QString text;        // the sentence above the note
+    QString key;   // e.g. "class-decline"
+    QString title; // "Turn this request down?"
+    QString text;  // the sentence above the note
     QString confirmLabel = QStringLiteral("Turn down");
     // Given the typed note; nothing closes the dialog, a sentence stays in it in red.
     std::function<Job<std::optional<QString>>(QString note)> action;
 };
 
 // The turn-down dialog with its note "Why (optional)"; completes when it closes.
-[[nodiscard]] QCoro::Task<> showQueueNoteDialog(std::shared_ptr<Controller> owner, QueueNoteDialogRequest request);
+[[nodiscard]] QCoro::Task<> showQueueNoteDialog(std::shared_ptr<Controller> owner,
+                                                QueueNoteDialogRequest request);
 
 // The small "More" menu of a queue row with its one item "Message requester…".
 QWidget* queueRequesterMenu(const QString& key, std::function<void()> message);
