@@ -104,9 +104,13 @@ TEST(RouteTable, TrailingSlashQueriesAndParameters)
 TEST(RouteTable, PathsOfScreensNotBuiltYetOpenTheUnknownLinkPage)
 {
     const auto table = qm::AppPages::table();
-    const qm::ResolvedRoute later = table->resolve(QStringLiteral("/home/admin/programme/create"));
-    EXPECT_TRUE(later.unknown);
-    EXPECT_EQ(later.entry, &table->unknown());
+    // Any pattern without a view yet (one without parameters, so its path is the pattern itself).
+    for (const qm::RouteEntry& entry : qm::AppPages::routes()) {
+        if (entry.view || entry.pattern.contains(QLatin1Char(':'))) continue;
+        const qm::ResolvedRoute later = table->resolve(entry.pattern);
+        EXPECT_TRUE(later.unknown) << entry.pattern.toStdString();
+        EXPECT_EQ(later.entry, &table->unknown()) << entry.pattern.toStdString();
+    }
     EXPECT_FALSE(table->resolve(QStringLiteral("/home/tests")).unknown);
     const qm::ResolvedRoute extra = table->resolve(QStringLiteral("/no/such/page"));
     EXPECT_TRUE(extra.unknown);

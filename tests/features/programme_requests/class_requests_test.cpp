@@ -2,8 +2,8 @@
 // older opening's answer dropped), a new stage added before a publish that fails, a busy mark per
 // item, and the screen's publish and turn-down dialogs over the demo service.
 #include "app/features/programme_requests/controllers/class_request_queue_controller.h"
-#include "programme_rig.h"
 #include "platform/state/clock.h"
+#include "programme_rig.h"
 #include "widgets/qm_dropdown.h"
 
 #include <QCoreApplication>
@@ -18,9 +18,9 @@ using namespace std::chrono_literals;
 namespace {
 
 using qm::ClassRequestQueueController;
+using qm::test::Failure;
 using qm::test::FakeRequest;
 using qm::test::FakeResponse;
-using qm::test::Failure;
 using qm::test::ProgrammeScreens;
 using Item = ClassRequestQueueController::Item;
 
@@ -61,7 +61,8 @@ struct CrtFake
     int stageReads = 0;
 };
 
-QCoro::Task<std::vector<qm::api::ProgrammeStageDto>> crtStages(std::shared_ptr<CrtFake> fake, QString programme)
+QCoro::Task<std::vector<qm::api::ProgrammeStageDto>> crtStages(std::shared_ptr<CrtFake> fake,
+                                                               QString programme)
 {
     ++fake->stageReads;
     if (programme == u"prog-a"_s) {
@@ -126,7 +127,8 @@ TEST(ClassRequestLabels, AskedWhereAndSuggestedNames)
     item.institutionName = u"University of Lagos"_s;
     EXPECT_EQ(ClassRequestQueueController::whereLabel(item), u"Chemistry, University of Lagos"_s);
     EXPECT_EQ(ClassRequestQueueController::levelAndSemester(u"100L"_s, u""_s), u"100L"_s);
-    EXPECT_EQ(ClassRequestQueueController::levelAndSemester(u"100L"_s, u"Semester 1"_s), u"100L · Semester 1"_s);
+    EXPECT_EQ(ClassRequestQueueController::levelAndSemester(u"100L"_s, u"Semester 1"_s),
+              u"100L · Semester 1"_s);
 
     qm::api::ClassDetailDto klass;
     klass.title = u"Chemistry 100L"_s;
@@ -140,8 +142,10 @@ TEST(ClassRequestLabels, AskedWhereAndSuggestedNames)
     klass.notSeated = std::vector<qm::api::NotSeatedAskerDto>{tobi, nameless};
     klass.title.reset();
     EXPECT_EQ(ClassRequestQueueController::existingClassNotice(klass),
-              u"\"That class\" was there already, and everybody else who asked is in it now. Not put in, because the "
-              "class had decided about them: Tobi (it turned down their request to join), Someone (they were in it and "
+              u"\"That class\" was there already, and everybody else who asked is in it now. Not put in, "
+              u"because the "
+              "class had decided about them: Tobi (it turned down their request to join), Someone (they were "
+              "in it and "
               "are not now). Their asks stay here for you to look into or turn down."_s);
 }
 
@@ -180,7 +184,8 @@ TEST(ClassRequestController, ANewStageThenAFailedPublishNamesTheStageThatStays)
     ASSERT_TRUE(crtSpin([&] { return !c->stagesLoading.peek(); }));
     std::optional<std::optional<QString>> answer;
     auto run = [&](qm::Job<std::optional<QString>> job) {
-        c->launch([](qm::Job<std::optional<QString>> inner, std::optional<std::optional<QString>>* into) -> qm::Job<> {
+        c->launch([](qm::Job<std::optional<QString>> inner,
+                     std::optional<std::optional<QString>>* into) -> qm::Job<> {
             *into = co_await std::move(inner);
         }(std::move(job), &answer));
     };
@@ -196,14 +201,16 @@ TEST(ClassRequestController, ANewStageThenAFailedPublishNamesTheStageThatStays)
     EXPECT_TRUE(fake->published.empty());
 
     answer.reset();
-    run(c->publish(b, u"2026/2027"_s, qm::NewStage::fromTyped(u"200L"_s, u"Semester 1"_s, u"200L Semester 1"_s), u"Class"_s));
+    run(c->publish(b, u"2026/2027"_s,
+                   qm::NewStage::fromTyped(u"200L"_s, u"Semester 1"_s, u"200L Semester 1"_s), u"Class"_s));
     ASSERT_TRUE(crtSpin([&] { return !fake->published.empty(); }));
     EXPECT_TRUE(c->isBusy(b));
     fake->clock.advance(150ms);
     ASSERT_TRUE(crtSpin([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->has_value());
-    EXPECT_TRUE((*answer)->startsWith(u"The stage \"200L Semester 1\" was added to BSc Chemistry and stays there, for "
-                                      "everywhere it is taught, but the class was not published: "_s))
+    EXPECT_TRUE((*answer)->startsWith(
+        u"The stage \"200L Semester 1\" was added to BSc Chemistry and stays there, for "
+        "everywhere it is taught, but the class was not published: "_s))
         << (*answer)->toStdString();
     ASSERT_EQ(c->stages.peek().size(), 3u);
     EXPECT_EQ(c->stages.peek().back().stageId, u"new-1"_s);
@@ -234,9 +241,13 @@ TEST(ClassRequestController, TheFirstActionToFinishNeverFreesAnotherItem)
 struct CrtStages
 {
     std::mutex lock;
-    QJsonArray stages{QJsonObject{{"stageId", "stage-100-1"}, {"title", "100L Semester 1"}, {"levelLabel", "100L"},
+    QJsonArray stages{QJsonObject{{"stageId", "stage-100-1"},
+                                  {"title", "100L Semester 1"},
+                                  {"levelLabel", "100L"},
                                   {"semesterLabel", "Semester 1"}},
-                      QJsonObject{{"stageId", "stage-100-2"}, {"title", "100L Semester 2"}, {"levelLabel", "100L"},
+                      QJsonObject{{"stageId", "stage-100-2"},
+                                  {"title", "100L Semester 2"},
+                                  {"levelLabel", "100L"},
                                   {"semesterLabel", "Semester 2"}}};
 };
 
@@ -247,20 +258,22 @@ protected:
     {
         ProgrammeScreens::SetUp();
         auto state = std::make_shared<CrtStages>();
-        screen.service().route("GET", "/api/v1/admin/programmes/:programmeId/stages", [state](const FakeRequest&) {
-            std::lock_guard guard(state->lock);
-            return FakeResponse::json(200, state->stages);
-        });
+        screen.service().route("GET", "/api/v1/admin/programmes/:programmeId/stages",
+                               [state](const FakeRequest&) {
+                                   std::lock_guard guard(state->lock);
+                                   return FakeResponse::json(200, state->stages);
+                               });
         screen.service().json(
             "GET", "/api/v1/admin/programmes/:programmeId/stage-requests", 200,
             R"([{"levelLabel":"200L","semesterLabel":"Semester 1","parentName":"Faculty of Science","supporters":7}])");
-        screen.service().route("POST", "/api/v1/admin/programmes/:programmeId/stages", [state](const FakeRequest& request) {
-            std::lock_guard guard(state->lock);
-            QJsonObject stage = request.json.object();
-            stage["stageId"] = QStringLiteral("stage-new-%1").arg(state->stages.size());
-            state->stages.append(stage);
-            return FakeResponse::json(201, stage);
-        });
+        screen.service().route(
+            "POST", "/api/v1/admin/programmes/:programmeId/stages", [state](const FakeRequest& request) {
+                std::lock_guard guard(state->lock);
+                QJsonObject stage = request.json.object();
+                stage["stageId"] = QStringLiteral("stage-new-%1").arg(state->stages.size());
+                state->stages.append(stage);
+                return FakeResponse::json(201, stage);
+            });
     }
     static QString key(const char* parent, const char* stage)
     {
@@ -281,10 +294,11 @@ TEST_F(ClassRequestScreens, PublishingAnAskWhoseClassExistsListsThePeopleLeftOut
     EXPECT_EQ(screen.text(u"publish-request-name"_s), u"BSc Chemistry — 100L Semester 2"_s);
     ASSERT_TRUE(screen.type(u"publish-request-session"_s, u"2026/2027"_s));
     ASSERT_TRUE(screen.press(u"publish-request-session"_s, Qt::Key_Return));
-    ASSERT_TRUE(waitForNotice(u"\"Chemistry 100L Semester 2\" was there already, and everybody else who asked is in it "
-                              "now. Not put in, because the class had decided about them: Tobi Adeyemi (it turned down "
-                              "their request to join), Kemi Bello (they were in it and are not now). Their asks stay here "
-                              "for you to look into or turn down."_s));
+    ASSERT_TRUE(waitForNotice(
+        u"\"Chemistry 100L Semester 2\" was there already, and everybody else who asked is in it "
+        "now. Not put in, because the class had decided about them: Tobi Adeyemi (it turned down "
+        "their request to join), Kemi Bello (they were in it and are not now). Their asks stay here "
+        "for you to look into or turn down."_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !overlayOpen() && !screen.find(u"class-request-"_s + item); }));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/class-requests/queue/publish");
     ASSERT_EQ(sent.size(), 1u);
@@ -307,7 +321,8 @@ TEST_F(ClassRequestScreens, ANewStageFollowsIntoTheClassNameAndAFailedPublishKee
     Q_EMIT dropdown->activated(last);
     ASSERT_TRUE(screen.waitFor("publish-request-stage-name"));
     ASSERT_TRUE(clickShown(u"publish-request-asked-0"_s)); // "200L · Semester 1 at Faculty of Science (7)"
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"publish-request-name"_s) == u"BSc Chemistry — 200L Semester 1"_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"publish-request-name"_s) == u"BSc Chemistry — 200L Semester 1"_s; }));
     EXPECT_EQ(screen.text(u"publish-request-stage-level"_s), u"200L"_s);
     shots(u"class-publish-new-stage"_s);
 
@@ -315,9 +330,11 @@ TEST_F(ClassRequestScreens, ANewStageFollowsIntoTheClassNameAndAFailedPublishKee
                               Failure::status(409, "CONFLICT", "The department is closed for new classes."));
     ASSERT_TRUE(clickShown(u"publish-request-send"_s));
     ASSERT_TRUE(screen.waitUntil([&] {
-        return screen.text(u"publish-request-error"_s).startsWith(u"The stage \"200L Semester 1\" was added to BSc Chemistry"_s);
+        return screen.text(u"publish-request-error"_s)
+            .startsWith(u"The stage \"200L Semester 1\" was added to BSc Chemistry"_s);
     }));
-    EXPECT_TRUE(screen.text(u"publish-request-error"_s).endsWith(u"The department is closed for new classes."_s));
+    EXPECT_TRUE(
+        screen.text(u"publish-request-error"_s).endsWith(u"The department is closed for new classes."_s));
     EXPECT_TRUE(overlayOpen());
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/admin/programmes/:programmeId/stages").size(), 1u);
     shots(u"class-publish-failed"_s);
@@ -341,7 +358,8 @@ TEST_F(ClassRequestScreens, ATurnDownThatFailsStaysOpenWithItsSentence)
     screen.service().failNext("POST", "/api/v1/class-requests/queue/decline",
                               Failure::status(503, "DOWN", "Try again in a minute."));
     ASSERT_TRUE(screen.press(u"class-decline-note"_s, Qt::Key_Return));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"class-decline-error"_s) == u"Try again in a minute."_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text(u"class-decline-error"_s) == u"Try again in a minute."_s; }));
     EXPECT_EQ(screen.text(u"class-decline-note"_s), u"  Ask the department first  "_s);
     ASSERT_TRUE(clickShown(u"class-decline-send"_s));
     ASSERT_TRUE(waitForNotice(u"Turned down. Everybody who asked has been told."_s));
@@ -359,7 +377,8 @@ TEST_F(ClassRequestScreens, AFailedStagesReadOffersToReadThemAgain)
     ASSERT_TRUE(clickShown(u"class-publish-"_s + key("dept-unilag-chem", "stage-100-1")));
     ASSERT_TRUE(screen.waitFor("publish-request-reread"));
     EXPECT_EQ(screen.text(u"publish-request-stage-error"_s),
-              u"This programme's stages could not be read (The stages are down.). The class will teach the stage they "
+              u"This programme's stages could not be read (The stages are down.). The class will teach the "
+              u"stage they "
               "asked for."_s);
     ASSERT_TRUE(clickShown(u"publish-request-reread"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"publish-request-level"_s) == u"100L"_s; }));

@@ -50,16 +50,22 @@ TEST_F(ProgrammeScreens, BuildingARequestedProgrammeAnswersTheAskAndReadsTheQueu
     const auto created = screen.service().requestsTo("POST", "/api/v1/admin/programmes");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].json.object().value("owningDepartmentId").toString(), u"dept-unilag-chem"_s);
-    const auto fulfilled = screen.service().requestsTo("POST", "/api/v1/programme-requests/:requestId/fulfil");
+    const auto fulfilled =
+        screen.service().requestsTo("POST", "/api/v1/programme-requests/:requestId/fulfil");
     ASSERT_EQ(fulfilled.size(), 1u);
     EXPECT_EQ(fulfilled[0].queryValue("programmeId"), "prog-new-1");
     // Back from the management page and the form, the queue is read again without the ask.
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath().startsWith(u"/home/admin/programme/prog-new"_s); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentPath().startsWith(u"/home/admin/programme/prog-new"_s); }));
     screen.navigator().back();
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/admin/programme/create"_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentPath() == u"/home/admin/programme/create"_s; }));
     screen.navigator().back();
     ASSERT_TRUE(screen.waitUntil([&] { return count("GET", "/api/v1/programme-requests/queue") > reads; }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("programme-request-preq-indchem") && !screen.find("programme-request-preq-biochem"); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.find("programme-request-preq-indchem") &&
+               !screen.find("programme-request-preq-biochem");
+    }));
 }
 
 TEST_F(ProgrammeScreens, MarkingAnAskBuiltOffersTheDepartmentsProgrammes)
@@ -97,7 +103,9 @@ TEST_F(ProgrammeScreens, AnAskWithoutADepartmentHasNoProgrammesToOffer)
     ASSERT_TRUE(screen.waitUntil([&] { return !overlayOpen(); }));
     EXPECT_EQ(count("POST", "/api/v1/programme-requests/:requestId/fulfil"), 0u);
     ASSERT_TRUE(clickShown(u"see-department-preq-biochem"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/browse/node/DEPARTMENT/dept-unilag-chem"_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.navigator().currentPath() == u"/home/browse/node/DEPARTMENT/dept-unilag-chem"_s;
+    }));
 }
 
 TEST_F(ProgrammeScreens, OneAnswerAtATimeAndAFailedTurnDownStaysOpen)
@@ -106,11 +114,16 @@ TEST_F(ProgrammeScreens, OneAnswerAtATimeAndAFailedTurnDownStaysOpen)
     ASSERT_TRUE(screen.waitFor("programme-request-preq-biochem"));
     auto c = screen.registry().find<ProgrammeRequestQueueController>();
     const auto items = c->items.peek();
-    const auto biochem = *std::find_if(items.begin(), items.end(), [](const auto& r) { return r.requestId == u"preq-biochem"_s; });
-    screen.service().failNext("POST", "/api/v1/programme-requests/:requestId/fulfil", Failure::delayed(400ms));
+    const auto biochem = *std::find_if(items.begin(), items.end(),
+                                       [](const auto& r) { return r.requestId == u"preq-biochem"_s; });
+    screen.service().failNext("POST", "/api/v1/programme-requests/:requestId/fulfil",
+                              Failure::delayed(400ms));
     c->markFulfilled(biochem, u"prog-bsc-chem"_s);
     c->markFulfilled(biochem, u"prog-bsc-chem"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { auto* b = screen.find<QWidget>(u"decline-request-preq-biochem"_s); return b && !b->isEnabled(); }));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* b = screen.find<QWidget>(u"decline-request-preq-biochem"_s);
+        return b && !b->isEnabled();
+    }));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("programme-request-preq-biochem"); }));
     EXPECT_EQ(count("POST", "/api/v1/programme-requests/:requestId/fulfil"), 1u);
 
@@ -120,7 +133,8 @@ TEST_F(ProgrammeScreens, OneAnswerAtATimeAndAFailedTurnDownStaysOpen)
                               Failure::status(409, "CONFLICT", "Somebody built it a moment ago."));
     ASSERT_TRUE(screen.type(u"programme-decline-note"_s, u"Not offered there"_s));
     ASSERT_TRUE(clickShown(u"programme-decline-send"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text("programme-decline-error") == u"Somebody built it a moment ago."_s; }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("programme-decline-error") == u"Somebody built it a moment ago."_s; }));
     EXPECT_TRUE(overlayOpen());
     shots(u"programme-requests-decline-failed"_s);
     ASSERT_TRUE(screen.press(u"programme-decline-note"_s, Qt::Key_Escape));

@@ -14,8 +14,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcClassRequests, "ClassRequestQueueController")
 
-QCoro::Task<> crqDecline(std::shared_ptr<DirectoryService> directory, std::optional<QString> note, QString parent,
-                         QString programme, std::optional<QString> stage)
+QCoro::Task<> crqDecline(std::shared_ptr<DirectoryService> directory, std::optional<QString> note,
+                         QString parent, QString programme, std::optional<QString> stage)
 {
     co_await directory->declineRequestedClass(std::move(note), std::move(parent), std::move(programme),
                                               std::move(stage));
@@ -37,10 +37,13 @@ ClassRequestQueueController::Deps ClassRequestQueueController::Deps::fromRegistr
     deps.addStage = [admin](QString id, NewStage stage) {
         return admin->addStage(std::move(id), stage.levelLabel, stage.semesterLabel, stage.title);
     };
-    deps.publish = [directory](ClassToPublish klass) { return directory->publishRequestedClass(std::move(klass)); };
+    deps.publish = [directory](ClassToPublish klass) {
+        return directory->publishRequestedClass(std::move(klass));
+    };
     deps.decline = [directory](std::optional<QString> note, QString parent, QString programme,
                                std::optional<QString> stage) {
-        return crqDecline(directory, std::move(note), std::move(parent), std::move(programme), std::move(stage));
+        return crqDecline(directory, std::move(note), std::move(parent), std::move(programme),
+                          std::move(stage));
     };
     return deps;
 }
@@ -84,7 +87,8 @@ void ClassRequestQueueController::openPublishForm(const Item& item)
            QStringLiteral("reading a programme's stages"));
 }
 
-Job<> ClassRequestQueueController::stagesJob(quint64 ticket, QString programmeId, std::optional<QString> askedStage)
+Job<> ClassRequestQueueController::stagesJob(quint64 ticket, QString programmeId,
+                                             std::optional<QString> askedStage)
 {
     try {
         auto reading = _deps.listStages(programmeId);
@@ -120,11 +124,13 @@ std::optional<qm::api::ProgrammeStageDto> ClassRequestQueueController::chosenSta
 }
 
 Job<std::optional<QString>> ClassRequestQueueController::publish(Item item, QString academicPeriod,
-                                                                 std::optional<NewStage> newStage, QString title)
+                                                                 std::optional<NewStage> newStage,
+                                                                 QString title)
 {
     if (!crqFilled(item.parentId) || !crqFilled(item.programmeId))
         co_return QStringLiteral("This request cannot be published from here.");
-    if (!stages.peek().empty() && !chosenStage.peek()) co_return QStringLiteral("Pick the stage this class teaches.");
+    if (!stages.peek().empty() && !chosenStage.peek())
+        co_return QStringLiteral("Pick the stage this class teaches.");
     const bool adding = chosenStage.peek() == newStageChoice;
     const NewStage stage = newStage.value_or(NewStage{});
     if (adding && stage.title.trimmed().isEmpty())
@@ -150,18 +156,21 @@ Job<std::optional<QString>> ClassRequestQueueController::publish(Item item, QStr
         klass.programmeStageId = item.stageId;
         auto publishing = _deps.publish(std::move(klass));
         const PublishedClass published = co_await std::move(publishing);
-        NoticeService::success(published.created ? QStringLiteral("Published. Everybody who asked is in, and has been told.")
-                                                 : existingClassNotice(published.klass));
+        NoticeService::success(published.created
+                               ? QStringLiteral("Published. Everybody who asked is in, and has been told.")
+                               : existingClassNotice(published.klass));
         auto reload = loadJob();
         co_await std::move(reload);
     } catch (...) {
         const QString message = ApiErrorMapper::map(std::current_exception()).message;
         if (created) {
             const QString name = crqFilled(created->title) ? *created->title : stage.title;
-            const QString programme = crqFilled(item.programmeTitle) ? *item.programmeTitle : QStringLiteral("the programme");
-            sentence = QStringLiteral("The stage \"") + name + QStringLiteral("\" was added to ") + programme +
-                       QStringLiteral(" and stays there, for everywhere it is taught, but the class was not published: ") +
-                       message;
+            const QString programme =
+                crqFilled(item.programmeTitle) ? *item.programmeTitle : QStringLiteral("the programme");
+            sentence = QStringLiteral("The stage \"") + name +
+                QStringLiteral("\" was added to ") + programme +
+                    QStringLiteral(" and stays there, for everywhere it is taught, but the class was not published: ") +
+                        message;
         } else {
             sentence = message;
         }
@@ -242,19 +251,22 @@ QString ClassRequestQueueController::suggestedTitle(const Item& item, const QStr
 
 QString ClassRequestQueueController::existingClassNotice(const qm::api::ClassDetailDto& klass)
 {
-    const QString name = QStringLiteral("\"") + (crqFilled(klass.title) ? *klass.title : QStringLiteral("That class")) +
-                         QStringLiteral("\"");
-    const std::vector<qm::api::NotSeatedAskerDto> left = klass.notSeated.value_or(std::vector<qm::api::NotSeatedAskerDto>{});
-    if (left.empty()) return name + QStringLiteral(" was there already, so everybody who asked is in it now.");
+    const QString name = QStringLiteral("\"") + (crqFilled(klass.title) ? *klass.title : QStringLiteral("That class")) + QStringLiteral("\"");
+    const std::vector<qm::api::NotSeatedAskerDto> left =
+        klass.notSeated.value_or(std::vector<qm::api::NotSeatedAskerDto>{});
+    if (left.empty())
+        return name + QStringLiteral(" was there already, so everybody who asked is in it now.");
     QStringList people;
     for (const auto& person : left)
-        people << (crqFilled(person.name) ? *person.name : QStringLiteral("Someone")) + QStringLiteral(" (") +
-                      (person.reason == QStringLiteral("DECLINED") ? QStringLiteral("it turned down their request to join")
-                                                                   : QStringLiteral("they were in it and are not now")) +
-                      QStringLiteral(")");
+        people << (crqFilled(person.name) ? *person.name : QStringLiteral("Someone")) +
+                       QStringLiteral(" (") + (person.reason == QStringLiteral("DECLINED")
+                                               ? QStringLiteral("it turned down their request to join")
+                                               : QStringLiteral("they were in it and are not now")) +
+                                               QStringLiteral(")");
     return name + QStringLiteral(" was there already, and everybody else who asked is in it now. Not put in, because "
                                  "the class had decided about them: ") +
-           people.join(QStringLiteral(", ")) + QStringLiteral(". Their asks stay here for you to look into or turn down.");
+                      people.join(QStringLiteral(", ")) +
+                                  QStringLiteral(". Their asks stay here for you to look into or turn down.");
 }
 
 } // namespace qm

@@ -44,7 +44,8 @@ public:
     {
         std::function<QCoro::Task<DecodedPage<Item>>()> queue;
         std::function<QCoro::Task<std::vector<qm::api::ProgrammeStageDto>>(QString programmeId)> listStages;
-        std::function<QCoro::Task<std::vector<qm::api::StageRequestDto>>(QString programmeId)> listStageRequests;
+        std::function<QCoro::Task<std::vector<qm::api::StageRequestDto>>(QString programmeId)>
+            listStageRequests;
         std::function<QCoro::Task<qm::api::ProgrammeStageDto>(QString programmeId, NewStage stage)> addStage;
         std::function<QCoro::Task<PublishedClass>(ClassToPublish klass)> publish;
         std::function<QCoro::Task<>(std::optional<QString> note, QString parentId, QString programmeId,
@@ -83,7 +84,8 @@ public:
 
     static QString keyOf(const Item& item);
     static QString whereLabel(const Item& item);
-    static QString levelAndSemester(const std::optional<QString>& level, const std::optional<QString>& semester);
+    static QString levelAndSemester(const std::optional<QString>& level,
+                                    const std::optional<QString>& semester);
     static QString askedLabel(const Item& item);
     QString suggestedTitle(const Item& item, const QString& newStageName) const;
     // The notice for a class that was there already.

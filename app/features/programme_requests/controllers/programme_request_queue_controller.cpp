@@ -16,7 +16,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcProgrammeRequests, "ProgrammeRequestQueueController")
 
-QCoro::Task<std::optional<QVariant>> prqOpenForResult(QPointer<Navigator> nav, QString path, QVariant arguments)
+QCoro::Task<std::optional<QVariant>> prqOpenForResult(QPointer<Navigator> nav, QString path,
+                                                      QVariant arguments)
 {
     if (!nav) co_return std::nullopt;
     co_return co_await NavigationService(nav.data()).toNamedForResult(std::move(path), std::move(arguments));
@@ -26,8 +27,8 @@ bool prqFilled(const std::optional<QString>& text) { return text && !text->isEmp
 
 } // namespace
 
-ProgrammeRequestQueueController::Deps ProgrammeRequestQueueController::Deps::fromRegistry(ServiceRegistry* registry,
-                                                                                          Navigator* navigator)
+ProgrammeRequestQueueController::Deps
+ProgrammeRequestQueueController::Deps::fromRegistry(ServiceRegistry* registry, Navigator* navigator)
 {
     ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
     auto directory = where.find<DirectoryService>();
@@ -39,7 +40,9 @@ ProgrammeRequestQueueController::Deps ProgrammeRequestQueueController::Deps::fro
     deps.fulfil = [directory](QString id, QString programme) {
         return directory->fulfilProgrammeRequest(std::move(id), std::move(programme));
     };
-    deps.departmentProgrammes = [directory](QString id) { return directory->departmentProgrammes(std::move(id)); };
+    deps.departmentProgrammes = [directory](QString id) {
+        return directory->departmentProgrammes(std::move(id));
+    };
     QPointer<Navigator> nav(navigator);
     deps.toNamed = [nav](const QString& path, const QVariant& arguments) {
         if (nav) NavigationService(nav.data()).toNamed(path, arguments);
@@ -75,7 +78,8 @@ Job<> ProgrammeRequestQueueController::loadJob()
 
 Job<std::optional<QString>> ProgrammeRequestQueueController::decline(Request request, QString note)
 {
-    if (!prqFilled(request.requestId)) co_return QStringLiteral("This request cannot be turned down from here.");
+    if (!prqFilled(request.requestId))
+        co_return QStringLiteral("This request cannot be turned down from here.");
     const QString id = *request.requestId;
     if (busy.peek().contains(id)) co_return QStringLiteral("This request is being answered already.");
     busy.update([&](QSet<QString>& set) { set.insert(id); });
@@ -136,7 +140,8 @@ QVariantMap ProgrammeRequestQueueController::createArguments(const Request& requ
 
 void ProgrammeRequestQueueController::openCreate(const Request& request)
 {
-    launch(createJob(createArguments(request)), lcProgrammeRequests(), QStringLiteral("building a requested programme"));
+    launch(createJob(createArguments(request)), lcProgrammeRequests(),
+           QStringLiteral("building a requested programme"));
 }
 
 Job<> ProgrammeRequestQueueController::createJob(QVariantMap arguments)

@@ -42,7 +42,8 @@ public:
         std::function<QCoro::Task<DecodedPage<Request>>()> queue;
         std::function<QCoro::Task<>(QString requestId, std::optional<QString> note)> decline;
         std::function<QCoro::Task<>(QString requestId, QString programmeId)> fulfil;
-        std::function<QCoro::Task<qm::api::DepartmentProgrammesDto>(QString departmentId)> departmentProgrammes;
+        std::function<QCoro::Task<qm::api::DepartmentProgrammesDto>(QString departmentId)>
+            departmentProgrammes;
         std::function<void(const QString&, const QVariant&)> toNamed;
         std::function<QCoro::Task<std::optional<QVariant>>(QString, QVariant)> openForResult;
 
@@ -65,7 +66,10 @@ public:
     [[nodiscard]] Job<std::vector<qm::api::BrowseProgrammeDto>> programmesAt(Request request);
     void openCreate(const Request& request);
     void openNode(const Request& request);
-    bool isBusy(const Request& request) const { return request.requestId && busy().contains(*request.requestId); }
+    bool isBusy(const Request& request) const
+    {
+        return request.requestId && busy().contains(*request.requestId);
+    }
 
     static QString supportersLabel(const Request& request);
     // The arguments of the creation page for the ask (only those it has).

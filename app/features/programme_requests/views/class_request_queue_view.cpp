@@ -70,7 +70,8 @@ Job<std::optional<QString>> crvPublishAction(std::shared_ptr<ClassRequestQueueCo
 {
     std::optional<NewStage> stage;
     if (c->choosingNewStage())
-        stage = NewStage::fromTyped(crvText(fields->level), crvText(fields->semester), crvText(fields->stageName));
+        stage = NewStage::fromTyped(crvText(fields->level), crvText(fields->semester),
+                                    crvText(fields->stageName));
     auto publishing = c->publish(item, crvText(fields->session), stage, crvText(fields->name));
     co_return co_await std::move(publishing);
 }
@@ -94,26 +95,33 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
     auto* fl = new QVBoxLayout(failed);
     fl->setContentsMargins(0, 0, 0, 0);
     const bool askedStage = item.stageId.has_value();
-    auto* failedText = consoleText(QString(), consoleStyle(&TextTheme::bodyMedium), QStringLiteral("publish-request-stage-error"));
+    auto* failedText = consoleText(QString(), consoleStyle(&TextTheme::bodyMedium),
+                                   QStringLiteral("publish-request-stage-error"));
     bindText(failedText, [c, askedStage]() -> QString {
         const QString reason = c->stageError().value_or(QString());
         return QStringLiteral("This programme's stages could not be read (") + reason +
-               (askedStage ? QStringLiteral("). The class will teach the stage they asked for.")
-                           : QStringLiteral("). This ask names no stage, so if the programme has stages, one must be "
+            (askedStage
+             ? QStringLiteral("). The class will teach the stage they asked for.")
+             : QStringLiteral("). This ask names no stage, so if the programme has stages, one must be "
                                             "picked before it can be published."));
     });
     fl->addWidget(failedText);
     std::weak_ptr<ClassRequestQueueController> weak = controller;
-    auto* reread = new QMButton(QStringLiteral("Read the stages again"), [weak, item] {
-        if (auto cc = weak.lock()) cc->openPublishForm(item);
-    }, QMButtonVariant::text);
+    auto* reread = new QMButton(
+        QStringLiteral("Read the stages again"),
+                       [weak, item] {
+                           if (auto cc = weak.lock()) cc->openPublishForm(item);
+                       },
+                       QMButtonVariant::text);
     reread->setObjectName(QStringLiteral("publish-request-reread"));
     fl->addWidget(reread, 0, Qt::AlignLeft);
     bindVisible(failed, [c] { return !c->stagesLoading() && c->stageError().has_value(); });
     column->addWidget(failed);
 
-    auto* none = consoleText(QStringLiteral("This programme has no stages, so its class has no level or semester."),
-                             consoleSecondaryStyle(&TextTheme::bodyMedium), QStringLiteral("publish-request-no-stages"));
+    auto* none =
+        consoleText(QStringLiteral("This programme has no stages, so its class has no level or semester."),
+                                   consoleSecondaryStyle(&TextTheme::bodyMedium),
+                                   QStringLiteral("publish-request-no-stages"));
     bindVisible(none, [c] { return !c->stagesLoading() && !c->stageError() && c->stages().empty(); });
     column->addWidget(none);
 
@@ -124,9 +132,10 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
     sl->setSpacing(px(Space::s));
     sl->addWidget(consoleText(QStringLiteral("Stage"), consoleStyle(&TextTheme::labelLarge)));
     if (!askedStage)
-        sl->addWidget(consoleText(QStringLiteral("They asked before this programme had stages. Pick the one this class "
+        sl->addWidget(
+            consoleText(QStringLiteral("They asked before this programme had stages. Pick the one this class "
                                                  "teaches."),
-                                  queueSmallSecondary()));
+                                       queueSmallSecondary()));
     auto* dropdown = new QMDropdown(QStringLiteral("Stage"));
     dropdown->setObjectName(QStringLiteral("publish-request-stage"));
     dropdown->setPlaceholderText(QStringLiteral("Pick a stage"));
@@ -134,7 +143,8 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
     autorun(dropdown, [c, dropdown] {
         QMDropdown::Options options;
         for (const auto& stage : c->stages())
-            if (stage.stageId) options.push_back({*stage.stageId, queueOr(stage.title, QStringLiteral("Stage"))});
+            if (stage.stageId)
+                options.push_back({*stage.stageId, queueOr(stage.title, QStringLiteral("Stage"))});
         options.push_back({ClassRequestQueueController::newStageChoice, QStringLiteral("New stage…")});
         dropdown->setOptions(options);
         // Nothing chosen shows the hint, never the first stage as if it were picked.
@@ -157,7 +167,8 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
     auto* labels = new QHBoxLayout;
     labels->setSpacing(px(Space::s));
     auto* level = crvField(QStringLiteral("Level"), std::nullopt, QStringLiteral("publish-request-level"));
-    auto* semester = crvField(QStringLiteral("Semester"), std::nullopt, QStringLiteral("publish-request-semester"));
+    auto* semester =
+        crvField(QStringLiteral("Semester"), std::nullopt, QStringLiteral("publish-request-semester"));
     level->lineEdit()->setReadOnly(true);
     semester->lineEdit()->setReadOnly(true);
     autorun(chosen, [c, level, semester] {
@@ -169,7 +180,7 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
     labels->addWidget(semester, 1);
     cl->addLayout(labels);
     cl->addWidget(consoleText(QStringLiteral("Set on the stage. Change them on the programme's Stages card."),
-                              queueSmallSecondary()));
+                                             queueSmallSecondary()));
     bindVisible(chosen, [c] { return c->chosenStageDto().has_value(); });
     sl->addWidget(chosen);
 
@@ -177,23 +188,29 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
     auto* al = new QVBoxLayout(adding);
     al->setContentsMargins(0, 0, 0, 0);
     al->setSpacing(px(Space::s));
-    fields->stageName = crvField(QStringLiteral("Stage name"), QStringLiteral("e.g. 100L Semester 1"),
-                                 QStringLiteral("publish-request-stage-name"));
-    fields->level = crvField(QStringLiteral("Level (optional)"), QStringLiteral("100L"), QStringLiteral("publish-request-stage-level"));
-    fields->semester = crvField(QStringLiteral("Semester (optional)"), QStringLiteral("Semester 1"),
-                                QStringLiteral("publish-request-stage-semester"));
+    fields->stageName =
+        crvField(QStringLiteral("Stage name"), QStringLiteral("e.g. 100L Semester 1"),
+                                                              QStringLiteral("publish-request-stage-name"));
+    fields->level =
+        crvField(QStringLiteral("Level (optional)"),
+                                QStringLiteral("100L"), QStringLiteral("publish-request-stage-level"));
+    fields->semester = crvField(
+        QStringLiteral("Semester (optional)"),
+                       QStringLiteral("Semester 1"), QStringLiteral("publish-request-stage-semester"));
     for (QMTextField* f : {fields->stageName.data(), fields->level.data(), fields->semester.data()})
         frame->confirmOnEnter(f);
-    QObject::connect(fields->stageName.data(), &QMTextField::textChanged, adding, [c, item, raw](const QString&) {
-        if (c->choosingNewStage()) crvResuggest(c, item, raw);
-    });
+    QObject::connect(fields->stageName.data(), &QMTextField::textChanged, adding,
+                     [c, item, raw](const QString&) {
+                         if (c->choosingNewStage()) crvResuggest(c, item, raw);
+                     });
     al->addWidget(fields->stageName);
     auto* newLabels = new QHBoxLayout;
     newLabels->setSpacing(px(Space::s));
     newLabels->addWidget(fields->level, 1);
     newLabels->addWidget(fields->semester, 1);
     al->addLayout(newLabels);
-    auto* askedNote = consoleText(QStringLiteral("Students asked for these, which no stage has yet:"), queueSmallSecondary());
+    auto* askedNote = consoleText(QStringLiteral("Students asked for these, which no stage has yet:"),
+                                                 queueSmallSecondary());
     bindVisible(askedNote, [c] { return !c->stageRequests().empty(); });
     al->addWidget(askedNote);
     auto* asked = new QMChipSet(QMChipSet::Mode::actions, QStringLiteral("publish-request-asked"));
@@ -202,10 +219,13 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
         int index = 0;
         for (const auto& request : c->stageRequests()) {
             QStringList parts;
-            const QString ls = ClassRequestQueueController::levelAndSemester(request.levelLabel, request.semesterLabel);
+            const QString ls =
+                ClassRequestQueueController::levelAndSemester(request.levelLabel, request.semesterLabel);
             if (!ls.isEmpty()) parts << ls;
-            if (request.parentName && !request.parentName->isEmpty()) parts << QStringLiteral("at ") + *request.parentName;
-            parts << QStringLiteral("(") + QString::number(request.supporters.value_or(0)) + QStringLiteral(")");
+            if (request.parentName && !request.parentName->isEmpty())
+                parts << QStringLiteral("at ") + *request.parentName;
+            parts << QStringLiteral("(") + QString::number(request.supporters.value_or(0)) +
+                                    QStringLiteral(")");
             options.push_back({QString::number(index++), parts.join(QLatin1Char(' '))});
         }
         asked->setOptions(options);
@@ -226,8 +246,7 @@ QWidget* crvStageSection(std::shared_ptr<ClassRequestQueueController> controller
     };
     bindVisible(asked, [c] { return !c->stageRequests().empty(); });
     al->addWidget(asked);
-    al->addWidget(consoleText(QStringLiteral("The stage is added to the programme, then the class teaches it."),
-                              queueSmallSecondary()));
+    al->addWidget(consoleText(QStringLiteral("The stage is added to the programme, then the class teaches it."), queueSmallSecondary()));
     bindVisible(adding, [c] { return c->choosingNewStage(); });
     sl->addWidget(adding);
     bindVisible(staged, [c] { return !c->stagesLoading() && !c->stages().empty(); });
@@ -242,31 +261,41 @@ Job<> crvOpenPublish(std::shared_ptr<ClassRequestQueueController> controller, It
     fields->lastSuggestion = item.suggestedTitle.value_or(QString());
     ClassRequestQueueController* c = controller.get();
     auto shown = showDialog<bool>([controller, c, item, fields](OverlayResult<bool> done) -> QWidget* {
-        auto* frame = new QueueDialogFrame(done, controller, QStringLiteral("publish-request"),
-                                           QStringLiteral("Publish this class"), QStringLiteral("Publish"));
+        auto* frame =
+            new QueueDialogFrame(done, controller,
+                                 QStringLiteral("publish-request"), QStringLiteral("Publish this class"),
+                                                                                   QStringLiteral("Publish"));
         QVBoxLayout* content = frame->content();
-        content->addWidget(consoleText(ClassRequestQueueController::askedLabel(item) +
-                                           QStringLiteral(". They will be put in it and told. If the class is there "
+        content->addWidget(
+            consoleText(ClassRequestQueueController::askedLabel(item) +
+                        QStringLiteral(". They will be put in it and told. If the class is there "
                                                           "already, anybody it turned down, or who was in it and is "
                                                           "not now, stays out."),
                                        consoleStyle(&TextTheme::bodyMedium)));
         const QString where = ClassRequestQueueController::whereLabel(item);
-        if (!where.isEmpty()) content->addWidget(consoleText(QStringLiteral("Where it lives: ") + where, queueSmallSecondary()));
+        if (!where.isEmpty())
+            content->addWidget(
+                consoleText(QStringLiteral("Where it lives: ") + where, queueSmallSecondary()));
         content->addWidget(crvStageSection(controller, item, fields, frame));
-        fields->name = crvField(QStringLiteral("Class name"), std::nullopt, QStringLiteral("publish-request-name"));
+        fields->name =
+            crvField(QStringLiteral("Class name"), std::nullopt, QStringLiteral("publish-request-name"));
         fields->name->setText(fields->lastSuggestion);
-        fields->session = crvField(QStringLiteral("Session"), QStringLiteral("e.g. 2026/2027"), QStringLiteral("publish-request-session"));
+        fields->session =
+            crvField(QStringLiteral("Session"), QStringLiteral("e.g. 2026/2027"),
+                                                               QStringLiteral("publish-request-session"));
         frame->confirmOnEnter(fields->name);
         frame->confirmOnEnter(fields->session);
         content->addWidget(fields->name);
         content->addWidget(fields->session);
-        autorun(frame, [c, item, frame] { frame->setConfirmEnabled(!c->stagesLoading() && !c->isBusy(item)); });
+        autorun(frame,
+                [c, item, frame] { frame->setConfirmEnabled(!c->stagesLoading() && !c->isBusy(item)); });
         std::weak_ptr<ClassRequestQueueController> weak = controller;
         frame->setAction([weak, item, fields]() -> Job<std::optional<QString>> {
             auto cc = weak.lock();
             return crvPublishAction(cc, item, fields);
         });
-        QTimer::singleShot(0, fields->name->lineEdit(), [edit = fields->name->lineEdit()] { edit->setFocus(); });
+        QTimer::singleShot(0, fields->name->lineEdit(),
+                           [edit = fields->name->lineEdit()] { edit->setFocus(); });
         return frame;
     });
     co_await std::move(shown);
@@ -296,24 +325,33 @@ QWidget* crvCard(std::shared_ptr<ClassRequestQueueController> controller, const 
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
-    column->addWidget(consoleText(queueOr(item.suggestedTitle, queueOr(item.programmeTitle, QStringLiteral("Class"))),
-                                  consoleStyle(&TextTheme::titleMedium)));
-    const QString ls = ClassRequestQueueController::levelAndSemester(item.stageLevelLabel, item.stageSemesterLabel);
+    column->addWidget(
+        consoleText(queueOr(item.suggestedTitle, queueOr(item.programmeTitle, QStringLiteral("Class"))),
+                            consoleStyle(&TextTheme::titleMedium)));
+    const QString ls =
+        ClassRequestQueueController::levelAndSemester(item.stageLevelLabel, item.stageSemesterLabel);
     if (!ls.isEmpty()) column->addWidget(consoleText(ls, queueSmallSecondary()));
     const QString where = ClassRequestQueueController::whereLabel(item);
     if (!where.isEmpty()) column->addWidget(consoleText(where, queueSmallSecondary()));
-    column->addWidget(consoleText(ClassRequestQueueController::askedLabel(item), consoleStyle(&TextTheme::bodySmall)));
+    column->addWidget(
+        consoleText(ClassRequestQueueController::askedLabel(item), consoleStyle(&TextTheme::bodySmall)));
     std::weak_ptr<ClassRequestQueueController> weak = controller;
-    auto* publish = new QMButton(QStringLiteral("Publish"), [weak, item] {
-        if (auto c = weak.lock()) c->launch(crvOpenPublish(c, item));
-    }, QMButtonVariant::secondary);
+    auto* publish = new QMButton(
+        QStringLiteral("Publish"),
+                       [weak, item] {
+                           if (auto c = weak.lock()) c->launch(crvOpenPublish(c, item));
+                       },
+                       QMButtonVariant::secondary);
     publish->setCompact(true);
     publish->setObjectName(QStringLiteral("class-publish-") + key);
     publish->setBusy(row.busy);
     publish->setEnabled(!row.busy);
-    auto* decline = new QMButton(QStringLiteral("Turn down"), [weak, item] {
-        if (auto c = weak.lock()) c->launch(crvOpenDecline(c, item));
-    }, QMButtonVariant::text);
+    auto* decline = new QMButton(
+        QStringLiteral("Turn down"),
+                       [weak, item] {
+                           if (auto c = weak.lock()) c->launch(crvOpenDecline(c, item));
+                       },
+                       QMButtonVariant::text);
     decline->setCompact(true);
     decline->setObjectName(QStringLiteral("class-decline-") + key);
     decline->setEnabled(!row.busy);
@@ -334,12 +372,13 @@ ClassRequestQueueView::ClassRequestQueueView(const RouteContext& route, QWidget*
     : QWidget(parent), _controller(findController<ClassRequestQueueController>(route))
 {
     ClassRequestQueueController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("class-requests"), route, QStringLiteral("Class requests"),
-                                 Routes::adminClassRequests);
+    auto* page = new ConsolePage(QStringLiteral("class-requests"), route,
+                                                QStringLiteral("Class requests"), Routes::adminClassRequests);
     page->setReload([c] { c->load(); });
     page->bindState([c] { return c->loading() ? ConsolePage::State::spinner : ConsolePage::State::content; });
     QVBoxLayout* content = page->content();
-    content->addWidget(consoleText(QStringLiteral("Classes students asked for at universities nobody owns. Publishing "
+    content->addWidget(
+        consoleText(QStringLiteral("Classes students asked for at universities nobody owns. Publishing "
                                                   "one puts everybody who asked straight in; turning one down tells "
                                                   "them."),
                                    queueSmallSecondary()));
@@ -347,8 +386,8 @@ ClassRequestQueueView::ClassRequestQueueView(const RouteContext& route, QWidget*
     bindText(error, [c] { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
     content->addWidget(error);
-    auto* empty = new QMEmptyState(QStringLiteral("Nothing waiting. Classes students ask for will appear here."),
-                                   QMIconKind::taskDone);
+    auto* empty = new QMEmptyState(
+        QStringLiteral("Nothing waiting. Classes students ask for will appear here."), QMIconKind::taskDone);
     empty->setObjectName(QStringLiteral("class-requests-empty"));
     bindVisible(empty, [c] { return c->items().empty(); });
     content->addWidget(empty);

@@ -49,7 +49,8 @@ public:
         setObjectName(QStringLiteral("mark-built-dialog"));
         setMinimumWidth(kPrvDialogWidth);
         setMaximumWidth(kPrvDialogWidth);
-        auto* heading = consoleText(QStringLiteral("Which programme answers this?"), consoleStyle(&TextTheme::headlineSmall));
+        auto* heading = consoleText(QStringLiteral("Which programme answers this?"),
+                                                   consoleStyle(&TextTheme::headlineSmall));
         _body = new QStackedWidget;
         auto* spinner = new QMSpinner(kPrvSpinner, 3);
         spinner->setObjectName(QStringLiteral("mark-built-loading"));
@@ -60,20 +61,23 @@ public:
         fl->setSpacing(px(Space::s));
         _failed = consoleText(QString(), queueColoured(queueRed), QStringLiteral("mark-built-error"));
         fl->addWidget(_failed);
-        auto* retry = new QMButton(QStringLiteral("Retry"), [this] { read(); }, QMButtonVariant::secondary);
+        auto* retry = new QMButton(
+            QStringLiteral("Retry"), [this] { read(); }, QMButtonVariant::secondary);
         retry->setCompact(true);
         retry->setObjectName(QStringLiteral("mark-built-retry"));
         fl->addWidget(retry, 0, Qt::AlignLeft);
         _body->addWidget(failed);
         auto* none = consoleText(QStringLiteral("This department has no programmes yet. Build it first."),
-                                 consoleStyle(&TextTheme::bodyMedium), QStringLiteral("mark-built-empty"));
+                                                consoleStyle(&TextTheme::bodyMedium),
+                                                QStringLiteral("mark-built-empty"));
         _body->addWidget(none);
         auto* listHolder = new QWidget;
         _list = new QVBoxLayout(listHolder);
         _list->setContentsMargins(0, 0, 0, 0);
         _list->setSpacing(px(Space::xs));
         _body->addWidget(listHolder);
-        auto* cancel = new QMButton(QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
+        auto* cancel = new QMButton(
+            QStringLiteral("Cancel"), [this] { _done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("mark-built-cancel"));
         using namespace layout;
         Column{heading, _body, Row{Stretch{1}, cancel}}
@@ -101,11 +105,13 @@ public:
         for (const auto& programme : *programmes) {
             const QString id = programme.programmeId.value_or(QString());
             const QString code = programme.code.value_or(QString());
-            const QString title = queueOr(programme.title, queueOr(programme.code, QStringLiteral("Programme")));
-            auto* row = new QMListTile(nullptr, title, code.isEmpty() ? std::nullopt : std::optional<QString>(code),
-                                       QMListTile::chevron(), [this, id] {
-                                           if (!_done.isDone() && !id.isEmpty()) _done.finish(id);
-                                       });
+            const QString title =
+                queueOr(programme.title, queueOr(programme.code, QStringLiteral("Programme")));
+            auto* row =
+                new QMListTile(nullptr, title, code.isEmpty() ? std::nullopt : std::optional<QString>(code),
+                               QMListTile::chevron(), [this, id] {
+                                   if (!_done.isDone() && !id.isEmpty()) _done.finish(id);
+                               });
             row->setObjectName(QStringLiteral("mark-built-choice-") + id);
             _list->addWidget(row);
         }
@@ -123,7 +129,8 @@ private:
     QVBoxLayout* _list = nullptr;
 };
 
-Job<> prvRead(QPointer<PrvMarkBuiltBox> box, std::shared_ptr<ProgrammeRequestQueueController> controller, Request request)
+Job<> prvRead(QPointer<PrvMarkBuiltBox> box, std::shared_ptr<ProgrammeRequestQueueController> controller,
+              Request request)
 {
     std::optional<std::vector<qm::api::BrowseProgrammeDto>> programmes;
     QString error;
@@ -177,32 +184,48 @@ QWidget* prvCard(std::shared_ptr<ProgrammeRequestQueueController> controller, co
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
-    column->addWidget(consoleText(queueOr(request.title, QStringLiteral("Programme")), consoleStyle(&TextTheme::titleMedium)));
-    if (request.code && !request.code->isEmpty()) column->addWidget(consoleText(*request.code, queueSmallSecondary()));
-    column->addWidget(consoleText(queueOr(request.context, QStringLiteral("Unknown department")), queueSmallSecondary()));
+    column->addWidget(consoleText(queueOr(request.title, QStringLiteral("Programme")),
+                                          consoleStyle(&TextTheme::titleMedium)));
+    if (request.code && !request.code->isEmpty())
+        column->addWidget(consoleText(*request.code, queueSmallSecondary()));
+    column->addWidget(
+        consoleText(queueOr(request.context, QStringLiteral("Unknown department")), queueSmallSecondary()));
     column->addWidget(consoleText(ProgrammeRequestQueueController::supportersLabel(request),
                                   consoleStyle(&TextTheme::bodySmall), QStringLiteral("supporters-") + id));
     std::weak_ptr<ProgrammeRequestQueueController> weak = controller;
-    auto button = [](const QString& label, std::function<void()> run, QMButtonVariant variant, const QString& key) {
+    auto button = [](const QString& label, std::function<void()> run, QMButtonVariant variant,
+                     const QString& key) {
         auto* b = new QMButton(label, std::move(run), variant);
         b->setCompact(true);
         b->setObjectName(key);
         return b;
     };
-    auto* see = button(QStringLiteral("See the department"), [weak, request] {
-        if (auto c = weak.lock()) c->openNode(request);
-    }, QMButtonVariant::secondary, QStringLiteral("see-department-") + id);
-    auto* build = button(QStringLiteral("Build it"), [weak, request] {
-        if (auto c = weak.lock()) c->openCreate(request);
-    }, QMButtonVariant::secondary, QStringLiteral("build-") + id);
-    auto* mark = button(QStringLiteral("Mark as built"), [weak, request] {
-        if (auto c = weak.lock()) c->launch(prvMarkBuilt(c, request));
-    }, QMButtonVariant::secondary, QStringLiteral("mark-built-") + id);
+    auto* see = button(
+        QStringLiteral("See the department"),
+                       [weak, request] {
+                           if (auto c = weak.lock()) c->openNode(request);
+                       },
+                       QMButtonVariant::secondary, QStringLiteral("see-department-") + id);
+    auto* build = button(
+        QStringLiteral("Build it"),
+                       [weak, request] {
+                           if (auto c = weak.lock()) c->openCreate(request);
+                       },
+                       QMButtonVariant::secondary, QStringLiteral("build-") + id);
+    auto* mark = button(
+        QStringLiteral("Mark as built"),
+                       [weak, request] {
+                           if (auto c = weak.lock()) c->launch(prvMarkBuilt(c, request));
+                       },
+                       QMButtonVariant::secondary, QStringLiteral("mark-built-") + id);
     mark->setBusy(row.busy);
     mark->setEnabled(!row.busy);
-    auto* decline = button(QStringLiteral("Turn down"), [weak, request] {
-        if (auto c = weak.lock()) c->launch(prvDecline(c, request));
-    }, QMButtonVariant::text, QStringLiteral("decline-request-") + id);
+    auto* decline = button(
+        QStringLiteral("Turn down"),
+                       [weak, request] {
+                           if (auto c = weak.lock()) c->launch(prvDecline(c, request));
+                       },
+                       QMButtonVariant::text, QStringLiteral("decline-request-") + id);
     decline->setEnabled(!row.busy);
     auto* actions = new QWidget;
     auto* flow = new QHBoxLayout(actions);
@@ -224,12 +247,14 @@ ProgrammeRequestQueueView::ProgrammeRequestQueueView(const RouteContext& route, 
     : QWidget(parent), _controller(findController<ProgrammeRequestQueueController>(route))
 {
     ProgrammeRequestQueueController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("programme-requests"), route, QStringLiteral("Programme requests"),
-                                 Routes::adminProgrammeRequests);
+    auto* page =
+        new ConsolePage(QStringLiteral("programme-requests"), route,
+                                       QStringLiteral("Programme requests"), Routes::adminProgrammeRequests);
     page->setReload([c] { c->load(); });
     page->bindState([c] { return c->loading() ? ConsolePage::State::spinner : ConsolePage::State::content; });
     QVBoxLayout* content = page->content();
-    content->addWidget(consoleText(QStringLiteral("What students asked for and nobody has built yet. The count tells "
+    content->addWidget(
+        consoleText(QStringLiteral("What students asked for and nobody has built yet. The count tells "
                                                   "you where to start — you can build any of these, whatever its "
                                                   "count."),
                                    queueSmallSecondary()));
@@ -237,8 +262,9 @@ ProgrammeRequestQueueView::ProgrammeRequestQueueView(const RouteContext& route, 
     bindText(error, [c] { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
     content->addWidget(error);
-    auto* empty = new QMEmptyState(QStringLiteral("Nothing waiting. Programmes students ask for will appear here."),
-                                   QMIconKind::taskDone);
+    auto* empty =
+        new QMEmptyState(QStringLiteral("Nothing waiting. Programmes students ask for will appear here."),
+                                        QMIconKind::taskDone);
     empty->setObjectName(QStringLiteral("programme-requests-empty"));
     bindVisible(empty, [c] { return c->items().empty(); });
     content->addWidget(empty);
@@ -251,7 +277,9 @@ ProgrammeRequestQueueView::ProgrammeRequestQueueView(const RouteContext& route, 
                 rows.push_back({request, c->isBusy(request)});
             return rows;
         },
-        [](const PrvRow& row) { return row.request.requestId.value_or(row.request.title.value_or(QString())); },
+        [](const PrvRow& row) {
+            return row.request.requestId.value_or(row.request.title.value_or(QString()));
+        },
         [weak](const PrvRow& row) -> QWidget* {
             auto c = weak.lock();
             return c ? prvCard(c, row) : new QWidget;
