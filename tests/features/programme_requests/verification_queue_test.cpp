@@ -7,6 +7,7 @@
 #include "widgets/qm_button.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -118,6 +119,22 @@ TEST_F(ProgrammeScreens, VerifyingAnInstitutionSendsTheTypedFieldsAndTakesItOut)
     ASSERT_TRUE(screen.press(u"verify-name"_s, Qt::Key_Escape));
     ASSERT_TRUE(screen.waitUntil([&] { return !overlayOpen(); }));
     EXPECT_EQ(count("POST", "/api/v1/directory/:targetType/:targetId/verify"), 1u);
+}
+
+TEST_F(ProgrammeScreens, AVerifyWithTheNameLeftBlankKeepsTheStoredName)
+{
+    ASSERT_TRUE(screen.open(u"/home/admin/verification-queue"_s));
+    ASSERT_TRUE(clickShown(u"verify-dept-lasu-micro"_s));
+    auto* name = screen.waitFor<QLineEdit>(u"verify-name"_s);
+    ASSERT_TRUE(name);
+    name->clear();
+    ASSERT_TRUE(screen.type(u"verify-name"_s, u"   "_s));
+    ASSERT_TRUE(clickShown(u"verify-send"_s));
+    ASSERT_TRUE(waitForNotice(u"Microbiology verified."_s));
+    const auto sent = screen.service().requestsTo("POST", "/api/v1/directory/:targetType/:targetId/verify");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].json.object().contains("name"));
+    EXPECT_FALSE(sent[0].json.object().contains("locationState"));
 }
 
 TEST_F(ProgrammeScreens, ASecondDecisionOnABusyEntrySendsNothing)
