@@ -127,8 +127,10 @@
 #include "app/features/programme_admin/views/programme_manage_view.h"
 #include "app/features/programme_admin/views/programme_subjects_view.h"
 #include "app/features/programme_requests/bindings/programme_requests_bindings.h"
+#include "app/features/programme_requests/views/class_request_queue_view.h"
 #include "app/features/programme_requests/views/programme_admin_list_view.h"
 #include "app/features/programme_requests/views/programme_create_view.h"
+#include "app/features/programme_requests/views/programme_request_queue_view.h"
 #include "app/features/programme_requests/views/verification_queue_view.h"
 #include "app/features/programmes/bindings/programme_bindings.h"
 #include "app/features/programmes/candidates/class_candidates_view.h"
@@ -470,6 +472,8 @@ const QHash<QString, Screen>& builtScreens()
         {Routes::adminProgrammes, screen<ProgrammeAdminListBinding, ProgrammeAdminListView>()},
         {Routes::adminProgrammeCreate, screen<ProgrammeCreateBinding, ProgrammeCreateView>()},
         {Routes::adminVerificationQueue, screen<VerificationQueueBinding, VerificationQueueView>()},
+        {Routes::adminClassRequests, screen<ClassRequestQueueBinding, ClassRequestQueueView>()},
+        {Routes::adminProgrammeRequests, screen<ProgrammeRequestQueueBinding, ProgrammeRequestQueueView>()},
     };
     return screens;
 }

@@ -59,9 +59,8 @@ QJsonArray pqProgrammes()
     jamb["subjectsRequiredCount"] = 6;
     jamb["subjectsOfferedCount"] = 8;
     list.append(jamb);
-    QJsonObject chem = pqProgramme("prog-bsc-chem", "BSC-CHEM", "", "BSc Chemistry", false, false, false);
-    chem["owningInstitutionId"] = "inst-unilag";
-    chem["offered"] = false;
+    QJsonObject chem = pqProgramme("prog-bsc-chem", "BSC-CHM", "2026", "BSc Chemistry", false, false, false);
+    chem["owningInstitutionId"] = "inst-lagoon";
     list.append(chem);
     QJsonObject waec =
         pqProgramme("prog-waec-sci", "WAEC-SCI", "2026", "Senior Secondary Sciences", true, true, true);
@@ -164,7 +163,7 @@ QJsonArray pqClassRequests()
                     {"institutionName", "University of Lagos"},
                     {"programmeId", "prog-bsc-chem"},
                     {"programmeTitle", "BSc Chemistry"},
-                    {"stageId", "stage-chem-100-1"},
+                    {"stageId", "stage-100-1"},
                     {"stageTitle", "100L Semester 1"},
                     {"stageLevelLabel", "100L"},
                     {"stageSemesterLabel", "Semester 1"},
@@ -184,7 +183,7 @@ QJsonArray pqClassRequests()
                     {"institutionName", "University of Lagos"},
                     {"programmeId", "prog-bsc-chem"},
                     {"programmeTitle", "BSc Chemistry"},
-                    {"stageId", "stage-chem-100-2"},
+                    {"stageId", "stage-100-2"},
                     {"stageTitle", "100L Semester 2"},
                     {"stageLevelLabel", "100L"},
                     {"stageSemesterLabel", "Semester 2"},
@@ -448,7 +447,7 @@ void installProgrammeQueuesDemo(FakeService& service)
             return FakeResponse::json(
                 200, QJsonObject{
                          {"department",
-                          QJsonArray{pqBrowseProgramme("prog-bsc-chem", "BSC-CHEM", "BSc Chemistry"),
+                          QJsonArray{pqBrowseProgramme("prog-bsc-chem", "BSC-CHM", "BSc Chemistry"),
                                      pqBrowseProgramme("prog-bsc-indchem", "", "BSc Industrial Chemistry")}},
                          {"unfiled", QJsonArray{}}});
         });

@@ -24,6 +24,14 @@ target_sources(qm_app PRIVATE
   features/programme_requests/controllers/verification_queue_controller.cpp
   features/programme_requests/views/verification_queue_view.h
   features/programme_requests/views/verification_queue_view.cpp
+  features/programme_requests/controllers/class_request_queue_controller.h
+  features/programme_requests/controllers/class_request_queue_controller.cpp
+  features/programme_requests/views/class_request_queue_view.h
+  features/programme_requests/views/class_request_queue_view.cpp
+  features/programme_requests/controllers/programme_request_queue_controller.h
+  features/programme_requests/controllers/programme_request_queue_controller.cpp
+  features/programme_requests/views/programme_request_queue_view.h
+  features/programme_requests/views/programme_request_queue_view.cpp
   features/programme_requests/bindings/programme_requests_bindings.h
   features/programme_requests/bindings/programme_requests_bindings.cpp
 )

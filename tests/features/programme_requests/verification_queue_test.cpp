@@ -7,6 +7,7 @@
 #include "widgets/qm_button.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -120,6 +121,22 @@ TEST_F(ProgrammeScreens, VerifyingAnInstitutionSendsTheTypedFieldsAndTakesItOut)
     EXPECT_EQ(count("POST", "/api/v1/directory/:targetType/:targetId/verify"), 1u);
 }
 
+TEST_F(ProgrammeScreens, AVerifyWithTheNameLeftBlankKeepsTheStoredName)
+{
+    ASSERT_TRUE(screen.open(u"/home/admin/verification-queue"_s));
+    ASSERT_TRUE(clickShown(u"verify-dept-lasu-micro"_s));
+    auto* name = screen.waitFor<QLineEdit>(u"verify-name"_s);
+    ASSERT_TRUE(name);
+    name->clear();
+    ASSERT_TRUE(screen.type(u"verify-name"_s, u"   "_s));
+    ASSERT_TRUE(clickShown(u"verify-send"_s));
+    ASSERT_TRUE(waitForNotice(u"Microbiology verified."_s));
+    const auto sent = screen.service().requestsTo("POST", "/api/v1/directory/:targetType/:targetId/verify");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].json.object().contains("name"));
+    EXPECT_FALSE(sent[0].json.object().contains("locationState"));
+}
+
 TEST_F(ProgrammeScreens, ASecondDecisionOnABusyEntrySendsNothing)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/verification-queue"_s));
@@ -230,7 +247,7 @@ TEST_F(ProgrammeScreens, ANodeRequestIsCreatedOnceAndAFailureStandsAboveTheList)
     ASSERT_TRUE(clickShown(u"create-node-nreq-geo"_s));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("node-requests-error") == u"Geology exists under another name."_s; }));
-    EXPECT_TRUE(screen.find("node-request-nreq-geo"));
+    EXPECT_TRUE(screen.waitFor("create-node-nreq-geo"));
     shots(u"verification-requests-error"_s);
 
     auto nodes = screen.registry().find<NodeRequestQueueController>();

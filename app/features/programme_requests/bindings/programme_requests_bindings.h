@@ -23,4 +23,16 @@ public:
     void dependencies(const RouteContext& route) override;
 };
 
+class ClassRequestQueueBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
+class ProgrammeRequestQueueBinding : public Binding
+{
+public:
+    void dependencies(const RouteContext& route) override;
+};
+
 } // namespace qm

@@ -10,10 +10,13 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_text_field.h"
 
+#include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +26,46 @@ namespace {
 
 constexpr int kQdWidth = 520;
 constexpr int kQdMenuIcon = 20;
+constexpr int kQdFallbackHeight = 520;
+
+// The dialog's content: as tall as it needs up to 60 % of the window, scrolling beyond that.
+class QdScroll : public QScrollArea
+{
+public:
+    explicit QdScroll(QWidget* content)
+    {
+        setWidget(content);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The card's own colour shows through.
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        content->installEventFilter(this);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize wanted = widget() ? widget()->sizeHint() : QSize();
+        return {wanted.width(), std::min(wanted.height(), capHeight())};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int capHeight() const
+    {
+        const QWidget* top = window();
+        const int tall = top && top != this ? top->height() : 0;
+        return tall > 0 ? tall * 6 / 10 : kQdFallbackHeight;
+    }
+};
 
 Job<> qdRun(QPointer<QueueDialogFrame> frame, QueueDialogAction action)
 {
@@ -63,7 +106,7 @@ QueueDialogFrame::QueueDialogFrame(OverlayResult<bool> done, std::shared_ptr<Con
     _confirm = new QMButton(confirmLabel, [this] { confirm(); });
     _confirm->setObjectName(key + QStringLiteral("-send"));
     using namespace layout;
-    Column{heading, body, _error, Row{Stretch{1}, cancel, _confirm}.spacing(Space::s)}
+    Column{heading, new QdScroll(body), _error, Row{Stretch{1}, cancel, _confirm}.spacing(Space::s)}
         .spacing(Space::m)
         .margins(Space::xl, Space::xl, Space::xl, Space::l)
         .attachTo(this);
