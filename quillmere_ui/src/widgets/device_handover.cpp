@@ -79,6 +79,7 @@ QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QW
     auto* confirm = new QMButton(
         request.confirmLabel, [this] { Q_EMIT answered(true); }, QMButtonVariant::text);
     confirm->setObjectName(QStringLiteral("dialog-confirm"));
+    if (request.confirmColor.isValid()) confirm->setColor(request.confirmColor);
     actions->addWidget(cancel);
     actions->addWidget(confirm);
     column->addLayout(actions);

@@ -1,6 +1,7 @@
 #pragma once
 // The question asked when a different account signs in on a device that still holds another
 // account's data, and the dialog card that shows it.
+#include <QColor>
 #include <QCoro/QCoroTask>
 
 #include <QString>
@@ -27,6 +28,7 @@ struct ConfirmDialogRequest
     QString cancelLabel;  // answers false
     QString confirmLabel; // answers true
     bool dismissibleByTapOutside = true;
+    QColor confirmColor; // the confirming action's colour (red for a destructive one); invalid: the theme's
 };
 
 // Shows the dialog and answers true, false, or nothing when it closed without an answer.

@@ -5,6 +5,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/exam_formats/controllers/exam_format_editor_controller.h"
 #include "staff_screens_rig.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_status_chip.h"
 
 #include <QLabel>
@@ -333,6 +334,8 @@ TEST_F(ExamFormatEditor, CopyingAnnouncesTheTargetAndDiscardAsksFirst)
     EXPECT_EQ(count("DELETE", "/api/v1/exam-formats/:formatId"), 0u);
     ASSERT_TRUE(trigger(QStringLiteral("exam-format-more-menu"), QStringLiteral("discard")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("dialog-confirm")));
+    // Discarding loses work: its action is red.
+    EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("dialog-confirm"))->color(), QColor(0xFFD64545));
     ASSERT_TRUE(clickEnabled(QStringLiteral("dialog-confirm")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-format-change")));
     EXPECT_EQ(statusText(), QStringLiteral("Published · version 1"));

@@ -10,6 +10,7 @@
 #include "app/features/exam_formats/widgets/section_editor_sheet.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "platform/state/binding.h"
+#include "theme/app_colors.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
 #include "widgets/qm_app_bar.h"
@@ -107,6 +108,7 @@ Job<> efvDiscard(Efc* c)
         QStringLiteral("Its changes are lost. The published version, if there is one, stays as it is.");
     request.cancelLabel = QStringLiteral("Keep");
     request.confirmLabel = QStringLiteral("Discard");
+    request.confirmColor = QColor(colors::errorLight);
     auto asked = showConfirmDialog(request);
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure) co_return;
