@@ -51,7 +51,10 @@ QString subjectDisplayName(const std::optional<QString>& title)
 
 QString stageRequestText(const qm::api::StageRequestDto& request)
 {
-    QStringList parts{request.levelLabel.value_or(QString())};
+    // A request without a level starts at its semester (no leading separator).
+    QStringList parts;
+    const QString level = request.levelLabel.value_or(QString());
+    if (!level.isEmpty()) parts.append(level);
     const QString semester = request.semesterLabel.value_or(QString());
     if (!semester.isEmpty()) parts.append(semester);
     const QString parent = request.parentName.value_or(QString());

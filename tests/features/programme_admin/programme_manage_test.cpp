@@ -83,7 +83,7 @@ TEST(ProgrammeAdminTexts, CountsStageRowsAndClassStates)
     EXPECT_EQ(stageRequestText(request), QStringLiteral("100L · at Faculty of Science"));
     qm::api::StageRequestDto noLevel;
     noLevel.semesterLabel = QStringLiteral("Semester 1");
-    EXPECT_EQ(stageRequestText(noLevel), QStringLiteral(" · Semester 1"));
+    EXPECT_EQ(stageRequestText(noLevel), QStringLiteral("Semester 1")); // no leading separator
     EXPECT_EQ(stageRequestSupporters(noLevel), QStringLiteral("0 asked"));
 
     qm::api::ProgrammeClassDto klass;
