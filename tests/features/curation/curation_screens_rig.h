@@ -8,14 +8,12 @@
 #include "app/core/study_bank/question_bank_service.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "question_bank_parts.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/curations_api.h"
 #include "quillmere_api_client/api/knowledge_points_api.h"
 #include "quillmere_api_client/api/modules_api.h"
-#include "quillmere_api_client/api/question_assets_api.h"
-#include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/spaces_api.h"
-#include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "staff_screen_rig.h"
 
@@ -39,13 +37,7 @@ protected:
             std::make_shared<qm::api::ModulesApi>(transport),
             std::make_shared<qm::api::SubtopicsApi>(transport),
             std::make_shared<qm::api::KnowledgePointsApi>(transport), transport));
-        QuestionBankService::Collaborators parts;
-        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
-        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
-        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
-        parts.transport = transport;
-        parts.clock = &screen.clock();
-        r.put(std::make_shared<QuestionBankService>(parts));
+        r.put(std::make_shared<QuestionBankService>(questionBankParts(transport, &screen.clock())));
         r.put(std::make_shared<SpaceService>(std::make_shared<qm::api::SpacesApi>(transport)));
         openAppRoutes();
     }

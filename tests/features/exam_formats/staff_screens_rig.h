@@ -11,14 +11,12 @@
 #include "app/core/vetting/question_sufficiency_service.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "question_bank_parts.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/exam_formats_api.h"
 #include "quillmere_api_client/api/knowledge_points_api.h"
 #include "quillmere_api_client/api/modules_api.h"
-#include "quillmere_api_client/api/question_assets_api.h"
-#include "quillmere_api_client/api/questions_api.h"
-#include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "staff_screen_rig.h"
 
@@ -48,13 +46,7 @@ protected:
         auto admin = std::make_shared<qm::api::AdminApi>(transport);
         r.put(std::make_shared<QuestionSufficiencyService>(admin));
         r.put(std::make_shared<DisciplineAdminService>(admin));
-        QuestionBankService::Collaborators parts;
-        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
-        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
-        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
-        parts.transport = transport;
-        parts.clock = &screen.clock();
-        r.put(std::make_shared<QuestionBankService>(parts));
+        r.put(std::make_shared<QuestionBankService>(questionBankParts(transport, &screen.clock())));
         openAppRoutes([this](std::vector<RouteEntry>& entries) { adjustRoutes(entries); });
     }
 

@@ -26,15 +26,13 @@
 #include "platform/state/router.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "question_bank_parts.h"
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/exam_formats_api.h"
 #include "quillmere_api_client/api/guided_study_api.h"
 #include "quillmere_api_client/api/knowledge_points_api.h"
 #include "quillmere_api_client/api/modules_api.h"
-#include "quillmere_api_client/api/question_assets_api.h"
-#include "quillmere_api_client/api/questions_api.h"
-#include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
@@ -590,12 +588,8 @@ protected:
     {
         GuidedStudyScreens::SetUp();
         auto transport = std::make_shared<qm::api::NetworkTransport>(&_net, QUrl(screen.baseUrl()));
-        qm::QuestionBankService::Collaborators parts;
-        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
-        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
-        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
-        parts.transport = transport;
-        screen.registry().put(std::make_shared<qm::QuestionBankService>(std::move(parts)));
+        screen.registry().put(
+            std::make_shared<qm::QuestionBankService>(qm::test::questionBankParts(transport)));
         screen.registry().put(std::make_shared<qm::ContentHierarchyService>(
             std::make_shared<qm::api::CoursesApi>(transport),
             std::make_shared<qm::api::ModulesApi>(transport),

@@ -15,12 +15,10 @@
 #include "app/core/study_bank/question_bank_service.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "question_bank_parts.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/curations_api.h"
-#include "quillmere_api_client/api/question_assets_api.h"
-#include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/sme_disciplines_api.h"
-#include "quillmere_api_client/api/stimuli_api.h"
 #include "staff_screen_rig.h"
 
 #include <QJsonObject>
@@ -50,13 +48,7 @@ protected:
         r.put(std::make_shared<CurationService>(std::make_shared<qm::api::CurationsApi>(transport)));
         r.put(
             std::make_shared<SmeDisciplinesService>(std::make_shared<qm::api::SmeDisciplinesApi>(transport)));
-        QuestionBankService::Collaborators parts;
-        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
-        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
-        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
-        parts.transport = transport;
-        parts.clock = &screen.clock();
-        r.put(std::make_shared<QuestionBankService>(parts));
+        r.put(std::make_shared<QuestionBankService>(questionBankParts(transport, &screen.clock())));
         openAppRoutes();
     }
 

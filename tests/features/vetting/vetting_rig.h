@@ -11,10 +11,8 @@
 #include "app/features/vetting/controllers/vetting_queue_controller.h"
 #include "demo_accounts.h"
 #include "demo_data.h"
+#include "question_bank_parts.h"
 #include "quillmere_api_client/api/admin_api.h"
-#include "quillmere_api_client/api/question_assets_api.h"
-#include "quillmere_api_client/api/questions_api.h"
-#include "quillmere_api_client/api/stimuli_api.h"
 #include "staff_screen_rig.h"
 
 #include <QJsonObject>
@@ -35,12 +33,7 @@ protected:
         keepSwitches(switches());
         signInAs(demoStaffEmail);
         ServiceRegistry& r = screen.registry();
-        QuestionBankService::Collaborators parts;
-        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
-        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
-        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
-        parts.transport = transport;
-        parts.clock = &screen.clock();
+        const auto parts = questionBankParts(transport, &screen.clock());
         bank = std::make_shared<QuestionBankService>(parts);
         r.put(bank);
         auto admin = std::make_shared<qm::api::AdminApi>(transport);
