@@ -44,6 +44,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
@@ -245,6 +246,13 @@ protected:
         return false;
     }
 
+    // The entry `entry` of the menu that the widget `button` owns, or null.
+    QAction* menuEntry(const QString& button, const QString& entry)
+    {
+        QWidget* owner = screen.find(button);
+        return owner ? owner->findChild<QAction*>(entry) : nullptr;
+    }
+
     // The requests the demo service has had that match `method` and `pattern`.
     std::vector<FakeRequest> sent(const std::string& method, const std::string& pattern)
     {
@@ -255,6 +263,14 @@ protected:
         return sent(method, pattern).size();
     }
 
+    // Lets queued work run for `ms` of real time (for what only passes on the event loop's timers).
+    void settleFor(int ms)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            screen.settle();
+    }
     void advance(int ms)
     {
         screen.fakeClock()->advance(std::chrono::milliseconds(ms));
