@@ -14,7 +14,7 @@
 //           startScreens(QStringLiteral("library"));       // shots/library/, the clock at now
 //           keepSwitches(QJsonObject{{"library_tutors", true}});
 //           signInAs(demoStaffEmail);                      // sets `transport`
-//           startSession(QStringLiteral("demo-staff"), {QStringLiteral("ADMIN")});
+//           startSession(QStringLiteral("demo-staff"), rolesOf({QStringLiteral("ADMIN")}));
 //           screen.registry().put(std::make_shared<LibraryAdminService>(...(transport)));
 //           openAppRoutes();
 //       }
