@@ -115,7 +115,7 @@ TEST_F(ConsoleScreens, PublishingAsksFirst)
     ASSERT_TRUE(screen.waitFor("dialog-cancel"));
     ASSERT_TRUE(screen.click("dialog-cancel"));
     screen.settle();
-    EXPECT_EQ(count("POST", "/api/v1/admin/chat-policy"), 0u);
+    EXPECT_EQ(requestsTo("POST", "/api/v1/admin/chat-policy"), 0u);
     ASSERT_TRUE(clickShown(u"chat-policy-publish"_s));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     ASSERT_TRUE(screen.click("dialog-confirm"));
@@ -126,7 +126,7 @@ TEST_F(SupervisorConsoleScreens, OnlyAnAdministratorSeesThePolicy)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/chat-policy"_s));
     ASSERT_TRUE(screen.waitFor("chat-policy-admin-empty"));
-    EXPECT_EQ(count("GET", "/api/v1/admin/chat-policy"), 0u);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/admin/chat-policy"), 0u);
     shots(u"chat-policy-lock"_s);
 }
 
@@ -141,7 +141,7 @@ TEST_F(EarlyConsoleScreens, TheProfileIsReadBeforeDecidingWhoMaySee)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/chat-policy"_s));
     ASSERT_TRUE(screen.waitFor("chat-policy-heading"));
-    EXPECT_EQ(count("GET", "/api/v1/users/me"), 1u);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/users/me"), 1u);
     EXPECT_FALSE(screen.find("chat-policy-admin-empty"));
 }
 

@@ -70,19 +70,19 @@ TEST_F(ConsoleScreens, AnAdministratorTurnsASwitchOnlyOnceTheServerHasIt)
     const auto sent = screen.service().requestsTo("PUT", "/api/v1/admin/feature-flags/:key");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].json.object().value("enabled"), QJsonValue(false));
-    EXPECT_GE(count("GET", "/api/v1/feature-flags"), 1u); // the device's switches read again
+    EXPECT_GE(requestsTo("GET", "/api/v1/feature-flags"), 1u); // the device's switches read again
 }
 
 TEST_F(ConsoleScreens, ARefusedSwitchStaysWhereTheServerHasIt)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/features"_s));
     ASSERT_TRUE(screen.waitFor("flag-switch-chat"));
-    const std::size_t loads = count("GET", "/api/v1/admin/feature-flags");
+    const std::size_t loads = requestsTo("GET", "/api/v1/admin/feature-flags");
     screen.service().failNext("PUT", "/api/v1/admin/feature-flags/:key",
                               Failure::status(403, "FORBIDDEN", "You may not change switches."));
     ASSERT_TRUE(clickShown(u"flag-switch-chat"_s));
     ASSERT_TRUE(waitForNotice(u"You may not change switches."_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return count("GET", "/api/v1/admin/feature-flags") > loads; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("GET", "/api/v1/admin/feature-flags") > loads; }));
     ASSERT_TRUE(screen.waitFor("flag-switch-chat"));
     EXPECT_TRUE(switchOn(screen, u"flag-switch-chat"_s));
 }
@@ -94,11 +94,11 @@ TEST_F(ConsoleScreens, AnAnswerWithoutABodyReadsTheListAgain)
                            [](const qm::test::FakeRequest&) { return FakeResponse::noContent(); });
     ASSERT_TRUE(screen.open(u"/home/admin/features"_s));
     ASSERT_TRUE(screen.waitFor("flag-switch-chat"));
-    const std::size_t loads = count("GET", "/api/v1/admin/feature-flags");
+    const std::size_t loads = requestsTo("GET", "/api/v1/admin/feature-flags");
     ASSERT_TRUE(clickShown(u"flag-switch-chat"_s));
     // The demo list still has it on: no "Turned off." and the switch stays on.
     ASSERT_TRUE(waitForNotice(u"chat was not changed."_s));
-    EXPECT_GT(count("GET", "/api/v1/admin/feature-flags"), loads);
+    EXPECT_GT(requestsTo("GET", "/api/v1/admin/feature-flags"), loads);
     EXPECT_TRUE(switchOn(screen, u"flag-switch-chat"_s));
 }
 
@@ -116,7 +116,7 @@ TEST_F(ConsoleScreens, ABusySwitchTakesNoSecondChange)
     EXPECT_FALSE(screen.find<QAbstractButton>("flag-switch-chat")->isEnabled());
     EXPECT_TRUE(screen.find<QAbstractButton>("flag-switch-avatars")->isEnabled()); // others stay usable
     ASSERT_TRUE(waitForNotice(u"Turned off."_s));
-    EXPECT_EQ(count("PUT", "/api/v1/admin/feature-flags/:key"), 1u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/feature-flags/:key"), 1u);
 }
 
 TEST_F(SupervisorConsoleScreens, ASupervisorSeesTheSwitchesButCannotChangeThem)
@@ -135,7 +135,7 @@ TEST_F(SupervisorConsoleScreens, ASupervisorSeesTheSwitchesButCannotChangeThem)
     controller->toggle(chat, false);
     screen.settle();
     EXPECT_TRUE(controller->busy.peek().isEmpty());
-    EXPECT_EQ(count("PUT", "/api/v1/admin/feature-flags/:key"), 0u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/feature-flags/:key"), 0u);
 }
 
 // A curator may read the board but neither change a switch nor preview one.
@@ -170,11 +170,11 @@ TEST_F(ConsoleScreens, OneSearchThreeHundredMillisecondsAfterTheLastKey)
     }));
     screen.fakeClock()->advance(400ms);
     screen.settle();
-    EXPECT_EQ(count("GET", "/api/v1/admin/users"), 0u); // one letter after trimming sends nothing
+    EXPECT_EQ(requestsTo("GET", "/api/v1/admin/users"), 0u); // one letter after trimming sends nothing
     ASSERT_TRUE(screen.type(u"people-search"_s, u"de"_s));
     screen.fakeClock()->advance(299ms);
     screen.settle();
-    EXPECT_EQ(count("GET", "/api/v1/admin/users"), 0u);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/admin/users"), 0u);
     screen.fakeClock()->advance(1ms);
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/users"));
     ASSERT_TRUE(screen.waitFor("person-user-bola"));
@@ -251,7 +251,7 @@ TEST_F(ConsoleScreens, AnAdministratorGrantsARoleTheServerConfirms)
     ASSERT_TRUE(clickShown(u"role-SME"_s));
     ASSERT_TRUE(waitForNotice(u"SME granted"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return switchOn(screen, u"role-SME"_s); }));
-    EXPECT_EQ(count("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
 }
 
 TEST_F(ConsoleScreens, ARefusedGrantLeavesTheSwitchOffWithTheMessage)
@@ -289,11 +289,11 @@ TEST_F(ConsoleScreens, ARoleAnswerWithoutABodyReadsTheRolesAgain)
         ASSERT_TRUE(screen.open(u"/home/admin/users/user-femi/roles"_s));
         ASSERT_TRUE(screen.waitFor("role-SME"));
         clearNotices();
-        const std::size_t reads = count("GET", "/api/v1/admin/users/:userId/roles");
+        const std::size_t reads = requestsTo("GET", "/api/v1/admin/users/:userId/roles");
         auto controller = screen.registry().find<qm::UserRolesController>();
         controller->toggle(u"SME"_s, true);
         ASSERT_TRUE(waitForNotice(c.notice));
-        EXPECT_EQ(count("GET", "/api/v1/admin/users/:userId/roles"), reads + 1);
+        EXPECT_EQ(requestsTo("GET", "/api/v1/admin/users/:userId/roles"), reads + 1);
         EXPECT_EQ(controller->has(u"SME"_s), keeps);
     }
 }
@@ -312,8 +312,8 @@ TEST_F(ConsoleScreens, ABusyRoleTakesNoSecondChangeAndAdminIsNeverChanged)
     ASSERT_TRUE(screen.waitFor("role-busy-SME"));
     EXPECT_FALSE(screen.find<QAbstractButton>("role-SME")->isEnabled());
     ASSERT_TRUE(waitForNotice(u"SME granted"_s));
-    EXPECT_EQ(count("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
-    EXPECT_EQ(count("DELETE", "/api/v1/admin/users/:userId/roles/:role"), 0u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/admin/users/:userId/roles/:role"), 0u);
 }
 
 TEST_F(ConsoleScreens, InAGroupTheTutorAndMemberSwitchesFollowTheirConditions)
@@ -370,7 +370,7 @@ TEST_F(ConsoleScreens, ABusyGroupSwitchTakesNoSecondChange)
     controller->toggleTutor(true);
     ASSERT_TRUE(screen.waitFor("role-busy-TUTOR"));
     ASSERT_TRUE(waitForNotice(u"Now a tutor of this group"_s));
-    EXPECT_EQ(count("PUT", "/api/v1/groups/:groupId/members/:userId/tutor"), 1u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/groups/:groupId/members/:userId/tutor"), 1u);
     EXPECT_TRUE(controller->isTutor.peek());
 }
 
@@ -387,8 +387,8 @@ TEST_F(SupervisorConsoleScreens, ASupervisorNeverReadsOrChangesPlatformRoles)
     auto controller = screen.registry().find<qm::UserRolesController>();
     controller->toggle(u"SME"_s, true);
     screen.settle();
-    EXPECT_EQ(count("GET", "/api/v1/admin/users/:userId/roles"), 0u);
-    EXPECT_EQ(count("PUT", "/api/v1/admin/users/:userId/roles/:role"), 0u);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/admin/users/:userId/roles"), 0u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 0u);
 }
 
 } // namespace

@@ -218,10 +218,10 @@ TEST_F(ConsoleScreens, AFailedScopeChangePutsTheOldScopeBack)
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("app-usage-scope-name") == u"All students"_s; }));
     EXPECT_TRUE(screen.find("app-usage-chart")); // the old report stays
     // Picking what is already chosen sends nothing.
-    const std::size_t before = count("GET", "/api/v1/admin/usage");
+    const std::size_t before = requestsTo("GET", "/api/v1/admin/usage");
     c->pick(std::nullopt);
     screen.settle();
-    EXPECT_EQ(count("GET", "/api/v1/admin/usage"), before);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/admin/usage"), before);
 }
 
 TEST_F(ConsoleScreens, ASwitchedOffReportLeavesWithoutAMessage)
@@ -256,13 +256,13 @@ TEST_F(ConsoleScreens, TheClassSearchDropsAnOlderAnswer)
     c->searchClasses(u"abc"_s);
     screen.fakeClock()->advance(349ms);
     screen.settle();
-    EXPECT_EQ(count("GET", "/api/v1/admin/usage/classes"), 1u);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/admin/usage/classes"), 1u);
     screen.fakeClock()->advance(1ms);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->classes.peek().empty(); }));
     screen.waitUntil([] { return false; }, 800);
     ASSERT_EQ(c->classes.peek().size(), 1u);
     EXPECT_EQ(c->classes.peek()[0].id, u"class-new"_s);
-    EXPECT_EQ(count("GET", "/api/v1/admin/usage/classes"), 2u);
+    EXPECT_EQ(requestsTo("GET", "/api/v1/admin/usage/classes"), 2u);
 }
 
 TEST_F(ConsoleScreens, AFailedSearchOverRowsSaysSoAndTheRowsSayWhatTheyAnswer)
@@ -321,7 +321,7 @@ TEST_F(ConsoleScreens, ApprovingTwiceSendsOneRequestAndTheQueueEmpties)
     c->approve(bare);
     c->approve(bare);
     ASSERT_TRUE(waitForNotice(u"Approved — generation started."_s));
-    EXPECT_EQ(count("POST", "/api/v1/admin/generation-requests/:sessionId/approve"), 1u);
+    EXPECT_EQ(requestsTo("POST", "/api/v1/admin/generation-requests/:sessionId/approve"), 1u);
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("request-gen-bare"); }));
     clearNotices();
 

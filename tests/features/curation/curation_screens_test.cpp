@@ -91,14 +91,14 @@ TEST_F(CurationEditorScreen, TicksWriteAtOnceAndACoveredRowExplainsInsteadOfSend
     ASSERT_TRUE(clickInside(u"module-row-cd-m4"_s, u"tick-none"_s));
     ASSERT_TRUE(
         screen.waitUntil([&] { return tickShown(u"module-row-cd-m4"_s) == CurationTickState::whole; }));
-    EXPECT_EQ(requests("POST", "/api/v1/curations/:curationId/nodes"), 1u);
+    EXPECT_EQ(requestsTo("POST", "/api/v1/curations/:curationId/nodes"), 1u);
     EXPECT_EQ(inside<QMLabel>(u"module-row-cd-m4"_s, u"row-status"_s)->text(), u"Whole module ticked"_s);
 
     ASSERT_TRUE(openRow(u"module-row-cd-m1"_s, u"subtopic-row-cd-s11"_s));
     ASSERT_TRUE(clickInside(u"subtopic-row-cd-s11"_s, u"tick-inherited"_s));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return noticeText().startsWith(u"Already in: the whole module Expressions"_s); }));
-    EXPECT_EQ(requests("POST", "/api/v1/curations/:curationId/nodes"), 1u);
+    EXPECT_EQ(requestsTo("POST", "/api/v1/curations/:curationId/nodes"), 1u);
 }
 
 TEST_F(CurationEditorScreen, KeysTickOpenAndCloseTheCurrentRow)
@@ -153,7 +153,7 @@ TEST_F(CurationEditorScreen, RemovingTheLastTopicAsksFirst)
     shots(u"editor-last-topic"_s);
     ASSERT_TRUE(screen.click(u"dialog-cancel"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"dialog-cancel"_s); }));
-    EXPECT_EQ(requests("DELETE", "/api/v1/curations/:curationId/nodes"), 0u);
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/curations/:curationId/nodes"), 0u);
     EXPECT_EQ(tickShown(u"subtopic-row-cd-s41"_s), CurationTickState::whole);
 
     ASSERT_TRUE(clickInside(u"subtopic-row-cd-s41"_s, u"tick-whole"_s));
@@ -161,7 +161,7 @@ TEST_F(CurationEditorScreen, RemovingTheLastTopicAsksFirst)
     ASSERT_TRUE(screen.click(u"dialog-confirm"_s));
     ASSERT_TRUE(
         screen.waitUntil([&] { return tickShown(u"subtopic-row-cd-s41"_s) == CurationTickState::none; }));
-    EXPECT_EQ(requests("DELETE", "/api/v1/curations/:curationId/nodes"), 1u);
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/curations/:curationId/nodes"), 1u);
 }
 
 TEST_F(CurationEditorScreen, AddingADriftItemAndANewModule)
@@ -296,7 +296,7 @@ TEST_F(CurationQueueScreen, EnterOpensTheSheetAndEscapeClosesItWithoutSending)
     ASSERT_TRUE(screen.waitFor(u"filing-sheet"_s));
     ASSERT_TRUE(screen.press(u"filing-save"_s, Qt::Key_Escape));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"filing-sheet"_s); }));
-    EXPECT_EQ(requests("PUT", "/api/v1/questions/:questionId/categorisation"), 0u);
+    EXPECT_EQ(requestsTo("PUT", "/api/v1/questions/:questionId/categorisation"), 0u);
 }
 
 TEST_F(CurationQueueScreen, ASpaceWithoutAHierarchySaysSoAndOffersNoScope)

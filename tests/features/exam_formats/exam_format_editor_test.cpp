@@ -149,7 +149,7 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-change")));
     c->launch(c->startNewVersion());
     ASSERT_TRUE(screen.waitFor(QStringLiteral("paper-0-name")));
-    EXPECT_EQ(count("POST", "/api/v1/exam-formats/:formatId/new-version"), 1u);
+    EXPECT_EQ(requestsTo("POST", "/api/v1/exam-formats/:formatId/new-version"), 1u);
     EXPECT_EQ(statusText(), QStringLiteral("Draft · version 3"));
 }
 
@@ -168,7 +168,7 @@ TEST_F(ExamFormatEditor, ASubjectWithoutFormatIsCreatedOnce)
     auto c = editor();
     c->launch(c->createFormat());
     ASSERT_TRUE(screen.waitFor(QStringLiteral("paper-0-name")));
-    EXPECT_EQ(count("POST", "/api/v1/exam-formats"), 1u);
+    EXPECT_EQ(requestsTo("POST", "/api/v1/exam-formats"), 1u);
     const auto posted = screen.service().requestsTo("POST", "/api/v1/exam-formats");
     const QJsonObject paper =
         posted[0].json.object().value("spec").toObject().value("papers").toArray().at(0).toObject();
@@ -331,7 +331,7 @@ TEST_F(ExamFormatEditor, CopyingAnnouncesTheTargetAndDiscardAsksFirst)
     ASSERT_TRUE(screen.waitFor(QStringLiteral("dialog-cancel")));
     ASSERT_TRUE(clickEnabled(QStringLiteral("dialog-cancel")));
     screen.settle();
-    EXPECT_EQ(count("DELETE", "/api/v1/exam-formats/:formatId"), 0u);
+    EXPECT_EQ(requestsTo("DELETE", "/api/v1/exam-formats/:formatId"), 0u);
     ASSERT_TRUE(trigger(QStringLiteral("exam-format-more-menu"), QStringLiteral("discard")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("dialog-confirm")));
     // Discarding loses work: its action is red.

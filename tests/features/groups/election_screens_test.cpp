@@ -11,6 +11,7 @@
 #include "widgets/qm_progress_bar.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <chrono>
 
@@ -208,7 +209,7 @@ TEST_F(SeatScreens, ARunningElectionIsEnteredAndOpeningOnePushesItsBallot)
     ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/election/el-new"_s; }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/groups/:groupId/elections"), 1u);
     // The election screen's reads ask the server, not a saved copy.
-    for (const auto policy : transport->policiesFor(u"/api/v1/groups/grp-inst"_s))
+    for (const auto policy : recorder->policiesFor(u"/api/v1/groups/grp-inst"_s))
         EXPECT_EQ(policy, qm::CachePolicy::refresh);
 
     ASSERT_TRUE(screen.open(qm::Routes::groupElectionPath(u"grp-peer-seated"_s)));
@@ -236,7 +237,7 @@ TEST_F(SeatScreens, TheRecallFillsItsBarAndSignsOnce)
 
     ASSERT_TRUE(screen.click(u"recall-refresh"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("GET", "/api/v1/groups/:groupId/recall") >= 2; }));
-    for (const auto policy : transport->policiesFor(u"/api/v1/groups/grp-peer-seated/recall"_s))
+    for (const auto policy : recorder->policiesFor(u"/api/v1/groups/grp-peer-seated/recall"_s))
         EXPECT_EQ(policy, qm::CachePolicy::refresh);
     shots(u"recall-signed"_s);
 }

@@ -15,6 +15,7 @@
 #include "widgets/qm_text_field.h"
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include <chrono>
 

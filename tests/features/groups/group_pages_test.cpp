@@ -240,7 +240,7 @@ protected:
     void SetUp() override
     {
         GroupsScreens::SetUp();
-        invites = std::make_shared<qm::PendingInviteService>(*box, *screen.fakeClock());
+        invites = std::make_shared<qm::PendingInviteService>(box(), *screen.fakeClock());
         screen.registry().put(invites);
     }
     // Opens the join page for `token`, signed in or not.
@@ -312,7 +312,7 @@ TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
     EXPECT_EQ(screen.text(u"join-title"_s), u"Join <b>Saturday physics circle</b>?"_s);
     EXPECT_EQ(screen.text(u"join-invited-by"_s), u"Invited by Bola Ade"_s);
     shots(u"join-card"_s);
-    qm::test::groupsFinish(invites->remember(u"SatPhys2026friends"_s));
+    finish(invites->remember(u"SatPhys2026friends"_s));
     ASSERT_TRUE(screen.click(u"join-join"_s));
     ASSERT_TRUE(screen.waitFor(u"join-joined"_s));
     EXPECT_FALSE(invites->take().has_value()); // forgotten once joined

@@ -20,32 +20,28 @@
 #include "app/features/guided_study/controllers/study_plan_wizard_controller.h"
 #include "app/features/guided_study/widgets/study_feed_section.h"
 #include "app/routes/app_pages.h"
+#include "box_switches.h"
 #include "platform/state/binding.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
-#include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "question_bank_parts.h"
 #include "quillmere_api_client/api/attempts_api.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/exam_formats_api.h"
 #include "quillmere_api_client/api/guided_study_api.h"
 #include "quillmere_api_client/api/knowledge_points_api.h"
 #include "quillmere_api_client/api/modules_api.h"
-#include "quillmere_api_client/api/question_assets_api.h"
-#include "quillmere_api_client/api/questions_api.h"
-#include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
+#include "unguarded_routes.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -58,21 +54,6 @@ namespace {
 
 const QString kFeedRoute = u"/test/study-feed"_s;
 
-template <class T>
-void finish(QCoro::Task<T> task)
-{
-    bool over = false;
-    auto watch = [](QCoro::Task<T> inner, bool* flag) -> QCoro::Task<> {
-        co_await std::move(inner);
-        *flag = true;
-    };
-    auto running = watch(std::move(task), &over);
-    QElapsedTimer timer;
-    timer.start();
-    while (!over && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class GuidedStudyScreens : public ::testing::Test
 {
 protected:
@@ -81,15 +62,12 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QDir().mkpath(ScreenHarness::shotsDir() + u"/guided_study"_s);
         screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
-        _box = qm::KeyValueBox::open(_folder.path(), u"default"_s);
-        screen.registry().put(std::make_shared<qm::FeatureFlagService>(nullptr, *_box));
+        _switches = std::make_unique<qm::test::BoxSwitches>(screen.registry());
         setGuidedStudy(true);
         auto transport = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
         screen.registry().put(
             std::make_shared<qm::GuidedStudyService>(std::make_shared<qm::api::GuidedStudyApi>(transport)));
-        std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
-        for (auto& entry : entries)
-            entry.guards.clear();
+        std::vector<qm::RouteEntry> entries = qm::test::unguardedAppRoutes();
         qm::RouteEntry feed;
         feed.pattern = kFeedRoute;
         feed.binding = qm::makeBinding([](const qm::RouteContext& route) { qm::registerStudyFeed(route); });
@@ -111,10 +89,7 @@ protected:
         qm::KeptAlive::releaseAll();
     }
 
-    void setGuidedStudy(bool on)
-    {
-        finish(_box->put(qm::FeatureFlagService::storageKey, QJsonObject{{"guided-study", on}}));
-    }
+    void setGuidedStudy(bool on) { _switches->set(QJsonObject{{"guided-study", on}}); }
     void shots(const QString& name)
     {
         for (const QString& path : screen.shotSet(u"guided_study/"_s + name))
@@ -136,8 +111,7 @@ protected:
     ScreenHarness screen;
 
 private:
-    QTemporaryDir _folder;
-    std::unique_ptr<qm::KeyValueBox> _box;
+    std::unique_ptr<qm::test::BoxSwitches> _switches;
     QNetworkAccessManager _network;
 };
 
@@ -590,12 +564,8 @@ protected:
     {
         GuidedStudyScreens::SetUp();
         auto transport = std::make_shared<qm::api::NetworkTransport>(&_net, QUrl(screen.baseUrl()));
-        qm::QuestionBankService::Collaborators parts;
-        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
-        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
-        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
-        parts.transport = transport;
-        screen.registry().put(std::make_shared<qm::QuestionBankService>(std::move(parts)));
+        screen.registry().put(
+            std::make_shared<qm::QuestionBankService>(qm::test::questionBankParts(transport)));
         screen.registry().put(std::make_shared<qm::ContentHierarchyService>(
             std::make_shared<qm::api::CoursesApi>(transport),
             std::make_shared<qm::api::ModulesApi>(transport),

@@ -74,11 +74,6 @@ protected:
     {
         return screen.service().requestsTo("GET", "/api/v1/library/courses");
     }
-    QAction* menuEntry(const QString& button, const QString& entry)
-    {
-        QWidget* owner = screen.find(button);
-        return owner ? owner->findChild<QAction*>(entry) : nullptr;
-    }
 };
 
 TEST_F(LibraryScreen, TheRootForAManagerShowsDisciplinesAndTheUnfiledCourses)

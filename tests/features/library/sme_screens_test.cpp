@@ -8,7 +8,6 @@
 #include "app/features/sme_disciplines/views/sme_requests_view.h"
 #include "library_rig.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 
 using namespace Qt::Literals::StringLiterals;
@@ -85,13 +84,6 @@ protected:
     std::vector<FakeRequest> listReads()
     {
         return screen.service().requestsTo("GET", "/api/v1/admin/sme-requests");
-    }
-    void settleFor(int ms)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < ms)
-            screen.settle();
     }
 };
 

@@ -41,11 +41,6 @@ protected:
                    screen.find(u"lda-name"_s);
         });
     }
-    QAction* action(const QString& menuKey, const QString& actionKey)
-    {
-        QWidget* owner = screen.find(menuKey);
-        return owner ? owner->findChild<QAction*>(actionKey) : nullptr;
-    }
 };
 
 TEST_F(Disciplines, TheRootReadsNoDisciplineCoursesOrExpertsAndAddsATopLevelOne)
@@ -101,7 +96,7 @@ TEST_F(Disciplines, ADisciplineShowsItsExpertsDirectAndFromAboveItsCoursesAndIts
     EXPECT_TRUE(screen.find(u"lda-course-lib-waves"_s));
     EXPECT_EQ(screen.text(u"lda-programme-label-prog-waec-sci"_s),
               u"WAEC-SCI · 2026 — Senior Secondary Sciences"_s);
-    EXPECT_TRUE(action(u"lda-this"_s, u"open-for-sme-disc-phy"_s));
+    EXPECT_TRUE(menuEntry(u"lda-this"_s, u"open-for-sme-disc-phy"_s));
     shots(u"discipline-with-smes"_s);
 
     // Opening the vetting queue names the discipline.
@@ -190,7 +185,7 @@ TEST_F(Disciplines, ARefusedOpeningFlipsBackAndAPressWhileItRunsIsHeld)
         Failure::status(403, "FORBIDDEN", "Only administrators open disciplines.").after(400ms));
     page().launch(page().toggleOpenForSme(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !page().openForSme.peek().value(u"disc-phy"_s, true); }));
-    QAction* item = action(u"lda-this"_s, u"open-for-sme-disc-phy"_s);
+    QAction* item = menuEntry(u"lda-this"_s, u"open-for-sme-disc-phy"_s);
     ASSERT_TRUE(item);
     ASSERT_TRUE(screen.waitUntil([&] { return !item->isChecked(); }));
     page().launch(page().toggleOpenForSme(u"disc-phy"_s)); // held: the first is on its way
@@ -236,8 +231,8 @@ TEST_F(DisciplinesSupervisor, ManagesTheTreeButSeesNoExpertOrVettingControls)
     EXPECT_FALSE(screen.find(u"lda-vet"_s));
     EXPECT_TRUE(screen.find(u"lda-add"_s));
     EXPECT_TRUE(screen.find(u"lda-course-attach"_s));
-    EXPECT_TRUE(action(u"lda-this"_s, u"lda-this-rename"_s));
-    EXPECT_FALSE(action(u"lda-this"_s, u"open-for-sme-disc-phy"_s));
+    EXPECT_TRUE(menuEntry(u"lda-this"_s, u"lda-this-rename"_s));
+    EXPECT_FALSE(menuEntry(u"lda-this"_s, u"open-for-sme-disc-phy"_s));
     page().launch(page().toggleOpenForSme(u"disc-phy"_s));
     screen.settle();
     EXPECT_EQ(requestsTo("PUT", kLdtOpeningPath), 0u);
@@ -287,7 +282,7 @@ TEST_F(DisciplinesVettingOnly, ShowsTheExpertsButOffersNoAdd)
     auto task = run();
     ASSERT_TRUE(screen.waitUntil([&] { return done; }));
     EXPECT_TRUE(found.empty());
-    EXPECT_FALSE(action(u"lda-this"_s, u"open-for-sme-disc-phy"_s)); // the marketing switch is off
+    EXPECT_FALSE(menuEntry(u"lda-this"_s, u"open-for-sme-disc-phy"_s)); // the marketing switch is off
 }
 
 } // namespace

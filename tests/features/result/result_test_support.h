@@ -20,6 +20,7 @@
 #include "demo_data.h"
 #include "fake_service.h"
 #include "qt_printers.h"
+#include "question_bank_parts.h"
 #include "task_probe.h"
 
 #include "platform/state/clock.h"
@@ -29,10 +30,8 @@
 #include "quillmere_api_client/api/disputes_api.h"
 #include "quillmere_api_client/api/flash_api.h"
 #include "quillmere_api_client/api/groups_api.h"
-#include "quillmere_api_client/api/question_assets_api.h"
 #include "quillmere_api_client/api/questions_api.h"
 #include "quillmere_api_client/api/sm_es_api.h"
-#include "quillmere_api_client/api/stimuli_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 
 #include <QNetworkAccessManager>
@@ -126,12 +125,7 @@ public:
         database = std::make_shared<AppDatabase>(dbOptions);
         attempts = std::make_shared<AttemptService>(std::make_shared<qm::api::AttemptsApi>(transport),
                                                     database, transport);
-        QuestionBankService::Collaborators parts;
-        parts.questions = std::make_shared<qm::api::QuestionsApi>(transport);
-        parts.stimuli = std::make_shared<qm::api::StimuliApi>(transport);
-        parts.assets = std::make_shared<qm::api::QuestionAssetsApi>(transport);
-        parts.transport = transport;
-        bank = std::make_shared<QuestionBankService>(std::move(parts));
+        bank = std::make_shared<QuestionBankService>(qm::test::questionBankParts(transport));
         disputes = std::make_shared<DisputeService>(std::make_shared<qm::api::DisputesApi>(transport),
                                                     std::make_shared<qm::api::QuestionsApi>(transport),
                                                     std::make_shared<qm::api::SMEsApi>(transport));

@@ -20,6 +20,7 @@
 #include "quillmere_api_client/api/timetable_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
+#include "unguarded_routes.h"
 #include "widgets/qm_text_field.h"
 
 #include <QDir>
@@ -52,9 +53,7 @@ protected:
                                                            [this] { ++changes; });
         r.put(timetable);
         r.put(std::make_shared<qm::TimetableZone>(qm::TimetableZone{QTimeZone::utc()}));
-        std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
-        for (auto& entry : entries)
-            entry.guards.clear();
+        std::vector<qm::RouteEntry> entries = qm::test::unguardedAppRoutes();
         screen.setRoutes(entries, qm::AppPages::unknownLink());
     }
     void TearDown() override

@@ -230,13 +230,6 @@ protected:
     {
         return screen.service().requestsTo("POST", "/api/v1/admin/library/courses/:courseId/tutors");
     }
-    void settleFor(int ms)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < ms)
-            screen.settle();
-    }
 };
 
 TEST_F(TutoringPoolScreens, BothTabsShowThePoolAndTheClasses)

@@ -223,9 +223,7 @@ class TutoringHomeCard : public TutoringScreens
 protected:
     void openCardPage()
     {
-        std::vector<qm::RouteEntry> entries = qm::AppPages::routes();
-        for (qm::RouteEntry& entry : entries)
-            entry.guards.clear();
+        std::vector<qm::RouteEntry> entries = qm::test::unguardedAppRoutes();
         qm::RouteEntry card;
         card.pattern = u"/test/home-card"_s;
         card.binding = std::make_shared<qm::HomeBinding>();

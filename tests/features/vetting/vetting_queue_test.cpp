@@ -228,7 +228,7 @@ TEST_F(VettingQueue, SignOutSendsWhatIsHeldAndAForcedOneDropsItAloud)
     c->approve(c->questions.peek()[0]);
     ASSERT_TRUE(screen.waitUntil([&] { return c->isHeld(u"pq-1"_s); }));
     auto step = qm::VettingDecisionSender::sendStep(sender);
-    qm::test::vettingFinish(step->run(std::nullopt));
+    finish(step->run(std::nullopt));
     EXPECT_EQ(posts("/api/v1/questions/:questionId/vet"), 1u);
     EXPECT_TRUE(sender->idle());
     advance(6000);
@@ -238,7 +238,7 @@ TEST_F(VettingQueue, SignOutSendsWhatIsHeldAndAForcedOneDropsItAloud)
     c->approve(c->questions.peek()[0]);
     ASSERT_TRUE(screen.waitUntil([&] { return c->isHeld(u"pq-2"_s); }));
     auto drop = qm::VettingDecisionSender::dropStep(sender);
-    qm::test::vettingFinish(drop->run(std::nullopt));
+    finish(drop->run(std::nullopt));
     ASSERT_TRUE(screen.waitUntil([&] {
         return noticeText() == u"1 vetting decision was not sent. Those questions are still waiting."_s;
     })) << noticeText().toStdString();

@@ -9,6 +9,7 @@
 #include "app/features/vetting/widgets/vetting_filed_under.h"
 #include "app/features/vetting/widgets/vetting_filters.h"
 #include "platform/state/async.h"
+#include "task_probe.h"
 #include "vetting_rig.h"
 #include "widgets/qm_button.h"
 
@@ -547,7 +548,8 @@ TEST(LibraryPickers, RowsAndCatalogs)
     auto run = [](qm::IdPageSearch search, std::optional<qm::IdPickerPage>* out) -> QCoro::Task<> {
         *out = co_await search(QString());
     };
-    qm::test::vettingFinish(run(qm::libraryCatalogSearch(libraryPage), &catalogs));
+    auto searched = qm::testing::watch(run(qm::libraryCatalogSearch(libraryPage), &catalogs));
+    qm::testing::spinUntil([searched] { return searched->done; });
     ASSERT_TRUE(catalogs);
     ASSERT_EQ(catalogs->items.size(), 2u);
     EXPECT_EQ(catalogs->items[0].id, u"lib-a"_s);

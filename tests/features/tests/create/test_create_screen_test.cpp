@@ -3,6 +3,7 @@
 // daily test handed to the chooser with its candidates sheet, the composer, that after creating,
 // the creation pages are gone from the stack, and where the keyboard focus goes when a row's
 // buttons change the paper or the composer. Shots under shots/tests/.
+#include "account_transport.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/organisation/spaces/space_service.h"
@@ -50,23 +51,6 @@ namespace {
 using namespace qm;
 using namespace qm::test;
 
-class CreateBearer : public qm::api::Transport
-{
-public:
-    CreateBearer(std::shared_ptr<qm::api::Transport> inner, QByteArray token)
-        : _inner(std::move(inner)), _token(std::move(token))
-    {}
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
-    {
-        request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
-        return _inner->send(std::move(request));
-    }
-
-private:
-    std::shared_ptr<qm::api::Transport> _inner;
-    QByteArray _token;
-};
-
 QCoro::Task<std::optional<TestScopeSelection>> scopeAnswer(std::optional<TestScopeSelection> s)
 {
     co_return s;
@@ -82,10 +66,7 @@ protected:
         screen.fakeClock()->setNowMs(QDateTime::currentMSecsSinceEpoch());
         qm::setDeviceZoneOffsetForTests([] { return 3600; });
         _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
-        const auto tokens = demoAccountBook(screen.service())->issue(demoStaffEmail);
-        auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
-        _transport = std::make_shared<CreateBearer>(
-            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        _transport = demoAccountTransport(screen, _network, demoStaffEmail);
         ServiceRegistry& r = screen.registry();
         KeyValueBox* box = _box.get();
         r.put(std::make_shared<TestService>(

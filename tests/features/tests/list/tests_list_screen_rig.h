@@ -3,6 +3,7 @@
 // demo account uses (test, space, disputes, groups, content hierarchy), the list's route with
 // daily tests switched on, and stand-in pages for where the list leads (test detail, creation,
 // disputes). Shots go to shots/tests/.
+#include "account_transport.h"
 #include "app/core/attempts/dispute_service.h"
 #include "app/core/cache/network_status_service.h"
 #include "app/core/content/content_hierarchy_service.h"
@@ -48,24 +49,6 @@
 
 namespace qm::test {
 
-// Sends every request with the signed-in account's access token.
-class BearerTransport : public qm::api::Transport
-{
-public:
-    BearerTransport(std::shared_ptr<qm::api::Transport> inner, QByteArray token)
-        : _inner(std::move(inner)), _token(std::move(token))
-    {}
-    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
-    {
-        request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + _token});
-        return _inner->send(std::move(request));
-    }
-
-private:
-    std::shared_ptr<qm::api::Transport> _inner;
-    QByteArray _token;
-};
-
 // Keeps a banner along the bottom edge of its window, at its preferred height.
 class BottomEdgeKeeper : public QObject
 {
@@ -109,10 +92,7 @@ protected:
 
     void signIn(const char* email)
     {
-        const auto tokens = demoAccountBook(screen.service())->issue(email);
-        auto network = std::make_shared<qm::api::NetworkTransport>(&_network, QUrl(screen.baseUrl()));
-        _transport = std::make_shared<BearerTransport>(
-            network, tokens.value(QStringLiteral("accessToken")).toString().toUtf8());
+        _transport = demoAccountTransport(screen, _network, email);
         ServiceRegistry& r = screen.registry();
         KeyValueBox* box = _box.get();
         r.put(std::make_shared<TestService>(
