@@ -324,6 +324,9 @@ TEST_F(ImportReview, ShowsTheReadyPreviewOpenedWhereThingsChange)
     EXPECT_EQ(screen.find<qm::QMPill>("import-badge-N:ms-sub-alkynes")->label(), QStringLiteral("Folded in"));
     EXPECT_TRUE(screen.find("import-accept-N:ms-sub-alkanes"));
     EXPECT_FALSE(screen.find("import-accept-N:ms-sub-acids")); // decided already
+    auto* struck = screen.find<QLabel>("import-title-N:ms-mod-polymers");
+    ASSERT_TRUE(struck);
+    EXPECT_TRUE(struck->font().strikeOut());
     // The removed topic offers nothing (its removal is the server's suggestion, not a hand edit).
     EXPECT_FALSE(screen.find("import-menu-N:ms-mod-polymers"));
     EXPECT_EQ(
