@@ -11,8 +11,8 @@
 // of pages costs no more than opening one of a few. Nothing of the material is written to disk.
 //
 // Keys: "material-viewer", "material-viewer-loading", "material-viewer-error" with
-// "material-viewer-retry", "material-viewer-empty", "material-viewer-pages", per page
-// "material-page-<n>" and "material-page-caption-<n>".
+// "material-viewer-retry", "material-viewer-empty", "material-viewer-pages", per page in or
+// near the view "material-page-<n>" and "material-page-caption-<n>".
 #include "app/core/content/material_document.h"
 #include "platform/state/binding.h"
 
