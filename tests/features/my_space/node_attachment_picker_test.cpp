@@ -132,6 +132,12 @@ TEST_F(NodePicker, AListThatArrivesAfterTheChoiceAboveChangedIsDropped)
     screen.service().failNext("GET", "/api/v1/modules", Failure::delayed(700ms));
     ASSERT_TRUE(choose("picker-course", "ms-course-chem"));
     EXPECT_TRUE(c->loadingModules.peek());
+    // While its list is read the level cannot be opened; the course above stays usable.
+    EXPECT_TRUE(screen.waitUntil([&] {
+        auto* modules = screen.find<qm::QMDropdown>("picker-module");
+        return modules && !modules->isEnabled() && screen.find("picker-module-spinner");
+    }));
+    EXPECT_TRUE(screen.find("picker-course")->isEnabled());
     ASSERT_TRUE(choose("picker-course", "ms-course-essay"));
     ASSERT_TRUE(quiet()); // both reads have answered
     ASSERT_TRUE(c->course.peek());

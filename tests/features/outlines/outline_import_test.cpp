@@ -562,6 +562,21 @@ TEST_F(ImportReview, AnApplyAskedForDuringADecisionWaitsForIt)
     EXPECT_GT(c->undecided.peek(), 0);
 }
 
+TEST_F(ImportReview, LineByLineOpensTheProposalAndReadsAgainWhenItCloses)
+{
+    openImport();
+    ASSERT_TRUE(screen.waitFor("import-line-by-line"));
+    ASSERT_TRUE(idle());
+    const std::size_t before = previews();
+    ASSERT_TRUE(screen.click("import-line-by-line"));
+    ASSERT_TRUE(screen.waitFor("outline-proposal"));
+    EXPECT_EQ(screen.navigator().currentPath(),
+              qm::Routes::outlineProposalPath(QStringLiteral("ms-sub-ready")));
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitFor("outline-import"));
+    ASSERT_TRUE(screen.waitUntil([&] { return previews() == before + 1; }));
+}
+
 TEST_F(ImportReview, AnImportStillComparingPollsSixtyTimesThenStops)
 {
     openImport("ms-sub-aligning");
