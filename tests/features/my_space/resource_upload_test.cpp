@@ -74,6 +74,15 @@ public:
 class UploadSheet : public qm::test::MySpaceScreens
 {
 protected:
+    void TearDown() override
+    {
+        // A sheet still open closes (and its controller leaves the registry) while the registry
+        // and the page are still there.
+        screen.navigator().overlays()->dismissAll();
+        screen.waitUntil([&] { return !screen.find("resource-upload-sheet"); });
+        screen.settle();
+        MySpaceScreens::TearDown();
+    }
     void openSheet()
     {
         signInToMySpace();
