@@ -222,7 +222,8 @@ QCoro::Task<qm::api::OutlineProposalDto> OutlineService::extractFrom(QString opI
     body.nodeType = nodeType;
     body.nodeId = std::move(nodeId);
     body.childIds = std::move(childIds);
-    body.newTitle = std::move(newTitle);
+    // No title: the new entry keeps the outline's wording (an empty one is not sent).
+    if (!newTitle.isEmpty()) body.newTitle = std::move(newTitle);
     return sendDecision(std::move(opId), std::move(body));
 }
 

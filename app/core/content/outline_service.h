@@ -128,7 +128,8 @@ public:
     // parentId), under one that another operation adds (parentOpId), or at the top ("COURSE").
     [[nodiscard]] QCoro::Task<qm::api::OutlineProposalDto> addUnder(QString opId,
                                                                     AddUnderOptions options = {});
-    // Decision "EDITED", operation "EXTRACT": a new node made of some children of a node.
+    // Decision "EDITED", operation "EXTRACT": a new node made of some children of a node; an empty
+    // newTitle is not sent.
     [[nodiscard]] QCoro::Task<qm::api::OutlineProposalDto> extractFrom(QString opId,
                                                                        std::vector<QString> childIds,
                                                                        QString newTitle, QString nodeId,

@@ -14,6 +14,8 @@
 
 #include <QCoro/QCoroSignal>
 #include <QDirIterator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -133,7 +135,7 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     openReader("res-newton-notes", QVariantMap{{QStringLiteral("title"), QStringLiteral("Newton's laws")}});
     ASSERT_TRUE(screen.waitFor("material-page-1"));
     EXPECT_EQ(guard->secured, 1);
-    EXPECT_EQ(screen.text("material-page-caption-3"), QStringLiteral("Page 3 of 3"));
+    EXPECT_EQ(screen.text("material-page-caption-1"), QStringLiteral("Page 1 of 3"));
     ASSERT_TRUE(screen.waitUntil([&] {
         auto* view = qobject_cast<qm::MaterialViewerView*>(screen.page());
         return view && view->cache().renders() > 0;
@@ -143,6 +145,14 @@ TEST_F(MaterialViewerScreen, ShowsEveryPageWithItsCaptionAndDrawsOnlyWhatIsSeen)
     EXPECT_LT(view->cache().size(), 3);
     EXPECT_LE(view->cache().size(), qm::MaterialPageCache::defaultCapacity);
     myShots(QStringLiteral("viewer"));
+    // A page far below the view has no widget until it comes near; scrolled to, it shows with its
+    // caption.
+    EXPECT_FALSE(screen.find("material-page-3"));
+    auto* pages = screen.find<QScrollArea>("material-viewer-pages");
+    ASSERT_TRUE(pages);
+    pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+    ASSERT_TRUE(screen.waitFor("material-page-caption-3"));
+    EXPECT_EQ(screen.text("material-page-caption-3"), QStringLiteral("Page 3 of 3"));
     // Nothing of the material went to the temporary folder.
     EXPECT_FALSE(QDirIterator(temp.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories)
                      .hasNext());

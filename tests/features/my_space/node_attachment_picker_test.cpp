@@ -32,10 +32,15 @@ protected:
         }
         MySpaceScreens::TearDown();
     }
-    void openPicker(std::optional<QString> groupId = std::nullopt)
+    // `beforePicker` runs once the page under the sheet has read its own courses.
+    void openPicker(std::optional<QString> groupId = std::nullopt, std::function<void()> beforePicker = {})
     {
         signInToMySpace();
         ASSERT_TRUE(screen.open(qm::Routes::mySpace));
+        ASSERT_TRUE(
+            screen.waitUntil([&] { return !screen.service().requestsTo("GET", "/api/v1/courses").empty(); }));
+        screen.settle();
+        if (beforePicker) beforePicker();
         answer = std::make_shared<std::optional<std::optional<NodeAttachmentSelection>>>();
         auto out = answer;
         qm::detach(
@@ -132,6 +137,12 @@ TEST_F(NodePicker, AListThatArrivesAfterTheChoiceAboveChangedIsDropped)
     screen.service().failNext("GET", "/api/v1/modules", Failure::delayed(700ms));
     ASSERT_TRUE(choose("picker-course", "ms-course-chem"));
     EXPECT_TRUE(c->loadingModules.peek());
+    // While its list is read the level cannot be opened; the course above stays usable.
+    EXPECT_TRUE(screen.waitUntil([&] {
+        auto* modules = screen.find<qm::QMDropdown>("picker-module");
+        return modules && !modules->isEnabled() && screen.find("picker-module-spinner");
+    }));
+    EXPECT_TRUE(screen.find("picker-course")->isEnabled());
     ASSERT_TRUE(choose("picker-course", "ms-course-essay"));
     ASSERT_TRUE(quiet()); // both reads have answered
     ASSERT_TRUE(c->course.peek());
@@ -146,27 +157,29 @@ TEST_F(NodePicker, AListThatArrivesAfterTheChoiceAboveChangedIsDropped)
 
 TEST_F(NodePicker, AGroupsCourseFromAnotherSpaceIsChosenInAdvance)
 {
-    screen.service().failNext(
-        "GET", "/api/v1/groups/:groupId",
-        Failure::answer(FakeResponse::json(200, QJsonObject{{"id", "group-chem"},
-                                                            {"name", "Chemistry circle"},
-                                                            {"spaceId", "space-demo-student"},
-                                                            {"courseId", "course-far"}})));
-    screen.service().failNext(
-        "GET", "/api/v1/courses/:courseId",
-        Failure::answer(FakeResponse::json(200, QJsonObject{{"id", "course-far"},
-                                                            {"spaceId", "space-library"},
-                                                            {"title", "Physical chemistry"}})));
-    screen.service().failNext(
-        "GET", "/api/v1/modules",
-        Failure::answer(FakeResponse::json(
-            200,
-            QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "far-mod-1"}, {"title", "Thermodynamics"}}}},
-                        {"page", 0},
-                        {"size", 100},
-                        {"totalElements", 1},
-                        {"totalPages", 1}})));
-    openPicker(QStringLiteral("group-chem"));
+    // Scripted once the page under the sheet has made its own reads.
+    openPicker(QStringLiteral("group-chem"), [&] {
+        screen.service().failNext(
+            "GET", "/api/v1/groups/:groupId",
+            Failure::answer(FakeResponse::json(200, QJsonObject{{"id", "group-chem"},
+                                                                {"name", "Chemistry circle"},
+                                                                {"spaceId", "space-demo-student"},
+                                                                {"courseId", "course-far"}})));
+        screen.service().failNext(
+            "GET", "/api/v1/courses/:courseId",
+            Failure::answer(FakeResponse::json(200, QJsonObject{{"id", "course-far"},
+                                                                {"spaceId", "space-library"},
+                                                                {"title", "Physical chemistry"}})));
+        screen.service().failNext(
+            "GET", "/api/v1/modules",
+            Failure::answer(FakeResponse::json(
+                200, QJsonObject{
+                         {"items", QJsonArray{QJsonObject{{"id", "far-mod-1"}, {"title", "Thermodynamics"}}}},
+                         {"page", 0},
+                         {"size", 100},
+                         {"totalElements", 1},
+                         {"totalPages", 1}})));
+    });
     ASSERT_TRUE(screen.waitFor("picker-module"));
     ASSERT_TRUE(quiet());
     auto c = controller();
@@ -186,8 +199,8 @@ TEST_F(NodePicker, AGroupsCourseFromAnotherSpaceIsChosenInAdvance)
 
 TEST_F(NodePicker, AFailedCourseListOffersRetryAndKeepsItsMessageMeanwhile)
 {
-    screen.service().failNext("GET", "/api/v1/courses", Failure::status(500));
-    openPicker();
+    openPicker(std::nullopt,
+               [&] { screen.service().failNext("GET", "/api/v1/courses", Failure::status(500)); });
     ASSERT_TRUE(screen.waitFor("picker-error"));
     EXPECT_FALSE(screen.find("picker-use")->isEnabled());
     screen.service().failNext("GET", "/api/v1/courses", Failure::delayed(500ms));

@@ -9,6 +9,7 @@
 #include "demo_content.h"
 #include "my_space_rig.h"
 #include "platform/state/registry.h"
+#include "widgets/qm_dropdown.h"
 
 #include <QVariantMap>
 
@@ -73,6 +74,15 @@ public:
 class UploadSheet : public qm::test::MySpaceScreens
 {
 protected:
+    void TearDown() override
+    {
+        // A sheet still open closes (and its controller leaves the registry) while the registry
+        // and the page are still there.
+        screen.navigator().overlays()->dismissAll();
+        screen.waitUntil([&] { return !screen.find("resource-upload-sheet"); });
+        screen.settle();
+        MySpaceScreens::TearDown();
+    }
     void openSheet()
     {
         signInToMySpace();
@@ -169,6 +179,28 @@ TEST(UploadRules, AFileAboveTheLimitIsRefusedAndTheEarlierOneStays)
     c->launch(c->pickFile());
     QTRY_COMPARE(c->status.peek(), qm::ResourceUploadStatus::idle);
     EXPECT_EQ(c->pickedFileName.peek(), std::optional<QString>(QStringLiteral("a.pdf")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UploadSheet, ChangeOpensTheNodePickerAndAChosenLocationIsUsed)
+{
+    openSheet();
+    ASSERT_TRUE(screen.click("upload-change-location"));
+    ASSERT_TRUE(screen.waitFor("picker-course"));
+    auto* course = screen.find<qm::QMDropdown>("picker-course");
+    ASSERT_TRUE(course && course->onChosen);
+    ASSERT_TRUE(screen.waitUntil([&] { return course->count() == 3; }));
+    course->onChosen(QStringLiteral("ms-course-essay"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.find("picker-use") && screen.find("picker-use")->isEnabled(); }));
+    ASSERT_TRUE(screen.click("picker-use"));
+    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("node-attachment-picker"); }));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("upload-location") == QStringLiteral("Course: Essay writing"); }));
+    EXPECT_TRUE(screen.find("resource-upload-sheet"));
 }
 
 } // namespace

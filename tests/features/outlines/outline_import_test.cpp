@@ -324,6 +324,9 @@ TEST_F(ImportReview, ShowsTheReadyPreviewOpenedWhereThingsChange)
     EXPECT_EQ(screen.find<qm::QMPill>("import-badge-N:ms-sub-alkynes")->label(), QStringLiteral("Folded in"));
     EXPECT_TRUE(screen.find("import-accept-N:ms-sub-alkanes"));
     EXPECT_FALSE(screen.find("import-accept-N:ms-sub-acids")); // decided already
+    auto* struck = screen.find<QLabel>("import-title-N:ms-mod-polymers");
+    ASSERT_TRUE(struck);
+    EXPECT_TRUE(struck->font().strikeOut());
     // The removed topic offers nothing (its removal is the server's suggestion, not a hand edit).
     EXPECT_FALSE(screen.find("import-menu-N:ms-mod-polymers"));
     EXPECT_EQ(
@@ -557,6 +560,21 @@ TEST_F(ImportReview, AnApplyAskedForDuringADecisionWaitsForIt)
     EXPECT_TRUE(
         screen.service().requestsTo("POST", "/api/v1/outline-submissions/:submissionId/apply").empty());
     EXPECT_GT(c->undecided.peek(), 0);
+}
+
+TEST_F(ImportReview, LineByLineOpensTheProposalAndReadsAgainWhenItCloses)
+{
+    openImport();
+    ASSERT_TRUE(screen.waitFor("import-line-by-line"));
+    ASSERT_TRUE(idle());
+    const std::size_t before = previews();
+    ASSERT_TRUE(screen.click("import-line-by-line"));
+    ASSERT_TRUE(screen.waitFor("outline-proposal"));
+    EXPECT_EQ(screen.navigator().currentPath(),
+              qm::Routes::outlineProposalPath(QStringLiteral("ms-sub-ready")));
+    screen.navigator().back();
+    ASSERT_TRUE(screen.waitFor("outline-import"));
+    ASSERT_TRUE(screen.waitUntil([&] { return previews() == before + 1; }));
 }
 
 TEST_F(ImportReview, AnImportStillComparingPollsSixtyTimesThenStops)

@@ -581,6 +581,7 @@ TEST_F(ProposalReview, TheLineEditorOpensANewLineReadyAndCarvesOutOfABroaderEntr
     ASSERT_TRUE(screen.waitFor("line-editor-child-ms-sub-aromatic"));
     EXPECT_FALSE(sendEnabled());
     ASSERT_TRUE(tap("line-editor-child-ms-sub-aromatic"));
+    ASSERT_TRUE(enter("line-editor-carve-field", QStringLiteral("  ")));
     ASSERT_TRUE(screen.waitUntil([&] { return sendEnabled(); }));
     proposalShots(QStringLiteral("line-editor-carve"));
     ASSERT_TRUE(tap("line-editor-send"));
@@ -590,7 +591,7 @@ TEST_F(ProposalReview, TheLineEditorOpensANewLineReadyAndCarvesOutOfABroaderEntr
     EXPECT_EQ(body.value("nodeType").toString(), QStringLiteral("MODULE"));
     EXPECT_EQ(body.value("nodeId").toString(), QStringLiteral("ms-mod-hydro"));
     EXPECT_EQ(body.value("childIds").toArray(), QJsonArray{"ms-sub-aromatic"});
-    EXPECT_EQ(body.value("newTitle").toString(), QStringLiteral("Substitution reactions"));
+    EXPECT_FALSE(body.contains("newTitle")); // a blank title sends none
 }
 
 TEST_F(ProposalReview, WithdrawAsksFirstAndRunsOnce)

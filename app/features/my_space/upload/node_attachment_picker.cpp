@@ -21,7 +21,7 @@ namespace qm {
 namespace {
 
 const QString kPickerTag = QStringLiteral("node_attachment_picker");
-constexpr int kPickerWidth = 520;
+constexpr int kPickerWidth = 320; // the sheet fits a narrow window
 
 template <class T>
 std::optional<T> pickerById(const std::vector<T>& items, const QString& id)

@@ -10,8 +10,11 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_empty_state.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -33,8 +36,8 @@ constexpr double kAheadPages = 1.0;
 class LazyPage : public QWidget
 {
 public:
-    LazyPage(MaterialPage page, std::shared_ptr<MaterialPageCache> cache)
-        : _page(std::move(page)), _cache(std::move(cache))
+    LazyPage(MaterialPage page, std::shared_ptr<MaterialPageCache> cache, QWidget* parent = nullptr)
+        : QWidget(parent), _page(std::move(page)), _cache(std::move(cache))
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -67,48 +70,173 @@ private:
     std::shared_ptr<MaterialPageCache> _cache;
 };
 
+// The pages and their captions one below the other, centred at most kReaderMaxWidth wide inside
+// the page margins. Only the pages in or near the view have widgets (made as they come near,
+// dropped as they go far): a long material is hundreds of pages, and its height is worked out
+// from the pages' ratios alone.
+class PageColumn : public QWidget
+{
+public:
+    PageColumn(std::shared_ptr<MaterialDocument> document, std::shared_ptr<MaterialPageCache> cache)
+        : _document(std::move(document)), _cache(std::move(cache))
+    {
+        const int count = _document->pageCount();
+        _slots.reserve(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            _slots.push_back({_document->pageAt(i), nullptr, nullptr});
+        // The captions take the small body style in the secondary colour, again whenever the theme
+        // changes.
+        watchTheme(this, [this] {
+            _captionStyle = spacesStyle::bodySmallSecondary()(ThemeHost::instance().theme());
+            for (Slot& slot : _slots)
+                if (slot.caption) style(slot.caption);
+        });
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const Metrics m = metrics(width);
+        int y = m.margin;
+        for (const Slot& slot : _slots)
+            y += pageHeight(slot, m.pageWidth) + kPageGap + m.captionHeight + kPageGap;
+        return y - kPageGap + m.margin;
+    }
+    QSize sizeHint() const override { return {kReaderMaxWidth, heightForWidth(kReaderMaxWidth)}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+    // Makes the widgets of the pages within `view` and one page height around it, drops the others.
+    void reveal(QRect view)
+    {
+        const Metrics m = metrics(width());
+        const int left = (width() - m.pageWidth) / 2;
+        int y = m.margin;
+        for (int i = 0; i < int(_slots.size()); ++i) {
+            Slot& slot = _slots[std::size_t(i)];
+            const int h = pageHeight(slot, m.pageWidth);
+            const int ahead = int(h * kAheadPages);
+            const QRect pageAt(left, y, m.pageWidth, h);
+            const QRect captionAt(left, y + h + kPageGap, m.pageWidth, m.captionHeight);
+            const bool near = QRect(pageAt.topLeft(), captionAt.bottomRight())
+                                  .intersects(view.adjusted(0, -ahead, 0, ahead));
+            if (near) {
+                if (!slot.page) make(slot, i);
+                slot.page->setGeometry(pageAt);
+                slot.caption->setGeometry(captionAt);
+            } else if (slot.page) {
+                delete slot.page;
+                delete slot.caption;
+                slot.page = nullptr;
+                slot.caption = nullptr;
+            }
+            y += h + kPageGap + m.captionHeight + kPageGap;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        MaterialPage source;
+        LazyPage* page = nullptr;
+        QLabel* caption = nullptr;
+    };
+    struct Metrics
+    {
+        int margin;
+        int pageWidth;
+        int captionHeight;
+    };
+    Metrics metrics(int width) const
+    {
+        const int margin = px(kSpacesPageMargin);
+        const int pageWidth = std::max(0, std::min(width - 2 * margin, kReaderMaxWidth));
+        const int captionHeight = QFontMetrics(_captionStyle.font(appTextScale())).height();
+        return {margin, pageWidth, captionHeight};
+    }
+    static int pageHeight(const Slot& slot, int width)
+    {
+        return int(std::ceil(width / slot.source.aspectRatio()));
+    }
+    void style(QLabel* caption) const
+    {
+        caption->setFont(_captionStyle.font(appTextScale()));
+        QPalette palette = caption->palette();
+        palette.setColor(QPalette::WindowText, _captionStyle.color);
+        caption->setPalette(palette);
+    }
+    void make(Slot& slot, int index)
+    {
+        auto* page = new LazyPage(slot.source, _cache, this);
+        page->setObjectName(QStringLiteral("material-page-%1").arg(index + 1));
+        auto* caption = new QLabel(QStringLiteral("Page %1 of %2").arg(index + 1).arg(_slots.size()), this);
+        caption->setTextFormat(Qt::PlainText);
+        caption->setObjectName(QStringLiteral("material-page-caption-%1").arg(index + 1));
+        caption->setAlignment(Qt::AlignHCenter);
+        style(caption);
+        page->show();
+        caption->show();
+        slot.page = page;
+        slot.caption = caption;
+    }
+
+    std::shared_ptr<MaterialDocument> _document;
+    std::shared_ptr<MaterialPageCache> _cache;
+    std::vector<Slot> _slots;
+    TextStyle _captionStyle;
+};
+
+// The scroll area of the column: the column takes the view's width and its own height for it,
+// and shows the pages of the part in view.
+class PagesScroll : public QScrollArea
+{
+public:
+    PagesScroll()
+    {
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reveal(); });
+    }
+
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(
+                this, [this] { fit(); }, Qt::QueuedConnection);
+        return QScrollArea::viewportEvent(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QScrollArea::showEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        auto* column = static_cast<PageColumn*>(widget());
+        if (!column) return;
+        const int w = viewport()->width();
+        const int h = column->heightForWidth(w);
+        if (column->width() != w || column->height() != h) column->resize(w, h);
+        reveal();
+    }
+    void reveal()
+    {
+        auto* column = static_cast<PageColumn*>(widget());
+        if (!column) return;
+        column->reveal(QRect(QPoint(0, verticalScrollBar()->value()), viewport()->size()));
+    }
+};
+
 QWidget* pagesOf(const std::shared_ptr<MaterialDocument>& document,
                  const std::shared_ptr<MaterialPageCache>& cache)
 {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PagesScroll;
     scroll->setObjectName(QStringLiteral("material-viewer-pages"));
-    scroll->setWidgetResizable(true);
+    scroll->setWidgetResizable(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::StrongFocus); // Page Up, Page Down and the arrows scroll
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kReaderMaxWidth);
-    auto* list = new QVBoxLayout(holder);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(kPageGap);
-    const int count = document->pageCount();
-    for (int i = 0; i < count; ++i) {
-        auto* page = new LazyPage(document->pageAt(i), cache);
-        page->setObjectName(QStringLiteral("material-page-%1").arg(i + 1));
-        list->addWidget(page);
-        auto* caption = spacesText(QStringLiteral("Page %1 of %2").arg(i + 1).arg(count),
-                                                  spacesStyle::bodySmallSecondary());
-        caption->setObjectName(QStringLiteral("material-page-caption-%1").arg(i + 1));
-        caption->setAlignment(Qt::AlignHCenter);
-        list->addWidget(caption);
-    }
-    list->addStretch(1);
-    layout::Row{layout::Stretch{1}, layout::Grow{holder, 100}, layout::Stretch{1}}
-        .spacing(Space::none)
-        .margins(kSpacesPageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
-    // The pages just beyond the view are drawn ahead, so scrolling shows them at once.
-    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [scroll, holder] {
-        const QRect view(QPoint(0, scroll->verticalScrollBar()->value()), scroll->viewport()->size());
-        for (QObject* child : holder->children()) {
-            auto* page = dynamic_cast<LazyPage*>(child);
-            if (!page) continue;
-            const QRect at = page->geometry().translated(holder->pos());
-            const int ahead = int(at.height() * kAheadPages);
-            if (at.intersects(view.adjusted(0, -ahead, 0, ahead)) && !at.intersects(view)) page->update();
-        }
-    });
+    scroll->setWidget(new PageColumn(document, cache));
     return scroll;
 }
 

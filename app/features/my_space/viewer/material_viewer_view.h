@@ -7,11 +7,12 @@
 // Pages are drawn lazily: a page is rendered only when it comes into view (or is next to one in
 // view), at its shown size times the screen's pixel ratio (never above 300 dpi), and only the
 // last few rendered pages are kept (MaterialPageCache); the rest are drawn again when they come
-// back. Nothing of the material is written to disk.
+// back. Only the pages in or near the view have widgets at all, so opening a material of hundreds
+// of pages costs no more than opening one of a few. Nothing of the material is written to disk.
 //
 // Keys: "material-viewer", "material-viewer-loading", "material-viewer-error" with
-// "material-viewer-retry", "material-viewer-empty", "material-viewer-pages", per page
-// "material-page-<n>" and "material-page-caption-<n>".
+// "material-viewer-retry", "material-viewer-empty", "material-viewer-pages", per page in or
+// near the view "material-page-<n>" and "material-page-caption-<n>".
 #include "app/core/content/material_document.h"
 #include "platform/state/binding.h"
 

@@ -105,6 +105,35 @@ QColor importBadgeColour(const ImportEntry& entry)
     return kImportBlue;
 }
 
+// The title of an entry that goes when the import is applied: struck through, whatever font the
+// theme gives it.
+class ImportStruckLabel : public QMLabel
+{
+public:
+    ImportStruckLabel(const QString& text, StyleOf style) : QMLabel(text, std::move(style))
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        strike();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QMLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) strike();
+    }
+
+private:
+    void strike()
+    {
+        if (font().strikeOut()) return;
+        QFont struck = font();
+        struck.setStrikeOut(true);
+        setFont(struck);
+    }
+};
+
 // A row that folds its children on a click, or on Enter or Space when it has the focus.
 class ImportRowWidget : public QWidget
 {
@@ -246,13 +275,9 @@ QWidget* importRow(const ImportEntry& entry, int depth,
     line->addWidget(leading, 0, Qt::AlignVCenter);
 
     StyleOf titleStyle = removed ? importSecondary(importRowStyle(depth)) : importRowStyle(depth);
-    auto* title = spacesText(entry.title.value_or(QString()), titleStyle);
-    if (removed) {
-        QFont font = title->font();
-        font.setStrikeOut(true);
-        title->setFont(font);
-        title->setStyleSheet(QStringLiteral("text-decoration: line-through;"));
-    }
+    QMLabel* title = removed ? new ImportStruckLabel(entry.title.value_or(QString()), titleStyle)
+                             : spacesText(entry.title.value_or(QString()), titleStyle);
+    title->setObjectName(QStringLiteral("import-title-") + key);
     // A title up to a sensible width keeps to one line; a longer one wraps beside its badge.
     title->setMinimumWidth(
         std::min(title->fontMetrics().horizontalAdvance(title->text()) + 2, kImportTitleMin));
