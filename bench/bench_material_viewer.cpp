@@ -75,19 +75,21 @@ QByteArray makePdf()
     for (int n = 1; n <= kPages; ++n) {
         if (n > 1) writer.newPage();
         painter.fillRect(page, Qt::white);
-        painter.fillRect(QRect(page.width() / 10, page.height() / 16, page.width() * 8 / 10, page.height() / 20),
-                         Qt::black);
+        painter.fillRect(
+            QRect(page.width() / 10, page.height() / 16, page.width() * 8 / 10, page.height() / 20),
+            Qt::black);
         painter.setFont(heading);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(page.width() / 10, page.height() / 8, page.width() * 8 / 10, 40), Qt::AlignLeft,
-                         QStringLiteral("Chapter %1: Thermodynamics of mixtures").arg(n));
+        painter.drawText(QRect(page.width() / 10, page.height() / 8, page.width() * 8 / 10, 40),
+                         Qt::AlignLeft, QStringLiteral("Chapter %1: Thermodynamics of mixtures").arg(n));
         painter.setFont(body);
         for (int line = 0; line < 40; ++line)
-            painter.drawText(page.width() / 10, page.height() / 5 + line * 16,
-                             QStringLiteral("%1.%2 The entropy of mixing two ideal gases at constant temperature "
+            painter.drawText(
+                page.width() / 10, page.height() / 5 + line * 16,
+                QStringLiteral("%1.%2 The entropy of mixing two ideal gases at constant temperature "
                                             "and pressure is always positive.")
-                                 .arg(n)
-                                 .arg(line + 1));
+                                   .arg(n)
+                                   .arg(line + 1));
     }
     painter.end();
     buffer.close();
@@ -263,7 +265,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     const QByteArray bytes = makePdf();
-    std::printf("\nmaterial reader against QPdfView, %d pages (%.1f MB in memory)\n", kPages, bytes.size() / 1048576.0);
+    std::printf("\nmaterial reader against QPdfView, %d pages (%.1f MB in memory)\n", kPages,
+                bytes.size() / 1048576.0);
 
     const long beforeReader = residentKiB();
     double readerOpen = 0;
@@ -275,9 +278,10 @@ int main(int argc, char** argv)
     const int width = readerPageWidth(*reader);
     long readerPeak = residentKiB();
     auto readerTopOf = [&](int n) { return readerTop(*reader, n); };
-    const auto readerSteps =
-        pageSteps(reader->pages->viewport(), reader->pages->verticalScrollBar(), readerTopOf, kSteps, &readerPeak);
-    pageSteps(reader->pages->viewport(), reader->pages->verticalScrollBar(), readerTopOf, kPages, &readerPeak);
+    const auto readerSteps = pageSteps(reader->pages->viewport(), reader->pages->verticalScrollBar(),
+                                       readerTopOf, kSteps, &readerPeak);
+    pageSteps(reader->pages->viewport(), reader->pages->verticalScrollBar(), readerTopOf, kPages,
+              &readerPeak);
     const long readerGrowth = readerPeak - beforeReader;
     const qint64 cacheHeld = reader->window->findChild<qm::MaterialViewerView*>()->cache().bytesHeld();
     reader.reset();
@@ -296,13 +300,16 @@ int main(int argc, char** argv)
     const double readerStep = median(readerSteps);
     const double plainStep = median(plainSteps);
     std::printf("page width %d px, window %dx%d\n", width, kWindowWidth, kWindowHeight);
-    std::printf("open to first painted page: reader %.1f ms, QPdfView %.1f ms, ratio %.2fx (targets: <= 1.5x, "
-                "<= 300 ms)\n",
-                readerOpen, plainOpen, plainOpen > 0 ? readerOpen / plainOpen : 0.0);
-    std::printf("page to page (median of %d): reader %.2f ms, QPdfView %.2f ms, ratio %.2fx (target: <= 1.5x)\n",
-                kSteps - 1, readerStep, plainStep, plainStep > 0 ? readerStep / plainStep : 0.0);
-    std::printf("peak memory growth after scrolling every page: reader %.1f MB (cache holds %.1f MB), QPdfView "
-                "%.1f MB\n",
-                readerGrowth / 1024.0, cacheHeld / 1048576.0, plainGrowth / 1024.0);
+    std::printf(
+        "open to first painted page: reader %.1f ms, QPdfView %.1f ms, ratio %.2fx (targets: <= 1.5x, "
+        "<= 300 ms)\n",
+        readerOpen, plainOpen, plainOpen > 0 ? readerOpen / plainOpen : 0.0);
+    std::printf(
+        "page to page (median of %d): reader %.2f ms, QPdfView %.2f ms, ratio %.2fx (target: <= 1.5x)\n",
+        kSteps - 1, readerStep, plainStep, plainStep > 0 ? readerStep / plainStep : 0.0);
+    std::printf(
+        "peak memory growth after scrolling every page: reader %.1f MB (cache holds %.1f MB), QPdfView "
+        "%.1f MB\n",
+        readerGrowth / 1024.0, cacheHeld / 1048576.0, plainGrowth / 1024.0);
     return 0;
 }

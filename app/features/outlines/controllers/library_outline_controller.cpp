@@ -6,6 +6,7 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "platform/state/registry.h"
+#include "theme/app_colors.h"
 
 #include <QVariantMap>
 
@@ -394,8 +395,9 @@ Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRun
                 .text = outlineIsTopic(node) || outlineIsSubtopic(node)
                 ? QStringLiteral("Nothing is filed under it. Anything inside it goes too.")
                 : QStringLiteral("Nothing is filed under it."),
-                                 .cancelLabel = QStringLiteral("Cancel"),
-                                                               .confirmLabel = QStringLiteral("Remove")});
+                                 .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Remove"),
+                                                                              .confirmColor = QColor(
+                                                                                  colors::errorLight)});
         const std::optional<bool> yes = co_await std::move(asking);
         if (yes != true) co_return;
         co_await remove(std::move(node), std::nullopt);

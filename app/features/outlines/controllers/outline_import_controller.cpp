@@ -7,6 +7,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/outlines/controllers/outline_proposal_controller.h"
 #include "platform/state/registry.h"
+#include "theme/app_colors.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -645,6 +646,7 @@ Job<> OutlineImportController::removeFlow(ImportEntry entry, ConfirmDialogRunner
         request.confirmLabel = QStringLiteral("Remove");
     }
     request.cancelLabel = QStringLiteral("Cancel");
+    request.confirmColor = QColor(colors::errorLight);
     auto asking = confirm(std::move(request));
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true) co_return;

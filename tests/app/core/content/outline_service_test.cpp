@@ -370,8 +370,9 @@ TEST_F(OutlineServiceTest, SubmissionRequests)
          kProposal},
         {"an extraction without a title",
          [o] {
-             return dropValue(o->extractFrom(QStringLiteral("op5"), {QStringLiteral("t1")}, QString(),
-                                             QStringLiteral("m1"), Service::NodeType::SUBTOPIC));
+             return dropValue(
+                 o->extractFrom(QStringLiteral("op5"), {QStringLiteral("t1")}, QString(),
+                                                        QStringLiteral("m1"), Service::NodeType::SUBTOPIC));
          },
          "POST",
          "/api/v1/outline-ops/:op/decision",
