@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,15 @@ public:
             list += (list.empty() ? "" : ",") + std::string(R"({"key":")") + name.toStdString() +
                     R"(","enabled":true})";
         _screen.service().json("GET", "/api/v1/feature-flags", 200, R"({"flags":[)" + list + "]}");
-        if (!_box) _box = KeyValueBox::open(_folder.path(), QStringLiteral("switches"));
         if (!flags) {
-            flags = std::make_shared<FeatureFlagService>(
-                std::make_shared<qm::api::FeatureFlagsApi>(_transport), *_box);
+            // The service keeps a reference to its box and stays in the registry after this rig
+            // (a local of the test) is gone, until the pages close: the box, its folder and the
+            // fetches on their way live as long as the service does.
+            auto kept = std::make_shared<Kept>();
+            kept->box = KeyValueBox::open(kept->folder.path(), QStringLiteral("switches"));
+            kept->service.emplace(std::make_shared<qm::api::FeatureFlagsApi>(_transport), *kept->box);
+            _kept = kept;
+            flags = std::shared_ptr<FeatureFlagService>(kept, &*kept->service);
             _screen.registry().put(flags, {}, true);
         }
         // The stored copy is written behind the box's pause, which a fake clock holds: wait for
@@ -53,7 +59,7 @@ public:
             if (!asked.contains(name)) asked << name;
         _on = names;
         const std::size_t before = _screen.service().requestsTo("GET", "/api/v1/feature-flags").size();
-        _running.push_back(flags->fetchAndCache());
+        _kept->running.push_back(flags->fetchAndCache());
         ASSERT_TRUE(_screen.waitUntil([&] {
             if (_screen.service().requestsTo("GET", "/api/v1/feature-flags").size() <= before) return false;
             for (const QString& name : asked)
@@ -65,12 +71,18 @@ public:
     std::shared_ptr<FeatureFlagService> flags;
 
 private:
+    struct Kept
+    {
+        QTemporaryDir folder;
+        std::unique_ptr<KeyValueBox> box;
+        std::optional<FeatureFlagService> service;
+        std::vector<QCoro::Task<FeatureFlagMap>> running; // ends first: members end in reverse order
+    };
+
     ScreenHarness& _screen;
     std::shared_ptr<qm::api::Transport> _transport;
-    QTemporaryDir _folder;
-    std::unique_ptr<KeyValueBox> _box;
+    std::shared_ptr<Kept> _kept;
     QStringList _on;
-    std::vector<QCoro::Task<FeatureFlagMap>> _running;
 };
 
 } // namespace qm::test
