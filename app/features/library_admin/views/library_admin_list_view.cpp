@@ -6,6 +6,7 @@
 #include "app/features/content/hierarchy_item_form_sheet.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
+#include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -336,23 +337,6 @@ QWidget* latBreadcrumb(LibraryAdminListController* c, LatWeak weak)
     return scroll;
 }
 
-QWidget* latSection(const QString& key)
-{
-    auto* section = new QWidget;
-    section->setObjectName(key);
-    auto* layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(Space::s));
-    return section;
-}
-
-QMLabel* latLine(const QString& text, const QString& key, StyleOf style)
-{
-    auto* label = libText(text, std::move(style));
-    label->setObjectName(key);
-    return label;
-}
-
 } // namespace
 
 LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* parent)
@@ -436,7 +420,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     searchRow->addWidget(clear, 0, Qt::AlignVCenter);
     column->addLayout(searchRow);
 
-    auto* error = latLine(QString(), QStringLiteral("lat-error"), [](const AppTheme& t) {
+    auto* error = ladLine(QString(), QStringLiteral("lat-error"), [](const AppTheme& t) {
                               return t.textTheme.bodyMedium.withColor(t.colorScheme.error);
                           });
     bindText(error, [c] { return c->error().value_or(QString()); });
@@ -444,7 +428,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     column->addWidget(error);
 
     // Search results.
-    auto* results = latSection(QStringLiteral("lat-results"));
+    auto* results = ladSection(QStringLiteral("lat-results"));
     auto* resultsLayout = static_cast<QVBoxLayout*>(results->layout());
     autorun(results, [c, weak, results, resultsLayout] {
         libClear(resultsLayout);
@@ -467,7 +451,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         }
         const qsizetype n = qsizetype(found.size());
         resultsLayout->addWidget(
-            latLine(QString::number(n) +
+            ladLine(QString::number(n) +
                     QStringLiteral(" match") + (n == 1 ? QString() : QStringLiteral("es")) +
                                                     QStringLiteral(" across every discipline"),
                                                                    QStringLiteral("lat-match-count"),
@@ -478,7 +462,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     column->addWidget(results);
 
     // The browse body: the disciplines here, the courses here, the courses filed nowhere.
-    auto* browse = latSection(QStringLiteral("lat-browse"));
+    auto* browse = ladSection(QStringLiteral("lat-browse"));
     auto* browseLayout = static_cast<QVBoxLayout*>(browse->layout());
     autorun(browse, [c, weak, browse, browseLayout] {
         libClear(browseLayout);
@@ -504,7 +488,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
                 for (const auto& course : here)
                     browseLayout->addWidget(latCourseCard(c, weak, course, false));
             } else {
-                browseLayout->addWidget(latLine(
+                browseLayout->addWidget(ladLine(
                     children.empty() ? QStringLiteral("Nothing here yet. Add a course with + above.")
                                      : QStringLiteral("No course sits directly under this one — look in a "
                                                       "sub-discipline above."),
@@ -514,18 +498,18 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         }
         if (children.empty())
             browseLayout->addWidget(
-                latLine(QStringLiteral("No disciplines yet. Add one above, then add courses "
+                ladLine(QStringLiteral("No disciplines yet. Add one above, then add courses "
                                                            "inside it."),
                                        QStringLiteral("lat-no-disciplines"), libSecondary()));
         const auto unfiled = c->unfiled();
         if (unfiled.empty()) return;
         browseLayout->addWidget(libHeading(QStringLiteral("Not filed anywhere")));
-        browseLayout->addWidget(latLine(
+        browseLayout->addWidget(ladLine(
             QStringLiteral("These courses sit under no discipline, so nobody browsing the taxonomy can reach "
                            "them. Open one and file it, or create the next one from inside a discipline."),
                            QStringLiteral("lat-unfiled-warning"), libColoured(kLibraryAmber)));
         if (c->unfiledTruncated())
-            browseLayout->addWidget(latLine(QStringLiteral("There are more courses than this list reads in one go, so an unfiled one may be "
+            browseLayout->addWidget(ladLine(QStringLiteral("There are more courses than this list reads in one go, so an unfiled one may be "
                                "missing from it — search by name or code to find it."),
                 QStringLiteral("lat-unfiled-truncated"), libSecondary()));
         for (const auto& course : unfiled)
