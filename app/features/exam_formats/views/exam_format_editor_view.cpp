@@ -11,7 +11,6 @@
 #include "app/features/library/widgets/library_parts.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/focus_ring.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
@@ -19,6 +18,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_pressable.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -143,7 +143,7 @@ QWidget* efvSupply(Efc* c, int i, int j, bool passages)
 }
 
 // A section's row: tapped as a whole (click, Return, Enter or Space) when it has an action.
-class EfvSectionRow : public QWidget
+class EfvSectionRow : public QMPressable
 {
 public:
     EfvSectionRow(std::function<void()> onTap) : _onTap(std::move(onTap))
@@ -156,31 +156,9 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void activate() override
     {
-        if (_onTap && rect().contains(event->position().toPoint()) && event->button() == Qt::LeftButton)
-            _onTap();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (_onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                       event->key() == Qt::Key_Space)) {
-            _onTap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        _ring = isKeyboardFocus(event);
-        update();
-        QWidget::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        _ring = false;
-        update();
-        QWidget::focusOutEvent(event);
+        if (_onTap) _onTap();
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -195,7 +173,7 @@ protected:
             painter.setBrush(hover);
             painter.drawRoundedRect(QRectF(rect()), 8, 8);
         }
-        if (_ring) {
+        if (keyboardFocus()) {
             painter.setPen(QPen(theme.colorScheme.primary, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
@@ -204,7 +182,6 @@ protected:
 
 private:
     std::function<void()> _onTap;
-    bool _ring = false;
 };
 
 QWidget* efvSectionRow(Efc* c, int i, int j, const DraftSection& section, bool editable)

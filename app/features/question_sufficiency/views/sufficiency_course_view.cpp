@@ -14,12 +14,15 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_pressable.h"
 #include "widgets/qm_score_ring.h"
 #include "widgets/qm_spinner.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -183,7 +186,7 @@ QWidget* scvBand(qint64 have, qint64 need)
 }
 
 // A tappable subtopic row, or a point row that responds to nothing; a hairline under it.
-class ScvNodeRow : public QWidget
+class ScvNodeRow : public QMPressable
 {
 public:
     ScvNodeRow(std::function<void()> onTap) : _onTap(std::move(onTap))
@@ -195,19 +198,9 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void activate() override
     {
-        if (_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _onTap();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (_onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                       event->key() == Qt::Key_Space)) {
-            _onTap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
+        if (_onTap) _onTap();
     }
     void paintEvent(QPaintEvent*) override
     {
