@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/admin_pickers/id_picker_sheet.h"
 #include "app/features/exam_formats/controllers/exam_format_editor_controller.h"
@@ -433,11 +434,9 @@ ExamFormatEditorView::ExamFormatEditorView(const RouteContext& route, QWidget* p
     auto* spinner = pageSpinner(28);
     spinner->setObjectName(QStringLiteral("exam-format-spinner"));
     body->addWidget(spinner);
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
-    failed->setObjectName(QStringLiteral("exam-format-error"));
-    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(failed);
+    body->addWidget(retryState(
+        QStringLiteral("exam-format-error"), [c] { return c->error().value_or(QString()); },
+                       [c] { c->reload(); }));
     auto* none = new QMEmptyState(
         c->title() + QStringLiteral(" has no format yet. Capture its papers, sections and timing once, "
                                                               "and anyone can practise with papers shaped like the real exam."),

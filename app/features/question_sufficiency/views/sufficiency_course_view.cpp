@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_course_controller.h"
 #include "app/features/question_sufficiency/sufficiency_text.h"
@@ -431,13 +432,12 @@ SufficiencyCourseView::SufficiencyCourseView(const RouteContext& route, QWidget*
 
     auto* body = new QStackedWidget(this);
     body->addWidget(pageSpinner(28));
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
-    failed->setObjectName(QStringLiteral("sufficiency-course-error"));
-    bindText(failed->messageLabel(), [c]() -> QString {
-        return c->error().value_or(QStringLiteral("This course could not be read."));
-    });
-    body->addWidget(failed);
+    body->addWidget(retryState(
+        QStringLiteral("sufficiency-course-error"),
+                       [c]() -> QString {
+                           return c->error().value_or(QStringLiteral("This course could not be read."));
+                       },
+                       [c] { c->reload(); }));
 
     auto* page = new QWidget;
     auto* pageRow = new QHBoxLayout(page);

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/quality/controllers/quality_controllers.h"
 #include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
@@ -174,11 +175,9 @@ VettingCoursesView::VettingCoursesView(const RouteContext& route, QWidget* paren
 
     auto* body = new QStackedWidget(this);
     body->addWidget(pageSpinner(28));
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
-    failed->setObjectName(QStringLiteral("vetting-courses-error"));
-    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(failed);
+    body->addWidget(retryState(
+        QStringLiteral("vetting-courses-error"), [c] { return c->error().value_or(QString()); },
+                       [c] { c->reload(); }));
 
     auto* page = new QWidget;
     auto* pageRow = new QHBoxLayout(page);
