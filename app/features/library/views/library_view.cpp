@@ -416,13 +416,7 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
         if (auto p = weak.lock()) p->reload();
     });
 
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
-        const bool held = !c->nodes().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
-    });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+    libFollowTree(frame, c);
 
     QVBoxLayout* column = frame->column();
     if (!c->mayManage) {

@@ -9,9 +9,11 @@
 //
 // Every label here is plain text: names, notes and qualifications from the server never become
 // markup.
+#include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
@@ -91,5 +93,19 @@ private:
     QVBoxLayout* _column;
     QMEmptyState* _message;
 };
+
+// Lets `frame` follow a tree the controller `c` reads whole: the spinner while the first read
+// runs, the failure (with its "Retry") while nothing is held, else the content.
+template <class Controller>
+void libFollowTree(LibraryFrame* frame, Controller* c)
+{
+    bindProperty(frame, &LibraryFrame::setPage, [c] {
+        const bool held = !c->nodes().empty();
+        if (c->loading() && !held) return int(LibraryFrame::spinner);
+        if (c->error() && !held) return int(LibraryFrame::message);
+        return int(LibraryFrame::content);
+    });
+    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+}
 
 } // namespace qm
