@@ -2,7 +2,6 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
-#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/admin_pickers/id_picker_sheet.h"
 #include "app/features/admin_pickers/library_course_picker.h"
 #include "app/features/content/hierarchy_item_form_sheet.h"
@@ -49,18 +48,10 @@ Job<> ldvRenameNode(LdvShared c, QString id, std::optional<QString> name)
 
 Job<> ldvDeleteNode(LdvShared c, QString id, std::optional<QString> name)
 {
-    ConfirmDialogRequest request;
-    request.title =
-        QStringLiteral("Delete ") + (name && !name->isEmpty() ? *name : QStringLiteral("this discipline")) +
-                                         QStringLiteral("?");
-    request.text =
-        QStringLiteral("This only works if the discipline is empty — no sub-disciplines, no courses, no "
-                                  "programmes. Nothing inside it is deleted either way.");
-    request.cancelLabel = QStringLiteral("Cancel");
-    request.confirmLabel = QStringLiteral("Delete");
-    auto asked = showConfirmDialog(request);
-    const std::optional<bool> sure = co_await std::move(asked);
-    if (sure && *sure) co_await c->deleteDiscipline(id);
+    auto asked =
+        ladConfirmDisciplineDelete(name && !name->isEmpty() ? *name : QStringLiteral("this discipline"));
+    const bool sure = co_await std::move(asked);
+    if (sure) co_await c->deleteDiscipline(id);
 }
 
 QCoro::Task<IdPickerPage> ldvSmePage(LdvShared c, QString query)

@@ -2,7 +2,6 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
-#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/content/hierarchy_item_form_sheet.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
@@ -105,16 +104,9 @@ Job<> latRename(std::shared_ptr<LibraryAdminListController> c, LatNode node)
 
 Job<> latDelete(std::shared_ptr<LibraryAdminListController> c, LatNode node)
 {
-    ConfirmDialogRequest request;
-    request.title = QStringLiteral("Delete ") + node.name.value_or(QStringLiteral("this discipline")) +
-                                                                   QStringLiteral("?");
-    request.text = QStringLiteral("This only works if the discipline is empty — no sub-disciplines, no "
-                                  "courses, no programmes. Nothing inside it is deleted either way.");
-    request.cancelLabel = QStringLiteral("Cancel");
-    request.confirmLabel = QStringLiteral("Delete");
-    auto asked = showConfirmDialog(request);
-    const std::optional<bool> sure = co_await std::move(asked);
-    if (!sure || !*sure || !node.disciplineId) co_return;
+    auto asked = ladConfirmDisciplineDelete(node.name.value_or(QStringLiteral("this discipline")));
+    const bool sure = co_await std::move(asked);
+    if (!sure || !node.disciplineId) co_return;
     co_await c->deleteDiscipline(*node.disciplineId);
 }
 
@@ -380,13 +372,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
             if (auto p = weak.lock()) p->backPressed();
         });
     }
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
-        const bool held = !c->nodes().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
-    });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+    libFollowTree(frame, c);
 
     QVBoxLayout* column = frame->column();
     column->addWidget(latBreadcrumb(c, weak));

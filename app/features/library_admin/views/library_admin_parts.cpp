@@ -1,5 +1,6 @@
 #include "app/features/library_admin/views/library_admin_parts.h"
 
+#include "app/core/widgets/confirm_dialog.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_label.h"
 
@@ -39,6 +40,20 @@ QWidget* ladRowCard(QWidget* content, QWidget* trailing, const QString& key, std
     card->setObjectName(key);
     if (onTap) card->setOnTap(std::move(onTap));
     return card;
+}
+
+QCoro::Task<bool> ladConfirmDisciplineDelete(QString name)
+{
+    ConfirmDialogRequest request;
+    request.title = QStringLiteral("Delete ") + name + QStringLiteral("?");
+    request.text =
+        QStringLiteral("This only works if the discipline is empty — no sub-disciplines, no courses, no "
+                                  "programmes. Nothing inside it is deleted either way.");
+    request.cancelLabel = QStringLiteral("Cancel");
+    request.confirmLabel = QStringLiteral("Delete");
+    auto asked = showConfirmDialog(request);
+    const std::optional<bool> sure = co_await std::move(asked);
+    co_return sure&&* sure;
 }
 
 } // namespace qm

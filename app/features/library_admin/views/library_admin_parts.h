@@ -3,6 +3,7 @@
 // column and the row card (content on the left, an action at the right).
 #include "app/features/library/widgets/library_parts.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,9 @@ QMLabel* ladLine(const QString& text, const QString& key, StyleOf style);
 QWidget* ladSection(const QString& key);
 // A card named `key` holding `content` with `trailing` (if any) at its right; `onTap` makes the
 // whole card a button.
+// Asks before a discipline shown as `name` is deleted; true: delete it (a dismissed dialog is no).
+[[nodiscard]] QCoro::Task<bool> ladConfirmDisciplineDelete(QString name);
+
 QWidget* ladRowCard(QWidget* content, QWidget* trailing, const QString& key, std::function<void()> onTap = {},
                     int padding = kLadCardPadding);
 
