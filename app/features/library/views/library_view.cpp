@@ -442,11 +442,7 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
         const QString typed = c->query();
         if (field->text() != typed) field->setText(typed);
     });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     if (c->mayManage) searchRow->addWidget(lvAddButton(c, weak), 0, Qt::AlignVCenter);
     column->addLayout(searchRow);
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLayout;
 class QStackedWidget;
 class QScrollArea;
@@ -34,6 +35,7 @@ namespace qm {
 class QMButton;
 class QMEmptyState;
 class QMIconButton;
+class QMTextField;
 
 inline const QColor kLibraryRed = QColor::fromRgba(0xFFD64545);
 inline const QColor kLibraryAmber = QColor::fromRgba(0xFFE0A100);
@@ -63,6 +65,10 @@ struct LibMenuEntry
 };
 // The page's "Refresh" button ("page-refresh"); the Refresh key on `page` does the same.
 QMIconButton* libRefreshButton(QWidget* page, std::function<void()> reload);
+
+// A search row: the search icon, then `field` taking the width; the caller may add widgets at
+// its end before adding the row to its column.
+QHBoxLayout* libSearchRow(QMTextField* field);
 
 // An icon button that opens a menu of entries under itself; the menu is "<key>-menu".
 QMIconButton* libMenuButton(QMIconKind icon, const QString& tooltip, const QString& key,

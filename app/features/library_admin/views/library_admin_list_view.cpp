@@ -397,11 +397,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         if (auto p = weak.lock()) p->search(QString());
     });
     bindVisible(clear, [c] { return !c->searching() && !c->query().trimmed().isEmpty(); });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     searchRow->addWidget(spinner, 0, Qt::AlignVCenter);
     searchRow->addWidget(clear, 0, Qt::AlignVCenter);
     column->addLayout(searchRow);

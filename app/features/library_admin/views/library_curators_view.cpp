@@ -147,11 +147,7 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
     });
     auto* spinner = lcuSmallSpinner(QStringLiteral("lcu-searching"));
     bindVisible(spinner, [c] { return c->searching(); });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     searchRow->addWidget(spinner, 0, Qt::AlignVCenter);
     column->addLayout(searchRow);
 

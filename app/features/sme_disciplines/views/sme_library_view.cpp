@@ -169,11 +169,7 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     QObject::connect(field, &QMTextField::textChanged, this, [weak](const QString& text) {
         if (auto p = weak.lock()) p->setQuery(text);
     });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     column->addLayout(searchRow);
 
     auto* place = new QWidget;
