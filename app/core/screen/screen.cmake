@@ -17,6 +17,8 @@ add_library(qm_core_screen OBJECT
   core/screen/leave_check.cpp
   core/screen/page_frame.h
   core/screen/page_frame.cpp
+  core/screen/guarded_write.h
+  core/screen/guarded_write.cpp
 )
 target_link_libraries(qm_core_screen PUBLIC qm_core_services platform quillmere_ui quillmere_api_client
   Qt6::Widgets QCoro6::Core)

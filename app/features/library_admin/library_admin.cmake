@@ -20,4 +20,6 @@ target_sources(qm_app PRIVATE
   features/library_admin/views/discipline_admin_view.cpp
   features/library_admin/bindings/library_admin_bindings.h
   features/library_admin/bindings/library_admin_bindings.cpp
+  features/library_admin/views/library_admin_parts.h
+  features/library_admin/views/library_admin_parts.cpp
 )

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/admin_pickers/id_picker_sheet.h"
 #include "app/features/exam_formats/controllers/exam_format_editor_controller.h"
@@ -12,7 +13,6 @@
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
 #include "theme/theme_host.h"
-#include "widgets/focus_ring.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
@@ -20,6 +20,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_pressable.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -145,7 +146,7 @@ QWidget* efvSupply(Efc* c, int i, int j, bool passages)
 }
 
 // A section's row: tapped as a whole (click, Return, Enter or Space) when it has an action.
-class EfvSectionRow : public QWidget
+class EfvSectionRow : public QMPressable
 {
 public:
     EfvSectionRow(std::function<void()> onTap) : _onTap(std::move(onTap))
@@ -158,31 +159,9 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void activate() override
     {
-        if (_onTap && rect().contains(event->position().toPoint()) && event->button() == Qt::LeftButton)
-            _onTap();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (_onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                       event->key() == Qt::Key_Space)) {
-            _onTap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        _ring = isKeyboardFocus(event);
-        update();
-        QWidget::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        _ring = false;
-        update();
-        QWidget::focusOutEvent(event);
+        if (_onTap) _onTap();
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -197,7 +176,7 @@ protected:
             painter.setBrush(hover);
             painter.drawRoundedRect(QRectF(rect()), 8, 8);
         }
-        if (_ring) {
+        if (keyboardFocus()) {
             painter.setPen(QPen(theme.colorScheme.primary, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
@@ -206,7 +185,6 @@ protected:
 
 private:
     std::function<void()> _onTap;
-    bool _ring = false;
 };
 
 QWidget* efvSectionRow(Efc* c, int i, int j, const DraftSection& section, bool editable)
@@ -458,11 +436,9 @@ ExamFormatEditorView::ExamFormatEditorView(const RouteContext& route, QWidget* p
     auto* spinner = pageSpinner(28);
     spinner->setObjectName(QStringLiteral("exam-format-spinner"));
     body->addWidget(spinner);
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
-    failed->setObjectName(QStringLiteral("exam-format-error"));
-    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(failed);
+    body->addWidget(retryState(
+        QStringLiteral("exam-format-error"), [c] { return c->error().value_or(QString()); },
+                       [c] { c->reload(); }));
     auto* none = new QMEmptyState(
         c->title() + QStringLiteral(" has no format yet. Capture its papers, sections and timing once, "
                                                               "and anyone can practise with papers shaped like the real exam."),

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/exam_formats/controllers/exam_papers_controller.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
 #include "app/features/library/widgets/library_parts.h"
@@ -125,11 +126,9 @@ ExamPapersView::ExamPapersView(const RouteContext& route, QWidget* parent)
 
     auto* body = new QStackedWidget(this);
     body->addWidget(pageSpinner(28));
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
-    failed->setObjectName(QStringLiteral("exam-papers-error"));
-    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(failed);
+    body->addWidget(retryState(
+        QStringLiteral("exam-papers-error"), [c] { return c->error().value_or(QString()); },
+                       [c] { c->reload(); }));
     auto* none = new QMEmptyState(
         QStringLiteral("No exam formats for this subject yet. When one is published, you can "
                                                  "practise with papers shaped like the real exam here."),

@@ -416,13 +416,7 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
         if (auto p = weak.lock()) p->reload();
     });
 
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
-        const bool held = !c->nodes().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
-    });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+    libFollowTree(frame, c);
 
     QVBoxLayout* column = frame->column();
     if (!c->mayManage) {
@@ -448,11 +442,7 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
         const QString typed = c->query();
         if (field->text() != typed) field->setText(typed);
     });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     if (c->mayManage) searchRow->addWidget(lvAddButton(c, weak), 0, Qt::AlignVCenter);
     column->addLayout(searchRow);
 

@@ -6,6 +6,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_text_field.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -100,6 +101,16 @@ QMButton* libDoor(const QString& label, QMIconKind icon, std::function<void()> o
 QMIconButton* libRefreshButton(QWidget* page, std::function<void()> reload)
 {
     return pageRefreshButton(page, std::move(reload));
+}
+
+QHBoxLayout* libSearchRow(QMTextField* field)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(px(Space::s));
+    row->addWidget(new QMIconView(QMIconKind::search, 20,
+                                  [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
+    row->addWidget(field, 1);
+    return row;
 }
 
 QMIconButton* libMenuButton(QMIconKind icon, const QString& tooltip, const QString& key,

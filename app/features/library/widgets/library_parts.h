@@ -9,9 +9,11 @@
 //
 // Every label here is plain text: names, notes and qualifications from the server never become
 // markup.
+#include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
@@ -22,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLayout;
 class QStackedWidget;
 class QScrollArea;
@@ -32,6 +35,7 @@ namespace qm {
 class QMButton;
 class QMEmptyState;
 class QMIconButton;
+class QMTextField;
 
 inline const QColor kLibraryRed = QColor::fromRgba(0xFFD64545);
 inline const QColor kLibraryAmber = QColor::fromRgba(0xFFE0A100);
@@ -62,6 +66,10 @@ struct LibMenuEntry
 // The page's "Refresh" button ("page-refresh"); the Refresh key on `page` does the same.
 QMIconButton* libRefreshButton(QWidget* page, std::function<void()> reload);
 
+// A search row: the search icon, then `field` taking the width; the caller may add widgets at
+// its end before adding the row to its column.
+QHBoxLayout* libSearchRow(QMTextField* field);
+
 // An icon button that opens a menu of entries under itself; the menu is "<key>-menu".
 QMIconButton* libMenuButton(QMIconKind icon, const QString& tooltip, const QString& key,
                             std::vector<LibMenuEntry> entries);
@@ -91,5 +99,19 @@ private:
     QVBoxLayout* _column;
     QMEmptyState* _message;
 };
+
+// Lets `frame` follow a tree the controller `c` reads whole: the spinner while the first read
+// runs, the failure (with its "Retry") while nothing is held, else the content.
+template <class Controller>
+void libFollowTree(LibraryFrame* frame, Controller* c)
+{
+    bindProperty(frame, &LibraryFrame::setPage, [c] {
+        const bool held = !c->nodes().empty();
+        if (c->loading() && !held) return int(LibraryFrame::spinner);
+        if (c->error() && !held) return int(LibraryFrame::message);
+        return int(LibraryFrame::content);
+    });
+    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+}
 
 } // namespace qm

@@ -15,6 +15,12 @@ namespace {
 
 QString lalFailure() { return ApiErrorMapper::map(std::current_exception()).message; }
 
+template <class T>
+QCoro::Task<> lalSent(QCoro::Task<T> sending)
+{
+    co_await std::move(sending);
+}
+
 std::vector<LibraryAdminListController::Course>
 lalItems(const std::optional<std::vector<LibraryAdminListController::Course>>& items)
 {
@@ -215,13 +221,36 @@ void LibraryAdminListController::toggleExpanded(const QString& id)
     });
 }
 
-Job<> LibraryAdminListController::create(std::optional<QString> description, QString name)
+std::optional<QString> LibraryAdminListController::typedName(const QString& name, const QString& missing)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        error.set(QStringLiteral("Give the course a name."));
-        co_return;
+        error.set(missing);
+        return std::nullopt;
     }
+    return trimmed;
+}
+
+Job<> LibraryAdminListController::sendThenReload(std::function<QCoro::Task<>()> send)
+{
+    busy.set(true);
+    error.set(std::nullopt);
+    bool done = false;
+    try {
+        auto sent = send();
+        co_await std::move(sent);
+        done = true;
+    } catch (...) {
+        error.set(lalFailure());
+    }
+    busy.set(false);
+    if (done) co_await load();
+}
+
+Job<> LibraryAdminListController::create(std::optional<QString> description, QString name)
+{
+    const std::optional<QString> trimmed = typedName(name, QStringLiteral("Give the course a name."));
+    if (!trimmed) co_return;
     if (busy.peek()) co_return;
     busy.set(true);
     error.set(std::nullopt);
@@ -230,7 +259,7 @@ Job<> LibraryAdminListController::create(std::optional<QString> description, QSt
     const QString hereName = node && node->name ? *node->name : QStringLiteral("this discipline");
     std::optional<qm::api::LibraryDto> made;
     try {
-        auto sent = _deps.library->create(trimmed, description, here);
+        auto sent = _deps.library->create(*trimmed, description, here);
         made = co_await std::move(sent);
     } catch (...) {
         error.set(lalFailure());
@@ -251,47 +280,24 @@ Job<> LibraryAdminListController::create(std::optional<QString> description, QSt
 Job<> LibraryAdminListController::createSubDiscipline(QString name)
 {
     if (!canManage) co_return;
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
-        error.set(QStringLiteral("Give the discipline a name."));
-        co_return;
-    }
-    if (busy.peek()) co_return;
-    busy.set(true);
-    error.set(std::nullopt);
-    bool done = false;
-    try {
-        auto sent = _deps.disciplines->create(trimmed, currentId.peek());
-        co_await std::move(sent);
-        done = true;
-    } catch (...) {
-        error.set(lalFailure());
-    }
-    busy.set(false);
-    if (done) co_await load();
+    const std::optional<QString> trimmed = typedName(name, QStringLiteral("Give the discipline a name."));
+    if (!trimmed || busy.peek()) co_return;
+    auto sending =
+        sendThenReload([disciplines = _deps.disciplines, title = *trimmed, parent = currentId.peek()] {
+            return lalSent(disciplines->create(title, parent));
+        });
+    co_await std::move(sending);
 }
 
 Job<> LibraryAdminListController::rename(QString disciplineId, QString name)
 {
     if (!canManage) co_return;
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
-        error.set(QStringLiteral("Give the discipline a name."));
-        co_return;
-    }
-    if (busy.peek()) co_return;
-    busy.set(true);
-    error.set(std::nullopt);
-    bool done = false;
-    try {
-        auto sent = _deps.disciplines->rename(disciplineId, trimmed);
-        co_await std::move(sent);
-        done = true;
-    } catch (...) {
-        error.set(lalFailure());
-    }
-    busy.set(false);
-    if (done) co_await load();
+    const std::optional<QString> trimmed = typedName(name, QStringLiteral("Give the discipline a name."));
+    if (!trimmed || busy.peek()) co_return;
+    auto sending = sendThenReload([disciplines = _deps.disciplines, disciplineId, title = *trimmed] {
+        return lalSent(disciplines->rename(disciplineId, title));
+    });
+    co_await std::move(sending);
 }
 
 Job<> LibraryAdminListController::deleteDiscipline(QString disciplineId)
@@ -323,18 +329,11 @@ Job<> LibraryAdminListController::detach(Course course)
 {
     const std::optional<QString> here = currentId.peek();
     if (!canManage || !here || !course.libraryCourseId || busy.peek()) co_return;
-    busy.set(true);
-    error.set(std::nullopt);
-    bool done = false;
-    try {
-        auto sent = _deps.disciplines->detachLibraryCourse(*here, *course.libraryCourseId);
-        co_await std::move(sent);
-        done = true;
-    } catch (...) {
-        error.set(lalFailure());
-    }
-    busy.set(false);
-    if (done) co_await load();
+    auto sending =
+        sendThenReload([disciplines = _deps.disciplines, place = *here, id = *course.libraryCourseId] {
+            return disciplines->detachLibraryCourse(place, id);
+        });
+    co_await std::move(sending);
 }
 
 void LibraryAdminListController::toNamed(const QString& path, const QVariant& arguments) const

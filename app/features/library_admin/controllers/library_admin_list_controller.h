@@ -18,7 +18,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,6 +119,10 @@ private:
     // failure's message.
     [[nodiscard]] Job<std::optional<QString>> loadCoursesHere();
     [[nodiscard]] Job<> runSearch(int ticket, QString text);
+    // The typed name, trimmed; none, with `missing` shown as the error, when it is empty.
+    std::optional<QString> typedName(const QString& name, const QString& missing);
+    // Sends one write behind `busy`: a failure shows in `error`, a sent write reloads.
+    [[nodiscard]] Job<> sendThenReload(std::function<QCoro::Task<>()> send);
     void toNamed(const QString& path, const QVariant& arguments = {}) const;
 
     Deps _deps;

@@ -2,12 +2,12 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
-#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/admin_pickers/id_picker_sheet.h"
 #include "app/features/admin_pickers/library_course_picker.h"
 #include "app/features/content/hierarchy_item_form_sheet.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/discipline_admin_controller.h"
+#include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -26,15 +26,7 @@ namespace {
 using LdvWeak = std::weak_ptr<DisciplineAdminController>;
 using LdvShared = std::shared_ptr<DisciplineAdminController>;
 
-constexpr int kLdvCardPadding = 12;
 constexpr qreal kLdvChevronSize = 20;
-
-QMLabel* ldvLine(const QString& text, const QString& key, StyleOf style)
-{
-    auto* label = libText(text, std::move(style));
-    label->setObjectName(key);
-    return label;
-}
 
 QString ldvQuoted(const QString& text) { return QStringLiteral("\"") + text + QStringLiteral("\""); }
 
@@ -56,18 +48,10 @@ Job<> ldvRenameNode(LdvShared c, QString id, std::optional<QString> name)
 
 Job<> ldvDeleteNode(LdvShared c, QString id, std::optional<QString> name)
 {
-    ConfirmDialogRequest request;
-    request.title =
-        QStringLiteral("Delete ") + (name && !name->isEmpty() ? *name : QStringLiteral("this discipline")) +
-                                         QStringLiteral("?");
-    request.text =
-        QStringLiteral("This only works if the discipline is empty — no sub-disciplines, no courses, no "
-                                  "programmes. Nothing inside it is deleted either way.");
-    request.cancelLabel = QStringLiteral("Cancel");
-    request.confirmLabel = QStringLiteral("Delete");
-    auto asked = showConfirmDialog(request);
-    const std::optional<bool> sure = co_await std::move(asked);
-    if (sure && *sure) co_await c->deleteDiscipline(id);
+    auto asked =
+        ladConfirmDisciplineDelete(name && !name->isEmpty() ? *name : QStringLiteral("this discipline"));
+    const bool sure = co_await std::move(asked);
+    if (sure) co_await c->deleteDiscipline(id);
 }
 
 QCoro::Task<IdPickerPage> ldvSmePage(LdvShared c, QString query)
@@ -197,20 +181,6 @@ QMIconButton* ldvMenu(DisciplineAdminController* c, LdvWeak weak, QMIconKind ico
     return button;
 }
 
-QWidget* ldvRowCard(QWidget* content, QWidget* trailing, const QString& key, std::function<void()> onTap = {})
-{
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(Space::s));
-    row->addWidget(content, 1);
-    if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
-    auto* card = new QMCard(inner, kLdvCardPadding);
-    card->setObjectName(key);
-    if (onTap) card->setOnTap(std::move(onTap));
-    return card;
-}
-
 QWidget* ldvHeadingRow(const QString& heading, QWidget* action)
 {
     auto* box = new QWidget;
@@ -241,7 +211,7 @@ void ldvSmesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* int
     const auto smes = c->smes();
     if (smes.empty()) {
         into->addWidget(
-            ldvLine(QStringLiteral("Nobody covers this discipline yet. Its questions wait on tutors and "
+            ladLine(QStringLiteral("Nobody covers this discipline yet. Its questions wait on tutors and "
                                                "admins."),
                                    QStringLiteral("lda-no-smes"), libSecondary()));
         return;
@@ -256,7 +226,7 @@ void ldvSmesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* int
         const auto name = entry.sme ? entry.sme->displayName : std::nullopt;
         column->addWidget(libText(name && !name->isEmpty() ? *name : QStringLiteral("Somebody"), libTitle()));
         if (above)
-            column->addWidget(ldvLine(QStringLiteral("Through ") +
+            column->addWidget(ladLine(QStringLiteral("Through ") +
                 entry.disciplineName.value_or(QStringLiteral("a discipline above")),
                                               QStringLiteral("lda-sme-through-") + id, libSmallSecondary()));
         QWidget* remove = nullptr;
@@ -266,7 +236,7 @@ void ldvSmesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* int
                                                        if (auto p = weak.lock())
                                                            p->launch(p->removeSme(entry));
                                                    });
-        into->addWidget(ldvRowCard(text, remove, QStringLiteral("lda-sme-") + id));
+        into->addWidget(ladRowCard(text, remove, QStringLiteral("lda-sme-") + id));
     }
 }
 
@@ -283,7 +253,7 @@ void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* 
     const auto courses = c->libraryCourses();
     if (courses.empty()) {
         into->addWidget(
-            ldvLine(QStringLiteral("None attached yet."), QStringLiteral("lda-no-courses"), libSecondary()));
+            ladLine(QStringLiteral("None attached yet."), QStringLiteral("lda-no-courses"), libSecondary()));
         return;
     }
     for (const auto& course : courses) {
@@ -295,7 +265,7 @@ void ldvCoursesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayout* 
                                                        if (auto p = weak.lock())
                                                            p->launch(p->detachLibraryCourse(id));
                                                    });
-        into->addWidget(ldvRowCard(libText(course.title.value_or(QString()), libTitle()), remove,
+        into->addWidget(ladRowCard(libText(course.title.value_or(QString()), libTitle()), remove,
                                    QStringLiteral("lda-course-") + id));
     }
 }
@@ -318,7 +288,7 @@ void ldvProgrammesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayou
     const auto programmes = c->programmes();
     if (programmes.empty()) {
         into->addWidget(
-            ldvLine(QStringLiteral("None attached."), QStringLiteral("lda-no-programmes"), libSecondary()));
+            ladLine(QStringLiteral("None attached."), QStringLiteral("lda-no-programmes"), libSecondary()));
         return;
     }
     for (const auto& programme : programmes) {
@@ -330,7 +300,7 @@ void ldvProgrammesSection(DisciplineAdminController* c, LdvWeak weak, QVBoxLayou
                                                        if (auto p = weak.lock())
                                                            p->launch(p->detachProgramme(id));
                                                    });
-        into->addWidget(ldvRowCard(ldvLine(
+        into->addWidget(ladRowCard(ladLine(
             DisciplineAdminController::programmeLabel(programme) +
             QStringLiteral(" — ") + programme.title, QStringLiteral("lda-programme-label-") + id, libTitle()),
             detach, QStringLiteral("lda-programme-") + id));
@@ -397,18 +367,18 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
         (void)c->toggling();
         if (const auto own = c->discipline()) {
             auto* name =
-                ldvLine(own->name.value_or(QString()),
+                ladLine(own->name.value_or(QString()),
                         QStringLiteral("lda-name"), [](const AppTheme& t) { return t.textTheme.titleLarge; });
             bodyLayout->addWidget(name);
         }
         if (c->isRoot() && c->hasQuestionBank() && c->isAdmin && c->inNoDisciplineCount().value_or(0) > 0) {
             auto* text =
-                ldvLine(QString::number(*c->inNoDisciplineCount()) +
+                ladLine(QString::number(*c->inNoDisciplineCount()) +
                         QStringLiteral(" Library questions are in no discipline, so no SME can be given "
                                                     "them."),
                                        QStringLiteral("lda-no-discipline-count"), libBody());
             bodyLayout->addWidget(
-                ldvRowCard(text,
+                ladRowCard(text,
                            new QMIconView(QMIconKind::chevronRight, kLdvChevronSize,
                                           [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
                            QStringLiteral("lda-no-discipline"), [weak] {
@@ -428,7 +398,7 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
         bodyLayout->addWidget(libHeading(QStringLiteral("Sub-disciplines")));
         const auto children = c->children();
         if (children.empty())
-            bodyLayout->addWidget(ldvLine(QStringLiteral("Nothing to browse but no place to select — see ") +
+            bodyLayout->addWidget(ladLine(QStringLiteral("Nothing to browse but no place to select — see ") +
                 ldvQuoted(QStringLiteral("Add sub-discipline")) +
                           QStringLiteral(" above."), QStringLiteral("lda-no-children"), libSecondary()));
         for (const auto& child : children) {
@@ -449,7 +419,7 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
                 row->addWidget(menu);
             row->addWidget(new QMIconView(QMIconKind::chevronRight, kLdvChevronSize,
                                           [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-            bodyLayout->addWidget(ldvRowCard(libText(child.name.value_or(QString()), libTitle()), trailing,
+            bodyLayout->addWidget(ladRowCard(libText(child.name.value_or(QString()), libTitle()), trailing,
                                              QStringLiteral("lda-child-") + id, [weak, child] {
                                                  if (auto p = weak.lock()) p->openChild(child);
                                              }));

@@ -8,6 +8,7 @@
 #include "app/features/admin_pickers/library_course_picker.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/entitlements_admin_controller.h"
+#include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -29,13 +30,6 @@ using LeaEntitlement = EntitlementsAdminController::Entitlement;
 constexpr int kLeaCardPadding = 14;
 constexpr qint64 kLeaLatestDays = 1825;
 constexpr qint64 kLeaDefaultDays = 90;
-
-QMLabel* leaLine(const QString& text, const QString& key, StyleOf style)
-{
-    auto* label = libText(text, std::move(style));
-    label->setObjectName(key);
-    return label;
-}
 
 Job<> leaPickCatalog(std::shared_ptr<EntitlementsAdminController> c)
 {
@@ -115,12 +109,12 @@ QWidget* leaGrantCard(EntitlementsAdminController* c, LeaWeak weak)
                                libSmallSecondary()));
 
     // The catalog.
-    auto* chosen = leaLine(QString(), QStringLiteral("lea-catalog"), libBody());
+    auto* chosen = ladLine(QString(), QStringLiteral("lea-catalog"), libBody());
     bindText(chosen, [c]() -> QString {
         const auto item = c->cardCatalog();
         return item ? item->label : QStringLiteral("No catalog chosen yet.");
     });
-    auto* detail = leaLine(QString(), QStringLiteral("lea-catalog-detail"), libSmallSecondary());
+    auto* detail = ladLine(QString(), QStringLiteral("lea-catalog-detail"), libSmallSecondary());
     bindText(detail, [c]() -> QString {
         const auto item = c->cardCatalog();
         return item && item->detail ? *item->detail : QString();
@@ -156,7 +150,7 @@ QWidget* leaGrantCard(EntitlementsAdminController* c, LeaWeak weak)
     column->addWidget(why);
 
     // The end day.
-    auto* ends = leaLine(QString(), QStringLiteral("lea-ends"), libBody());
+    auto* ends = ladLine(QString(), QStringLiteral("lea-ends"), libBody());
     bindText(ends, [c]() -> QString {
         const auto day = c->cardEnd();
         return day ? QStringLiteral("Ends ") + EntitlementsAdminController::formatDay(*day) +
@@ -211,18 +205,18 @@ QWidget* leaRow(EntitlementsAdminController* c, LeaWeak weak, const LeaEntitleme
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
-    column->addWidget(leaLine(EntitlementsAdminController::catalogTitle(entitlement),
+    column->addWidget(ladLine(EntitlementsAdminController::catalogTitle(entitlement),
                               QStringLiteral("lea-title-") + id, libTitle()));
     QStringList facts{EntitlementsAdminController::sourceLabel(entitlement.source_),
                       c->statusLabel(entitlement)};
     if (entitlement.expiresAt) facts << QStringLiteral("ends ") + c->serverDay(*entitlement.expiresAt);
-    column->addWidget(leaLine(facts.join(
+    column->addWidget(ladLine(facts.join(
         QStringLiteral(" · ")),
         QStringLiteral("lea-status-") + id, live ? libSmallSecondary() : StyleOf([](const AppTheme& t) {
             return t.textTheme.bodySmall.withColor(kLibraryRed);
         })));
     column->addWidget(
-        leaLine(scoped ? QStringLiteral("Scoped to \"") +
+        ladLine(scoped ? QStringLiteral("Scoped to \"") +
                                         entitlement.curationName.value_or(
                                             QStringLiteral("a curation")) +
                                             QStringLiteral("\" — members see only what that curation covers.")
@@ -230,7 +224,7 @@ QWidget* leaRow(EntitlementsAdminController* c, LeaWeak weak, const LeaEntitleme
                                                              QStringLiteral("lea-scope-") + id, libBody()));
     if (automatic && live)
         column->addWidget(
-            leaLine(QStringLiteral("Granted automatically because this class offers a programme. It "
+            ladLine(QStringLiteral("Granted automatically because this class offers a programme. It "
                                                  "goes away when the class stops offering it."),
                                    QStringLiteral("lea-automatic-") + id, libSmallSecondary()));
 
@@ -282,14 +276,14 @@ EntitlementsAdminView::EntitlementsAdminView(const RouteContext& route, QWidget*
                  [c] { return int(c->loading() ? LibraryFrame::spinner : LibraryFrame::content); });
 
     QVBoxLayout* column = frame->column();
-    column->addWidget(leaLine(QStringLiteral("Which catalogs this class may read. Withdrawing takes effect at once — members lose the "
+    column->addWidget(ladLine(QStringLiteral("Which catalogs this class may read. Withdrawing takes effect at once — members lose the "
                        "content on their next screen, not at the end of a term. Access granted automatically by a "
                        "published cohort or a programme offering is listed here too, and is withdrawn by changing "
                        "what created it."),
         QStringLiteral("lea-intro"), libSecondary()));
     column->addWidget(leaGrantCard(c, weak));
     column->addWidget(libHeading(QStringLiteral("Access")));
-    auto* error = leaLine(QString(), QStringLiteral("lea-error"), libColoured(kLibraryRed));
+    auto* error = ladLine(QString(), QStringLiteral("lea-error"), libColoured(kLibraryRed));
     bindText(error, [c] { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
     column->addWidget(error);

@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
-#include "app/core/widgets/confirm_dialog.h"
 #include "app/features/content/hierarchy_item_form_sheet.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
+#include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -104,16 +104,9 @@ Job<> latRename(std::shared_ptr<LibraryAdminListController> c, LatNode node)
 
 Job<> latDelete(std::shared_ptr<LibraryAdminListController> c, LatNode node)
 {
-    ConfirmDialogRequest request;
-    request.title = QStringLiteral("Delete ") + node.name.value_or(QStringLiteral("this discipline")) +
-                                                                   QStringLiteral("?");
-    request.text = QStringLiteral("This only works if the discipline is empty — no sub-disciplines, no "
-                                  "courses, no programmes. Nothing inside it is deleted either way.");
-    request.cancelLabel = QStringLiteral("Cancel");
-    request.confirmLabel = QStringLiteral("Delete");
-    auto asked = showConfirmDialog(request);
-    const std::optional<bool> sure = co_await std::move(asked);
-    if (!sure || !*sure || !node.disciplineId) co_return;
+    auto asked = ladConfirmDisciplineDelete(node.name.value_or(QStringLiteral("this discipline")));
+    const bool sure = co_await std::move(asked);
+    if (!sure || !node.disciplineId) co_return;
     co_await c->deleteDiscipline(*node.disciplineId);
 }
 
@@ -336,23 +329,6 @@ QWidget* latBreadcrumb(LibraryAdminListController* c, LatWeak weak)
     return scroll;
 }
 
-QWidget* latSection(const QString& key)
-{
-    auto* section = new QWidget;
-    section->setObjectName(key);
-    auto* layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(Space::s));
-    return section;
-}
-
-QMLabel* latLine(const QString& text, const QString& key, StyleOf style)
-{
-    auto* label = libText(text, std::move(style));
-    label->setObjectName(key);
-    return label;
-}
-
 } // namespace
 
 LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* parent)
@@ -396,13 +372,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
             if (auto p = weak.lock()) p->backPressed();
         });
     }
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
-        const bool held = !c->nodes().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
-    });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+    libFollowTree(frame, c);
 
     QVBoxLayout* column = frame->column();
     column->addWidget(latBreadcrumb(c, weak));
@@ -427,16 +397,12 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         if (auto p = weak.lock()) p->search(QString());
     });
     bindVisible(clear, [c] { return !c->searching() && !c->query().trimmed().isEmpty(); });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     searchRow->addWidget(spinner, 0, Qt::AlignVCenter);
     searchRow->addWidget(clear, 0, Qt::AlignVCenter);
     column->addLayout(searchRow);
 
-    auto* error = latLine(QString(), QStringLiteral("lat-error"), [](const AppTheme& t) {
+    auto* error = ladLine(QString(), QStringLiteral("lat-error"), [](const AppTheme& t) {
                               return t.textTheme.bodyMedium.withColor(t.colorScheme.error);
                           });
     bindText(error, [c] { return c->error().value_or(QString()); });
@@ -444,7 +410,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     column->addWidget(error);
 
     // Search results.
-    auto* results = latSection(QStringLiteral("lat-results"));
+    auto* results = ladSection(QStringLiteral("lat-results"));
     auto* resultsLayout = static_cast<QVBoxLayout*>(results->layout());
     autorun(results, [c, weak, results, resultsLayout] {
         libClear(resultsLayout);
@@ -467,7 +433,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         }
         const qsizetype n = qsizetype(found.size());
         resultsLayout->addWidget(
-            latLine(QString::number(n) +
+            ladLine(QString::number(n) +
                     QStringLiteral(" match") + (n == 1 ? QString() : QStringLiteral("es")) +
                                                     QStringLiteral(" across every discipline"),
                                                                    QStringLiteral("lat-match-count"),
@@ -478,7 +444,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
     column->addWidget(results);
 
     // The browse body: the disciplines here, the courses here, the courses filed nowhere.
-    auto* browse = latSection(QStringLiteral("lat-browse"));
+    auto* browse = ladSection(QStringLiteral("lat-browse"));
     auto* browseLayout = static_cast<QVBoxLayout*>(browse->layout());
     autorun(browse, [c, weak, browse, browseLayout] {
         libClear(browseLayout);
@@ -504,7 +470,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
                 for (const auto& course : here)
                     browseLayout->addWidget(latCourseCard(c, weak, course, false));
             } else {
-                browseLayout->addWidget(latLine(
+                browseLayout->addWidget(ladLine(
                     children.empty() ? QStringLiteral("Nothing here yet. Add a course with + above.")
                                      : QStringLiteral("No course sits directly under this one — look in a "
                                                       "sub-discipline above."),
@@ -514,18 +480,18 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         }
         if (children.empty())
             browseLayout->addWidget(
-                latLine(QStringLiteral("No disciplines yet. Add one above, then add courses "
+                ladLine(QStringLiteral("No disciplines yet. Add one above, then add courses "
                                                            "inside it."),
                                        QStringLiteral("lat-no-disciplines"), libSecondary()));
         const auto unfiled = c->unfiled();
         if (unfiled.empty()) return;
         browseLayout->addWidget(libHeading(QStringLiteral("Not filed anywhere")));
-        browseLayout->addWidget(latLine(
+        browseLayout->addWidget(ladLine(
             QStringLiteral("These courses sit under no discipline, so nobody browsing the taxonomy can reach "
                            "them. Open one and file it, or create the next one from inside a discipline."),
                            QStringLiteral("lat-unfiled-warning"), libColoured(kLibraryAmber)));
         if (c->unfiledTruncated())
-            browseLayout->addWidget(latLine(QStringLiteral("There are more courses than this list reads in one go, so an unfiled one may be "
+            browseLayout->addWidget(ladLine(QStringLiteral("There are more courses than this list reads in one go, so an unfiled one may be "
                                "missing from it — search by name or code to find it."),
                 QStringLiteral("lat-unfiled-truncated"), libSecondary()));
         for (const auto& course : unfiled)

@@ -4,6 +4,7 @@
 #include "app/core/screen/page_frame.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_curators_controller.h"
+#include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -23,26 +24,8 @@ using LcuWeak = std::weak_ptr<LibraryCuratorsController>;
 using LcuPerson = LibraryCuratorsController::Person;
 using LcuCurator = LibraryCuratorsController::Curator;
 
-constexpr int kLcuCardPadding = 12;
 constexpr qreal kLcuSmallSpinner = 16;
 const QColor kLcuGreen = QColor::fromRgba(0xFF1E9E5A);
-
-QMLabel* lcuLine(const QString& text, const QString& key, StyleOf style)
-{
-    auto* label = libText(text, std::move(style));
-    label->setObjectName(key);
-    return label;
-}
-
-QWidget* lcuSection(const QString& key)
-{
-    auto* section = new QWidget;
-    section->setObjectName(key);
-    auto* layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(Space::s));
-    return section;
-}
 
 QWidget* lcuSmallSpinner(const QString& key)
 {
@@ -51,17 +34,23 @@ QWidget* lcuSmallSpinner(const QString& key)
     return spinner;
 }
 
+// A person's name over their e-mail (when there is one); the caller may add lines below.
+QVBoxLayout* lcuPersonText(QWidget* text, const std::optional<QString>& displayName,
+                           const std::optional<QString>& email)
+{
+    auto* column = new QVBoxLayout(text);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(Space::xxs));
+    column->addWidget(libText(LibraryCuratorsController::displayName(displayName, email), libTitle()));
+    if (email && !email->isEmpty()) column->addWidget(libText(*email, libSmallSecondary()));
+    return column;
+}
+
 QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerson& person)
 {
     const QString id = person.userId.value_or(QString());
     auto* text = new QWidget;
-    auto* column = new QVBoxLayout(text);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(Space::xxs));
-    column->addWidget(
-        libText(LibraryCuratorsController::displayName(person.displayName, person.email), libTitle()));
-    if (person.email && !person.email->isEmpty())
-        column->addWidget(libText(*person.email, libSmallSecondary()));
+    QVBoxLayout* column = lcuPersonText(text, person.displayName, person.email);
     const bool added = c->alreadyAdded(person);
     const bool holds = LibraryCuratorsController::holdsCuratorRole(person);
     QMLabel* standing = nullptr;
@@ -77,17 +66,13 @@ QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerso
     standing->setObjectName(QStringLiteral("lcu-standing-") + id);
     column->addWidget(standing);
 
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(Space::s));
-    row->addWidget(text, 1);
+    QWidget* trailing = nullptr;
     if (c->busy().contains(id)) {
-        row->addWidget(lcuSmallSpinner(QStringLiteral("lcu-busy-") + id), 0, Qt::AlignVCenter);
+        trailing = lcuSmallSpinner(QStringLiteral("lcu-busy-") + id);
     } else if (added) {
         auto* check = new QMIconView(QMIconKind::check, 20, kLcuGreen);
         check->setObjectName(QStringLiteral("lcu-added-") + id);
-        row->addWidget(check, 0, Qt::AlignVCenter);
+        trailing = check;
     } else if (holds || c->canGrant) {
         auto* add = new QMButton(
             holds ? QStringLiteral("Add")
@@ -98,42 +83,28 @@ QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerso
                                    QMButtonVariant::secondary);
         add->setCompact(true);
         add->setObjectName(QStringLiteral("lcu-add-") + id);
-        row->addWidget(add, 0, Qt::AlignVCenter);
+        trailing = add;
     }
-    auto* card = new QMCard(inner, kLcuCardPadding);
-    card->setObjectName(QStringLiteral("lcu-result-") + id);
-    return card;
+    return ladRowCard(text, trailing, QStringLiteral("lcu-result-") + id);
 }
 
 QWidget* lcuCuratorRow(LibraryCuratorsController* c, LcuWeak weak, const LcuCurator& curator)
 {
     const QString id = curator.userId.value_or(QString());
     auto* text = new QWidget;
-    auto* column = new QVBoxLayout(text);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(Space::xxs));
-    column->addWidget(
-        libText(LibraryCuratorsController::displayName(curator.displayName, curator.email), libTitle()));
-    if (curator.email && !curator.email->isEmpty())
-        column->addWidget(libText(*curator.email, libSmallSecondary()));
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(Space::s));
-    row->addWidget(text, 1);
+    lcuPersonText(text, curator.displayName, curator.email);
+    QWidget* trailing = nullptr;
     if (c->busy().contains(id)) {
-        row->addWidget(lcuSmallSpinner(QStringLiteral("lcu-busy-") + id), 0, Qt::AlignVCenter);
+        trailing = lcuSmallSpinner(QStringLiteral("lcu-busy-") + id);
     } else {
         auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove"));
         remove->setObjectName(QStringLiteral("lcu-remove-") + id);
         QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, curator] {
             if (auto p = weak.lock()) p->launch(p->revoke(curator));
         });
-        row->addWidget(remove, 0, Qt::AlignVCenter);
+        trailing = remove;
     }
-    auto* card = new QMCard(inner, kLcuCardPadding);
-    card->setObjectName(QStringLiteral("lcu-curator-") + id);
-    return card;
+    return ladRowCard(text, trailing, QStringLiteral("lcu-curator-") + id);
 }
 
 } // namespace
@@ -157,12 +128,12 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
                  [c] { return int(c->loading() ? LibraryFrame::spinner : LibraryFrame::content); });
 
     QVBoxLayout* column = frame->column();
-    auto* error = lcuLine(QString(), QStringLiteral("lcu-error"), libColoured(kLibraryRed));
+    auto* error = ladLine(QString(), QStringLiteral("lcu-error"), libColoured(kLibraryRed));
     bindText(error, [c] { return c->error().value_or(QString()); });
     bindVisible(error, [c] { return c->error().has_value(); });
     column->addWidget(error);
     column->addWidget(
-        lcuLine(QStringLiteral("Authoring a library needs both the CURATOR role and a place on this "
+        ladLine(QStringLiteral("Authoring a library needs both the CURATOR role and a place on this "
                                              "list. Anyone added here who lacks the role is granted it at the same "
                                              "time."),
                                QStringLiteral("lcu-intro"), libSecondary()));
@@ -176,15 +147,11 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
     });
     auto* spinner = lcuSmallSpinner(QStringLiteral("lcu-searching"));
     bindVisible(spinner, [c] { return c->searching(); });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     searchRow->addWidget(spinner, 0, Qt::AlignVCenter);
     column->addLayout(searchRow);
 
-    auto* results = lcuSection(QStringLiteral("lcu-results"));
+    auto* results = ladSection(QStringLiteral("lcu-results"));
     auto* resultsLayout = static_cast<QVBoxLayout*>(results->layout());
     autorun(results, [c, weak, results, resultsLayout] {
         libClear(resultsLayout);
@@ -194,13 +161,13 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
         (void)c->curators();
         bool any = true;
         if (typed.size() == 1) {
-            resultsLayout->addWidget(lcuLine(QStringLiteral("Keep typing — at least 2 characters."), QStringLiteral("lcu-keep-typing"), libSecondary()));
+            resultsLayout->addWidget(ladLine(QStringLiteral("Keep typing — at least 2 characters."), QStringLiteral("lcu-keep-typing"), libSecondary()));
         } else if (!found.empty()) {
             for (const auto& person : found)
                 resultsLayout->addWidget(lcuResultRow(c, weak, person));
         } else if (c->searched()) {
             resultsLayout->addWidget(
-                lcuLine(QStringLiteral("Nobody matched. They need an account before they "
+                ladLine(QStringLiteral("Nobody matched. They need an account before they "
                                                             "can curate."),
                                        QStringLiteral("lcu-no-match"), libSecondary()));
         } else {
@@ -211,7 +178,7 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
     column->addWidget(results);
 
     column->addWidget(libHeading(QStringLiteral("Curators")));
-    auto* list = lcuSection(QStringLiteral("lcu-curators"));
+    auto* list = ladSection(QStringLiteral("lcu-curators"));
     auto* listLayout = static_cast<QVBoxLayout*>(list->layout());
     autorun(list, [c, weak, listLayout] {
         libClear(listLayout);
@@ -219,7 +186,7 @@ LibraryCuratorsView::LibraryCuratorsView(const RouteContext& route, QWidget* par
         (void)c->busy();
         if (curators.empty()) {
             listLayout->addWidget(
-                lcuLine(QStringLiteral("Nobody yet. Only admins can author this library until "
+                ladLine(QStringLiteral("Nobody yet. Only admins can author this library until "
                                                          "somebody is added."),
                                        QStringLiteral("lcu-nobody"), libSecondary()));
             return;

@@ -6,6 +6,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/screen/guarded_write.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/programme_admin/models/programme_subject_form.h"
 #include "platform/state/registry.h"
@@ -80,6 +81,19 @@ void ProgrammeManageController::succeed(const QString& text) const
 void ProgrammeManageController::fail(std::exception_ptr failure) const
 {
     if (_deps.failure) _deps.failure(ApiErrorMapper::map(std::move(failure)).message);
+}
+
+void ProgrammeManageController::write(Rx<bool>& flag, Job<bool> step, QString what,
+                                      std::function<void()> done)
+{
+    launch(guardedWrite(&flag, std::move(step), std::move(done),
+                        [this](std::exception_ptr failure) { fail(std::move(failure)); }),
+           lcProgrammeManage(), std::move(what));
+}
+
+void ProgrammeManageController::writeThenLoad(Rx<bool>& flag, Job<bool> step, QString what)
+{
+    write(flag, std::move(step), std::move(what), [this] { load(); });
 }
 
 // --- Derived values
@@ -230,12 +244,14 @@ void ProgrammeManageController::updateDetails(std::optional<QString> code, std::
     }
     // Busy from here: the subject list may be read before anything is sent.
     savingDetails.set(true);
-    launch(updateDetailsJob(std::move(code), std::move(edition), std::move(count), std::move(title)),
-           lcProgrammeManage(), QStringLiteral("saving a programme's details"));
+    write(savingDetails,
+          updateDetailsJob(std::move(code), std::move(edition), std::move(count), std::move(title)),
+          QStringLiteral("saving a programme's details"));
 }
 
-Job<> ProgrammeManageController::updateDetailsJob(std::optional<QString> code, std::optional<QString> edition,
-                                                  QString count, QString title)
+Job<bool> ProgrammeManageController::updateDetailsJob(std::optional<QString> code,
+                                                      std::optional<QString> edition, QString count,
+                                                      QString title)
 {
     const ProgrammeAdminSummary shown = *summary.peek();
     ProgrammeChange change;
@@ -249,8 +265,7 @@ Job<> ProgrammeManageController::updateDetailsJob(std::optional<QString> code, s
             } catch (...) {
                 // Without the subject list the count cannot be checked, so nothing is sent.
                 detailsError.set(ApiErrorMapper::map(std::current_exception()).message);
-                savingDetails.set(false);
-                co_return;
+                co_return false;
             }
             const qint64 compulsory =
                 std::count_if(subjects.begin(), subjects.end(),
@@ -259,8 +274,7 @@ Job<> ProgrammeManageController::updateDetailsJob(std::optional<QString> code, s
                 ProgrammeSubjectCombinationValidator::validate(compulsory, qint64(subjects.size()), typed);
             if (problem) {
                 detailsError.set(problem);
-                savingDetails.set(false);
-                co_return;
+                co_return false;
             }
             change.subjectsRequiredCount = typed.toLongLong();
         }
@@ -272,27 +286,23 @@ Job<> ProgrammeManageController::updateDetailsJob(std::optional<QString> code, s
     }
     const QString trimmedTitle = title.trimmed();
     if (trimmedTitle != shown.title) change.title = trimmedTitle;
-    try {
-        auto saving = _deps.admin->updateProgramme(_inputs.programmeId, change);
-        co_await std::move(saving);
-        succeed(QStringLiteral("Programme details updated."));
-        auto reloading = reloadAfterChange();
-        co_await std::move(reloading);
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    savingDetails.set(false);
+    auto saving = _deps.admin->updateProgramme(_inputs.programmeId, change);
+    co_await std::move(saving);
+    succeed(QStringLiteral("Programme details updated."));
+    auto reloading = reloadAfterChange();
+    co_await std::move(reloading);
+    co_return true;
 }
 
 void ProgrammeManageController::grantLicence(QString attributionText, QString licenceRef)
 {
     if (granting.peek()) return;
     granting.set(true);
-    launch(grantJob(std::move(attributionText), std::move(licenceRef)), lcProgrammeManage(),
-           QStringLiteral("granting a licence"));
+    write(granting, grantJob(std::move(attributionText), std::move(licenceRef)),
+          QStringLiteral("granting a licence"));
 }
 
-Job<> ProgrammeManageController::grantJob(QString attributionText, QString licenceRef)
+Job<bool> ProgrammeManageController::grantJob(QString attributionText, QString licenceRef)
 {
     ProgrammeLicence licence;
     licence.verbatimAllowed = verbatimAllowed.peek();
@@ -300,60 +310,47 @@ Job<> ProgrammeManageController::grantJob(QString attributionText, QString licen
     licence.attributionText = manageTrimmedOrNone(attributionText);
     licence.ingestSourcePapers = ingestSourcePapers.peek();
     licence.licenceRef = manageTrimmedOrNone(licenceRef);
-    try {
-        auto granting_ = _deps.admin->grantLicence(_inputs.programmeId, licence);
-        co_await std::move(granting_);
-        succeed(QStringLiteral("Licence granted."));
-        licenceSaves.set(licenceSaves.peek() + 1);
-        auto reloading = reloadAfterChange();
-        co_await std::move(reloading);
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    granting.set(false);
+    auto granting_ = _deps.admin->grantLicence(_inputs.programmeId, licence);
+    co_await std::move(granting_);
+    succeed(QStringLiteral("Licence granted."));
+    licenceSaves.set(licenceSaves.peek() + 1);
+    auto reloading = reloadAfterChange();
+    co_await std::move(reloading);
+    co_return true;
 }
 
 void ProgrammeManageController::publishCohort()
 {
     if (publishing.peek()) return;
     publishing.set(true);
-    launch(publishJob(), lcProgrammeManage(), QStringLiteral("publishing a cohort"));
+    write(publishing, publishJob(), QStringLiteral("publishing a cohort"));
 }
 
-Job<> ProgrammeManageController::publishJob()
+Job<bool> ProgrammeManageController::publishJob()
 {
-    try {
-        auto publishing_ = _deps.admin->publishCohort(_inputs.programmeId);
-        co_await std::move(publishing_);
-        succeed(QStringLiteral("Platform cohort published."));
-        auto reloading = reloadAfterChange();
-        co_await std::move(reloading);
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    publishing.set(false);
+    auto publishing_ = _deps.admin->publishCohort(_inputs.programmeId);
+    co_await std::move(publishing_);
+    succeed(QStringLiteral("Platform cohort published."));
+    auto reloading = reloadAfterChange();
+    co_await std::move(reloading);
+    co_return true;
 }
 
 void ProgrammeManageController::deleteProgramme()
 {
     if (deleting.peek() || !canDelete()) return;
     deleting.set(true);
-    launch(deleteJob(), lcProgrammeManage(), QStringLiteral("deleting a programme"));
+    write(deleting, deleteJob(), QStringLiteral("deleting a programme"), [this] {
+              if (_deps.backWithResult) _deps.backWithResult(QVariant(QStringLiteral("deleted")));
+          });
 }
 
-Job<> ProgrammeManageController::deleteJob()
+Job<bool> ProgrammeManageController::deleteJob()
 {
-    try {
-        auto deleting_ = _deps.admin->delete_(_inputs.programmeId);
-        co_await std::move(deleting_);
-        succeed(QStringLiteral("Programme deleted."));
-        deleting.set(false);
-        if (_deps.backWithResult) _deps.backWithResult(QVariant(QStringLiteral("deleted")));
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    deleting.set(false);
+    auto deleting_ = _deps.admin->delete_(_inputs.programmeId);
+    co_await std::move(deleting_);
+    succeed(QStringLiteral("Programme deleted."));
+    co_return true;
 }
 
 void ProgrammeManageController::setPlatformClassOpen(bool open)
@@ -421,45 +418,31 @@ void ProgrammeManageController::addStage(const QString& level, const QString& se
         return;
     }
     changingStage.set(true);
-    launch(addStageJob(std::move(stage)), lcProgrammeManage(), QStringLiteral("adding a stage"));
+    writeThenLoad(changingStage, addStageJob(std::move(stage)), QStringLiteral("adding a stage"));
 }
 
-Job<> ProgrammeManageController::addStageJob(NewStage stage)
+Job<bool> ProgrammeManageController::addStageJob(NewStage stage)
 {
-    try {
-        auto adding =
-            _deps.admin->addStage(_inputs.programmeId, stage.levelLabel, stage.semesterLabel, stage.title);
-        co_await std::move(adding);
-        succeed(QStringLiteral("Stage added."));
-        changingStage.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    changingStage.set(false);
+    auto adding =
+        _deps.admin->addStage(_inputs.programmeId, stage.levelLabel, stage.semesterLabel, stage.title);
+    co_await std::move(adding);
+    succeed(QStringLiteral("Stage added."));
+    co_return true;
 }
 
 void ProgrammeManageController::removeStage(const QString& stageId)
 {
     if (stageId.isEmpty() || changingStage.peek()) return;
     changingStage.set(true);
-    launch(removeStageJob(stageId), lcProgrammeManage(), QStringLiteral("removing a stage"));
+    writeThenLoad(changingStage, removeStageJob(stageId), QStringLiteral("removing a stage"));
 }
 
-Job<> ProgrammeManageController::removeStageJob(QString stageId)
+Job<bool> ProgrammeManageController::removeStageJob(QString stageId)
 {
-    try {
-        auto removing = _deps.admin->removeStage(_inputs.programmeId, stageId);
-        co_await std::move(removing);
-        succeed(QStringLiteral("Stage removed."));
-        changingStage.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    changingStage.set(false);
+    auto removing = _deps.admin->removeStage(_inputs.programmeId, stageId);
+    co_await std::move(removing);
+    succeed(QStringLiteral("Stage removed."));
+    co_return true;
 }
 
 void ProgrammeManageController::removeStageSubject(const QString& stageId, const QString& courseId,
@@ -467,12 +450,12 @@ void ProgrammeManageController::removeStageSubject(const QString& stageId, const
 {
     if (stageId.isEmpty() || courseId.isEmpty() || changingStage.peek()) return;
     changingStage.set(true);
-    launch(removeStageSubjectJob(stageId, courseId, std::move(title)), lcProgrammeManage(),
-           QStringLiteral("removing a subject from a stage"));
+    writeThenLoad(changingStage, removeStageSubjectJob(stageId, courseId, std::move(title)),
+                  QStringLiteral("removing a subject from a stage"));
 }
 
-Job<> ProgrammeManageController::removeStageSubjectJob(QString stageId, QString courseId,
-                                                       std::optional<QString> title)
+Job<bool> ProgrammeManageController::removeStageSubjectJob(QString stageId, QString courseId,
+                                                           std::optional<QString> title)
 {
     StageSubjectRemoval answer = StageSubjectRemoval::cancel;
     if (_deps.askStageSubject) {
@@ -480,23 +463,13 @@ Job<> ProgrammeManageController::removeStageSubjectJob(QString stageId, QString 
                                             _inputs.removeStudentsEnabled);
         answer = co_await std::move(asking);
     }
-    if (answer == StageSubjectRemoval::cancel) {
-        changingStage.set(false);
-        co_return;
-    }
+    if (answer == StageSubjectRemoval::cancel) co_return false;
     const bool fromStudents = answer == StageSubjectRemoval::removeFromStudents;
-    try {
-        auto removing = _deps.admin->removeStageSubject(_inputs.programmeId, stageId, courseId, fromStudents);
-        co_await std::move(removing);
-        succeed(fromStudents ? QStringLiteral("Subject removed from the stage and its students.")
-                             : QStringLiteral("Subject removed from the stage."));
-        changingStage.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    changingStage.set(false);
+    auto removing = _deps.admin->removeStageSubject(_inputs.programmeId, stageId, courseId, fromStudents);
+    co_await std::move(removing);
+    succeed(fromStudents ? QStringLiteral("Subject removed from the stage and its students.")
+                         : QStringLiteral("Subject removed from the stage."));
+    co_return true;
 }
 
 std::vector<qm::api::ProgrammeClassDto>

@@ -158,16 +158,19 @@ private:
     [[nodiscard]] Job<> loadJob(quint64 number);
     [[nodiscard]] Job<> reloadStageClasses(quint64 number);
     [[nodiscard]] Job<> readPlatformClass(quint64 number);
-    [[nodiscard]] Job<> updateDetailsJob(std::optional<QString> code, std::optional<QString> edition,
-                                         QString count, QString title);
-    [[nodiscard]] Job<> grantJob(QString attributionText, QString licenceRef);
-    [[nodiscard]] Job<> publishJob();
-    [[nodiscard]] Job<> deleteJob();
+    [[nodiscard]] Job<bool> updateDetailsJob(std::optional<QString> code, std::optional<QString> edition,
+                                             QString count, QString title);
+    // The write steps answer false when nothing was sent; write() runs one behind its flag.
+    [[nodiscard]] Job<bool> grantJob(QString attributionText, QString licenceRef);
+    [[nodiscard]] Job<bool> publishJob();
+    [[nodiscard]] Job<bool> deleteJob();
     [[nodiscard]] Job<> platformClassJob(bool open);
-    [[nodiscard]] Job<> addStageJob(NewStage stage);
-    [[nodiscard]] Job<> removeStageJob(QString stageId);
-    [[nodiscard]] Job<> removeStageSubjectJob(QString stageId, QString courseId,
-                                              std::optional<QString> title);
+    [[nodiscard]] Job<bool> addStageJob(NewStage stage);
+    [[nodiscard]] Job<bool> removeStageJob(QString stageId);
+    [[nodiscard]] Job<bool> removeStageSubjectJob(QString stageId, QString courseId,
+                                                  std::optional<QString> title);
+    void write(Rx<bool>& flag, Job<bool> step, QString what, std::function<void()> done = {});
+    void writeThenLoad(Rx<bool>& flag, Job<bool> step, QString what);
     [[nodiscard]] Job<> openAndReload(QString path, QVariant arguments);
     [[nodiscard]] Job<> reloadAfterChange();
     void succeed(const QString& text) const;

@@ -7,6 +7,7 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/screen/guarded_write.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/main_course_dialog.h"
@@ -185,14 +186,26 @@ bool ProgrammeSubjectsController::startWrite(const qm::api::ProgrammeSubjectAdmi
     return true;
 }
 
+void ProgrammeSubjectsController::write(Job<bool> step, QString what, std::function<void()> after)
+{
+    launch(guardedWrite(
+               &busy, std::move(step),
+               [this, after = std::move(after)] {
+                   load();
+                   if (after) after();
+               },
+               [this](std::exception_ptr failure) { fail(std::move(failure)); }),
+           lcProgrammeSubjects(), std::move(what));
+}
+
 void ProgrammeSubjectsController::addSubject(AddSubjectInput input)
 {
     if (busy.peek()) return;
     busy.set(true);
-    launch(addJob(std::move(input)), lcProgrammeSubjects(), QStringLiteral("adding a subject"));
+    write(addJob(std::move(input)), QStringLiteral("adding a subject"));
 }
 
-Job<> ProgrammeSubjectsController::addJob(AddSubjectInput input)
+Job<bool> ProgrammeSubjectsController::addJob(AddSubjectInput input)
 {
     std::vector<QString> references = input.libraryCourseIds;
     if (references.empty() && input.libraryCourseId) references.push_back(*input.libraryCourseId);
@@ -205,10 +218,7 @@ Job<> ProgrammeSubjectsController::addJob(AddSubjectInput input)
             auto asking = _deps.confirmProgrammeSubject(title);
             sure = co_await std::move(asking);
         }
-        if (!sure) {
-            busy.set(false);
-            co_return;
-        }
+        if (!sure) co_return false;
     }
     qm::api::SubjectSpec spec;
     spec.title = title;
@@ -218,24 +228,18 @@ Job<> ProgrammeSubjectsController::addJob(AddSubjectInput input)
     spec.compulsory = input.compulsory;
     spec.waivable = input.waivable;
     if (references.size() >= 2) spec.libraryCourseIds = references;
-    try {
-        if (_inputs.stageId) {
-            auto adding = _deps.admin->addStageSubject(_inputs.programmeId, *_inputs.stageId, spec);
-            co_await std::move(adding);
-        } else {
-            auto adding = _deps.admin->addSubject(_inputs.programmeId, spec);
-            co_await std::move(adding);
-        }
-        succeed(main ? QStringLiteral("Subject added, pointing at the library course. You can now curate it.")
-                     : QStringLiteral("Subject added. It mints its own course, so it cannot be curated — reference a "
-                                      "library course if you need to narrow it to chosen topics."));
-        busy.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
+    if (_inputs.stageId) {
+        auto adding = _deps.admin->addStageSubject(_inputs.programmeId, *_inputs.stageId, spec);
+        co_await std::move(adding);
+    } else {
+        auto adding = _deps.admin->addSubject(_inputs.programmeId, spec);
+        co_await std::move(adding);
     }
-    busy.set(false);
+    succeed(main
+            ? QStringLiteral("Subject added, pointing at the library course. You can now curate it.")
+            : QStringLiteral("Subject added. It mints its own course, so it cannot be curated — reference a "
+                                  "library course if you need to narrow it to chosen topics."));
+    co_return true;
 }
 
 void ProgrammeSubjectsController::editSubject(const qm::api::ProgrammeSubjectAdminDto& subject,
@@ -245,8 +249,8 @@ void ProgrammeSubjectsController::editSubject(const qm::api::ProgrammeSubjectAdm
     SubjectChange change;
     change.title = title.trimmed();
     change.code = code.value_or(QString()); // an emptied code clears it
-    launch(updateJob(*subject.courseId, change, QStringLiteral("Saved."), true), lcProgrammeSubjects(),
-                     QStringLiteral("renaming a subject"));
+    write(updateJob(*subject.courseId, change, QStringLiteral("Saved."), true),
+                    QStringLiteral("renaming a subject"));
 }
 
 void ProgrammeSubjectsController::setFlags(const qm::api::ProgrammeSubjectAdminDto& subject, bool compulsory,
@@ -256,24 +260,17 @@ void ProgrammeSubjectsController::setFlags(const qm::api::ProgrammeSubjectAdminD
     SubjectChange change;
     change.compulsory = compulsory;
     change.waivable = waivable;
-    launch(updateJob(*subject.courseId, change, QString(), false), lcProgrammeSubjects(),
-           QStringLiteral("setting a subject's flags"));
+    write(updateJob(*subject.courseId, change, QString(), false),
+          QStringLiteral("setting a subject's flags"));
 }
 
-Job<> ProgrammeSubjectsController::updateJob(QString courseId, SubjectChange change, QString notice,
-                                             bool noticeAfter)
+Job<bool> ProgrammeSubjectsController::updateJob(QString courseId, SubjectChange change, QString notice,
+                                                 bool noticeAfter)
 {
-    try {
-        auto updating = subjectsUpdate(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, change);
-        co_await std::move(updating);
-        if (noticeAfter && !notice.isEmpty()) succeed(notice);
-        busy.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    busy.set(false);
+    auto updating = subjectsUpdate(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, change);
+    co_await std::move(updating);
+    if (noticeAfter && !notice.isEmpty()) succeed(notice);
+    co_return true;
 }
 
 void ProgrammeSubjectsController::removeSubject(const qm::api::ProgrammeSubjectAdminDto& subject)
@@ -281,38 +278,27 @@ void ProgrammeSubjectsController::removeSubject(const qm::api::ProgrammeSubjectA
     if (!subject.courseId || busy.peek()) return;
     if (!_inputs.stageId && offered.peek()) return;
     busy.set(true);
-    launch(removeJob(subject), lcProgrammeSubjects(), QStringLiteral("removing a subject"));
+    write(removeJob(subject), QStringLiteral("removing a subject"));
 }
 
-Job<> ProgrammeSubjectsController::removeJob(qm::api::ProgrammeSubjectAdminDto subject)
+Job<bool> ProgrammeSubjectsController::removeJob(qm::api::ProgrammeSubjectAdminDto subject)
 {
     const QString courseId = *subject.courseId;
-    try {
-        if (_inputs.stageId) {
-            auto asking = askBeforeRemovingStageSubject(
-                _deps.admin, _inputs.programmeId, *_inputs.stageId, courseId, subject.courseTitle,
-                _inputs.removeStudentsEnabled, _deps.confirmStageSubject);
-            const StageSubjectRemoval answer = co_await std::move(asking);
-            if (answer == StageSubjectRemoval::cancel) {
-                busy.set(false);
-                co_return;
-            }
-            auto removing =
-                _deps.admin->removeStageSubject(_inputs.programmeId, *_inputs.stageId, courseId,
-                                                answer == StageSubjectRemoval::removeFromStudents);
-            co_await std::move(removing);
-        } else {
-            auto removing = _deps.admin->removeSubject(_inputs.programmeId, courseId);
-            co_await std::move(removing);
-        }
-        succeed(QStringLiteral("Subject removed."));
-        busy.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
+    if (_inputs.stageId) {
+        auto asking = askBeforeRemovingStageSubject(_deps.admin, _inputs.programmeId, *_inputs.stageId,
+                                                    courseId, subject.courseTitle,
+                                                    _inputs.removeStudentsEnabled, _deps.confirmStageSubject);
+        const StageSubjectRemoval answer = co_await std::move(asking);
+        if (answer == StageSubjectRemoval::cancel) co_return false;
+        auto removing = _deps.admin->removeStageSubject(_inputs.programmeId, *_inputs.stageId, courseId,
+                                                        answer == StageSubjectRemoval::removeFromStudents);
+        co_await std::move(removing);
+    } else {
+        auto removing = _deps.admin->removeSubject(_inputs.programmeId, courseId);
+        co_await std::move(removing);
     }
-    busy.set(false);
+    succeed(QStringLiteral("Subject removed."));
+    co_return true;
 }
 
 void ProgrammeSubjectsController::setReferences(const qm::api::ProgrammeSubjectAdminDto& subject,
@@ -332,37 +318,23 @@ void ProgrammeSubjectsController::setReferences(const qm::api::ProgrammeSubjectA
         return;
     }
     busy.set(true);
-    launch(referencesJob(subject, std::move(ids)), lcProgrammeSubjects(),
-           QStringLiteral("saving references"));
+    write(referencesJob(subject, std::move(ids)), QStringLiteral("saving references"));
 }
 
-Job<> ProgrammeSubjectsController::referencesJob(qm::api::ProgrammeSubjectAdminDto subject,
-                                                 std::vector<QString> ids)
+Job<bool> ProgrammeSubjectsController::referencesJob(qm::api::ProgrammeSubjectAdminDto subject,
+                                                     std::vector<QString> ids)
 {
     const QString courseId = *subject.courseId;
-    try {
-        if (ids.front() != courseId) {
-            auto changing = changeMainCourse(courseId, ids);
-            const bool changed = co_await std::move(changing);
-            if (!changed) {
-                busy.set(false);
-                co_return;
-            }
-        } else {
-            SubjectChange change;
-            change.libraryCourseIds = ids;
-            auto updating =
-                subjectsUpdate(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, change);
-            co_await std::move(updating);
-            succeed(QStringLiteral("References saved."));
-        }
-        busy.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
+    if (ids.front() != courseId) {
+        auto changing = changeMainCourse(courseId, ids);
+        co_return co_await std::move(changing);
     }
-    busy.set(false);
+    SubjectChange change;
+    change.libraryCourseIds = ids;
+    auto updating = subjectsUpdate(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, change);
+    co_await std::move(updating);
+    succeed(QStringLiteral("References saved."));
+    co_return true;
 }
 
 Job<bool> ProgrammeSubjectsController::changeMainCourse(QString courseId, std::vector<QString> ids)
@@ -452,117 +424,85 @@ void ProgrammeSubjectsController::adoptAndAttach(const qm::api::ProgrammeSubject
                                                  QString name, QString curationId)
 {
     if (!catalogSpaceId.peek() || !startWrite(subject)) return;
-    launch(adoptJob(*subject.courseId, std::move(name), std::move(curationId)), lcProgrammeSubjects(),
-           QStringLiteral("adopting a curation"));
+    write(adoptJob(*subject.courseId, std::move(name), std::move(curationId)),
+          QStringLiteral("adopting a curation"));
 }
 
-Job<> ProgrammeSubjectsController::adoptJob(QString courseId, QString name, QString curationId)
+Job<bool> ProgrammeSubjectsController::adoptJob(QString courseId, QString name, QString curationId)
 {
-    try {
-        auto adopting = _deps.curations->adopt(curationId, name, *catalogSpaceId.peek());
-        const qm::api::CurationDto copy = co_await std::move(adopting);
-        if (!copy.curationId) {
-            busy.set(false);
-            co_return;
-        }
-        auto attaching =
-            subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *copy.curationId);
-        co_await std::move(attaching);
-        succeed(QStringLiteral("Curation adopted and attached."));
-        busy.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    busy.set(false);
+    auto adopting = _deps.curations->adopt(curationId, name, *catalogSpaceId.peek());
+    const qm::api::CurationDto copy = co_await std::move(adopting);
+    if (!copy.curationId) co_return false;
+    auto attaching =
+        subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *copy.curationId);
+    co_await std::move(attaching);
+    succeed(QStringLiteral("Curation adopted and attached."));
+    co_return true;
 }
 
 void ProgrammeSubjectsController::attachExisting(const qm::api::ProgrammeSubjectAdminDto& subject,
                                                  QString curationId)
 {
     if (!startWrite(subject)) return;
-    launch(attachJob(*subject.courseId, std::move(curationId)), lcProgrammeSubjects(),
-           QStringLiteral("attaching a curation"));
+    write(attachJob(*subject.courseId, std::move(curationId)), QStringLiteral("attaching a curation"));
 }
 
-Job<> ProgrammeSubjectsController::attachJob(QString courseId, QString curationId)
+Job<bool> ProgrammeSubjectsController::attachJob(QString courseId, QString curationId)
 {
-    try {
-        auto attaching =
-            subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, curationId);
-        co_await std::move(attaching);
-        succeed(QStringLiteral("Curation attached."));
-        busy.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    busy.set(false);
+    auto attaching = subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, curationId);
+    co_await std::move(attaching);
+    succeed(QStringLiteral("Curation attached."));
+    co_return true;
 }
 
 void ProgrammeSubjectsController::createAndAttach(const qm::api::ProgrammeSubjectAdminDto& subject,
                                                   bool listed, QString name)
 {
     if (!catalogSpaceId.peek() || !startWrite(subject)) return;
-    launch(createJob(*subject.courseId, listed, std::move(name)), lcProgrammeSubjects(),
-           QStringLiteral("creating a curation"));
+    // The new curation opens in its editor once the list has reloaded.
+    auto made = std::make_shared<QString>();
+    write(createJob(*subject.courseId, listed, std::move(name), made),
+          QStringLiteral("creating a curation"), [this, made] {
+              if (_deps.toNamed) _deps.toNamed(Routes::adminCurationEditorPath(*made), QVariant());
+          });
 }
 
-Job<> ProgrammeSubjectsController::createJob(QString courseId, bool listed, QString name)
+Job<bool> ProgrammeSubjectsController::createJob(QString courseId, bool listed, QString name,
+                                                 std::shared_ptr<QString> madeId)
 {
-    try {
-        NewCuration curation;
-        curation.libraryCourseId = courseId;
-        curation.listed = listed;
-        curation.name = name;
-        curation.ownerSpaceId = *catalogSpaceId.peek();
-        auto creating = _deps.curations->create(curation);
-        const qm::api::CurationDto made = co_await std::move(creating);
-        if (!made.curationId) {
-            busy.set(false);
-            co_return;
-        }
-        auto attaching =
-            subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *made.curationId);
-        co_await std::move(attaching);
-        succeed(QStringLiteral("Curation created and attached."));
-        busy.set(false);
-        load();
-        if (_deps.toNamed) _deps.toNamed(Routes::adminCurationEditorPath(*made.curationId), QVariant());
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    busy.set(false);
+    NewCuration curation;
+    curation.libraryCourseId = courseId;
+    curation.listed = listed;
+    curation.name = name;
+    curation.ownerSpaceId = *catalogSpaceId.peek();
+    auto creating = _deps.curations->create(curation);
+    const qm::api::CurationDto made = co_await std::move(creating);
+    if (!made.curationId) co_return false;
+    *madeId = *made.curationId;
+    auto attaching =
+        subjectsAttach(_deps.admin, _inputs.programmeId, _inputs.stageId, courseId, *made.curationId);
+    co_await std::move(attaching);
+    succeed(QStringLiteral("Curation created and attached."));
+    co_return true;
 }
 
 void ProgrammeSubjectsController::detach(const qm::api::ProgrammeSubjectAdminDto& subject)
 {
     if (!startWrite(subject)) return;
-    launch(detachJob(*subject.courseId), lcProgrammeSubjects(), QStringLiteral("detaching a curation"));
+    write(detachJob(*subject.courseId), QStringLiteral("detaching a curation"));
 }
 
-Job<> ProgrammeSubjectsController::detachJob(QString courseId)
+Job<bool> ProgrammeSubjectsController::detachJob(QString courseId)
 {
-    try {
-        if (_inputs.stageId) {
-            auto detaching =
-                _deps.admin->detachStageCuration(_inputs.programmeId, *_inputs.stageId, courseId);
-            co_await std::move(detaching);
-        } else {
-            auto detaching = _deps.admin->detachCuration(_inputs.programmeId, courseId);
-            co_await std::move(detaching);
-        }
-        succeed(QStringLiteral("Curation detached — this subject reverts to examining the whole course."));
-        busy.set(false);
-        load();
-        co_return;
-    } catch (...) {
-        fail(std::current_exception());
+    if (_inputs.stageId) {
+        auto detaching = _deps.admin->detachStageCuration(_inputs.programmeId, *_inputs.stageId, courseId);
+        co_await std::move(detaching);
+    } else {
+        auto detaching = _deps.admin->detachCuration(_inputs.programmeId, courseId);
+        co_await std::move(detaching);
     }
-    busy.set(false);
+    succeed(QStringLiteral("Curation detached — this subject reverts to examining the whole course."));
+    co_return true;
 }
 
 void ProgrammeSubjectsController::openCuration(const qm::api::ProgrammeSubjectAdminDto& subject)

@@ -120,15 +120,21 @@ public:
 
 private:
     [[nodiscard]] Job<> loadJob(quint64 number);
-    [[nodiscard]] Job<> addJob(AddSubjectInput input);
-    [[nodiscard]] Job<> updateJob(QString courseId, SubjectChange change, QString notice, bool noticeAfter);
-    [[nodiscard]] Job<> removeJob(qm::api::ProgrammeSubjectAdminDto subject);
-    [[nodiscard]] Job<> referencesJob(qm::api::ProgrammeSubjectAdminDto subject, std::vector<QString> ids);
+    // The write steps: each sends its write and shows its notice, answering false when nothing
+    // was sent; write() runs one behind `busy` and reloads after it (then runs `after`).
+    [[nodiscard]] Job<bool> addJob(AddSubjectInput input);
+    [[nodiscard]] Job<bool> updateJob(QString courseId, SubjectChange change, QString notice,
+                                      bool noticeAfter);
+    [[nodiscard]] Job<bool> removeJob(qm::api::ProgrammeSubjectAdminDto subject);
+    [[nodiscard]] Job<bool> referencesJob(qm::api::ProgrammeSubjectAdminDto subject,
+                                          std::vector<QString> ids);
     [[nodiscard]] Job<bool> changeMainCourse(QString courseId, std::vector<QString> ids);
-    [[nodiscard]] Job<> adoptJob(QString courseId, QString name, QString curationId);
-    [[nodiscard]] Job<> attachJob(QString courseId, QString curationId);
-    [[nodiscard]] Job<> createJob(QString courseId, bool listed, QString name);
-    [[nodiscard]] Job<> detachJob(QString courseId);
+    [[nodiscard]] Job<bool> adoptJob(QString courseId, QString name, QString curationId);
+    [[nodiscard]] Job<bool> attachJob(QString courseId, QString curationId);
+    [[nodiscard]] Job<bool> createJob(QString courseId, bool listed, QString name,
+                                      std::shared_ptr<QString> madeId);
+    [[nodiscard]] Job<bool> detachJob(QString courseId);
+    void write(Job<bool> step, QString what, std::function<void()> after = {});
     bool startWrite(const qm::api::ProgrammeSubjectAdminDto& subject);
     void succeed(const QString& text) const;
     void fail(std::exception_ptr failure) const;

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_course_controller.h"
 #include "app/features/question_sufficiency/sufficiency_text.h"
@@ -14,12 +15,15 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_pressable.h"
 #include "widgets/qm_score_ring.h"
 #include "widgets/qm_spinner.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -183,7 +187,7 @@ QWidget* scvBand(qint64 have, qint64 need)
 }
 
 // A tappable subtopic row, or a point row that responds to nothing; a hairline under it.
-class ScvNodeRow : public QWidget
+class ScvNodeRow : public QMPressable
 {
 public:
     ScvNodeRow(std::function<void()> onTap) : _onTap(std::move(onTap))
@@ -195,19 +199,9 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void activate() override
     {
-        if (_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _onTap();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (_onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                       event->key() == Qt::Key_Space)) {
-            _onTap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
+        if (_onTap) _onTap();
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -438,13 +432,12 @@ SufficiencyCourseView::SufficiencyCourseView(const RouteContext& route, QWidget*
 
     auto* body = new QStackedWidget(this);
     body->addWidget(pageSpinner(28));
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
-    failed->setObjectName(QStringLiteral("sufficiency-course-error"));
-    bindText(failed->messageLabel(), [c]() -> QString {
-        return c->error().value_or(QStringLiteral("This course could not be read."));
-    });
-    body->addWidget(failed);
+    body->addWidget(retryState(
+        QStringLiteral("sufficiency-course-error"),
+                       [c]() -> QString {
+                           return c->error().value_or(QStringLiteral("This course could not be read."));
+                       },
+                       [c] { c->reload(); }));
 
     auto* page = new QWidget;
     auto* pageRow = new QHBoxLayout(page);

@@ -156,13 +156,7 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     auto* frame = new LibraryFrame(QStringLiteral("Library"), bar, this, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
-        const bool held = !c->nodes().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
-    });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
+    libFollowTree(frame, c);
 
     QVBoxLayout* column = frame->column();
     column->addWidget(
@@ -175,11 +169,7 @@ SmeLibraryView::SmeLibraryView(const RouteContext& route, QWidget* parent)
     QObject::connect(field, &QMTextField::textChanged, this, [weak](const QString& text) {
         if (auto p = weak.lock()) p->setQuery(text);
     });
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(px(Space::s));
-    searchRow->addWidget(new QMIconView(QMIconKind::search, 20,
-                                        [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }));
-    searchRow->addWidget(field, 1);
+    QHBoxLayout* searchRow = libSearchRow(field);
     column->addLayout(searchRow);
 
     auto* place = new QWidget;

@@ -3,16 +3,17 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/quality/controllers/quality_controllers.h"
 #include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
-#include "widgets/focus_ring.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_pressable.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -79,7 +80,7 @@ private:
 };
 
 // The difficulty-check chip as a button.
-class VcvChipButton : public QWidget
+class VcvChipButton : public QMPressable
 {
 public:
     VcvChipButton(const QString& text, std::function<void()> onPressed) : _onPressed(std::move(onPressed))
@@ -97,36 +98,12 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) _onPressed();
-        event->accept();
-    }
+    void activate() override { _onPressed(); }
+    // The press stays here, so the course card under the chip does not open.
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
-            _onPressed();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        _ring = isKeyboardFocus(event);
-        update();
-        QWidget::focusInEvent(event);
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        _ring = false;
-        update();
-        QWidget::focusOutEvent(event);
-    }
     void paintEvent(QPaintEvent*) override
     {
-        if (!_ring) return;
+        if (!keyboardFocus()) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(activeTheme().colorScheme.primary, 2));
@@ -135,7 +112,6 @@ protected:
 
 private:
     std::function<void()> _onPressed;
-    bool _ring = false;
 };
 
 QWidget* vcvRow(Vcc* c, const qm::api::VettingCourseDto& course)
@@ -199,11 +175,9 @@ VettingCoursesView::VettingCoursesView(const RouteContext& route, QWidget* paren
 
     auto* body = new QStackedWidget(this);
     body->addWidget(pageSpinner(28));
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [c] { c->reload(); });
-    failed->setObjectName(QStringLiteral("vetting-courses-error"));
-    bindText(failed->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(failed);
+    body->addWidget(retryState(
+        QStringLiteral("vetting-courses-error"), [c] { return c->error().value_or(QString()); },
+                       [c] { c->reload(); }));
 
     auto* page = new QWidget;
     auto* pageRow = new QHBoxLayout(page);

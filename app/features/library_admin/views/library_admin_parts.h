@@ -1,0 +1,32 @@
+#pragma once
+// Small pieces the library administration pages share: a keyed line of text, a keyed section
+// column and the row card (content on the left, an action at the right).
+#include "app/features/library/widgets/library_parts.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace qm {
+
+class QMLabel;
+
+// The card padding of the library administration rows.
+inline constexpr int kLadCardPadding = 12;
+
+// A line of text in `style`, named `key` for the tests.
+QMLabel* ladLine(const QString& text, const QString& key, StyleOf style);
+// An empty column named `key`, its children a small gap apart.
+QWidget* ladSection(const QString& key);
+// A card named `key` holding `content` with `trailing` (if any) at its right; `onTap` makes the
+// whole card a button.
+// Asks before a discipline shown as `name` is deleted; true: delete it (a dismissed dialog is no).
+[[nodiscard]] QCoro::Task<bool> ladConfirmDisciplineDelete(QString name);
+
+QWidget* ladRowCard(QWidget* content, QWidget* trailing, const QString& key, std::function<void()> onTap = {},
+                    int padding = kLadCardPadding);
+
+} // namespace qm
