@@ -16,6 +16,11 @@
 
 #include <QLineEdit>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace {
 
 using qm::test::Failure;
@@ -280,13 +285,20 @@ TEST_F(EnrolmentScreens, AnUnknownOutcomeReloadsBeforePayingAgain)
     // Qt sends a request once more when its connection closes before any answer: two drops end
     // the one reply without an answer.
     screen.service().failNext("POST", kPayRoute, Failure::drop(), 2);
-    screen.service().failNext("GET", "/api/v1/enrolments", Failure::delayed(std::chrono::milliseconds(300)));
+    // The reload after the unknown outcome is held until the checks below are done.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    screen.service().route("GET", "/api/v1/enrolments", [released](const qm::test::FakeRequest&) {
+        for (int waited = 0; !released->load() && waited < 5000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return qm::test::FakeResponse::passToEarlier();
+    });
     ASSERT_TRUE(screen.click("enrolment-pay-enr-pay"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return c->actionError.peek() == qm::MyEnrolmentsController::outcomeUnknown; }));
     // Until the list came back, no payment can start.
     EXPECT_TRUE(c->busyId.peek().has_value());
     EXPECT_FALSE(screen.find("enrolment-pay-enr-pay")->isEnabled());
+    released->store(true);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busyId.peek(); }));
     EXPECT_GT(screen.service().requestsTo("GET", "/api/v1/enrolments").size(), before);
 }
