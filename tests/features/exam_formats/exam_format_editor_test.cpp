@@ -130,7 +130,7 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     ASSERT_EQ(puts.size(), 1u);
     const QJsonObject spec = puts[0].json.object().value("spec").toObject();
     EXPECT_EQ(spec.value("papers").toArray().at(0).toObject().value("name").toString(), latest.trimmed());
-    EXPECT_FALSE(puts[0].json.object().contains("name")) << "only the specification is sent";
+    EXPECT_FALSE(puts[0].json.object().contains("name")) << "only the paper layout is sent";
 
     // Published: read only, with "Change".
     ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-format-change")));

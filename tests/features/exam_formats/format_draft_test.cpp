@@ -1,4 +1,4 @@
-// The exam format draft: its round trip through the wire specification, the section summaries,
+// The exam format draft: its round trip through the paper layout on the wire, the section summaries,
 // the section editor's problem check and the paper labels.
 #include "app/features/exam_formats/controllers/exam_papers_controller.h"
 #include "app/features/exam_formats/models/format_draft.h"
@@ -24,7 +24,7 @@ qm::api::ExamSourceSpec fdtSource(std::optional<QString> type, std::optional<QSt
     return s;
 }
 
-TEST(FormatDraft, SpecificationBecomesDraftsAndBack)
+TEST(FormatDraft, APaperLayoutBecomesDraftsAndBack)
 {
     qm::api::ExamSectionSpec passages;
     passages.name = QStringLiteral("Comprehension");

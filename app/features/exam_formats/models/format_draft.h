@@ -1,13 +1,13 @@
 #pragma once
 // The exam format as the editor changes it: plain, mutable drafts of the papers, their sections
-// and the topics a section draws from, made from a format's specification and turned back into
+// and the topics a section draws from, made from a format's paper layout (`ExamFormatSpec`) and turned back into
 // a new one when it is saved.
 //
 //   std::vector<qm::DraftPaper> papers = qm::draftFrom(format.spec, titles);   // node id -> title
 //   papers[0].sections.push_back(qm::DraftSection{.name = u"Comprehension"_s, .count = 2});
 //   qm::api::ExamFormatSpec spec = qm::specFrom(papers);
 //
-// Drafts have no identity beyond their place in their list. The specification carries no
+// Drafts have no identity beyond their place in their list. The layout carries no
 // titles: the caller supplies them ("A topic" when it has none). Saving drops a source without
 // a node, writes "MCQ" as every section's question type, sends passage fields only for passage
 // sections and leaves blank instructions out.
@@ -89,10 +89,10 @@ struct DraftPaper
 
 inline const QString kDraftUntitledTopic = QStringLiteral("A topic");
 
-// The drafts of a specification (none: no papers); `titles` names the sources by node id.
+// The drafts of a paper layout (none: no papers); `titles` names the sources by node id.
 std::vector<DraftPaper> draftFrom(const std::optional<qm::api::ExamFormatSpec>& spec,
                                   const QHash<QString, QString>& titles);
-// A new specification from the drafts.
+// A new paper layout from the drafts.
 qm::api::ExamFormatSpec specFrom(const std::vector<DraftPaper>& papers);
 
 } // namespace qm
