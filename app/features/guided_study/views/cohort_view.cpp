@@ -1,5 +1,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
@@ -288,12 +289,12 @@ CohortView::CohortView(const RouteContext& route, QWidget* parent) : QWidget(par
         new QMEmptyState(QStringLiteral("You do not have access to this cohort view."), QMIconKind::lock);
     refused->setObjectName(QStringLiteral("cohort-refused"));
     body->addWidget(refused);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto p = weak.lock()) p->load();
-                                   });
-    error->setObjectName(QStringLiteral("cohort-error"));
-    if (error->actionButton()) error->actionButton()->setObjectName(QStringLiteral("cohort-retry"));
-    bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* error = retryState(
+        QStringLiteral("cohort-error"), [c] { return c->error().value_or(QString()); },
+                       [weak] {
+                           if (auto p = weak.lock()) p->load();
+                       },
+                       QStringLiteral("cohort-retry"));
     body->addWidget(error);
     body->addWidget(new QWidget);
 

@@ -1,5 +1,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_gate_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
@@ -263,12 +264,12 @@ StudyGateView::StudyGateView(const RouteContext& route, QWidget* parent) : QWidg
     sv->addWidget(new QMSpinner, 0, Qt::AlignCenter);
     sv->addStretch(1);
     body->addWidget(spinnerBox);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto p = weak.lock()) p->load();
-                                   });
-    error->setObjectName(QStringLiteral("gate-error"));
-    if (error->actionButton()) error->actionButton()->setObjectName(QStringLiteral("gate-retry"));
-    bindText(error->messageLabel(), [c] { return c->error().value_or(QString()); });
+    auto* error = retryState(
+        QStringLiteral("gate-error"), [c] { return c->error().value_or(QString()); },
+                       [weak] {
+                           if (auto p = weak.lock()) p->load();
+                       },
+                       QStringLiteral("gate-retry"));
     body->addWidget(error);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
@@ -299,12 +300,12 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
         new QMEmptyState(QStringLiteral("This topic is no longer available on the plan."), QMIconKind::info);
     gone->setObjectName(QStringLiteral("study-topic-gone"));
     body->addWidget(gone);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto p = weak.lock()) p->load();
-                                   });
-    error->setObjectName(QStringLiteral("study-topic-error"));
-    if (error->actionButton()) error->actionButton()->setObjectName(QStringLiteral("study-topic-retry"));
-    bindText(error->messageLabel(), [c] { return c->page().errorMessage(); });
+    auto* error = retryState(
+        QStringLiteral("study-topic-error"), [c] { return c->page().errorMessage(); },
+                       [weak] {
+                           if (auto p = weak.lock()) p->load();
+                       },
+                       QStringLiteral("study-topic-retry"));
     body->addWidget(error);
     auto* nothing = new QMEmptyState(QStringLiteral("Nothing to show."), QMIconKind::info);
     body->addWidget(nothing);

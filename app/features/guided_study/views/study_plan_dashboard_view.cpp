@@ -1,5 +1,6 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
@@ -405,12 +406,12 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
     auto* gone = new QMEmptyState(QStringLiteral("This study plan is no longer available. It may have been withdrawn or removed."), QMIconKind::info);
     gone->setObjectName(QStringLiteral("study-plan-gone"));
     body->addWidget(gone);
-    auto* error = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                       if (auto p = weak.lock()) p->load();
-                                   });
-    error->setObjectName(QStringLiteral("study-plan-error"));
-    if (error->actionButton()) error->actionButton()->setObjectName(QStringLiteral("study-plan-retry"));
-    bindText(error->messageLabel(), [c] { return c->page().errorMessage(); });
+    auto* error = retryState(
+        QStringLiteral("study-plan-error"), [c] { return c->page().errorMessage(); },
+                       [weak] {
+                           if (auto p = weak.lock()) p->load();
+                       },
+                       QStringLiteral("study-plan-retry"));
     body->addWidget(error);
     auto* nothing = new QMEmptyState(QStringLiteral("Nothing to show."), QMIconKind::info);
     nothing->setObjectName(QStringLiteral("study-plan-nothing"));
