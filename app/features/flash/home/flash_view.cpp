@@ -516,7 +516,6 @@ QWidget* FlashView::buildList()
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
                 .create = [shared](const FlashTodaySubjectDto& s) { return homePageReadyBanner(shared, s); },
-                .update = nullptr,
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
         ready->rowLayout()->setSpacing(px(kHomePageRowGap));
@@ -535,7 +534,6 @@ QWidget* FlashView::buildList()
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
                 .create = [shared](const FlashTodaySubjectDto& s) { return homePageSubjectRow(shared, s); },
-                .update = nullptr,
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
         subjects->rowLayout()->setSpacing(px(kHomePageRowGap));
@@ -564,7 +562,6 @@ QWidget* FlashView::buildList()
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
                 .create =
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
-                .update = nullptr,
             });
         others->rowLayout()->setSpacing(px(kHomePageRowGap));
         auto* otherSection =
@@ -594,7 +591,6 @@ QWidget* FlashView::buildList()
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
                 .create =
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
-                .update = nullptr,
             });
         all->rowLayout()->setSpacing(px(kHomePageRowGap));
         sections.push_back(
