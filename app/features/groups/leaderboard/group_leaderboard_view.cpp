@@ -142,11 +142,8 @@ GroupLeaderboardView::GroupLeaderboardView(const RouteContext& route, QWidget* p
     auto* rows = bindList<qm::api::LeaderboardEntryDto>(
         [c] { return c->entries(); },
         ListRows<qm::api::LeaderboardEntryDto>{
-            .key = [](const qm::api::LeaderboardEntryDto& e) -> QString {
-                return e.userId.value_or(QString()) + u'|' + QString::number(e.rank.value_or(-1)) + u'|' +
-                       e.displayName.value_or(QString()) + u'|' +
-                       QString::number(e.attemptCount.value_or(0)) + u'|' +
-                       QString::number(e.averagePercentage.value_or(-1));
+            .key = [](const qm::api::LeaderboardEntryDto& e) {
+                return e.userId.value_or(e.displayName.value_or(QString()));
             },
             .create = [registry, avatarsOn](const qm::api::LeaderboardEntryDto& e) -> QWidget* {
                 return boardRow(e, registry, avatarsOn);
