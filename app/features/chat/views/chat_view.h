@@ -21,6 +21,9 @@ namespace qm {
 struct RouteContext;
 class ChatRowsView;
 
+// The size of a waiting picture: "1000 B", "2 KB" (rounded), "1.5 MB".
+QString composerPictureSize(qint64 bytes);
+
 class ChatView : public QWidget, public ChatScroller
 {
     Q_OBJECT
