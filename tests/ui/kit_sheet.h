@@ -4,6 +4,7 @@
 // "kit-<family>-<theme>-<w>x<h>.png" to the shots folder for people to look at.
 //
 //   qm::test::shootSheet(u"chips"_s, [] { return qm::test::KitSheet{...}; });
+#include "mascot/reduced_motion.h"
 #include "shot_support.h"
 #include "widgets/qm_label.h"
 
@@ -42,6 +43,9 @@ inline SheetResult shootSheet(const QString& family, Brightness brightness, QSiz
                               const std::function<void(QWidget*)>& inspect = {})
 {
     ThemeHost::instance().setBrightness(brightness);
+    // A still shot shows where animations end (a floated label, not one on its way).
+    const std::optional<bool> motion = platformReducedMotion();
+    setPlatformReducedMotion(true);
     QWidget page;
     page.setAttribute(Qt::WA_StyledBackground, true);
     page.setAutoFillBackground(true);
@@ -81,6 +85,7 @@ inline SheetResult shootSheet(const QString& family, Brightness brightness, QSiz
     r.image.save(r.path);
     if (inspect) inspect(&page);
     page.hide();
+    setPlatformReducedMotion(motion);
     return r;
 }
 

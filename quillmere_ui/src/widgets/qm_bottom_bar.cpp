@@ -41,11 +41,11 @@ QMSheetBody::QMSheetBody(QWidget* child, bool scrollable, int top, int horizonta
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     auto* content = new QWidget(_scroll);
-    content->setAutoFillBackground(false);
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(margins);
     if (child) inner->addWidget(child);
     _scroll->setWidget(content);
+    content->setAutoFillBackground(false); // after setWidget, which turns it on: one surface
     _scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(_scroll);
 }

@@ -107,6 +107,8 @@ enum class QMIconKind {
     lightbulb,
     calendar,
     note,
+    // The destructive role: a bin for deleting.
+    deleteOutline,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -1,6 +1,8 @@
 #include "widgets/qm_text_field.h"
 
+#include "mascot/reduced_motion.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_control_paint.h"
 #include "widgets/qm_icon_button.h"
 
 #include <QEvent>
@@ -16,15 +18,9 @@ namespace qm {
 
 namespace {
 constexpr int labelFloatMs = 150;
-constexpr qreal floatedLabelSize = 12;
-constexpr qreal labelGapPadding = 4;
 constexpr int suffixSide = 40;
 constexpr qreal errorGap = 4;
 
-TextStyle floatedStyle(const AppTheme& t)
-{
-    return t.textTheme.bodySmall.withSize(floatedLabelSize).withLineHeight(0);
-}
 TextStyle restingStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
 } // namespace
 
@@ -116,8 +112,8 @@ void QMTextField::animateLabel()
     _edit->setPlaceholderText(target > 0 && _hint ? *_hint : QString());
     if (qFuzzyCompare(_float + 1, target + 1)) return;
     _floatAnimation->stop();
-    if (!isVisible()) {
-        _float = target; // nothing to watch: take the end state at once
+    if (!isVisible() || resolveReducedMotion({})) {
+        _float = target; // nothing to watch, or no motion wanted: take the end state at once
         update();
         return;
     }
@@ -150,15 +146,12 @@ void QMTextField::applyTheme()
     resizeEvent(nullptr);
 }
 
-qreal QMTextField::floatingLabelHeight() const
-{
-    return QFontMetricsF(scaledFont(floatedStyle(activeTheme()))).height();
-}
+qreal QMTextField::floatingLabelHeight() const { return outlinedFieldFloatedLabelHeight(); }
 
 qreal QMTextField::errorHeight() const
 {
     if (!_error) return 0;
-    return errorGap + QFontMetricsF(scaledFont(activeTheme().textTheme.bodySmall)).height();
+    return errorGap + outlinedFieldFooterLineHeight();
 }
 
 QRectF QMTextField::boxRect() const
@@ -205,80 +198,23 @@ void QMTextField::mousePressEvent(QMouseEvent*) { _edit->setFocus(Qt::MouseFocus
 
 void QMTextField::paintEvent(QPaintEvent*)
 {
-    const AppTheme& t = activeTheme();
-    const InputStyle& in = t.input;
-    const bool focused = _edit->hasFocus();
-    const bool enabled = _edit->isEnabled();
-    QColor border = in.border;
-    qreal borderW = in.borderWidth;
+    const InputStyle& in = activeTheme().input;
+    OutlinedField field;
+    field.box = boxRect();
+    field.label = _label;
+    field.floated = _float;
+    field.restY = field.box.center().y();
+    field.labelWidth = field.box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
+    field.focused = _edit->hasFocus();
+    field.enabled = _edit->isEnabled();
+    field.error = _error.has_value();
     if (_error) {
-        border = in.errorBorder;
-        borderW = in.errorBorderWidth;
+        const qreal eh = outlinedFieldFooterLineHeight();
+        field.footer = QRectF(in.paddingH, height() - eh, width() - 2 * in.paddingH, eh);
+        field.footerText = *_error;
     }
-    if (focused) {
-        border = _error ? in.errorBorder : in.focusedBorder;
-        borderW = in.focusedBorderWidth;
-    }
-    if (!enabled) border = withAlpha(t.colorScheme.onSurface, 0.12);
-
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = boxRect();
-    QPainterPath shape;
-    shape.addRoundedRect(box, in.radius, in.radius);
-    if (in.filled) p.fillPath(shape, enabled ? in.fill : withAlpha(t.colorScheme.onSurface, 0.04));
-
-    // The label interpolates between its resting place and the border; the border opens under it.
-    const QFont restFont = scaledFont(restingStyle(t));
-    const QFont floatFont = scaledFont(floatedStyle(t));
-    const qreal restPx = restingStyle(t).size, floatPx = floatedStyle(t).size;
-    const qreal px = restPx + (floatPx - restPx) * _float;
-    QFont labelFont = restFont;
-    labelFont.setPointSizeF(restFont.pointSizeF() * px / restPx);
-    const QFontMetricsF lfm(labelFont);
-    const qreal labelW = lfm.horizontalAdvance(_label);
-    const qreal restY = box.center().y();
-    const qreal floatY = box.top();
-    const qreal labelCenterY = restY + (floatY - restY) * _float;
-    const qreal labelX = box.left() + in.paddingH - (labelGapPadding * _float);
-
-    p.save();
-    if (_float > 0.01) {
-        QPainterPath gap;
-        gap.addRect(
-            QRectF(labelX, box.top() - borderW - 1, (labelW + 2 * labelGapPadding) * _float, borderW + 2));
-        QPainterPath clip;
-        clip.addRect(QRectF(rect()).adjusted(-2, -2, 2, 2));
-        p.setClipPath(clip.subtracted(gap));
-    }
-    p.setPen(QPen(border, borderW));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(shape);
-    p.restore();
-
-    QColor labelColor = QMTagColorsOf::secondaryText(t);
-    if (focused)
-        labelColor = _error ? in.errorBorder : in.focusedBorder;
-    else if (_error)
-        labelColor = in.errorBorder;
-    if (!enabled) labelColor = withAlpha(t.colorScheme.onSurface, 0.38);
-    p.setFont(labelFont);
-    p.setPen(labelColor);
-    const qreal available = box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
-    const QString shownLabel = lfm.elidedText(_label, Qt::ElideRight, qMax<qreal>(0, available));
-    p.drawText(
-        QRectF(labelX + labelGapPadding * _float, labelCenterY - lfm.height() / 2, available, lfm.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, shownLabel);
-
-    if (_error) {
-        const QFont ef = scaledFont(t.textTheme.bodySmall);
-        p.setFont(ef);
-        p.setPen(in.errorBorder);
-        const qreal eh = QFontMetricsF(ef).height();
-        p.drawText(QRectF(in.paddingH, height() - eh, width() - 2 * in.paddingH, eh),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(ef).elidedText(*_error, Qt::ElideRight, width() - 2 * in.paddingH));
-    }
+    paintOutlinedField(p, field);
 }
 
 } // namespace qm
