@@ -128,6 +128,18 @@ TEST_F(KitPieces, TextAreaCountsAgainstItsMaximumWithoutCuttingText)
     EXPECT_EQ(area->counterText(), QStringLiteral("12/10"));
     EXPECT_TRUE(area->overLimit());
     EXPECT_EQ(area->text(), QStringLiteral("abcdefghijkl")) << "a text over the maximum is kept";
+
+    // A limit the server enforces cuts what is typed or pasted past it, never inside a pair.
+    auto* cut = new QMTextArea(QStringLiteral("Reason"));
+    cut->setMaxLength(4, QMTextArea::Limit::cut);
+    QStringList seen;
+    QObject::connect(cut, &QMTextArea::textChanged, cut, [&](const QString& t) { seen << t; });
+    cut->setText(QStringLiteral("abcdef"));
+    EXPECT_EQ(cut->text(), QStringLiteral("abcd"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("abcd")}) << "the long text is never told";
+    cut->setText(QStringLiteral("abc") + QString::fromUtf8("\xF0\x9F\x98\x80")); // a face past the limit
+    EXPECT_EQ(cut->text(), QStringLiteral("abc"));
+    delete cut;
 }
 
 TEST_F(KitPieces, TextAreaTakesPlainTextLeavesByTabAndSubmitsOnControlReturn)

@@ -231,9 +231,15 @@ int QMOverlayScaffold::heightForWidth(int width) const
     return h;
 }
 
+void QMOverlayScaffold::setPreferredWidth(int width)
+{
+    _preferredWidth = width;
+    updateGeometry();
+}
+
 QSize QMOverlayScaffold::sizeHint() const
 {
-    int w = _scroll->sizeHint().width();
+    int w = std::max(_scroll->sizeHint().width(), _preferredWidth);
     if (_actions) w = std::max(w, _actions->sizeHint().width());
     return {w, heightForWidth(w)};
 }

@@ -41,6 +41,9 @@ public:
     QWidget* actions() const { return _actions; }
     // Replaces the action row (null: none); the old one is deleted.
     void setActions(QWidget* actions);
+    // The width the scaffold asks for when the window has room (a dialog of 560, a sheet's
+    // full width); it still takes less in a narrow window, down to what its content needs.
+    void setPreferredWidth(int width);
 
     // A row of buttons at the end of the line (Cancel, then the main action), 8 apart. The last
     // button is the main one; when the row is too narrow for them side by side they stack, the
@@ -58,6 +61,7 @@ private:
     QScrollArea* _scroll;
     QWidget* _actions = nullptr;
     QVBoxLayout* _column;
+    int _preferredWidth = 0;
 };
 
 } // namespace qm

@@ -111,9 +111,10 @@ void QMTextArea::setErrorText(std::optional<QString> error)
     update();
 }
 
-void QMTextArea::setMaxLength(std::optional<int> maxLength)
+void QMTextArea::setMaxLength(std::optional<int> maxLength, Limit limit)
 {
     _maxLength = maxLength;
+    _limit = limit;
     updateGeometry();
     update();
 }
@@ -167,6 +168,13 @@ void QMTextArea::followLines()
 
 void QMTextArea::textEdited()
 {
+    if (_limit == Limit::cut && overLimit()) {
+        QString kept = _edit->toPlainText().left(*_maxLength);
+        if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
+        _edit->setPlainText(kept); // comes back here once, within the limit
+        _edit->moveCursor(QTextCursor::End);
+        return;
+    }
     animateLabel();
     followLines();
     update(); // the counter
@@ -319,6 +327,7 @@ bool QMTextArea::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             animateLabel();
             update();
+            if (event->type() == QEvent::FocusOut) Q_EMIT focusLeft();
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -355,6 +364,15 @@ void QMTextArea::paintEvent(QPaintEvent*)
     }
     QPainter p(this);
     paintOutlinedField(p, field);
+}
+
+QMTextArea* textAreaFor(const QString& key, const QString& label, const QString& text, int lines)
+{
+    auto* area = new QMTextArea(label);
+    area->editor()->setObjectName(key);
+    area->setLines(lines, 2 * lines);
+    area->setText(text);
+    return area;
 }
 
 } // namespace qm

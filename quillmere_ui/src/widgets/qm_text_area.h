@@ -14,9 +14,9 @@
 //   QObject::connect(bio, &qm::QMTextArea::textChanged, bio, [c](const QString& t) { c->bio.set(t); });
 //   qm::bindProperty(bio, &qm::QMTextArea::setErrorText, c->bioError);
 //
-// The maximum is told, not enforced: text beyond it stays (a prefilled text is never cut) and
-// the counter and the border turn to the error colour; `overLimit()` says so for the caller's
-// save button.
+// By default the maximum is told, not enforced: text beyond it stays (a prefilled text is never
+// cut) and the counter and the border turn to the error colour; `overLimit()` says so for the
+// caller's save button. `Limit::cut` cuts typed and pasted text at the maximum instead.
 #include "theme/app_typography.h"
 
 #include <QWidget>
@@ -48,8 +48,11 @@ public:
     // An error replaces the helper and colours the box and the label.
     void setErrorText(std::optional<QString> error);
     std::optional<QString> errorText() const { return _error; }
-    // The counter "n/max" under the box, right-aligned (none: no counter).
-    void setMaxLength(std::optional<int> maxLength);
+    // The counter "n/max" under the box, right-aligned (none: no counter). `tell` keeps text past
+    // the maximum and shows the error colour; `cut` drops what is typed or pasted past it (a
+    // surrogate pair is never split), for a limit the server enforces by refusing.
+    enum class Limit { tell, cut };
+    void setMaxLength(std::optional<int> maxLength, Limit limit = Limit::tell);
     std::optional<int> maxLength() const { return _maxLength; }
     bool overLimit() const;
     QString counterText() const;
@@ -76,6 +79,8 @@ public:
 Q_SIGNALS:
     void textChanged(const QString& text);
     void submitted(const QString& text);
+    // The focus left the field (as QLineEdit's editingFinished), for a check after typing.
+    void focusLeft();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -103,6 +108,7 @@ private:
     std::optional<QString> _helper;
     std::optional<QString> _error;
     std::optional<int> _maxLength;
+    Limit _limit = Limit::tell;
     int _minLines = 3;
     int _maxLines = 8;
     int _lastLines = -1;
@@ -110,5 +116,9 @@ private:
     qreal _float = 0; // 0 resting on the first line, 1 floated onto the border
     QVariantAnimation* _floatAnimation;
 };
+
+// A field ready to place: its editor named `key`, labelled `label`, holding `text`, `lines` high
+// at rest and growing to twice that.
+QMTextArea* textAreaFor(const QString& key, const QString& label, const QString& text = {}, int lines = 3);
 
 } // namespace qm
