@@ -201,6 +201,7 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
         if (guard) guard->launch(guard->decide(report, QStringLiteral("REMOVE")));
     });
     remove->setObjectName(QStringLiteral("chat-report-remove"));
+    remove->setDestructive(true);
     actions->addWidget(remove);
     dismiss->setEnabled(!busy);
     remove->setEnabled(!busy);

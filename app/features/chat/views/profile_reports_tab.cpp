@@ -129,6 +129,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
                        QStringLiteral("reset a nickname"));
             });
             reset->setObjectName(QStringLiteral("profile-report-reset"));
+            reset->setDestructive(true);
             reset->setEnabled(!busy);
             actions->addWidget(reset);
         }
@@ -138,6 +139,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
                 if (guard) guard->launch(guard->removePicture(report));
             });
             remove->setObjectName(QStringLiteral("profile-report-remove-picture"));
+            remove->setDestructive(true);
             remove->setEnabled(!busy);
             actions->addWidget(remove);
         }
@@ -213,6 +215,7 @@ public:
             if (!note.isEmpty()) choice.note = note;
             _done.finish(choice);
         });
+        confirm->setDestructive(true);
         confirm->setObjectName(QStringLiteral("profile-reset-confirm"));
         column->addLayout(layout::Row{layout::Stretch{1}, cancel, confirm}.spacing(Space::s).build());
     }

@@ -458,8 +458,9 @@ QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto mes
         c->selectText(message);
         break;
     case MessageAction::remove: {
-        auto ask = showConfirmDialog(ConfirmDialogRequest{QStringLiteral("Delete this message?"), QStringLiteral("Everyone here will see that a message was removed."),
-                                                    QStringLiteral("Cancel"), QStringLiteral("Delete")});
+        auto ask = showConfirmDialog(ConfirmDialogRequest::destructiveAction(
+            QStringLiteral("Delete this message?"), QStringLiteral("Everyone here will see that a message was removed."),
+            QStringLiteral("Delete"), QMIconKind::deleteOutline));
         const auto sure = co_await std::move(ask);
         if (c && sure && *sure) c->launch(c->deleteMessage(message));
         break;
@@ -541,10 +542,10 @@ void PendingTile::contextMenuEvent(QContextMenuEvent*)
     const OutboxMessage row = _row;
     detach(
         [](QPointer<ChatController> controller, OutboxMessage r) -> QCoro::Task<> {
-            auto ask = showConfirmDialog(ConfirmDialogRequest{
+            auto ask = showConfirmDialog(ConfirmDialogRequest::destructiveAction(
                 QStringLiteral("Discard this message?"),
-                               QStringLiteral("It has not been sent. Discarding removes it for good."),
-                                              QStringLiteral("Keep"), QStringLiteral("Discard")});
+                QStringLiteral("It has not been sent. Discarding removes it for good."), QStringLiteral("Discard"),
+                QMIconKind::deleteOutline, QStringLiteral("Keep")));
             const auto sure = co_await std::move(ask);
             if (controller && sure && *sure) controller->launch(controller->discardPending(r));
         }(c, row),

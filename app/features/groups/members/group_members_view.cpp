@@ -72,6 +72,8 @@ Job<> membersConfirmStepDown(std::shared_ptr<GroupMembersController> c)
         "You stay a member. The course has no coordinator until someone is appointed or elected.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Step down");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::logout;
     const std::optional<bool> answer = co_await showConfirmDialog(request);
     if (answer.value_or(false)) co_await c->stepDown();
 }
@@ -84,6 +86,8 @@ Job<> membersConfirmLeave(std::shared_ptr<GroupMembersController> c)
                                   "ownership first \u2014 the server will refuse otherwise.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Leave");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::logout;
     const std::optional<bool> answer = co_await showConfirmDialog(request);
     if (answer.value_or(false)) co_await c->leaveGroup();
 }

@@ -166,6 +166,8 @@ QCoro::Task<> confirmCancel(PlanWeak weak)
                               "record \u2014 nothing is deleted.");
     ask.cancelLabel = QStringLiteral("Keep it");
     ask.confirmLabel = QStringLiteral("Cancel the plan");
+    ask.destructive = true;
+    ask.confirmIcon = QMIconKind::block;
     auto asked = showConfirmDialog(ask);
     const std::optional<bool> answer = co_await std::move(asked);
     if (auto p = weak.lock(); p && answer.value_or(false)) p->cancelPlan();

@@ -89,7 +89,7 @@ Job<> lvDelete(std::shared_ptr<LibraryController> c, LibraryNodeDto node)
                  QStringLiteral("?"),
                      .text = QStringLiteral("This only works if the discipline is empty: no sub-disciplines, no courses, no "
                                 "programmes. Nothing inside it is deleted either way."),
-                         .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Delete")});
+                         .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Delete"), .destructive = true, .confirmIcon = QMIconKind::deleteOutline});
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure || !node.disciplineId) co_return;
     co_await c->deleteDiscipline(*node.disciplineId);
@@ -145,9 +145,11 @@ QWidget* lvDisciplineMenu(LibraryController* c, LibraryWeak weak, const LibraryN
         entries.push_back({QStringLiteral("Rename"), QStringLiteral("library-rename-") + id, [weak, node] {
                                if (auto p = weak.lock()) p->launch(lvRename(p, node));
                            }});
-        entries.push_back({QStringLiteral("Delete"), QStringLiteral("library-delete-") + id, [weak, node] {
+        entries.push_back({QStringLiteral("Delete"), QStringLiteral("library-delete-") + id,
+                           [weak, node] {
                                if (auto p = weak.lock()) p->launch(lvDelete(p, node));
-                           }});
+                           },
+                           true, true});
     }
     return libMenuButton(QMIconKind::moreVert,
                          QStringLiteral("Options for ") +

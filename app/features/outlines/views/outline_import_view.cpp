@@ -240,7 +240,7 @@ QCoro::Task<> importWithdraw(ImportWeak weak)
                                  .text = QStringLiteral("Nothing from it is applied. The course outline "
                                                             "stays as it is."),
                                                         .cancelLabel = QStringLiteral("Cancel"),
-                                                            .confirmLabel = QStringLiteral("Withdraw")});
+                                                            .confirmLabel = QStringLiteral("Withdraw"), .destructive = true, .confirmIcon = QMIconKind::block});
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true) co_return;
     if (auto c = weak.lock()) c->launch(c->withdraw());
@@ -327,7 +327,7 @@ QWidget* importRow(const ImportEntry& entry, int depth,
         });
         bindEnabled(accept, [c] { return !c->busy(); });
         auto* reject = new QMIconButton(QMIconKind::close, QStringLiteral("Reject"));
-        reject->setColor(kImportRed);
+        reject->setDestructive(true);
         reject->setObjectName(QStringLiteral("import-reject-") + key);
         QObject::connect(reject, &QAbstractButton::clicked, reject, [weak, entry] {
             if (auto held = weak.lock()) held->launch(held->reject(entry));
@@ -613,7 +613,7 @@ OutlineImportView::OutlineImportView(const RouteContext& route, QWidget* parent)
                                   QStringLiteral("the withdraw question"));
                        },
                        QMButtonVariant::text);
-    withdraw->setColor(kImportRed);
+    withdraw->setDestructive(true);
     withdraw->setObjectName(QStringLiteral("import-withdraw"));
     bindEnabled(withdraw, [c] { return !c->applying() && !c->withdrawing(); });
     bindProperty(withdraw, &QMButton::setBusy, [c] { return c->withdrawing(); });

@@ -16,6 +16,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_spinner.h"
@@ -576,7 +577,7 @@ QCoro::Task<> proposalWithdraw(ProposalWeak weak)
         {.title = QStringLiteral("Withdraw this outline?"),
                                  .text = QStringLiteral("Its review ends and nothing from it is applied."),
                                                         .cancelLabel = QStringLiteral("Cancel"),
-                                                            .confirmLabel = QStringLiteral("Withdraw")});
+                                                            .confirmLabel = QStringLiteral("Withdraw"), .destructive = true, .confirmIcon = QMIconKind::block});
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true) co_return;
     if (auto c = weak.lock()) c->launch(c->withdraw());
@@ -612,9 +613,9 @@ OutlineProposalView::OutlineProposalView(const RouteContext& route, QWidget* par
 
     auto* menuButton = new QMIconButton(QMIconKind::moreVert, QStringLiteral("More"));
     menuButton->setObjectName(QStringLiteral("proposal-menu"));
-    auto* menu = new QMenu(menuButton);
+    auto* menu = new QMMenu(menuButton);
     menu->setObjectName(QStringLiteral("proposal-menu-menu"));
-    QAction* withdraw = menu->addAction(QStringLiteral("Withdraw this outline"));
+    QAction* withdraw = addDestructiveAction(menu, QMIconKind::block, QStringLiteral("Withdraw this outline"));
     QObject::connect(withdraw, &QAction::triggered, menuButton, [weak] {
         detach(proposalWithdraw(weak), lcOutlineProposal(), QStringLiteral("the withdraw question"));
     });

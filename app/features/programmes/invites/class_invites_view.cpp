@@ -192,7 +192,7 @@ QWidget* plainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
                            },
                            QMButtonVariant::text);
         revoke->setObjectName(QStringLiteral("invite-revoke"));
-        revoke->setColor(kDirectoryRed);
+        revoke->setDestructive(true);
         line->addWidget(revoke, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
     QMCard* card = directoryCard(inner);
