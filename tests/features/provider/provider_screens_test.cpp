@@ -12,6 +12,7 @@
 
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -45,6 +46,7 @@ protected:
     }
     void typeInto(const QString& field, const QString& text)
     {
+        if (auto* area = screen.find<qm::QMTextArea>(field)) return area->setText(text);
         auto* edit = screen.find<qm::QMTextField>(field);
         ASSERT_TRUE(edit) << field.toStdString();
         edit->setText(text);
