@@ -1,6 +1,7 @@
 #include "widgets/qm_overlay_scaffold.h"
 
 #include "theme/theme_host.h"
+#include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_label.h"
 
 #include <QEvent>
@@ -17,71 +18,12 @@ namespace {
 constexpr int kTitleGap = 16;
 constexpr int kActionsGap = 20;
 constexpr int kActionSpacing = 8;
-constexpr int kLeastBodyHeight = 64; // what the body keeps in the shortest window
-constexpr int kBarWidth = 6;
-constexpr int kBarGap = 4; // between the body and its scroll bar
-constexpr qreal kHandleAlpha = 0.3;
 
 int heightOf(const QWidget* widget, int width)
 {
     if (!widget || widget->isHidden()) return 0;
     return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
 }
-
-// The body's scroll area: it asks for the body's whole height (so the overlay sizes to its
-// content) and shows a scroll bar only when the overlay had to give it less.
-class BodyScroll : public QScrollArea
-{
-public:
-    explicit BodyScroll(QWidget* parent) : QScrollArea(parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        viewport()->setAutoFillBackground(false);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        // A thin bar in the theme's colours, clear of the content, in place of the native one.
-        watchTheme(this, [this] {
-            const QColor handle = withAlpha(activeTheme().colorScheme.onSurface, kHandleAlpha);
-            verticalScrollBar()->setStyleSheet(
-                QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 0; }"
-                               "QScrollBar::handle:vertical { background: %2; border-radius: %3px;"
-                               " min-height: 32px; }"
-                               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                               " { background: transparent; }")
-                    .arg(kBarWidth)
-                    .arg(handle.name(QColor::HexArgb))
-                    .arg(kBarWidth / 2));
-        });
-        setViewportMargins(0, 0, kBarGap, 0);
-    }
-    QSize sizeHint() const override
-    {
-        const QWidget* w = widget();
-        if (!w) return {0, 0};
-        const QSize hint = w->sizeHint();
-        return {hint.width(), heightOf(w, hint.width())};
-    }
-    QSize minimumSizeHint() const override
-    {
-        const QWidget* w = widget();
-        const int least = w ? std::max(w->minimumSizeHint().width(), w->minimumWidth()) : 0;
-        return {least, std::min(kLeastBodyHeight, sizeHint().height())};
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return heightOf(widget(), width); }
-
-protected:
-    // A body that grows or shrinks (a load, an error line) asks the overlay to size again.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-};
 
 // Buttons side by side at the end of the row, or stacked (main first) when they do not fit.
 class ActionRow : public QWidget
@@ -175,7 +117,7 @@ QMOverlayScaffold::QMOverlayScaffold(const QString& title, QWidget* body, QWidge
     : QWidget(parent),
       _title(new QMLabel(title, [](const AppTheme& t) { return t.textTheme.titleLarge; }, this)),
       _body(body),
-      _scroll(new BodyScroll(this)),
+      _scroll(new QMFitScrollArea(this)),
       _column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("qm-overlay-scaffold"));
@@ -188,7 +130,6 @@ QMOverlayScaffold::QMOverlayScaffold(const QString& title, QWidget* body, QWidge
     _column->addSpacing(title.isEmpty() ? 0 : kTitleGap);
     if (_body) {
         _scroll->setWidget(_body);
-        _body->setAutoFillBackground(false); // after setWidget, which turns it on: one surface
     }
     _column->addWidget(_scroll, 1);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -19,11 +19,11 @@
 
 #include <vector>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace qm {
 
+class QMFitScrollArea;
 class QMLabel;
 
 class QMOverlayScaffold : public QWidget
@@ -37,7 +37,7 @@ public:
     void setTitle(const QString& title);
     QMLabel* titleLabel() const { return _title; }
     QWidget* body() const { return _body; }
-    QScrollArea* bodyScroll() const { return _scroll; }
+    QMFitScrollArea* bodyScroll() const { return _scroll; }
     QWidget* actions() const { return _actions; }
     // Replaces the action row (null: none); the old one is deleted.
     void setActions(QWidget* actions);
@@ -58,7 +58,7 @@ public:
 private:
     QMLabel* _title;
     QWidget* _body;
-    QScrollArea* _scroll;
+    QMFitScrollArea* _scroll;
     QWidget* _actions = nullptr;
     QVBoxLayout* _column;
     int _preferredWidth = 0;
