@@ -8,7 +8,7 @@
 #include "chat_pages_fixture.h"
 #include "demo_data.h"
 #include "widgets/qm_app_bar.h"
-#include "widgets/qm_tab_strip.h"
+#include "widgets/qm_segmented.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,7 +76,7 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     ASSERT_TRUE(openModeration());
     ASSERT_TRUE(screen.waitFor(u"chat-moderation-tabs"_s));
     EXPECT_EQ(title(), u"Moderation"_s);
-    auto* strip = screen.find<qm::QMTabStrip>(u"chat-moderation-tabs"_s);
+    auto* strip = screen.find<qm::QMSegmented>(u"chat-moderation-tabs"_s);
     EXPECT_EQ(strip->current(), u"Reports"_s);
     ASSERT_TRUE(waitForCards(5));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports")[0].queryValue("size"),
@@ -100,8 +100,8 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-mute"_s).size(), 4)
         << "no mute for a direct message";
     screen.shotSet(u"chat/moderation-two-tabs"_s);
-    // Ctrl+Tab switches to People.
-    strip->step(1);
+    // The switch's other segment opens People.
+    ASSERT_TRUE(screen.click(u"chat-moderation-tabs-People"_s));
     ASSERT_TRUE(screen.waitFor(u"profile-reports-PENDING"_s));
 }
 
@@ -109,7 +109,7 @@ TEST_F(ChatModerationPage, TheTabArgumentOpensPeople)
 {
     ASSERT_TRUE(openModeration(QVariantMap{{u"tab"_s, u"People"_s}}));
     ASSERT_TRUE(screen.waitFor(u"chat-moderation-tabs"_s));
-    EXPECT_EQ(screen.find<qm::QMTabStrip>(u"chat-moderation-tabs"_s)->current(), u"People"_s);
+    EXPECT_EQ(screen.find<qm::QMSegmented>(u"chat-moderation-tabs"_s)->current(), u"People"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return people()->reports.peek().size() == 20u; }));
     ASSERT_TRUE(screen.waitFor(u"profile-reports-more"_s));
     screen.shotSet(u"chat/moderation-people"_s);

@@ -19,6 +19,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
@@ -239,23 +240,21 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
 {
     setObjectName(QStringLiteral("profile-reports-tab"));
     ProfileReportsController* c = _c.get();
-    auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("profile-reports"));
-    const std::vector<std::pair<QString, QString>> statuses{
-        {QStringLiteral("PENDING"), QStringLiteral("To review")},
-         {QStringLiteral("ACTIONED"), QStringLiteral("Reset")},
-          {QStringLiteral("DISMISSED"), QStringLiteral("Dismissed")}};
-    for (const auto& [value, label] : statuses) {
-        chips->addOption({value, label});
-        chips->chip(value)->setObjectName(QStringLiteral("profile-reports-") + value);
-    }
+    // To review, Reset, Dismissed: the one control for choosing a view (segments named
+    // "profile-reports-" + the status).
+    auto* chips = new QMSegmented({{QStringLiteral("PENDING"), QStringLiteral("To review")},
+                                   {QStringLiteral("ACTIONED"), QStringLiteral("Reset")},
+                                   {QStringLiteral("DISMISSED"), QStringLiteral("Dismissed")}},
+                                  QStringLiteral("profile-reports"));
     chips->onChosen = [c](const QString& value) {
         if (!value.isEmpty()) c->setStatus(value);
     };
-    bindProperty(chips, &QMChipSet::setCurrent, c->status);
+    bindProperty(chips, &QMSegmented::setCurrent, c->status);
     auto* chipsBox = new QWidget;
-    auto* chipsRow = new QVBoxLayout(chipsBox);
+    auto* chipsRow = new QHBoxLayout(chipsBox);
     chipsRow->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
     chipsRow->addWidget(chips);
+    chipsRow->addStretch(1);
 
     auto* empty =
         new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "
