@@ -4,6 +4,7 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/account/views/name_report_menu.h"
 #include "app/features/groups/members/group_members_controller.h"
 #include "app/features/groups/widgets/groups_page.h"
@@ -46,8 +47,8 @@ struct MemberRow
 QString memberLine(const qm::api::GroupMemberDto& member)
 {
     QStringList parts;
-    if (member.spaceRole) parts << QString::fromLatin1(qm::api::wireName(*member.spaceRole));
-    if (member.status) parts << QString::fromLatin1(qm::api::wireName(*member.status));
+    if (member.spaceRole) parts << words(spaceRoleWords(), member.spaceRole);
+    if (member.status) parts << words(memberStatusWords(), member.status);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
@@ -224,8 +225,8 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
     v->addWidget(topicText(QStringLiteral("Attempt history"), topicHeading()));
     std::vector<QWidget*> attemptRows;
     for (const auto& attempt : c->attempts.peek()) {
-        const QString statusText = attempt.status ? QString::fromLatin1(qm::api::wireName(*attempt.status))
-                                                  : QStringLiteral("ATTEMPT");
+        const QString statusText =
+            attempt.status ? words(attemptStatusWords(), attempt.status) : QStringLiteral("Attempt");
         std::optional<QString> score;
         if (attempt.scorePercentage)
             score = QStringLiteral("Score ") + studyNumberText(qm::api::Number(*attempt.scorePercentage)) +

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/layout.h"
 #include "app/features/library/widgets/library_parts.h"
+#include "format/word_table.h"
 #include "widgets/qm_card.h"
 
 #include <QGridLayout>
@@ -24,7 +25,7 @@ QString responseTimeLabel(std::optional<qint64> seconds)
 
 QString activityKindLabel(const std::optional<QString>& kind)
 {
-    static const QHash<QString, QString> labels{
+    static const WordTable labels{{
         {QStringLiteral("QUESTION_AUTHORED"), QStringLiteral("Questions written")},
          {QStringLiteral("QUESTION_VETTED"), QStringLiteral("Questions vetted")},
           {QStringLiteral("FIX_PROPOSED"), QStringLiteral("Fixes proposed")},
@@ -39,9 +40,11 @@ QString activityKindLabel(const std::optional<QString>& kind)
                    {QStringLiteral("TIMETABLE_PUBLISHED"), QStringLiteral("Timetable events")},
                     {QStringLiteral("CLASS_LED_DAY"), QStringLiteral("Days leading a class")},
                      {QStringLiteral("QUESTION_REMOVED"), QStringLiteral("Questions removed or rejected")},
-                    };
+                     {QStringLiteral("QUESTION_ANSWERED"), QStringLiteral("@tutor answered")},
+                      {QStringLiteral("MENTORING_CALL"), QStringLiteral("Mentoring calls")},
+                    }};
     if (!kind) return QStringLiteral("Other");
-    return labels.value(*kind, *kind);
+    return labels(*kind); // a kind not listed here in plain words, never its key
 }
 
 QString activityWeightNote(const qm::api::TutorActivityCountDto& count)
