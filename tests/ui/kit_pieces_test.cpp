@@ -13,6 +13,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_progress_bar.h"
@@ -423,7 +424,9 @@ TEST_F(KitPieces, ADialogWidensForContentThatNeedsItButNeverPastTheWindow)
         ASSERT_NE(card, nullptr);
         EXPECT_GE(card->geometry().left(), 0);
         EXPECT_LE(card->geometry().right(), size.width());
-        if (size.width() > 700) EXPECT_GE(card->width(), 620) << "the dialog takes the width its content needs";
+        if (size.width() > 700) {
+            EXPECT_GE(card->width(), 620) << "the dialog takes the width its content needs";
+        }
         EXPECT_TRUE(card->geometry().contains(QRect(main->mapTo(&window, QPoint(0, 0)), main->size())));
         window.layer->dismissAll();
     }

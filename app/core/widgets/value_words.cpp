@@ -3,142 +3,142 @@
 namespace qm {
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString w(const char* text) { return QString::fromUtf8(text); }
 } // namespace
 
 const WordTable& questionTypeWords()
 {
-    static const WordTable table{{{s("MCQ"), s("Multiple choice")},
-                                  {s("SHORT_ANSWER"), s("Short answer")},
-                                  {s("THEORY"), s("Theory")},
-                                  {s("TRUE_FALSE"), s("True or false")}}};
+    static const WordTable table{{{w("MCQ"), w("Multiple choice")},
+                                  {w("SHORT_ANSWER"), w("Short answer")},
+                                  {w("THEORY"), w("Theory")},
+                                  {w("TRUE_FALSE"), w("True or false")}}};
     return table;
 }
 
 const WordTable& difficultyWords()
 {
-    static const WordTable table{{{s("EASY"), s("Easy")}, {s("MEDIUM"), s("Medium")}, {s("HARD"), s("Hard")}}};
+    static const WordTable table{{{w("EASY"), w("Easy")}, {w("MEDIUM"), w("Medium")}, {w("HARD"), w("Hard")}}};
     return table;
 }
 
 const WordTable& vettingStatusWords()
 {
     // As the vetting badge words them.
-    static const WordTable table{{{s("SME_APPROVED"), s("Expert-verified")},
-                                  {s("SME_REJECTED"), s("Rejected")},
-                                  {s("AUTO_FLAGGED"), s("Flagged for review")},
-                                  {s("UNVETTED"), s("Not checked yet")}}};
+    static const WordTable table{{{w("SME_APPROVED"), w("Expert-verified")},
+                                  {w("SME_REJECTED"), w("Rejected")},
+                                  {w("AUTO_FLAGGED"), w("Flagged for review")},
+                                  {w("UNVETTED"), w("Not checked yet")}}};
     return table;
 }
 
 const WordTable& outlineLevelWords()
 {
-    static const WordTable table{{{s("COURSE"), s("Course")},
-                                  {s("MODULE"), s("Topic")},
-                                  {s("SUBTOPIC"), s("Subtopic")},
-                                  {s("KP"), s("Knowledge point")},
-                                  {s("KNOWLEDGE_POINT"), s("Knowledge point")},
-                                  {s("RESOURCE"), s("Resource")},
-                                  {s("SUBJECT"), s("Subject")},
-                                  {s("CLASS"), s("Class")},
-                                  {s("PROGRAMME"), s("Programme")}}};
+    static const WordTable table{{{w("COURSE"), w("Course")},
+                                  {w("MODULE"), w("Topic")},
+                                  {w("SUBTOPIC"), w("Subtopic")},
+                                  {w("KP"), w("Knowledge point")},
+                                  {w("KNOWLEDGE_POINT"), w("Knowledge point")},
+                                  {w("RESOURCE"), w("Resource")},
+                                  {w("SUBJECT"), w("Subject")},
+                                  {w("CLASS"), w("Class")},
+                                  {w("PROGRAMME"), w("Programme")}}};
     return table;
 }
 
 const WordTable& spaceRoleWords()
 {
-    static const WordTable table{{{s("OWNER"), s("Owner")},
-                                  {s("COORDINATOR"), s("Coordinator")},
-                                  {s("TUTOR"), s("Tutor")},
-                                  {s("MEMBER"), s("Member")},
-                                  {s("VIEWER"), s("Viewer")},
-                                  {s("STUDENT"), s("Student")},
-                                  {s("ADMIN"), s("Admin")}}};
+    static const WordTable table{{{w("OWNER"), w("Owner")},
+                                  {w("COORDINATOR"), w("Coordinator")},
+                                  {w("TUTOR"), w("Tutor")},
+                                  {w("MEMBER"), w("Member")},
+                                  {w("VIEWER"), w("Viewer")},
+                                  {w("STUDENT"), w("Student")},
+                                  {w("ADMIN"), w("Admin")}}};
     return table;
 }
 
 const WordTable& memberStatusWords()
 {
-    static const WordTable table{{{s("ACTIVE"), s("Active")},
-                                  {s("INVITED"), s("Invited")},
-                                  {s("REMOVED"), s("Removed")},
-                                  {s("PENDING"), s("Waiting")}}};
+    static const WordTable table{{{w("ACTIVE"), w("Active")},
+                                  {w("INVITED"), w("Invited")},
+                                  {w("REMOVED"), w("Removed")},
+                                  {w("PENDING"), w("Waiting")}}};
     return table;
 }
 
 const WordTable& uploadStatusWords()
 {
     // The file's own upload, not the viewer's copy of it (which has words of its own).
-    static const WordTable table{{{s("PENDING"), s("Uploading")},
-                                  {s("UPLOADED"), s("Uploaded")},
-                                  {s("SCAN_PENDING"), s("Being checked")},
-                                  {s("READY"), s("Uploaded")},
-                                  {s("FAILED"), s("Upload failed")}}};
+    static const WordTable table{{{w("PENDING"), w("Uploading")},
+                                  {w("UPLOADED"), w("Uploaded")},
+                                  {w("SCAN_PENDING"), w("Being checked")},
+                                  {w("READY"), w("Uploaded")},
+                                  {w("FAILED"), w("Upload failed")}}};
     return table;
 }
 
 const WordTable& attemptStatusWords()
 {
-    static const WordTable table{{{s("IN_PROGRESS"), s("In progress")},
-                                  {s("SUBMITTED"), s("Submitted")},
-                                  {s("ABANDONED"), s("Left unfinished")},
-                                  {s("CANCELED"), s("Cancelled")},
-                                  {s("CANCELLED"), s("Cancelled")}}};
+    static const WordTable table{{{w("IN_PROGRESS"), w("In progress")},
+                                  {w("SUBMITTED"), w("Submitted")},
+                                  {w("ABANDONED"), w("Left unfinished")},
+                                  {w("CANCELED"), w("Cancelled")},
+                                  {w("CANCELLED"), w("Cancelled")}}};
     return table;
 }
 
 const WordTable& groupOriginWords()
 {
-    static const WordTable table{{{s("PEER"), s("Study group")}, {s("INSTITUTIONAL"), s("Institution")}}};
+    static const WordTable table{{{w("PEER"), w("Study group")}, {w("INSTITUTIONAL"), w("Institution")}}};
     return table;
 }
 
 const WordTable& subscriptionStatusWords()
 {
-    static const WordTable table{{{s("ACTIVE"), s("Active")},
-                                  {s("PAST_DUE"), s("Payment overdue")},
-                                  {s("CANCELED"), s("Cancelled")},
-                                  {s("TRIALING"), s("Trial")}}};
+    static const WordTable table{{{w("ACTIVE"), w("Active")},
+                                  {w("PAST_DUE"), w("Payment overdue")},
+                                  {w("CANCELED"), w("Cancelled")},
+                                  {w("TRIALING"), w("Trial")}}};
     return table;
 }
 
 const WordTable& subscriptionPlanWords()
 {
-    static const WordTable table{{{s("INDIVIDUAL_MONTHLY"), s("Individual, monthly")},
-                                  {s("CLASS_TERM"), s("Class, by the term")}}};
+    static const WordTable table{{{w("INDIVIDUAL_MONTHLY"), w("Individual, monthly")},
+                                  {w("CLASS_TERM"), w("Class, by the term")}}};
     return table;
 }
 
 const WordTable& paymentProviderWords()
 {
     static const WordTable table{
-        {{s("PAYSTACK"), s("Paystack")}, {s("FLUTTERWAVE"), s("Flutterwave")}, {s("STRIPE"), s("Stripe")}}};
+        {{w("PAYSTACK"), w("Paystack")}, {w("FLUTTERWAVE"), w("Flutterwave")}, {w("STRIPE"), w("Stripe")}}};
     return table;
 }
 
 const WordTable& jobStatusWords()
 {
-    static const WordTable table{{{s("PENDING"), s("Waiting")},
-                                  {s("QUEUED"), s("Waiting")},
-                                  {s("RUNNING"), s("Running")},
-                                  {s("SUCCEEDED"), s("Done")},
-                                  {s("DONE"), s("Done")},
-                                  {s("FAILED"), s("Failed")},
-                                  {s("DEAD"), s("Failed")}}};
+    static const WordTable table{{{w("PENDING"), w("Waiting")},
+                                  {w("QUEUED"), w("Waiting")},
+                                  {w("RUNNING"), w("Running")},
+                                  {w("SUCCEEDED"), w("Done")},
+                                  {w("DONE"), w("Done")},
+                                  {w("FAILED"), w("Failed")},
+                                  {w("DEAD"), w("Failed")}}};
     return table;
 }
 
 const WordTable& sourceTypeWords()
 {
-    static const WordTable table{{{s("PDF"), s("PDF")},
-                                  {s("SCANNED_PDF"), s("Scanned PDF")},
-                                  {s("DOCX"), s("Word document")},
-                                  {s("PPTX"), s("Slides")},
-                                  {s("MARKDOWN"), s("Markdown")},
-                                  {s("PLAINTEXT"), s("Plain text")},
-                                  {s("FILE"), s("File")},
-                                  {s("LINK"), s("Link")},
-                                  {s("NOTE"), s("Note")}}};
+    static const WordTable table{{{w("PDF"), w("PDF")},
+                                  {w("SCANNED_PDF"), w("Scanned PDF")},
+                                  {w("DOCX"), w("Word document")},
+                                  {w("PPTX"), w("Slides")},
+                                  {w("MARKDOWN"), w("Markdown")},
+                                  {w("PLAINTEXT"), w("Plain text")},
+                                  {w("FILE"), w("File")},
+                                  {w("LINK"), w("Link")},
+                                  {w("NOTE"), w("Note")}}};
     return table;
 }
 

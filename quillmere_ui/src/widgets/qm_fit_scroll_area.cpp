@@ -15,7 +15,7 @@ constexpr int kBarWidth = 6;
 constexpr int kBarGap = 4; // between the content and its scroll bar
 constexpr qreal kHandleAlpha = 0.3;
 
-int heightOf(const QWidget* widget, int width)
+int fitHeightOf(const QWidget* widget, int width)
 {
     if (!widget || widget->isHidden()) return 0;
     return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
@@ -58,7 +58,7 @@ QSize QMFitScrollArea::sizeHint() const
     const QWidget* w = widget();
     if (!w) return {0, 0};
     const QSize hint = w->sizeHint();
-    return {hint.width() + kBarGap, heightOf(w, hint.width())};
+    return {hint.width() + kBarGap, fitHeightOf(w, hint.width())};
 }
 
 QSize QMFitScrollArea::minimumSizeHint() const
@@ -68,7 +68,7 @@ QSize QMFitScrollArea::minimumSizeHint() const
     return {least, std::min(kLeastHeight, sizeHint().height())};
 }
 
-int QMFitScrollArea::heightForWidth(int width) const { return heightOf(widget(), width - kBarGap); }
+int QMFitScrollArea::heightForWidth(int width) const { return fitHeightOf(widget(), width - kBarGap); }
 
 bool QMFitScrollArea::eventFilter(QObject* watched, QEvent* event)
 {

@@ -85,7 +85,7 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
               (std::vector<QString>{
                   u"Spam · about Alan Turing"_s, u"Harassment · about Grace Hopper · Amazing Grace"_s,
                   u"Bullying · about Rosalind Franklin"_s, u"Harassment · about Alan Turing"_s,
-                  u"SELF_PROMOTION · about Sam Staff"_s}));
+                  u"Self promotion · about Sam Staff"_s}));
     EXPECT_EQ(cardTexts(u"chat-report-title"_s),
               (std::vector<QString>{u"Biology 101"_s, u"Mathematics"_s, u"Biology 101"_s, u"Direct message"_s,
                                     u"A Vask"_s}));
