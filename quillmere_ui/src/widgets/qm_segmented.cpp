@@ -214,6 +214,22 @@ void QMSegmented::choose(int index, bool byKeyboard)
         if (auto chosen = onChosen) chosen(value);
 }
 
+void QMSegmented::step(int direction)
+{
+    const int count = int(_segments.size());
+    if (count == 0 || direction == 0) return;
+    int index = 0;
+    for (int i = 0; i < count; ++i)
+        if (_options[size_t(i)].first == _current) index = i;
+    for (int tries = 0; tries < count; ++tries) {
+        index = (index + (direction > 0 ? 1 : -1) + count) % count;
+        if (_segments[size_t(index)]->isEnabled()) {
+            choose(index, false);
+            return;
+        }
+    }
+}
+
 void QMSegmented::refreshFocusStops()
 {
     // One tab stop: the chosen segment (the first when none is).

@@ -36,6 +36,9 @@ public:
     QMSegmented(Options options, const QString& key, QWidget* parent = nullptr);
 
     void setCurrent(const QString& value);
+    // Chooses the next (1) or previous (-1) enabled segment, as a person would (for a page's
+    // Ctrl+Tab between its views).
+    void step(int direction);
     // The count shown after a segment's label (none: no count).
     void setCount(const QString& value, std::optional<qint64> count);
     QString current() const { return _current; }

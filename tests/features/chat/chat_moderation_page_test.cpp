@@ -8,6 +8,7 @@
 #include "chat_pages_fixture.h"
 #include "demo_data.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_segmented.h"
 
 #include <QJsonArray>
@@ -94,6 +95,7 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     EXPECT_EQ(messages[2], u"Already removed"_s);
     EXPECT_EQ(cardTexts(u"chat-report-comment"_s)[0], u"\"Posted the same link five times in a row.\""_s);
     EXPECT_TRUE(screen.find(u"chat-report-show"_s));
+    EXPECT_TRUE(qm::isDestructive(screen.find(u"chat-report-remove"_s))) << "Remove is drawn in red";
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-history"_s).size(), 1)
         << "history only with two edits or more";
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-when-reported"_s).size(), 1);
