@@ -140,7 +140,7 @@ QWidget* efvSupply(Efc* c, int i, int j, bool passages)
         icon->setKind(fits ? QMIconKind::checkCircle : QMIconKind::warning);
         icon->setColor(fits ? kExamFitGreen : kExamShortAmber);
         text->setStyleOf(fits ? libSmallSecondary() : StyleOf([](const AppTheme& t) {
-            return t.textTheme.bodySmall.withColor(kExamShortAmber);
+            return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness));
         }));
         text->setText(ExamFormatEditorView::supplyText(*supply, passages));
     });

@@ -13,6 +13,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -246,7 +247,7 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
         const auto paths = course.disciplinePaths.value_or(std::vector<QString>{});
         QMLabel* line = nullptr;
         if (paths.empty()) {
-            line = libText(QStringLiteral("Not filed under any discipline"), libColoured(kLibraryAmber));
+            line = libText(QStringLiteral("Not filed under any discipline"), cautionStyle(libColoured(kLibraryAmber)));
         } else {
             QStringList joined(paths.begin(), paths.end());
             line = libText(joined.join(QStringLiteral("  ·  ")), libSmallSecondary());
@@ -546,7 +547,7 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
             libText(QStringLiteral("These courses sit under no discipline, so nobody browsing the Library "
                                                "can reach them. Open one and file it, or create the next one from "
                                                "inside a discipline."),
-                                   libColoured(kLibraryAmber));
+                                   cautionStyle(libColoured(kLibraryAmber)));
         warning->setObjectName(QStringLiteral("library-unfiled-warning"));
         unfiledLayout->addWidget(warning);
         if (c->unfiledPartial()) {

@@ -20,6 +20,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -567,7 +568,8 @@ OutlineImportView::OutlineImportView(const RouteContext& route, QWidget* parent)
     });
     autorun(decisionLine, [c, line = decisionLine] {
         const bool done = c->undecided() == 0;
-        line->setStyleOf(importColoured(spacesStyle::bodySmall(), done ? kImportGreen : kImportAmber, true));
+        line->setStyleOf(done ? importColoured(spacesStyle::bodySmall(), kImportGreen, true)
+                              : cautionStyle(importColoured(spacesStyle::bodySmall(), kImportAmber, true)));
     });
     bindVisible(decisionLine, [c] { return c->isOpen() && c->canDecide(); });
     auto* curator = spacesText(QStringLiteral("A curator of this library decides it."),

@@ -14,10 +14,11 @@
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
-#include "widgets/qm_destructive.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
@@ -466,7 +467,7 @@ QWidget* proposalSummary(const std::shared_ptr<OutlineProposalController>& share
     auto* waiting =
         spacesText(QStringLiteral("The library has been updated. The course outline is waiting for "
                                               "someone who can edit it."),
-                                  proposalColoured(spacesStyle::bodySmall(), kProposalAmber));
+                                  cautionStyle(proposalColoured(spacesStyle::bodySmall(), kProposalAmber)));
     auto* write = new QMButton(
         QStringLiteral("Write the course outline"),
                        [weak] {

@@ -10,6 +10,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -104,7 +105,7 @@ QWidget* justCreatedCard(ClassInvitesController* c, InvitesWeak weak)
         return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
     });
     column->addWidget(link);
-    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."), directoryColoured(kDirectoryAmber)));
+    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."), cautionStyle(directoryColoured(kDirectoryAmber))));
     const auto current = [c] {
         return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
     };
