@@ -1,8 +1,10 @@
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/layout.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "format/word_table.h"
+#include "platform/state/clock.h"
 #include "widgets/qm_card.h"
 
 #include <QGridLayout>
@@ -70,9 +72,11 @@ QWidget* makeActivitySummaryCard(const qm::api::TutorActivitySummaryDto& summary
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::s));
-    auto* period = libText((summary.from ? summary.from->toString() : QString()) +
-                           QStringLiteral(" to ") + (summary.to ? summary.to->toString() : QString()),
-                                          libSmallSecondary());
+    const auto dayOf = [](const std::optional<qm::api::Date>& d) {
+        return d ? QDate(d->year, d->month, d->day) : QDate();
+    };
+    auto* period = libText(TimeLabels::dayRange(dayOf(summary.from), dayOf(summary.to), Clock::instance().now()),
+                           libSmallSecondary());
     period->setObjectName(QStringLiteral("activity-period"));
     column->addWidget(period);
     const auto counts = summary.counts.value_or(std::vector<qm::api::TutorActivityCountDto>{});
