@@ -519,7 +519,6 @@ QWidget* FlashView::buildList()
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
                 .create = [shared](const FlashTodaySubjectDto& s) { return homePageReadyBanner(shared, s); },
-                .update = nullptr,
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
         ready->rowLayout()->setSpacing(px(kHomePageRowGap));
@@ -538,7 +537,6 @@ QWidget* FlashView::buildList()
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
                 .create = [shared](const FlashTodaySubjectDto& s) { return homePageSubjectRow(shared, s); },
-                .update = nullptr,
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
         subjects->rowLayout()->setSpacing(px(kHomePageRowGap));
@@ -567,7 +565,6 @@ QWidget* FlashView::buildList()
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
                 .create =
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
-                .update = nullptr,
             });
         others->rowLayout()->setSpacing(px(kHomePageRowGap));
         auto* otherSection =
@@ -597,7 +594,6 @@ QWidget* FlashView::buildList()
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
                 .create =
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
-                .update = nullptr,
             });
         all->rowLayout()->setSpacing(px(kHomePageRowGap));
         sections.push_back(
