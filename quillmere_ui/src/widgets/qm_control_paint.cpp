@@ -1,6 +1,11 @@
 #include "widgets/qm_control_paint.h"
 
+#include "mascot/reduced_motion.h"
 #include "theme/theme_host.h"
+
+#include <QEasingCurve>
+#include <QVariantAnimation>
+#include <QWidget>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -266,6 +271,42 @@ void paintCountPill(QPainter& p, qreal left, qreal centreY, qint64 count, const 
 QString withCountName(const QString& label, std::optional<qint64> count)
 {
     return count ? label + QStringLiteral(", ") + QString::number(*count) : label;
+}
+
+namespace {
+constexpr int kLabelFloatMs = 150;
+} // namespace
+
+FloatingLabelMotion::FloatingLabelMotion(QWidget* field)
+    : _field(field), _animation(new QVariantAnimation(field))
+{
+    _animation->setDuration(kLabelFloatMs);
+    _animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(_animation, &QVariantAnimation::valueChanged, field, [this](const QVariant& v) {
+        _value = v.toReal();
+        _field->update();
+    });
+}
+
+void FloatingLabelMotion::setAt(bool floated)
+{
+    _animation->stop();
+    _value = floated ? 1 : 0;
+    _field->update();
+}
+
+void FloatingLabelMotion::moveTo(bool floated)
+{
+    const qreal target = floated ? 1 : 0;
+    if (qFuzzyCompare(_value + 1, target + 1)) return;
+    if (!_field->isVisible() || resolveReducedMotion({})) {
+        setAt(floated); // nothing to watch, or no motion wanted: take the end state at once
+        return;
+    }
+    _animation->stop();
+    _animation->setStartValue(_value);
+    _animation->setEndValue(target);
+    _animation->start();
 }
 
 } // namespace qm

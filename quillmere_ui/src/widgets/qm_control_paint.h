@@ -14,6 +14,8 @@
 #include <optional>
 
 class QPainter;
+class QVariantAnimation;
+class QWidget;
 
 namespace qm {
 
@@ -51,6 +53,23 @@ struct OutlinedField
     bool counterOver = false;   // the counter in the error colour
 };
 void paintOutlinedField(QPainter& painter, const OutlinedField& field);
+// The floating label's motion of the typed fields: 0 resting in the box, 1 on the border. It
+// moves in 150 ms when the field is on screen and motion is wanted, else at once, and repaints
+// the field on each step.
+class FloatingLabelMotion
+{
+public:
+    explicit FloatingLabelMotion(QWidget* field);
+    qreal value() const { return _value; }
+    void setAt(bool floated);
+    void moveTo(bool floated);
+
+private:
+    QWidget* _field;
+    QVariantAnimation* _animation;
+    qreal _value = 0;
+};
+
 // The label's size while floated, and the text style of the line under the box.
 qreal outlinedFieldFloatedLabelHeight();
 qreal outlinedFieldFooterLineHeight();

@@ -1,6 +1,5 @@
 #include "widgets/qm_text_area.h"
 
-#include "mascot/reduced_motion.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_control_paint.h"
 
@@ -13,14 +12,12 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QVariantAnimation>
 
 #include <cmath>
 
 namespace qm {
 
 namespace {
-constexpr int kLabelFloatMs = 150;
 constexpr qreal kFooterGap = 4;
 constexpr int kDefaultWidth = 320;
 constexpr int kMinimumWidth = 120;
@@ -48,7 +45,7 @@ QMTextArea::QMTextArea(const QString& label, std::optional<QString> hint, QWidge
       _label(label),
       _hint(std::move(hint)),
       _edit(new PlainEditor(this)),
-      _floatAnimation(new QVariantAnimation(this))
+      _float(this)
 {
     // Preferred, not Fixed, upright: a fixed policy caps the height at the size hint, which is
     // taken before the field knows its width.
@@ -65,14 +62,8 @@ QMTextArea::QMTextArea(const QString& label, std::optional<QString> hint, QWidge
     _edit->document()->setDocumentMargin(0);
     _edit->setAccessibleName(label);
     _edit->installEventFilter(this);
-    _floatAnimation->setDuration(kLabelFloatMs);
-    _floatAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_floatAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        _float = v.toReal();
-        update();
-    });
     connect(_edit, &QPlainTextEdit::textChanged, this, &QMTextArea::textEdited);
-    _float = labelFloats() ? 1 : 0;
+    _float.setAt(labelFloats());
     watchTheme(this, [this] { applyTheme(); });
 }
 
@@ -183,18 +174,8 @@ void QMTextArea::textEdited()
 
 void QMTextArea::animateLabel()
 {
-    const qreal target = labelFloats() ? 1 : 0;
-    _edit->setPlaceholderText(target > 0 && _hint ? *_hint : QString());
-    if (qFuzzyCompare(_float + 1, target + 1)) return;
-    _floatAnimation->stop();
-    if (!isVisible() || resolveReducedMotion({})) {
-        _float = target; // nothing to watch, or no motion wanted: take the end state at once
-        update();
-        return;
-    }
-    _floatAnimation->setStartValue(_float);
-    _floatAnimation->setEndValue(target);
-    _floatAnimation->start();
+    _edit->setPlaceholderText(labelFloats() && _hint ? *_hint : QString());
+    _float.moveTo(labelFloats());
 }
 
 void QMTextArea::applyTheme()
@@ -348,7 +329,7 @@ void QMTextArea::paintEvent(QPaintEvent*)
     OutlinedField field;
     field.box = boxRect();
     field.label = _label;
-    field.floated = _float;
+    field.floated = _float.value();
     field.restY = field.box.top() + in.paddingV + lineSpacing() / 2;
     field.labelWidth = field.box.width() - 2 * in.paddingH;
     field.focused = _edit->hasFocus();

@@ -18,13 +18,13 @@
 // cut) and the counter and the border turn to the error colour; `overLimit()` says so for the
 // caller's save button. `Limit::cut` cuts typed and pasted text at the maximum instead.
 #include "theme/app_typography.h"
+#include "widgets/qm_control_paint.h"
 
 #include <QWidget>
 
 #include <optional>
 
 class QPlainTextEdit;
-class QVariantAnimation;
 
 namespace qm {
 
@@ -113,8 +113,7 @@ private:
     int _maxLines = 8;
     int _lastLines = -1;
     QPlainTextEdit* _edit;
-    qreal _float = 0; // 0 resting on the first line, 1 floated onto the border
-    QVariantAnimation* _floatAnimation;
+    FloatingLabelMotion _float;
 };
 
 // A field ready to place: its editor named `key`, labelled `label`, holding `text`, `lines` high

@@ -1,6 +1,5 @@
 #include "widgets/qm_text_field.h"
 
-#include "mascot/reduced_motion.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_control_paint.h"
 #include "widgets/qm_icon_button.h"
@@ -10,14 +9,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 #include <cmath>
 
 namespace qm {
 
 namespace {
-constexpr int labelFloatMs = 150;
 constexpr int suffixSide = 40;
 constexpr qreal errorGap = 4;
 
@@ -31,7 +28,7 @@ QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool
       _password(password),
       _obscured(password),
       _edit(new QLineEdit(this)),
-      _floatAnimation(new QVariantAnimation(this))
+      _float(this)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(_edit);
@@ -44,19 +41,13 @@ QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool
         _toggle = new QMIconButton(QMIconKind::visibility, QStringLiteral("Show password"), this);
         connect(_toggle, &QAbstractButton::clicked, this, [this] { setObscured(!_obscured); });
     }
-    _floatAnimation->setDuration(labelFloatMs);
-    _floatAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_floatAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        _float = v.toReal();
-        update();
-    });
     connect(_edit, &QLineEdit::returnPressed, this, [this] { Q_EMIT submitted(_edit->text()); });
     connect(_edit, &QLineEdit::textChanged, this, [this](const QString& t) {
         animateLabel();
         Q_EMIT textChanged(t);
     });
     setObscured(_obscured);
-    _float = labelFloats() ? 1 : 0;
+    _float.setAt(labelFloats());
     watchTheme(this, [this] { applyTheme(); });
 }
 
@@ -108,18 +99,8 @@ bool QMTextField::labelFloats() const { return _edit->hasFocus() || !_edit->text
 
 void QMTextField::animateLabel()
 {
-    const qreal target = labelFloats() ? 1 : 0;
-    _edit->setPlaceholderText(target > 0 && _hint ? *_hint : QString());
-    if (qFuzzyCompare(_float + 1, target + 1)) return;
-    _floatAnimation->stop();
-    if (!isVisible() || resolveReducedMotion({})) {
-        _float = target; // nothing to watch, or no motion wanted: take the end state at once
-        update();
-        return;
-    }
-    _floatAnimation->setStartValue(_float);
-    _floatAnimation->setEndValue(target);
-    _floatAnimation->start();
+    _edit->setPlaceholderText(labelFloats() && _hint ? *_hint : QString());
+    _float.moveTo(labelFloats());
 }
 
 void QMTextField::applyTheme()
@@ -202,7 +183,7 @@ void QMTextField::paintEvent(QPaintEvent*)
     OutlinedField field;
     field.box = boxRect();
     field.label = _label;
-    field.floated = _float;
+    field.floated = _float.value();
     field.restY = field.box.center().y();
     field.labelWidth = field.box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
     field.focused = _edit->hasFocus();

@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
+#include "app/features/outlines/widgets/outline_prompts.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
@@ -186,12 +187,7 @@ showSubmitOutlineSheet(std::shared_ptr<OutlineSubmissionsController> controller)
             const QString initialName = c->title.value_or(QString());
             auto* name = new QMTextField(
                 QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
-            auto* textArea = new QMTextArea(QStringLiteral("Outline"),
-                                            QStringLiteral("# Calculus\n## Limits and continuity\n## "
-                                                           "Differentiation\n# Statistics"));
-            textArea->setLines(kSubmitMinLines, kSubmitMaxLines);
-            textArea->setHelperText(QStringLiteral("Topics, subtopics and points can be headings, numbers "
-                                                   "(1, 1.1, 1.1.1), bullets or indents."));
+            QMTextArea* textArea = outlineTextArea(kSubmitMinLines, kSubmitMaxLines);
             QPlainTextEdit* text = textArea->editor();
             auto chosen = std::make_shared<Rx<std::optional<OutlineTargetDto>>>();
             auto* sheet = new GuardedDialog(

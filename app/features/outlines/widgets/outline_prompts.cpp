@@ -144,6 +144,16 @@ QCoro::Task<std::optional<OutlineChoice>> showOutlinePick(OutlinePickRequest req
     co_return co_await std::move(shown);
 }
 
+QMTextArea* outlineTextArea(int minLines, int maxLines)
+{
+    auto* area = new QMTextArea(QStringLiteral("Outline"),
+                                QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
+    area->setLines(minLines, maxLines);
+    area->setHelperText(QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
+                                       "bullets or indents."));
+    return area;
+}
+
 QCoro::Task<std::optional<QString>>
 showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
 {
@@ -156,12 +166,7 @@ showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
             LibraryOutlineController* c = controller.get();
             auto* name = new QMTextField(
                 QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
-            auto* textArea = new QMTextArea(QStringLiteral("Outline"),
-                                            QStringLiteral("# Calculus\n## Limits and continuity\n## "
-                                                           "Differentiation\n# Statistics"));
-            textArea->setLines(kImportMinLines, kImportMaxLines);
-            textArea->setHelperText(QStringLiteral("Topics, subtopics and points can be headings, numbers "
-                                                   "(1, 1.1, 1.1.1), bullets or indents."));
+            QMTextArea* textArea = outlineTextArea(kImportMinLines, kImportMaxLines);
             QPlainTextEdit* text = textArea->editor();
             auto* box = new GuardedDialog(
                 [name, text] { return !name->text().isEmpty() || !text->toPlainText().isEmpty(); },
