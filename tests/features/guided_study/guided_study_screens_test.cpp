@@ -162,8 +162,8 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
         screen.text("study-gate-remark-m-2"),
         u"Best score 58% (was 64%) after a corrected answer; the pass is 60%. Anything it opened stays open."_s);
     EXPECT_EQ(screen.text("study-topic-reason-m-4"), u"Locked until \"Work and energy\" is passed."_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 72.5% \u00B7 3 attempt(s)"_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 72% \u00B7 1 attempt(s)"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 72.5% \u00B7 3 attempts"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 72% \u00B7 1 attempt"_s);
     EXPECT_EQ(screen.text("study-plan-days"), u"45 days left"_s);
     EXPECT_NE(screen.find("study-plan-warnings"), nullptr);
     EXPECT_EQ(screen.find("study-plan-off-track"), nullptr);
@@ -299,7 +299,7 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
     EXPECT_EQ(screen.text("study-topic-status"), u"Open"_s);
     EXPECT_EQ(screen.text("study-topic-pass-mark"), u"Pass mark 60%"_s);
     EXPECT_EQ(screen.text("study-topic-gate-line"), u"Pass this test to unlock the next topic."_s);
-    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempt(s)"_s);
+    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempts"_s);
     // The page follows the histories a turn after they arrive.
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("study-topic-prep") == u"Prep test already used"_s; }));

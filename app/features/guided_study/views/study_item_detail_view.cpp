@@ -17,6 +17,7 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_spinner.h"
+#include "format/qm_format.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -165,8 +166,9 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
         if (topic.bestScorePct)
             cv->addWidget(topicText(
                 QStringLiteral("Best score ") + studyNumberText(*topic.bestScorePct) +
-                               QStringLiteral("% \u00B7 ") + QString::number(topic.attemptCount.value_or(0)) +
-                                              QStringLiteral(" attempt(s)"), topicSecondary(),
+                               QStringLiteral("% \u00B7 ") +
+                               formatCount(topic.attemptCount.value_or(0), QStringLiteral("attempt")),
+                topicSecondary(),
                                                              QStringLiteral("study-topic-best")));
         auto* start = new QMButton(c->isPassed.peek() ? QStringLiteral("Retake gate test")
                                                       : QStringLiteral("Start gate test"), [weak] {
