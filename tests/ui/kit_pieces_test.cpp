@@ -56,17 +56,10 @@ class KitPieces : public ::testing::Test
 protected:
     void TearDown() override { ThemeHost::instance().setBrightness(Brightness::light); }
 
-    // A shown, active window holding `content` at `width`, so focus and keys behave as on screen.
+    // A shown, active window holding `content`, so focus and key events behave as on screen.
     QWidget* host(QWidget* content, int width = 480)
     {
-        _window = std::make_unique<QWidget>();
-        auto* column = new QVBoxLayout(_window.get());
-        column->addWidget(content);
-        column->addStretch(1);
-        _window->resize(width, 600);
-        _window->show();
-        QApplication::setActiveWindow(_window.get());
-        settle();
+        _window = test::shownHost(content, width, 600);
         return _window.get();
     }
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,22 @@ inline SheetResult shootSheet(const QString& family, Brightness brightness, QSiz
     page.hide();
     setPlatformReducedMotion(motion);
     return r;
+}
+
+// A shown, active window holding `content` (and a stretch under it), so focus and key events
+// behave as on screen; the test keeps it for as long as it looks at the content.
+inline std::unique_ptr<QWidget> shownHost(QWidget* content, int width, int height = 400)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    column->addWidget(content);
+    column->addStretch(1);
+    window->resize(width, height);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    return window;
 }
 
 } // namespace qm::test
