@@ -5,6 +5,7 @@
 // cancelling), including that a load started before an action's answer never replaces it.
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/common/kept_alive.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
@@ -22,6 +23,7 @@
 #include "app/routes/app_pages.h"
 #include "box_switches.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
@@ -186,7 +188,8 @@ TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest
     ASSERT_NE(screen.waitFor("study-plan-off-track"), nullptr);
     EXPECT_NE(screen.find("study-plan-cohort"), nullptr);
     EXPECT_EQ(screen.text("study-topic-reason-w-3"),
-              u"Opens "_s + QDateTime::currentDateTimeUtc().date().addDays(-2).toString(Qt::ISODate) +
+              u"Opens "_s +
+                  qm::TimeLabels::day(QDateTime::currentDateTimeUtc().date().addDays(-2), qm::Clock::instance().now()) +
                   u", with the rest of the cohort."_s);
     EXPECT_EQ(screen.text("study-plan-capstone-text"),
               u"40 questions, covering the whole course. Closed by your tutor for now."_s);

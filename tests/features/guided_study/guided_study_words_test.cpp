@@ -152,7 +152,7 @@ TEST(StudyWords, FeedEntries)
     EXPECT_EQ(entry.progressLabel(), u"Topic 0 of 0"_s);
     EXPECT_EQ(entry.dueLine(), QString());
     entry.nextDueDate = Date{2025, 3, 7};
-    EXPECT_EQ(entry.dueLine(), u"Due 2025-03-07"_s);
+    EXPECT_EQ(entry.dueLine(), u"Due 7 Mar 2025"_s);
     entry.nextTopicTitle = u"Lenses"_s;
     EXPECT_EQ(entry.dueLine(), u"Lenses due 7 Mar 2025"_s);
     entry.onTrack = false;

@@ -141,7 +141,7 @@ QString ResourceListController::nodeFacts(const ResourceGroupNode& node)
         facts << QString::number(resources) + QStringLiteral(" resources");
     if (!node.children.empty()) {
         const qsizetype m = qsizetype(node.children.size());
-        QString kind = lowerFirst(words(outlineLevelWords(), node.children.front().nodeType));
+        QString kind = lowerFirst(niceType(QString::fromLatin1(wireName(node.children.front().nodeType))));
         facts << QString::number(m) + u' ' + kind + (m == 1 ? QString() : QStringLiteral("s"));
     }
     if (node.questionCount)

@@ -4,7 +4,6 @@
 #include "app/core/frame/app_nav_body.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/widgets/value_words.h"
 #include "app/features/my_space/resources/resource_list_controller.h"
 #include "app/features/my_space/upload/resource_upload_sheet.h"
 #include "app/features/vasks/widgets/spaces_page.h"
@@ -197,7 +196,8 @@ QWidget* resourceCard(const ResourceDetail& resource, ResourceListController* c,
 
 QString nodeHeading(const ResourceGroupNode& node)
 {
-    return words(outlineLevelWords(), node.nodeType) + QStringLiteral(" \u00b7 ") + node.nodeTitle;
+    return ResourceListController::niceType(QString::fromLatin1(wireName(node.nodeType))) +
+           QStringLiteral(": ") + node.nodeTitle;
 }
 
 QString nodeSubtitle(const ResourceGroupNode& node)
