@@ -153,6 +153,21 @@ qreal outlinedFieldFooterLineHeight()
     return QFontMetricsF(scaledFont(activeTheme().textTheme.bodySmall)).height();
 }
 
+qreal outlinedFieldCounterWidth(const QString& counter)
+{
+    if (counter.isEmpty()) return 0;
+    return QFontMetricsF(scaledFont(activeTheme().textTheme.bodySmall)).horizontalAdvance(counter) +
+           2 * kLabelGapPadding;
+}
+
+qreal outlinedFieldFooterHeight(const QString& text, qreal width)
+{
+    const QFontMetricsF efm(scaledFont(activeTheme().textTheme.bodySmall));
+    if (text.isEmpty() || width <= 0) return efm.height();
+    return std::max(efm.height(),
+                    efm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height());
+}
+
 void paintOutlinedField(QPainter& p, const OutlinedField& f)
 {
     const AppTheme& t = activeTheme();
@@ -220,18 +235,22 @@ void paintOutlinedField(QPainter& p, const OutlinedField& f)
         const QFontMetricsF efm(ef);
         p.setFont(ef);
         qreal textRight = f.footer.right();
+        const Qt::Alignment vertical = f.footerWraps ? Qt::AlignTop : Qt::AlignVCenter;
         if (!f.counter.isEmpty()) {
             const qreal cw = efm.horizontalAdvance(f.counter);
             p.setPen(f.counterOver ? in.errorBorder : QMTagColorsOf::secondaryText(t));
-            p.drawText(QRectF(f.footer.right() - cw, f.footer.top(), cw, f.footer.height()),
+            p.drawText(QRectF(f.footer.right() - cw, f.footer.top(), cw, efm.height()),
                        Qt::AlignRight | Qt::AlignVCenter, f.counter);
             textRight -= cw + 2 * kLabelGapPadding;
         }
         if (!f.footerText.isEmpty()) {
             p.setPen(f.error ? in.errorBorder : QMTagColorsOf::secondaryText(t));
             const qreal w = qMax<qreal>(0, textRight - f.footer.left());
-            p.drawText(QRectF(f.footer.left(), f.footer.top(), w, f.footer.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, efm.elidedText(f.footerText, Qt::ElideRight, w));
+            const QRectF area(f.footer.left(), f.footer.top(), w, f.footer.height());
+            if (f.footerWraps)
+                p.drawText(area, Qt::AlignLeft | vertical | Qt::TextWordWrap, f.footerText);
+            else
+                p.drawText(area, Qt::AlignLeft | vertical, efm.elidedText(f.footerText, Qt::ElideRight, w));
         }
     }
     p.restore();

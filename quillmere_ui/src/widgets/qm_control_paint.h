@@ -51,6 +51,7 @@ struct OutlinedField
     QString footerText;         // the error, else the helper
     QString counter;            // "n/max" at the footer's right (empty: none)
     bool counterOver = false;   // the counter in the error colour
+    bool footerWraps = false;   // the sentence wraps over the footer's height (else one cut line)
 };
 void paintOutlinedField(QPainter& painter, const OutlinedField& field);
 // The floating label's motion of the typed fields: 0 resting in the box, 1 on the border. It
@@ -73,6 +74,9 @@ private:
 // The label's size while floated, and the text style of the line under the box.
 qreal outlinedFieldFloatedLabelHeight();
 qreal outlinedFieldFooterLineHeight();
+// The height of the footer sentence wrapped at `width`, and the width a counter takes.
+qreal outlinedFieldFooterHeight(const QString& text, qreal width);
+qreal outlinedFieldCounterWidth(const QString& counter);
 
 // The count pill of a tab or a segment ("Reports (3)" drawn as "Reports" and a tinted 3):
 // its width, and the pill drawn with its left edge at `left`, centred on `centreY`, in `ink`.

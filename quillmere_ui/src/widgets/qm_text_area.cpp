@@ -203,10 +203,17 @@ qreal QMTextArea::lineSpacing() const { return std::ceil(QFontMetricsF(_edit->fo
 
 qreal QMTextArea::floatingLabelHeight() const { return outlinedFieldFloatedLabelHeight(); }
 
-qreal QMTextArea::footerHeight() const
+qreal QMTextArea::footerHeight() const { return footerHeightAt(width() > 0 ? width() : kDefaultWidth); }
+
+QString QMTextArea::footerText() const { return _error ? *_error : _helper.value_or(QString()); }
+
+qreal QMTextArea::footerHeightAt(int width) const
 {
     if (!_error && !_helper && !_maxLength) return 0;
-    return kFooterGap + outlinedFieldFooterLineHeight();
+    // The sentence wraps to the field's width beside the counter, never cut off.
+    const InputStyle& in = activeTheme().input;
+    const qreal room = width - 2 * in.paddingH - outlinedFieldCounterWidth(counterText());
+    return kFooterGap + outlinedFieldFooterHeight(footerText(), room);
 }
 
 int QMTextArea::editorWidthFor(int width) const
@@ -257,7 +264,7 @@ int QMTextArea::boxHeightFor(int lines) const
 int QMTextArea::heightForWidth(int width) const
 {
     const int lines = qBound(_minLines, linesAt(editorWidthFor(width)), _maxLines);
-    return int(std::floor(floatingLabelHeight() / 2)) + boxHeightFor(lines) + int(std::ceil(footerHeight()));
+    return int(std::floor(floatingLabelHeight() / 2)) + boxHeightFor(lines) + int(std::ceil(footerHeightAt(width)));
 }
 
 QSize QMTextArea::sizeHint() const
@@ -336,10 +343,11 @@ void QMTextArea::paintEvent(QPaintEvent*)
     field.enabled = _edit->isEnabled() && isEnabled();
     field.readOnly = _edit->isReadOnly();
     field.error = _error.has_value() || overLimit();
-    if (footerHeight() > 0) {
-        const qreal lh = outlinedFieldFooterLineHeight();
+    if (const qreal footer = footerHeight(); footer > 0) {
+        const qreal lh = footer - kFooterGap;
         field.footer = QRectF(in.paddingH, height() - lh, width() - 2 * in.paddingH, lh);
-        field.footerText = _error ? *_error : _helper.value_or(QString());
+        field.footerText = footerText();
+        field.footerWraps = true;
         field.counter = counterText();
         field.counterOver = overLimit();
     }

@@ -100,6 +100,8 @@ private:
     qreal lineSpacing() const;
     qreal floatingLabelHeight() const;
     qreal footerHeight() const;
+    qreal footerHeightAt(int width) const;
+    QString footerText() const;
     int boxHeightFor(int lines) const;
     QRectF boxRect() const;
 

@@ -1,5 +1,6 @@
 #include "app/features/chat/widgets/message_tile.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/people/person_avatar.h"
 #include "app/core/people/person_name.h"
 #include "app/core/widgets/confirm_dialog.h"
@@ -161,7 +162,8 @@ void clearLayout(QLayout* layout)
 
 } // namespace
 
-QString messageClock(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm")); }
+// The app's one way of telling the time ("9:05 am"), as every other time in chat.
+QString messageClock(const QDateTime& time) { return TimeLabels::clock(time); }
 
 MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun,
                          QWidget* parent)
