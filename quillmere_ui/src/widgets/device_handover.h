@@ -39,7 +39,7 @@ struct ConfirmDialogRequest
     QString cancelLabel;  // answers false
     QString confirmLabel; // answers true
     bool dismissibleByTapOutside = true;
-    QColor confirmColor; // the confirming action's own colour; invalid: the theme's (or the danger red)
+    QColor confirmColor{}; // the confirming action's own colour; invalid: the theme's (or the danger red)
     bool destructive = false;
     QMIconKind confirmIcon = QMIconKind::none;
 

@@ -107,6 +107,13 @@ enum class QMIconKind {
     lightbulb,
     calendar,
     note,
+    // Tests: starting one, the final test's trophy, the attempts' history, the question chooser.
+    play,
+    trophy,
+    history,
+    sparkle,
+    listAdd,
+    checklist,
     // The destructive role: a bin for deleting.
     deleteOutline,
 };

@@ -30,7 +30,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
@@ -40,8 +39,6 @@
 namespace qm {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcFlashHomeView, "qm.flash.view")
 
 using qm::api::FlashCourseDto;
 using qm::api::FlashTodaySubjectDto;

@@ -89,11 +89,6 @@ StyleOf homeCardTitleStyle()
 
 StyleOf homeSecondaryStyle() { return secondaryTextStyle(bodyMediumStyle()); }
 
-StyleOf homeSemiBoldStyle()
-{
-    return [](const AppTheme& theme) { return theme.textTheme.bodyMedium.withWeight(QFont::DemiBold); };
-}
-
 QMLabel* homePlainLabel(const QString& text, StyleOf style, QWidget* parent)
 {
     auto* label = new QMLabel(text, std::move(style), parent);
