@@ -172,7 +172,8 @@ private:
 class MentionRow : public QMPressable
 {
 public:
-    MentionRow(const qm::api::ChatMemberDto& member, bool avatars, std::function<void()> pick)
+    MentionRow(const qm::api::ChatMemberDto& member, bool avatars, ServiceRegistry* registry,
+               std::function<void()> pick)
         : _pick(std::move(pick))
     {
         setObjectName(QStringLiteral("mentionSuggestion"));
@@ -182,7 +183,8 @@ public:
         setAccessibleName(PersonName::plain(member.name, member.alias));
         QWidget* leading =
             avatars ? static_cast<QWidget*>(new PersonAvatar(
-                          PersonAvatarInput{.name = member.name, .avatar = member.avatar, .size = kMentionAvatar}))
+                          PersonAvatarInput{.name = member.name, .avatar = member.avatar, .size = kMentionAvatar},
+                          registry))
                     : new ChatIconView(ChatIcon::at, kMentionAvatar, chatcolors::secondary);
         leading->setObjectName(avatars ? QStringLiteral("mentionAvatar") : QStringLiteral("mentionAt"));
         auto* name = new PersonName(PersonNameInput{.name = member.name, .alias = member.alias, .maxLines = 1,
@@ -269,7 +271,7 @@ QWidget* pictureThumb(const QByteArray& bytes)
 class Composer : public QWidget
 {
 public:
-    explicit Composer(ChatController* c) : _c(c)
+    Composer(ChatController* c, ServiceRegistry* registry) : _c(c), _registry(registry)
     {
         setObjectName(QStringLiteral("chatComposer"));
         auto* column = new QVBoxLayout(this);
@@ -482,7 +484,7 @@ private:
             rows->setSpacing(0);
             for (const auto& member : suggestions) {
                 QPointer<ChatController> c(_c);
-                rows->addWidget(new MentionRow(member, _c->avatarsOn, [c, member] {
+                rows->addWidget(new MentionRow(member, _c->avatarsOn, _registry, [c, member] {
                     if (c) c->selectMention(member);
                 }));
             }
@@ -532,6 +534,7 @@ private:
     }
 
     ChatController* _c;
+    ServiceRegistry* _registry;
     QWidget* _archived;
     QWidget* _open;
     QWidget* _status;
@@ -546,11 +549,12 @@ private:
 } // namespace
 
 ChatView::ChatView(const RouteContext& route, QWidget* parent)
-    : ChatView(route.services().find<ChatController>(route.param(QStringLiteral("channelId"))), parent)
+    : ChatView(route.services().find<ChatController>(route.param(QStringLiteral("channelId"))), &route.services(),
+               parent)
 {}
 
-ChatView::ChatView(std::shared_ptr<ChatController> controller, QWidget* parent)
-    : QWidget(parent), _c(std::move(controller))
+ChatView::ChatView(std::shared_ptr<ChatController> controller, ServiceRegistry* registry, QWidget* parent)
+    : QWidget(parent), _c(std::move(controller)), _registry(registry)
 {
     setObjectName(QStringLiteral("chatView"));
     build();
@@ -580,7 +584,8 @@ void ChatView::build()
     auto* titleSlotRow = new QHBoxLayout(titleSlot);
     titleSlotRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(titleSlot, 1);
-    autorun(titleSlot, [c, titleSlotRow] {
+    ServiceRegistry* registry = _registry;
+    autorun(titleSlot, [c, titleSlotRow, registry] {
         const QString title = c->title.value();
         const QString kind = c->kind.value();
         const auto avatar = c->avatar.value();
@@ -588,7 +593,7 @@ void ChatView::build()
         clearChatRows(titleSlotRow);
         if (kind == QLatin1String("DIRECT") && c->avatarsOn) {
             titleSlotRow->addWidget(
-                new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}));
+                new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}, registry));
         }
         auto* name = themedPersonName(
             PersonNameInput{.name = title,
@@ -651,7 +656,7 @@ void ChatView::build()
         syncRows();
     });
 
-    auto* composer = new Composer(c);
+    auto* composer = new Composer(c, _registry);
 
     using namespace layout;
     Column{
