@@ -297,7 +297,7 @@ TEST_F(ChatScreens, TheListOrdersConversationsAndShowsReviewCards)
     EXPECT_EQ(qm::QMCountBadge::badgeText(150), u"99+"_s);
 }
 
-TEST_F(ChatScreens, TheListShowsItsErrorAndEmptyStates)
+TEST_F(ChatScreens, TheListShowsItsErrorAndReloadsFromItsBarAndF5)
 {
     screen.service().failNext("GET", "/api/v1/chat/sync",
                               qm::test::Failure::status(500, "BOOM", "The chat is down."));
@@ -306,6 +306,13 @@ TEST_F(ChatScreens, TheListShowsItsErrorAndEmptyStates)
     ASSERT_TRUE(screen.open(qm::Routes::chat));
     ASSERT_TRUE(screen.waitFor(u"chatListError"_s));
     screen.shotSet(u"chat/list-error"_s);
+    // F5 (and the bar's refresh) loads the list again.
+    ASSERT_TRUE(screen.press(u"chatListView"_s, Qt::Key_F5));
+    EXPECT_TRUE(screen.waitFor(u"conversationRow"_s));
+    EXPECT_FALSE(screen.find(u"chatListError"_s));
+    screen.service().clearRequests();
+    ASSERT_TRUE(screen.click(u"chat-list-refresh"_s));
+    EXPECT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/moderation/reports").has_value());
 }
 
 TEST_F(ChatScreens, TheInboxButtonTakesNoSpaceWithChatOff)
