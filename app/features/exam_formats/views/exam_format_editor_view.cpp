@@ -9,7 +9,7 @@
 #include "app/features/exam_formats/controllers/exam_format_editor_controller.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
 #include "app/features/exam_formats/widgets/section_editor_sheet.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
 #include "theme/theme_host.h"

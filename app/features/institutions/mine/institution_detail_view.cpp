@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/features/institutions/institution_texts.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/marketing/institution_site_card.h"
 #include "platform/state/overlays.h"

@@ -7,6 +7,7 @@
 #include "app/core/screen/retry_state.h"
 #include "app/features/admin_pickers/id_picker_sheet.h"
 #include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programme_admin/bindings/programme_admin_bindings.h"
 #include "app/features/programme_admin/controllers/programme_subjects_controller.h"

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/institutions/institution_texts.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "widgets/qm_app_bar.h"

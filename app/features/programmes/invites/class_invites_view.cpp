@@ -1,6 +1,7 @@
 #include "app/features/programmes/invites/class_invites_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/invites/invite_wording.h"
 #include "app/features/invites/widgets/staff_invite_row.h"

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/features/account/views/avatar_switch_section.h"
 #include "app/features/chat/widgets/chat_switches_section.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/settings/class_subjects_controller.h"
 #include "platform/state/overlays.h"

@@ -5,7 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/manage/controllers/manage_sections.h"
 #include "app/features/manage/views/manage_fold_tab_strip.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_list_controller.h"

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/library/controllers/library_controller.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/sme_disciplines/controllers/sme_library_controller.h"
 #include "app/features/sme_disciplines/widgets/sme_ask_dialog.h"

@@ -4,6 +4,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/manage/controllers/manage_sections.h"
 #include "app/features/manage/views/manage_fold_tab_strip.h"

@@ -1,7 +1,7 @@
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "widgets/qm_card.h"
 
 #include <QGridLayout>

@@ -1,0 +1,12 @@
+# The pieces of screens that several features use (rows, sheets, pickers, cards and their words).
+# Included from app/CMakeLists.txt, so paths are relative to app/.
+add_library(qm_core_shared_ui OBJECT
+  core/shared_ui/library_row_parts.h
+  core/shared_ui/library_row_parts.cpp
+  core/shared_ui/directory_row_parts.h
+  core/shared_ui/directory_row_parts.cpp
+)
+target_include_directories(qm_core_shared_ui PUBLIC ${CMAKE_SOURCE_DIR} "${CMAKE_BINARY_DIR}/generated")
+# The areas its pieces read.
+target_link_libraries(qm_core_shared_ui PUBLIC qm_core_screen qm_core_services platform quillmere_ui
+  quillmere_api_client Qt6::Widgets QCoro6::Core)
