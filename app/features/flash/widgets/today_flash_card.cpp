@@ -1,9 +1,9 @@
 #include "app/features/flash/widgets/today_flash_card.h"
 
+#include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
 #include "app/features/flash/today_flash.h"
 #include "app/features/home/controllers/home_controller.h"
-#include "app/features/shell/views/chevron_view.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

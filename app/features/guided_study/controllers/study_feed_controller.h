@@ -7,7 +7,7 @@
 //   auto feed = std::make_shared<qm::StudyFeedController>(deps);
 //   feed->feed().get();               // the entries once loaded
 //   feed->openPlan(u"plan-1"_s);      // "/home/study-plan/plan-1"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/study_enrollment_dto.h"
 #include "quillmere_api_client/src/date.h"

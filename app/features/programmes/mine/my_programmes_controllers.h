@@ -3,7 +3,7 @@
 // three classes, saved copy first; a failure reads as no class and is logged), and
 // MyProgrammeEnrolmentsController, the full list ("/home/programmes/mine", the first twenty).
 #include "app/core/screen/load_state.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/my_class_dto.h"

@@ -2,10 +2,10 @@
 
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
+#include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
 #include "app/features/review/controllers/review_session_panel.h"
 #include "app/features/review/widgets/review_session_card.h"
-#include "app/features/shell/views/chevron_view.h"
 #include "app/features/tests/daily/daily_tests.h"
 #include "app/features/tests/detail/controllers/test_detail_controller.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"

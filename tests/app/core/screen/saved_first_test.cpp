@@ -1,6 +1,6 @@
 // Show-saved-first loading: the saved copy first, then the server; when a screen counts as
 // stale; how refresh failures show; and that overlapping loads never let an older answer win.
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"

@@ -1,4 +1,4 @@
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 
 #include "app/core/app_lock/app_lifecycle_service.h"
 #include "platform/state/registry.h"

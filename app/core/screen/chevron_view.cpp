@@ -1,4 +1,4 @@
-#include "app/features/shell/views/chevron_view.h"
+#include "app/core/screen/chevron_view.h"
 
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
