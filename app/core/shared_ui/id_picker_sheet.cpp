@@ -1,4 +1,4 @@
-#include "app/features/admin_pickers/id_picker_sheet.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
 
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/screen/layout.h"

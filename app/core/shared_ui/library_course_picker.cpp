@@ -1,4 +1,4 @@
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/library_course_picker.h"
 
 #include "app/core/library_admin/library_admin_service.h"
 

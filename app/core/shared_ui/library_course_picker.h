@@ -6,7 +6,7 @@
 //   auto search = qm::libraryCourseSearch(qm::libraryCourseLister(library));
 //   auto picked = co_await qm::showLibraryCoursePicker(u"Reference a library course"_s,
 //                                                      u"No library course yet."_s, search);
-#include "app/features/admin_pickers/id_picker_sheet.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
 
 #include "quillmere_api_client/model/api_v1_admin_library_courses_get200_response.h"
 #include "quillmere_api_client/model/library_course_summary_dto.h"
