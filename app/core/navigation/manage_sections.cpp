@@ -1,4 +1,4 @@
-#include "app/features/manage/controllers/manage_sections.h"
+#include "app/core/navigation/manage_sections.h"
 
 #include <QHash>
 #include <QSet>

@@ -3,7 +3,7 @@
 // held member, the current one chosen; choosing another replaces this page with that member's.
 //
 //   if (fold) bar.bottom = qm::manageFoldTabStrip(*fold, u"picture-queue-fold-tabs"_s, route.navigator, this);
-#include "app/features/manage/controllers/manage_sections.h"
+#include "app/core/navigation/manage_sections.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/features/manage/views/manage_fold_tab_strip.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 
 #include "app/core/navigation/navigation_service.h"
 #include "widgets/qm_tab_strip.h"

@@ -1,4 +1,4 @@
-#include "app/features/update/views/update_dialog.h"
+#include "app/core/shared_ui/update_dialog.h"
 
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
