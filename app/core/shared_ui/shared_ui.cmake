@@ -13,6 +13,28 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/update_dialog.cpp
   core/shared_ui/manage_fold_tab_strip.h
   core/shared_ui/manage_fold_tab_strip.cpp
+  core/shared_ui/report_reason_sheet.h
+  core/shared_ui/report_reason_sheet.cpp
+  core/shared_ui/name_report_menu.h
+  core/shared_ui/name_report_menu.cpp
+  core/shared_ui/account_hub_rows.h
+  core/shared_ui/account_hub_rows.cpp
+  core/shared_ui/avatar_switch.h
+  core/shared_ui/avatar_switch.cpp
+  core/shared_ui/avatar_switch_section.h
+  core/shared_ui/avatar_switch_section.cpp
+  core/shared_ui/avatar_view_sections.h
+  core/shared_ui/avatar_view_sections.cpp
+  core/shared_ui/chat_text_parts.h
+  core/shared_ui/chat_text_parts.cpp
+  core/shared_ui/chat_switches.h
+  core/shared_ui/chat_switches.cpp
+  core/shared_ui/chat_switches_section.h
+  core/shared_ui/chat_switches_section.cpp
+  core/shared_ui/chat_policy_cards.h
+  core/shared_ui/chat_policy_cards.cpp
+  core/shared_ui/hierarchy_item_form_sheet.h
+  core/shared_ui/hierarchy_item_form_sheet.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

@@ -12,8 +12,6 @@ target_sources(qm_app PRIVATE
   features/library/views/library_view.cpp
   features/library/bindings/library_binding.h
   features/library/bindings/library_binding.cpp
-  features/content/hierarchy_item_form_sheet.h
-  features/content/hierarchy_item_form_sheet.cpp
   features/sme_disciplines/widgets/sme_ask_dialog.h
   features/sme_disciplines/widgets/sme_ask_dialog.cpp
   features/sme_disciplines/controllers/sme_library_controller.h

@@ -5,7 +5,7 @@
 // in each of its cases and a removal that reloads from the first page. Shots under
 // shots/spaces/.
 #include "app/core/navigation/routes.h"
-#include "app/features/account/views/name_report_menu.h"
+#include "app/core/shared_ui/name_report_menu.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
 #include "app/features/vasks/views/class_members_view.h"
 #include "pending_answer.h"

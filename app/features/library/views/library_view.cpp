@@ -1,10 +1,10 @@
 #include "app/features/library/views/library_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/widgets/confirm_dialog.h"
-#include "app/features/content/hierarchy_item_form_sheet.h"
-#include "app/features/library/controllers/library_controller.h"
+#include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/library_row_parts.h"
+#include "app/core/widgets/confirm_dialog.h"
+#include "app/features/library/controllers/library_controller.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/sme_disciplines/widgets/sme_ask_dialog.h"
 #include "platform/state/binding.h"

@@ -14,7 +14,7 @@
 //   c->students(), c->tutors()      // in answer order
 //   c->confirmRemoval(member, ask)  // preview, then the dialog through `ask`, then the removal
 #include "app/core/http/page_decoding.h"
-#include "app/features/account/views/report_reason_sheet.h"
+#include "app/core/shared_ui/report_reason_sheet.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/class_member_dto.h"

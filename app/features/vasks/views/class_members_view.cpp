@@ -5,7 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
-#include "app/features/account/views/name_report_menu.h"
+#include "app/core/shared_ui/name_report_menu.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
 #include "app/features/vasks/widgets/remove_from_class_dialog.h"
 #include "app/features/vasks/widgets/spaces_page.h"

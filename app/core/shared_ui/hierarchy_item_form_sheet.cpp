@@ -1,4 +1,4 @@
-#include "app/features/content/hierarchy_item_form_sheet.h"
+#include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 
 #include "app/core/screen/layout.h"
 #include "platform/state/overlays.h"

@@ -1,4 +1,4 @@
-#include "app/features/account/views/avatar_view_sections.h"
+#include "app/core/shared_ui/avatar_view_sections.h"
 
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"

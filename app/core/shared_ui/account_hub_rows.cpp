@@ -1,4 +1,4 @@
-#include "app/features/account/views/account_hub_rows.h"
+#include "app/core/shared_ui/account_hub_rows.h"
 
 #include "app/core/screen/layout.h"
 #include "theme/app_colors.h"

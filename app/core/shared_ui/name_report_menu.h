@@ -15,7 +15,7 @@
 //   auto* more = new qm::ReportNameMenu(member.displayName,
 //       [=](qm::ReportChoice choice) { return report(member.id, choice); },   // QCoro::Task<>
 //       [=] { return remove(member.id); });
-#include "app/features/account/views/report_reason_sheet.h"
+#include "app/core/shared_ui/report_reason_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QMargins>

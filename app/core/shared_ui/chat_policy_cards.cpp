@@ -1,4 +1,4 @@
-#include "app/features/chat/widgets/chat_policy_cards.h"
+#include "app/core/shared_ui/chat_policy_cards.h"
 
 #include "app/core/markdown/markdown_v1_view.h"
 #include "theme/theme_host.h"

@@ -1,7 +1,7 @@
-#include "app/features/account/views/report_reason_sheet.h"
+#include "app/core/shared_ui/report_reason_sheet.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/account/views/account_hub_rows.h"
+#include "app/core/shared_ui/account_hub_rows.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_field.h"

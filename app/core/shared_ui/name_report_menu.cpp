@@ -1,6 +1,6 @@
-#include "app/features/account/views/name_report_menu.h"
+#include "app/core/shared_ui/name_report_menu.h"
 
-#include "app/features/account/views/account_hub_rows.h"
+#include "app/core/shared_ui/account_hub_rows.h"
 #include "platform/state/async.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_icon_button.h"

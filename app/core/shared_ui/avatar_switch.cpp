@@ -1,4 +1,4 @@
-#include "app/features/account/controllers/avatar_switch.h"
+#include "app/core/shared_ui/avatar_switch.h"
 
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/people/avatar_picture_service.h"

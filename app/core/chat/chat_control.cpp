@@ -1,4 +1,4 @@
-#include "app/features/chat/chat_control.h"
+#include "app/core/chat/chat_control.h"
 
 #include "app/core/common/time_labels.h"
 

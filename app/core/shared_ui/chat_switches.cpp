@@ -1,9 +1,9 @@
-#include "app/features/chat/chat_switches.h"
+#include "app/core/shared_ui/chat_switches.h"
 
+#include "app/core/chat/chat_control.h"
 #include "app/core/chat/chat_engine.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/features/chat/chat_control.h"
 #include "platform/state/registry.h"
 
 #include <array>

@@ -1,7 +1,6 @@
-#include "app/features/account/controllers/staff_preview_check.h"
+#include "app/core/session/staff_preview_check.h"
 
 #include "app/core/session/auth_service.h"
-#include "app/features/account/controllers/avatar_set_preview_controller.h"
 #include "platform/state/registry.h"
 
 namespace qm {
@@ -15,6 +14,11 @@ QCoro::Task<> fetchWithoutBinding(std::shared_ptr<AuthService> auth)
 
 } // namespace
 
+bool mayOpenStaffPreview(const AuthService& auth)
+{
+    return auth.hasGlobalRole(QStringLiteral("ADMIN")) || auth.hasGlobalRole(QStringLiteral("SUPERVISOR"));
+}
+
 StaffPreviewCheck StaffPreviewCheck::fromRegistry(ServiceRegistry* registry)
 {
     ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
@@ -23,7 +27,7 @@ StaffPreviewCheck StaffPreviewCheck::fromRegistry(ServiceRegistry* registry)
     if (!auth) return check; // nobody to ask: refused
     check.hasUser = [auth] { return auth->cachedProfile().peek().has_value(); };
     check.fetchUser = [auth] { return fetchWithoutBinding(auth); };
-    check.mayPreview = [auth] { return AvatarSetPreviewController::mayPreview(*auth); };
+    check.mayPreview = [auth] { return mayOpenStaffPreview(*auth); };
     return check;
 }
 

@@ -1,6 +1,6 @@
 // The composer's state: quiet hours in the class's zone, standings and their order, slow mode,
 // notes for staff and moderators, and the admin tag.
-#include "app/features/chat/chat_control.h"
+#include "app/core/chat/chat_control.h"
 
 #include "quillmere_api_client/src/instant.h"
 

@@ -11,7 +11,11 @@
 
 namespace qm {
 
+class AuthService;
 class ServiceRegistry;
+
+// The global roles that open staff previews: "ADMIN" or "SUPERVISOR".
+bool mayOpenStaffPreview(const AuthService& auth);
 
 struct StaffPreviewCheck
 {

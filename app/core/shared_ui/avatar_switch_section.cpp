@@ -1,9 +1,9 @@
-#include "app/features/account/views/avatar_switch_section.h"
+#include "app/core/shared_ui/avatar_switch_section.h"
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/account/controllers/avatar_switch.h"
-#include "app/features/account/views/avatar_view_sections.h"
+#include "app/core/shared_ui/avatar_switch.h"
+#include "app/core/shared_ui/avatar_view_sections.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_switch.h"
