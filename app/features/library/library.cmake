@@ -1,7 +1,7 @@
 # The library/library screens: the Library with its discipline tree, search, staff controls and
-# asking dialog, the subject experts' own Library and the staff's queue of their requests, the
-# naming sheet for hierarchy items, and the pieces the Library, subject-expert and tutoring pages
-# share. Included from app/CMakeLists.txt, so paths are relative to app/.
+# asking dialog, the subject experts' own Library and the staff's queue of their requests, and the
+# page frame the Library, subject-expert and tutoring pages share. Included from
+# app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
   features/library/widgets/library_parts.h
   features/library/widgets/library_parts.cpp
