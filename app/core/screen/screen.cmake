@@ -23,6 +23,8 @@ add_library(qm_core_screen OBJECT
   core/screen/saved_first.cpp
   core/screen/chevron_view.h
   core/screen/chevron_view.cpp
+  core/screen/busy_keys.h
+  core/screen/busy_keys.cpp
 )
 # The app lock's lifecycle service tells a saved-first load when the app resumes.
 target_link_libraries(qm_core_screen PUBLIC qm_core_services qm_core_app_lock platform quillmere_ui

@@ -35,6 +35,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/chat_policy_cards.cpp
   core/shared_ui/hierarchy_item_form_sheet.h
   core/shared_ui/hierarchy_item_form_sheet.cpp
+  core/shared_ui/tutor_ruling_banner.h
+  core/shared_ui/tutor_ruling_banner.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

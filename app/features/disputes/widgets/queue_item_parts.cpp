@@ -1,8 +1,8 @@
 #include "app/features/disputes/widgets/queue_item_parts.h"
 
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/passage_fold.h"
-#include "app/features/disputes/dispute_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
 
 #include <QHBoxLayout>

@@ -30,8 +30,8 @@
 // that was the cause); `inputsLocked` is true while a hand-in runs and after the time is over.
 // Logger "TestPlayerController". UI thread only.
 #include "app/core/attempts/attempt_models.h"
+#include "app/core/attempts/player_types.h"
 #include "app/features/flash/vasker/vasker_reactions.h"
-#include "app/features/player/controllers/player_types.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"

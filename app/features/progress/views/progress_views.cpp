@@ -1,7 +1,7 @@
 #include "app/features/progress/views/progress_views.h"
 
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
-#include "app/features/disputes/dispute_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"

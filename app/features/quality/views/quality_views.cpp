@@ -1,11 +1,11 @@
 #include "app/features/quality/views/quality_views.h"
 
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/navigation/routes.h"
-#include "app/features/disputes/dispute_words.h"
+#include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/disputes/widgets/queue_item_parts.h"
-#include "app/features/disputes/widgets/tutor_ruling_banner.h"
 #include "app/features/quality/controllers/quality_controllers.h"
 #include "app/features/quality/controllers/sme_queue_controller.h"
 #include "platform/state/binding.h"

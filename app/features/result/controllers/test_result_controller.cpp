@@ -2,6 +2,7 @@
 
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/attempts/dispute_service.h"
+#include "app/core/attempts/player_types.h"
 #include "app/core/chat/chat_engine.h"
 #include "app/core/chat/chat_policy_keeper.h"
 #include "app/core/common/notice_service.h"
@@ -15,7 +16,6 @@
 #include "app/core/preferences/vasker_preference_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/features/flash/flash_flag.h"
-#include "app/features/player/controllers/player_types.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"

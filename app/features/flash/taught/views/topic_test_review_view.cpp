@@ -1,5 +1,6 @@
 #include "app/features/flash/taught/views/topic_test_review_view.h"
 
+#include "app/core/attempts/player_types.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
@@ -7,7 +8,6 @@
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 #include "app/features/flash/taught/topic_test_review_text.h"
 #include "app/features/flash/taught/widgets/taught_widgets.h"
-#include "app/features/player/controllers/player_types.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

@@ -1,4 +1,4 @@
-#include "app/features/player/controllers/player_types.h"
+#include "app/core/attempts/player_types.h"
 
 namespace qm {
 

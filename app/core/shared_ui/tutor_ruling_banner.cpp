@@ -1,4 +1,4 @@
-#include "app/features/disputes/widgets/tutor_ruling_banner.h"
+#include "app/core/shared_ui/tutor_ruling_banner.h"
 
 #include "theme/theme_host.h"
 #include "widgets/qm_label.h"

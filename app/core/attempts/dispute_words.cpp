@@ -1,4 +1,4 @@
-#include "app/features/disputes/dispute_words.h"
+#include "app/core/attempts/dispute_words.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "app/features/disputes/controllers/busy_keys.h"
+#include "app/core/screen/busy_keys.h"
 
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/screen/load_state.h"
