@@ -37,6 +37,10 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/hierarchy_item_form_sheet.cpp
   core/shared_ui/tutor_ruling_banner.h
   core/shared_ui/tutor_ruling_banner.cpp
+  core/shared_ui/vasker_lines.h
+  core/shared_ui/vasker_lines.cpp
+  core/shared_ui/vasker_reactions.h
+  core/shared_ui/vasker_reactions.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

@@ -1,10 +1,10 @@
 #include "app/features/flash/home/flash_home_parts.h"
 
+#include "app/core/flash/today_flash.h"
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
 #include "app/features/flash/home/flash_controller.h"
 #include "app/features/flash/home/flash_view.h"
-#include "app/features/flash/today_flash.h"
 #include "app/features/tests/mix/test_mix.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"

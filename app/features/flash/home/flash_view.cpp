@@ -1,5 +1,7 @@
 #include "app/features/flash/home/flash_view.h"
 
+#include "app/core/flash/today_flash.h"
+#include "app/core/flash/topic_states.h"
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
@@ -7,8 +9,6 @@
 #include "app/features/flash/home/flash_controller.h"
 #include "app/features/flash/home/flash_home_parts.h"
 #include "app/features/flash/home/vasker_settings_card.h"
-#include "app/features/flash/today_flash.h"
-#include "app/features/flash/topic_states.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"

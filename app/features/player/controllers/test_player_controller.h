@@ -31,7 +31,7 @@
 // Logger "TestPlayerController". UI thread only.
 #include "app/core/attempts/attempt_models.h"
 #include "app/core/attempts/player_types.h"
-#include "app/features/flash/vasker/vasker_reactions.h"
+#include "app/core/shared_ui/vasker_reactions.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"

@@ -4,7 +4,7 @@
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/flash/vasker/vasker_reactions.h"
+#include "app/core/shared_ui/vasker_reactions.h"
 #include "app/features/question_bank/widgets/flag_question_sheet.h"
 #include "app/features/result/bindings/test_result_binding.h"
 #include "app/features/result/controllers/test_result_controller.h"

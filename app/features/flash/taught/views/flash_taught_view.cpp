@@ -1,11 +1,11 @@
 #include "app/features/flash/taught/views/flash_taught_view.h"
 
+#include "app/core/flash/topic_states.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/flash/taught/controllers/flash_taught_controller.h"
 #include "app/features/flash/taught/taught_texts.h"
 #include "app/features/flash/taught/widgets/taught_widgets.h"
-#include "app/features/flash/topic_states.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"

@@ -1,4 +1,4 @@
-#include "app/features/flash/topic_states.h"
+#include "app/core/flash/topic_states.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "app/features/flash/flash_flag.h"
+#include "app/core/flash/flash_flag.h"
 
 #include "app/core/flash/flash_service.h"
 #include "app/core/preferences/feature_flag_service.h"

@@ -1,4 +1,4 @@
-#include "app/features/flash/vasker/vasker_lines.h"
+#include "app/core/shared_ui/vasker_lines.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
-#include "app/features/flash/widgets/today_flash_card.h"
+#include "app/features/home/widgets/today_flash_card.h"
 
+#include "app/core/flash/today_flash.h"
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
-#include "app/features/flash/today_flash.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"

@@ -1,4 +1,4 @@
-#include "app/features/flash/today_flash.h"
+#include "app/core/flash/today_flash.h"
 
 namespace qm::flash {
 

@@ -1,7 +1,7 @@
-#include "app/features/flash/vasker/vasker_flag.h"
+#include "app/core/flash/vasker_flag.h"
 
+#include "app/core/flash/flash_flag.h"
 #include "app/core/preferences/feature_flag_service.h"
-#include "app/features/flash/flash_flag.h"
 
 namespace qm::flash {
 

@@ -1,6 +1,6 @@
-#include "app/features/flash/vasker/vasker_reactions.h"
+#include "app/core/shared_ui/vasker_reactions.h"
 
-#include "app/features/flash/vasker/vasker_lines.h"
+#include "app/core/shared_ui/vasker_lines.h"
 
 namespace qm {
 
