@@ -41,6 +41,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/vasker_lines.cpp
   core/shared_ui/vasker_reactions.h
   core/shared_ui/vasker_reactions.cpp
+  core/shared_ui/detail_kit.h
+  core/shared_ui/detail_kit.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

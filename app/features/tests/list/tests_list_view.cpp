@@ -5,7 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/list/tests_list_controller.h"
 #include "app/features/tests/list/tests_list_widgets.h"
 #include "platform/state/binding.h"

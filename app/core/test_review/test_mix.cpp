@@ -1,4 +1,4 @@
-#include "app/features/tests/mix/test_mix.h"
+#include "app/core/test_review/test_mix.h"
 
 #include "app/core/preferences/feature_flag_service.h"
 

@@ -1,6 +1,6 @@
 // The test mix: the largest-remainder split and its tie order, the summaries, the drawn counts,
 // the two short-band sentences and the source lookup.
-#include "app/features/tests/mix/test_mix.h"
+#include "app/core/test_review/test_mix.h"
 #include "platform/state/registry.h"
 #include "qt_printers.h"
 

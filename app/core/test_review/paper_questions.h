@@ -3,7 +3,7 @@
 // open the chooser to edit an existing test.
 //
 //   CuratedTestDraft draft; ...; draft.chosen = qm::paperQuestions(detail);
-#include "app/features/tests/choose/curated_test_draft.h"
+#include "app/core/test_review/curated_test_draft.h"
 #include "quillmere_api_client/model/test_detail.h"
 
 #include <vector>

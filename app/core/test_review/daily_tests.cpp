@@ -1,4 +1,4 @@
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/test_review/daily_tests.h"
 
 #include "app/core/common/time_labels.h"
 #include "app/core/preferences/feature_flag_service.h"

@@ -1,4 +1,4 @@
-#include "app/features/tests/detail/controllers/paper_questions.h"
+#include "app/core/test_review/paper_questions.h"
 
 namespace qm {
 

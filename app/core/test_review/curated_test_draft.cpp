@@ -1,4 +1,4 @@
-#include "app/features/tests/choose/curated_test_draft.h"
+#include "app/core/test_review/curated_test_draft.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "app/features/tests/detail/widgets/detail_kit.h"
+#include "app/core/shared_ui/detail_kit.h"
 
 #include "app/core/screen/layout.h"
 #include "theme/app_theme.h"
