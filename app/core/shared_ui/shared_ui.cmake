@@ -43,6 +43,42 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/vasker_reactions.cpp
   core/shared_ui/detail_kit.h
   core/shared_ui/detail_kit.cpp
+  core/shared_ui/review_session_panel.h
+  core/shared_ui/review_session_panel.cpp
+  core/shared_ui/review_session_card.h
+  core/shared_ui/review_session_card.cpp
+  core/shared_ui/study_feed_binding.h
+  core/shared_ui/study_feed_binding.cpp
+  core/shared_ui/study_feed_controller.h
+  core/shared_ui/study_feed_controller.cpp
+  core/shared_ui/study_feed_section.h
+  core/shared_ui/study_feed_section.cpp
+  core/shared_ui/timetable_card_controller.h
+  core/shared_ui/timetable_card_controller.cpp
+  core/shared_ui/timetable_grid.h
+  core/shared_ui/timetable_grid.cpp
+  core/shared_ui/timetable_layout.h
+  core/shared_ui/timetable_layout.cpp
+  core/shared_ui/my_tutoring_controller.h
+  core/shared_ui/my_tutoring_controller.cpp
+  core/shared_ui/my_tutoring_card.h
+  core/shared_ui/my_tutoring_card.cpp
+  core/shared_ui/verify_email_card_controller.h
+  core/shared_ui/verify_email_card_controller.cpp
+  core/shared_ui/verify_email_card.h
+  core/shared_ui/verify_email_card.cpp
+  core/shared_ui/verify_email_glyph.h
+  core/shared_ui/verify_email_glyph.cpp
+  core/shared_ui/staff_invites_controller.h
+  core/shared_ui/staff_invites_controller.cpp
+  core/shared_ui/staff_invite_row.h
+  core/shared_ui/staff_invite_row.cpp
+  core/shared_ui/invite_link_buttons.h
+  core/shared_ui/invite_link_buttons.cpp
+  core/shared_ui/institution_site_switch.h
+  core/shared_ui/institution_site_switch.cpp
+  core/shared_ui/institution_site_card.h
+  core/shared_ui/institution_site_card.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

@@ -1,8 +1,8 @@
 #include "app/features/programmes/mine/my_programmes_views.h"
 
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/screen/bind.h"
-#include "app/features/institutions/institution_texts.h"
 #include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"

@@ -1,9 +1,9 @@
-#include "app/features/guided_study/widgets/study_feed_section.h"
+#include "app/core/shared_ui/study_feed_section.h"
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/guided_study/controllers/study_feed_controller.h"
-#include "app/features/guided_study/guided_study_words.h"
+#include "app/core/shared_ui/study_feed_controller.h"
+#include "app/core/study_bank/guided_study_words.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

@@ -1,4 +1,4 @@
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
+#include "app/core/shared_ui/my_tutoring_controller.h"
 
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/library_admin/library_tutors_service.h"

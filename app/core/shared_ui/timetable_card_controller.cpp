@@ -1,4 +1,4 @@
-#include "app/features/timetable/controllers/timetable_card_controller.h"
+#include "app/core/shared_ui/timetable_card_controller.h"
 
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/timetable/timetable_service.h"

@@ -1,7 +1,7 @@
-#include "app/features/tutoring/widgets/my_tutoring_card.h"
+#include "app/core/shared_ui/my_tutoring_card.h"
 
 #include "app/core/screen/bind.h"
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
+#include "app/core/shared_ui/my_tutoring_controller.h"
 #include "widgets/qm_list_tile.h"
 
 #include <QVBoxLayout>

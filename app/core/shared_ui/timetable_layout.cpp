@@ -1,4 +1,4 @@
-#include "app/features/timetable/timetable_layout.h"
+#include "app/core/shared_ui/timetable_layout.h"
 
 #include <algorithm>
 #include <cmath>

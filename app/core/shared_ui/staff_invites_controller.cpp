@@ -1,4 +1,4 @@
-#include "app/features/invites/staff_invites_controller.h"
+#include "app/core/shared_ui/staff_invites_controller.h"
 
 #include "app/core/http/api_error_mapper.h"
 

@@ -1,4 +1,4 @@
-#include "app/features/auth/controllers/verify_email_card_controller.h"
+#include "app/core/shared_ui/verify_email_card_controller.h"
 
 #include "app/core/deep_links/session_warmup_service.h"
 #include "app/core/http/api_error_mapper.h"

@@ -1,4 +1,4 @@
-#include "app/features/review/controllers/review_session_panel.h"
+#include "app/core/shared_ui/review_session_panel.h"
 
 #include "app/core/app_lock/app_lifecycle_service.h"
 #include "app/core/common/time_labels.h"

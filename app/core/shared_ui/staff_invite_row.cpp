@@ -1,9 +1,9 @@
-#include "app/features/invites/widgets/staff_invite_row.h"
+#include "app/core/shared_ui/staff_invite_row.h"
 
+#include "app/core/organisation/groups/invite_wording.h"
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/invites/invite_wording.h"
-#include "app/features/invites/widgets/invite_link_buttons.h"
+#include "app/core/shared_ui/invite_link_buttons.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 

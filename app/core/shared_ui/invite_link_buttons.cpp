@@ -1,4 +1,4 @@
-#include "app/features/invites/widgets/invite_link_buttons.h"
+#include "app/core/shared_ui/invite_link_buttons.h"
 
 #include "app/core/screen/layout.h"
 #include "widgets/qm_button.h"

@@ -1,9 +1,9 @@
-#include "app/features/marketing/institution_site_card.h"
+#include "app/core/shared_ui/institution_site_card.h"
 
 #include "app/app_config.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
-#include "app/features/marketing/institution_site_switch.h"
+#include "app/core/shared_ui/institution_site_switch.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
 

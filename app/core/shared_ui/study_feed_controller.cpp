@@ -1,8 +1,8 @@
-#include "app/features/guided_study/controllers/study_feed_controller.h"
+#include "app/core/shared_ui/study_feed_controller.h"
 
 #include "app/core/navigation/routes.h"
 #include "app/core/study_bank/guided_study_service.h"
-#include "app/features/guided_study/guided_study_words.h"
+#include "app/core/study_bank/guided_study_words.h"
 
 #include <QLoggingCategory>
 

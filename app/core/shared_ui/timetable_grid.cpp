@@ -1,6 +1,6 @@
-#include "app/features/timetable/widgets/timetable_grid.h"
+#include "app/core/shared_ui/timetable_grid.h"
 
-#include "app/features/timetable/timetable_layout.h"
+#include "app/core/shared_ui/timetable_layout.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_label.h"

@@ -1,4 +1,4 @@
-#include "app/features/marketing/institution_site_switch.h"
+#include "app/core/shared_ui/institution_site_switch.h"
 
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"

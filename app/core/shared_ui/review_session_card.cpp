@@ -1,8 +1,8 @@
-#include "app/features/review/widgets/review_session_card.h"
+#include "app/core/shared_ui/review_session_card.h"
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/review/controllers/review_session_panel.h"
+#include "app/core/shared_ui/review_session_panel.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

@@ -1,4 +1,4 @@
-#include "app/features/auth/views/verify_email_glyph.h"
+#include "app/core/shared_ui/verify_email_glyph.h"
 
 #include "theme/theme_host.h"
 

@@ -1,4 +1,4 @@
-#include "app/features/guided_study/guided_study_words.h"
+#include "app/core/study_bank/guided_study_words.h"
 
 #include "app/core/study_bank/exam_paper_label.h"
 

@@ -1,9 +1,9 @@
-#include "app/features/auth/views/verify_email_card.h"
+#include "app/core/shared_ui/verify_email_card.h"
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/auth/controllers/verify_email_card_controller.h"
-#include "app/features/auth/views/verify_email_glyph.h"
+#include "app/core/shared_ui/verify_email_card_controller.h"
+#include "app/core/shared_ui/verify_email_glyph.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
 #include "theme/app_colors.h"

@@ -1,4 +1,4 @@
-#include "app/features/institutions/institution_texts.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 
 namespace qm {
 

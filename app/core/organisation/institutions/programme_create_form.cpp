@@ -1,4 +1,4 @@
-#include "app/features/programme_requests/models/programme_create_form.h"
+#include "app/core/organisation/institutions/programme_create_form.h"
 
 #include <QRegularExpression>
 

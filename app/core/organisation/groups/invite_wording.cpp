@@ -1,4 +1,4 @@
-#include "app/features/invites/invite_wording.h"
+#include "app/core/organisation/groups/invite_wording.h"
 
 #include <QLocale>
 
