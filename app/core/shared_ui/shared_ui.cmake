@@ -79,6 +79,14 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/institution_site_switch.cpp
   core/shared_ui/institution_site_card.h
   core/shared_ui/institution_site_card.cpp
+  core/shared_ui/programmes_entry.h
+  core/shared_ui/programmes_entry.cpp
+  core/shared_ui/notice_strip.h
+  core/shared_ui/notice_strip.cpp
+  core/shared_ui/notice_kit.h
+  core/shared_ui/notice_kit.cpp
+  core/shared_ui/message_person_controller.h
+  core/shared_ui/message_person_controller.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

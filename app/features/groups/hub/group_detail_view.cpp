@@ -1,5 +1,5 @@
 #include "app/features/groups/hub/group_detail_view.h"
-#include "app/features/notices/notice_strip.h"
+#include "app/core/shared_ui/notice_strip.h"
 
 #include "app/core/common/notice_service.h"
 #include "app/core/preferences/feature_flag_service.h"

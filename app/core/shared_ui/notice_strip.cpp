@@ -1,4 +1,4 @@
-#include "app/features/notices/notice_strip.h"
+#include "app/core/shared_ui/notice_strip.h"
 
 #include "app/core/common/time_labels.h"
 #include "app/core/navigation/navigation_service.h"
@@ -6,7 +6,7 @@
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "platform/state/clock.h"
 #include "platform/state/lifetime.h"
 #include "platform/state/registry.h"

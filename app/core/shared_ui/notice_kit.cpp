@@ -1,4 +1,4 @@
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/notice_kit.h"
 
 #include "platform/state/overlays.h"
 #include "theme/theme_host.h"

@@ -1,4 +1,4 @@
-#include "app/features/notices/controllers/message_person_controller.h"
+#include "app/core/shared_ui/message_person_controller.h"
 
 #include "app/core/common/identifiers.h"
 #include "app/core/common/notice_service.h"
@@ -6,7 +6,7 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/class_notices_service.h"
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/notice_kit.h"
 
 #include <QPointer>
 #include <QSet>
