@@ -87,6 +87,9 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/notice_kit.cpp
   core/shared_ui/message_person_controller.h
   core/shared_ui/message_person_controller.cpp
+  core/shared_ui/discipline_tree.h
+  core/shared_ui/sme_ask_dialog.h
+  core/shared_ui/sme_ask_dialog.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

@@ -5,15 +5,12 @@
 target_sources(qm_app PRIVATE
   features/library/widgets/library_parts.h
   features/library/widgets/library_parts.cpp
-  features/library/controllers/discipline_tree.h
   features/library/controllers/library_controller.h
   features/library/controllers/library_controller.cpp
   features/library/views/library_view.h
   features/library/views/library_view.cpp
   features/library/bindings/library_binding.h
   features/library/bindings/library_binding.cpp
-  features/sme_disciplines/widgets/sme_ask_dialog.h
-  features/sme_disciplines/widgets/sme_ask_dialog.cpp
   features/sme_disciplines/controllers/sme_library_controller.h
   features/sme_disciplines/controllers/sme_library_controller.cpp
   features/sme_disciplines/controllers/sme_requests_controller.h

@@ -1,7 +1,7 @@
-#include "app/features/sme_disciplines/widgets/sme_ask_dialog.h"
+#include "app/core/shared_ui/sme_ask_dialog.h"
 
+#include "app/core/library_admin/library_words.h"
 #include "app/core/screen/layout.h"
-#include "app/features/library/controllers/library_controller.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
@@ -161,7 +161,7 @@ QCoro::Task<> showAskToBeSmeDialog(std::shared_ptr<Controller> owner,
 {
     const QString title =
         QStringLiteral("Ask to be SME for ") + sadNameOr(disciplineName, QStringLiteral("this discipline"));
-    const QString body = QStringLiteral("This covers ") + LibraryController::courseCountLabel(courseCount) +
+    const QString body = QStringLiteral("This covers ") + libraryCourseCountLabel(courseCount) +
                                         QStringLiteral(". Say what qualifies you, so an admin can decide.");
     return showSmeAskDialog(std::move(owner), title, body,
                             QStringLiteral("PhD Anatomy, University of Ibadan"), std::move(ask));
