@@ -90,6 +90,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/discipline_tree.h
   core/shared_ui/sme_ask_dialog.h
   core/shared_ui/sme_ask_dialog.cpp
+  core/shared_ui/remove_question_dialog.h
+  core/shared_ui/remove_question_dialog.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

@@ -21,8 +21,6 @@ set(qm_question_bank_sources
   features/question_bank/widgets/flag_question_sheet.cpp
   features/question_bank/widgets/question_option_editors.h
   features/question_bank/widgets/question_option_editors.cpp
-  features/question_bank/widgets/remove_question_dialog.h
-  features/question_bank/widgets/remove_question_dialog.cpp
   features/question_bank/widgets/question_edit_sheet.h
   features/question_bank/widgets/question_edit_sheet.cpp
   features/question_bank/controllers/question_detail_controller.h

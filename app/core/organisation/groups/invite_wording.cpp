@@ -4,6 +4,13 @@
 
 namespace qm {
 
+InviteLinkState inviteLinkState(const qm::api::GroupInviteDto& invite)
+{
+    if (!invite.live.value_or(false)) return InviteLinkState::ended;
+    if (invite.shareUrl && !invite.shareUrl->isEmpty()) return InviteLinkState::shareable;
+    return InviteLinkState::cannotShow;
+}
+
 namespace {
 
 QString inviteDay(const QDateTime& when)

@@ -5,6 +5,7 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/groups/invite_wording.h"
 #include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/organisation/institutions/programmes_service.h"
@@ -75,13 +76,6 @@ QCoro::Task<> myClassCopy(std::shared_ptr<InviteLinkActions> actions, QString li
 }
 
 } // namespace
-
-InviteLinkState inviteLinkState(const qm::api::GroupInviteDto& invite)
-{
-    if (!myClassTrue(invite.live)) return InviteLinkState::ended;
-    if (myClassFilled(invite.shareUrl)) return InviteLinkState::shareable;
-    return InviteLinkState::cannotShow;
-}
 
 MyClassController::Deps MyClassController::Deps::fromRegistry(ServiceRegistry& registry, Navigator* navigator,
                                                               Clock* clock, QString classId,

@@ -1,4 +1,4 @@
-#include "app/features/question_bank/widgets/remove_question_dialog.h"
+#include "app/core/shared_ui/remove_question_dialog.h"
 
 #include "app/core/widgets/confirm_dialog.h"
 #include "widgets/device_handover.h"
