@@ -100,6 +100,9 @@ set_source_files_properties(
   TARGET_DIRECTORY qm_core_shared_ui
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_include_directories(qm_core_shared_ui PUBLIC ${CMAKE_SOURCE_DIR} "${CMAKE_BINARY_DIR}/generated")
-# The areas its pieces read.
-target_link_libraries(qm_core_shared_ui PUBLIC qm_core_screen qm_core_navigation qm_core_library_admin qm_core_updater qm_core_services
-  platform quillmere_ui quillmere_api_client Qt6::Widgets QCoro6::Core)
+# The areas its pieces read; the window-wide widgets (app/core/widgets/) are in the application
+# library itself.
+target_link_libraries(qm_core_shared_ui PUBLIC qm_core_screen qm_core_navigation qm_core_app_lock
+  qm_core_preferences qm_core_deep_links qm_core_updater qm_core_chat qm_core_markdown qm_core_organisation
+  qm_core_study_bank qm_core_test_review qm_core_library_admin qm_core_services platform quillmere_ui
+  quillmere_api_client Qt6::Widgets QCoro6::Core)
