@@ -92,6 +92,24 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/sme_ask_dialog.cpp
   core/shared_ui/remove_question_dialog.h
   core/shared_ui/remove_question_dialog.cpp
+  core/shared_ui/spaces_parts.h
+  core/shared_ui/spaces_parts.cpp
+  core/shared_ui/page_text.h
+  core/shared_ui/page_text.cpp
+  core/shared_ui/queue_item_parts.h
+  core/shared_ui/queue_item_parts.cpp
+  core/shared_ui/flag_question_sheet.h
+  core/shared_ui/flag_question_sheet.cpp
+  core/shared_ui/node_attachment_picker.h
+  core/shared_ui/node_attachment_picker.cpp
+  core/shared_ui/name_policy_switch.h
+  core/shared_ui/name_policy_switch.cpp
+  core/shared_ui/question_dialog.h
+  core/shared_ui/question_dialog.cpp
+  core/shared_ui/class_member_removal.h
+  core/shared_ui/class_member_removal.cpp
+  core/shared_ui/remove_from_class_dialog.h
+  core/shared_ui/remove_from_class_dialog.cpp
 )
 # The id pickers' file-local styles carry plain names: they stay out of the unity units.
 set_source_files_properties(

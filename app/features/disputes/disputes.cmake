@@ -13,8 +13,6 @@ target_sources(qm_app PRIVATE
   features/disputes/views/disputes_view.cpp
   features/disputes/views/dispute_thread_view.h
   features/disputes/views/dispute_thread_view.cpp
-  features/disputes/widgets/queue_item_parts.h
-  features/disputes/widgets/queue_item_parts.cpp
   features/disputes/controllers/class_disputes_controller.h
   features/disputes/controllers/class_disputes_controller.cpp
   features/disputes/controllers/tutor_disputes_controller.h

@@ -4,7 +4,7 @@
 // pictures switch, and, for the owner, archiving or reopening the group's space. UI thread only.
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/shared_ui/avatar_switch.h"
-#include "app/features/vasks/widgets/name_policy_switch.h"
+#include "app/core/shared_ui/name_policy_switch.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_detail.h"

@@ -1,6 +1,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"

@@ -6,6 +6,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/programmes_entry.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/bindings/hierarchy_bindings.h"
 #include "app/features/my_space/widgets/generate_questions_sheet.h"
 #include "app/features/my_space/widgets/hierarchy_item_form.h"

@@ -10,7 +10,7 @@
 // refuses a change it does not allow). One save runs per course at a time, shared by both of
 // its switches; saves of different courses run side by side.
 #include "app/core/shared_ui/avatar_switch.h"
-#include "app/features/vasks/widgets/name_policy_switch.h"
+#include "app/core/shared_ui/name_policy_switch.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/class_subject_dto.h"

@@ -1,11 +1,10 @@
-#include "app/features/vasks/widgets/remove_from_class_dialog.h"
+#include "app/core/shared_ui/remove_from_class_dialog.h"
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/vasks/controllers/class_members_controller.h"
-#include "app/features/vasks/widgets/leave_class_dialog.h"
-#include "app/features/vasks/widgets/question_dialog.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/class_member_removal.h"
+#include "app/core/shared_ui/question_dialog.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
@@ -140,17 +139,6 @@ QWidget* removeDialog(OverlayResult<bool> done, ClassMemberRemoval* r, bool cred
 }
 
 } // namespace
-
-QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(std::shared_ptr<ClassMembersController> controller,
-                                                           quint64 opening,
-                                                           std::optional<QString> displayName)
-{
-    auto shown = showSpacesQuestion([controller, opening, displayName](OverlayResult<bool> done) {
-        return removeDialog(done, &controller->removal, controller->creditsOn, controller, opening,
-                            displayName);
-    });
-    co_return co_await std::move(shown);
-}
 
 QCoro::Task<std::optional<bool>> showRemoveFromClassDialog(ClassMemberRemoval* removal, bool creditsOn,
                                                            std::shared_ptr<void> owner, quint64 opening,

@@ -1,8 +1,8 @@
-#include "app/features/question_bank/widgets/flag_question_sheet.h"
+#include "app/core/shared_ui/flag_question_sheet.h"
 
 #include "app/core/common/notice_service.h"
 #include "app/core/screen/layout.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/shared_ui/page_text.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
-#include "app/features/vasks/widgets/question_dialog.h"
+#include "app/core/shared_ui/question_dialog.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "widgets/qm_spinner.h"
 
 #include <QScrollArea>

@@ -1,9 +1,9 @@
-#include "app/features/disputes/widgets/queue_item_parts.h"
+#include "app/core/shared_ui/queue_item_parts.h"
 
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/passage_fold.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/shared_ui/page_text.h"
 
 #include <QHBoxLayout>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "app/features/vasks/widgets/name_policy_switch.h"
+#include "app/core/shared_ui/name_policy_switch.h"
 
 #include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_label.h"

@@ -1,8 +1,8 @@
-#include "app/features/question_bank/widgets/node_attachment_picker.h"
+#include "app/core/shared_ui/node_attachment_picker.h"
 
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/screen/layout.h"
-#include "app/features/disputes/widgets/plain_page.h"
+#include "app/core/shared_ui/page_text.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_bottom_bar.h"

@@ -4,7 +4,8 @@
 // place, course roles to hand over first). "Remove from class" is enabled only on this
 // opening's preview whose canRemove is true, while no removal runs.
 //
-//   std::optional<bool> yes = co_await showRemoveFromClassDialog(controller, opening, member.displayName);
+//   std::optional<bool> yes = co_await showRemoveFromClassDialog(&c->removal, c->creditsOn, c, opening,
+//                                                                member.displayName);
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -14,15 +15,9 @@
 namespace qm {
 
 class ClassMemberRemoval;
-class ClassMembersController;
 
-// Answers true for "Remove from class", false for "Cancel", nothing when dismissed.
-[[nodiscard]] QCoro::Task<std::optional<bool>>
-showRemoveFromClassDialog(std::shared_ptr<ClassMembersController> controller, quint64 opening,
-                          std::optional<QString> displayName);
-
-// The same question over any page's removal; `owner` (which holds `removal`) stays while the
-// dialog shows.
+// The question over a page's removal; `owner` (which holds `removal`) stays while the dialog
+// shows. Answers true for "Remove from class", false for "Cancel", nothing when dismissed.
 [[nodiscard]] QCoro::Task<std::optional<bool>>
 showRemoveFromClassDialog(ClassMemberRemoval* removal, bool creditsOn, std::shared_ptr<void> owner,
                           quint64 opening, std::optional<QString> displayName);
