@@ -1,6 +1,6 @@
-#include "app/features/app_lock/controllers/app_lock_controller.h"
+#include "app/core/app_lock/app_lock_controller.h"
 
-#include "app/features/app_lock/controllers/pin_entry.h"
+#include "app/core/app_lock/pin_entry.h"
 
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/navigation/routes.h"
