@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a file of one feature includes a file of another feature.
+"""Fails when a file of one feature includes a file of another feature, or when a file of
+app/core/ includes a feature or the route table.
 
 A feature is a folder app/features/<name>/. Features reach each other only through routes
 (app/core/navigation/routes.h) and services; a piece that several features use lives below them,
-in app/core/ (app/core/shared_ui/ for shared pieces of screens; app/core/README.md says where).
+in app/core/ (app/core/shared_ui/ for shared pieces of screens; app/core/README.md says where),
+and nothing in app/core/ reaches up to app/features/ or app/routes/.
 
     feature_includes_check.py SOURCE_DIR     check the tree, print each offending include
     feature_includes_check.py --self-test    check the checker against small trees of its own
@@ -33,6 +35,8 @@ FRAME_EXCEPTIONS = {
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
 FEATURES = "app/features/"
+CORE = "app/core/"
+ABOVE_CORE = ("app/features/", "app/routes/")
 
 
 def feature_of(path):
@@ -62,27 +66,32 @@ def scan(root, exceptions=FRAME_EXCEPTIONS):
     """Returns (offences, used exceptions): offences as "file:line: includes target" lines."""
     offences = []
     used = set()
-    base = os.path.join(root, FEATURES)
-    for folder, _, files in os.walk(base):
+    for path, line, target in includes(root, FEATURES):
+        own, other = feature_of(path), feature_of(target)
+        if other is None or other == own:
+            continue
+        if target in exceptions:
+            used.add(target)
+            continue
+        offences.append(f"{path}:{line}: includes {target} (feature '{own}' reaches into '{other}')")
+    for path, line, target in includes(root, CORE):
+        if target.startswith(ABOVE_CORE):
+            offences.append(f"{path}:{line}: includes {target} (app/core reaches up above itself)")
+    return sorted(offences), used
+
+
+def includes(root, under):
+    """(file, line, resolved target) of every include in the sources under `under`."""
+    for folder, _, files in os.walk(os.path.join(root, under)):
         for name in sorted(files):
             if not name.endswith(SOURCE_SUFFIXES):
                 continue
             full = os.path.join(folder, name)
             path = os.path.relpath(full, root).replace(os.sep, "/")
-            own = feature_of(path)
             with open(full, encoding="utf-8", errors="replace") as f:
                 text = strip_comments(f.read())
             for match in INCLUDE.finditer(text):
-                target = resolve(path, match.group(1), root)
-                other = feature_of(target)
-                if other is None or other == own:
-                    continue
-                if target in exceptions:
-                    used.add(target)
-                    continue
-                line = text.count("\n", 0, match.start()) + 1
-                offences.append(f"{path}:{line}: includes {target} (feature '{own}' reaches into '{other}')")
-    return sorted(offences), used
+                yield path, text.count("\n", 0, match.start()) + 1, resolve(path, match.group(1), root)
 
 
 def check(root):
@@ -93,9 +102,9 @@ def check(root):
     for header in stale:
         print(f"{header} is gone: remove it from FRAME_EXCEPTIONS in {os.path.relpath(__file__, root)}")
     if offences:
-        print(f"\n{len(offences)} include(s) cross from one feature into another. Move what several "
-              "features use below them (app/core/README.md, 'Where a shared piece goes'), or reach "
-              "the other feature through its route.")
+        print(f"\n{len(offences)} include(s) cross the layers. Move what several features use below "
+              "them (app/core/README.md, 'Where a shared piece goes'), or reach the other feature "
+              "through its route.")
     return 1 if offences or stale else 0
 
 
@@ -111,7 +120,10 @@ def self_test():
         ("app/features/a/x.cpp", '/* old:\n#include "app/features/b/y.h"\n*/\n', []),
         ("app/features/a/x.cpp", '#include "app/features/b/frame.h"\n', []),
         ("app/features/a/deep/x.cpp", '  #  include "app/features/b/y.h"\n', ["app/features/b/y.h"]),
-        ("app/core/z/x.cpp", '#include "app/features/b/y.h"\n', []),
+        ("app/core/z/x.cpp", '#include "app/features/b/y.h"\n', ["app/features/b/y.h"]),
+        ("app/core/z/x.cpp", '#include "app/routes/app_pages.h"\n', ["app/routes/app_pages.h"]),
+        ("app/core/z/x.cpp", '#include "app/core/screen/bind.h"\n', []),
+        ("app/routes/x.cpp", '#include "app/features/b/y.h"\n', []),
     ]
     failures = 0
     for number, (path, text, expected) in enumerate(cases):
