@@ -19,6 +19,7 @@
 
 #include <QSet>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QString>
 
 class QVBoxLayout;
