@@ -19,8 +19,8 @@
 
 #include <QSet>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 #include <QString>
+#include <QVBoxLayout>
 
 class QVBoxLayout;
 
