@@ -8,6 +8,7 @@
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/shared_ui/study_feed_binding.h"
 #include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/study_bank/exam_format_service.h"
