@@ -122,6 +122,5 @@ target_include_directories(qm_core_shared_ui PUBLIC ${CMAKE_SOURCE_DIR} "${CMAKE
 # library itself.
 target_link_libraries(qm_core_shared_ui PUBLIC qm_core_screen qm_core_navigation qm_core_app_lock
   qm_core_preferences qm_core_deep_links qm_core_updater qm_core_chat qm_core_markdown qm_core_organisation
-  qm_core_study_bank qm_core_test_review qm_core_library_admin qm_core_content qm_core_attempts qm_core_services
-  platform quillmere_ui
-  quillmere_api_client Qt6::Widgets QCoro6::Core)
+  qm_core_study_bank qm_core_test_review qm_core_library_admin qm_core_content qm_core_attempts
+  qm_core_services platform quillmere_ui quillmere_api_client Qt6::Widgets QCoro6::Core)
