@@ -127,7 +127,6 @@ ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryCo
                 card->setAccessibleName(myClassTitle(k) + QStringLiteral(", ") + classKindLabel(k.kind));
                 return card;
             },
-            .update = nullptr,
         });
     rows->rowLayout()->setSpacing(px(Space::s));
     layout->addWidget(rows);

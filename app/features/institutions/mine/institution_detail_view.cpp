@@ -305,7 +305,6 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
                                                       d.divisionId.value_or(QString()));
                     return row;
                 },
-                .update = nullptr,
             });
         rows->rowLayout()->setSpacing(px(Space::s));
         idvLayout(section)->addWidget(rows);
@@ -334,7 +333,6 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
                                                       d.departmentId.value_or(QString()));
                     return row;
                 },
-                .update = nullptr,
             });
         rows->rowLayout()->setSpacing(px(Space::s));
         idvLayout(section)->addWidget(rows);
