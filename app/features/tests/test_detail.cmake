@@ -16,6 +16,4 @@ target_sources(qm_app PRIVATE
   features/tests/detail/widgets/confirm_archive_class_test.cpp
   features/tests/detail/widgets/daily_panels.h
   features/tests/detail/widgets/daily_panels.cpp
-  features/tests/detail/widgets/date_time_pick.h
-  features/tests/detail/widgets/date_time_pick.cpp
 )
