@@ -200,13 +200,12 @@ QWidget* dailyStaffCard(const PanelController& controller)
     if (runs && (*state == DailyState::enabled || *state == DailyState::closed)) {
         auto* complete = panelButton(
             *state == DailyState::closed ? QStringLiteral("Mark completed (show answers)")
-                                         : QStringLiteral("Mark completed"), QMButtonVariant::secondary,
-                                                          QStringLiteral("daily-complete"),
-                                                                         [weak] {
-                                                                             if (auto s = weak.lock())
-                                                                                 s->launch(s->complete());
-                                                                         },
-                                                                         QMIconKind::flag);
+                                         : QStringLiteral("Mark completed"),
+            QMButtonVariant::secondary, QStringLiteral("daily-complete"),
+            [weak] {
+                if (auto s = weak.lock()) s->launch(s->complete());
+            },
+            QMIconKind::flag);
         complete->setTonal(true);
         add(complete, true);
     }
