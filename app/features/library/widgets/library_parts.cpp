@@ -2,6 +2,7 @@
 
 #include "app/core/screen/page_frame.h"
 
+#include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
