@@ -54,6 +54,7 @@ struct LibMenuEntry
     QString key;
     std::function<void()> run;
     bool enabled = true;
+    bool destructive = false; // drawn in the danger red (a delete)
 };
 // A search row: the search icon, then `field` taking the width; the caller may add widgets at
 // its end before adding the row to its column.
