@@ -237,7 +237,8 @@ TEST_F(QuestionBankDetail, WithTheRulingSwitchOffTheSheetIsAFlagAndSendsNoPropos
     auto* c = controller("q-mech-2");
     bool done = false;
     auto job = [](QuestionDetailController* c, bool* done) -> Job<> {
-        co_await c->flag({QStringLiteral("OTHER"), std::nullopt, QStringLiteral("q2-a"), true});
+        qm::FlagSubmission submission{QStringLiteral("OTHER"), std::nullopt, QStringLiteral("q2-a"), true};
+        co_await c->flag(std::move(submission));
         *done = true;
     };
     c->launch(job(c, &done));
