@@ -215,10 +215,14 @@ protected:
             }
         screen.settle();
     }
-    // Waits until the widget shows, scrolls to it and clicks it.
+    // Waits until the widget shows and takes input, scrolls to it and clicks it.
     bool clickShown(const QString& key)
     {
-        if (!screen.waitFor(key)) return false;
+        if (!screen.waitUntil([&] {
+                QWidget* widget = screen.find(key);
+                return widget && widget->isEnabled();
+            }))
+            return false;
         reveal(key);
         return screen.click(key);
     }

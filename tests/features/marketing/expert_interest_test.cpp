@@ -123,13 +123,15 @@ TEST_F(ExpertInterestScreens, ThePagerWalksFortyFiveEntries)
 TEST_F(ExpertInterestScreens, TwoQuickFilterChangesShowTheSecond)
 {
     ASSERT_TRUE(openList());
-    screen.service().failNext("GET", kListPath, Failure::delayed(std::chrono::milliseconds(500)));
+    qm::test::FakeGate contacted;
+    screen.service().failNext("GET", kListPath, Failure::held(contacted));
     list()->setStatus(u"CONTACTED"_s);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", kListPath, 2).has_value());
+    ASSERT_TRUE(contacted.waitForHeld());
     list()->setStatus(u"ACCEPTED"_s);
     ASSERT_TRUE(
         screen.waitUntil([&] { return !list()->loading.peek() && list()->entries.peek().size() == 1; }));
-    QTest::qWait(700);
+    contacted.open(); // the first filter's answer comes last
+    ASSERT_TRUE(screen.waitUntil([&] { return list()->jobs().active() == 0; }));
     screen.settle();
     ASSERT_EQ(list()->entries.peek().size(), 1u);
     EXPECT_EQ(list()->entries.peek().front().status, u"ACCEPTED"_s);

@@ -218,10 +218,12 @@ TEST_F(HierarchyScreens, ArchivingRemovesTheRowOnlyAfterTheServerAgreed)
     EXPECT_TRUE(screen.find("item-ms-mod-polymers"));
     EXPECT_FALSE(screen.find("hierarchy-error")); // rows are shown, so the page shows no error
     // While a change runs the menus are off; afterwards the archive goes through.
-    screen.service().failNext("DELETE", "/api/v1/modules/:moduleId", Failure::delayed(300ms));
+    qm::test::FakeGate archived;
+    screen.service().failNext("DELETE", "/api/v1/modules/:moduleId", Failure::held(archived));
     ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
     EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("hierarchy-add")->isEnabled(); }));
+    archived.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-ms-mod-polymers"); }));
     EXPECT_TRUE(screen.waitUntil([&] { return screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
     EXPECT_EQ(asked("DELETE", "/api/v1/modules/:moduleId"), 2u);

@@ -441,8 +441,9 @@ TEST_F(ImportReview, AReadThatOverlapsAnEditNeverReplacesItsAnswer)
     // A read that answers late with what the server held before the edit.
     const QJsonObject stale{
         {"label", "Stale"}, {"status", "READY"}, {"canDecide", true}, {"topics", QJsonArray{}}};
+    qm::test::FakeGate late;
     screen.service().failNext("GET", "/api/v1/outline-submissions/:submissionId/preview",
-                              Failure::answer(FakeResponse::json(200, stale)).after(900ms));
+                              Failure::answer(FakeResponse::json(200, stale)).until(late));
     controller()->load();
     ASSERT_TRUE(screen.waitUntil([&] { return controller()->reading.peek() == 1; }));
     ASSERT_TRUE(screen.click("import-add-topic"));
@@ -450,6 +451,7 @@ TEST_F(ImportReview, AReadThatOverlapsAnEditNeverReplacesItsAnswer)
     ASSERT_TRUE(enter("import-title-field", QStringLiteral("Stereochemistry")));
     ASSERT_TRUE(screen.click("import-ask-save"));
     ASSERT_TRUE(screen.waitFor("import-row-OP:hand-1"));
+    late.open();
     ASSERT_TRUE(idle()); // the late read has answered too
     EXPECT_EQ(screen.text("import-heading"), QStringLiteral("CHM 210 - Pharmacy, Northgate University"));
     EXPECT_TRUE(screen.find("import-row-OP:hand-1"));
@@ -525,10 +527,12 @@ TEST_F(ImportReview, WithdrawAsksFirstRunsOnceAndNeverDuringAnApply)
     c->launch(c->withdraw());
     c->applying.set(false);
     EXPECT_FALSE(c->withdrawing.peek());
+    qm::test::FakeGate withdrawn;
     screen.service().failNext("POST", "/api/v1/outline-submissions/:submissionId/withdraw",
-                              Failure::delayed(600ms));
+                              Failure::held(withdrawn));
     c->launch(c->withdraw());
     c->launch(c->withdraw());
+    withdrawn.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->withdrawing.peek(); }));
     EXPECT_EQ(
         screen.service().requestsTo("POST", "/api/v1/outline-submissions/:submissionId/withdraw").size(), 1u);
@@ -547,7 +551,8 @@ TEST_F(ImportReview, AnApplyAskedForDuringADecisionWaitsForIt)
     qm::api::OutlinePreviewDto shown = *c->preview.peek();
     shown.undecided = 0;
     c->preview.set(shown); // the page believes everything is decided
-    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::delayed(600ms));
+    qm::test::FakeGate decided;
+    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::held(decided));
     ImportEntry line;
     line.opId = QStringLiteral("op-new-3");
     c->launch(c->accept(line));
@@ -556,6 +561,7 @@ TEST_F(ImportReview, AnApplyAskedForDuringADecisionWaitsForIt)
     EXPECT_TRUE(c->applying.peek());
     EXPECT_TRUE(
         screen.service().requestsTo("POST", "/api/v1/outline-submissions/:submissionId/apply").empty());
+    decided.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek() && !c->applying.peek(); }));
     // The decision's fresh preview still waits for decisions, so nothing was applied.
     EXPECT_TRUE(
