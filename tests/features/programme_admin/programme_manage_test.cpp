@@ -167,6 +167,15 @@ protected:
     {
         return screen.waitUntil([&] { return !c->savingDetails.peek() && !c->loading.peek(); });
     }
+    // Waits until the open page's controller has no load or write running.
+    bool pageIdle()
+    {
+        return screen.waitUntil([&] {
+            const RouteContext* route = screen.navigator().currentRoute();
+            auto c = route ? route->services().findOrNull<ProgrammeManageController>() : nullptr;
+            return c && c->jobs().active() == 0;
+        });
+    }
     std::vector<QString> successes;
     std::vector<QString> failures;
 };
@@ -398,6 +407,7 @@ TEST_F(ProgrammeManage, TheExamProgrammeShowsItsStepsAndClosesItsPlatformClass)
     EXPECT_EQ(screen.find<QLineEdit>(QStringLiteral("licence-ref"))->text(), QStringLiteral("LIC-77"));
 
     clearNotices();
+    ASSERT_TRUE(pageIdle()); // the page reads itself again after the save
     ASSERT_TRUE(clickShown(QStringLiteral("platform-class-open")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("close-platform-class-dialog")));
     shots(QStringLiteral("close-platform-class"));

@@ -171,7 +171,11 @@ TEST_F(ProgrammeScreens, AFailedDecisionShowsItsMessageAboveTheReloadedList)
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("verification-error") == u"Somebody decided on this already."_s; }));
     EXPECT_TRUE(screen.find("queue-row-dept-lasu-micro"));
-    EXPECT_TRUE(screen.find<QWidget>(u"reject-dept-lasu-micro"_s)->isEnabled());
+    // Usable again once the list has been read again.
+    EXPECT_TRUE(screen.waitUntil([&] {
+        QWidget* reject = screen.find<QWidget>(u"reject-dept-lasu-micro"_s);
+        return reject && reject->isEnabled();
+    }));
 }
 
 TEST_F(ProgrammeScreens, ClaimingMakesTheStaffMemberTheOwner)
