@@ -104,6 +104,8 @@ public:
         waitUntil([&] { return (found = find<W>(objectName)) != nullptr; }, limitMs);
         return found;
     }
+    // Waits until the widget shows and takes input (with `enabled` false: shows and does not).
+    bool waitForEnabled(const QString& objectName, bool enabled = true, int limitMs = kWaitLimitMs);
     // The text of a label, button, line edit or text edit; empty when absent.
     QString text(const QString& objectName) const;
 

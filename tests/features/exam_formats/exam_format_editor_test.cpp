@@ -289,7 +289,7 @@ TEST_F(ExamFormatEditor, ATopicIsPickedAndFixedCountsOffClearTheCounts)
     ASSERT_TRUE(screen.waitFor(QStringLiteral("source-st-ma-probability")));
     EXPECT_EQ(screen.text(QStringLiteral("section-problem")), QStringLiteral("Give every topic a count."));
     ASSERT_TRUE(clickEnabled(QStringLiteral("section-fixed-counts")));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(QStringLiteral("section-done"))->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(QStringLiteral("section-done")));
     EXPECT_EQ(
         screen.text(QStringLiteral("section-drawn-note")),
                     QStringLiteral("Shared across these topics in proportion to the questions each has."));

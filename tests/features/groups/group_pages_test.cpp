@@ -247,14 +247,7 @@ protected:
         screen.registry().put(invites);
     }
     // Presses "Join" once it takes input.
-    bool pressJoin()
-    {
-        const bool ready = screen.waitUntil([&] {
-            QWidget* join = screen.find(u"join-join"_s);
-            return join && join->isEnabled();
-        });
-        return ready && screen.click(u"join-join"_s);
-    }
+    bool pressJoin() { return screen.waitForEnabled(u"join-join"_s) && screen.click(u"join-join"_s); }
     // Opens the join page for `token`, signed in or not.
     bool openJoin(const QString& token, bool signedIn = true)
     {

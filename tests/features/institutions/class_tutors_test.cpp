@@ -277,7 +277,7 @@ TEST_F(ClassTutorsScreen, LibraryChoicesAnswerInPlaceAndOneActionPerGroup)
     screen.service().failNext("PUT", kLibraryPath, Failure::held(answer));
     ASSERT_TRUE(choose(u"libraryTutorsSwitch-grp-cost"_s, u"Use own tutors only"_s));
     ASSERT_TRUE(
-        screen.waitUntil([&] { return !screen.find(u"libraryTutorsSwitch-grp-cost"_s)->isEnabled(); }));
+        screen.waitForEnabled(u"libraryTutorsSwitch-grp-cost"_s, false));
     EXPECT_TRUE(screen.find(u"libraryTutorsSwitch-grp-fin"_s)->isEnabled());
     auto c = controller();
     c->launch(c->setLibraryTutors(c->courseGroups.peek()[1].group, true));

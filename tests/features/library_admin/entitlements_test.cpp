@@ -196,7 +196,7 @@ TEST_F(ContentAccess, TheCatalogPickerOffersOneRowPerCatalog)
     ASSERT_TRUE(screen.waitUntil([&] { return access().cardCatalog.peek().has_value(); }));
     EXPECT_EQ(access().cardCatalog.peek()->id, u"lib-space-mech"_s);
     EXPECT_EQ(screen.text(u"lea-choose-catalog"_s), u"Change catalog"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<qm::QMButton>(u"lea-grant"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"lea-grant"_s));
 }
 
 TEST_F(ContentAccess, TheScopePickerShowsAFailedReadAndASheetForNoCurations)

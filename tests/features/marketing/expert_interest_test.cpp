@@ -156,13 +156,13 @@ TEST_F(ExpertInterestScreens, TheEntryPageSendsTheNoteOnlyWhenChanged)
     // A changed note goes with the status.
     auto* note = screen.find<QPlainTextEdit>(u"interest-note"_s);
     note->setPlainText(u"  Strong biology background.  "_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"interest-action-ACCEPTED"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"interest-action-ACCEPTED"_s));
     ASSERT_TRUE(screen.click(u"interest-action-ACCEPTED"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Marked accepted."_s; }));
     const QJsonObject body = screen.service().requestsTo("PATCH", kPatchPath).back().json.object();
     EXPECT_EQ(body.value("note").toString(), u"Strong biology background."_s);
     EXPECT_EQ(body.value("status").toString(), u"ACCEPTED"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"interest-action-ACCEPTED"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"interest-action-ACCEPTED"_s, false));
     // A cleared note is sent empty.
     note->setPlainText(QString());
     ASSERT_TRUE(screen.click(u"interest-save-note"_s));

@@ -377,7 +377,7 @@ TEST_F(ImportReview, HandEditsAskBeforeDroppingTextAndSendWhatTheyShow)
     EXPECT_EQ(body.value("title").toString(), QStringLiteral("Saturated hydrocarbons"));
 
     // Move down sends the whole order of the siblings.
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("import-menu-N:ms-sub-alkanes")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("import-menu-N:ms-sub-alkanes"));
     ASSERT_TRUE(choose("import-menu-N:ms-sub-alkanes", QStringLiteral("Move down")));
     ASSERT_TRUE(screen.waitUntil([&] {
         return lastBody("POST", "/api/v1/outline-submissions/:submissionId/edits").value("kind") == "ORDER";
@@ -492,7 +492,7 @@ TEST_F(ImportReview, AcceptTheRestSkipsLinesWithoutAPlaceAndDecidedOnes)
     ASSERT_TRUE(choose("import-place-op-un-2", QStringLiteral("Leave it out")));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("import-decision-line") == QStringLiteral("Everything is decided."); }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("import-apply")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("import-apply"));
     importShots(QStringLiteral("import-decided"));
     ASSERT_TRUE(screen.click("import-apply"));
     ASSERT_TRUE(screen.waitUntil([&] {

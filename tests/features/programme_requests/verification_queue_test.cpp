@@ -172,10 +172,7 @@ TEST_F(ProgrammeScreens, AFailedDecisionShowsItsMessageAboveTheReloadedList)
         [&] { return screen.text("verification-error") == u"Somebody decided on this already."_s; }));
     EXPECT_TRUE(screen.find("queue-row-dept-lasu-micro"));
     // Usable again once the list has been read again.
-    EXPECT_TRUE(screen.waitUntil([&] {
-        QWidget* reject = screen.find<QWidget>(u"reject-dept-lasu-micro"_s);
-        return reject && reject->isEnabled();
-    }));
+    EXPECT_TRUE(screen.waitForEnabled(u"reject-dept-lasu-micro"_s));
 }
 
 TEST_F(ProgrammeScreens, ClaimingMakesTheStaffMemberTheOwner)

@@ -124,10 +124,7 @@ TEST_F(ProviderScreens, APendingProfileShowsTheReviewCard)
 TEST_F(ProviderScreens, TheCreateSheetChecksWaitsAndKeepsARefusal)
 {
     openClasses();
-    ASSERT_TRUE(screen.waitUntil([&] {
-        QWidget* create = screen.find("provider-new-class");
-        return create && create->isEnabled();
-    }));
+    ASSERT_TRUE(screen.waitForEnabled("provider-new-class"));
     ASSERT_TRUE(screen.click("provider-new-class"));
     ASSERT_TRUE(screen.waitFor("create-class-sheet"));
     shots(QStringLiteral("provider-create-sheet"));

@@ -52,8 +52,7 @@ protected:
     }
     bool pressAndWait(const QString& button, const std::function<bool()>& then)
     {
-        return screen.waitUntil([&] { return screen.find(button) && screen.find(button)->isEnabled(); }) &&
-               screen.click(button) && screen.waitUntil(then);
+        return screen.waitForEnabled(button) && screen.click(button) && screen.waitUntil(then);
     }
 };
 

@@ -213,7 +213,7 @@ TEST_F(QuestionBankDetail, TheDisputeSheetSendsThePickedOptionAndKeepsItsInputOn
                               Failure::status(500, "BOOM", "The flags are down."));
     ASSERT_TRUE(screen.click("flag-submit"));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("The flags are down."); }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<QMButton>("flag-submit")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("flag-submit"));
     EXPECT_TRUE(screen.find("flag-sheet"));
     EXPECT_EQ(screen.text("flag-note"), QStringLiteral("  7.2 m is right.  "));
     ASSERT_TRUE(screen.click("flag-submit"));

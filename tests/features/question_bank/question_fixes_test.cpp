@@ -126,11 +126,8 @@ TEST_F(QuestionBankFixes, FortyFiveFixesArePagedWithoutDoubles)
         return FakeResponse::json(200, QJsonObject{{"items", items}, {"page", page}, {"totalElements", 45}});
     });
     const auto more = [&] {
-        const bool ready = screen.waitUntil([&] {
-            QWidget* button = screen.find("question-fixes-more");
-            return button && button->isEnabled() && !c->loadingMore.peek();
-        });
-        return ready && screen.click("question-fixes-more");
+        return screen.waitUntil([&] { return !c->loadingMore.peek(); }) &&
+               screen.waitForEnabled("question-fixes-more") && screen.click("question-fixes-more");
     };
     ASSERT_TRUE(more());
     ASSERT_TRUE(screen.waitUntil([&] { return c->fixes.peek().size() == 40u; }));

@@ -93,7 +93,7 @@ TEST_F(SubscriptionsScreen, NoPlanSubscribesThroughAnHttpsCheckoutOnly)
     screen.service().json("GET", kListRoute, 200, R"({"items":[],"page":0,"size":20,"totalElements":0})");
     ASSERT_TRUE(screen.open(qm::Routes::subscriptions));
     ASSERT_TRUE(screen.waitFor("subscriptions-none"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("subscriptions-subscribe")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("subscriptions-subscribe"));
     shots(QStringLiteral("subscriptions-none"));
 
     screen.service().json("POST", kCheckoutRoute, 200, R"({"authorizationUrl":"http://pay.example.com/x"})");

@@ -387,7 +387,7 @@ TEST_F(TutoringPoolScreens, ARefusedPersonCanBeTakenOutOfTheClassesThatAllowIt)
     shots(u"pool-refused"_s);
     ASSERT_TRUE(screen.click(u"tutor-refusal-remove-space-ada-ss2"_s));
     ASSERT_TRUE(screen.waitFor(u"remove-from-class-confirm"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"remove-from-class-confirm"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.click(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.find(u"tutor-refusal"_s) && !screen.find(u"tutor-refusal-place-2"_s); }));
@@ -421,7 +421,7 @@ TEST_F(TutoringPoolScreens, ARefusalTurnsClearOnceEveryClassIsLeftAndASuccessful
     EXPECT_EQ(adds().back().json.object().value("rank").toString(), u"PRIMARY"_s);
     ASSERT_TRUE(screen.click(u"tutor-refusal-remove-space-ada-ss2"_s));
     ASSERT_TRUE(screen.waitFor(u"remove-from-class-confirm"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"remove-from-class-confirm"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.click(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.waitFor(u"tutor-refusal-clear"_s));
     EXPECT_EQ(screen.text(u"tutor-refusal-title"_s), u"Ada Obi can tutor PHY-L201 · Mechanics now"_s);

@@ -309,7 +309,7 @@ TEST_F(Player, AHandInStopsWaitingForASaveThatStaysOutAndSaysItIsNotSaved)
     adapter->holdWhen(
         [once = false](const qm::api::ApiRequest& r) mutable { return firstSaveOnly(r, once); });
     player->selectOption("q1", "q1-c");
-    settle();
+    ASSERT_TRUE(settleUntil([&] { return adapter->countTo(kAnswersPath) == 1; })); // the save hangs
     offline = true;
     const int timers = clock.pendingTimers();
     player->submit();
