@@ -226,7 +226,6 @@ QWidget* candidatesSheet(std::shared_ptr<ChooseTestQuestionsController> controll
                                    .attachTo(tile);
                                return tile;
                            },
-                           .update = nullptr,
                        });
     auto* more = new QMButton(
         QStringLiteral("Show more"),
