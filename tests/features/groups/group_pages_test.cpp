@@ -8,7 +8,7 @@
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/features/groups/invites/group_invites_controller.h"
 #include "app/features/groups/join/group_join_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "groups_rig.h"
 #include "task_probe.h"
 #include "widgets/qm_button.h"
@@ -217,8 +217,8 @@ TEST_F(PlainInvites, OneListTheOneTimeCardAndShareOpensOrCopies)
         },
         u"grp-inst"_s);
     ASSERT_TRUE(openInvites());
-    EXPECT_EQ(rowText("ginv-revoked", "invite-usage"), u"MEMBER · 2/10 uses · revoked"_s);
-    EXPECT_EQ(rowText("ginv-old", "invite-usage"), u"MEMBER · 5/∞ uses"_s);
+    EXPECT_EQ(rowText("ginv-revoked", "invite-usage"), u"Member · 2/10 uses · revoked"_s);
+    EXPECT_EQ(rowText("ginv-old", "invite-usage"), u"Member · 5/∞ uses"_s);
     EXPECT_FALSE(row("ginv-revoked")->findChild<QWidget*>(u"invite-revoke"_s));
     ASSERT_TRUE(screen.click(u"invite-create"_s));
     ASSERT_TRUE(settled());
