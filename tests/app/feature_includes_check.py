@@ -25,7 +25,6 @@ FRAME_EXCEPTIONS = {
     "app/features/vasks/widgets/spaces_page.h",
     "app/features/disputes/widgets/plain_page.h",
     "app/features/admin_console/widgets/console_page.h",
-    "app/features/programme_requests/widgets/queue_page.h",
     "app/features/library/widgets/library_parts.h",
     "app/features/institutions/widgets/directory_widgets.h",
 }
