@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -150,6 +151,15 @@ long long steadyNs()
 }
 
 double msSince(long long startNs) { return double(steadyNs() - startNs) / 1e6; }
+
+long long threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+double cpuMsSince(long long startNs) { return double(threadCpuNs() - startNs) / 1e6; }
 
 long residentKiB()
 {

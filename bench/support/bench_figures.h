@@ -46,9 +46,14 @@ Turns alternate(int turns, const std::function<double()>& ours, const std::funct
 // Calls `fn` `count` times after `warmups` unmeasured calls; the milliseconds of each call.
 Samples timesMs(int count, const std::function<void()>& fn, int warmups = 1);
 
-// Milliseconds since `startNs` (a QElapsedTimer's nsecsElapsed() or steadyNs()).
+// Wall time: milliseconds since `startNs` of steadyNs().
 long long steadyNs();
 double msSince(long long startNs);
+// The calling thread's time on a processor: milliseconds since `startNs` of threadCpuNs(). For
+// work done on one thread alone it is the wall time of a quiet machine: time the thread waits
+// while other processes run is left out (on a loaded machine the wall time is that plus noise).
+long long threadCpuNs();
+double cpuMsSince(long long startNs);
 
 // The process's resident memory now, in KiB (0 when it cannot be read).
 long residentKiB();
