@@ -2,7 +2,7 @@
 // and the same question with every formula replaced by plain words, in one run; prints the
 // ratio and the absolute time (targets: at most 3x the plain text, at most 5 ms), and the
 // layout of one formula alone. The two texts take turns, each sample a fresh view as a screen
-// makes one.
+// makes one; the times are the thread's processor time (all the work is on this thread).
 #include "app/core/markdown/markdown_v1_view.h"
 #include "bench_figures.h"
 #include "platform/math/math_formula.h"
@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -57,22 +58,27 @@ QString question(bool withMath)
     return text;
 }
 
+// As a screen shows it: the view in a column of the page's width, laid out by the column (which
+// asks its size hint, then its height for the width it gives), then painted.
 void layOutAndPaint(const QString& text, QImage& canvas)
 {
     qm::ServiceRegistry registry;
-    qm::MarkdownV1View view(text, registry);
-    const int height = view.heightForWidth(kWidth);
-    view.resize(kWidth, height);
-    if (canvas.height() < height) canvas = QImage(kWidth, height, QImage::Format_ARGB32_Premultiplied);
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new qm::MarkdownV1View(text, registry));
+    column->addStretch(1);
+    page.resize(kWidth, canvas.height());
     QPainter p(&canvas);
-    view.render(&p);
+    page.render(&p);
 }
 
+// The thread's processor time: the work is all on this thread.
 double layOutAndPaintMs(const QString& text, QImage& canvas)
 {
-    const long long start = qm::bench::steadyNs();
+    const long long start = qm::bench::threadCpuNs();
     layOutAndPaint(text, canvas);
-    return qm::bench::msSince(start);
+    return qm::bench::cpuMsSince(start);
 }
 
 void BM_QuestionWithMath(benchmark::State& state)
