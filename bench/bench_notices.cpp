@@ -19,6 +19,8 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_long_list.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -183,6 +185,27 @@ double merge(Screen& s, PaintWatch& watch)
     }
     return ms;
 }
+
+// For profiling the merge alone (--benchmark_filter=SilentMerge): one open conversation of 1,000
+// held messages, a new message merged each iteration.
+void BM_SilentMerge(benchmark::State& state)
+{
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    Screen s;
+    s.open(1000, 1000, watch);
+    for (auto _ : state) {
+        s.server->total += 1;
+        const auto before = s.controller->messages().size();
+        s.paintsAtChange = -1;
+        s.controller->startRefresh();
+        spinUntil([&] { return s.controller->messages().size() > before && s.paintedSinceChange(watch); });
+    }
+    s.window.reset();
+    s.registry.clear();
+    qApp->removeEventFilter(&watch);
+}
+BENCHMARK(BM_SilentMerge)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 
