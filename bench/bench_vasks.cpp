@@ -68,13 +68,17 @@ QCoro::Task<qm::api::VaskFeed> benchPage(qint64 page, qint64 total)
     co_return feed;
 }
 
+// Counts the paints of one window's widgets (the other tab's frames are not this one's).
 class PaintWatch : public QObject
 {
 public:
+    QWidget* window = nullptr;
     qint64 paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() != QEvent::Paint || !window) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == window || window->isAncestorOf(widget))) ++paints;
         return false;
     }
 };
@@ -87,9 +91,9 @@ struct Tab
     QWidget window;
     PaintWatch watch;
 
-    explicit Tab(qint64 pages)
+    explicit Tab(qint64 pages) : _total(pages * qm::VasksController::pageSize)
     {
-        const qint64 total = pages * qm::VasksController::pageSize;
+        const qint64 total = _total;
         qm::VasksController::Deps deps;
         deps.page = [total](qint64 page, qm::CachePolicy) { return benchPage(page, total); };
         deps.clock = &qm::Clock::instance();
@@ -119,11 +123,14 @@ struct Tab
         layout->addWidget(new qm::VasksView(controller, nullptr));
         window.resize(1280, 720);
         window.show();
+        watch.window = &window;
         qApp->installEventFilter(&watch);
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     ~Tab() { qApp->removeEventFilter(&watch); }
+
+    const qint64 _total;
 
     // From load() to the painted frame after the reload.
     double reload()
@@ -142,6 +149,12 @@ struct Tab
         const double ms = timer.nsecsElapsed() / 1e6;
         // The rows the reload replaced go with the event loop, as between two reloads in the app.
         qm::bench::runEventLoop();
+        const auto& value = controller->feed.peek().value;
+        if (!value || qint64(value->vasks.size()) != _total) {
+            std::fprintf(stderr, "the reload shows %zu Vasks, not %lld\n", value ? value->vasks.size() : 0,
+                         static_cast<long long>(_total));
+            return -1;
+        }
         return ms;
     }
 };

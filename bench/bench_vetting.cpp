@@ -118,7 +118,12 @@ std::unique_ptr<Queue> openQueue()
     auto q = std::make_unique<Queue>();
     qm::VettingQueueArgs args;
     args.vettingCourseId = QStringLiteral("bench-course");
-    q->controller = std::make_shared<qm::VettingQueueController>(qm::VettingQueueController::Deps{}, args);
+    qm::VettingQueueController::Deps deps;
+    // A tutor who may vet, answered at once.
+    deps.fetchRights = []() -> QCoro::Task<qm::VettingQueueController::Rights> {
+        co_return qm::VettingQueueController::Rights{false, true};
+    };
+    q->controller = std::make_shared<qm::VettingQueueController>(std::move(deps), args);
     q->registry.put(q->controller, QStringLiteral("bench-course"));
     qm::RouteContext route;
     route.registry = &q->registry;
@@ -186,6 +191,19 @@ double plainToFrame(Plain& p, const std::vector<qm::VettingQuestion>& page)
     waitPaint(p.list->viewport());
     return timer.nsecsElapsed() / 1e6;
 }
+
+// For profiling the first frame alone: --benchmark_filter=VettingFirstFrame.
+void BM_VettingFirstFrame(benchmark::State& state)
+{
+    const auto page = questions();
+    for (auto _ : state) {
+        auto queue = openQueue();
+        benchmark::DoNotOptimize(answerToFrame(*queue, page));
+        queue.reset();
+        qm::bench::runEventLoop();
+    }
+}
+BENCHMARK(BM_VettingFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_VettingCardScroll(benchmark::State& state)
 {
