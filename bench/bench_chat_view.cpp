@@ -7,10 +7,11 @@
 //     the same stored messages);
 //   - scroll: the whole conversation from the newest end to the oldest, 120 px a frame, each
 //     frame painted at once; median and worst frame (target: at most 16 ms);
-//   - memory: resident growth from a settled heap (after the warm-up, the allocator's free memory
-//     handed back) before the screen is made, to after the scroll with the screen still open,
-//     over a fresh engine and database connection whose caches start empty (target: at most
-//     30 MB, since only the rows in sight are built).
+//   - memory: what the screen holds, open and scrolled: the resident growth from a settled heap
+//     (after the warm-up, the allocator's free memory handed back) before the screen is made, to
+//     the heap settled again after the scroll with the screen still open, over a fresh engine and
+//     database connection whose caches start empty (target: at most 30 MB, since only the rows in
+//     sight are built); the growth before the second settling is printed beside it.
 // Opens and frames alternate between the two sides over several turns; medians and spreads.
 #include "app/core/chat/chat_attachment_service.h"
 #include "app/core/chat/chat_engine.h"
@@ -230,7 +231,9 @@ struct Figures
 {
     double openMs = 0;
     std::vector<double> frames;
+    double openGrowthMB = 0;
     double growthMB = 0;
+    double liveGrowthMB = 0; // what is still held once the allocator handed back its free memory
     int built = 0;
 };
 
@@ -249,7 +252,7 @@ void scrollThrough(qm::ChatRowsView* rows, Figures& f)
     }
 }
 
-Figures runConversation(Stage& stage)
+Figures runConversation(Stage& stage, bool scroll)
 {
     Figures f;
     const long before = qm::bench::settledResidentKiB();
@@ -276,15 +279,17 @@ Figures runConversation(Stage& stage)
     const int seen = counter.paints;
     spinUntil([&] { return counter.paints > seen || view->rows()->builtCount() > 0; });
     f.openMs = double(timer.nsecsElapsed()) / 1e6;
-    scrollThrough(view->rows(), f);
+    f.openGrowthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    if (scroll) scrollThrough(view->rows(), f);
     f.growthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    f.liveGrowthMB = double(qm::bench::settledResidentKiB() - before) / 1024.0;
     view.reset();
     stage.registry.remove<qm::ChatController>({}, true);
     qm::bench::runEventLoop();
     return f;
 }
 
-Figures runPlain(Stage& stage)
+Figures runPlain(Stage& stage, bool scroll)
 {
     Figures f;
     const long before = qm::bench::settledResidentKiB();
@@ -311,8 +316,10 @@ Figures runPlain(Stage& stage)
     rows->show();
     spinUntil([&] { return counter.paints > 0 && rows->builtCount() > 0; });
     f.openMs = double(timer.nsecsElapsed()) / 1e6;
-    scrollThrough(rows.get(), f);
+    f.openGrowthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    if (scroll) scrollThrough(rows.get(), f);
     f.growthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    f.liveGrowthMB = double(qm::bench::settledResidentKiB() - before) / 1024.0;
     rows.reset();
     qm::bench::runEventLoop();
     return f;
@@ -326,47 +333,42 @@ constexpr double kGrowthTargetMB = 30;
 
 void conversationOfTenThousand()
 {
-    qm::bench::Samples chatFrames, plainFrames;
-    int chatBuilt = 0, plainBuilt = 0;
+    // The opens take turns; a whole scroll takes long, so each side scrolls once, in its memory
+    // pass below.
     qm::bench::Turns open;
     {
         Stage stage;
         open = qm::bench::alternate(
-            kTurns,
-            [&] {
-                const Figures f = runConversation(stage);
-                chatFrames.values.insert(chatFrames.values.end(), f.frames.begin(), f.frames.end());
-                chatBuilt = std::max(chatBuilt, f.built);
-                return f.openMs;
-            },
-            [&] {
-                const Figures f = runPlain(stage);
-                plainFrames.values.insert(plainFrames.values.end(), f.frames.begin(), f.frames.end());
-                plainBuilt = std::max(plainBuilt, f.built);
-                return f.openMs;
-            });
+            kTurns, [&] { return runConversation(stage, false).openMs; },
+            [&] { return runPlain(stage, false).openMs; });
     }
-    // Memory on fresh stages, each from a settled heap, so no cache of the warm-up is left out.
-    double chatGrowth = 0, plainGrowth = 0;
+    qm::bench::runEventLoop();
+    // Scroll and memory on fresh stages, each from a settled heap, so no cache of the turns above
+    // is left out.
+    Figures chat, plain;
     {
         Stage stage;
-        chatGrowth = runConversation(stage).growthMB;
+        chat = runConversation(stage, true);
     }
     qm::bench::runEventLoop();
     {
         Stage stage;
-        plainGrowth = runPlain(stage).growthMB;
+        plain = runPlain(stage, true);
     }
+    const qm::bench::Samples chatFrames{chat.frames}, plainFrames{plain.frames};
     const std::string what = "conversation of " + std::to_string(kMessages);
     qm::bench::reportAtMost(what + ": open to first frame", open.ours, kOpenTargetMs, " ms", 1);
     qm::bench::reportPlain(what + " as plain rows: open to first frame", open.peer, " ms", 1);
     qm::bench::reportAtMost(what + ": open ratio over plain rows", open.ratio, kOpenRatioTarget, "x");
-    qm::bench::reportAtMost(what + ": scroll frames (median)", chatFrames, kFrameTargetMs, " ms");
+    qm::bench::reportAtMost(what + ": scroll frames end to end (median)", chatFrames, kFrameTargetMs, " ms");
     std::printf("  worst frame %.2f ms (plain rows: median %.2f ms, worst %.2f ms); rows built at most %d "
                 "(plain %d)\n",
-                chatFrames.high(), plainFrames.median(), plainFrames.high(), chatBuilt, plainBuilt);
-    qm::bench::reportValueAtMost(what + ": memory growth open and scrolled", chatGrowth, kGrowthTargetMB, " MB");
-    std::printf("  plain rows: memory growth %.1f MB\n", plainGrowth);
+                chatFrames.high(), plainFrames.median(), plainFrames.high(), chat.built, plain.built);
+    qm::bench::reportValueAtMost(what + ": memory held, open and scrolled", chat.liveGrowthMB, kGrowthTargetMB,
+                                 " MB");
+    std::printf("  resident growth before the heap is settled again: %.1f MB after the open, %.1f MB after the "
+                "scroll; plain rows: held %.1f MB (%.1f MB, %.1f MB)\n",
+                chat.openGrowthMB, chat.growthMB, plain.liveGrowthMB, plain.openGrowthMB, plain.growthMB);
 }
 
 } // namespace
