@@ -135,8 +135,13 @@ void coldStartsToLogin()
         rss.add(f.peakRssKiB / 1024.0);
         return f.wallMs;
     };
+    // One start of each first (the files and fonts come into the page cache), not counted.
+    start("app", appRss);
+    start("bare", bareRss);
+    appRss = {};
+    bareRss = {};
     const qm::bench::Turns frames = qm::bench::alternate(
-        kTurns, [&] { return start("app", appRss); }, [&] { return start("bare", bareRss); });
+        kTurns, [&] { return start("app", appRss); }, [&] { return start("bare", bareRss); }, 0);
     if (frames.ours.empty()) {
         std::printf("a start did not report its frame or its memory\n");
         return;
@@ -201,7 +206,11 @@ int runChild(const QByteArray& mode, int argc, char** argv)
     }
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
+    const qint64 qtReady = sinceMain.elapsed();
     if (qm_app_main(0, nullptr, &window) != 0) return 1;
+    if (qEnvironmentVariableIsSet("QM_BENCH_PHASES"))
+        std::fprintf(stderr, "qt_ready_ms=%lld app_main_ms=%lld\n", static_cast<long long>(qtReady),
+                     static_cast<long long>(sinceMain.elapsed() - qtReady));
     qm::Navigator* navigator = qm::Navigator::instance();
     if (!navigator) return 1;
     QObject::connect(navigator, &qm::Navigator::pageReady, navigator,
