@@ -2,6 +2,7 @@
 
 #include "app/core/markdown/markdown_asset_image.h"
 #include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_inline_syntaxes.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/math_scroll_box.h"
 #include "app/core/markdown/question_figure.h"
@@ -86,7 +87,10 @@ void MarkdownBody::rebuild()
         _answered[std::size_t(slot)] = {asked, height};
         return {width, qreal(height)};
     };
-    setAccessibleName(MarkdownV1View::stripToPlainText(_text));
+    // The highlighted gap is painted only: it is spoken by its own words in the body's text.
+    const bool gapShown = _gap && _doc->gapSlot() >= 0;
+    setAccessibleName(MarkdownV1View::stripToPlainText(
+        gapShown ? ClozeGapHighlightSyntax::withSpokenGap(_text, *_gap) : _text));
     _laidOutWidth = -1;
     _heights.clear();
     // A body already given its place is laid out at once; a new one waits for the width its

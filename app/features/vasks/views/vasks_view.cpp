@@ -97,16 +97,7 @@ QWidget* vaskCard(const qm::api::VaskSummary& vask, VasksController* c, std::wea
 
 QString vaskKey(const qm::api::VaskSummary& v)
 {
-    // A card is rebuilt when anything it shows changes.
-    return v.id.value_or(QString()) + u'|' + v.title.value_or(QString()) + u'|' +
-           v.subtitle.value_or(QString()) + u'|' + v.role.value_or(QString()) + u'|' +
-           v.kind.value_or(QString()) + u'|' + QString::number(v.questionCount.value_or(-1)) + u'|' +
-           QString::number(v.vettedCount.value_or(-1)) + u'|' + QString::number(v.topicCount.value_or(-1)) +
-           u'|' + QString::number(v.topicsBelowMinimum.value_or(-1)) + u'|' +
-           QString::number(v.knowledgePointCount.value_or(-1)) + u'|' +
-           QString::number(v.knowledgePointsAtFloor.value_or(-1)) + u'|' +
-           (v.waiting.value_or(false) ? u'w' : u'-') + v.targetKey.value_or(QString()) +
-           v.targetId.value_or(QString());
+    return v.id.value_or(v.title.value_or(QString()));
 }
 
 } // namespace
@@ -179,7 +170,6 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
                 .key = vaskKey,
                 .create = [c, weak,
                            chat](const qm::api::VaskSummary& v) { return vaskCard(v, c, weak, chat); },
-                .update = nullptr,
             });
         cards->rowLayout()->setSpacing(px(kSpacesCardGap));
         QObject::connect(cards, &KeyedSection::rowsChanged, cards, [cards] { spacesLayOutNow(cards); });
@@ -240,8 +230,8 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
         auto* cards =
             bindList(own->courses,
                      ListRows<qm::api::CourseDetail>{
-                         .key = [](const qm::api::CourseDetail& course) -> QString {
-                             return course.id.value_or(QString()) + u'|' + course.title.value_or(QString());
+                         .key = [](const qm::api::CourseDetail& course) {
+                             return course.id.value_or(course.title.value_or(QString()));
                          },
                          .create =
                              [weakOwn](const qm::api::CourseDetail& course) {
@@ -258,7 +248,6 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
                                  });
                                  return static_cast<QWidget*>(card);
                              },
-                         .update = nullptr,
                      });
         cards->rowLayout()->setSpacing(px(kSpacesCardGap));
         QObject::connect(cards, &KeyedSection::rowsChanged, cards, [cards] { spacesLayOutNow(cards); });
