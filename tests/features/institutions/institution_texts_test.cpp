@@ -98,7 +98,8 @@ TEST(InstitutionTexts, ClassKindLabel)
     EXPECT_EQ(qm::classKindLabel(u"PLATFORM"_s), u"Platform class"_s);
     EXPECT_EQ(qm::classKindLabel(u"PROVIDER"_s), u"Provider class"_s);
     EXPECT_EQ(qm::classKindLabel(u"SCHOOL"_s), u"School class"_s);
-    EXPECT_EQ(qm::classKindLabel(u"TUTORIAL"_s), u"TUTORIAL"_s);
+    EXPECT_EQ(qm::classKindLabel(u"TUTORIAL"_s), u"Tutorial"_s) << "an unknown kind in words";
+    EXPECT_EQ(qm::classKindLabel(u"CLASS"_s), u"Class"_s);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/core/organisation/institutions/institution_texts.h"
 
+#include "format/word_table.h"
+
 namespace qm {
 
 QString joinRequestsLabel(qint64 count)
@@ -48,7 +50,8 @@ QString classKindLabel(const std::optional<QString>& kind)
     if (*kind == QLatin1String("PLATFORM")) return QStringLiteral("Platform class");
     if (*kind == QLatin1String("PROVIDER")) return QStringLiteral("Provider class");
     if (*kind == QLatin1String("SCHOOL")) return QStringLiteral("School class");
-    return *kind;
+    if (*kind == QLatin1String("CLASS")) return QStringLiteral("Class");
+    return WordTable::plainWords(*kind); // a kind of a newer server in plain words, never its key
 }
 
 } // namespace qm

@@ -18,6 +18,7 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
+#include "format/word_table.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -211,7 +212,12 @@ QWidget* cohortContent(CohortController* c, CohortWeak weak)
         flow->addWidget(new QMStatusChip(QString::number(cohort.topicCount.value_or(0)) +
                                          QStringLiteral(" topics"), QMStatusTone::info));
         if (cohort.pacing && !cohort.pacing->isEmpty())
-            flow->addWidget(new QMStatusChip(*cohort.pacing, QMStatusTone::neutral));
+        {
+            // As the plan wizard words them.
+            static const WordTable pacings{{{QStringLiteral("CALENDAR"), QStringLiteral("Unlock by date")},
+                                            {QStringLiteral("MASTERY"), QStringLiteral("Pass unlocks next")}}};
+            flow->addWidget(new QMStatusChip(pacings(*cohort.pacing), QMStatusTone::neutral));
+        }
         v->addWidget(chips);
     }
     {

@@ -264,7 +264,8 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
             cv->addWidget(topicText(attempt.scorePct
                                     ? QStringLiteral("Score ") + studyNumberText(*attempt.scorePct) +
                                                      QStringLiteral("%")
-                                                     : attempt.status.value_or(QStringLiteral("ATTEMPT")),
+                                                     : attempt.status ? words(attemptStatusWords(), attempt.status)
+                                                                      : QStringLiteral("Attempt"),
                                                                                topicBody()));
         auto* card = new QMCard(column);
         card->setObjectName(QStringLiteral("study-topic-prep-test-") + QString::number(n++));

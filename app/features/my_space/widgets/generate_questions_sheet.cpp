@@ -273,7 +273,7 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
 
     auto* diagram = new QMSwitchRow(
         QStringLiteral("Include diagram-based questions"),
-                       QStringLiteral("The diagram is DESCRIBED in the question, not drawn \u2014 there "
+                       QStringLiteral("The diagram is described in the question, not drawn \u2014 there "
                                                    "is no picture to show."));
     diagram->setObjectName(QStringLiteral("generate-diagram"));
     bindChecked(
