@@ -107,6 +107,15 @@ enum class QMIconKind {
     lightbulb,
     calendar,
     note,
+    // Tests: starting one, the final test's trophy, the attempts' history, the question chooser.
+    play,
+    trophy,
+    history,
+    sparkle,
+    listAdd,
+    checklist,
+    // The destructive role: a bin for deleting.
+    deleteOutline,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -142,7 +142,8 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
 {
     setup({});
     ASSERT_TRUE(openTopics());
-    screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::delayed(700ms));
+    qm::test::FakeGate session;
+    screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::held(session));
     ASSERT_TRUE(tap("flash-topics-start"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find<QMButton>("flash-topics-start")->busy(); }));
     // While it starts: every other start and "Custom" are off, and a second press does nothing.
@@ -152,11 +153,14 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
     topics->startRecommended();
     topics->startTopicTest(topics->ready().front());
     screen.shot(QStringLiteral("flash/topic-states-starting"));
-    ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/recommended").has_value());
+    ASSERT_TRUE(session.waitForHeld());
     // The page closes before the answer comes.
     ASSERT_TRUE(screen.open(kElsewhere));
     topics.reset();
-    spin(1200);
+    const int before = answers.value();
+    session.open();
+    ASSERT_TRUE(answers.waitFor(before + 1));
+    screen.settle();
     EXPECT_EQ(requests("POST", "/api/v1/flash/recommended"), 1u);
     EXPECT_EQ(requests("POST", "/api/v1/flash/topic-tests/:topicTestId/start"), 0u);
     EXPECT_EQ(patterns(), std::vector<QString>{kElsewhere});
@@ -188,15 +192,20 @@ TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConf
     struct Case
     {
         int status;
+        bool readableBody; // a 409 without one (a proxy's page) is a conflict all the same
         bool reloads;
     };
-    for (const Case& c : {Case{409, true}, Case{500, false}}) {
+    for (const Case& c : {Case{409, true, true}, Case{409, false, true}, Case{500, true, false}}) {
         SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.readableBody);
         setup({});
         ASSERT_TRUE(openTopics());
         screen.service().clearRequests();
         screen.service().failNext("POST", "/api/v1/flash/topic-tests/:topicTestId/start",
-                                  Failure::status(c.status, "REFUSED", "The paper is being redrawn."));
+                                  c.readableBody
+                                      ? Failure::status(c.status, "REFUSED", "The paper is being redrawn.")
+                                      : Failure::answer(test::FakeResponse::text(c.status, "<html>Conflict</html>",
+                                                                                 "text/html")));
         ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
         ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
         EXPECT_FALSE(notice().isEmpty());

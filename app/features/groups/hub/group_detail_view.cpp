@@ -1,4 +1,5 @@
 #include "app/features/groups/hub/group_detail_view.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/notices/notice_strip.h"
 
 #include "app/core/common/notice_service.h"
@@ -7,7 +8,7 @@
 #include "app/core/screen/bind.h"
 #include "app/features/groups/hub/group_detail_controller.h"
 #include "app/features/groups/invite_sharing.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "app/features/tests/daily/daily_tests.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
@@ -30,12 +31,12 @@ constexpr qreal kHubIcon = 22;
 
 QString hubRole(const qm::api::GroupDetail& group)
 {
-    return group.myRole ? QString::fromLatin1(qm::api::wireName(*group.myRole)) : QString();
+    return words(spaceRoleWords(), group.myRole);
 }
 
 QString hubOrigin(const qm::api::GroupDetail& group)
 {
-    return group.origin ? QString::fromLatin1(qm::api::wireName(*group.origin)) : QString();
+    return words(groupOriginWords(), group.origin);
 }
 
 // One entry of the hub: an icon, the label, an optional chip, a chevron; the whole card taps.
@@ -187,19 +188,19 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
                      hubDo(weak, [](GroupDetailController& g) { g.openSettings(); }));
     bindVisible(settings, [c] { return c->canManage(); });
     auto* page =
-        new GroupsPage(QStringLiteral("Group"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }),
-                                      nullptr, {settings});
+        groupsPage(QStringLiteral("Group"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }), {settings});
 
     auto* error =
         new GroupsState(QString(), QMIconKind::errorOutline,
                         QStringLiteral("Retry"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }));
     error->setObjectName(QStringLiteral("group-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    page->stateLayout()->addWidget(error);
-    bindProperty(page, &GroupsPage::setBody, [c] {
-        if (c->loading()) return int(GroupsPage::spinner);
-        if (!c->group()) return int(c->error() ? GroupsPage::state : GroupsPage::spinner);
-        return int(GroupsPage::content);
+    QVBoxLayout* states = groupsStates(page);
+    states->addWidget(error);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (!c->group()) return c->error() ? ScreenState::empty() : ScreenState::loading();
+        return ScreenState::content();
     });
     bindVisible(error, [c] { return c->error().has_value() && !c->group(); });
 

@@ -3,9 +3,11 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/question_bank/controllers/question_bank_list_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/bank_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_chip_set.h"
@@ -21,6 +23,17 @@ namespace qm {
 
 namespace {
 
+// A filter label in words: the question's type, difficulty or vetting state, or a mark of its own.
+QString bankLabelWords(const QString& label)
+{
+    static const WordTable marks{{{QStringLiteral("IMAGE"), QStringLiteral("With a picture")},
+                                  {QStringLiteral("FLAGGED"), QStringLiteral("Flagged")}}};
+    for (const WordTable* table : {&questionTypeWords(), &difficultyWords(), &vettingStatusWords()})
+        if (table->knows(label)) return (*table)(label);
+    return marks(label);
+}
+
+
 QWidget* summaryCard(const std::weak_ptr<QuestionBankListController>& weak, const qm::api::QuestionSummary& q)
 {
     auto* stem = new MarkdownV1View(q.stem.value_or(QString()));
@@ -30,13 +43,11 @@ QWidget* summaryCard(const std::weak_ptr<QuestionBankListController>& weak, cons
     auto* flow = new QMFlowLayout(chips);
     flow->setContentsMargins(0, 0, 0, 0);
     if (q.questionType)
-        flow->addWidget(new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.questionType)),
-                                         QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral, true));
     if (q.difficulty)
-        flow->addWidget(new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.difficulty)),
-                                         QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::neutral, true));
     if (questionHasImage(q))
-        flow->addWidget(new QMStatusChip(QStringLiteral("IMAGE"), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(bankLabelWords(QStringLiteral("IMAGE")), QMStatusTone::neutral, true));
     const qint64 flags = q.openFlagCount.value_or(0);
     if (flags > 0) {
         auto* flagged = new QMStatusChip(QString::number(flags) +
@@ -63,15 +74,19 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("question-bank-list-screen"));
     QuestionBankListController* c = _controller.get();
     std::weak_ptr<QuestionBankListController> weak = _controller;
-    auto* page = new BankPage(QStringLiteral("bank-list"), QStringLiteral("Question Bank"), {}, this);
+    auto* page = new ScreenPage(QStringLiteral("bank-list"),
+                                {.title = QStringLiteral("Question Bank"),
+                                 .retry = [weak] {
+                                     if (auto held = weak.lock()) held->launch(held->load());
+                                 },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = Space::m,
+                                 .names = {.list = QStringLiteral("bank-list-content")}},
+                                this);
     page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        if (c->error() && c->questions().empty()) state.error = *c->error();
-        return state;
-    });
-    page->setRetry([weak] {
-        if (auto held = weak.lock()) held->launch(held->load());
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && c->questions().empty()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
     auto* title = pageText(
         QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; },
@@ -84,15 +99,15 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
     th->addWidget(new QMIconView(QMIconKind::article, 22, QColor()));
     th->addWidget(title, 1);
     bindVisible(titleRow, [c] { return !c->resourceTitle().value_or(QString()).isEmpty(); });
-    page->addContent(titleRow);
+    page->column()->addWidget(titleRow);
     auto* count = pageText(QString(), pageTitleStyle(), QStringLiteral("bank-list-count"));
     bindText(count, [c]() -> QString { return c->countLine(); });
-    page->addContent(count);
+    page->column()->addWidget(count);
     auto* chips = new QMChipSet(QMChipSet::Mode::multiple, QStringLiteral("bank-list-label"));
     autorun(chips, [c, chips] {
         std::vector<QMChipSet::Option> options;
         for (const QString& label : c->availableLabels())
-            options.push_back({label, label});
+            options.push_back({label, bankLabelWords(label)});
         chips->setOptions(options);
         chips->setSelected(QStringList(c->selectedLabels().begin(), c->selectedLabels().end()));
         chips->setVisible(!options.empty());
@@ -105,7 +120,7 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
             if (wanted.contains(label) != held->selectedLabels.peek().contains(label))
                 held->toggleLabel(label);
     };
-    page->addContent(chips);
+    page->column()->addWidget(chips);
     auto* empty = pageText(QString(), pageHintStyle(), QStringLiteral("bank-list-empty"));
     empty->setAlignment(Qt::AlignHCenter);
     bindText(empty, [c]() -> QString {
@@ -113,8 +128,8 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
                                       : QStringLiteral("No questions match the selected filters.");
     });
     bindVisible(empty, [c] { return c->filtered().empty(); });
-    page->addContent(empty);
-    page->addContent(cardList<qm::api::QuestionSummary>(
+    page->column()->addWidget(empty);
+    page->column()->addWidget(cardList<qm::api::QuestionSummary>(
         [c] { return c->filtered(); },
         [](const qm::api::QuestionSummary& q) { return q.id.value_or(QString()); },
         [weak](const qm::api::QuestionSummary& q) { return summaryCard(weak, q); }));

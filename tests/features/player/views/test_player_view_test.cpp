@@ -11,6 +11,8 @@
 #include "widgets/qm_button.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <QAction>
 #include <QMenu>
@@ -80,10 +82,12 @@ TEST_F(PlayerViewTest, StatesBeforeThePlayer)
 TEST_F(PlayerViewTest, TheLoadingPageShowsOnlyTheSpinner)
 {
     serve(QStringLiteral("slow"), choices(2));
-    screen.service().failNext("GET", "/api/v1/attempts/slow", test::Failure::delayed(1500ms));
+    test::FakeGate loaded;
+    screen.service().failNext("GET", "/api/v1/attempts/slow", test::Failure::held(loaded));
     ASSERT_TRUE(screen.open(playerPath(QStringLiteral("slow"))));
     EXPECT_TRUE(screen.find("player-loading"));
     EXPECT_FALSE(screen.find("player-bar"));
+    loaded.open();
     ASSERT_TRUE(screen.waitFor("player"));
     EXPECT_FALSE(screen.find("player-loading"));
 }
@@ -194,6 +198,35 @@ TEST_F(PlayerViewTest, TheStripShowsStatusesWithTheFlagWinning)
     EXPECT_EQ(strip->axis(), Qt::Horizontal);
 }
 
+TEST_F(PlayerViewTest, APlainWheelMovesTheNarrowStripAlongItsAxis)
+{
+    serve(QStringLiteral("wheel"), choices(20));
+    ASSERT_TRUE(openPlayer(QStringLiteral("wheel")));
+    screen.window().resize(test::ScreenHarness::kNarrowSize);
+    screen.settle();
+    auto* strip = screen.waitFor<QuestionNavStrip>(QStringLiteral("question-nav-strip"));
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->axis(), Qt::Horizontal);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0); // twenty badges do not fit in 600 pixels
+    ASSERT_EQ(bar->value(), 0);
+    // One notch of an ordinary wheel over the strip (a wheel over a badge reaches it the same
+    // way): down moves on.
+    QWidget* over = strip->viewport();
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent down(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &down);
+    EXPECT_GT(bar->value(), 0);
+    const int moved = bar->value();
+    QWheelEvent up(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &up);
+    EXPECT_LT(bar->value(), moved);
+    // The strip moved under the hand only: the question in view stays the first.
+    EXPECT_EQ(controller("wheel")->currentIndex.peek(), 0);
+}
+
 TEST_F(PlayerViewTest, TheCountdownTurnsAmberInTheLastMinute)
 {
     auto served = serve(QStringLiteral("timed"), choices(2));
@@ -258,7 +291,8 @@ TEST_F(PlayerViewTest, WhileTheHandInRunsSubmitIsBusyAndAFailureShowsWithTheQues
     ASSERT_TRUE(screen.click("option-q1-A"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return controller("busy")->syncStatus.peek().value("q1") == SyncStatus::synced; }));
-    screen.service().failNext("POST", "/api/v1/attempts/busy/submit", test::Failure::delayed(600ms));
+    test::FakeGate refused;
+    screen.service().failNext("POST", "/api/v1/attempts/busy/submit", test::Failure::held(refused));
     ASSERT_TRUE(screen.click("player-submit"));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     EXPECT_EQ(
@@ -275,8 +309,9 @@ TEST_F(PlayerViewTest, WhileTheHandInRunsSubmitIsBusyAndAFailureShowsWithTheQues
     ASSERT_TRUE(option);
     EXPECT_TRUE(option->locked());
 
-    // The delayed answer is the scripted failure: the banner, the questions, Submit again.
-    ASSERT_TRUE(screen.waitFor("player-submit-error", 4000));
+    // The held answer is the scripted failure: the banner, the questions, Submit again.
+    refused.open();
+    ASSERT_TRUE(screen.waitFor("player-submit-error"));
     EXPECT_TRUE(screen.find("player"));
     EXPECT_FALSE(submit->busy());
     EXPECT_TRUE(submit->isEnabled());
@@ -289,8 +324,9 @@ TEST_F(PlayerViewTest, ASaveCutInOneTestHoldsUpNothingInTheNext)
     serve(QStringLiteral("cut"), choices(2));
     auto next = serve(QStringLiteral("next"), choices(2));
     ASSERT_TRUE(openPlayer(QStringLiteral("cut")));
-    // The answer goes out on a connection that was cut: it stays out for seconds.
-    screen.service().failNext("PUT", "/api/v1/attempts/cut/answers", test::Failure::delayed(4000ms));
+    // The answer goes out on a connection that was cut: it stays out.
+    test::FakeGate never;
+    screen.service().failNext("PUT", "/api/v1/attempts/cut/answers", test::Failure::held(never));
     ASSERT_TRUE(screen.click("option-q1-B"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return controller("cut")->syncStatus.peek().value("q1") == SyncStatus::syncing; }));
@@ -299,14 +335,49 @@ TEST_F(PlayerViewTest, ASaveCutInOneTestHoldsUpNothingInTheNext)
     ASSERT_TRUE(openPlayer(QStringLiteral("next")));
     ASSERT_TRUE(screen.click("option-q1-A"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return controller("next")->syncStatus.peek().value("q1") == SyncStatus::synced; }, 2000));
+        [&] { return controller("next")->syncStatus.peek().value("q1") == SyncStatus::synced; }));
     ASSERT_TRUE(screen.click("player-submit"));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     ASSERT_TRUE(screen.click("dialog-confirm"));
-    ASSERT_TRUE(screen.waitFor("result-page", 2000));
+    ASSERT_TRUE(screen.waitFor("result-page"));
+    EXPECT_EQ(never.heldCount(), 1u) << "the first test's save is still out";
     EXPECT_EQ(screen.text("result-attempt"), "next");
     std::lock_guard lock(next->mutex);
     EXPECT_EQ(next->handIns, 1);
+}
+
+TEST_F(PlayerViewTest, AnAnswerTheServerRefusesSaysWhyAndTheHandInGoesAheadWithoutIt)
+{
+    const QString why = QStringLiteral("This option was withdrawn from the question.");
+    auto served = serve(QStringLiteral("refused"), choices(3));
+    ASSERT_TRUE(openPlayer(QStringLiteral("refused")));
+    screen.service().failNext("PUT", "/api/v1/attempts/refused/answers",
+                              test::Failure::status(400, "VALIDATION_FAILED", why.toStdString()));
+    ASSERT_TRUE(screen.click("option-q2-B"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return controller("refused")->syncStatus.peek().value("q2") == SyncStatus::refused; }));
+    // The question's save line speaks the server's sentence, without Retry; the banner names the
+    // question.
+    auto* sync = screen.find<SyncIndicator>(QStringLiteral("sync-indicator-q2"));
+    ASSERT_TRUE(sync);
+    EXPECT_TRUE(labelsIn(sync).contains(why));
+    EXPECT_FALSE(screen.find("sync-retry-q2"));
+    ASSERT_TRUE(screen.waitFor("player-refused-banner"));
+    const QStringList banner = labelsIn(screen.find("player-refused-banner"));
+    EXPECT_TRUE(banner.contains("The server did not accept 1 answer"));
+    EXPECT_TRUE(banner.contains("Question 2: " + why));
+    controller("refused")->goTo(1); // the refused question in sight
+    screen.settle();
+    screen.shotSet("player/player-answer-refused");
+
+    ASSERT_TRUE(screen.click("player-submit"));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitFor("result-page", 4000));
+    EXPECT_EQ(notices, (std::vector<QString>{"Your attempt was submitted. The server did not accept your "
+                                             "answer to question 2: " + why}));
+    std::lock_guard lock(served->mutex);
+    EXPECT_EQ(served->handIns, 1);
 }
 
 TEST_F(PlayerViewTest, TimeUpLocksTheInputsAndHandsIn)
