@@ -1,3 +1,4 @@
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/app_lock/biometric_preference_service.h"
 #include "app/core/common/notice_service.h"
@@ -5,7 +6,6 @@
 #include "app/core/frame/page_frame.h"
 #include "app/core/session/token_storage_service.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/features/app_lock/views/app_lock_gate.h"
 #include "app/features/app_lock/views/app_lock_screen.h"
 #include "app/root_view.h"
