@@ -259,6 +259,10 @@ TEST(RootView, TheLockCoversTheOverlaysOfTheNavigator)
         QTest::qWait(20);
         EXPECT_FALSE(answer.has_value()); // the dialog beneath took no key
         delete root;
+        // The dialog goes with the window's layer and answers none; the asking coroutine ends
+        // before `answer` goes out of scope.
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return answer.has_value(); }));
+        EXPECT_FALSE(answer->has_value());
     }
     registry.remove<qm::AppLockController>({}, true);
     registry.remove<qm::AppLockService>({}, true);
