@@ -95,7 +95,11 @@ void ItemSlot::put(QWidget* card)
     if (card) v->addWidget(card);
 }
 
-PlainPage::PlainPage(const QString& key, const QString& title, QWidget* parent) : QWidget(parent), _key(key)
+PlainPage::PlainPage(const QString& key, const QString& title, QWidget* parent) : PlainPage(key, title, {}, parent)
+{}
+
+PlainPage::PlainPage(const QString& key, const QString& title, QList<QWidget*> actions, QWidget* parent)
+    : QWidget(parent), _key(key)
 {
     setObjectName(key + QStringLiteral("-view"));
     auto* refresh = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
@@ -104,7 +108,8 @@ PlainPage::PlainPage(const QString& key, const QString& title, QWidget* parent) 
         if (_refresh) _refresh();
     });
     QMAppBarOptions bar;
-    bar.actions = {refresh};
+    bar.actions = actions;
+    bar.actions.append(refresh);
     _bar = new QMAppBar(title, bar, this);
 
     _body = new QStackedWidget;

@@ -57,6 +57,8 @@ public:
     // `key` prefixes the object names: "<key>-loading", "<key>-error", "<key>-retry",
     // "<key>-list", "<key>-empty", "<key>-more", "<key>-refresh".
     PlainPage(const QString& key, const QString& title, QWidget* parent = nullptr);
+    // With `actions` in the app bar before "Refresh".
+    PlainPage(const QString& key, const QString& title, QList<QWidget*> actions, QWidget* parent);
 
     void setTitle(const QString& title);
     template <detail::BindExpression Fn>

@@ -3,6 +3,7 @@
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/widgets/value_words.h"
+#include "app/core/shared_ui/chat_inbox_button.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
@@ -53,7 +54,8 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("progress-screen"));
     ProgressController* c = controller.get();
     std::weak_ptr<ProgressController> weak = controller;
-    auto* page = new PlainPage(QStringLiteral("progress"), QStringLiteral("Progress"), this);
+    auto* page = new PlainPage(QStringLiteral("progress"), QStringLiteral("Progress"),
+                               {new ChatInboxButton(&route.services())}, this);
     page->setEmptyText(QStringLiteral("Join a class or start a course to see your progress here."));
     page->bindState([c] {
         const auto& state = c->data();
