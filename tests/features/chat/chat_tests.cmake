@@ -1,10 +1,9 @@
-# The conversation: the composer's state and quiet hours, message text, the controller over the
-# real chat engine (a temporary database, a scripted server and hand-driven streams), and the
-# screens through the screen harness against the fake service's demo (shots under shots/chat/).
+# The conversation: message text, the controller over the real chat engine (a temporary
+# database, a scripted server and hand-driven streams), and the screens through the screen
+# harness against the fake service's demo (shots under shots/chat/).
 find_package(SQLite3 REQUIRED)
 qm_add_test(chat_conversation_tests
   SOURCES
-    chat/chat_control_test.cpp
     chat/message_text_test.cpp
     chat/chat_controller_test.cpp
     chat/chat_screens_test.cpp

@@ -2,8 +2,8 @@
 // from exactly 1000 px (and the item's own screen below that), the tabs the switches leave, an
 // alert marked handled, a notice withdrawn after the question, and the private threads (one that
 // can be written to, one whose person is suspended).
+#include "app/core/shared_ui/message_person_controller.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
-#include "app/features/notices/controllers/message_person_controller.h"
 #include "app/features/notices/views/admin_conversation_views.h"
 #include "app/features/notices/views/admin_inbox_view.h"
 #include "notices_rig.h"
