@@ -360,6 +360,27 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
         [&] { return screen.navigator().currentPath() == QStringLiteral("/home/admin/difficulty"); }));
 }
 
+TEST_F(ShellScreens, ManageHubRefreshesFromItsBarAndF5AndSaysWhenARefreshFails)
+{
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.open(qm::Routes::manage));
+    ASSERT_TRUE(screen.waitFor("manage-card-providerClasses"));
+    EXPECT_FALSE(screen.find("manage-refresh-error"));
+
+    screen.service().json("GET", "/api/v1/me/navigation", 500,
+                          R"({"code":"INTERNAL","message":"The manifest is down."})");
+    ASSERT_TRUE(screen.click("manage-refresh"));
+    ASSERT_TRUE(screen.waitFor("manage-refresh-error"));
+    EXPECT_EQ(screen.text("manage-refresh-error"), QStringLiteral("The manifest is down."));
+    EXPECT_TRUE(screen.find("manage-card-providerClasses")) << "the destinations stay";
+    screen.shot(shotName("manage-refresh-error"));
+
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.press("manageView", Qt::Key_F5));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("manage-refresh-error"); }));
+    EXPECT_TRUE(screen.find("manage-card-providerClasses"));
+}
+
 TEST_F(ShellScreens, ManageHubWithNothingToRun)
 {
     demo(DemoHome::tutorEmpty);
