@@ -2,6 +2,7 @@
 // section (three of five classes with "See all", a class without an offering id doing nothing,
 // a failure reading as no class, nothing at all without its controller).
 #include "app/core/navigation/routes.h"
+#include "app/core/shared_ui/programmes_entry.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "institutions_rig.h"
