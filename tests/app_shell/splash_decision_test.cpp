@@ -169,7 +169,7 @@ TEST(SplashDecision, ASessionCheckThatHangsCountsAsSignedOutAfterFiveSeconds)
     qm::SplashController controller(std::move(in));
     auto probe = qm::testing::watch(controller.decide());
     clock.advance(std::chrono::milliseconds(4999));
-    qm::testing::spinUntil([] { return false; }, 20);
+    qm::testing::drainEvents();
     EXPECT_EQ(out.offAllCount, 0);
     clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(qm::testing::spinUntil([&] { return probe->done; }));

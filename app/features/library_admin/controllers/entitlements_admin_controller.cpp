@@ -26,7 +26,9 @@ QDateTime EntitlementsAdminController::now() const { return _clock->now(); }
 
 Job<> EntitlementsAdminController::load()
 {
-    ++_loads;
+    // Loads overlap (each action reloads when it ends): the last one begun is the one shown, so an
+    // older read that answers late never puts back what a newer action changed.
+    const int mine = ++_loads;
     loading.set(true);
     error.set(std::nullopt);
     // The card is built afresh under the load: it starts over.
@@ -35,8 +37,11 @@ Job<> EntitlementsAdminController::load()
     cardEnd.set(std::nullopt);
     try {
         auto read = _deps.entitlements->listBySpace(spaceId);
-        entitlements.set(co_await std::move(read));
+        std::vector<Entitlement> answer = co_await std::move(read);
+        if (mine != _loads) co_return;
+        entitlements.set(std::move(answer));
     } catch (...) {
+        if (mine != _loads) co_return;
         error.set(leaFailure());
     }
     loading.set(false);
