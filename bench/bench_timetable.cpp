@@ -2,7 +2,7 @@
 // their lanes and every block's rectangle for 7 columns of a week of 300 events, each
 // overlapping all the others of its day, against the same events re-timed back to back (one
 // lane each day). Targets: overlapping <= 3x back to back and <= 5 ms.
-#include "app/features/timetable/timetable_layout.h"
+#include "app/core/shared_ui/timetable_layout.h"
 #include "bench_figures.h"
 
 #include <QElapsedTimer>

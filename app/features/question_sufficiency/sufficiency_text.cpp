@@ -1,6 +1,7 @@
 #include "app/features/question_sufficiency/sufficiency_text.h"
 
-#include "app/features/quality/controllers/quality_controllers.h"
+#include "app/core/common/time_labels.h"
+#include "app/core/vetting/course_label.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -39,13 +40,13 @@ QString SufficiencyText::workedOut(const std::optional<qm::api::Instant>& at, co
     const qint64 hours = minutes / 60;
     if (hours < 24)
         return QStringLiteral("worked out ") + plural(hours, QStringLiteral("hour")) + QStringLiteral(" ago");
-    return QStringLiteral("worked out on ") + QLocale().toString(when.date(), QStringLiteral("d MMM"));
+    return QStringLiteral("worked out on ") + TimeLabels::day(when.date(), now);
 }
 
 QString SufficiencyText::courseLabel(const std::optional<QString>& code, const std::optional<QString>& title)
 {
     // The same one-line label as the quality queues give a course.
-    return DifficultyReportController::labelOf(code, title);
+    return vettingCourseLabel(code, title);
 }
 
 QString SufficiencyText::stillNeeded(qint64 easy, qint64 medium, qint64 hard)

@@ -5,12 +5,14 @@
 // notices, and the report menu's sheet title and cancel. Shots under shots/account/.
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/name_visibility_service.h"
+#include "app/core/shared_ui/name_report_menu.h"
 #include "app/features/account/controllers/name_visibility_controller.h"
-#include "app/features/account/views/name_report_menu.h"
 #include "app/features/account/views/name_visibility_view.h"
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "box_settle.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/spaces_api.h"
 #include "quillmere_api_client/api/users_api.h"
 #include "quillmere_api_client/src/network_transport.h"
@@ -45,6 +47,12 @@ QCoro::Task<std::optional<qm::ReportChoice>> answerWith(std::optional<qm::Report
 class NameVisibilityPage : public ::testing::Test
 {
 protected:
+    void TearDown() override
+    {
+        qm::test::endRequests(screen, _network);
+        qm::testing::settleBox(*_box);
+    }
+
     void SetUp() override
     {
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/account"));

@@ -1,7 +1,7 @@
 // The shared wording of the institution pages: join-request labels, the class-deletion warning,
 // programme kind lines, verification support lines and the class grouping by programme.
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
-#include "app/features/institutions/institution_texts.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -7,16 +7,17 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/timetable/timetable_service.h"
+#include "app/core/shared_ui/timetable_card_controller.h"
+#include "app/core/shared_ui/timetable_grid.h"
 #include "app/features/timetable/bindings/timetable_bindings.h"
-#include "app/features/timetable/controllers/timetable_card_controller.h"
 #include "app/features/timetable/controllers/timetable_controller.h"
 #include "app/features/timetable/controllers/timetable_event_editor_controller.h"
-#include "app/features/timetable/widgets/timetable_grid.h"
 #include "app/routes/app_pages.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/timetable_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        endRequests(screen, _network);
         if (auto* layer = screen.navigator().overlays()) layer->clearNotices();
         qm::KeptAlive::releaseAll();
     }

@@ -5,8 +5,8 @@
 // with "left"), roles to hand over, a paid place and a class without a space. Shots under
 // shots/spaces/.
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/features/institutions/institution_texts.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
 #include "pending_answer.h"
@@ -194,8 +194,11 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     EXPECT_TRUE(screen.find("leave-class"));
     EXPECT_TRUE(screen.find("class-delete"));
     // Leaving, deleting and removing the coordinator are drawn in red.
-    for (const char* name : {"leave-class", "class-delete", "class-remove-coordinator"})
-        if (QWidget* door = screen.find(QString::fromLatin1(name))) EXPECT_TRUE(qm::isDestructive(door)) << name;
+    for (const char* name : {"leave-class", "class-delete", "class-remove-coordinator"}) {
+        if (QWidget* door = screen.find(QString::fromLatin1(name))) {
+            EXPECT_TRUE(qm::isDestructive(door)) << name;
+        }
+    }
     EXPECT_EQ(asked("GET", "/api/v1/classes/:classId"), 1u);
     shots(QStringLiteral("class-coordinator"));
 

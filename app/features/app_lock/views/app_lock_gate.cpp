@@ -1,7 +1,7 @@
 #include "app/features/app_lock/views/app_lock_gate.h"
 
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/app_lock/app_lock_service.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/features/app_lock/views/app_lock_screen.h"
 #include "platform/state/registry.h"
 

@@ -3,9 +3,9 @@
 #include "app/core/people/person_avatar.h"
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/name_report_menu.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/core/widgets/value_words.h"
-#include "app/features/account/views/name_report_menu.h"
 #include "app/features/groups/members/group_members_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
@@ -232,7 +232,7 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     column->addWidget(kind, 0, Qt::AlignLeft);
     auto* status = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("members-status"));
     for (const char* value : {"ACTIVE", "INVITED", "REMOVED"})
-        status->addOption({QString::fromLatin1(value), QString::fromLatin1(value)});
+        status->addOption({QString::fromLatin1(value), words(memberStatusWords(), QString::fromLatin1(value))});
     status->onChosen = [weak](const QString& value) {
         if (auto p = weak.lock(); p && !value.isEmpty()) p->setStatusFilter(value);
     };

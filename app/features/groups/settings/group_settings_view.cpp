@@ -1,9 +1,9 @@
 #include "app/features/groups/settings/group_settings_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/avatar_switch_section.h"
+#include "app/core/shared_ui/chat_switches_section.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/account/views/avatar_switch_section.h"
-#include "app/features/chat/widgets/chat_switches_section.h"
 #include "app/features/groups/settings/group_settings_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
@@ -115,9 +115,9 @@ GroupSettingsView::GroupSettingsView(const RouteContext& route, QWidget* parent)
     column->addWidget(groupsHeading(QStringLiteral("Leaderboard visibility")));
     column->addWidget(settingsChips(
         QStringLiteral("settings-leaderboard"),
-                       {{QStringLiteral("OFF"), QStringLiteral("OFF")},
-                         {QStringLiteral("COORDINATOR"), QStringLiteral("COORDINATOR")},
-                          {QStringLiteral("MEMBERS"), QStringLiteral("MEMBERS")}}, c->leaderboardVisibility));
+                       {{QStringLiteral("OFF"), QStringLiteral("Off")},
+                         {QStringLiteral("COORDINATOR"), QStringLiteral("Coordinators")},
+                          {QStringLiteral("MEMBERS"), QStringLiteral("All members")}}, c->leaderboardVisibility));
 
     // The chat, pictures and names sections, for the group's space once it is known.
     auto* spaceSettings = new QWidget;

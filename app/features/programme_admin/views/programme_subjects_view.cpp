@@ -5,13 +5,15 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
-#include "app/features/admin_pickers/id_picker_sheet.h"
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
+#include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programme_admin/bindings/programme_admin_bindings.h"
 #include "app/features/programme_admin/controllers/programme_subjects_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/subject_sheets.h"
+#include "format/qm_format.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
@@ -70,8 +72,8 @@ QCoro::Task<> subjectsAdopt(std::shared_ptr<ProgrammeSubjectsController> c, Subj
     for (const auto& curation : listed)
         items.push_back({curation.curationId.value_or(QString()),
                          curation.name.value_or(QStringLiteral("Untitled")),
-                                                QString::number(curation.nodeCount.value_or(0)) +
-                                                    QStringLiteral(" node(s)")});
+                                                formatCount(curation.nodeCount.value_or(0), QStringLiteral("entry"),
+                                                            QStringLiteral("entries"))});
     auto picking =
         showIdPickerSheet(QStringLiteral("Adopt a listed curation"), items,
                                          QStringLiteral("No listed curations exist yet for this course."));
@@ -103,8 +105,9 @@ QCoro::Task<> subjectsAttachExisting(std::shared_ptr<ProgrammeSubjectsController
             {curation.curationId.value_or(QString()),
              curation.name.value_or(QStringLiteral("Untitled")),
                                     course + QStringLiteral(" · ") +
-                                                            QString::number(curation.nodeCount.value_or(0)) +
-                                                            QStringLiteral(" node(s)")});
+                                                            formatCount(curation.nodeCount.value_or(0),
+                                                                        QStringLiteral("entry"),
+                                                                        QStringLiteral("entries"))});
     }
     auto picking = showIdPickerSheet(
         QStringLiteral("Attach an existing curation"), items,

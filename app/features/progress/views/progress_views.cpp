@@ -1,8 +1,8 @@
 #include "app/features/progress/views/progress_views.h"
 
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/widgets/value_words.h"
-#include "app/features/disputes/dispute_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"

@@ -4,6 +4,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
 #include "app/features/provider/widgets/create_class_sheet.h"

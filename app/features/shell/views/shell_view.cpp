@@ -5,7 +5,6 @@
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/features/shell/controllers/shell_controller.h"
-#include "app/features/unknown_link/views/unknown_link_view.h"
 #include "platform/state/binding.h"
 #include "platform/state/registry.h"
 #include "platform/state/rx.h"
@@ -109,7 +108,7 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
     });
     bar.actions.append(insights);
     if (creditsEnabled()) {
-        auto* subscription = new QMIconButton(QMIconKind::manageAccounts, QStringLiteral("Subscription"));
+        auto* subscription = new QMIconButton(QMIconKind::premiumBadge, QStringLiteral("Subscription"));
         subscription->setObjectName(QStringLiteral("shell-subscription"));
         QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
             if (auto c = weak.lock()) c->openSubscriptions();

@@ -11,8 +11,8 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/organisation/spaces/space_service.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/core/test_review/test_service.h"
-#include "app/features/tests/daily/daily_tests.h"
 #include "app/features/tests/list/tests_list_controller.h"
 #include "app/features/tests/list/tests_list_view.h"
 #include "demo_accounts.h"
@@ -21,6 +21,7 @@
 #include "platform/state/router.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/disputes_api.h"
 #include "quillmere_api_client/api/groups_api.h"
@@ -88,7 +89,11 @@ protected:
         qm::setDeviceZoneOffsetForTests([] { return kUkOffsetSeconds; });
         _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
     }
-    void TearDown() override { qm::setDeviceZoneOffsetForTests({}); }
+    void TearDown() override
+    {
+        endRequests(screen, _network);
+        qm::setDeviceZoneOffsetForTests({});
+    }
 
     void signIn(const char* email)
     {
