@@ -35,7 +35,6 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QString>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -43,10 +42,6 @@
 #include <exception>
 #include <memory>
 #include <thread>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -116,28 +111,6 @@ void warmFontsAside()
     std::thread([] { (void)QFontDatabase::families(); }).detach();
 }
 
-// Start-up frees much of what it builds on the way (parsed settings, answers, the splash), but
-// the allocator keeps those pages for later. Once the first page after the splash is up they are
-// handed back, so an idle client holds only what it uses.
-void handBackStartUpMemory(qm::Navigator* navigator)
-{
-#if defined(__GLIBC__)
-    auto* once = new QObject(navigator);
-    QObject::connect(navigator, &qm::Navigator::pageReady, once,
-                     [once, asked = false](QWidget*, const QString& path) mutable {
-        if (asked || path == QLatin1String("/splash")) return;
-        asked = true;
-        // After the page's first frame: what painting it needed stays, what it freed goes.
-        QTimer::singleShot(0, once, [once] {
-            malloc_trim(0);
-            once->deleteLater();
-        });
-    });
-#else
-    (void)navigator;
-#endif
-}
-
 } // namespace
 
 QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget* container)
@@ -169,7 +142,6 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     qm::ServiceRegistry::instance().find<qm::AppLifecycleService>()->watchWindow(container->window());
     // A page with unsaved input asks before the window closes.
     g_root->navigator()->askBeforeClosing(container->window());
-    handBackStartUpMemory(g_root->navigator());
     // Held vetting decisions go out (or are told as lost) before the window closes.
     qm::VettingQuitGuard::install(container->window(),
                                   qm::ServiceRegistry::instance().findOrNull<qm::VettingDecisionSender>());
