@@ -5,6 +5,7 @@
 // Shots go to shots/spaces/.
 #include "account_transport.h"
 #include "answer_count.h"
+#include "request_settle.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/organisation/groups/groups_service.h"
@@ -119,7 +120,11 @@ protected:
         _switches->on(on);
     }
 
-    void TearDown() override { FeatureFlagService::resetRunAnswerForTests(); }
+    void TearDown() override
+    {
+        endRequests(screen, _network);
+        FeatureFlagService::resetRunAnswerForTests();
+    }
 
     void shots(const QString& name)
     {

@@ -1,6 +1,7 @@
 #include "app/features/library_admin/controllers/entitlements_admin_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/library_admin/curation_service.h"
 #include "app/core/library_admin/library_admin_service.h"
@@ -198,10 +199,6 @@ QDate EntitlementsAdminController::dayOf(const qm::api::Instant& instant, const 
     return instant.toQDateTime().toTimeZone(zone).date();
 }
 
-QString EntitlementsAdminController::formatDay(const QDate& day)
-{
-    return QString::number(day.day()) + QLatin1Char('/') + QString::number(day.month()) + QLatin1Char('/') +
-           QString::number(day.year());
-}
+QString EntitlementsAdminController::dayText(const QDate& day) const { return TimeLabels::day(day, now()); }
 
 } // namespace qm
