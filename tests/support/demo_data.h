@@ -10,6 +10,8 @@
 // The chat event stream is part of the service itself (FakeService::Options::streamPattern).
 #pragma once
 
+#include "demo_entities.h"
+
 #include <QString>
 
 #include <string>
@@ -32,9 +34,9 @@ void installHealthDemo(FakeService& service);
 // access token (401 otherwise). Registration and the e-mail code calls are installAccountDemo's
 // (code "123456" verifies any account and resets its password). Tokens are "demo-access-N" /
 // "demo-refresh-N".
-inline constexpr const char* demoStudentEmail = "student@quillmere.test";
-inline constexpr const char* demoStaffEmail = "staff@quillmere.test";
-inline constexpr const char* demoTutorEmail = "tutor@quillmere.test";
+inline constexpr const char* demoStudentEmail = demo::studentAccount.email;
+inline constexpr const char* demoStaffEmail = demo::staffAccount.email;
+inline constexpr const char* demoTutorEmail = demo::tutorAccount.email;
 inline constexpr const char* demoPassword = "demo-pass";
 void installAuthDemo(FakeService& service);
 // The demo account (its e-mail) whose access token `request` carries, replayed from the

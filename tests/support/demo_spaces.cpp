@@ -19,6 +19,7 @@
 // archived (one still held by 4 students). Cell biology has a nested outline chosen for the
 // class, Genetics an outline whose second section has no topics, Ecology none (404).
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -168,8 +169,11 @@ QString spaceSubjectName(int n) { return QString::fromUtf8(kSubjects[n % kSubjec
 std::vector<DemoSpace> currentSpaces()
 {
     std::vector<DemoSpace> all;
-    all.push_back({"demo-vask-1", "CLASS", "Biology 101", "Year 1 class", "STUDENT", "class"});
-    all.push_back({"demo-vask-2", "GROUP", "Mathematics", "Study group", "STUDENT", "group"});
+    const auto entity = [](const demo::DemoSpace& space, const char* role, const char* targetKey) {
+        return DemoSpace{space.id, space.kind, space.title, space.subtitle, role, targetKey};
+    };
+    all.push_back(entity(demo::biologyClass, "STUDENT", "class"));
+    all.push_back(entity(demo::mathsGroup, "STUDENT", "group"));
     const char* const waitingKinds[] = {"CLASS", "GROUP", "INSTITUTION"};
     const char* const waitingTitles[] = {"JSS2 Visual arts", "Fisheries study group", "Kano Science Academy"};
     for (int i = 0; i < 3; ++i)
@@ -216,8 +220,8 @@ std::vector<DemoSpace> currentSpaces()
 std::vector<DemoSpace> archivedSpaces(ArchiveState& state)
 {
     std::vector<DemoSpace> all{
-        {"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class", "OWNER", "class", false, true, true,
-         false},
+        {demo::chemistryArchive.id, demo::chemistryArchive.kind, demo::chemistryArchive.title,
+         demo::chemistryArchive.subtitle, "OWNER", "class", false, true, true, false},
         {"demo-space-old-1", "GROUP", "WAEC past questions 2024", "Study group", "OWNER", "group", false,
          true, true, true},
         {"demo-space-old-2", "GROUP", "", "", "STUDENT", "", false, true, false, false}};
