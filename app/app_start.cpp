@@ -8,10 +8,12 @@
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/global_app_bar_actions.h"
 #include "app/core/organisation/spaces/space_service.h"
+#include "app/core/platform/share_service.h"
 #include "app/core/preferences/product_analytics_service.h"
 #include "app/core/session/storage_writes.h"
 #include "app/core/vetting/vetting_decision_sender.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/widgets/share_dialog.h"
 #include "app/features/app_lock/controllers/app_lock_offer.h"
 #include "app/features/auth/controllers/sign_in_app_lock_offer.h"
 #include "app/features/vetting/widgets/vetting_quit_guard.h"
@@ -82,6 +84,8 @@ void AppStart::startServices(Options options)
                  {}, /*permanent=*/true);
     // Every app bar that shows the global actions appends them after its own.
     GlobalAppBarActions::install();
+    // Sharing offers what this desktop can do (copy, e-mail, save the picture).
+    ShareService::installDefaultBackend([] { return std::make_shared<DesktopShareBackend>(); });
     // Choosing a destination leaves a group space and asks the chat for news, not waiting.
     AppNavHooks::leaveGroupSpace = [] {
         if (auto spaces = ServiceRegistry::instance().findOrNull<SpaceService>()) spaces->exitGroupSpace();

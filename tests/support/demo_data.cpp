@@ -16,8 +16,48 @@
 
 namespace qm::test {
 
+namespace {
+
+// The switches of the live services, by service (set again by every installDemoData).
+struct DemoSwitches
+{
+    std::mutex mutex;
+    std::map<const FakeService*, std::set<std::string>> onByService;
+};
+
+DemoSwitches& demoSwitches()
+{
+    static DemoSwitches switches;
+    return switches;
+}
+
+} // namespace
+
+void setDemoSwitch(const FakeService& service, const std::string& name, bool on)
+{
+    DemoSwitches& switches = demoSwitches();
+    std::lock_guard lock(switches.mutex);
+    if (on)
+        switches.onByService[&service].insert(name);
+    else
+        switches.onByService[&service].erase(name);
+}
+
+bool demoSwitchOn(const FakeService& service, const std::string& name)
+{
+    DemoSwitches& switches = demoSwitches();
+    std::lock_guard lock(switches.mutex);
+    const auto found = switches.onByService.find(&service);
+    return found != switches.onByService.end() && found->second.count(name) > 0;
+}
+
 void installDemoData(FakeService& service)
 {
+    {
+        DemoSwitches& switches = demoSwitches();
+        std::lock_guard lock(switches.mutex);
+        switches.onByService.erase(&service);
+    }
     installHealthDemo(service);
     installAuthDemo(service);
     installNavigationDemo(service);

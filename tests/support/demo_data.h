@@ -22,8 +22,17 @@ class FakeService;
 struct FakeRequest;
 struct FakeResponse;
 
-// Installs every demo area.
+// Installs every demo area (and sets every demo switch off).
 void installDemoData(FakeService& service);
+
+// Demo switches: the edge cases a screen also handles, kept off the ordinary demo so that the
+// first answer of each flow is the ordinary one. Off until a test (or
+// `fake_service --demo --switch NAME`) turns one on; read at each request.
+//   setDemoSwitch(screen.service(), demoSwitchChatPolicyUpdatedWhileRead, true);
+// The first "I agree" to the chat policy finds a newer version published meanwhile (409).
+inline constexpr const char* demoSwitchChatPolicyUpdatedWhileRead = "chat-policy-updated-while-read";
+void setDemoSwitch(const FakeService& service, const std::string& name, bool on);
+bool demoSwitchOn(const FakeService& service, const std::string& name);
 
 // Health and service information: GET /api/v1/health -> {"status":"UP"}.
 void installHealthDemo(FakeService& service);

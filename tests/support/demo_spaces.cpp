@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -448,9 +449,47 @@ void installClassDemo(FakeService& service)
 
 } // namespace
 
+namespace {
+
+// The current Vask of the tab with this id, if it lists one.
+std::optional<DemoSpace> listedVask(const std::string& id)
+{
+    for (const DemoSpace& space : currentSpaces())
+        if (space.id.toStdString() == id) return space;
+    return std::nullopt;
+}
+
+// A group the tab lists opens under the tab's name (the groups of their own demo answer for
+// their own ids; every other id goes on to the groups installed before).
+FakeResponse listedGroupAnswer(const FakeRequest& request)
+{
+    const std::optional<DemoSpace> vask = listedVask(request.pathParam("groupId"));
+    if (!vask || vask->kind != QLatin1String("GROUP") || vask->waiting) return FakeResponse::passToEarlier();
+    return FakeResponse::json(
+        200, QJsonObject{{"id", vask->id},
+                         {"spaceId", vask->id},
+                         {"name", vask->title},
+                         {"courseTitle", vask->title},
+                         {"coordinatorUserId", QString::fromUtf8(demo::bola.id)},
+                         {"myRole", "MEMBER"},
+                         {"origin", "PEER"},
+                         {"visibility", "PRIVATE"},
+                         {"memberUploadAllowed", true},
+                         {"memberTestCreateAllowed", false},
+                         {"requireJoinApproval", false},
+                         {"leaderboardVisibility", "MEMBERS"},
+                         {"memberCount", 6},
+                         {"status", "ACTIVE"},
+                         {"createdAt", "2026-02-01T08:00:00Z"}});
+}
+
+} // namespace
+
 void installVasksDemo(FakeService& service)
 {
     installClassDemo(service);
+    service.route("GET", "/api/v1/groups/:groupId",
+                  [](const FakeRequest& request) { return listedGroupAnswer(request); });
     auto state = std::make_shared<ArchiveState>();
     service.route("GET", "/api/v1/me/vasks",
                   [state](const FakeRequest& request) { return spacesPage(request, *state); });

@@ -71,8 +71,12 @@ bool WalkSheet::write() const
         "figcaption{font:12px monospace;word-break:break-all;margin-top:4px}"
         "figcaption span{display:block;color:#666;font-family:sans-serif}</style>\n"
         "<h1>The app walk</h1>\n");
-    for (const QString account : {QStringLiteral("signed-out"), walkAccountName(WalkAccount::student),
-                                  walkAccountName(WalkAccount::tutor), walkAccountName(WalkAccount::staff)}) {
+    // The accounts in walking order, then any other list (a walk's own cases) by name.
+    QStringList lists{QStringLiteral("signed-out"), walkAccountName(WalkAccount::student),
+                      walkAccountName(WalkAccount::tutor), walkAccountName(WalkAccount::staff)};
+    for (const QString& found : QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (!lists.contains(found)) lists << found;
+    for (const QString& account : lists) {
         QFile file(QDir(QDir(folder()).filePath(account)).filePath(kListName));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
         html += QStringLiteral("<h2>") + htmlEscaped(account) + QStringLiteral("</h2>\n<div class=\"sheet\">\n");

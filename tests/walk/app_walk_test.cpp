@@ -10,7 +10,12 @@
 
 #include "app/core/navigation/routes.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,3 +107,134 @@ TEST(AppWalk, Student) { walkAs(WalkAccount::student); }
 TEST(AppWalk, Tutor) { walkAs(WalkAccount::tutor); }
 
 TEST(AppWalk, Staff) { walkAs(WalkAccount::staff); }
+
+namespace {
+
+// The home feed's cards that each account's demo holds, as a person lands on them.
+TEST(AppWalkHome, TheHomeFeedShowsTheCardsItsDemoHolds)
+{
+    struct Case
+    {
+        WalkAccount account;
+        std::vector<const char*> cards;
+    };
+    const std::vector<Case> cases{
+        {WalkAccount::student,
+         {"attention-card", "home-section-decisions", "home-pending-tests", "home-flash"}},
+        {WalkAccount::staff, {"home-section-decisions", "home-vetting", "home-tutoring"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(walkAccountName(c.account).toStdString());
+        ASSERT_TRUE(signInAs(c.account));
+        WalkApp& app = walkApp();
+        const WalkPage page = app.open(qm::Routes::homeFeed);
+        ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe();
+        for (const char* card : c.cards)
+            EXPECT_TRUE(app.find(QString::fromLatin1(card))) << card;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The file dialog the application opened, once it shows.
+QFileDialog* shownFileDialog(WalkApp& app)
+{
+    QFileDialog* shown = nullptr;
+    app.waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) shown = dialog;
+        if (!shown)
+            for (auto* dialog : app.window().findChildren<QFileDialog*>())
+                if (dialog->isVisible()) shown = dialog;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+bool clickShown(WalkApp& app, const QString& name)
+{
+    QWidget* widget = nullptr;
+    if (!app.waitUntil([&] { return (widget = app.find(name)) != nullptr; })) return false;
+    if (!widget->isEnabled()) return false;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    return true;
+}
+
+// A chat picture, as the application wires it at start-up: "Choose a picture" opens the desktop's
+// file dialog for pictures; a cancelled chooser or dialog leaves the conversation as it was, and
+// a chosen picture waits in the composer.
+TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNothing)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    const WalkPage page = app.open(u"/home/chat/c/demo-chat-bio"_s);
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe();
+    const QStringList before = app.visibleTexts();
+
+    // The chooser: no camera here, so "Take a photo" is off and says why.
+    ASSERT_TRUE(clickShown(app, u"composerPicture"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return app.find(u"pictureChooser"_s) != nullptr; }));
+    EXPECT_FALSE(app.find(u"pickCamera"_s)->isEnabled());
+    EXPECT_TRUE(app.find(u"cameraUnavailable"_s));
+    QTest::keyClick(app.find(u"pictureChooser"_s), Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.find(u"pictureChooser"_s); }));
+    EXPECT_EQ(app.settle().state, WalkPage::State::finished);
+    EXPECT_EQ(app.visibleTexts(), before) << "a closed chooser leaves the page as it was";
+
+    // "Choose a picture", then the file dialog cancelled.
+    ASSERT_TRUE(clickShown(app, u"composerPicture"_s));
+    ASSERT_TRUE(clickShown(app, u"pickFile"_s));
+    QFileDialog* dialog = shownFileDialog(app);
+    ASSERT_NE(dialog, nullptr) << "the file dialog for pictures opens";
+    EXPECT_TRUE(dialog->nameFilters().join(u' ').contains(u"*.png"_s));
+    dialog->reject();
+    app.settle();
+    EXPECT_FALSE(app.find(u"composerPicturePreview"_s));
+    EXPECT_EQ(app.visibleTexts(), before) << "a cancelled dialog leaves the page as it was";
+
+    // A picture chosen in it waits in the composer.
+    QTemporaryDir folder;
+    const QString png = folder.filePath(u"board.png"_s);
+    QImage board(64, 48, QImage::Format_RGB32);
+    board.fill(Qt::darkCyan);
+    ASSERT_TRUE(board.save(png));
+    ASSERT_TRUE(clickShown(app, u"composerPicture"_s));
+    ASSERT_TRUE(clickShown(app, u"pickFile"_s));
+    dialog = shownFileDialog(app);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(png);
+    dialog->accept();
+    ASSERT_TRUE(app.waitUntil([&] { return app.find(u"composerPicturePreview"_s) != nullptr; }));
+    WalkSheet sheet(u"chat-picture"_s);
+    sheet.add(app, u"/home/chat/c/demo-chat-bio (a chosen picture)"_s, u"chosen-picture"_s, app.settle().describe());
+    sheet.write();
+    ASSERT_TRUE(clickShown(app, u"removePicture"_s));
+}
+
+// Sharing a result, as the application wires it: the share dialog offers what the desktop can
+// do; Cancel leaves the result page as it was, without "Sharing is not available".
+TEST(AppWalkShare, TheResultsShareDialogOffersWhatTheDesktopCanDoAndCancelChangesNothing)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    const WalkPage page = app.open(u"/home/test/demo-test-2/attempt/demo-attempt-2/result"_s);
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe();
+    ASSERT_TRUE(clickShown(app, u"result-share-button"_s));
+    ASSERT_TRUE(clickShown(app, u"result-share"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return app.find(u"share-dialog"_s) != nullptr; }));
+    for (const char* entry : {"share-copy-text", "share-email", "share-save-picture"})
+        EXPECT_TRUE(app.find(QString::fromLatin1(entry))) << entry;
+    WalkSheet sheet(u"share"_s);
+    sheet.add(app, u"the result's share dialog"_s, u"result-share-dialog"_s, app.settle().describe());
+    sheet.write();
+    ASSERT_TRUE(clickShown(app, u"share-cancel"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return !app.find(u"share-dialog"_s); }));
+    const WalkPage after = app.settle();
+    EXPECT_EQ(after.pattern, qm::Routes::testResult);
+    EXPECT_EQ(after.state, WalkPage::State::finished) << after.describe();
+    EXPECT_FALSE(after.notices.join(u' ').contains(u"Sharing is not available"_s)) << after.describe();
+}
+
+} // namespace

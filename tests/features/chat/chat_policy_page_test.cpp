@@ -5,6 +5,7 @@
 #include "app/features/chat/controllers/chat_policy_controller.h"
 #include "app/features/chat/views/chat_policy_view.h"
 #include "chat_pages_fixture.h"
+#include "demo_data.h"
 
 #include <QJsonDocument>
 #include <QScrollArea>
@@ -53,6 +54,7 @@ protected:
 
 TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
 {
+    qm::test::setDemoSwitch(screen.service(), qm::test::demoSwitchChatPolicyUpdatedWhileRead, true);
     auto answer = askToAgree();
     auto* c = policyPage();
     ASSERT_TRUE(c);
