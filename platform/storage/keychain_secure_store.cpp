@@ -124,27 +124,46 @@ public:
     {
         if (_asks) _store.setPrompting(true);
     }
-    ~PromptScope()
+    ~PromptScope() { done(); }
+    void done()
     {
-        if (_asks) _store.setPrompting(false);
+        if (_asks && !_done) _store.setPrompting(false);
+        _done = true;
     }
+    // The store asked, and its keyring is still locked: the prompt was refused or cancelled
+    // (whatever the job itself reports, a read then "finds" nothing).
+    bool refused() const { return _asks && secretServiceWillPrompt(); }
     PromptScope(const PromptScope&) = delete;
     PromptScope& operator=(const PromptScope&) = delete;
 
 private:
     KeychainSecureStore& _store;
     bool _asks;
+    bool _done = false;
 };
+
+namespace keychain_detail {
+
+SecureStoreError keychainRefused(const QString& action, const QString& key)
+{
+    const QString message = QStringLiteral("The secure store could not %1 '%2' (%3): the keyring stayed locked")
+                                .arg(action, key, secureStoreErrorKindName(SecureStoreError::Kind::AccessDenied));
+    qCWarning(qmStorageLog).noquote() << message;
+    return SecureStoreError(SecureStoreError::Kind::AccessDenied, message);
+}
+
+} // namespace keychain_detail
 
 KeychainSecureStore::KeychainSecureStore(QString service) : _service(std::move(service)) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     auto job = makeKeychainJob<QKeychain::ReadPasswordJob>(_service, key);
-    {
-        const PromptScope prompt(*this);
-        co_await KeychainJobAwaiter(job.get());
-    }
+    PromptScope prompt(*this);
+    co_await KeychainJobAwaiter(job.get());
+    const bool refused = prompt.refused();
+    prompt.done();
+    if (refused) throw keychainRefused(QStringLiteral("read"), key);
     if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (job->error() != QKeychain::NoError) throw keychainError(*job, QStringLiteral("read"), key);
     co_return job->textData();
@@ -154,20 +173,22 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
     auto job = makeKeychainJob<QKeychain::WritePasswordJob>(_service, key);
     job->setTextData(value);
-    {
-        const PromptScope prompt(*this);
-        co_await KeychainJobAwaiter(job.get());
-    }
+    PromptScope prompt(*this);
+    co_await KeychainJobAwaiter(job.get());
+    const bool refused = prompt.refused();
+    prompt.done();
+    if (refused) throw keychainRefused(QStringLiteral("write"), key);
     if (job->error() != QKeychain::NoError) throw keychainError(*job, QStringLiteral("write"), key);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
     auto job = makeKeychainJob<QKeychain::DeletePasswordJob>(_service, key);
-    {
-        const PromptScope prompt(*this);
-        co_await KeychainJobAwaiter(job.get());
-    }
+    PromptScope prompt(*this);
+    co_await KeychainJobAwaiter(job.get());
+    const bool refused = prompt.refused();
+    prompt.done();
+    if (refused) throw keychainRefused(QStringLiteral("remove"), key);
     if (job->error() == QKeychain::EntryNotFound || job->error() == QKeychain::NoError) co_return;
     throw keychainError(*job, QStringLiteral("remove"), key);
 }

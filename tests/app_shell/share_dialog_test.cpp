@@ -193,13 +193,17 @@ protected:
         _layer->dismissAll();
         qm::OverlayLayer::setCurrent(nullptr);
     }
+    // The shown widget of that name (a closed dialog's widgets wait for their deletion hidden).
+    QWidget* shownNow(const char* name)
+    {
+        for (QWidget* widget : _window.findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (widget->isVisible()) return widget;
+        return nullptr;
+    }
     QWidget* shown(const char* name)
     {
         QWidget* found = nullptr;
-        spinUntil([&] {
-            found = _window.findChild<QWidget*>(QString::fromLatin1(name));
-            return found && found->isVisible();
-        });
+        spinUntil([&] { return (found = shownNow(name)) != nullptr; });
         return found;
     }
 
@@ -220,7 +224,7 @@ TEST_F(ShareDialogOnScreen, ShowsTheOfferAndAnswersTheChoiceOrNothing)
 
     auto cancelled = qm::testing::watch(qm::DesktopShareBackend::showShareDialog(qm::ShareOffer::of(QStringLiteral("9/10"), {})));
     ASSERT_TRUE(shown("share-dialog"));
-    EXPECT_FALSE(_window.findChild<QWidget*>(QStringLiteral("share-copy-link"))) << "no link to copy";
+    EXPECT_FALSE(shownNow("share-copy-link")) << "no link to copy";
     QTest::mouseClick(shown("share-cancel"), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return cancelled->done; }));
     EXPECT_EQ(*cancelled->value, std::nullopt);

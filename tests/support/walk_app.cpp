@@ -3,11 +3,13 @@
 #include "demo_data.h"
 
 #include "app/app_start.h"
+#include "app/core/deep_links/session_warmup_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/http/network_send_adapter.h"
 #include "app/core/navigation/routes.h"
 #include "app/root_view.h"
 #include "platform/state/navigator.h"
+#include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 #include "quillmere_api_client/src/transport.h"
 #include "theme/theme_host.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -47,8 +50,11 @@ QString walkTextOf(const QWidget* widget)
     return {};
 }
 
-// Visible on screen: the widget and every parent up to the window are shown.
-bool walkShown(const QWidget* widget) { return widget->isVisible() && !widget->visibleRegion().isEmpty(); }
+// Shown: the widget and every parent up to the window are shown (it may be scrolled away).
+bool walkShown(const QWidget* widget) { return widget->isVisible(); }
+
+// In sight: shown and not scrolled away (a person sees it).
+bool walkInSight(const QWidget* widget) { return widget->isVisible() && !widget->visibleRegion().isEmpty(); }
 
 } // namespace
 
@@ -125,7 +131,19 @@ QString WalkPage::describe() const
 
 WalkApp::WalkApp() : WalkApp(Options{}) {}
 
-WalkApp::WalkApp(Options options) : _options(options)
+namespace {
+
+FakeService::Options walkServiceOptions()
+{
+    FakeService::Options options;
+    // QM_WALK_LOG=1: one line per request of the demo service on stderr.
+    options.logRequests = qEnvironmentVariable("QM_WALK_LOG") == QLatin1String("1");
+    return options;
+}
+
+} // namespace
+
+WalkApp::WalkApp(Options options) : _options(options), _service(walkServiceOptions())
 {
     // The application's folders (key-value store, database, caches) are this walk's own.
     const QString home = _home.path();
@@ -183,8 +201,30 @@ bool WalkApp::waitUntil(const std::function<bool()>& condition, int limitMs)
 QWidget* WalkApp::find(const QString& objectName) const
 {
     for (QWidget* widget : _window->findChildren<QWidget*>(objectName))
+        if (walkInSight(widget)) return widget;
+    return nullptr;
+}
+
+QWidget* WalkApp::findShown(const QString& objectName) const
+{
+    for (QWidget* widget : _window->findChildren<QWidget*>(objectName))
         if (walkShown(widget)) return widget;
     return nullptr;
+}
+
+bool WalkApp::tap(const QString& objectName)
+{
+    QWidget* widget = nullptr;
+    if (!waitUntil([&] { return (widget = findShown(objectName)) != nullptr; })) return false;
+    if (!widget->isEnabled()) return false;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget);
+            break;
+        }
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    return true;
 }
 
 QStringList WalkApp::visibleTexts() const
@@ -219,8 +259,23 @@ bool WalkApp::signIn(WalkAccount account)
     if (!fill(QStringLiteral("login-password"), QString::fromLatin1(demoPassword))) return false;
     QWidget* submit = find(QStringLiteral("login-submit"));
     if (!submit) return false;
+    auto warmup = ServiceRegistry::instance().findOrNull<SessionWarmupService>();
+    const std::optional<qint64> warmedBefore = warmup ? warmup->finishedAtMs() : std::nullopt;
     QTest::mouseClick(submit, Qt::LeftButton, Qt::NoModifier, submit->rect().center());
-    if (!waitUntil([this] { return navigator().currentPattern() == Routes::homeFeed; })) return false;
+    // After another account on this device, the sign-in asks whether to hand its data over: yes,
+    // as a person taking the device over answers.
+    QWidget* handover = nullptr;
+    if (!waitUntil([&] {
+            handover = find(QStringLiteral("qm-confirm-dialog"));
+            return handover || navigator().currentPattern() == Routes::homeFeed;
+        }))
+        return false;
+    if (handover) {
+        if (QWidget* confirm = handover->findChild<QWidget*>(QStringLiteral("dialog-confirm"))) {
+            QTest::mouseClick(confirm, Qt::LeftButton, Qt::NoModifier, confirm->rect().center());
+        }
+        if (!waitUntil([this] { return navigator().currentPattern() == Routes::homeFeed; })) return false;
+    }
     _signedIn = account;
     return true;
 }
@@ -243,12 +298,13 @@ bool WalkApp::quiet() const
     if (!page) return false;
     const auto stack = navigator().stack();
     if (stack.empty() || !stack.back().ready) return false;
+    // What a person sees spinning (a list's "more" spinner scrolled away below does not count).
     for (QWidget* spinner : _window->findChildren<QMSpinner*>())
-        if (walkShown(spinner)) return false;
+        if (walkInSight(spinner)) return false;
     for (QWidget* skeleton : _window->findChildren<QMSkeleton*>())
-        if (walkShown(skeleton)) return false;
+        if (walkInSight(skeleton)) return false;
     for (QMProgressBar* bar : _window->findChildren<QMProgressBar*>())
-        if (!bar->value() && walkShown(bar)) return false;
+        if (!bar->value() && walkInSight(bar)) return false;
     return true;
 }
 
@@ -265,6 +321,12 @@ WalkPage WalkApp::settle()
 WalkPage WalkApp::open(const QString& path, const QVariant& arguments)
 {
     navigator().replaceAll(path, arguments, LeaveChecks::skip);
+    return settle();
+}
+
+WalkPage WalkApp::push(const QString& path, const QVariant& arguments)
+{
+    navigator().push(path, arguments);
     return settle();
 }
 
@@ -290,7 +352,7 @@ WalkPage WalkApp::read() const
     if (!quiet()) {
         page.state = WalkPage::State::loading;
         for (QWidget* spinner : _window->findChildren<QMSpinner*>()) {
-            if (!walkShown(spinner)) continue;
+            if (!walkInSight(spinner)) continue;
             QWidget* named = spinner;
             while (named && named->objectName().isEmpty())
                 named = named->parentWidget();
@@ -307,7 +369,7 @@ WalkPage WalkApp::read() const
         const QString text = walkTextOf(widget);
         const bool retry = qobject_cast<QAbstractButton*>(widget) &&
                            (text == QStringLiteral("Retry") || text == QStringLiteral("Try again"));
-        if (retry || text == ApiErrorMapper::genericMessage) {
+        if (retry || text == ApiError::genericMessage) {
             page.state = WalkPage::State::failed;
             QStringList around;
             if (QWidget* parent = widget->parentWidget()) {

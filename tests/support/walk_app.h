@@ -18,6 +18,8 @@
 // finished screen. Every wait is bounded (kSettleLimitMs); a page that never settles reports
 // State::loading.
 //
+// QM_WALK_LOG=1 prints every request of the demo service on stderr.
+//
 // One per process (the application's registrations are the process's): a walk that signs in
 // as several accounts signs out in between.
 #include "fake_service.h"
@@ -96,13 +98,19 @@ public:
 
     // Replaces the stack with the path and waits until it settled.
     WalkPage open(const QString& path, const QVariant& arguments = {});
+    // Opens the path over the page on top and waits until it settled.
+    WalkPage push(const QString& path, const QVariant& arguments = {});
     // Waits until the page on top settled and reads it.
     WalkPage settle();
     // Waits until `condition` holds, running the event loop; false when kSettleLimitMs passed.
     bool waitUntil(const std::function<bool()>& condition, int limitMs = kSettleLimitMs);
 
-    // The visible widget of that name (page, overlays and dialogs), or null.
+    // Taps the visible, enabled widget of that name (scrolled into view first); false without one.
+    bool tap(const QString& objectName);
+    // The widget of that name in sight (page, overlays and dialogs), or null.
     QWidget* find(const QString& objectName) const;
+    // The shown widget of that name, in sight or scrolled away, or null.
+    QWidget* findShown(const QString& objectName) const;
     // The visible texts of the window's labels and buttons, in widget order.
     QStringList visibleTexts() const;
 

@@ -1,6 +1,13 @@
 #include "walk_routes.h"
 
 #include "app/core/navigation/routes.h"
+#include "app/features/tests/choose/curated_test_draft.h"
+#include "demo_entities.h"
+
+#include <QVariantMap>
+
+#include <initializer_list>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +46,46 @@ WalkRoute landing(WalkRoute r, const QString& landsOn)
     return r;
 }
 
+WalkRoute over(WalkRoute r, const QString& below)
+{
+    r.over = below;
+    return r;
+}
+
+WalkRoute tapping(WalkRoute r, const QString& below, const QString& tapped)
+{
+    r.over = below;
+    r.tap = tapped;
+    return r;
+}
+
+WalkRoute with(WalkRoute r, std::function<QVariant()> arguments)
+{
+    r.arguments = std::move(arguments);
+    return r;
+}
+
+QVariant mapOf(std::initializer_list<std::pair<const char*, QString>> entries)
+{
+    QVariantMap map;
+    for (const auto& [key, value] : entries)
+        map.insert(QString::fromLatin1(key), value);
+    return map;
+}
+
+// The question chooser of a Biology 101 test on Cell biology.
+QVariant cellBiologyDraft()
+{
+    CuratedTestDraft draft;
+    draft.spaceId = QString::fromUtf8(demo::biologyClass.id);
+    draft.scopeType = QStringLiteral("COURSE");
+    draft.scopeId = QString::fromUtf8(demo::cellBiology.id);
+    draft.scopeLabel = QString::fromUtf8(demo::cellBiology.title);
+    draft.count = 10;
+    draft.title = QStringLiteral("Cell biology revision");
+    return QVariant::fromValue(draft);
+}
+
 } // namespace
 
 unsigned walkBitOf(WalkAccount account)
@@ -73,7 +120,7 @@ const std::vector<WalkRoute>& walkRoutes()
         signedOut(R::lock),
         signedOut(R::login),
         signedOut(R::review),
-        signedOut(R::reviewSession),
+        landing(signedOut(R::reviewSession), R::review),
         signedOut(R::register_),
         signedOut(R::verifyEmailNudge),
         signedOut(R::verifyEmail),
@@ -93,8 +140,8 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::settingsPrivacy, All),
         row(R::wallet, All),
         // Study plans.
-        row(R::studyPlanCreate, S),
-        row(R::studyPlanDashboard, R::studyPlanDashboardPath(u"plan-mech"_s), S),
+        with(row(R::studyPlanCreate, S), [] { return mapOf({{"spaceId", u"space-phy-ss2"_s}, {"courseId", u"course-light"_s}}); }),
+        row(R::studyPlanDashboard, u"/home/study-plan/plan-mech"_s, S),
         row(R::studyItemDetail, u"/home/study-plan/plan-mech/topic/m-1"_s, S),
         row(R::studyItemGate, R::studyItemGatePath(u"plan-mech"_s, u"m-3"_s), S),
         row(R::studyPlanCohort, u"/home/study-plan/plan-waves/cohort"_s, S),
@@ -126,7 +173,7 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::tutorDisputes, TA),
         row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA),
         // Notices and the inbox.
-        row(R::noticeDetail, u"/home/notices/notice-1"_s, ST),
+        row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST),
         row(R::spaceNotices, u"/home/space/space-phy-ss2/notices"_s, ST),
         row(R::myAdminAlert, u"/home/my-alerts/my-alert-1"_s, S),
         row(R::adminInbox, A),
@@ -139,16 +186,18 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::classScoreChanges, u"/home/space/demo-vask-1/score-changes"_s, All),
         row(R::adminKeyChanges, A),
         // Chat.
-        row(R::chat, All),
+        // The tutor has not agreed to the chat policy: walkGuardRoutes().
+        row(R::chat, S | A),
         row(R::chatModeration, A),
         row(R::chatStorage, All),
-        row(R::chatSearch, All),
-        row(R::chatConversation, u"/home/chat/c/demo-chat-bio"_s, All),
-        row(R::chatPolicy, All),
+        row(R::chatSearch, S | A),
+        row(R::chatConversation, u"/home/chat/c/demo-chat-bio"_s, S | A),
+        // Read from the account page (opened to agree, an agreed policy closes itself).
+        with(over(row(R::chatPolicy, All), R::account), [] { return QVariant(QVariantMap{{u"read"_s, true}}); }),
         row(R::notifications, All),
         // Tests, results and analytics.
         row(R::testCreate, TA),
-        row(R::chooseTestQuestions, TA),
+        with(row(R::chooseTestQuestions, TA), &cellBiologyDraft),
         row(R::testDetail, u"/home/test/demo-test-1"_s, All),
         row(R::testTake, u"/home/test/demo-test-1/attempt/demo-attempt-1"_s, S),
         row(R::testResult, u"/home/test/demo-test-2/attempt/demo-attempt-2/result"_s, S),
@@ -182,7 +231,7 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::groupSettings, u"/home/group/grp-inst/settings"_s, All),
         row(R::groupInvites, u"/home/group/grp-inst/invites"_s, All),
         row(R::groupLeaderboard, u"/home/group/grp-inst/leaderboard"_s, All),
-        row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All),
+        landing(row(R::groupElection, u"/home/group/grp-peer-open/election"_s, All), R::electionBallot),
         row(R::groupRecall, u"/home/group/grp-peer-seated/recall"_s, All),
         row(R::electionBallot, u"/home/election/el-open"_s, All),
         row(R::groupJoin, u"/invite/SatPhys2026friends"_s, All),
@@ -225,12 +274,16 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::smeQueue, A),
         row(R::adminCurationQueue, A),
         row(R::adminUserRoles, u"/home/admin/users/user-bola/roles"_s, A),
-        row(R::adminVettingQueue, A),
+        with(row(R::adminVettingQueue, A), [] {
+            return mapOf({{"vettingCourseId", u"lib-course-chem"_s}, {"title", u"Vet · CHM 101"_s}, {"courseLabel", u"CHM 101"_s}});
+        }),
         row(R::adminQuestionRemovals, A),
         row(R::adminDifficulty, A),
         row(R::adminAppUsage, A),
         row(R::adminExpertInterest, A),
-        row(R::adminExpertInterestDetail, u"/home/admin/expert-interest/interest-3"_s, A),
+        // Opened from the list with its entry.
+        tapping(row(R::adminExpertInterestDetail, u"/home/admin/expert-interest/interest-3"_s, A), R::adminExpertInterest,
+                u"interest-interest-3"_s),
         row(R::adminSufficiency, A),
         row(R::adminSufficiencyCourse, u"/home/admin/sufficiency/suf-course-1"_s, A),
         row(R::adminGenerationApprovals, A),
@@ -251,7 +304,7 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::adminVerificationQueue, A),
         row(R::adminProgrammeRequests, A),
         row(R::adminClassRequests, A),
-        row(R::adminDisciplineDetail, u"/home/admin/discipline/disc-physics"_s, A),
+        row(R::adminDisciplineDetail, u"/home/admin/discipline/disc-phy"_s, A),
         row(R::adminProgrammeSubjects, u"/home/admin/programme/prog-jamb/subjects"_s, A),
         row(R::adminExamFormat, u"/home/admin/programme/prog-senior-2026/format/course-maths"_s, A),
         row(R::examPapers, u"/home/course/course-class-maths/exam-papers"_s, TA),
@@ -262,7 +315,12 @@ const std::vector<WalkRoute>& walkRoutes()
 
 const std::vector<WalkGuardRoute>& walkGuardRoutes()
 {
-    static const std::vector<WalkGuardRoute> rows{};
+    // The chat-policy guard shows the policy over a chat page until the account agreed.
+    static const std::vector<WalkGuardRoute> rows{
+        {WalkAccount::tutor, Routes::chat, Routes::chatPolicy, {}},
+        {WalkAccount::tutor, Routes::chatSearch, Routes::chatPolicy, {}},
+        {WalkAccount::tutor, u"/home/chat/c/demo-chat-bio"_s, Routes::chatPolicy, {}},
+    };
     return rows;
 }
 

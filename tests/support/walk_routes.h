@@ -41,6 +41,11 @@ struct WalkRoute
     std::function<QVariant()> arguments;
     // The route the page settles on when it is not the pattern itself (a page that moves on).
     QString landsOn;
+    // The page it is opened over, as a person reaches it (empty: it replaces the stack).
+    QString over;
+    // Where a person reaches it only by tapping through `over` (a page opened with what the page
+    // below hands it): the widget tapped there. The row's path is then the page it must reach.
+    QString tap;
 
     bool walkedAs(WalkAccount account) const { return !signedOut && (who & walkBitOf(account)); }
     QVariant argumentsValue() const { return arguments ? arguments() : QVariant(); }

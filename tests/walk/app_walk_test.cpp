@@ -8,11 +8,21 @@
 #include "walk_routes.h"
 #include "walk_sheet.h"
 
+#include "qt_printers.h"
+#include "task_probe.h"
+
 #include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_switches.h"
+#include "platform/state/navigator.h"
+#include "app/core/chat/chat_policy_keeper.h"
+#include "platform/state/registry.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,17 +57,51 @@ bool signInAs(WalkAccount account)
 // Opens the row, checks what shows and adds its shot to the sheet.
 void walkRow(WalkApp& app, WalkSheet& sheet, const WalkRoute& route)
 {
-    const WalkPage page = app.open(route.path, route.argumentsValue());
+    WalkPage page;
+    if (route.over.isEmpty()) {
+        page = app.open(route.path, route.argumentsValue());
+    } else if (route.tap.isEmpty()) {
+        app.open(route.over);
+        page = app.push(route.path, route.argumentsValue());
+    } else {
+        app.open(route.over);
+        EXPECT_TRUE(app.tap(route.tap)) << route.tap.toStdString() << " on " << route.over.toStdString();
+        page = app.settle();
+        EXPECT_EQ(page.path, route.path) << page.describe().toStdString();
+    }
     sheet.add(app, route.path, route.shotName(), page.describe());
-    EXPECT_EQ(page.state, WalkPage::State::finished) << page.describe();
+    EXPECT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
     const QString expected = route.landsOn.isEmpty() ? route.pattern : route.landsOn;
     EXPECT_EQ(page.pattern, expected) << route.path.toStdString() << ": " << page.describe().toStdString();
+}
+
+// The first visit to the chat as a person makes it: the chat-policy guard asks for agreement,
+// the policy is read to its end and "I agree" goes through at the first try.
+bool agreeToTheChatPolicy(WalkApp& app)
+{
+    // The guard asks once the policy was read (the session's warm-up reads it; before that an
+    // unknown policy lets the page open and the server's refusal asks). Agreed before: nothing.
+    auto keeper = qm::ServiceRegistry::instance().findOrNull<qm::ChatPolicyKeeper>();
+    if (!keeper) return false;
+    auto known = qm::testing::watch(keeper->status(false));
+    if (!app.waitUntil([&] { return known->done; }) || !known->succeeded()) return false;
+    if (known->value->accepted.value_or(false)) return true;
+    if (app.open(qm::Routes::chat).pattern != qm::Routes::chatPolicy) return false;
+    auto* text = qobject_cast<QScrollArea*>(app.find(u"chat-policy-text"_s));
+    if (!text) return false;
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    QWidget* agree = nullptr;
+    if (!app.waitUntil([&] { return (agree = app.find(u"chat-policy-agree"_s)) && agree->isEnabled(); })) return false;
+    QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier, agree->rect().center());
+    return app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::chat; });
 }
 
 void walkAs(WalkAccount account)
 {
     WalkApp& app = walkApp();
     ASSERT_TRUE(signInAs(account)) << "could not sign in as " << walkAccountName(account).toStdString();
+    // The tutor has not agreed to the chat policy: the walk shows what its guard does instead.
+    if (account != WalkAccount::tutor) ASSERT_TRUE(agreeToTheChatPolicy(app)) << "the first \"I agree\" went through";
     WalkSheet sheet(walkAccountName(account));
     for (const WalkRoute& route : qm::test::walkRoutes()) {
         if (!route.walkedAs(account)) continue;
@@ -67,10 +111,12 @@ void walkAs(WalkAccount account)
     for (const qm::test::WalkGuardRoute& guarded : qm::test::walkGuardRoutes()) {
         if (guarded.account != account) continue;
         SCOPED_TRACE(guarded.path.toStdString());
+        app.open(qm::Routes::homeFeed); // from where a person comes
         const WalkPage page = app.open(guarded.path);
         sheet.add(app, guarded.path, WalkRoute{.path = guarded.path}.shotName() + u"-refused"_s, page.describe());
-        EXPECT_EQ(page.pattern, guarded.landsOn) << page.describe();
-        if (!guarded.notice.isEmpty()) EXPECT_TRUE(page.notices.join(u' ').contains(guarded.notice)) << page.describe();
+        EXPECT_EQ(page.pattern, guarded.landsOn) << page.describe().toStdString();
+        if (!guarded.notice.isEmpty())
+            EXPECT_TRUE(page.notices.join(u' ').contains(guarded.notice)) << page.describe().toStdString();
     }
     EXPECT_TRUE(sheet.write()) << WalkSheet::indexPath().toStdString();
 }
@@ -120,17 +166,19 @@ TEST(AppWalkHome, TheHomeFeedShowsTheCardsItsDemoHolds)
     };
     const std::vector<Case> cases{
         {WalkAccount::student,
-         {"attention-card", "home-section-decisions", "home-pending-tests", "home-flash"}},
+         {"attention-card", "home-section-decisions", "home-pending-tests", "home-today-flash"}},
         {WalkAccount::staff, {"home-section-decisions", "home-vetting", "home-tutoring"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(walkAccountName(c.account).toStdString());
         ASSERT_TRUE(signInAs(c.account));
         WalkApp& app = walkApp();
+        // The switches the warm-up fetched are in force (the feed reads them as it is built).
+        ASSERT_TRUE(app.waitUntil([] { return qm::dailyFlashEnabled(); }));
         const WalkPage page = app.open(qm::Routes::homeFeed);
-        ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe();
+        ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
         for (const char* card : c.cards)
-            EXPECT_TRUE(app.find(QString::fromLatin1(card))) << card;
+            EXPECT_TRUE(app.findShown(QString::fromLatin1(card))) << card;
     }
 }
 
@@ -153,14 +201,6 @@ QFileDialog* shownFileDialog(WalkApp& app)
     return shown;
 }
 
-bool clickShown(WalkApp& app, const QString& name)
-{
-    QWidget* widget = nullptr;
-    if (!app.waitUntil([&] { return (widget = app.find(name)) != nullptr; })) return false;
-    if (!widget->isEnabled()) return false;
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-    return true;
-}
 
 // A chat picture, as the application wires it at start-up: "Choose a picture" opens the desktop's
 // file dialog for pictures; a cancelled chooser or dialog leaves the conversation as it was, and
@@ -169,12 +209,13 @@ TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNot
 {
     ASSERT_TRUE(signInAs(WalkAccount::student));
     WalkApp& app = walkApp();
+    ASSERT_TRUE(agreeToTheChatPolicy(app));
     const WalkPage page = app.open(u"/home/chat/c/demo-chat-bio"_s);
-    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe();
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
     const QStringList before = app.visibleTexts();
 
     // The chooser: no camera here, so "Take a photo" is off and says why.
-    ASSERT_TRUE(clickShown(app, u"composerPicture"_s));
+    ASSERT_TRUE(app.tap(u"composerPicture"_s));
     ASSERT_TRUE(app.waitUntil([&] { return app.find(u"pictureChooser"_s) != nullptr; }));
     EXPECT_FALSE(app.find(u"pickCamera"_s)->isEnabled());
     EXPECT_TRUE(app.find(u"cameraUnavailable"_s));
@@ -184,8 +225,8 @@ TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNot
     EXPECT_EQ(app.visibleTexts(), before) << "a closed chooser leaves the page as it was";
 
     // "Choose a picture", then the file dialog cancelled.
-    ASSERT_TRUE(clickShown(app, u"composerPicture"_s));
-    ASSERT_TRUE(clickShown(app, u"pickFile"_s));
+    ASSERT_TRUE(app.tap(u"composerPicture"_s));
+    ASSERT_TRUE(app.tap(u"pickFile"_s));
     QFileDialog* dialog = shownFileDialog(app);
     ASSERT_NE(dialog, nullptr) << "the file dialog for pictures opens";
     EXPECT_TRUE(dialog->nameFilters().join(u' ').contains(u"*.png"_s));
@@ -200,17 +241,23 @@ TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNot
     QImage board(64, 48, QImage::Format_RGB32);
     board.fill(Qt::darkCyan);
     ASSERT_TRUE(board.save(png));
-    ASSERT_TRUE(clickShown(app, u"composerPicture"_s));
-    ASSERT_TRUE(clickShown(app, u"pickFile"_s));
+    ASSERT_TRUE(app.tap(u"composerPicture"_s));
+    ASSERT_TRUE(app.tap(u"pickFile"_s));
     dialog = shownFileDialog(app);
     ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(png);
-    dialog->accept();
-    ASSERT_TRUE(app.waitUntil([&] { return app.find(u"composerPicturePreview"_s) != nullptr; }));
+    // As a person picking the file: its name typed into the dialog, then Open (the dialog's own
+    // Open button first waits for its folder to be read, which a test does not).
+    auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+    ASSERT_NE(name, nullptr);
+    name->setText(png);
+    ASSERT_EQ(dialog->selectedFiles(), QStringList{png});
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    ASSERT_TRUE(app.waitUntil([&] { return app.findShown(u"composerPicturePreview"_s) != nullptr; }))
+        << app.settle().describe().toStdString();
     WalkSheet sheet(u"chat-picture"_s);
     sheet.add(app, u"/home/chat/c/demo-chat-bio (a chosen picture)"_s, u"chosen-picture"_s, app.settle().describe());
     sheet.write();
-    ASSERT_TRUE(clickShown(app, u"removePicture"_s));
+    ASSERT_TRUE(app.tap(u"removePicture"_s));
 }
 
 // Sharing a result, as the application wires it: the share dialog offers what the desktop can
@@ -220,21 +267,21 @@ TEST(AppWalkShare, TheResultsShareDialogOffersWhatTheDesktopCanDoAndCancelChange
     ASSERT_TRUE(signInAs(WalkAccount::student));
     WalkApp& app = walkApp();
     const WalkPage page = app.open(u"/home/test/demo-test-2/attempt/demo-attempt-2/result"_s);
-    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe();
-    ASSERT_TRUE(clickShown(app, u"result-share-button"_s));
-    ASSERT_TRUE(clickShown(app, u"result-share"_s));
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+    ASSERT_TRUE(app.tap(u"result-share-button"_s));
+    ASSERT_TRUE(app.tap(u"result-share"_s));
     ASSERT_TRUE(app.waitUntil([&] { return app.find(u"share-dialog"_s) != nullptr; }));
     for (const char* entry : {"share-copy-text", "share-email", "share-save-picture"})
         EXPECT_TRUE(app.find(QString::fromLatin1(entry))) << entry;
     WalkSheet sheet(u"share"_s);
     sheet.add(app, u"the result's share dialog"_s, u"result-share-dialog"_s, app.settle().describe());
     sheet.write();
-    ASSERT_TRUE(clickShown(app, u"share-cancel"_s));
+    ASSERT_TRUE(app.tap(u"share-cancel"_s));
     ASSERT_TRUE(app.waitUntil([&] { return !app.find(u"share-dialog"_s); }));
     const WalkPage after = app.settle();
     EXPECT_EQ(after.pattern, qm::Routes::testResult);
-    EXPECT_EQ(after.state, WalkPage::State::finished) << after.describe();
-    EXPECT_FALSE(after.notices.join(u' ').contains(u"Sharing is not available"_s)) << after.describe();
+    EXPECT_EQ(after.state, WalkPage::State::finished) << after.describe().toStdString();
+    EXPECT_FALSE(after.notices.join(u' ').contains(u"Sharing is not available"_s)) << after.describe().toStdString();
 }
 
 } // namespace

@@ -471,7 +471,11 @@ TEST(SignInScreen, ARefusedKeyringPromptSaysTheKeyringDidNotUnlock)
         << bannerText(rig).toStdString();
     EXPECT_EQ(rig.currentPath(), qm::Routes::login);
     EXPECT_FALSE(rig.screen.find<qm::QMButton>("login-submit")->busy());
-    EXPECT_FALSE(rig.screen.find("login-info")) << "the waiting line goes with the prompt";
+    EXPECT_TRUE(rig.screen.waitUntil(
+        [&] { return rig.screen.text("login-info-text") != qm::AuthController::keyringWaitMessage; }))
+        << "the waiting line goes with the prompt";
+    EXPECT_FALSE(keyring->waitingForPrompt()) << "nothing asks again at once";
+    EXPECT_EQ(keyring->prompts(), 1);
     rig.shots(QStringLiteral("login-keyring-refused"));
 }
 

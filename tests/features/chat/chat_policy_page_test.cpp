@@ -177,6 +177,7 @@ TEST_F(ChatPolicyPage, OpenedToReadShowsTheAgreement)
 
 TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
 {
+    qm::test::setDemoSwitch(screen.service(), qm::test::demoSwitchChatPolicyUpdatedWhileRead, true);
     ASSERT_TRUE(screen.open(qm::Routes::chat));
     ASSERT_TRUE(screen.push(qm::Routes::chatPolicy, QVariantMap{{u"read"_s, true}}));
     ASSERT_TRUE(screen.waitFor(u"chat-policy-agreed"_s));

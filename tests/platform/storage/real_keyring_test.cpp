@@ -189,7 +189,7 @@ TEST_F(KeyringPromptTest, ALockedKeyringWaitsForItsPromptAndAnswersOnceUnlocked)
     answerPromptWith(QStringLiteral("unlock"));
     EXPECT_EQ(read(_keychain, key), std::optional<QString>(QStringLiteral("kept")));
     EXPECT_EQ(_prompting, (std::vector<bool>{true, false})) << "waiting while the prompt was open";
-    EXPECT_TRUE(_answer.waitForFinished(30000));
+    EXPECT_TRUE(_answer.state() == QProcess::NotRunning || _answer.waitForFinished(30000));
     EXPECT_EQ(_answer.exitCode(), 0) << _answer.readAllStandardError().toStdString();
 
     // Unlocked now: nothing asks.
@@ -199,17 +199,21 @@ TEST_F(KeyringPromptTest, ALockedKeyringWaitsForItsPromptAndAnswersOnceUnlocked)
     remove(_keychain, key);
 }
 
-TEST_F(KeyringPromptTest, ACancelledPromptFailsWithAccessDenied)
+// Whatever the job reports (a read of a locked keyring "finds" nothing), an operation whose
+// prompt was cancelled fails with AccessDenied, as a refused write does.
+TEST_F(KeyringPromptTest, ACancelledPromptFailsWithAccessDeniedNotAsAMissingEntry)
 {
     const QString key = _prefix + QStringLiteral("cancelled");
+    write(_keychain, key, QStringLiteral("kept"));
+    _prompting.clear();
     ASSERT_TRUE(lockKeyring());
     answerPromptWith(QStringLiteral("cancel"));
-    std::optional<QString> value;
     QString failure;
     auto kind = qm::SecureStoreError::Kind::Failed;
+    std::optional<QString> value;
     QCoro::waitFor(captureKeyringRead(_keychain.read(key), &value, &failure, &kind));
-    EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(kind, qm::SecureStoreError::Kind::AccessDenied) << failure.toStdString();
+    EXPECT_FALSE(value.has_value());
     EXPECT_EQ(_prompting, (std::vector<bool>{true, false}));
 }
 
