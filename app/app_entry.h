@@ -79,6 +79,9 @@ typedef struct QmEngineFunctions
     void (*resyncOutputStreams)(void);
     // Shuts the engine down and destroys its view.
     void (*release)(QmEngine* engine);
+    // Non-zero when the last `create` made no engine because this start's link went to the copy
+    // already running (QM_APP_HANDED_OVER): not a failure, the host ends quietly with exit code 0.
+    int (*handedOver)(void);
 } QmEngineFunctions;
 
 QM_APP_EXPORT const QmEngineFunctions* qm_engine_functions(void);

@@ -55,6 +55,8 @@ struct ApplicationArguments
 // Whether this library made the QApplication (a host without Qt), and how many engines run.
 bool g_ownsApplication = false;
 int g_engines = 0;
+// The last creation handed this start's link to the copy already running.
+bool g_handedOver = false;
 
 ApplicationArguments& applicationArguments()
 {
@@ -129,6 +131,7 @@ private:
 
 QmEngine* create(void* parentWindow, const QmEngineProject* project, int width, int height)
 {
+    g_handedOver = false;
     if (!project) return nullptr;
     ensureApplication(*project);
     auto engine = std::make_unique<QmEngine>();
@@ -146,8 +149,10 @@ QmEngine* create(void* parentWindow, const QmEngineProject* project, int width, 
         root->windowHandle()->setParent(engine->hostWindow.get());
     }
     const int started = qm_app_main(project->argc, project->argv, root);
-    // A start whose link went to the copy already running makes no engine: nothing is shown.
+    // A start whose link went to the copy already running makes no engine: nothing is shown,
+    // and handedOver tells the host that this is no failure.
     if (started != 0) {
+        g_handedOver = started == QM_APP_HANDED_OVER;
         delete root;
         return nullptr;
     }
@@ -221,6 +226,8 @@ void release(QmEngine* engine)
     QCoreApplication::exec();
 }
 
+int handedOver() { return g_handedOver ? 1 : 0; }
+
 const QmEngineFunctions kEngineFunctions = {
     sizeof(QmEngineFunctions),
     &create,
@@ -233,6 +240,7 @@ const QmEngineFunctions kEngineFunctions = {
     &registerPlugin,
     &resyncOutputStreams,
     &release,
+    &handedOver,
 };
 
 } // namespace

@@ -37,6 +37,9 @@ double gRawInsertMs = 0;
 
 void keepFastest(double& best, double ms) { best = best > 0 ? std::min(best, ms) : ms; }
 
+} // namespace
+
+// Not file-local: feed's coroutine frame holds it (docs/coroutines.md).
 template <class T>
 struct Outcome
 {
@@ -44,6 +47,8 @@ struct Outcome
     std::exception_ptr error;
     bool done = false;
 };
+
+namespace {
 
 template <class T>
 QCoro::Task<> feed(QCoro::Task<T> task, Outcome<T>* out)

@@ -53,12 +53,17 @@ bool spin(const std::function<bool()>& done, int limitMs = kStepLimitMs)
     return true;
 }
 
+} // namespace
+
+// Not file-local: feed's coroutine frame holds it (docs/coroutines.md).
 template <class T>
 struct Probe
 {
     bool done = false;
     std::exception_ptr error;
 };
+
+namespace {
 
 template <class T>
 QCoro::Task<> feed(QCoro::Task<T> task, std::shared_ptr<Probe<T>> probe)

@@ -65,8 +65,11 @@ int HostMain(HINSTANCE, HINSTANCE, wchar_t*, int)
 
     auto window = std::make_unique<HostWindow>(project, library ? &library->Functions() : nullptr);
     if (!window->OpenWindow(kWindowTitle, kWindowOrigin, kWindowSize)) {
+        // A start whose link went to the copy already running ends quietly; anything else is
+        // the window that could not open.
+        const bool handedOver = window->HandedOver();
         window.reset();
-        return 1;
+        return handedOver ? 0 : 1;
     }
     window->QuitWhenClosed(true);
 

@@ -31,8 +31,12 @@ bool HostWindow::OnWindowCreated()
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     viewController_.reset();
+    handedOver_ = false;
     viewController_ = EngineViewController::Create(engine_, Handle(), project_, width, height);
-    if (!viewController_) return false;
+    if (!viewController_) {
+        handedOver_ = engine_ && engine_->handedOver && engine_->handedOver() != 0;
+        return false;
+    }
     RegisterNativePlugins(*viewController_);
     AttachContent(viewController_->ViewWindow());
     viewController_->SetNextFrameCallback([this] { Reveal(); });

@@ -19,6 +19,9 @@ public:
     ~HostWindow() override;
 
     EngineViewController* ViewController() const { return viewController_.get(); }
+    // The last OpenWindow made no engine because this start's link went to the copy already
+    // running: not a failure (the program ends with exit code 0, nothing shown).
+    bool HandedOver() const { return handedOver_; }
 
 protected:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -29,6 +32,7 @@ private:
     EngineProject project_;
     const QmEngineFunctions* engine_;
     std::unique_ptr<EngineViewController> viewController_;
+    bool handedOver_ = false;
 };
 
 } // namespace qm::host

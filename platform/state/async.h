@@ -241,8 +241,14 @@ QCoro::Task<> joinOne(QCoro::Task<T> task, std::shared_ptr<JoinState<T>> state, 
 
 } // namespace detail
 
+// Hears every failure of a detached task (Cancelled excepted) after it was logged: the crash
+// reporter sends them as unhandled errors. Process-wide; an empty function removes it. A
+// failure raised while the listener runs is only logged.
+using DetachedFailureListener = std::function<void(std::exception_ptr)>;
+void setDetachedFailureListener(DetachedFailureListener listener);
+
 // Starts the task without waiting for it. A failure is logged as a warning on `log` with `what`
-// and the error text; Cancelled ends it quietly. The category must outlive the task (categories
+// and the error text (and told to the detached-failure listener); Cancelled ends it quietly. The category must outlive the task (categories
 // are static objects).
 template <class T>
 void detach(QCoro::Task<T>&& task, const QLoggingCategory& log, QString what)

@@ -4,6 +4,7 @@
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
+#include "platform/state/failure_text.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -360,9 +361,9 @@ QCoro::Task<bool> Navigator::confirmLeaving(std::vector<quint64> scopes)
             auto asked = check();
             answer = co_await std::move(asked);
         } catch (const std::exception& e) {
-            qCWarning(lcQmNavigator).noquote() << "a leave check failed, the page stays:" << e.what();
+            logFailure(lcQmNavigator(), QtWarningMsg, "a leave check failed, the page stays:", e.what());
         } catch (...) {
-            qCWarning(lcQmNavigator).noquote() << "a leave check failed, the page stays";
+            logFailure(lcQmNavigator(), QtWarningMsg, "a leave check failed, the page stays");
         }
         if (!self) co_return false;
         if (answer != LeaveAnswer::leave) {

@@ -127,6 +127,8 @@ TEST(AnyJsonEquality, MemberOrderIsIgnoredAndARepeatedNameCountsByItsLastValue)
         const JsonValue b = JsonValue::parse(QByteArray(c.b));
         EXPECT_EQ(a == b, c.equal);
         EXPECT_TRUE(a == JsonValue::copyOf(a.value()));
-        if (c.equal) EXPECT_EQ(qm::api::hashValue(a), qm::api::hashValue(b));
+        if (c.equal) {
+            EXPECT_EQ(qm::api::hashValue(a), qm::api::hashValue(b));
+        }
     }
 }

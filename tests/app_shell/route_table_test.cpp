@@ -244,7 +244,9 @@ TEST(AuthGuard, NoStoredTokenMovesToLoginJudgedByTheRouteOnTopWhenTheAnswerArriv
         ASSERT_TRUE(qm::testing::spinUntil([&] { return !rig.replaced.isEmpty(); },
                                            c.movesToLogin ? 2000 : 100) == c.movesToLogin)
             << (c.topWhenAnswered).toStdString();
-        if (c.movesToLogin) EXPECT_EQ(rig.replaced, QStringList{QStringLiteral("/login")});
+        if (c.movesToLogin) {
+            EXPECT_EQ(rig.replaced, QStringList{QStringLiteral("/login")});
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/navigation/wayfinding_service.h"
+#include "app/core/organisation/timetable/timetable_service.h"
 #include "app/core/screen/leave_check.h"
 #include "app/core/updater/update_service.h"
 #include "app/features/home/controllers/home_controller.h"
@@ -20,6 +21,7 @@
 #include "qt_printers.h"
 #include "quillmere_api_client/api/navigation_api.h"
 #include "quillmere_api_client/api/tests_api.h"
+#include "quillmere_api_client/api/timetable_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 #include "task_probe.h"
@@ -27,9 +29,14 @@
 #include "widgets/qm_count_badge.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_list_tile.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +191,154 @@ TEST_F(ShellScreens, HomeFeedOfflineShowsWhatWasSavedWithoutAnError)
     EXPECT_FALSE(screen.find("home-error"));
     EXPECT_FALSE(home->feed.peek().refreshError.has_value());
     EXPECT_FALSE(home->feed.loadedAtMs().has_value());
+}
+
+namespace {
+
+// The home feed with the timetable service registered, as the app's start-up registers it.
+class HomeTimetableScreens : public ShellScreens
+{
+protected:
+    void SetUp() override
+    {
+        ShellScreens::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        timetable = std::make_shared<qm::TimetableService>(std::make_shared<qm::api::TimetableApi>(_transport),
+                                                           [] {});
+        screen.registry().put(timetable, {}, true);
+        demo(DemoHome::studentFull);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ShellScreens::TearDown();
+    }
+
+    // An event of the upcoming answer, `days` after the fake clock's day at `hour` (local time).
+    QJsonObject upcoming(const char* id, const char* type, const char* title, int days, int hour, int hours,
+                         const char* course = nullptr, const char* venue = nullptr)
+    {
+        const QDateTime start(screen.clock().now().toLocalTime().date().addDays(days), QTime(hour, 0));
+        QJsonObject event{{QStringLiteral("eventId"), QString::fromLatin1(id)},
+                          {QStringLiteral("eventType"), QString::fromLatin1(type)},
+                          {QStringLiteral("title"), QString::fromLatin1(title)},
+                          {QStringLiteral("occurrenceStart"), start.toUTC().toString(Qt::ISODate)},
+                          {QStringLiteral("occurrenceEnd"), start.addSecs(hours * 3600).toUTC().toString(Qt::ISODate)}};
+        if (course) event.insert(QStringLiteral("courseTitle"), QString::fromLatin1(course));
+        if (venue) event.insert(QStringLiteral("venue"), QString::fromLatin1(venue));
+        return event;
+    }
+
+    // The shown text of a widget painted by the section (its accessible name).
+    QString painted(QWidget* row, const char* part)
+    {
+        auto* text = row ? row->findChild<QWidget*>(QString::fromLatin1(part)) : nullptr;
+        return text ? text->accessibleName() : QString();
+    }
+
+    std::shared_ptr<qm::TimetableService> timetable;
+};
+
+// Holds a fake answer until the test opens it (and always on the way out).
+struct AnswerGate
+{
+    std::promise<void> promise;
+    std::shared_future<void> opened = promise.get_future().share();
+    bool open = false;
+    void release()
+    {
+        if (open) return;
+        open = true;
+        promise.set_value();
+    }
+    ~AnswerGate() { release(); }
+};
+
+} // namespace
+
+TEST_F(HomeTimetableScreens, TheHomeFeedShowsTheDemosNextEventsUnderOpenCalendar)
+{
+    // What the demo service gives as the next events, read the way the card reads them.
+    auto next = qm::testing::watch(timetable->upcoming());
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return next->done; }));
+    ASSERT_TRUE(next->succeeded());
+
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-timetable-open"));
+    EXPECT_EQ(screen.text("home-timetable-open"), QStringLiteral("Open calendar"));
+    EXPECT_FALSE(screen.find("home-timetable-placeholder"));
+    if (next->value->empty()) {
+        EXPECT_TRUE(screen.waitFor("home-timetable-empty"));
+    }
+    for (const qm::TimetableEntry& entry : *next->value) {
+        QWidget* row = screen.waitFor(QStringLiteral("home-timetable-") + entry.id);
+        ASSERT_TRUE(row) << entry.id.toStdString();
+        EXPECT_EQ(painted(row, "event-title"), entry.title);
+    }
+    shots("home-timetable");
+
+    ASSERT_TRUE(screen.click("home-timetable-open"));
+    EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::timetable; }));
+}
+
+TEST_F(HomeTimetableScreens, UpcomingEventsSayTheirDayTypeTimesAndPlace)
+{
+    screen.fakeClock()->setNowMs(
+        QDateTime(QDate(2030, 1, 7), QTime(8, 0)).toMSecsSinceEpoch()); // a Monday, 08:00 local
+    const QJsonArray answer{
+        upcoming("ev-today", "LECTURE", "Mechanics: forces", 0, 10, 1, "Mechanics", "Room 4"),
+        upcoming("ev-tomorrow", "LAB", "Pendulum lab", 1, 8, 2),
+        upcoming("ev-later", "EXAM", "Mid-term physics", 2, 9, 2, nullptr, "Hall A"),
+    };
+    auto gate = std::make_shared<AnswerGate>();
+    screen.service().route("GET", "/api/v1/timetable/upcoming",
+                           [opened = gate->opened, answer](const qm::test::FakeRequest&) {
+                               opened.wait();
+                               return qm::test::FakeResponse::json(200, answer);
+                           });
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    // While the first load runs: a progress bar, and nothing to tap.
+    ASSERT_TRUE(screen.waitFor("home-timetable-loading"));
+    EXPECT_FALSE(screen.find("home-timetable-empty"));
+    gate->release();
+
+    const std::vector<std::pair<const char*, QString>> lines{
+        {"ev-today", QStringLiteral("Lecture · Today, 10:00 – 11:00 · Mechanics · Room 4")},
+        {"ev-tomorrow", QStringLiteral("Lab · Tomorrow, 08:00 – 10:00")},
+        {"ev-later", QStringLiteral("Exam · Wed 9 Jan, 09:00 – 11:00 · Hall A")},
+    };
+    for (const auto& [id, line] : lines) {
+        QWidget* row = screen.waitFor(QStringLiteral("home-timetable-") + QLatin1String(id));
+        ASSERT_TRUE(row) << id;
+        EXPECT_EQ(painted(row, "event-line"), line) << id;
+    }
+    EXPECT_FALSE(screen.find("home-timetable-loading"));
+}
+
+TEST_F(HomeTimetableScreens, WithoutEventsTheCardSaysWhyAndOpensTheCalendar)
+{
+    const std::vector<std::tuple<const char*, int, QString>> cases{
+        {"none", 200, QStringLiteral("Nothing coming up. Tap to add your lectures, labs and exams.")},
+        {"failed", 500, QStringLiteral("Open your timetable to see what is coming up.")},
+    };
+    for (const auto& [what, status, words] : cases) {
+        SCOPED_TRACE(what);
+        screen.service().json("GET", "/api/v1/timetable/upcoming", status, status == 200 ? "[]" : "{}");
+        ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+        auto* none = screen.waitFor<qm::QMListTile>("home-timetable-empty");
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->titleLabel()->text(), words);
+        ASSERT_TRUE(screen.click("home-timetable-empty"));
+        EXPECT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::timetable; }));
+    }
+}
+
+TEST_F(ShellScreens, HomeFeedWithoutATimetableShowsThePlaceholder)
+{
+    demo(DemoHome::studentFull);
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    ASSERT_TRUE(screen.waitFor("home-timetable-placeholder"));
+    EXPECT_FALSE(screen.find("home-timetable-open"));
 }
 
 TEST_F(ShellScreens, ManageHubOfAStaffMember)

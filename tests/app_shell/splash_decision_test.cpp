@@ -18,9 +18,9 @@ struct Start
 {
     const char* name;
     bool signedIn = false;
-    std::optional<QString> invite;
-    std::optional<QString> linkRoute;
-    std::optional<QString> alertRoute;
+    std::optional<QString> invite{};
+    std::optional<QString> linkRoute{};
+    std::optional<QString> alertRoute{};
     bool reviewJoined = false;
     bool lockAvailable = false;
     bool biometric = false;

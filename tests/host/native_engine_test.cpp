@@ -34,6 +34,7 @@ TEST(NativeEngine, StartsTheApplicationInItsViewReportsTheFrameAndReleases)
     ASSERT_NE(engineTable, nullptr);
     EXPECT_EQ(engineTable->structSize, sizeof(QmEngineFunctions));
     EXPECT_EQ(engineTable->create(nullptr, nullptr, 640, 480), nullptr);
+    EXPECT_EQ(engineTable->handedOver(), 0); // no project is a failure, not a hand-over
 
     const char* argv[] = {"--first", "second with blank", nullptr};
     QmEngineProject project{};
@@ -46,6 +47,7 @@ TEST(NativeEngine, StartsTheApplicationInItsViewReportsTheFrameAndReleases)
 
     QmEngine* engine = engineTable->create(nullptr, &project, 640, 480);
     ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engineTable->handedOver(), 0);
     EXPECT_NE(engineTable->viewWindow(engine), nullptr);
     QPointer<QWidget> content = hostContent();
     ASSERT_NE(content, nullptr);

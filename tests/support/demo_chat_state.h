@@ -44,7 +44,7 @@ struct DemoChannel
     std::string title;
     int unread = 0;
     std::vector<DemoMessage> messages;
-    QJsonObject extra; // summary fields of its own: control, standing, archived, oversight, ...
+    QJsonObject extra{}; // summary fields of its own: control, standing, archived, oversight, ...
 };
 
 struct DemoChatState

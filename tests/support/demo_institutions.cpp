@@ -30,7 +30,7 @@ struct DirectoryNode
     QString status; // VERIFIED, PENDING
     qint64 supporters = 0;
     qint64 threshold = 10;
-    QString locationState;
+    QString locationState{};
     bool requestedByMe = false;
 };
 
@@ -125,16 +125,6 @@ QJsonObject dirBiology()
                                           stage("stage-year-3", "Year 3", "200 level", "first semester"),
                                           stage("stage-year-4", "Year 4", "300 Level", nullptr)});
     return programme;
-}
-
-std::string dirJson(const QJsonArray& array)
-{
-    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
-}
-
-std::string dirJson(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
 
 std::shared_ptr<DirectoryDemo> dirSeed()

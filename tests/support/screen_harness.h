@@ -51,8 +51,8 @@ struct ScreenHarnessOptions
 
 struct ShotOptions
 {
-    std::optional<Brightness> brightness; // none: as it is
-    std::optional<QSize> size;            // none: as it is
+    std::optional<Brightness> brightness{}; // none: as it is
+    std::optional<QSize> size{};            // none: as it is
 };
 
 class ScreenHarness

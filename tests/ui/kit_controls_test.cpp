@@ -558,7 +558,9 @@ TEST_F(DatePickerTest, WeeksStartOnTheLocalesFirstDay)
         EXPECT_TRUE(picker.dayRect(c.firstCell.addDays(-1)).isEmpty()) << c.locale;
         // The first cell is the first column (the last one right to left).
         const bool rtl = picker.grid()->layoutDirection() == Qt::RightToLeft;
-        if (!rtl) EXPECT_EQ(first.left(), 0) << c.locale;
+        if (!rtl) {
+            EXPECT_EQ(first.left(), 0) << c.locale;
+        }
     }
 }
 

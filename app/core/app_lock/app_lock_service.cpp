@@ -64,12 +64,17 @@ private:
     std::function<void()> _onKey;
 };
 
-// The lock record's text as the secure store holds it, or the store's failure.
+} // namespace
+
+// The lock record's text as the secure store holds it, or the store's failure. Not file-local:
+// the service's coroutines hold it in their frames (docs/coroutines.md).
 struct StoredRecordText
 {
     std::optional<QString> text;
     std::exception_ptr failure;
 };
+
+namespace {
 
 QCoro::Task<StoredRecordText> readStoredRecord(std::shared_ptr<TokenStorageService> tokens)
 {

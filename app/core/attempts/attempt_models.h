@@ -57,12 +57,23 @@ private:
     int _count;
 };
 
+// The outcome of one save of an answer.
+struct AnswerSave
+{
+    bool onServer = false; // the server holds the answer (or settled it with its own final one)
+    // The server refused this answer for good, in its own words: it is kept on the device, not
+    // sent again, and no hand-in waits for it.
+    std::optional<QString> refusal;
+    bool operator==(const AnswerSave&) const = default;
+};
+
 // The outcome of one flash answer.
 struct FlashAnswer
 {
     bool saved = false;          // the answer reached the server or was settled by it
     std::optional<bool> correct; // the server's verdict; none when it gave none
     bool kept = false;           // refused: the question already has a final answer
+    std::optional<QString> refusal; // refused for good, as for AnswerSave
     bool operator==(const FlashAnswer&) const = default;
 };
 

@@ -63,6 +63,23 @@ bool isRefusal(std::exception_ptr failure)
     }
 }
 
+// A refusal that sending the same answer again cannot change: a 4xx answer, except an expired
+// session (401), a request time-out (408) and too many requests (429), which a later send may
+// get through. "ANSWER_FINAL" and "TIME_UP" are told apart before this is asked.
+bool isFinalRefusal(std::exception_ptr failure)
+{
+    const std::optional<int> status = ApiErrorMapper::httpStatusOf(failure);
+    if (!status || *status < 400 || *status >= 500) return false;
+    return *status != 401 && *status != 408 && *status != 429;
+}
+
+// The server's sentence for a refused answer; the client's own when it gave none.
+QString refusalSentence(const ApiError& error)
+{
+    if (error.status && error.message != ApiError::genericMessage) return error.message;
+    return QStringLiteral("The server did not accept this answer.");
+}
+
 qm::api::ApiException unreadableResult(const qm::api::ApiRequest& request, const qm::api::RawResponse& raw,
                                        const QString& what)
 {
@@ -245,7 +262,8 @@ QCoro::Task<int> AttemptService::dropUnsent(QString attemptId)
 QCoro::Task<AttemptService::Sync> AttemptService::syncOne(QString attemptId, QString questionId,
                                                           std::optional<QString> selectedOptionId,
                                                           std::optional<QString> responseText,
-                                                          bool flashVerdict, std::optional<bool>* correct)
+                                                          bool flashVerdict, std::optional<bool>* correct,
+                                                          QString* refusal)
 {
     qm::api::SaveAnswerRequest body;
     body.questionId = questionId;
@@ -263,6 +281,13 @@ QCoro::Task<AttemptService::Sync> AttemptService::syncOne(QString attemptId, QSt
     const ApiError error = ApiErrorMapper::map(failure);
     if (error.code == kAnswerFinal) co_return Sync::kept;
     if (error.code == kTimeUp) co_return Sync::timeUp;
+    if (isFinalRefusal(failure)) {
+        warnAttempts("Answer refused attempt=" + attemptId + " question=" + questionId +
+                         "; kept on the device, not sent again.",
+                     ApiErrorMapper::logSummary(failure));
+        if (refusal) *refusal = refusalSentence(error);
+        co_return Sync::refused;
+    }
     warnAttempts("Autosave failed for attempt=" + attemptId + " question=" + questionId + "; will retry.",
                  ApiErrorMapper::logSummary(failure));
     co_return Sync::failed;
@@ -292,7 +317,8 @@ QCoro::Task<QSet<QString>> AttemptService::adoptKept(QString attemptId, QSet<QSt
 }
 
 // Sends the row as it is now (read back just before the send) and settles it.
-QCoro::Task<AttemptService::Sync> AttemptService::sendLatest(QString attemptId, QString questionId)
+QCoro::Task<AttemptService::Sync> AttemptService::sendLatest(QString attemptId, QString questionId,
+                                                             QString* refusal)
 {
     auto self = shared_from_this();
     std::optional<LocalAnswer> row;
@@ -308,8 +334,14 @@ QCoro::Task<AttemptService::Sync> AttemptService::sendLatest(QString attemptId, 
     // No row: dropped when the time ran out. A synced row: the server already holds it.
     if (!row) co_return _timedUp.contains(attemptId) ? Sync::timeUp : Sync::saved;
     if (row->synced) co_return Sync::saved;
+    if (row->refusal) {
+        if (refusal) *refusal = *row->refusal;
+        co_return Sync::refused;
+    }
 
-    auto send = syncOne(attemptId, questionId, row->selectedOptionId, row->responseText, false, nullptr);
+    QString refused;
+    auto send = syncOne(attemptId, questionId, row->selectedOptionId, row->responseText, false, nullptr,
+                        &refused);
     const Sync sync = co_await std::move(send);
     switch (sync) {
     case Sync::saved: {
@@ -337,6 +369,23 @@ QCoro::Task<AttemptService::Sync> AttemptService::sendLatest(QString attemptId, 
         co_await std::move(drop);
         co_return Sync::timeUp;
     }
+    case Sync::refused: {
+        // Compare-and-set as above: a newer value written meanwhile is sent next, not refused.
+        bool marked = false;
+        try {
+            auto mark = _store.markRefusedIf(attemptId, questionId, row->selectedOptionId, row->responseText,
+                                             refused);
+            marked = co_await std::move(mark);
+        } catch (...) {
+            warnAttempts("Could not note the refused answer attempt=" + attemptId + " question=" + questionId +
+                             "; will retry.",
+                         failureText(std::current_exception()));
+            co_return Sync::failed;
+        }
+        if (!marked) co_return Sync::failed;
+        if (refusal) *refusal = refused;
+        co_return Sync::refused;
+    }
     case Sync::failed:
         break;
     }
@@ -350,10 +399,12 @@ QCoro::Task<AttemptService::Sync> AttemptService::drainLane(QString attemptId, Q
     Sync result = lane->last;
     while (lane->sent < lane->changed) {
         const quint64 covering = lane->changed;
-        auto send = sendLatest(attemptId, questionId);
+        QString refusal;
+        auto send = sendLatest(attemptId, questionId, &refusal);
         result = co_await std::move(send);
         lane->sent = std::max(lane->sent, covering);
         lane->last = result;
+        lane->refusal = refusal;
         if (result == Sync::timeUp) {
             lane->sent = lane->changed; // the server takes nothing more for this attempt
             break;
@@ -361,14 +412,24 @@ QCoro::Task<AttemptService::Sync> AttemptService::drainLane(QString attemptId, Q
     }
     if (result == Sync::failed)
         noteWaiting(attemptId);
-    else if (result == Sync::saved || result == Sync::kept)
-        noteSent(attemptId);
+    else if (result != Sync::timeUp)
+        noteSent(attemptId); // the server answers: what else waits may go now
     co_return result;
 }
 
 QCoro::Task<bool> AttemptService::saveAnswerLocally(QString attemptId, QString questionId,
                                                     std::optional<QString> selectedOptionId,
                                                     std::optional<QString> responseText)
+{
+    auto save = saveAnswer(std::move(attemptId), std::move(questionId), std::move(selectedOptionId),
+                           std::move(responseText));
+    const AnswerSave saved = co_await std::move(save);
+    co_return saved.onServer;
+}
+
+QCoro::Task<AnswerSave> AttemptService::saveAnswer(QString attemptId, QString questionId,
+                                                   std::optional<QString> selectedOptionId,
+                                                   std::optional<QString> responseText)
 {
     auto self = shared_from_this();
     const auto lane = laneFor(attemptId, questionId);
@@ -393,16 +454,21 @@ QCoro::Task<bool> AttemptService::saveAnswerLocally(QString attemptId, QString q
         auto run = lane->drain.run(std::move(start));
         co_await std::move(run);
     }
+    AnswerSave outcome;
     switch (lane->last) {
     case Sync::saved:
     case Sync::kept:
-        co_return true;
+        outcome.onServer = true;
+        break;
     case Sync::timeUp:
         throw AttemptTimeUpException(attemptId, _dropped.value(attemptId));
+    case Sync::refused:
+        outcome.refusal = lane->refusal;
+        break;
     case Sync::failed:
         break;
     }
-    co_return false;
+    co_return outcome;
 }
 
 // ---- Replay ----------------------------------------------------------------------------------
@@ -598,7 +664,7 @@ QCoro::Task<int> AttemptService::carryUnsent(QString attemptId)
         const auto lane = laneFor(attemptId, questionId);
         Sync sync = Sync::failed;
         if (lane->busy() || _inFlight.contains(keyOf(attemptId, questionId))) {
-            auto send = sendLatest(attemptId, questionId);
+            auto send = sendLatest(attemptId, questionId, nullptr);
             sync = co_await std::move(send);
             if (sync == Sync::failed && lane->drain.running()) {
                 std::function<QCoro::Task<Sync>()> join = [this, attemptId, questionId, lane] {
@@ -778,7 +844,8 @@ QCoro::Task<FlashAnswer> AttemptService::saveFlashAnswer(QString attemptId,
         throw AnswerNotStoredError(cause);
     }
     std::optional<bool> correct;
-    auto send = syncOne(attemptId, questionId, selectedOptionId, std::nullopt, true, &correct);
+    QString refusal;
+    auto send = syncOne(attemptId, questionId, selectedOptionId, std::nullopt, true, &correct, &refusal);
     const Sync sync = co_await std::move(send);
     FlashAnswer outcome;
     switch (sync) {
@@ -807,6 +874,23 @@ QCoro::Task<FlashAnswer> AttemptService::saveFlashAnswer(QString attemptId,
     }
     case Sync::timeUp:
         break;
+    case Sync::refused: {
+        bool marked = false;
+        try {
+            auto markRefused =
+                _store.markRefusedIf(attemptId, questionId, selectedOptionId, std::nullopt, refusal);
+            marked = co_await std::move(markRefused);
+        } catch (...) {
+            warnAttempts("Could not note the refused answer attempt=" + attemptId + " question=" + questionId,
+                         failureText(std::current_exception()));
+        }
+        // Not noted (the row changed, or the disk failed): it stays unsent and goes out again.
+        if (marked)
+            outcome.refusal = refusal;
+        else
+            noteWaiting(attemptId);
+        break;
+    }
     case Sync::failed:
         noteWaiting(attemptId);
         break;

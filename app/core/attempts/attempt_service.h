@@ -7,6 +7,7 @@
 //   auto attempts = registry.find<qm::AttemptService>();
 //   qm::api::AttemptDetail attempt = co_await attempts->startOrResumeAttempt(testId);
 //   bool onServer = co_await attempts->saveAnswerLocally(attemptId, questionId, optionId, std::nullopt);
+//   qm::AnswerSave saved = co_await attempts->saveAnswer(attemptId, questionId, optionId, std::nullopt);
 //   int unsent = co_await attempts->replayUnsyncedAnswers(attemptId);
 //   qm::api::ScoreDto score = co_await attempts->submitAttempt(attemptId);  // UnsentAnswersError
 //   qm::TimeUpHandIn last = co_await attempts->submitAtTimeUp(attemptId);  // never refuses
@@ -21,6 +22,11 @@
 // - "ANSWER_FINAL": the row takes the server's copy (read back from the server), for flash
 //   answers too. "TIME_UP": the attempt's unsent rows are dropped (their count is kept for the
 //   time-up hand-in) and the save throws AttemptTimeUpException.
+// - Any other refusal the server gives (a 4xx answer but 401, 408 and 429) is final: sending the
+//   same value again cannot change it. The row keeps the student's value, notes the server's
+//   sentence and is no longer unsent: no replay sends it, no hand-in waits for it and the TIME_UP
+//   drop leaves it. A new answer to the question clears the refusal. Network failures and 5xx
+//   answers stay unsent, as above.
 // - Unsent answers go out by themselves: after a successful send of the same attempt, when the
 //   network comes back (NetworkStatusService) and on a back-off timer on the injected clock (2 s doubling to
 //   60 s) while any answer waits. Each attempt has its own timer, back-off and replay, so an
@@ -112,8 +118,13 @@ public:
     [[nodiscard]] QCoro::Task<AttemptRead> readAttempt(QString attemptId,
                                                        CachePolicy policy = CachePolicy::refresh);
 
-    // True when the server holds the answer (or settled it with its own final answer).
-    // Throws AttemptTimeUpException, AnswerNotStoredError.
+    // Whether the server holds the answer (or settled it with its own final answer), and its
+    // sentence when it refused the answer for good. Throws AttemptTimeUpException,
+    // AnswerNotStoredError.
+    [[nodiscard]] QCoro::Task<AnswerSave> saveAnswer(QString attemptId, QString questionId,
+                                                     std::optional<QString> selectedOptionId,
+                                                     std::optional<QString> responseText);
+    // saveAnswer's onServer.
     [[nodiscard]] QCoro::Task<bool> saveAnswerLocally(QString attemptId, QString questionId,
                                                       std::optional<QString> selectedOptionId,
                                                       std::optional<QString> responseText);
@@ -154,7 +165,7 @@ public:
     void stopAutomaticSends();
 
 private:
-    enum class Sync { saved, kept, timeUp, failed };
+    enum class Sync { saved, kept, timeUp, refused, failed };
 
     // One question's send lane: at most one send at a time.
     struct Lane
@@ -162,6 +173,7 @@ private:
         quint64 changed = 0; // bumped after each local write of the row
         quint64 sent = 0;    // the `changed` value the last finished send covered
         Sync last = Sync::failed;
+        QString refusal; // the server's sentence when `last` is refused
         SharedTask<Sync> drain;
         bool busy() const { return drain.running() || sent < changed; }
     };
@@ -177,10 +189,11 @@ private:
     [[nodiscard]] QCoro::Task<Sync> syncOne(QString attemptId, QString questionId,
                                             std::optional<QString> selectedOptionId,
                                             std::optional<QString> responseText, bool flashVerdict,
-                                            std::optional<bool>* correct);
+                                            std::optional<bool>* correct, QString* refusal);
     [[nodiscard]] QCoro::Task<Sync> drainLane(QString attemptId, QString questionId,
                                               std::shared_ptr<Lane> lane);
-    [[nodiscard]] QCoro::Task<Sync> sendLatest(QString attemptId, QString questionId);
+    // `refusal`: the server's sentence when the answer is refused.
+    [[nodiscard]] QCoro::Task<Sync> sendLatest(QString attemptId, QString questionId, QString* refusal);
     [[nodiscard]] QCoro::Task<QSet<QString>> adoptKept(QString attemptId, QSet<QString> questionIds);
     [[nodiscard]] QCoro::Task<int> dropUnsent(QString attemptId);
     [[nodiscard]] QCoro::Task<int> runReplay(QString attemptId);

@@ -1,5 +1,6 @@
 #include "app/core/chat/chat_attachment_service.h"
 #include "app/core/http/reply_wait.h"
+#include "platform/state/failure_text.h"
 
 #include "app/core/chat/chat_engine.h"
 
@@ -263,7 +264,7 @@ QCoro::Task<std::optional<QString>> ChatAttachmentService::fileFor(QString chann
             co_return std::nullopt;
         co_return path;
     } catch (const std::exception& error) {
-        qCInfo(lcPictures) << "A chat picture could not be fetched:" << error.what();
+        logFailure(lcPictures(), QtInfoMsg, "A chat picture could not be fetched:", error.what());
     }
     co_return std::nullopt;
 }

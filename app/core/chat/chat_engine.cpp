@@ -168,7 +168,7 @@ QCoro::Task<> ChatEngine::restore()
         auto stored = co_await _store->channels();
         setChannels(std::move(stored));
     } catch (const std::exception& error) {
-        qCWarning(lcChat) << "Could not restore the saved chat list:" << error.what();
+        logFailure(lcChat(), QtWarningMsg, "Could not restore the saved chat list:", error.what());
     }
 }
 
@@ -223,7 +223,7 @@ QCoro::Task<std::vector<qm::api::ChannelSummaryDto>> ChatEngine::refreshList()
     try {
         co_await _store->replaceChannels(list);
     } catch (const std::exception& error) {
-        qCWarning(lcChat) << "Could not save the chat list:" << error.what();
+        logFailure(lcChat(), QtWarningMsg, "Could not save the chat list:", error.what());
     }
     co_return list;
 }
@@ -389,7 +389,7 @@ QCoro::Task<> ChatEngine::refreshSoon(bool force)
     try {
         co_await refresh();
     } catch (const std::exception& error) {
-        qCInfo(lcChat) << "A background chat refresh failed:" << error.what();
+        logFailure(lcChat(), QtInfoMsg, "A background chat refresh failed:", error.what());
     }
 }
 
@@ -566,7 +566,7 @@ QCoro::Task<> ChatEngine::drainLive()
         try {
             co_await applyLive(std::move(next));
         } catch (const std::exception& error) {
-            qCWarning(lcChat) << "A live chat event could not be applied:" << error.what();
+            logFailure(lcChat(), QtWarningMsg, "A live chat event could not be applied:", error.what());
         }
         if (auto a = alive.lock(); !a || !*a) co_return;
     }
@@ -815,7 +815,7 @@ QCoro::Task<qm::api::MessageDto> ChatEngine::send(QString channelId, QString bod
     try {
         co_await storeIfHeld(message, channelId);
     } catch (const std::exception& error) {
-        qCInfo(lcChat) << "Could not keep a sent message:" << error.what();
+        logFailure(lcChat(), QtInfoMsg, "Could not keep a sent message:", error.what());
     }
     co_return message;
 }
@@ -877,12 +877,13 @@ QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::flushOne(OutboxMessa
 
 QCoro::Task<std::optional<OutboxMessage>> ChatEngine::outboxRow(QString localId)
 {
-    co_return co_await _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
+    auto reading = _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
         std::optional<OutboxMessage> found;
         c.forEach(QStringLiteral("SELECT * FROM outbox_messages WHERE local_id = ?"), {SqlValue(localId)},
                                  [&found](const SqlRow& row) { found = OutboxMessage::read(row); });
         return found;
     });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::retryOne(QString localId)
@@ -995,7 +996,7 @@ QCoro::Task<> ChatEngine::flushAll()
             }
         }
     } catch (const std::exception& error) {
-        qCWarning(lcChat) << "The chat outbox flush failed:" << error.what();
+        logFailure(lcChat(), QtWarningMsg, "The chat outbox flush failed:", error.what());
         retry = true;
     }
     _flushing = false;
@@ -1097,7 +1098,7 @@ QCoro::Task<std::vector<qm::api::MessageDto>> ChatEngine::saved(QString channelI
         auto messages = co_await _store->messages(channelId);
         co_return messages;
     } catch (const std::exception& error) {
-        qCWarning(lcChat) << "Could not read the saved conversation:" << error.what();
+        logFailure(lcChat(), QtWarningMsg, "Could not read the saved conversation:", error.what());
     }
     co_return std::vector<qm::api::MessageDto>{};
 }
@@ -1146,7 +1147,7 @@ QCoro::Task<> ChatEngine::saveNewest(QString channelId, std::vector<qm::api::Mes
         });
         co_await std::move(pending12);
     } catch (const std::exception& error) {
-        qCWarning(lcChat) << "Could not save the newest page:" << error.what();
+        logFailure(lcChat(), QtWarningMsg, "Could not save the newest page:", error.what());
     }
 }
 
@@ -1165,7 +1166,7 @@ QCoro::Task<> ChatEngine::saveOlder(QString channelId, std::vector<qm::api::Mess
         });
         co_await std::move(pending13);
     } catch (const std::exception& error) {
-        qCWarning(lcChat) << "Could not save an older page:" << error.what();
+        logFailure(lcChat(), QtWarningMsg, "Could not save an older page:", error.what());
     }
 }
 
@@ -1358,7 +1359,7 @@ QCoro::Task<> ChatEngine::loadPreferences()
         const bool value = answer.value && answer.value->readReceipts ? *answer.value->readReceipts : true;
         readReceipts.set(value);
     } catch (const std::exception& error) {
-        qCInfo(lcChat) << "Could not load the chat preferences:" << error.what();
+        logFailure(lcChat(), QtInfoMsg, "Could not load the chat preferences:", error.what());
     }
 }
 

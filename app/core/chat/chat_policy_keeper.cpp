@@ -3,6 +3,7 @@
 #include "app/core/chat/chat_engine.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/preferences/feature_switches.h"
+#include "platform/state/failure_text.h"
 #include "platform/state/navigator.h"
 
 #include "quillmere_api_client/src/api_exceptions.h"
@@ -78,7 +79,7 @@ struct ChatPolicyKeeper::Prompt
     }
 };
 
-namespace {
+// Not file-local: waitFor holds it in its frame (docs/coroutines.md).
 struct PromptAwaiter
 {
     bool* done;
@@ -87,7 +88,6 @@ struct PromptAwaiter
     void await_suspend(std::coroutine_handle<> handle) { waiters->push_back(handle); }
     void await_resume() const noexcept {}
 };
-} // namespace
 
 ChatPolicyKeeper::ChatPolicyKeeper(std::shared_ptr<qm::api::AdminApi> admin, VersionReader appVersion,
                                    std::shared_ptr<qm::api::ChatApi> api, std::shared_ptr<ChatEngine> chat)
@@ -142,8 +142,8 @@ QCoro::Task<bool> ChatPolicyKeeper::ensureAccepted()
     try {
         current = co_await status();
     } catch (const std::exception& error) {
-        qCInfo(lcPolicy) << "The chat policy could not be read; the server will ask when it matters:"
-                         << error.what();
+        logFailure(lcPolicy(), QtInfoMsg,
+                   "The chat policy could not be read; the server will ask when it matters:", error.what());
         co_return true;
     }
     if (current->accepted.value_or(false)) co_return true;

@@ -4,6 +4,7 @@
 #include "app/core/chat/chat_attachment_service.h"
 #include "app/core/session/storage_writes.h"
 #include "platform/state/async.h"
+#include "platform/state/failure_text.h"
 #include "platform/storage/key_value_box.h"
 
 #include <QJsonValue>
@@ -84,7 +85,7 @@ QCoro::Task<std::map<QString, qint64>> ChatStorageService::pictureBytesByChannel
         auto bytes = co_await _attachments->bytesByChannel();
         co_return bytes;
     } catch (const std::exception& error) {
-        qCInfo(lcStorage) << "Could not measure the chat pictures:" << error.what();
+        logFailure(lcStorage(), QtInfoMsg, "Could not measure the chat pictures:", error.what());
     }
     co_return std::map<QString, qint64>{};
 }
@@ -110,7 +111,7 @@ QCoro::Task<qint64> ChatStorageService::dropPictures(QString channelId)
         const qint64 freed = co_await _attachments->dropChannel(channelId);
         co_return freed;
     } catch (const std::exception& error) {
-        qCInfo(lcStorage) << "Could not drop chat pictures:" << error.what();
+        logFailure(lcStorage(), QtInfoMsg, "Could not drop chat pictures:", error.what());
     }
     co_return 0;
 }

@@ -215,8 +215,7 @@ struct DeepLinkService::ReadState
     }
 };
 
-namespace {
-
+// Not file-local: the service's coroutines hold it in their frames (docs/coroutines.md).
 struct ReadAwaiter
 {
     std::shared_ptr<void> keep;
@@ -226,8 +225,6 @@ struct ReadAwaiter
     void await_suspend(std::coroutine_handle<> waiter) { waiters->push_back(waiter); }
     void await_resume() const noexcept {}
 };
-
-} // namespace
 
 // --- DeepLinkService ---
 

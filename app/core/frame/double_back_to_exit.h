@@ -36,7 +36,7 @@ public:
         // Empty: the defaults below.
         std::function<void(const QString&)> showMessage;
         std::function<void()> leave;
-        std::function<QDateTime()> now; // empty: Clock::instance().now()
+        std::function<QDateTime()> now{}; // empty: Clock::instance().now()
     };
 
     explicit DoubleBackToExit(QWidget* page, QWidget* parent = nullptr);

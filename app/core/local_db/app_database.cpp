@@ -26,7 +26,8 @@ enum UpgradeStep {
     kOutbox = 3,
     kOutboxColumns = 4,
     kChatTables = 5,
-    kLastOpened = 6
+    kLastOpened = 6,
+    kAnswerRefusal = 7
 };
 
 void openAt(SqlConnection& c, const QString& path, const QString& documentsDir,
@@ -106,6 +107,11 @@ void AppDatabase::migrate(SqlConnection& c, const std::function<void(int)>& afte
                                       localdb::chatChannelsLastOpenedAtColumn());
                 step(kLastOpened);
             }
+            if (old <= 6) {
+                c.exec(QStringLiteral("ALTER TABLE \"local_answers\" ADD COLUMN ") +
+                                      localdb::localAnswersRefusalColumn());
+                step(kAnswerRefusal);
+            }
         }
         c.setUserVersion(schemaVersion);
     });
@@ -153,11 +159,13 @@ QCoro::Task<int> AppDatabase::unsentWorkCount()
 {
     return run<int>([](SqlConnection& c) {
         const auto outbox = c.queryOne(QStringLiteral("SELECT COUNT(local_id) AS n FROM outbox_messages"));
-        // Answers of an attempt that is no longer in progress (handed in, abandoned, cancelled)
-        // can never reach the server, so they are not work that a hand-over would lose.
+        // Answers of an attempt that is no longer in progress (handed in, abandoned, cancelled),
+        // and answers the server refused for good, can never reach the server, so they are not
+        // work that a hand-over would lose.
         static const QString countAnswers =
             QStringLiteral(
-            "SELECT COUNT(question_id) AS n FROM local_answers WHERE synced = 0 AND NOT EXISTS (SELECT 1 FROM "
+            "SELECT COUNT(question_id) AS n FROM local_answers WHERE synced = 0 AND refusal IS NULL AND NOT "
+            "EXISTS (SELECT 1 FROM "
             "local_attempts WHERE local_attempts.id = local_answers.attempt_id AND local_attempts.status <> ?)");
         const auto answers = c.queryOne(countAnswers, {SqlValue(QStringLiteral("IN_PROGRESS"))});
         const qint64 a = outbox ? outbox->optionalInteger(QStringLiteral("n")).value_or(0) : 0;

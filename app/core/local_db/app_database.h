@@ -28,7 +28,7 @@ namespace qm {
 class AppDatabase : public CacheStore
 {
 public:
-    static constexpr int schemaVersion = 6;
+    static constexpr int schemaVersion = 7;
     static inline const QString fileName = QStringLiteral("quillmere_attempts.sqlite");
 
     struct Options

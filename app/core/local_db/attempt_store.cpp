@@ -6,15 +6,15 @@ namespace {
 
 const QString kSelectAnswers =
     QStringLiteral(
-    "SELECT attempt_id, question_id, selected_option_id, response_text, synced, updated_at "
+    "SELECT attempt_id, question_id, selected_option_id, response_text, synced, updated_at, refusal "
     "FROM local_answers WHERE attempt_id = ? ORDER BY question_id");
 const QString kSelectUnsynced =
     QStringLiteral(
-    "SELECT attempt_id, question_id, selected_option_id, response_text, synced, updated_at "
-    "FROM local_answers WHERE attempt_id = ? AND synced = 0 ORDER BY question_id");
+    "SELECT attempt_id, question_id, selected_option_id, response_text, synced, updated_at, refusal "
+    "FROM local_answers WHERE attempt_id = ? AND synced = 0 AND refusal IS NULL ORDER BY question_id");
 const QString kSelectAnswer =
     QStringLiteral(
-    "SELECT attempt_id, question_id, selected_option_id, response_text, synced, updated_at "
+    "SELECT attempt_id, question_id, selected_option_id, response_text, synced, updated_at, refusal "
     "FROM local_answers WHERE attempt_id = ? AND question_id = ?");
 const QString kReplaceAnswer = QStringLiteral(
     "INSERT OR REPLACE INTO local_answers (attempt_id, question_id, selected_option_id, response_text, "
@@ -24,16 +24,23 @@ const QString kSeedAnswer = QStringLiteral(
     "synced, updated_at) VALUES (?, ?, ?, ?, 1, ?)");
 const QString kMarkSyncedIf =
     QStringLiteral(
-    "UPDATE local_answers SET synced = 1 WHERE attempt_id = ? AND question_id = ? "
+    "UPDATE local_answers SET synced = 1, refusal = NULL WHERE attempt_id = ? AND question_id = ? "
     "AND selected_option_id IS ? AND response_text IS ?");
-const QString kDropUnsent = QStringLiteral("DELETE FROM local_answers WHERE attempt_id = ? AND synced = 0");
-const QString kUnsentCount =
-    QStringLiteral("SELECT COUNT(question_id) AS n FROM local_answers WHERE attempt_id = ? AND synced = 0");
+const QString kMarkRefusedIf =
+    QStringLiteral(
+    "UPDATE local_answers SET refusal = ? WHERE attempt_id = ? AND question_id = ? AND synced = 0 "
+    "AND selected_option_id IS ? AND response_text IS ?");
+// Answers the server refused for good stay: it will take none of them, and the student's value
+// is kept on the device.
+const QString kDropUnsent =
+    QStringLiteral("DELETE FROM local_answers WHERE attempt_id = ? AND synced = 0 AND refusal IS NULL");
+const QString kUnsentCount = QStringLiteral(
+    "SELECT COUNT(question_id) AS n FROM local_answers WHERE attempt_id = ? AND synced = 0 AND refusal IS NULL");
 const QString kSelectAttempt = QStringLiteral(
     "SELECT id, test_id, space_id, status, time_limit_seconds, started_at FROM local_attempts WHERE id = ?");
 const QString kSetStatus = QStringLiteral("UPDATE local_attempts SET status = ? WHERE id = ?");
 const QString kAttemptsWithUnsent = QStringLiteral(
-    "SELECT DISTINCT attempt_id FROM local_answers WHERE synced = 0 AND NOT EXISTS (SELECT 1 FROM "
+    "SELECT DISTINCT attempt_id FROM local_answers WHERE synced = 0 AND refusal IS NULL AND NOT EXISTS (SELECT 1 FROM "
     "local_attempts WHERE local_attempts.id = local_answers.attempt_id AND local_attempts.status <> ?) "
     "ORDER BY attempt_id");
 
@@ -115,6 +122,16 @@ QCoro::Task<bool> AttemptStore::markSyncedIf(QString attemptId, QString question
     return _database->run<bool>([=](SqlConnection& c) {
         return c.execute(kMarkSyncedIf, {SqlValue(attemptId), SqlValue(questionId), sqlText(selectedOptionId),
                                          sqlText(responseText)}) > 0;
+    });
+}
+
+QCoro::Task<bool> AttemptStore::markRefusedIf(QString attemptId, QString questionId,
+                                              std::optional<QString> selectedOptionId,
+                                              std::optional<QString> responseText, QString refusal)
+{
+    return _database->run<bool>([=](SqlConnection& c) {
+        return c.execute(kMarkRefusedIf, {SqlValue(refusal), SqlValue(attemptId), SqlValue(questionId),
+                                          sqlText(selectedOptionId), sqlText(responseText)}) > 0;
     });
 }
 

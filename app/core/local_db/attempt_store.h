@@ -58,13 +58,22 @@ public:
     [[nodiscard]] QCoro::Task<bool> markSyncedIf(QString attemptId, QString questionId,
                                                  std::optional<QString> selectedOptionId,
                                                  std::optional<QString> responseText);
+    // Notes that the server refused these answer columns for good (`refusal`: its sentence),
+    // only while the row still holds them unsynced; answers whether it did. A refused row stays
+    // unsynced, but is no longer unsent: no replay sends it and no hand-in waits for it, until
+    // a new write of the answer (which clears the refusal).
+    [[nodiscard]] QCoro::Task<bool> markRefusedIf(QString attemptId, QString questionId,
+                                                  std::optional<QString> selectedOptionId,
+                                                  std::optional<QString> responseText, QString refusal);
     [[nodiscard]] QCoro::Task<std::optional<LocalAnswer>> answer(QString attemptId, QString questionId);
-    // The attempt's rows ordered by question id; `unsyncedOnly`: those with synced = false.
+    // The attempt's rows ordered by question id; `unsyncedOnly`: those still to send (synced =
+    // false and not refused).
     [[nodiscard]] QCoro::Task<std::vector<LocalAnswer>> answers(QString attemptId, bool unsyncedOnly = false);
+    // How many rows are still to send (unsynced, not refused).
     [[nodiscard]] QCoro::Task<int> unsentCount(QString attemptId);
-    // Deletes the attempt's rows with synced = false; answers how many went.
+    // Deletes the attempt's rows still to send (refused rows stay); answers how many went.
     [[nodiscard]] QCoro::Task<int> dropUnsent(QString attemptId);
-    // The ids of attempts in progress that hold unsynced rows (what a restart still has to send).
+    // The ids of attempts in progress that hold rows still to send (what a restart has to send).
     [[nodiscard]] QCoro::Task<std::vector<QString>> attemptsWithUnsent();
 
 private:

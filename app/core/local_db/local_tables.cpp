@@ -34,6 +34,12 @@ const QString& chatChannelsLastOpenedAtColumn()
     return column;
 }
 
+const QString& localAnswersRefusalColumn()
+{
+    static const QString& column = *new QString(QStringLiteral("\"refusal\" TEXT NULL"));
+    return column;
+}
+
 const LocalTable& localAttempts()
 {
     static const LocalTable& table = *new LocalTable{QStringLiteral("local_attempts"),
@@ -55,7 +61,8 @@ const LocalTable& localAnswers()
                        "NOT NULL, \"selected_option_id\" TEXT NULL, \"response_text\" TEXT NULL, ") +
             flagColumn(
                 QStringLiteral("synced")) +
-                QStringLiteral(", \"updated_at\" INTEGER NOT NULL, PRIMARY KEY (\"attempt_id\", \"question_id\"))"),
+                QStringLiteral(", \"updated_at\" INTEGER NOT NULL, ") + localAnswersRefusalColumn() +
+                QStringLiteral(", PRIMARY KEY (\"attempt_id\", \"question_id\"))"),
                     {{QStringLiteral("attempt_id"), QStringLiteral("attemptId")},
                       {QStringLiteral("question_id"), QStringLiteral("questionId")},
                        {QStringLiteral("updated_at"), QStringLiteral("updatedAt")}}};
@@ -278,15 +285,16 @@ LocalAnswer LocalAnswer::read(const SqlRow& row)
                                   row.optionalText(QStringLiteral("response_text")),
                                                    row.integer(QStringLiteral("synced")) != 0,
                                                                localdb::fromStoredSeconds(row.integer(
-                                                                   QStringLiteral("updated_at")))};
+                                                                   QStringLiteral("updated_at"))),
+                       row.optionalText(QStringLiteral("refusal"))};
 }
 
 QString LocalAnswer::toString() const
 {
     return QStringLiteral("LocalAnswer(attemptId: %1, questionId: %2, selectedOptionId: %3, responseText: %4, synced: %5, "
-                          "updatedAt: %6)")
+                          "updatedAt: %6, refusal: %7)")
             .arg(attemptId, questionId, optionalText(selectedOptionId), optionalText(responseText),
-                 flagText(synced), timeText(updatedAt));
+                 flagText(synced), timeText(updatedAt), optionalText(refusal));
 }
 
 CachedResponse CachedResponse::read(const SqlRow& row)

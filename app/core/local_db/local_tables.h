@@ -46,6 +46,7 @@ const QString& chatMessagesByChannelSql();
 const QString& outboxReplyToIdColumn();
 const QString& outboxForwardedColumn();
 const QString& chatChannelsLastOpenedAtColumn();
+const QString& localAnswersRefusalColumn();
 
 // Date-times as stored: whole seconds since the epoch (fraction dropped), read back local.
 qint64 toStoredSeconds(const QDateTime& time);
@@ -98,6 +99,9 @@ struct LocalAnswer
     std::optional<QString> responseText;
     bool synced = false;
     QDateTime updatedAt;
+    // The server refused this value for good (a 4xx answer that resending cannot change): its
+    // sentence. The row stays unsynced but is no longer sent; a new answer clears it.
+    std::optional<QString> refusal;
     bool operator==(const LocalAnswer&) const = default;
     static LocalAnswer read(const SqlRow& row);
     QString toString() const;

@@ -2,6 +2,7 @@
 
 #include "app/core/markdown/markdown_asset_image.h"
 #include "app/core/markdown/markdown_document.h"
+#include "app/core/markdown/markdown_inline_syntaxes.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/math_scroll_box.h"
 #include "app/core/markdown/question_figure.h"
@@ -83,7 +84,10 @@ void MarkdownBody::rebuild()
         if (!w) return {width, 0};
         return {width, qreal(w->heightForWidth(int(std::floor(width))))};
     };
-    setAccessibleName(MarkdownV1View::stripToPlainText(_text));
+    // The highlighted gap is painted only: it is spoken by its own words in the body's text.
+    const bool gapShown = _gap && _doc->gapSlot() >= 0;
+    setAccessibleName(MarkdownV1View::stripToPlainText(
+        gapShown ? ClozeGapHighlightSyntax::withSpokenGap(_text, *_gap) : _text));
     _laidOutWidth = -1;
     _heights.clear();
     if (width() > 0) {

@@ -157,12 +157,31 @@ std::optional<MarkdownInlineMatch> UnderlineInlineSyntax::tryMatch(const QString
     return matchAt(underlinePattern(), text, pos, MarkdownElementTag::underline);
 }
 
-ClozeGapHighlightSyntax::ClozeGapHighlightSyntax(int gap)
-    : _gap(gap),
-      _pattern(QStringLiteral(R"((?:\*\*)?\(\s*)") + QString::number(gap) +
-                              QStringLiteral(R"(\s*\)(?:\*\*)?(?=\s*(?:\\?_){3,}))"),
-                                             QRegularExpression::MultilineOption)
-{}
+namespace {
+
+QRegularExpression clozeGapPattern(int gap)
+{
+    return QRegularExpression(QStringLiteral(R"((?:\*\*)?\(\s*)") + QString::number(gap) +
+                                  QStringLiteral(R"(\s*\)(?:\*\*)?(?=\s*(?:\\?_){3,}))"),
+                              QRegularExpression::MultilineOption);
+}
+
+} // namespace
+
+ClozeGapHighlightSyntax::ClozeGapHighlightSyntax(int gap) : _gap(gap), _pattern(clozeGapPattern(gap)) {}
+
+QString ClozeGapHighlightSyntax::spokenLabel(int gap)
+{
+    return QStringLiteral("gap (%1), this question").arg(gap);
+}
+
+QString ClozeGapHighlightSyntax::withSpokenGap(const QString& text, int gap)
+{
+    const QRegularExpressionMatch m = clozeGapPattern(gap).match(text);
+    if (!m.hasMatch()) return text;
+    QString spoken = text;
+    return spoken.replace(m.capturedStart(0), m.capturedLength(0), spokenLabel(gap));
+}
 
 std::optional<MarkdownInlineMatch> ClozeGapHighlightSyntax::tryMatch(const QString& text, qsizetype pos)
 {

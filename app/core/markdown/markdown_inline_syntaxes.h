@@ -89,6 +89,11 @@ class ClozeGapHighlightSyntax final : public MarkdownInlineSyntax
 public:
     explicit ClozeGapHighlightSyntax(int gap);
     std::optional<MarkdownInlineMatch> tryMatch(const QString& text, qsizetype pos) override;
+    // What assistive technology says for gap N: "gap (N), this question".
+    static QString spokenLabel(int gap);
+    // `text` with its first highlighted label of gap N (and its bold markers) replaced by the
+    // spoken label; unchanged when no label of that gap is followed by underscores.
+    static QString withSpokenGap(const QString& text, int gap);
     int gap() const { return _gap; }
     bool matched() const { return _matched; }
 

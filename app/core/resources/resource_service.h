@@ -71,12 +71,12 @@ struct ResourceFileUpload
     QString spaceId;
     QString title;
     QByteArray bytes;
-    std::optional<QString> mimeType;
-    std::optional<QString> sourceType;
-    std::optional<qint64> examYear;
-    std::optional<QString> examLabel;
-    std::optional<QString> attachedNodeType;
-    std::optional<QString> attachedNodeId;
+    std::optional<QString> mimeType{};
+    std::optional<QString> sourceType{};
+    std::optional<qint64> examYear{};
+    std::optional<QString> examLabel{};
+    std::optional<QString> attachedNodeType{};
+    std::optional<QString> attachedNodeId{};
 };
 
 // A link ("LINK" with a url) or a note ("NOTE" with a body).
@@ -85,13 +85,13 @@ struct ResourceLinkOrNote
     QString spaceId;
     QString resourceType;
     QString title;
-    std::optional<QString> url;
-    std::optional<QString> body;
-    std::optional<QString> sourceType;
-    std::optional<qint64> examYear;
-    std::optional<QString> examLabel;
-    std::optional<QString> attachedNodeType;
-    std::optional<QString> attachedNodeId;
+    std::optional<QString> url{};
+    std::optional<QString> body{};
+    std::optional<QString> sourceType{};
+    std::optional<qint64> examYear{};
+    std::optional<QString> examLabel{};
+    std::optional<QString> attachedNodeType{};
+    std::optional<QString> attachedNodeId{};
 };
 
 struct ResourceUpdate

@@ -5,6 +5,7 @@
 #include "app/core/organisation/service_answers.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
+#include "platform/state/failure_text.h"
 #include "quillmere_api_client/model/multipart_upload_part_dto.h"
 
 #include <QCoro/QCoroFuture>
@@ -832,7 +833,7 @@ QCoro::Task<> UploadRun::cancel()
                                                      s->input.attachedNodeType, s->input.attachedNodeId);
             co_await std::move(removing);
         } catch (const std::exception& e) {
-            qCWarning(lcUpload) << "Could not forget an upload record:" << e.what();
+            logFailure(lcUpload(), QtWarningMsg, "Could not forget an upload record:", e.what());
         }
     }
 }

@@ -87,7 +87,8 @@ QCoro::Task<> NetworkUploadStorageClient::put(StoragePut put)
     request.setHeader(QNetworkRequest::ContentLengthHeader, put.length);
     if (!put.contentType.isEmpty()) request.setRawHeader("content-type", put.contentType);
 
-    auto* device = new PartBodyDevice(put.bytes, put.offset, put.length);
+    // Held as a QIODevice: the coroutine's frame keeps no file-local type (docs/coroutines.md).
+    QIODevice* device = new PartBodyDevice(put.bytes, put.offset, put.length);
     device->open(QIODevice::ReadOnly);
     QNetworkReply* reply = _manager->put(request, device);
     device->setParent(reply);

@@ -27,6 +27,25 @@ bool holdsFocus(QWidget* row)
     QWidget* focused = QApplication::focusWidget();
     return focused && row && (focused == row || row->isAncestorOf(focused));
 }
+
+// Focus into `row`: its widget named `name` when it has one that takes focus, else the row (or
+// its first widget that takes focus).
+void focusInto(QWidget* row, const QString& name)
+{
+    QWidget* target = row;
+    if (!name.isEmpty()) {
+        for (QWidget* same : row->findChildren<QWidget*>(name)) {
+            if (same->focusPolicy() != Qt::NoFocus) {
+                target = same;
+                break;
+            }
+        }
+    }
+    if (target->focusPolicy() == Qt::NoFocus) {
+        if (QWidget* inner = target->nextInFocusChain(); inner && target->isAncestorOf(inner)) target = inner;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
 } // namespace
 
 namespace detail {
@@ -85,7 +104,7 @@ QWidget* KeyedSection::row(const QString& key) const
 }
 
 void KeyedSection::sync(const std::vector<QString>& keys, const std::function<QWidget*(int index)>& make,
-                        const std::function<void(QWidget* row, int index)>& keep)
+                        const std::function<QWidget*(QWidget* row, int index)>& keep)
 {
     // The scroll position of the surrounding area, restored once the rows are in place.
     QAbstractScrollArea* area = enclosingScrollArea(this);
@@ -131,8 +150,22 @@ void KeyedSection::sync(const std::vector<QString>& keys, const std::function<QW
         QWidget* rowWidget = nullptr;
         auto it = _rows.find(key);
         if (it != _rows.end() && it->second) {
-            rowWidget = it->second.data();
-            if (keep) keep(rowWidget, index);
+            QWidget* kept = it->second.data();
+            rowWidget = keep ? keep(kept, index) : kept;
+            if (!rowWidget) rowWidget = kept;
+            if (rowWidget != kept) {
+                // Built again: the new row takes the old one's place, and its focus.
+                const bool focused = holdsFocus(kept);
+                const QString focusedName = focused ? QApplication::focusWidget()->objectName() : QString();
+                const int at = _layout->indexOf(kept);
+                _layout->insertWidget(at < 0 ? position : at, rowWidget);
+                _layout->removeWidget(kept);
+                kept->hide();
+                kept->deleteLater();
+                it->second = rowWidget;
+                if (isVisible()) rowWidget->show();
+                if (focused) focusInto(rowWidget, focusedName);
+            }
         } else {
             rowWidget = make ? make(index) : nullptr;
             if (!rowWidget) rowWidget = new QWidget;

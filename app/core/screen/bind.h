@@ -21,11 +21,17 @@
 // builds with QStringBuilder, whose lazy result must not outlive the expression (a compile
 // error says so).
 //
-// A list section keeps one row widget per key: a row whose key stays is re-used (update is
-// called with the new item; no re-creation), moved when the order changes, and deleted when its
-// key goes; new keys get new rows. So focus inside a kept row, typed text and the scroll
-// position of the surrounding scroll area survive a change. When the focused row goes, the focus
-// moves to the row now in its place (or the section). A repeated key keeps the first item.
+// A list section keeps one row widget per key: a row whose key stays is kept, moved when the
+// order changes, and deleted when its key goes; new keys get new rows. A kept row whose item
+// changed shows the new item: `update` gives it to the row in place (so focus inside it and
+// typed text stay; it is called for every kept row, changed or not, so it may also show what it
+// reads beside the item); a list without `update` builds a changed row again with `create`, in
+// the same place (the focus, if it was inside, moves to the new row's widget of the same object
+// name, else to the row), and leaves an unchanged one alone (items compare with their
+// operator==; an item type without one counts as changed every time). The scroll
+// position of the surrounding scroll area survives a change. When the focused row goes, the
+// focus moves to the row now in its place (or the section). A repeated key keeps the first
+// item.
 #include "platform/state/lifetime.h"
 #include "platform/state/rx.h"
 
@@ -38,7 +44,9 @@
 
 #include <concepts>
 #include <functional>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -167,9 +175,10 @@ public:
     QVBoxLayout* rowLayout() const { return _layout; }
 
     // Puts exactly these keys in this order; `make` builds the row of a new key, `keep` is
-    // called for each kept one. Used by bindList.
+    // called for each kept one and answers the row to show (the same, or one built again that
+    // takes its place). Used by bindList.
     void sync(const std::vector<QString>& keys, const std::function<QWidget*(int index)>& make,
-              const std::function<void(QWidget* row, int index)>& keep);
+              const std::function<QWidget*(QWidget* row, int index)>& keep);
 
 Q_SIGNALS:
     void rowsChanged();
@@ -180,13 +189,92 @@ private:
     std::vector<QString> _order;
 };
 
+// What a kept row does with its changed item: a callable taking the row and the new item.
+// There is no "no update" value: a list that has none leaves `update` out, and its changed rows
+// are built again.
+template <class Item>
+class RowUpdate
+{
+public:
+    RowUpdate() = default;
+    RowUpdate(std::nullptr_t) = delete;
+    template <class F>
+        requires(std::invocable<F&, QWidget*, const Item&> && !std::same_as<std::remove_cvref_t<F>, std::nullptr_t>)
+    RowUpdate(F apply) : _apply(std::move(apply))
+    {}
+
+    explicit operator bool() const { return bool(_apply); }
+    void operator()(QWidget* row, const Item& item) const { _apply(row, item); }
+
+private:
+    std::function<void(QWidget*, const Item&)> _apply;
+};
+
 template <class Item>
 struct ListRows
 {
     std::function<QString(const Item&)> key;
     std::function<QWidget*(const Item&)> create;
-    std::function<void(QWidget* row, const Item&)> update; // optional: kept rows see the new item
+    // Optional: a kept row whose item changed takes it in place; without it the row is built
+    // again.
+    RowUpdate<Item> update = {};
 };
+
+namespace detail {
+
+template <class Item>
+bool sameItem(const Item& a, const Item& b)
+{
+    if constexpr (std::equality_comparable<Item>) {
+        return a == b;
+    } else {
+        return false;
+    }
+}
+
+// Applies one list to a section: the items last shown by key decide which kept rows changed.
+template <class Item>
+class ListSync
+{
+public:
+    explicit ListSync(ListRows<Item> rows) : _rows(std::move(rows)) {}
+
+    void apply(KeyedSection* section, const std::vector<Item>& list)
+    {
+        std::vector<QString> keys;
+        keys.reserve(list.size());
+        for (const Item& item : list)
+            keys.push_back(_rows.key(item));
+        std::map<QString, Item> shown;
+        section->sync(
+            keys,
+            [&](int index) {
+                const Item& item = list[std::size_t(index)];
+                shown.insert_or_assign(keys[std::size_t(index)], item);
+                return _rows.create(item);
+            },
+            [&](QWidget* row, int index) -> QWidget* {
+                const Item& item = list[std::size_t(index)];
+                const QString& key = keys[std::size_t(index)];
+                auto before = _shown.find(key);
+                const bool changed = before == _shown.end() || !sameItem(before->second, item);
+                shown.insert_or_assign(key, item);
+                if (_rows.update) {
+                    // Every time: an update may also show what it reads beside the item.
+                    _rows.update(row, item);
+                    return row;
+                }
+                return changed ? _rows.create(item) : row;
+            });
+        _shown = std::move(shown);
+    }
+
+private:
+    ListRows<Item> _rows;
+    std::map<QString, Item> _shown;
+};
+
+} // namespace detail
 
 // A section of rows, one per item of `items`, kept by key (see the top of this file). The
 // section is a new widget (with no parent until it is placed).
@@ -195,18 +283,9 @@ KeyedSection* bindList(const Observable<std::vector<Item>>& items, ListRows<Item
                        QWidget* parent = nullptr)
 {
     auto* section = new KeyedSection(parent);
-    auto apply = [rows](KeyedSection* s, const std::vector<Item>& list) {
-        std::vector<QString> keys;
-        keys.reserve(list.size());
-        for (const Item& item : list)
-            keys.push_back(rows.key(item));
-        s->sync(
-            keys, [&](int index) { return rows.create(list[std::size_t(index)]); },
-            [&](QWidget* row, int index) {
-                if (rows.update) rows.update(row, list[std::size_t(index)]);
-            });
-    };
-    detail::bindObservable<KeyedSection, std::vector<Item>>(section, items, apply);
+    auto sync = std::make_shared<detail::ListSync<Item>>(std::move(rows));
+    detail::bindObservable<KeyedSection, std::vector<Item>>(
+        section, items, [sync](KeyedSection* s, const std::vector<Item>& list) { sync->apply(s, list); });
     return section;
 }
 
@@ -215,18 +294,9 @@ template <class Item, detail::BindExpression Fn>
 KeyedSection* bindList(Fn expression, ListRows<Item> rows, QWidget* parent = nullptr)
 {
     auto* section = new KeyedSection(parent);
+    auto sync = std::make_shared<detail::ListSync<Item>>(std::move(rows));
     detail::bindExpression(section, std::move(expression),
-                           [rows](KeyedSection* s, const std::vector<Item>& list) {
-                               std::vector<QString> keys;
-                               keys.reserve(list.size());
-                               for (const Item& item : list)
-                                   keys.push_back(rows.key(item));
-                               s->sync(
-                                   keys, [&](int index) { return rows.create(list[std::size_t(index)]); },
-                                   [&](QWidget* row, int index) {
-                                       if (rows.update) rows.update(row, list[std::size_t(index)]);
-                                   });
-                           });
+                           [sync](KeyedSection* s, const std::vector<Item>& list) { sync->apply(s, list); });
     return section;
 }
 

@@ -26,7 +26,7 @@ struct LongListRows
     std::function<QString(const Item&)> text; // optional
     std::function<QWidget*()> create;
     std::function<void(QWidget* row, const Item&)> bind;
-    std::function<QString(const Item&)> kind; // optional: rows of one kind are recycled together
+    std::function<QString(const Item&)> kind{}; // optional: rows of one kind are recycled together
 };
 
 template <class Item>

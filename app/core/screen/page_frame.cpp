@@ -9,13 +9,24 @@
 
 namespace qm {
 
+void addRefreshKeys(QWidget* page, std::function<void()> refresh)
+{
+    // One shortcut with every key: two shortcuts on one key would be ambiguous and neither
+    // would fire.
+    QList<QKeySequence> keys{QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)};
+    for (const QKeySequence& platform : QKeySequence::keyBindings(QKeySequence::Refresh))
+        if (!keys.contains(platform)) keys.append(platform);
+    auto* shortcut = new QShortcut(page);
+    shortcut->setKeys(keys);
+    QObject::connect(shortcut, &QShortcut::activated, page, [refresh = std::move(refresh)] { refresh(); });
+}
+
 QMIconButton* pageRefreshButton(QWidget* page, std::function<void()> refresh)
 {
     auto* again = new QMIconButton(QMIconKind::refresh, QStringLiteral("Refresh"));
     again->setObjectName(QStringLiteral("page-refresh"));
     QObject::connect(again, &QAbstractButton::clicked, page, [refresh] { refresh(); });
-    auto* shortcut = new QShortcut(QKeySequence::Refresh, page);
-    QObject::connect(shortcut, &QShortcut::activated, page, [refresh] { refresh(); });
+    addRefreshKeys(page, std::move(refresh));
     return again;
 }
 

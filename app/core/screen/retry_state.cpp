@@ -7,10 +7,9 @@
 namespace qm {
 
 QMEmptyState* retryState(const QString& objectName, std::function<QString()> message,
-                         std::function<void()> retry, const QString& retryName)
+                         std::function<void()> retry, const QString& retryName, const QString& label)
 {
-    auto* state =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), std::move(retry));
+    auto* state = new QMEmptyState(QString(), QMIconKind::errorOutline, label, std::move(retry));
     state->setObjectName(objectName);
     if (!retryName.isEmpty() && state->actionButton()) state->actionButton()->setObjectName(retryName);
     if (message) bindText(state->messageLabel(), std::move(message));

@@ -8,8 +8,8 @@
 //   body->addWidget(failed);
 //
 // The reason is the text `message` gives, followed as it changes (none: the caller sets it on
-// messageLabel()); "Retry" runs `retry`. The page is named `objectName`, its button `retryName`
-// when one is given (else the kit's "action").
+// messageLabel()); "Retry" (or `label`) runs `retry`. The page is named `objectName`, its button
+// `retryName` when one is given (else the kit's "action").
 #include "widgets/qm_empty_state.h"
 
 #include <QString>
@@ -19,6 +19,7 @@
 namespace qm {
 
 QMEmptyState* retryState(const QString& objectName, std::function<QString()> message,
-                         std::function<void()> retry, const QString& retryName = QString());
+                         std::function<void()> retry, const QString& retryName = QString(),
+                         const QString& label = QStringLiteral("Retry"));
 
 } // namespace qm

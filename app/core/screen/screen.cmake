@@ -17,6 +17,8 @@ add_library(qm_core_screen OBJECT
   core/screen/leave_check.cpp
   core/screen/page_frame.h
   core/screen/page_frame.cpp
+  core/screen/screen_page.h
+  core/screen/screen_page.cpp
   core/screen/guarded_write.h
   core/screen/guarded_write.cpp
 )

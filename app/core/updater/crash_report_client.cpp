@@ -2,6 +2,7 @@
 #include "app/core/http/reply_wait.h"
 
 #include "app/core/http/secure_address.h"
+#include "app/core/updater/native_crash_handler.h"
 
 #include "platform/state/async.h"
 
@@ -20,6 +21,7 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
@@ -37,6 +39,8 @@ constexpr const char* kSdkVersion = "1.0.0";
 constexpr qsizetype kMaxValueLength = 2000;
 
 std::terminate_handler g_previousTerminate = nullptr;
+// The client that installed the process-wide hooks.
+CrashReportClient* g_hookedClient = nullptr;
 
 QString demangled(const char* name)
 {
@@ -116,7 +120,12 @@ CrashReportClient::CrashReportClient(Settings settings) : _settings(std::move(se
                                   QStringLiteral("/crash-reports");
 }
 
-CrashReportClient::~CrashReportClient() = default;
+CrashReportClient::~CrashReportClient()
+{
+    if (g_hookedClient != this) return;
+    g_hookedClient = nullptr;
+    setDetachedFailureListener({});
+}
 
 CrashReportClient& CrashReportClient::instance()
 {
@@ -148,8 +157,18 @@ void CrashReportClient::setUp(Configure configure)
         _ownManager = std::make_unique<QNetworkAccessManager>();
         _settings.manager = _ownManager.get();
     }
-    if (_settings.installTerminateHook)
+    if (_settings.installTerminateHook) {
+        g_hookedClient = this;
         g_previousTerminate = std::set_terminate(&CrashReportClient::onTerminate);
+        // Failures of tasks nobody waits for are errors nothing else handles.
+        setDetachedFailureListener(
+            [this](std::exception_ptr error) { captureException(std::move(error), /*handled=*/false); });
+        // Native crashes: the report is made now, written by the crash, sent at the next start.
+        if (QDir().mkpath(_settings.pendingFolder)) {
+            prepareNativeReport();
+            NativeCrashHandler::install();
+        }
+    }
     // Events a crash left behind go out now.
     if (pendingCount() > 0)
         detach(flush(), lcCrashReporting(), QStringLiteral("sending pending crash reports"));
@@ -185,11 +204,19 @@ void CrashReportClient::setUser(std::optional<QString> userId)
 {
     if (userId && userId->isEmpty()) userId.reset();
     _user = std::move(userId);
+    // A native crash's report carries the user of its moment too.
+    if (enabled() && _settings.installTerminateHook && NativeCrashHandler::installed()) prepareNativeReport();
 }
 
 QByteArray CrashReportClient::eventFor(std::exception_ptr error, bool handled, const QDateTime& when) const
 {
-    const Described failure = describeFailure(error);
+    QJsonObject event = eventObject(describeFailure(error), handled);
+    event.insert(QStringLiteral("timestamp"), when.toUTC().toString(Qt::ISODateWithMs));
+    return QJsonDocument(event).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject CrashReportClient::eventObject(const Described& failure, bool handled) const
+{
     QJsonObject exception{
         {QStringLiteral("type"), failure.type},
          {QStringLiteral("value"), failure.value},
@@ -198,7 +225,6 @@ QByteArray CrashReportClient::eventFor(std::exception_ptr error, bool handled, c
                               {QStringLiteral("handled"), handled}}}};
     QJsonObject event{
         {QStringLiteral("event_id"), QUuid::createUuid().toString(QUuid::Id128)},
-         {QStringLiteral("timestamp"), when.toUTC().toString(Qt::ISODateWithMs)},
           {QStringLiteral("platform"), QStringLiteral("native")},
            {QStringLiteral("level"), handled ? QStringLiteral("error") : QStringLiteral("fatal")},
                {QStringLiteral("exception"), QJsonObject{{QStringLiteral("values"), QJsonArray{exception}}}},
@@ -213,7 +239,46 @@ QByteArray CrashReportClient::eventFor(std::exception_ptr error, bool handled, c
     if (_options.release) event.insert(QStringLiteral("release"), *_options.release);
     if (_options.dist) event.insert(QStringLiteral("dist"), *_options.dist);
     if (_user) event.insert(QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), *_user}});
-    return QJsonDocument(event).toJson(QJsonDocument::Compact);
+    return event;
+}
+
+void CrashReportClient::prepareNativeReport() const
+{
+    // The event a native crash writes, cut around what only the crash knows: its kind, its
+    // text and its time (whole seconds since the epoch, a number the service takes as well).
+    const QString typeMark = QStringLiteral("@@qm-native-type@@");
+    const QString valueMark = QStringLiteral("@@qm-native-value@@");
+    const QString timeMark = QStringLiteral("@@qm-native-time@@");
+    QJsonObject event = eventObject({typeMark, valueMark}, /*handled=*/false);
+    event.insert(QStringLiteral("timestamp"), timeMark);
+    const QString eventId = event.value(QStringLiteral("event_id")).toString();
+    QString json = QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
+    json.replace(QLatin1Char('"') + timeMark + QLatin1Char('"'), timeMark);
+    std::vector<NativeCrashHandler::Piece> pieces;
+    qsizetype from = 0;
+    while (true) {
+        const struct
+        {
+            qsizetype at;
+            const QString* mark;
+            NativeCrashHandler::Slot slot;
+        } next[] = {{json.indexOf(typeMark, from), &typeMark, NativeCrashHandler::Slot::type},
+                    {json.indexOf(valueMark, from), &valueMark, NativeCrashHandler::Slot::value},
+                    {json.indexOf(timeMark, from), &timeMark, NativeCrashHandler::Slot::time}};
+        const auto* first = std::min_element(std::begin(next), std::end(next), [](const auto& a, const auto& b) {
+            if (a.at < 0) return false;
+            if (b.at < 0) return true;
+            return a.at < b.at;
+        });
+        if (first->at < 0) {
+            pieces.push_back({json.mid(from).toStdString(), NativeCrashHandler::Slot::none});
+            break;
+        }
+        pieces.push_back({json.mid(from, first->at - from).toStdString(), first->slot});
+        from = first->at + first->mark->size();
+    }
+    NativeCrashHandler::prepare(QDir::toNativeSeparators(_settings.pendingFolder).toStdString(),
+                                eventId.toStdString(), std::move(pieces));
 }
 
 void CrashReportClient::captureException(std::exception_ptr error, bool handled)
@@ -280,10 +345,12 @@ QCoro::Task<> CrashReportClient::sendFile(QString path)
 
 void CrashReportClient::onTerminate()
 {
-    CrashReportClient& client = instance();
-    if (client.enabled())
+    CrashReportClient& client = g_hookedClient ? *g_hookedClient : instance();
+    if (client.enabled()) {
         client.writePending(
             client.eventFor(std::current_exception(), /*handled=*/false, QDateTime::currentDateTimeUtc()));
+        NativeCrashHandler::markReported(); // the abort that follows is this same crash
+    }
     if (g_previousTerminate) g_previousTerminate();
     std::abort();
 }

@@ -9,9 +9,11 @@
 //                [] { startUp(); });                 // a failure of startUp() is reported, then rethrown
 //   client.setUser(QStringLiteral("u-17"));           // events carry {"user":{"id":"u-17"}}
 //
-// What it catches with its default hooks: failures that escape the application runner, and
-// uncaught exceptions that end the process (std::terminate): such an event is written to a
-// folder of pending reports before the process ends and sent at the next start. Every event
+// What it catches with its default hooks: failures that escape the application runner,
+// failures of detached tasks (qm::detach), uncaught exceptions that end the process
+// (std::terminate) and native crashes (fatal signals; unhandled structured exceptions on
+// Windows; NativeCrashHandler): the last two write their event to a folder of pending reports
+// before the process ends, and it is sent at the next start. Every event
 // is written there first and removed once the service took it, so a failure reported just
 // before the process ends is not lost.
 //
@@ -37,8 +39,13 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QJsonObject;
 
 namespace qm {
+
+namespace crash_report_internal {
+struct Described;
+}
 
 struct CrashReportOptions
 {
@@ -81,7 +88,8 @@ public:
         QString pendingFolder;
         // Must outlive the client; none: one of its own.
         QNetworkAccessManager* manager = nullptr;
-        // Whether start() installs the process-wide std::terminate hook (the process client).
+        // Whether start() installs the process-wide hooks (the process client): std::terminate,
+        // the failures of detached tasks and the native crash handler.
         bool installTerminateHook = false;
     };
 
@@ -122,6 +130,9 @@ public:
 
 private:
     void setUp(Configure configure);
+    QJsonObject eventObject(const crash_report_internal::Described& failure, bool handled) const;
+    // Makes the event a native crash writes (NativeCrashHandler::prepare).
+    void prepareNativeReport() const;
     QString writePending(const QByteArray& event) const;
     [[nodiscard]] QCoro::Task<> sendFile(QString path);
     static void onTerminate();

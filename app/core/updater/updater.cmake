@@ -25,6 +25,8 @@ add_library(qm_core_updater OBJECT
   core/updater/update_service.cpp
   core/updater/crash_report_client.h
   core/updater/crash_report_client.cpp
+  core/updater/native_crash_handler.h
+  core/updater/native_crash_handler.cpp
   core/updater/crash_reporting_service.h
   core/updater/crash_reporting_service.cpp
   core/platform/win/capture_affinity.h

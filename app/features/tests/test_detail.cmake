@@ -20,8 +20,6 @@ target_sources(qm_app PRIVATE
   features/tests/detail/widgets/confirm_archive_class_test.cpp
   features/tests/detail/widgets/daily_panels.h
   features/tests/detail/widgets/daily_panels.cpp
-  features/tests/detail/widgets/date_time_pick.h
-  features/tests/detail/widgets/date_time_pick.cpp
   features/tests/detail/widgets/detail_kit.h
   features/tests/detail/widgets/detail_kit.cpp
 )

@@ -28,7 +28,7 @@ struct ConfirmDialogRequest
     QString cancelLabel;  // answers false
     QString confirmLabel; // answers true
     bool dismissibleByTapOutside = true;
-    QColor confirmColor; // the confirming action's colour (red for a destructive one); invalid: the theme's
+    QColor confirmColor{}; // the confirming action's colour (red for a destructive one); invalid: the theme's
 };
 
 // Shows the dialog and answers true, false, or nothing when it closed without an answer.

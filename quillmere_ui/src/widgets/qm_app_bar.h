@@ -18,7 +18,7 @@ class QMLabel;
 struct QMAppBarOptions
 {
     QWidget* titleContent = nullptr;
-    QList<QWidget*> actions;
+    QList<QWidget*> actions{};
     QWidget* leading = nullptr;
     bool automaticallyImplyLeading = true;
     bool showGlobalActions = true;

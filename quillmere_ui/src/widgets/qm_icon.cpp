@@ -686,6 +686,62 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(9, 14.5), QPointF(15, 14.5));
         p.drawLine(QPointF(9, 17.5), QPointF(13, 17.5));
         return;
+    case QMIconKind::play:
+        p.drawPolygon(QPolygonF({QPointF(8, 5), QPointF(19, 12), QPointF(8, 19)}));
+        return;
+    case QMIconKind::trophy: {
+        // A cup with two handles on a stem and a foot.
+        QPainterPath cup;
+        cup.moveTo(7, 4);
+        cup.lineTo(17, 4);
+        cup.lineTo(17, 8);
+        cup.cubicTo(17, 11.5, 14.8, 14, 12, 14);
+        cup.cubicTo(9.2, 14, 7, 11.5, 7, 8);
+        cup.closeSubpath();
+        p.drawPath(cup);
+        QPainterPath handles;
+        handles.moveTo(7, 6);
+        handles.cubicTo(3.5, 6, 3.5, 11, 7.6, 11);
+        handles.moveTo(17, 6);
+        handles.cubicTo(20.5, 6, 20.5, 11, 16.4, 11);
+        p.drawPath(handles);
+        p.drawLine(QPointF(12, 14), QPointF(12, 18));
+        p.drawLine(QPointF(8.5, 20), QPointF(15.5, 20));
+        p.drawLine(QPointF(9.5, 18), QPointF(14.5, 18));
+        return;
+    }
+    case QMIconKind::history:
+        // A clock inside an arrow turning back.
+        p.drawArc(QRectF(3, 3, 18, 18), 210 * 16, -300 * 16);
+        p.drawPolyline(QPolygonF({QPointF(1.8, 13.4), QPointF(4.2, 16.5), QPointF(7.4, 14.8)}));
+        p.drawPolyline(QPolygonF({QPointF(12, 7.5), QPointF(12, 12), QPointF(15, 14)}));
+        return;
+    case QMIconKind::sparkle: {
+        // A four-pointed star and a small one beside it.
+        QPainterPath star;
+        star.moveTo(10, 4);
+        star.quadTo(11, 11, 18, 12);
+        star.quadTo(11, 13, 10, 20);
+        star.quadTo(9, 13, 2, 12);
+        star.quadTo(9, 11, 10, 4);
+        p.drawPath(star);
+        p.drawLine(QPointF(19, 2.5), QPointF(19, 7.5));
+        p.drawLine(QPointF(16.5, 5), QPointF(21.5, 5));
+        return;
+    }
+    case QMIconKind::listAdd:
+        p.drawLine(QPointF(4, 6), QPointF(16, 6));
+        p.drawLine(QPointF(4, 11), QPointF(16, 11));
+        p.drawLine(QPointF(4, 16), QPointF(11, 16));
+        p.drawLine(QPointF(17.5, 13), QPointF(17.5, 20));
+        p.drawLine(QPointF(14, 16.5), QPointF(21, 16.5));
+        return;
+    case QMIconKind::checklist:
+        p.drawPolyline(QPolygonF({QPointF(3.5, 7), QPointF(5.5, 9), QPointF(9, 5.5)}));
+        p.drawLine(QPointF(12, 7.5), QPointF(20.5, 7.5));
+        p.drawPolyline(QPolygonF({QPointF(3.5, 15.5), QPointF(5.5, 17.5), QPointF(9, 14)}));
+        p.drawLine(QPointF(12, 16), QPointF(20.5, 16));
+        return;
     }
 }
 

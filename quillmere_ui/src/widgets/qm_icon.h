@@ -107,6 +107,13 @@ enum class QMIconKind {
     lightbulb,
     calendar,
     note,
+    // Tests: starting one, the final test's trophy, the attempts' history, the question chooser.
+    play,
+    trophy,
+    history,
+    sparkle,
+    listAdd,
+    checklist,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

@@ -4,6 +4,8 @@
 // load, the update check and the avatar after the profile page. Shots under shots/account/.
 #include "app/core/app_lock/app_lock_record.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/people/person_avatar.h"
+#include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/text_scale_service.h"
 #include "app/features/account/controllers/account_hub_controller.h"
 #include "app/features/account/views/account_hub_view.h"
@@ -11,9 +13,11 @@
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
 #include "screen_harness.h"
+#include "task_probe.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QJsonObject>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -357,16 +361,42 @@ TEST_F(AccountHubScreen, UpdateCheckOpensTheDialogOrSaysUpToDate)
 
 TEST_F(AccountHubScreen, TheAvatarRowTakesTheNewAvatarAfterTheProfilePage)
 {
+    // The registry's "avatars" switch on, as the server would have it: the row draws the avatar.
+    QTemporaryDir folder;
+    const std::unique_ptr<qm::KeyValueBox> box = qm::KeyValueBox::open(folder.path(), QStringLiteral("hub"));
+    screen.registry().put<qm::FeatureFlagService>(std::make_shared<qm::FeatureFlagService>(nullptr, *box));
+    auto written =
+        qm::testing::watch(box->put(qm::FeatureFlagService::storageKey, QJsonObject{{"avatars", true}}));
+    ASSERT_TRUE(screen.waitUntil([&] { return written->done; }));
+
     HubRig rig;
     rig.switches.avatars = true;
     rig.switches.nameVisibility = true;
-    auto deps = rig.deps();
     bool seen = false;
-    deps.nameNudgeSeen = [&seen] { return seen; };
-    auto hub = std::make_shared<AccountSecurityController>(std::move(deps));
-    hub->onInit();
-    screen.waitUntil([&] { return !hub->loading.peek(); });
-    EXPECT_TRUE(hub->nameNudge.peek());
+    HubRig* r = &rig;
+    qm::RouteEntry entry;
+    entry.pattern = qm::Routes::account;
+    entry.binding = qm::makeBinding([r, &seen](const qm::RouteContext& route) {
+        route.services().lazyPut<AccountSecurityController>([r, &seen] {
+            auto deps = r->deps();
+            deps.nameNudgeSeen = [&seen] { return seen; };
+            return std::make_shared<AccountSecurityController>(std::move(deps));
+        });
+    });
+    entry.view = [](const qm::RouteContext& route) -> QWidget* { return new qm::AccountSecurityView(route); };
+    screen.setRoutes({entry});
+    ASSERT_TRUE(screen.open(qm::Routes::account));
+    ASSERT_TRUE(screen.waitUntil([&] { return !hub()->loading.peek(); }));
+    EXPECT_TRUE(hub()->nameNudge.peek());
+
+    QWidget* row = screen.waitFor(QStringLiteral("account-profile"));
+    ASSERT_TRUE(row);
+    auto* avatar = row->findChild<qm::PersonAvatar*>();
+    ASSERT_TRUE(avatar);
+    ASSERT_TRUE(avatar->drawn());
+    // Before: the person's initials, as no avatar was chosen yet.
+    EXPECT_EQ(qm::QMAvatar::lookOf(avatar->avatar()->input(), qm::Brightness::light).content,
+              qm::QMAvatarContent::initials);
 
     qm::api::AvatarDto owl;
     owl.kind = QStringLiteral("ILLUSTRATED");
@@ -375,14 +405,19 @@ TEST_F(AccountHubScreen, TheAvatarRowTakesTheNewAvatarAfterTheProfilePage)
         rig.cached->avatar = owl; // the profile page saved a new avatar
         return std::optional<QVariant>(true);
     };
-    hub->openProfile();
-    ASSERT_TRUE(screen.waitUntil([&] { return hub->avatar.peek().has_value(); }));
-    EXPECT_EQ(hub->avatar.peek()->choice, QStringLiteral("owl"));
+    ASSERT_TRUE(screen.click("account-profile"));
     EXPECT_EQ(rig.opened.back().first, qm::Routes::accountProfile);
+    // After: the owl, drawn in the same row without reloading the page.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return avatar->avatar() && avatar->avatar()->input().illustrationKey == QStringLiteral("owl");
+    }));
+    EXPECT_EQ(screen.find(QStringLiteral("account-profile")), row);
+    EXPECT_EQ(qm::QMAvatar::lookOf(avatar->avatar()->input(), qm::Brightness::light).content,
+              qm::QMAvatarContent::illustration);
 
     seen = true; // the name page marked the nudge seen
-    hub->openNameVisibility();
-    ASSERT_TRUE(screen.waitUntil([&] { return !hub->nameNudge.peek(); }));
+    hub()->openNameVisibility();
+    ASSERT_TRUE(screen.waitUntil([&] { return !hub()->nameNudge.peek(); }));
 }
 
 TEST_F(AccountHubScreen, TheWholeHubWithEverySwitchOn)

@@ -206,7 +206,7 @@ TEST(AvatarBuilderOptions, TopAndBackgroundColoursFollowTheServiceUpToTwelve)
         BuilderRig rig;
         rig.fake->parts.colours = c.colours;
         auto& builder = rig.open();
-        for (const QString slot : {QStringLiteral("top"), QStringLiteral("background")}) {
+        for (const QString& slot : {QStringLiteral("top"), QStringLiteral("background")}) {
             const QList<Value> values = builder.optionsOf(slot);
             ASSERT_EQ(values.size(), c.expected) << slot.toStdString();
             EXPECT_EQ(values.front(), Value(0));

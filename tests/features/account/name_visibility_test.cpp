@@ -86,7 +86,9 @@ protected:
         };
         screen.setRoutes({entry});
         ASSERT_TRUE(screen.open(qm::Routes::accountName));
-        if (listExpected) ASSERT_TRUE(screen.waitFor("name-list"));
+        if (listExpected) {
+            ASSERT_TRUE(screen.waitFor("name-list"));
+        }
     }
 
     void serve(const char* json) { screen.service().json("GET", kNamesPath, 200, json); }

@@ -5,6 +5,7 @@
 // shots/account/.
 #include "app/core/navigation/routes.h"
 #include "app/features/account/controllers/profile_controller.h"
+#include "app/features/account/views/picture_note.h"
 #include "app/features/account/views/profile_view.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
@@ -369,7 +370,9 @@ TEST_F(ProfilePage, PictureRowsAndNotesFollowThePictures)
         return p;
     };
     open(rig);
-    ASSERT_TRUE(screen.waitFor("profile-picture-waiting"));
+    auto* waiting = screen.waitFor<qm::PictureNote>(QStringLiteral("profile-picture-waiting"));
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->tone(), qm::PictureNoteTone::waiting);
     EXPECT_FALSE(screen.find("profile-picture-checking"));
     auto* upload = screen.find("profile-picture-upload");
     ASSERT_TRUE(upload);
@@ -394,7 +397,13 @@ TEST_F(ProfilePage, BarredUploadsAreDimmedWithoutTheBadge)
         return p;
     };
     open(rig);
-    ASSERT_TRUE(screen.waitFor("profile-picture-removed"));
+    QWidget* removed = screen.waitFor(QStringLiteral("profile-picture-removed"));
+    ASSERT_TRUE(removed);
+    // The removal reads in the refused tone, not the waiting one.
+    auto* note = removed->findChild<qm::PictureNote*>();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->tone(), qm::PictureNoteTone::refused);
+    EXPECT_EQ(note->text(), "You can upload a new picture from 4 March.");
     auto* upload = screen.find("profile-picture-upload");
     ASSERT_TRUE(upload);
     EXPECT_FALSE(upload->isEnabled());

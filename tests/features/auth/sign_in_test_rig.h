@@ -104,7 +104,7 @@ inline QCoro::Task<> countOffer(std::shared_ptr<int> offers)
 struct RigOptions
 {
     // The app lock: none, or its platform support and its switch.
-    std::optional<bool> lockSupported;
+    std::optional<bool> lockSupported{};
     bool lockSwitchOn = false;
     // Registers the review service over the fake service (its demo answers 204 to the check).
     bool review = false;

@@ -231,7 +231,9 @@ TEST(VaskerReactionsTest, APoseNeverRepeatsItsLineAndTopicLinesNeverShow)
         reactions.answered(false);
         const QString now = *reactions.reaction.peek()->line;
         EXPECT_FALSE(now.contains(VaskerLines::topicPlaceholder));
-        if (i > 0) EXPECT_NE(now, before);
+        if (i > 0) {
+            EXPECT_NE(now, before);
+        }
     }
 }
 

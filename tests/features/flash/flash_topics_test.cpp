@@ -188,15 +188,20 @@ TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConf
     struct Case
     {
         int status;
+        bool readableBody; // a 409 without one (a proxy's page) is a conflict all the same
         bool reloads;
     };
-    for (const Case& c : {Case{409, true}, Case{500, false}}) {
+    for (const Case& c : {Case{409, true, true}, Case{409, false, true}, Case{500, true, false}}) {
         SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.readableBody);
         setup({});
         ASSERT_TRUE(openTopics());
         screen.service().clearRequests();
         screen.service().failNext("POST", "/api/v1/flash/topic-tests/:topicTestId/start",
-                                  Failure::status(c.status, "REFUSED", "The paper is being redrawn."));
+                                  c.readableBody
+                                      ? Failure::status(c.status, "REFUSED", "The paper is being redrawn.")
+                                      : Failure::answer(test::FakeResponse::text(c.status, "<html>Conflict</html>",
+                                                                                 "text/html")));
         ASSERT_TRUE(tap("flash-topic-action-topic-forces"));
         ASSERT_TRUE(screen.waitUntil([&] { return !notice().isEmpty(); }));
         EXPECT_FALSE(notice().isEmpty());

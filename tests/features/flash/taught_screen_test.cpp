@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <atomic>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -36,7 +37,9 @@ TEST(TaughtTexts, TheExplainerFollowsTheOutlinesState)
     };
     const QString drawLine =
         u" Ticking a whole topic also draws its topic test for the class: 20 questions, 30 minutes, 80% to pass."_s;
-    const Case cases[] = {
+    // A vector: over a plain array of these, g++ 12 takes the optionals that a throwing element
+    // would leave behind for uninitialised (-Wmaybe-uninitialized).
+    const std::vector<Case> cases = {
         {"taught-only, nothing open",
          {.taughtOnly = true, .statesEnabled = true},
          u"Nothing is open yet."_s,

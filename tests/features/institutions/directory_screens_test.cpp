@@ -133,7 +133,9 @@ TEST_F(DirectoryScreens, ABurstOfTypingSendsOneSearchAfterTheLastKeystroke)
         const auto sent = screen.service().requestsTo("GET", kSearchPath);
         ASSERT_EQ(sent.size(), 1u) << c.typed.toStdString();
         EXPECT_EQ(sent.front().hasQuery("q"), c.q.has_value()) << c.typed.toStdString();
-        if (c.q) EXPECT_EQ(sent.front().queryValue("q"), *c.q);
+        if (c.q) {
+            EXPECT_EQ(sent.front().queryValue("q"), *c.q);
+        }
     }
     // Blanks count as empty: everything is listed, and the add card is back.
     EXPECT_TRUE(screen.waitFor(u"institution-row-inst-northgate"_s));

@@ -163,6 +163,35 @@ TEST_F(InstitutionPages, TheListCreatesAndOpensAnInstitution)
     EXPECT_FALSE(sent.contains("locationState"));
 }
 
+TEST_F(InstitutionPages, AReloadShowsAKeptRowsNewNameAndVerification)
+{
+    const auto listOf = [](const char* name, const char* status) {
+        return std::string(R"({"items":[{"institutionId":"inst-harbour","name":")") + name +
+               R"(","centreType":"TUTORIAL_CENTRE","verificationStatus":")" + status +
+               R"("}],"page":0,"totalElements":1})";
+    };
+    const auto rowText = [&](const char* part) {
+        QWidget* row = screen.find(u"institutions-row-inst-harbour"_s);
+        auto* label = row ? row->findChild<QLabel*>(QString::fromLatin1(part)) : nullptr;
+        return label ? label->text() : QString();
+    };
+    screen.service().json("GET", "/api/v1/institutions", 200, listOf("Harbour Tutorial Centre", "PENDING"));
+    ASSERT_TRUE(screen.open(Routes::institutions));
+    ASSERT_TRUE(screen.waitFor(u"institutions-row-inst-harbour"_s));
+    EXPECT_EQ(rowText("row-subtitle"), u"Tutorial centre · being reviewed"_s);
+
+    // Verified and renamed since: the row that stays says so.
+    screen.service().json("GET", "/api/v1/institutions", 200, listOf("Harbour Academy", "VERIFIED"));
+    auto list = screen.registry().findOrNull<InstitutionsListController>();
+    ASSERT_TRUE(list);
+    list->reload();
+    ASSERT_TRUE(screen.waitUntil([&] { return rowText("row-title") == u"Harbour Academy"_s; }));
+    EXPECT_EQ(rowText("row-subtitle"), u"Tutorial centre"_s);
+    ASSERT_TRUE(screen.click(u"institutions-row-inst-harbour"_s));
+    EXPECT_TRUE(screen.waitUntil(
+        [&] { return screen.navigator().currentPath() == Routes::institutionDetailPath(u"inst-harbour"_s); }));
+}
+
 TEST_F(InstitutionPages, NobodysInstitutionsShowTheEmptyState)
 {
     screen.service().json("GET", "/api/v1/institutions", 200, R"({"items":[],"page":0,"totalElements":0})");

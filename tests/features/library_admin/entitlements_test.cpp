@@ -122,7 +122,7 @@ TEST_F(ContentAccess, EachGrantShowsItsStateAndOnlyWhatMayBeDoneToIt)
     EXPECT_FALSE(screen.find(u"lea-withdraw-ent-orgchem"_s));
 
     // Automatic grants keep their scope buttons and never offer "Withdraw".
-    for (const QString id : {u"ent-lit"_s, u"ent-stats"_s}) {
+    for (const QString& id : {u"ent-lit"_s, u"ent-stats"_s}) {
         EXPECT_TRUE(screen.find(u"lea-automatic-"_s + id)) << id.toStdString();
         EXPECT_FALSE(screen.find(u"lea-withdraw-"_s + id)) << id.toStdString();
         EXPECT_TRUE(screen.find(u"lea-scope-pick-"_s + id)) << id.toStdString();

@@ -142,6 +142,47 @@ TEST_F(AdminScreens, AnAlertIsMarkedHandledAndOpenedAgain)
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/admin/alerts/alert-1/status").size(), 2u);
 }
 
+// The words a row shows, so a test can tell which state it reads.
+QString rowWords(QWidget* row)
+{
+    QStringList words;
+    if (row)
+        for (QLabel* label : row->findChildren<QLabel*>())
+            words << label->text();
+    return words.join(u" | "_s);
+}
+
+TEST_F(AdminScreens, AnAlertHandledOnItsPageReadsHandledInTheListAfterARefresh)
+{
+    screen.window().resize(999, 720); // rows open the alert's own page
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
+    EXPECT_TRUE(rowWords(screen.find("admin-alerts-row-alert-1")).contains(u"Open · "_s));
+
+    ASSERT_TRUE(screen.click("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-handled"));
+    ASSERT_TRUE(screen.click("admin-alert-handled"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-reopen"));
+    ASSERT_TRUE(screen.navigator().back());
+    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
+
+    // The list reloads: the kept row reads the alert's new state.
+    const std::size_t reads = screen.service().requestsTo("GET", "/api/v1/admin/alerts").size();
+    auto inbox = screen.registry().findOrNull<qm::AdminInboxController>();
+    ASSERT_TRUE(inbox);
+    inbox->reload();
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return screen.service().requestsTo("GET", "/api/v1/admin/alerts").size() > reads &&
+               rowWords(screen.find("admin-alerts-row-alert-1")).contains(u"Handled · "_s);
+    }));
+    EXPECT_FALSE(rowWords(screen.find("admin-alerts-row-alert-1")).contains(u"Open · "_s));
+
+    // Its tap opens the alert as it now stands.
+    ASSERT_TRUE(screen.click("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-reopen"));
+    EXPECT_TRUE(screen.text("admin-alert-status").startsWith(u"Handled"_s));
+}
+
 TEST_F(AdminScreens, ANoticeIsWithdrawnOnlyAfterTheQuestion)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInboxNoticePath(u"anotice-outline"_s)));

@@ -79,7 +79,7 @@ protected:
 TEST_F(Admin, AnEarlierAlertsLateAnswersDoNotReachTheNextOne)
 {
     // Held: the first alert's record, or its messages after the record arrived.
-    for (const QString held : {u"/api/v1/admin/alerts/a1"_s, u"/api/v1/admin/inbox/threads/t1/messages"_s}) {
+    for (const QString& held : {u"/api/v1/admin/alerts/a1"_s, u"/api/v1/admin/inbox/threads/t1/messages"_s}) {
         net = std::make_shared<HeldTransport>();
         registry.clear();
         answerAlerts();

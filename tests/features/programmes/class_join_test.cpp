@@ -123,13 +123,17 @@ TEST_F(ClassJoinScreen, AValidInviteTokenTravelsWithTheEnrolmentAndAMalformedOne
         ASSERT_TRUE(openJoin(Routes::classJoinViaInvitePath(u"space-bio-1"_s, c.token)))
             << c.token.toStdString();
         EXPECT_EQ(screen.find(u"join-invalid-invite"_s) != nullptr, !c.sent) << c.token.toStdString();
-        if (!c.sent) EXPECT_EQ(screen.text(u"join-invalid-invite"_s), ClassJoinController::invalidTokenNote);
+        if (!c.sent) {
+            EXPECT_EQ(screen.text(u"join-invalid-invite"_s), ClassJoinController::invalidTokenNote);
+        }
         EXPECT_EQ(screen.navigator().currentPattern(), Routes::classJoin);
         ASSERT_TRUE(screen.click(u"join-submit"_s)) << c.token.toStdString();
         ASSERT_TRUE(screen.waitFor(u"join-confirmation"_s)) << c.token.toStdString();
         const QJsonObject body = lastEnrolment();
         EXPECT_EQ(body.contains("inviteToken"), c.sent) << c.token.toStdString();
-        if (c.sent) EXPECT_EQ(body.value("inviteToken").toString(), c.token);
+        if (c.sent) {
+            EXPECT_EQ(body.value("inviteToken").toString(), c.token);
+        }
         // Without a summary: "Join class" and "the class".
         EXPECT_EQ(screen.text(u"join-confirmation-line"_s), u"Joined the class"_s);
         if (!c.sent) shots(u"join-joined"_s);

@@ -214,6 +214,33 @@ TEST_F(DisciplineBrowseScreen, ClassCardsSayWhatTheyAreAndClosedOnesExplain)
               Routes::classJoinPath(u"space-bio-provider"_s));
 }
 
+TEST_F(DisciplineBrowseScreen, AClassThatClosedSinceSaysSoAfterAReloadAndNoLongerOpens)
+{
+    const auto classesOf = [](const char* title, const char* status) {
+        return std::string(R"({"items":[{"spaceId":"space-bio-free","title":")") + title +
+               R"(","kind":"SCHOOL","status":")" + status + R"("}],"page":0,"totalElements":1})";
+    };
+    screen.service().json("GET", "/api/v1/programmes/prog-waec-bio/classes", 200,
+                          classesOf("Biology Revision", "ACTIVE"));
+    ASSERT_TRUE(screen.open(Routes::programmeClassesPath(u"prog-waec-bio"_s)));
+    ASSERT_TRUE(loaded<ProgrammeClassesController>());
+    ASSERT_TRUE(screen.find(u"class-space-bio-free"_s));
+    EXPECT_TRUE(cardLine(u"class-space-bio-free"_s, u"class-closed-space-bio-free"_s).isEmpty());
+
+    screen.service().json("GET", "/api/v1/programmes/prog-waec-bio/classes", 200,
+                          classesOf("Biology Revision (full)", "INACTIVE"));
+    screen.registry().findOrNull<ProgrammeClassesController>()->reload();
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return !cardLine(u"class-space-bio-free"_s, u"class-closed-space-bio-free"_s).isEmpty();
+    }));
+    EXPECT_EQ(screen.find<QMListTile>(u"class-space-bio-free"_s)->titleLabel()->text(),
+              u"Biology Revision (full)"_s);
+    ASSERT_TRUE(screen.click(u"class-space-bio-free"_s));
+    screen.settle();
+    EXPECT_EQ(infos, QStringList{u"Biology Revision (full) isn't taking new students right now."_s});
+    EXPECT_FALSE(screen.find(u"stand-in:"_s + Routes::classJoin));
+}
+
 TEST_F(DisciplineBrowseScreen, AdministratorsReachContentAccess)
 {
     admin = true;

@@ -6,7 +6,10 @@
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "institutions_rig.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include "widgets/qm_card.h"
 
 namespace {
 
@@ -105,6 +108,52 @@ TEST_F(MyProgrammes, TheSectionShowsThreeClassesAndLeadsOn)
     ASSERT_TRUE(screen.click(u"programmes-entry-s1"_s));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/groups?classId=o1"_s; }));
+}
+
+TEST_F(MyProgrammes, AReloadShowsAKeptClassesNewTitleStateAndWhereItLeads)
+{
+    const auto oneClass = [](const char* title, const char* status, const char* offering) {
+        std::string klass = std::string(R"({"spaceId":"s3","kind":"SCHOOL","title":")") + title +
+                            R"(","status":")" + status + "\"";
+        if (offering) klass += std::string(R"(,"offeringId":")") + offering + "\"";
+        return R"({"items":[)" + klass + R"(}],"page":0,"totalElements":1})";
+    };
+    const auto labels = [&](const QString& card) {
+        QStringList words;
+        if (QWidget* w = screen.find(card))
+            for (QLabel* label : w->findChildren<QLabel*>())
+                words << label->text();
+        return words;
+    };
+
+    // The full list: a reload shows the kept class's new title and state.
+    screen.service().json("GET", kMinePath, 200, oneClass("Maths", "PENDING", nullptr));
+    ASSERT_TRUE(screen.open(Routes::programmesMine));
+    ASSERT_TRUE(screen.waitFor(u"my-class-s3"_s));
+    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"PENDING"_s));
+    screen.service().json("GET", kMinePath, 200, oneClass("Further maths", "ACTIVE", "o3"));
+    screen.registry().findOrNull<MyProgrammeEnrolmentsController>()->reload();
+    ASSERT_TRUE(screen.waitUntil([&] { return labels(u"my-class-s3"_s).contains(u"Further maths"_s); }));
+    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"ACTIVE"_s));
+    EXPECT_FALSE(labels(u"my-class-s3"_s).contains(u"PENDING"_s));
+
+    // The section: a class that had no offering does nothing; once it has one, it opens it.
+    screen.service().json("GET", kMinePath, 200, oneClass("Maths", "PENDING", nullptr));
+    ASSERT_TRUE(screen.open(u"/test/section"_s));
+    ASSERT_TRUE(screen.waitFor(u"programmes-entry-s3"_s));
+    ASSERT_TRUE(screen.click(u"programmes-entry-s3"_s));
+    EXPECT_EQ(screen.navigator().currentPath(), u"/test/section"_s);
+    screen.service().json("GET", kMinePath, 200, oneClass("Further maths", "ACTIVE", "o3"));
+    auto entry = screen.registry().findOrNull<ProgrammesEntryController>();
+    ASSERT_TRUE(entry);
+    entry->load.start();
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* card = screen.find<QMCard>(u"programmes-entry-s3"_s);
+        return card && card->accessibleName().startsWith(u"Further maths"_s);
+    }));
+    ASSERT_TRUE(screen.click(u"programmes-entry-s3"_s));
+    EXPECT_TRUE(
+        screen.waitUntil([&] { return screen.navigator().currentPath() == u"/home/groups?classId=o3"_s; }));
 }
 
 TEST_F(MyProgrammes, ASectionThatFailsReadsAsNoClass)

@@ -204,7 +204,9 @@ TEST(QuestionBankParser, AnyTextParsesTheSameTwiceWithoutFailing)
         EXPECT_EQ(first, QuestionBlockParser::parse(text));
         for (const auto& q : first.questions) {
             EXPECT_TRUE(q.isPassage || q.options.size() == 4u);
-            if (q.answerIndex) EXPECT_TRUE(*q.answerIndex >= 0 && *q.answerIndex <= 3);
+            if (q.answerIndex) {
+                EXPECT_TRUE(*q.answerIndex >= 0 && *q.answerIndex <= 3);
+            }
         }
     }
     // A megabyte of numbered questions reads in one pass.

@@ -6,6 +6,7 @@
 #include "app/core/markdown/question_figure.h"
 #include "app/features/review/widgets/review_lists_panel.h"
 #include "app/features/review/widgets/review_option_row.h"
+#include "widgets/qm_button.h"
 
 #include <QImage>
 
@@ -354,10 +355,26 @@ TEST_F(ReviewSessionScreen, TheListsStandBesideTheQuestionFrom960AndTheBarAndFoo
 {
     openAt(1);
     ASSERT_TRUE(waitForQuestion(1));
-    ASSERT_TRUE(rig.screen.click(QStringLiteral("review-show-answer")));
-    ASSERT_TRUE(rig.screen.waitFor("review-lists"));
     auto* view = rig.screen.find<qm::ReviewSessionView>(QStringLiteral("review-session-view"));
     ASSERT_NE(view, nullptr);
+    // Nothing revealed yet: the hint and "Show the answer" never hold the page wide; the lines
+    // wrap, the button stays whole, and below 720 the footer turns narrow.
+    for (const int width : {760, 719}) {
+        rig.screen.window().resize(width, 900);
+        rig.screen.settle();
+        rig.screen.settle();
+        EXPECT_EQ(view->width(), width);
+        const bool wide = width >= 720;
+        EXPECT_EQ(rig.screen.find(QStringLiteral("review-footer-wide")) != nullptr, wide) << width;
+        EXPECT_EQ(rig.screen.find(QStringLiteral("review-footer-narrow")) != nullptr, !wide) << width;
+        auto* show = rig.screen.find<qm::QMButton>(QStringLiteral("review-show-answer"));
+        ASSERT_NE(show, nullptr) << width;
+        EXPECT_GE(show->width(), show->sizeHint().width()) << width;
+    }
+    rig.screen.window().resize(1280, 900);
+    rig.screen.settle();
+    ASSERT_TRUE(rig.screen.click(QStringLiteral("review-show-answer")));
+    ASSERT_TRUE(rig.screen.waitFor("review-lists"));
     struct Case
     {
         int width;

@@ -53,7 +53,9 @@ TEST(ReviewOptionRowLayout, TheNoteSitsBesideTheTextFrom560InsideElseUnderIt)
         ASSERT_NE(note, nullptr);
         auto* text = row.findChildren<QWidget*>().front();
         (void)text;
-        if (c.beside) EXPECT_LE(note->geometry().width(), ReviewOptionRow::noteMaxWidth) << c.inner;
+        if (c.beside) {
+            EXPECT_LE(note->geometry().width(), ReviewOptionRow::noteMaxWidth) << c.inner;
+        }
         EXPECT_GE(row.height(), ReviewOptionRow::minHeight);
     }
 }

@@ -294,7 +294,9 @@ TEST_F(TutoringPoolScreens, CapacityChoicesSendOnlyTheirField)
         EXPECT_TRUE(body.contains(QLatin1String(c.present))) << c.present;
         EXPECT_FALSE(body.contains(QLatin1String(c.absent))) << c.absent;
         EXPECT_EQ(body.size(), 1);
-        if (c.limit) EXPECT_EQ(body.value("capacityClasses").toInteger(), *c.limit);
+        if (c.limit) {
+            EXPECT_EQ(body.value("capacityClasses").toInteger(), *c.limit);
+        }
         ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == c.notice; })) << c.notice.toStdString();
     }
     // Through the dialog.

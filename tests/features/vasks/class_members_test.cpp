@@ -5,6 +5,7 @@
 // in each of its cases and a removal that reloads from the first page. Shots under
 // shots/spaces/.
 #include "app/core/navigation/routes.h"
+#include "app/core/people/person_name.h"
 #include "app/features/account/views/name_report_menu.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
 #include "app/features/vasks/views/class_members_view.h"
@@ -12,6 +13,9 @@
 #include "spaces_rig.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <set>
 #include <string>
@@ -330,6 +334,32 @@ TEST_F(ClassMembersScreen, TheRemovalQuestionInEachCase)
         closeDialog();
     }
     EXPECT_TRUE(screen.service().requestsTo("DELETE", kRemoveRoute).empty());
+}
+
+TEST_F(ClassMembersScreen, AReloadShowsAKeptMembersNewNameAndWhatMayBeDone)
+{
+    openMembers();
+    EXPECT_FALSE(screen.find("member-menu-user-7")); // not removable yet
+    // Renamed and removable since: one page of the two tutors and that student.
+    const QJsonObject tutor{{"userId", "tutor-1"}, {"displayName", "Mrs Okafor"}, {"role", "TUTOR"},
+                            {"coordinator", true}, {"removable", false}};
+    const QJsonObject renamed{{"userId", "user-7"}, {"displayName", "Gbenga Olu-Ade"}, {"role", "STUDENT"},
+                              {"removable", true}};
+    screen.service().json("GET", kMembersRoute, 200,
+                          QJsonDocument(QJsonObject{{"items", QJsonArray{tutor, renamed}},
+                                                    {"page", 0},
+                                                    {"size", 50},
+                                                    {"totalElements", 2},
+                                                    {"totalPages", 1}})
+                              .toJson()
+                              .toStdString());
+    controller()->load();
+    ASSERT_TRUE(screen.waitFor("member-menu-user-7"));
+    auto* name = screen.find<qm::PersonName>("member-name-user-7");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->text().startsWith(QStringLiteral("Gbenga Olu-Ade")));
+    openRemoval("user-7"); // the new action is there and asks
+    closeDialog();
 }
 
 TEST_F(ClassMembersScreen, ARemovalReloadsFromTheFirstPage)

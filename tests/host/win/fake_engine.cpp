@@ -27,7 +27,7 @@ QmEngine* Create(void* parent, const QmEngineProject* project, int width, int he
     g_state.appLibraryPath = project->appLibraryPath;
     for (int i = 0; i < project->argc; ++i)
         g_state.arguments.emplace_back(project->argv[i]);
-    if (g_state.failCreate) return nullptr;
+    if (g_state.failCreate || g_state.handOver) return nullptr;
     if (!g_state.noView)
         g_state.view =
             CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
@@ -66,6 +66,8 @@ void RegisterPlugin(QmPluginRegistrar* registrar) { g_state.calls.push_back("reg
 
 void ResyncOutputStreams() {}
 
+int HandedOver() { return g_state.handOver ? 1 : 0; }
+
 void Release(QmEngine*)
 {
     g_state.calls.push_back("release");
@@ -86,6 +88,7 @@ const QmEngineFunctions kFunctions = {
     &RegisterPlugin,
     &ResyncOutputStreams,
     &Release,
+    &HandedOver,
 };
 
 } // namespace

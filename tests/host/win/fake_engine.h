@@ -14,6 +14,8 @@ struct FakeEngineState
     // What the next creation does.
     bool failCreate = false;
     bool noView = false;
+    // Creation makes no engine because this start's link went to the copy already running.
+    bool handOver = false;
     // A message the top-level hook takes, and its result.
     UINT hookedMessage = 0;
     intptr_t hookedResult = 0;

@@ -261,6 +261,29 @@ TEST(HostProgram, FailedCreationExitsOneWithNothingShown)
     }
 }
 
+TEST(HostProgram, AStartWhoseLinkGoesToTheRunningCopyEndsZeroWithNothingShown)
+{
+    ProgramFolder folder;
+    RunningProgram first(folder, L"", {});
+    ASSERT_TRUE(first.Started());
+    HWND window = first.WaitForVisibleWindow();
+    ASSERT_NE(window, nullptr);
+
+    RunningProgram second(folder, L" quillmere://tests/t1", {});
+    ASSERT_TRUE(second.Started());
+    bool sawVisible = false;
+    EXPECT_EQ(second.WaitForExit(&sawVisible), 0);
+    EXPECT_FALSE(sawVisible);
+    // The running copy goes on as it was, and ends as usual.
+    EXPECT_TRUE(IsWindowVisible(window));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first.WaitForExit(), 0);
+
+    const std::vector<std::string> lines = folder.LogLines();
+    EXPECT_EQ(Matching(lines, "handed over").size(), 1u);
+    EXPECT_EQ(Matching(lines, "release").size(), 1u); // only the running copy had an engine
+}
+
 TEST(HostProgram, MissingLibraryExitsOne)
 {
     ProgramFolder folder;

@@ -124,19 +124,24 @@ TEST(HostWindow, FailsWithoutAnEngineOrAView)
         bool noTable;
         bool failCreate;
         bool noView;
+        bool handOver; // the start's link went to the copy already running
         int releases;
     } cases[] = {
-        {"no library", true, false, false, 0},
-        {"creation fails", false, true, false, 0},
-        {"no view", false, false, true, 1},
+        {"no library", true, false, false, false, 0},
+        {"creation fails", false, true, false, false, 0},
+        {"no view", false, false, true, false, 1},
+        {"handed over", false, false, false, true, 0},
     };
     for (const Case& c : cases) {
         FakeEngineState& engine = ResetFakeEngine();
         engine.failCreate = c.failCreate;
         engine.noView = c.noView;
+        engine.handOver = c.handOver;
         {
             HostWindow window(TestProject(), c.noTable ? nullptr : FakeEngineFunctions(), NoTheme());
             EXPECT_FALSE(window.OpenWindow(L"app", {10, 10}, {640, 480})) << c.name;
+            // Only a hand-over is told apart from a failure.
+            EXPECT_EQ(window.HandedOver(), c.handOver) << c.name;
             // Nothing is shown, and no quit is posted when the object goes.
             if (window.Handle()) {
                 EXPECT_FALSE(IsWindowVisible(window.Handle())) << c.name;

@@ -7,13 +7,17 @@
 //   registrar <name> visible=<0|1>   register <name>
 //   frame visible=<0|1>  revealed visible=<0|1>   (around the next-frame callback)
 //   fonts   release
+//   handed over   (a second start while one runs: no engine, as the application hands over)
 // QM_TEST_ENGINE_FAIL=create makes creation fail; =view gives an engine without a view.
+// Like the application, one copy runs per log file: a start while another copy with the same
+// QM_TEST_ENGINE_LOG runs hands over to it (a named mutex stands for the running copy).
 #include "app/app_entry.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,8 @@ namespace {
 constexpr wchar_t kViewClass[] = L"QM_TEST_ENGINE_VIEW";
 constexpr UINT kDrawFrame = WM_APP + 1;
 HMODULE g_module = nullptr;
+bool g_handedOver = false;
+HANDLE g_runningCopy = nullptr;
 
 std::string Utf8(const wchar_t* text)
 {
@@ -66,6 +72,27 @@ std::string Failure()
 }
 
 std::string Visible(HWND window) { return IsWindowVisible(window) ? "1" : "0"; }
+
+// Becomes the running copy of this log file's program, or finds that another copy is: false.
+bool BecomeTheRunningCopy()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"QM_TEST_ENGINE_LOG", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return true;
+    unsigned long long hash = 1469598103934665603ull; // FNV-1a of the path
+    for (DWORD i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned long long>(towlower(path[i]));
+        hash *= 1099511628211ull;
+    }
+    const std::wstring name = L"Local\\QM_TEST_ENGINE_" + std::to_wstring(hash);
+    g_runningCopy = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (g_runningCopy && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(g_runningCopy);
+        g_runningCopy = nullptr;
+        return false;
+    }
+    return true;
+}
 
 // The frame: drawn into memory, as an engine renders before anything is on screen.
 void DrawFrame(QmEngine* engine)
@@ -130,6 +157,12 @@ QmEngine* Create(void* parentWindow, const QmEngineProject* project, int width, 
     auto* parent = static_cast<HWND>(parentWindow);
     Log("create visible=" + Visible(parent));
 
+    g_handedOver = false;
+    if (!BecomeTheRunningCopy()) {
+        g_handedOver = true;
+        Log("handed over");
+        return nullptr;
+    }
     const std::string failure = Failure();
     if (failure == "create") return nullptr;
     auto* engine = new QmEngine;
@@ -177,6 +210,8 @@ void RegisterPlugin(QmPluginRegistrar* registrar) { Log("register " + registrar-
 
 void ResyncOutputStreams() {}
 
+int HandedOver() { return g_handedOver ? 1 : 0; }
+
 void Release(QmEngine* engine)
 {
     Log("release");
@@ -198,6 +233,7 @@ const QmEngineFunctions kFunctions = {
     &RegisterPlugin,
     &ResyncOutputStreams,
     &Release,
+    &HandedOver,
 };
 
 } // namespace

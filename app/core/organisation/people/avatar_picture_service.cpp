@@ -23,6 +23,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -93,19 +94,47 @@ PictureTooLargeToOpen::PictureTooLargeToOpen(qint64 bytes)
 
 AvatarFolderError::AvatarFolderError() : std::runtime_error("A saved avatar picture could not be removed") {}
 
-NetworkAvatarStorageClient::NetworkAvatarStorageClient() : _manager(std::make_unique<QNetworkAccessManager>())
+NetworkAvatarStorageClient::NetworkAvatarStorageClient() : NetworkAvatarStorageClient(Limits{}) {}
+
+NetworkAvatarStorageClient::NetworkAvatarStorageClient(Limits limits)
+    : _manager(std::make_unique<QNetworkAccessManager>()), _limits(limits)
 {}
 
 NetworkAvatarStorageClient::~NetworkAvatarStorageClient() = default;
 
 namespace {
 
+// Abandons the reply when no connection is made within `limit`: the request going out (its
+// headers written, its body moving) or any sign of an answer counts as connected.
+std::shared_ptr<bool> storageConnectWatch(QNetworkReply* reply, std::chrono::milliseconds limit)
+{
+    auto timedOut = std::make_shared<bool>(false);
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    const auto connected = [timer] { timer->stop(); };
+    QObject::connect(reply, &QNetworkReply::requestSent, timer, connected);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, connected);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, connected);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, connected);
+    QObject::connect(reply, &QIODevice::readyRead, timer, connected);
+    timer->start(limit);
+    return timedOut;
+}
+
 // The answer of a finished storage reply; fails for a network error or a status outside 2xx.
-QCoro::Task<QByteArray> storageAnswer(QNetworkReply* reply, ApiRequest request)
+QCoro::Task<QByteArray> storageAnswer(QNetworkReply* reply, ApiRequest request,
+                                      std::shared_ptr<bool> connectTimedOut)
 {
     auto finished = replyFinished(reply);
     co_await std::move(finished);
     reply->deleteLater();
+    if (*connectTimedOut)
+        throw ApiException(ApiExceptionKind::ConnectionTimeout, std::move(request),
+                           QStringLiteral("Could not connect to the picture storage in time."));
     RawResponse raw;
     raw.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     raw.body = reply->readAll();
@@ -131,18 +160,21 @@ QCoro::Task<> NetworkAvatarStorageClient::put(QUrl url, QByteArray bytes, QStrin
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setHeader(QNetworkRequest::ContentLengthHeader, qint64(bytes.size()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(int(std::chrono::milliseconds(sendTimeout).count()));
+    request.setTransferTimeout(int(_limits.send.count()));
     QNetworkReply* reply = _manager->put(request, bytes);
-    co_await storageAnswer(reply, storageRequestFor("PUT", url));
+    auto connectTimedOut = storageConnectWatch(reply, _limits.connect);
+    co_await storageAnswer(reply, storageRequestFor("PUT", url), std::move(connectTimedOut));
 }
 
 QCoro::Task<QByteArray> NetworkAvatarStorageClient::get(QUrl url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(int(std::chrono::milliseconds(receiveTimeout).count()));
+    request.setTransferTimeout(int(_limits.receive.count()));
     QNetworkReply* reply = _manager->get(request);
-    QByteArray bytes = co_await storageAnswer(reply, storageRequestFor("GET", url));
+    auto connectTimedOut = storageConnectWatch(reply, _limits.connect);
+    QByteArray bytes =
+        co_await storageAnswer(reply, storageRequestFor("GET", url), std::move(connectTimedOut));
     co_return bytes;
 }
 

@@ -120,7 +120,8 @@ public:
 };
 
 // A plain HTTP client for the signed storage URLs: no token, no cache, no hooks. Failures are
-// ApiExceptions (BadResponse with the answer, ConnectionError, ReceiveTimeout).
+// ApiExceptions (BadResponse with the answer, ConnectionError, ConnectionTimeout when no
+// connection was made within the connect limit, ReceiveTimeout).
 class AvatarStorageClient
 {
 public:
@@ -135,17 +136,28 @@ public:
     [[nodiscard]] virtual QCoro::Task<QByteArray> get(QUrl url) = 0;
 };
 
-// The storage client on a QNetworkAccessManager of its own.
+// The storage client on a QNetworkAccessManager of its own. Each request is abandoned when no
+// connection is made within `connect` (the request has not gone out by then), on top of its
+// transfer limit (`receive` for a GET, `send` for a PUT).
 class NetworkAvatarStorageClient : public AvatarStorageClient
 {
 public:
+    struct Limits
+    {
+        std::chrono::milliseconds connect = AvatarStorageClient::connectTimeout;
+        std::chrono::milliseconds receive = AvatarStorageClient::receiveTimeout;
+        std::chrono::milliseconds send = AvatarStorageClient::sendTimeout;
+    };
+
     NetworkAvatarStorageClient();
+    explicit NetworkAvatarStorageClient(Limits limits);
     ~NetworkAvatarStorageClient() override;
     [[nodiscard]] QCoro::Task<> put(QUrl url, QByteArray bytes, QString contentType) override;
     [[nodiscard]] QCoro::Task<QByteArray> get(QUrl url) override;
 
 private:
     std::unique_ptr<QNetworkAccessManager> _manager;
+    Limits _limits;
 };
 
 struct PictureBytesOptions

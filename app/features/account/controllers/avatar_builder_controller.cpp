@@ -295,7 +295,7 @@ AvatarBuilderController::Dressed AvatarBuilderController::dress(const AvatarPart
     if (_appliedTheme) {
         for (const auto& [name, before] : _themeBefore) {
             const auto put = std::find_if(_appliedTheme->parts.begin(), _appliedTheme->parts.end(),
-                                          [&name](const auto& entry) { return entry.first == name; });
+                                          [&name = name](const auto& entry) { return entry.first == name; });
             if (put != _appliedTheme->parts.end() && current.valueOf(name) == Value(put->second))
                 current = current.withSlot(name, before);
         }

@@ -426,7 +426,7 @@ AccountSecurityView::AccountSecurityView(std::shared_ptr<AccountSecurityControll
                       : QStringLiteral("Keep others out of Quillmere on this device when you step away."));
         });
         auto* afterDivider = accountDivider();
-        auto* after = accountRow(accountIcon(QMIconKind::refresh, kHubIconSize),
+        auto* after = accountRow(accountIcon(QMIconKind::timer, kHubIconSize),
                                  QStringLiteral("Lock after"), QString(), accountChevron(),
                                                 act(&AccountSecurityController::chooseAppLockWait));
         after->setObjectName(QStringLiteral("account-lock-after"));

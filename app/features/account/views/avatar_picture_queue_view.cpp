@@ -300,7 +300,6 @@ void AvatarPictureQueueView::build(const RouteContext& route)
         ListRows<qm::api::AdminAvatarPictureDto>{
             .key = [](const auto& item) { return item.pictureId.value_or(QString()); },
             .create = [c, registry](const auto& item) -> QWidget* { return new QueueRow(c, item, registry); },
-            .update = nullptr,
         });
     rows->setObjectName(QStringLiteral("picture-queue-rows"));
     rows->rowLayout()->setSpacing(0);

@@ -226,7 +226,7 @@ NameVisibilityView::NameVisibilityView(std::shared_ptr<NameVisibilityController>
     auto* lockText = accountPlain(QString(), [](const AppTheme& t) { return t.textTheme.bodyMedium; });
     bindText(lockText, [c]() -> QString { return c->lockNotice().value_or(QString()); });
     auto* lockCard =
-        new QMCard(layout::Row{accountIcon(QMIconKind::lock, kNameIconSize), layout::Grow{lockText, 1}}
+        new QMCard(layout::Row{accountIcon(QMIconKind::lockClock, kNameIconSize), layout::Grow{lockText, 1}}
                        .spacing(Space::m)
                        .widget(),
                    kNameCardPadding);

@@ -1,5 +1,7 @@
 #include "app/features/account/views/profile_view.h"
 
+#include "app/features/account/views/picture_note.h"
+
 #include "app/core/people/person_avatar.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
@@ -259,13 +261,14 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
     list->addWidget(line);
 
     // 4, 5. Notes about the pictures.
-    auto* checking = new QMStatusBanner(QStringLiteral("Being checked. This takes a few seconds."),
-                                                       QMStatusTone::caution, std::nullopt, QMIconKind::info);
+    auto* checking = new PictureNote(PictureNoteTone::waiting, std::nullopt,
+                                     QStringLiteral("Being checked. This takes a few seconds."));
     checking->setObjectName(QStringLiteral("profile-picture-checking"));
     bindVisible(checking, [c] { return c->picturesShown() && c->pictureBeingChecked(); });
-    auto* waiting = new QMStatusBanner(QStringLiteral("Waiting for approval. Your classmates still see your current avatar until a Quillmere admin "
-                       "approves this picture, usually within a day."),
-        QMStatusTone::caution, std::nullopt, QMIconKind::info);
+    auto* waiting = new PictureNote(
+        PictureNoteTone::waiting, std::nullopt,
+        QStringLiteral("Waiting for approval. Your classmates still see your current avatar until a Quillmere admin "
+                       "approves this picture, usually within a day."));
     waiting->setObjectName(QStringLiteral("profile-picture-waiting"));
     bindVisible(waiting, [c] {
         const auto& pending = c->pendingPicture();
@@ -281,10 +284,9 @@ ProfileView::ProfileView(std::shared_ptr<ProfileController> controller, ServiceR
         const bool shown = c->picturesShown() && until.has_value();
         removedHolder->setVisible(shown);
         if (!shown) return;
-        removedLayout->addWidget(new QMStatusBanner(
-            QStringLiteral("Your avatar picture was removed after a report."), QMStatusTone::caution,
-                           QStringLiteral("You can upload a new picture from ") + profileDay(*until) +
-                                          QStringLiteral("."), QMIconKind::block));
+        removedLayout->addWidget(new PictureNote(
+            PictureNoteTone::refused, QStringLiteral("Your avatar picture was removed after a report."),
+            QStringLiteral("You can upload a new picture from ") + profileDay(*until) + QStringLiteral(".")));
     });
     list->addWidget(checking);
     list->addWidget(waiting);

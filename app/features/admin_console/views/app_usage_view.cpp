@@ -339,7 +339,6 @@ QWidget* usagePicker(std::shared_ptr<AppUsageController> controller, OverlayResu
                 });
                 return tile;
             },
-            .update = nullptr,
         });
     auto* more = new QMButton(
         QStringLiteral("Show more"), [controller] { controller->loadMoreClasses(); }, QMButtonVariant::text);

@@ -235,16 +235,6 @@ void PlainPage::addRows(QWidget* rows)
     _rows->addWidget(rows);
 }
 
-void bindBusy(QMButton* button, std::function<bool()> busy, std::function<bool()> enabled)
-{
-    autorun(button, [button, busy = std::move(busy), enabled = std::move(enabled)] {
-        const bool isBusy = busy();
-        const bool canPress = !isBusy && (!enabled || enabled());
-        button->setBusy(isBusy);
-        button->setEnabled(canPress);
-    });
-}
-
 void PlainPage::setFooter(QWidget* footer) { _outer->addWidget(footer); }
 
 void PlainPage::bindMore(std::function<bool()> visible, std::function<bool()> busy,

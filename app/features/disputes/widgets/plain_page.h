@@ -11,6 +11,7 @@
 //   page->bindMoreOf(c, weak);   // or bindMore(visible, busy, more)
 #include "app/core/screen/bind.h"
 #include "app/core/screen/load_state.h"
+#include "app/core/screen/screen_page.h"
 #include "widgets/qm_label.h"
 
 #include <QString>
@@ -120,12 +121,7 @@ QWidget* pageCard(std::initializer_list<QWidget*> parts, const QString& key = {}
 void clearPageRows(QLayout* rows);
 // A row of widgets (nulls skipped) with a stretch at the end.
 QWidget* pageRow(std::initializer_list<QWidget*> parts);
-// A button with an object name; enabled and busy follow `busy` when given.
-// Binds a button's spinner and whether it can be pressed together: busy first, then enabled only
-// when not busy and `enabled` (when given) holds. QMButton::setBusy re-enables a button, so the
-// two are never bound apart.
-void bindBusy(QMButton* button, std::function<bool()> busy, std::function<bool()> enabled = {});
-
+// A compact button with an object name.
 QMButton* pageButton(const QString& label, const QString& key, std::function<void()> pressed,
                      bool primary = false);
 

@@ -47,15 +47,15 @@ struct TopicChoice
 
 struct DraftSection
 {
-    QString name;
-    QString instructions;
+    QString name{};
+    QString instructions{};
     QString unit = kDraftUnitQuestion; // "QUESTION" or "PASSAGE"
-    std::optional<qint64> count;       // questions, or passages
-    std::optional<qint64> passageMin;
-    std::optional<qint64> passageMax;
+    std::optional<qint64> count{};     // questions, or passages
+    std::optional<qint64> passageMin{};
+    std::optional<qint64> passageMax{};
     QString stimulusType = QStringLiteral("PASSAGE"); // "PASSAGE", "IMAGE" or "TABLE"
     qint64 marks = 1;
-    std::vector<DraftSource> sources; // none: the whole course
+    std::vector<DraftSource> sources{}; // none: the whole course
 
     bool isPassages() const { return unit == kDraftUnitPassage; }
     // Every source has a count (and there is at least one).

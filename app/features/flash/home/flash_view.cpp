@@ -30,7 +30,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
@@ -40,8 +39,6 @@
 namespace qm {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcFlashHomeView, "qm.flash.view")
 
 using qm::api::FlashCourseDto;
 using qm::api::FlashTodaySubjectDto;
@@ -519,7 +516,6 @@ QWidget* FlashView::buildList()
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
                 .create = [shared](const FlashTodaySubjectDto& s) { return homePageReadyBanner(shared, s); },
-                .update = nullptr,
             });
         ready->setObjectName(QStringLiteral("flash-ready-list"));
         ready->rowLayout()->setSpacing(px(kHomePageRowGap));
@@ -538,7 +534,6 @@ QWidget* FlashView::buildList()
             ListRows<FlashTodaySubjectDto>{
                 .key = [](const FlashTodaySubjectDto& s) { return qm::api::toString(s); },
                 .create = [shared](const FlashTodaySubjectDto& s) { return homePageSubjectRow(shared, s); },
-                .update = nullptr,
             });
         subjects->setObjectName(QStringLiteral("flash-subjects"));
         subjects->rowLayout()->setSpacing(px(kHomePageRowGap));
@@ -567,7 +562,6 @@ QWidget* FlashView::buildList()
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
                 .create =
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
-                .update = nullptr,
             });
         others->rowLayout()->setSpacing(px(kHomePageRowGap));
         auto* otherSection =
@@ -597,7 +591,6 @@ QWidget* FlashView::buildList()
                 .key = [](const FlashCourseDto& course) { return qm::api::toString(course); },
                 .create =
                     [shared](const FlashCourseDto& course) { return homePageCourseRow(shared, course); },
-                .update = nullptr,
             });
         all->rowLayout()->setSpacing(px(kHomePageRowGap));
         sections.push_back(

@@ -52,8 +52,8 @@ struct PageFacts
     bool anyTicked = false;
     bool planActive = false;
     bool statesEnabled = false;
-    std::optional<qint64> tickedTopicCount;
-    std::optional<QString> title;
+    std::optional<qint64> tickedTopicCount{};
+    std::optional<QString> title{};
 };
 
 // None when both are none; else the name, then the day in local time ("2 Nov"), joined by ", ".

@@ -189,7 +189,8 @@ Job<> FlashTopicsController::runStartTopicTest(qm::api::FlashTopicStateDto state
     } catch (...) {
         const ApiError mapped = ApiErrorMapper::map(std::current_exception());
         NoticeService::error(mapped.message);
-        conflict = mapped.status == kTopicsConflictStatus;
+        // The status of the answer itself: a 409 without a readable body counts too.
+        conflict = ApiErrorMapper::httpStatusOf(std::current_exception()) == kTopicsConflictStatus;
         sitting.reset();
     }
     starting.set(std::nullopt);

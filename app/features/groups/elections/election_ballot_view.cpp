@@ -213,7 +213,6 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
                        QString::number(int(row.votingOpen)) + QString::number(int(row.mayVote));
             },
             .create = [c, weak](const BallotRow& row) -> QWidget* { return nomineeRow(row, c, weak, 0); },
-            .update = nullptr,
         });
     rows->setObjectName(QStringLiteral("ballot-nominees"));
     rows->rowLayout()->setSpacing(px(Space::s));
@@ -254,7 +253,6 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
                 line->setObjectName(QStringLiteral("ballot-eliminated-line"));
                 return line;
             },
-            .update = nullptr,
         });
     eliminated->setObjectName(QStringLiteral("ballot-eliminated"));
     column->addWidget(eliminated);

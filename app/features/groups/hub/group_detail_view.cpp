@@ -297,7 +297,6 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
                             .create = [weak, clockNow](const qm::api::TestSummary& t) -> QWidget* {
                                 return retestCard(t, weak, clockNow());
                             },
-                            .update = nullptr,
                         });
     retests->setObjectName(QStringLiteral("group-retests"));
     retests->rowLayout()->setSpacing(px(Space::s));

@@ -187,7 +187,6 @@ GroupInvitesView::GroupInvitesView(const RouteContext& route, QWidget* parent)
             .create = [weak, sharing](const qm::api::GroupInviteDto& invite) -> QWidget* {
                 return sharing ? givSharingRow(invite, weak) : givPlainRow(invite, weak);
             },
-            .update = nullptr,
         };
     };
     if (c->shareableLinks) {

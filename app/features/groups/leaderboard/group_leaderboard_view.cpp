@@ -150,7 +150,6 @@ GroupLeaderboardView::GroupLeaderboardView(const RouteContext& route, QWidget* p
             .create = [registry, avatarsOn](const qm::api::LeaderboardEntryDto& e) -> QWidget* {
                 return boardRow(e, registry, avatarsOn);
             },
-            .update = nullptr,
         });
     rows->setObjectName(QStringLiteral("leaderboard-rows"));
     rows->rowLayout()->setSpacing(px(Space::s));

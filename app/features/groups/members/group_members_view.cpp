@@ -281,7 +281,6 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
             .create = [c, weak, registry](const MemberRow& row) -> QWidget* {
                 return memberRow(row, c, weak, registry);
             },
-            .update = nullptr,
         });
     rows->setObjectName(QStringLiteral("members-rows"));
     rows->rowLayout()->setSpacing(px(Space::s));

@@ -271,11 +271,12 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
              {QStringLiteral("MASTERY"), QStringLiteral("Mastery (pass unlocks next)")},
               {QStringLiteral("CALENDAR"), QStringLiteral("Calendar (unlock by date)")}};
         for (const auto& [value, label] : choices) {
-            auto* chip = new QMChoiceChip(label, [weak, value] {
+            auto* chip = new QMChoiceChip(label, [weak, value = value] {
                 if (auto p = weak.lock()) p->setPacing(value);
             });
             chip->setObjectName(QStringLiteral("wizard-pacing-") + value.value_or(QStringLiteral("DEFAULT")));
-            bindProperty(chip, &QMChoiceChip::setSelected, [c, value] { return c->pacing() == value; });
+            bindProperty(chip, &QMChoiceChip::setSelected,
+                         [c, value = value] { return c->pacing() == value; });
             flow->addWidget(chip);
         }
     }

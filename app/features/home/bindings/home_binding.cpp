@@ -28,25 +28,21 @@ void HomeBinding::dependencies(const RouteContext& route)
                                                               libraryTutorsEnabled(registry), navigator);
         });
     }
+    if (registry->isRegistered<TimetableService>()) {
+        QPointer<Navigator> guarded(navigator);
+        registry->lazyPut<TimetableCardController>([registry, guarded] {
+            return std::make_shared<TimetableCardController>(
+                registry->find<TimetableService>(), [guarded](QString path, QVariant arguments) {
+                    return NavigationService(guarded.data())
+                        .toNamedForResult(std::move(path), std::move(arguments));
+                });
+        });
+    }
+    registerStudyFeed(route);
     if (!registry->isRegistered<AuthService>()) return; // no session, no verification card
     registry->lazyPut<VerifyEmailCardController>([registry, navigator] {
         return std::make_shared<VerifyEmailCardController>(
             VerifyEmailCardController::Deps::fromRegistry(*registry, navigator));
-    });
-}
-
-void registerHomeFeedCards(const RouteContext& route)
-{
-    registerStudyFeed(route);
-    ServiceRegistry* registry = &route.services();
-    if (!registry->isRegistered<TimetableService>()) return;
-    QPointer<Navigator> navigator(route.navigator);
-    registry->lazyPut<TimetableCardController>([registry, navigator] {
-        return std::make_shared<TimetableCardController>(
-            registry->find<TimetableService>(), [navigator](QString path, QVariant arguments) {
-                return NavigationService(navigator.data())
-                    .toNamedForResult(std::move(path), std::move(arguments));
-            });
     });
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The binding of "/home/feed": registers HomeController lazily, for the life of the route,
-// over the registered wayfinding service, the tests group and, when registered, the flash
-// service, the attention centre and the chat engine.
+// The binding of "/home/feed": registers, lazily and for the life of the route, every
+// controller the feed's view reads, before the view is made: HomeController (over the
+// registered wayfinding service, the tests group and, when registered, the flash service, the
+// attention centre and the chat engine), and the controllers of the cards that have their own:
+// the e-mail verification card (with a session), the tutoring card (with the library tutor
+// service), the timetable card (with the timetable service) and "My study plans".
 #include "platform/state/binding.h"
 
 namespace qm {
@@ -11,10 +14,5 @@ class HomeBinding : public Binding
 public:
     void dependencies(const RouteContext& route) override;
 };
-
-// The feed's cards with controllers of their own: "My study plans" (shared, kept alive) and
-// the timetable card, when their services are registered. The feed's view registers them in
-// its page's scope as it is made.
-void registerHomeFeedCards(const RouteContext& route);
 
 } // namespace qm

@@ -6,6 +6,8 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/organisation/timetable/timetable_models.h"
 #include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/auth/views/verify_email_card.h"
 #include "app/features/flash/widgets/today_flash_card.h"
@@ -14,7 +16,6 @@
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/timetable/controllers/timetable_card_controller.h"
-#include "app/features/timetable/widgets/timetable_grid.h"
 #include "app/features/tutoring/controllers/my_tutoring_controller.h"
 #include "app/features/tutoring/widgets/my_tutoring_card.h"
 #include "platform/state/async.h"
@@ -32,13 +33,17 @@
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_progress_bar.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
-#include <QScrollArea>
-#include <QStackedWidget>
+#include <QLocale>
+#include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qm {
 
@@ -61,6 +66,11 @@ constexpr int kHomeSpinnerSize = 32;
 constexpr int kHomeSpinnerStroke = 3;
 constexpr int kHomeDialogWidth = 420;
 constexpr int kHomeCollapsedShown = 3;
+constexpr int kHomeEventBarWidth = 4;
+constexpr int kHomeEventBarHeight = 40;
+constexpr qreal kHomeEventBarRadius = 2;
+constexpr int kHomeTimetableCardPadding = 12;
+constexpr qint64 kHomeSecondsPerDay = 86400;
 
 // The pages of the body.
 enum class HomeBodyPage : int { spinner = 0, error = 1, list = 2 };
@@ -78,11 +88,6 @@ StyleOf homeCardTitleStyle()
 }
 
 StyleOf homeSecondaryStyle() { return secondaryTextStyle(bodyMediumStyle()); }
-
-StyleOf homeSemiBoldStyle()
-{
-    return [](const AppTheme& theme) { return theme.textTheme.bodyMedium.withWeight(QFont::DemiBold); };
-}
 
 QMLabel* homePlainLabel(const QString& text, StyleOf style, QWidget* parent)
 {
@@ -221,6 +226,221 @@ QWidget* homeInviteDialog(OverlayResult<QString> done)
     return box;
 }
 
+// Text cut to at most `maxLines` lines, the last ending in an ellipsis when it does not fit;
+// plain text, in a style of the theme.
+class HomeClippedText : public QWidget
+{
+public:
+    HomeClippedText(const QString& text, StyleOf style, int maxLines)
+        : _text(text), _style(std::move(style)), _maxLines(maxLines)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setAccessibleName(text);
+        watchTheme(this, [this] {
+            updateGeometry();
+            update();
+        });
+    }
+    QString text() const { return _text; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QFontMetricsF metrics(font());
+        return int(std::ceil(metrics.lineSpacing() * qreal(lines(width).size())));
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(font());
+        return {int(std::ceil(metrics.horizontalAdvance(_text))), heightForWidth(width() > 0 ? width() : 10000)};
+    }
+    QSize minimumSizeHint() const override { return {0, int(std::ceil(QFontMetricsF(font()).lineSpacing()))}; }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) updateGeometry();
+        QWidget::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const TextStyle style = _style(activeTheme());
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(style.color.isValid() ? style.color : activeTheme().colorScheme.onSurface);
+        const QFontMetricsF metrics(font());
+        qreal y = 0;
+        for (const QString& line : lines(width())) {
+            painter.drawText(QRectF(0, y, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += metrics.lineSpacing();
+        }
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        applyFont();
+        QWidget::showEvent(event);
+    }
+
+private:
+    void applyFont()
+    {
+        const QFont wanted = scaledFont(_style(activeTheme()));
+        if (font() != wanted) setFont(wanted);
+    }
+    // The lines shown at `width`: as the text wraps, the last kept line cut with an ellipsis.
+    QStringList lines(int width) const
+    {
+        const_cast<HomeClippedText*>(this)->applyFont();
+        QStringList out;
+        if (width <= 0 || _text.isEmpty()) return {_text};
+        QTextLayout layout(_text, font());
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width);
+            if (out.size() + 1 == _maxLines) {
+                const QString rest = _text.mid(line.textStart());
+                out << QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            out << _text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return out;
+    }
+
+    QString _text;
+    StyleOf _style;
+    int _maxLines;
+};
+
+// The coloured bar at the left of an upcoming event: 4 wide, 40 high, corners of radius 2.
+class HomeEventBar : public QWidget
+{
+public:
+    explicit HomeEventBar(QColor colour) : _colour(colour) { setFixedSize(kHomeEventBarWidth, kHomeEventBarHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(_colour);
+        painter.drawRoundedRect(QRectF(rect()), kHomeEventBarRadius, kHomeEventBarRadius);
+    }
+
+private:
+    QColor _colour;
+};
+
+// The day of an upcoming event: "Today", "Tomorrow" (the calendar date 86,400 s from now), else
+// its date as "EEE d MMM".
+QString homeEventDay(const QDateTime& start, const QDateTime& now)
+{
+    const QDate day = start.toLocalTime().date();
+    if (day == now.toLocalTime().date()) return QStringLiteral("Today");
+    if (day == now.addSecs(kHomeSecondsPerDay).toLocalTime().date()) return QStringLiteral("Tomorrow");
+    return QLocale().toString(day, QStringLiteral("ddd d MMM"));
+}
+
+// The secondary line of an upcoming event: its type, the day and times, and the course and
+// venue when it has them, joined by " · ".
+QString homeEventLine(const TimetableEntry& entry, const QDateTime& now)
+{
+    const QLocale locale;
+    QStringList parts{labelOf(entry.type),
+                      homeEventDay(entry.start, now) + QStringLiteral(", ") +
+                          locale.toString(entry.start.toLocalTime().time(), QLocale::ShortFormat) +
+                          QStringLiteral(" \u2013 ") +
+                          locale.toString(entry.end.toLocalTime().time(), QLocale::ShortFormat)};
+    if (const QString subtitle = entry.subtitle(); !subtitle.isEmpty()) parts << subtitle;
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QWidget* homeUpcomingEventRow(const TimetableEntry& entry, const QDateTime& now)
+{
+    auto* title = new HomeClippedText(entry.title, homeCardTitleStyle(), 1);
+    title->setObjectName(QStringLiteral("event-title"));
+    auto* line = new HomeClippedText(homeEventLine(entry, now), homeSecondaryStyle(), 2);
+    line->setObjectName(QStringLiteral("event-line"));
+    using namespace layout;
+    auto* row = Row{Align{new HomeEventBar(QColor::fromRgb(colorOf(entry.type))), Qt::AlignTop},
+                    Grow{Column{title, line}.spacing(Space::xxs).widget(), 1}}
+                    .spacing(Space::m)
+                    .margins(Space::none, Space::xs)
+                    .widget();
+    row->setObjectName(QStringLiteral("home-timetable-") + entry.id);
+    row->setAccessibleName(entry.title);
+    return row;
+}
+
+// A card of an event icon in the secondary text colour and one line; tappable with a chevron
+// when `onTap` is set.
+QMListTile* homeTimetableNote(const QString& text, std::function<void()> onTap)
+{
+    QWidget* chevron = onTap ? QMListTile::chevron() : nullptr;
+    auto* note = new QMListTile(new QMIconView(QMIconKind::calendar, kHomeAccentIconSize,
+                                               [](const AppTheme& t) { return QMTagColorsOf::secondaryText(t); }),
+                                text, std::nullopt, chevron, std::move(onTap));
+    note->setLook(QMListTile::Look::card);
+    note->setTitleStyle(homeSecondaryStyle());
+    return note;
+}
+
+// The timetable section: its header with "Open calendar", then one card: the placeholder
+// without a timetable, a progress bar while the first load runs, the next events, or a line
+// saying there are none.
+QWidget* homeTimetableSection(const std::shared_ptr<TimetableCardController>& card)
+{
+    auto* box = homeColumn();
+    box->setObjectName(QStringLiteral("home-timetable"));
+    auto* title = homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), nullptr);
+    if (!card) {
+        box->layout()->addWidget(layout::Row{title, layout::Stretch{}}.widget());
+        auto* placeholder =
+            homeTimetableNote(QStringLiteral("Your class timetable and what is coming up will appear here."), {});
+        placeholder->setObjectName(QStringLiteral("home-timetable-placeholder"));
+        box->layout()->addWidget(placeholder);
+        return box;
+    }
+    std::weak_ptr<TimetableCardController> weak = card;
+    auto open = [weak] {
+        if (auto c = weak.lock()) c->openTimetable();
+    };
+    auto* openButton = new QMButton(QStringLiteral("Open calendar"), open, QMButtonVariant::text);
+    openButton->setCompact(true);
+    openButton->setObjectName(QStringLiteral("home-timetable-open"));
+    box->layout()->addWidget(layout::Row{title, layout::Stretch{}, openButton}.widget());
+
+    const std::vector<TimetableEntry>& entries = card->entries();
+    if (entries.empty() && card->loading()) {
+        auto* progress = new QMProgressBar(std::nullopt);
+        auto* loading = new QMCard(progress, kHomeTimetableCardPadding);
+        loading->setObjectName(QStringLiteral("home-timetable-loading"));
+        box->layout()->addWidget(loading);
+        return box;
+    }
+    if (entries.empty()) {
+        auto* none = homeTimetableNote(card->failed()
+                                           ? QStringLiteral("Open your timetable to see what is coming up.")
+                                           : QStringLiteral("Nothing coming up. Tap to add your lectures, labs and exams."),
+                                       open);
+        none->setObjectName(QStringLiteral("home-timetable-empty"));
+        box->layout()->addWidget(none);
+        return box;
+    }
+    const QDateTime now = Clock::instance().now();
+    auto* rows = layout::Column{}.spacing(Space::none).widget();
+    for (const TimetableEntry& entry : entries)
+        rows->layout()->addWidget(homeUpcomingEventRow(entry, now));
+    auto* events = new QMCard(rows, kHomeTimetableCardPadding);
+    events->setObjectName(QStringLiteral("home-timetable-events"));
+    events->setOnTap(open);
+    box->layout()->addWidget(events);
+    return box;
+}
+
 QCoro::Task<> homeAskInviteLink(std::weak_ptr<HomeController> weak)
 {
     const std::optional<QString> text = co_await showDialog<QString>(homeInviteDialog);
@@ -230,68 +450,20 @@ QCoro::Task<> homeAskInviteLink(std::weak_ptr<HomeController> weak)
 
 } // namespace
 
-namespace {
-
-// Registers the feed's cards in the page's scope, then hands back the route.
-const RouteContext& withHomeFeedCards(const RouteContext& route)
+HomeView::Deps HomeView::Deps::fromRoute(const RouteContext& route)
 {
-    registerHomeFeedCards(route);
-    return route;
+    Deps deps;
+    deps.controller = findController<HomeController>(route);
+    deps.verifyCard = route.findOrNull<VerifyEmailCardController>();
+    deps.tutoringCard = route.findOrNull<MyTutoringCardController>();
+    deps.timetableCard = route.findOrNull<TimetableCardController>();
+    deps.studyFeed = route.findOrNull<StudyFeedController>();
+    return deps;
 }
 
-} // namespace
+HomeView::HomeView(const RouteContext& route, QWidget* parent) : HomeView(Deps::fromRoute(route), parent) {}
 
-HomeView::HomeView(const RouteContext& route, QWidget* parent)
-    : HomeView(findController<HomeController>(withHomeFeedCards(route)),
-               route.findOrNull<VerifyEmailCardController>(), route.findOrNull<MyTutoringCardController>(),
-               route.findOrNull<TimetableCardController>(), route.findOrNull<StudyFeedController>(), parent)
-{}
-
-HomeView::HomeView(std::shared_ptr<HomeController> controller, QWidget* parent)
-    : HomeView(std::move(controller), nullptr, parent)
-{}
-
-HomeView::HomeView(std::shared_ptr<HomeController> controller,
-                   std::shared_ptr<VerifyEmailCardController> verifyCard, QWidget* parent)
-    : HomeView(std::move(controller), std::move(verifyCard), nullptr, nullptr, nullptr, parent)
-{}
-
-HomeView::HomeView(std::shared_ptr<HomeController> controller,
-                   std::shared_ptr<VerifyEmailCardController> verifyCard,
-                   std::shared_ptr<MyTutoringCardController> tutoringCard, QWidget* parent)
-    : HomeView(std::move(controller), std::move(verifyCard), std::move(tutoringCard), nullptr, nullptr,
-               parent)
-{}
-
-HomeView::HomeView(std::shared_ptr<HomeController> controller,
-                   std::shared_ptr<VerifyEmailCardController> verifyCard,
-                   std::shared_ptr<TimetableCardController> timetableCard, QWidget* parent)
-    : HomeView(std::move(controller), std::move(verifyCard), std::move(timetableCard), nullptr, parent)
-{}
-
-HomeView::HomeView(std::shared_ptr<HomeController> controller,
-                   std::shared_ptr<VerifyEmailCardController> verifyCard,
-                   std::shared_ptr<TimetableCardController> timetableCard,
-                   std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent)
-    : HomeView(std::move(controller), std::move(verifyCard), nullptr, std::move(timetableCard),
-               std::move(studyFeed), parent)
-{}
-
-HomeView::HomeView(std::shared_ptr<HomeController> controller,
-                   std::shared_ptr<VerifyEmailCardController> verifyCard,
-                   std::shared_ptr<MyTutoringCardController> tutoringCard,
-                   std::shared_ptr<TimetableCardController> timetableCard,
-                   std::shared_ptr<StudyFeedController> studyFeed, QWidget* parent)
-    : QWidget(parent),
-      _controller(std::move(controller)),
-      _verifyCard(std::move(verifyCard)),
-      _tutoringCard(std::move(tutoringCard)),
-      _timetableCard(std::move(timetableCard)),
-      _studyFeed(std::move(studyFeed))
-{
-    setObjectName(QStringLiteral("homeView"));
-    build();
-}
+HomeView::HomeView(Deps deps, QWidget* parent) : QWidget(parent), _deps(std::move(deps)) { build(); }
 
 void HomeView::addSection(QVBoxLayout* list, std::function<QWidget*()> make)
 {
@@ -312,52 +484,36 @@ void HomeView::addSection(QVBoxLayout* list, std::function<QWidget*()> make)
 
 void HomeView::build()
 {
-    HomeController& home = *_controller;
-    QMAppBarOptions bar;
-    bar.bottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading);
-    auto* appBar = new QMAppBar(QStringLiteral("Home"), bar, this);
-
-    _body = new QStackedWidget(this);
-    auto* spinnerPage =
-        layout::Column{layout::Align{new QMSpinner(kHomeSpinnerSize, kHomeSpinnerStroke), Qt::AlignCenter}}
-            .widget(_body);
-    spinnerPage->setObjectName(QStringLiteral("home-spinner"));
-    _body->addWidget(spinnerPage);
-
-    std::weak_ptr<HomeController> weak = _controller;
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto c = weak.lock()) c->reload();
-                                        });
-    errorState->setObjectName(QStringLiteral("home-error"));
-    _body->addWidget(errorState);
-
-    auto* scroll = new QScrollArea(_body);
-    scroll->setObjectName(QStringLiteral("home-body"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* list = static_cast<QVBoxLayout*>(
-        layout::Column{}.spacing(Space::none).margins(kHomePageMargin).attachTo(content));
-    QMargins margins = list->contentsMargins();
-    margins.setBottom(margins.bottom() + QMBottomBar::inset(this)); // clear of the floating bar
-    list->setContentsMargins(margins);
-    scroll->setWidget(content);
-    _body->addWidget(scroll);
-
-    HomeController* c = _controller.get();
-    bindText(errorState->messageLabel(), [c] { return c->feed().errorMessage(); });
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
+    HomeController& home = *_deps.controller;
+    HomeController* c = _deps.controller.get();
+    std::weak_ptr<HomeController> weak = _deps.controller;
+    auto* page = new ScreenPage(QStringLiteral("home"),
+                                {.title = QStringLiteral("Home"),
+                                 .refresh = [weak] {
+                                     if (auto h = weak.lock()) h->reload();
+                                 },
+                                 .barBottom = new RefreshingStrip(home.feed.refreshing, home.feed.loading),
+                                 .maxWidth = 0,
+                                 .gap = Space::none,
+                                 .names = {.view = QStringLiteral("homeView"),
+                                           .loading = QStringLiteral("home-spinner"),
+                                           .list = QStringLiteral("home-body")}},
+                                this);
+    page->bindState([c] {
         const auto& state = c->feed();
-        if (state.loading) return int(HomeBodyPage::spinner);
-        if (state.error && c->items().empty()) return int(HomeBodyPage::error);
-        return int(HomeBodyPage::list);
+        if (state.loading) return ScreenState::loading();
+        if (state.error && c->items().empty()) return ScreenState::failed(state.errorMessage());
+        return ScreenState::content();
     });
+    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
+    QVBoxLayout* list = page->column();
+    QWidget* content = list->parentWidget();
 
     // My study plans, at the top (it takes no space while guided study is off).
-    if (_studyFeed) list->addWidget(new StudyFeedSection(_studyFeed));
+    if (_deps.studyFeed) list->addWidget(new StudyFeedSection(_deps.studyFeed));
 
     // 1: the e-mail verification card (it draws nothing while it has nothing to ask).
-    list->addWidget(new VerifyEmailCard(_verifyCard));
+    list->addWidget(new VerifyEmailCard(_deps.verifyCard));
 
     // 2: unread messages.
     addSection(list, [weak]() -> QWidget* {
@@ -401,10 +557,10 @@ void HomeView::build()
     });
 
     // 4: the tutoring card (it draws nothing while the tutor has no course).
-    if (_tutoringCard && _tutoringCard->tutorsOn) {
+    if (_deps.tutoringCard && _deps.tutoringCard->tutorsOn) {
         auto* tutoring = homeColumn();
-        tutoring->layout()->addWidget(new MyTutoringCard(_tutoringCard));
-        bindVisible(tutoring, _tutoringCard->visible);
+        tutoring->layout()->addWidget(new MyTutoringCard(_deps.tutoringCard));
+        bindVisible(tutoring, _deps.tutoringCard->visible);
         list->addWidget(tutoring);
     }
 
@@ -552,65 +708,11 @@ void HomeView::build()
                                             c->pendingVettingQuestions(), QStringLiteral("question"));
     });
 
-    // 11: the timetable: the next entries, or the placeholder without a timetable.
-    std::weak_ptr<TimetableCardController> timetableWeak = _timetableCard;
-    const bool hasTimetable = bool(_timetableCard);
+    // 11: the timetable: the next events, or the placeholder without a timetable.
+    std::weak_ptr<TimetableCardController> timetableWeak = _deps.timetableCard;
+    const bool hasTimetable = bool(_deps.timetableCard);
     addSection(list, [timetableWeak, hasTimetable]() -> QWidget* {
-        auto* box = homeColumn();
-        box->setObjectName(QStringLiteral("home-timetable"));
-        auto card = timetableWeak.lock();
-        if (!hasTimetable || !card) {
-            box->layout()->addWidget(layout::Row{
-                homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), nullptr), layout::Stretch{}}
-                    .widget());
-            box->layout()->addWidget(homeRowCard(
-                QMIconKind::info,
-                QStringLiteral("Your class timetable and what is coming up will appear here."), QString(), {},
-                               nullptr, activeTheme().colorScheme.onSurfaceVariant));
-            return box;
-        }
-        auto open = [timetableWeak] {
-            if (auto c = timetableWeak.lock()) c->openTimetable();
-        };
-        auto* openButton = new QMButton(QStringLiteral("Open timetable"), open, QMButtonVariant::text);
-        openButton->setObjectName(QStringLiteral("home-timetable-open"));
-        box->layout()->addWidget(
-            layout::Row{homePlainLabel(QStringLiteral("Timetable"), homeTitleStyle(), nullptr),
-                                       layout::Stretch{}, openButton}
-                            .widget());
-        const auto& entries = card->entries();
-        const bool loading = card->loading();
-        const bool failed = card->failed();
-        if (entries.empty()) {
-            const QString line = loading ? QStringLiteral("Loading what is coming up\u2026")
-                                         : failed
-                ? QStringLiteral("Your timetable could not be loaded.")
-                : QStringLiteral("Nothing coming up on your timetable.");
-            auto* row = homeRowCard(failed ? QMIconKind::errorOutline : QMIconKind::clock, line, QString(),
-                                    open, nullptr, activeTheme().colorScheme.onSurfaceVariant);
-            row->setObjectName(QStringLiteral("home-timetable-empty"));
-            box->layout()->addWidget(row);
-            return box;
-        }
-        const QDateTime now = Clock::instance().now();
-        for (const TimetableEntry& entry : entries) {
-            const QLocale locale;
-            const QString when = (sameDay(entry.start, now.toTimeZone(entry.start.timeZone()))
-                                  ? QStringLiteral("Today")
-                                  : locale.toString(entry.start.date(), QStringLiteral("ddd d MMM"))) +
-                                  QStringLiteral(", ") + timetableTimeRange(entry.start, entry.end);
-            auto* row =
-                homeRowCard(QMIconKind::clock, entry.title, when, open, nullptr, timetableColor(entry.type));
-            row->setObjectName(QStringLiteral("home-timetable-") + entry.id);
-            if (const QString subtitle = entry.subtitle(); !subtitle.isEmpty()) row->addLine(subtitle);
-            box->layout()->addWidget(row);
-        }
-        if (failed) {
-            auto* stale = homePlainLabel(QStringLiteral("Could not refresh; showing what was loaded before."),
-                                                        homeSecondaryStyle(), nullptr);
-            box->layout()->addWidget(stale);
-        }
-        return box;
+        return homeTimetableSection(hasTimetable ? timetableWeak.lock() : nullptr);
     });
 
     // 12: the invite link.
@@ -621,16 +723,9 @@ void HomeView::build()
     invite->setIconKind(QMIconKind::link);
     invite->setObjectName(QStringLiteral("home-invite"));
     list->addWidget(invite, 0, Qt::AlignLeft);
-    list->addStretch(1);
+    list->addSpacing(QMBottomBar::inset(this)); // clear of the floating bar
 
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{_body, 1},
-        new AppBottomNav(0, {}, nullptr, this),
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -304,7 +304,6 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
                                                       d.divisionId.value_or(QString()));
                     return row;
                 },
-                .update = nullptr,
             });
         rows->rowLayout()->setSpacing(px(Space::s));
         idvLayout(section)->addWidget(rows);
@@ -333,7 +332,6 @@ InstitutionDetailView::InstitutionDetailView(const RouteContext& route, QWidget*
                                                       d.departmentId.value_or(QString()));
                     return row;
                 },
-                .update = nullptr,
             });
         rows->rowLayout()->setSpacing(px(Space::s));
         idvLayout(section)->addWidget(rows);

@@ -89,7 +89,6 @@ InstitutionsListView::InstitutionsListView(const RouteContext& route, QWidget* p
                 row->setObjectName(QStringLiteral("institutions-row-") + i.institutionId.value_or(QString()));
                 return row;
             },
-            .update = nullptr,
         });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);

@@ -316,7 +316,6 @@ ClassTutorsView::ClassTutorsView(const RouteContext& route, QWidget* parent)
         ListRows<CourseGroupTutors>{
             .key = [c](const CourseGroupTutors& e) { return ctvKey(e, c); },
             .create = [c, weak](const CourseGroupTutors& e) -> QWidget* { return courseCard(e, c, weak); },
-            .update = nullptr,
         });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);

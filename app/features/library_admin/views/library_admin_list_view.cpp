@@ -62,12 +62,6 @@ private:
     std::function<void()> _onEnter;
 };
 
-QString latHereName(const LibraryAdminListController& c)
-{
-    const auto node = c.current();
-    return node && node->name ? *node->name : QString();
-}
-
 Job<> latAddDiscipline(std::shared_ptr<LibraryAdminListController> c)
 {
     const auto node = c->current();

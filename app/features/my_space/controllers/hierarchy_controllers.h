@@ -54,10 +54,10 @@ enum class HierarchyLevel { courses, modules, subtopics, knowledgePoints };
 struct HierarchyItem
 {
     QString id;    // "" when the server gave none
-    QString title; // "" when none
-    std::optional<QString> description;
-    std::optional<QString> code;
-    std::optional<qint64> questionCount;
+    QString title{}; // "" when none
+    std::optional<QString> description{};
+    std::optional<QString> code{};
+    std::optional<qint64> questionCount{};
     bool library = false; // courses only
 
     static HierarchyItem of(const qm::api::CourseDetail& course);
@@ -72,7 +72,7 @@ struct HierarchyItem
 struct HierarchyItemFormResult
 {
     QString title;
-    std::optional<QString> description;
+    std::optional<QString> description{};
     bool operator==(const HierarchyItemFormResult&) const = default;
 };
 

@@ -54,19 +54,19 @@ public:
 
     struct Deps
     {
-        std::shared_ptr<ResourceService> resources;
-        std::shared_ptr<ResumableUploadService> resumable; // none: every file in one shot
-        std::shared_ptr<FilePickerAdapter> picker;
+        std::shared_ptr<ResourceService> resources{};
+        std::shared_ptr<ResumableUploadService> resumable{}; // none: every file in one shot
+        std::shared_ptr<FilePickerAdapter> picker{};
         bool slideReaderEnabled = false;
         qint64 maxFileBytes = defaultMaxFileBytes; // a larger picked file is refused
     };
     struct Target
     {
         QString spaceId;
-        std::optional<QString> groupId;
-        std::optional<QString> attachedNodeType;
-        std::optional<QString> attachedNodeId;
-        std::optional<QString> attachedNodeLabel;
+        std::optional<QString> groupId{};
+        std::optional<QString> attachedNodeType{};
+        std::optional<QString> attachedNodeId{};
+        std::optional<QString> attachedNodeLabel{};
     };
 
     ResourceUploadController(Deps deps, Target target);

@@ -177,7 +177,6 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
                                                    item.code.value_or(QString());
                                         },
                                         .create = [this](const HierarchyItem& item) { return row(item); },
-                                        .update = nullptr,
                                     });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
     QObject::connect(rows, &KeyedSection::rowsChanged, rows, [rows] { spacesLayOutNow(rows); });

@@ -223,11 +223,8 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
                                    });
                                    return frame;
                                },
-                               .update = nullptr,
                            });
     rows->rowLayout()->setSpacing(px(Space::s));
-    // Rows are rebuilt when an item changes (its key stays): a kept row would show old counts.
-    QObject::connect(rows, &KeyedSection::rowsChanged, rows, [] {});
     scroll.column->addWidget(rows);
     auto* moreButton = new QMButton(QStringLiteral("Show more"), more, QMButtonVariant::text);
     moreButton->setObjectName(name + QStringLiteral("-more"));

@@ -310,7 +310,6 @@ QWidget* searchList(std::shared_ptr<MessagePersonController> controller, Overlay
                              }
                          });
                      },
-                     .update = nullptr,
                  });
     people->rowLayout()->setSpacing(px(Space::xs));
     bindVisible(people, [c] { return c->query().size() >= 2 && !c->searchError() && !c->results().empty(); });
@@ -379,7 +378,6 @@ QWidget* requesterList(std::shared_ptr<MessagePersonController> controller)
                                       if (auto p = weak.lock()) p->choose(person);
                                   });
             },
-            .update = nullptr,
         });
     rows->rowLayout()->setSpacing(px(Space::xs));
     cv->addWidget(nobody);

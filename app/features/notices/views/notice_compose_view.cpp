@@ -278,7 +278,6 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
                     h->addStretch(1);
                     return holder;
                 },
-                .update = nullptr,
             });
         chips->rowLayout()->setSpacing(px(Space::xs));
         _places = composeColumn({search, bar, nothing, rows, chosenLabel, chips}, Space::s);

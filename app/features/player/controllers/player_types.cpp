@@ -24,6 +24,8 @@ QString toString(SyncStatus status)
         return QStringLiteral("SyncStatus.synced");
     case SyncStatus::pendingRetry:
         return QStringLiteral("SyncStatus.pendingRetry");
+    case SyncStatus::refused:
+        return QStringLiteral("SyncStatus.refused");
     }
     return {};
 }

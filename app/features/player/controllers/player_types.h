@@ -14,9 +14,10 @@ namespace qm {
 // What the navigation strip shows for a question: a flag wins over an answer.
 enum class QuestionStatus { flagged, attempted, unattempted };
 
-// The save state of one answer: a save is under way, the server holds it, or it waits on the
-// device for a later send.
-enum class SyncStatus { syncing, synced, pendingRetry };
+// The save state of one answer: a save is under way, the server holds it, it waits on the
+// device for a later send, or the server refused it for good (kept on the device, not sent
+// again, and no hand-in waits for it).
+enum class SyncStatus { syncing, synced, pendingRetry, refused };
 
 // "QuestionStatus.flagged", "SyncStatus.pendingRetry", ...
 QString toString(QuestionStatus status);

@@ -1,4 +1,5 @@
 #include "app/features/player/controllers/test_player_controller.h"
+#include "app/features/player/question/player_texts.h"
 
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/attempts/attempt_service.h"
@@ -160,7 +161,7 @@ TestPlayerController::TestPlayerController(Deps deps)
       unsavedCount([this] {
           int count = 0;
           for (const SyncStatus status : syncStatus())
-              if (status != SyncStatus::synced) ++count;
+              if (status == SyncStatus::syncing || status == SyncStatus::pendingRetry) ++count;
           return count;
       }),
       shownPassageId([this]() -> std::optional<QString> {
@@ -273,12 +274,13 @@ Job<> TestPlayerController::load()
         QMap<QString, std::optional<QString>> typed;
         QMap<QString, SyncStatus> states;
         _savedOptions.clear();
+        refusals.set({});
         for (const LocalAnswer& row : rows) {
             chosen.insert(row.questionId, row.selectedOptionId);
             typed.insert(row.questionId, row.responseText);
-            states.insert(row.questionId, row.synced ? SyncStatus::synced : SyncStatus::pendingRetry);
             _savedOptions.insert(row.questionId, row.selectedOptionId);
         }
+        takeRowStates(rows, states);
         // An answer the server holds that this device never wrote (given on another device, or
         // a session opened straight from its link) shows as the server holds it.
         if (got.fromServer) {
@@ -402,11 +404,44 @@ bool TestPlayerController::isAnswered(const QString& questionId) const
     return !isBlank(responseTexts().value(questionId));
 }
 
-void TestPlayerController::setSync(const QString& questionId, SyncStatus status)
+void TestPlayerController::setSync(const QString& questionId, SyncStatus status, const QString& refusal)
 {
+    auto refused = refusals.peek();
+    const bool hadRefusal = refused.contains(questionId);
+    if (status == SyncStatus::refused)
+        refused.insert(questionId, refusal);
+    else
+        refused.remove(questionId);
+    if (hadRefusal || status == SyncStatus::refused) refusals.set(std::move(refused));
     auto states = syncStatus.peek();
     states.insert(questionId, status);
     syncStatus.set(std::move(states));
+}
+
+void TestPlayerController::setFlashSync(const QString& questionId, const FlashAnswer& answer)
+{
+    if (answer.refusal)
+        setSync(questionId, SyncStatus::refused, *answer.refusal);
+    else
+        setSync(questionId, answer.saved ? SyncStatus::synced : SyncStatus::pendingRetry);
+}
+
+void TestPlayerController::takeRowStates(const std::vector<LocalAnswer>& rows, QMap<QString, SyncStatus>& states)
+{
+    auto refused = refusals.peek();
+    for (const LocalAnswer& row : rows) {
+        if (row.synced) {
+            states.insert(row.questionId, SyncStatus::synced);
+            refused.remove(row.questionId);
+        } else if (row.refusal) {
+            states.insert(row.questionId, SyncStatus::refused);
+            refused.insert(row.questionId, *row.refusal);
+        } else {
+            states.insert(row.questionId, SyncStatus::pendingRetry);
+            refused.remove(row.questionId);
+        }
+    }
+    refusals.set(std::move(refused));
 }
 
 void TestPlayerController::setChoice(const QString& questionId, std::optional<QString> optionId)
@@ -454,12 +489,12 @@ Job<> TestPlayerController::saveAnswer(QString questionId, std::optional<QString
     const quint64 seq = ++_nextSaveSeq;
     _saveSeq.insert(questionId, seq);
     setSync(questionId, SyncStatus::syncing);
-    bool onServer = false;
+    AnswerSave saved;
     std::exception_ptr failure;
     int dropped = -1;
     try {
-        auto save = _deps.attempts->saveAnswerLocally(attemptId, questionId, optionId, text);
-        onServer = co_await std::move(save);
+        auto save = _deps.attempts->saveAnswer(attemptId, questionId, optionId, text);
+        saved = co_await std::move(save);
     } catch (const AttemptTimeUpException& timeOver) {
         dropped = timeOver.droppedAnswers();
     } catch (...) {
@@ -485,7 +520,11 @@ Job<> TestPlayerController::saveAnswer(QString questionId, std::optional<QString
     }
     saveError.set(std::nullopt);
     // Only the newest save of a question tells its state: an older one's answer may be stale.
-    if (latest) setSync(questionId, onServer ? SyncStatus::synced : SyncStatus::pendingRetry);
+    if (!latest) co_return;
+    if (saved.refusal)
+        setSync(questionId, SyncStatus::refused, *saved.refusal);
+    else
+        setSync(questionId, saved.onServer ? SyncStatus::synced : SyncStatus::pendingRetry);
 }
 
 void TestPlayerController::retrySync()
@@ -508,8 +547,8 @@ Job<> TestPlayerController::readBackRows(bool copyFlashChoices)
     const std::vector<LocalAnswer> rows = co_await std::move(read);
     auto states = syncStatus.peek();
     auto chosen = selectedOptions.peek();
+    takeRowStates(rows, states);
     for (const LocalAnswer& row : rows) {
-        states.insert(row.questionId, row.synced ? SyncStatus::synced : SyncStatus::pendingRetry);
         if (copyFlashChoices && row.synced && !_flashSaving.contains(row.questionId))
             chosen.insert(row.questionId, row.selectedOptionId);
     }
@@ -561,25 +600,40 @@ struct HandInCall
     bool atTimeUp = false;
 };
 
-// The service side of a hand-in: nothing of the page, so it may outlive it.
-QCoro::Task<int> runHandInCall(HandInCall call)
+void warnPlayer(const QString& message, std::exception_ptr failure)
 {
-    int notSaved = -1;
+    qCWarning(lcPlayer).noquote() << message << failureText(failure);
+}
+
+// The service side of a hand-in: nothing of the page, so it may outlive it.
+QCoro::Task<PlayerHandIn> runHandInCall(HandInCall call)
+{
+    PlayerHandIn done;
     if (call.atTimeUp) {
         auto handIn = call.attempts->submitAtTimeUp(call.attemptId);
-        const TimeUpHandIn done = co_await std::move(handIn);
-        notSaved = done.answersNotSaved;
+        const TimeUpHandIn timeUp = co_await std::move(handIn);
+        done.notSaved = timeUp.answersNotSaved;
     } else {
         auto handIn = call.attempts->submitAttempt(call.attemptId);
         co_await std::move(handIn);
         // The hand-in's own sends may have met the end of the time: the student hears of the
         // answers the server did not take, as at any time-up hand-in.
         if (const std::optional<int> dropped = call.attempts->timeUpDropped(call.attemptId))
-            notSaved = *dropped;
+            done.notSaved = *dropped;
+    }
+    // The answers the server refused for good (perhaps only now, by the hand-in's own sends):
+    // the student hears which ones went in without them.
+    try {
+        auto read = call.attempts->localAnswersFor(call.attemptId);
+        const std::vector<LocalAnswer> rows = co_await std::move(read);
+        for (const LocalAnswer& row : rows)
+            if (!row.synced && row.refusal) done.refused.push_back(row);
+    } catch (...) {
+        warnPlayer("Reading the answers of attempt " + call.attemptId + " failed", std::current_exception());
     }
     // The attempt is handed in: its flags are forgotten without holding up the result page.
     detach(call.preferences->clearFlagsFor(call.attemptId), lcPlayer(), QStringLiteral("forget the flags"));
-    co_return notSaved;
+    co_return done;
 }
 
 } // namespace
@@ -592,12 +646,12 @@ Job<bool> TestPlayerController::runHandIn(HandInKind kind)
     stopTicker();
     if (kind == HandInKind::timeUp) _noticeWanted = true;
     HandInCall call{_deps.attempts, _deps.preferences, attemptId, kind == HandInKind::timeUp};
-    std::function<QCoro::Task<int>()> start = [call] { return runHandInCall(call); };
+    std::function<QCoro::Task<PlayerHandIn>()> start = [call] { return runHandInCall(call); };
     auto flight = _flight.run(std::move(start));
-    int notSaved = -1;
+    PlayerHandIn done;
     std::exception_ptr failure;
     try {
-        notSaved = co_await std::move(flight);
+        done = co_await std::move(flight);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -619,11 +673,11 @@ Job<bool> TestPlayerController::runHandIn(HandInKind kind)
         failHandIn(handInFailureMessage(failure, unsavedCount.peek()));
         co_return false;
     }
-    completeHandIn(notSaved);
+    completeHandIn(done.notSaved, done.refused);
     co_return true;
 }
 
-void TestPlayerController::completeHandIn(int answersNotSaved)
+void TestPlayerController::completeHandIn(int answersNotSaved, const std::vector<LocalAnswer>& refused)
 {
     if (_completed) return; // a joined hand-in: its first waiter did the rest
     _completed = true;
@@ -636,6 +690,23 @@ void TestPlayerController::completeHandIn(int answersNotSaved)
             _deps.infoNotice(timeUpNoticeFor(notSaved));
         else
             InfoNotice::show(timeUpNoticeFor(notSaved));
+    } else if (!refused.empty()) {
+        // Handed in without the answers the server refused: the student hears which ones.
+        std::vector<int> numbers;
+        const auto& all = questions.peek();
+        for (const LocalAnswer& row : refused) {
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (all[i].questionId == row.questionId) numbers.push_back(int(i) + 1);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        const QString notice =
+            PlayerTexts::handedInWithoutRefused(numbers, refused.front().refusal.value_or(QString()));
+        if (!numbers.empty()) {
+            if (_deps.infoNotice)
+                _deps.infoNotice(notice);
+            else
+                InfoNotice::show(notice);
+        }
     }
     if (_deps.pendingTests) _deps.pendingTests->markOneAttempted();
     submitting.set(false);
@@ -939,7 +1010,7 @@ Job<> TestPlayerController::selectFlashOption(QString questionId, QString option
         std::rethrow_exception(failure);
     }
     saveError.set(std::nullopt);
-    setSync(questionId, answer.saved ? SyncStatus::synced : SyncStatus::pendingRetry);
+    setFlashSync(questionId, answer);
     if (answer.kept) {
         auto kept = keptChoice(questionId, previous);
         const std::optional<QString> choice = co_await std::move(kept);
@@ -995,7 +1066,7 @@ Job<> TestPlayerController::runGo(QString questionId, QString pick)
         std::rethrow_exception(failure);
     }
     saveError.set(std::nullopt);
-    setSync(questionId, answer.saved ? SyncStatus::synced : SyncStatus::pendingRetry);
+    setFlashSync(questionId, answer);
     if (answer.kept) {
         going.set(true); // the read-back is short; the choices stay closed meanwhile
         auto kept = keptChoice(questionId, _savedOptions.value(questionId));

@@ -30,6 +30,7 @@
 // that was the cause); `inputsLocked` is true while a hand-in runs and after the time is over.
 // Logger "TestPlayerController". UI thread only.
 #include "app/core/attempts/attempt_models.h"
+#include "app/core/local_db/local_tables.h"
 #include "app/features/flash/vasker/vasker_reactions.h"
 #include "app/features/player/controllers/player_types.h"
 #include "platform/state/async.h"
@@ -62,6 +63,14 @@ class ServerClock;
 class ServiceRegistry;
 class VaskerPreferenceService;
 class Navigator;
+
+// A hand-in's outcome as the player sees it: the answers not saved (-1 when the server never
+// said the time was up) and the rows the server refused for good, handed in without them.
+struct PlayerHandIn
+{
+    int notSaved = -1;
+    std::vector<LocalAnswer> refused;
+};
 
 class TestPlayerController : public Controller
 {
@@ -138,6 +147,8 @@ public:
     Rx<QMap<QString, std::optional<QString>>> selectedOptions;
     Rx<QMap<QString, std::optional<QString>>> responseTexts;
     Rx<QMap<QString, SyncStatus>> syncStatus; // no entry: never saved
+    // The server's sentence for each answer it refused for good (syncStatus refused).
+    Rx<QMap<QString, QString>> refusals;
     Rx<std::vector<qm::api::TestSectionDto>> sections;
     Rx<QSet<QString>> flaggedIds;
     Rx<PlayerLayout> layout;
@@ -162,7 +173,8 @@ public:
     Computed<std::optional<qm::api::AttemptQuestionDto>> currentQuestion;
     Computed<int> answeredCount;
     Computed<int> flaggedCount;
-    // Answers not (yet) on the server: entries of syncStatus other than synced.
+    // Answers waiting for the network: entries of syncStatus saving or pending a retry (an answer
+    // the server refused for good does not wait).
     Computed<int> unsavedCount;
     Computed<std::optional<QString>> shownPassageId;
     Computed<bool> answerLocked; // the go flow's lock (going, verdict shown, finishing)
@@ -237,7 +249,8 @@ private:
     HandInKind kindNow() const;
     [[nodiscard]] Job<bool> runHandIn(HandInKind kind);
     // answersNotSaved: -1 when the server never said the time was up (a plain hand-in).
-    void completeHandIn(int answersNotSaved);
+    // refused: the rows the server refused for good, handed in without them.
+    void completeHandIn(int answersNotSaved, const std::vector<LocalAnswer>& refused);
     void failHandIn(const QString& message);
     [[nodiscard]] Job<> handInOnTimeUp();
     void onTimeOver();
@@ -254,7 +267,11 @@ private:
     [[nodiscard]] Job<std::optional<QString>> keptChoice(QString questionId, std::optional<QString> fallback);
     void advance();
     void finishVerdict();
-    void setSync(const QString& questionId, SyncStatus status);
+    // Also keeps `refusals`: `refusal` is the server's sentence for refused, cleared otherwise.
+    void setSync(const QString& questionId, SyncStatus status, const QString& refusal = QString());
+    void setFlashSync(const QString& questionId, const FlashAnswer& answer);
+    // The save states and refusals of the device's rows, on top of the states held now.
+    void takeRowStates(const std::vector<LocalAnswer>& rows, QMap<QString, SyncStatus>& states);
     void setChoice(const QString& questionId, std::optional<QString> optionId);
     void setMark(const QString& questionId, std::optional<bool> mark);
 
@@ -276,7 +293,7 @@ private:
     bool _networkBackDuringHandIn = false; // a failing hand-in is tried again at once
     bool _completed = false;               // handed in: nothing more happens on this page
     int _timeUpDropped = 0;                // answers the server refused once the time was over
-    SharedTask<int> _flight;               // gives the answers not saved, -1 when not told
+    SharedTask<PlayerHandIn> _flight;
     // Latest save per question: an older save's outcome never overwrites a newer one's state.
     QMap<QString, quint64> _saveSeq;
     quint64 _nextSaveSeq = 0;

@@ -50,6 +50,32 @@ QString PlayerTexts::timerSpoken(std::optional<std::chrono::milliseconds> remain
     return QStringLiteral("Time remaining ") + timerLabel(remaining);
 }
 
+QString PlayerTexts::refusedTitle(int count)
+{
+    if (count == 1) return QStringLiteral("The server did not accept 1 answer");
+    return QStringLiteral("The server did not accept %1 answers").arg(count);
+}
+
+QString PlayerTexts::refusedLine(int number, const QString& sentence)
+{
+    return QStringLiteral("Question %1: ").arg(number) + sentence;
+}
+
+QString PlayerTexts::handedInWithoutRefused(const std::vector<int>& numbers, const QString& sentence)
+{
+    const QString start = QStringLiteral("Your attempt was submitted. ");
+    if (numbers.empty()) return start.trimmed();
+    if (numbers.size() == 1)
+        return start + QStringLiteral("The server did not accept your answer to question %1: ").arg(numbers[0]) +
+               sentence;
+    QStringList listed;
+    for (const int number : numbers)
+        listed << QString::number(number);
+    const QString last = listed.takeLast();
+    return start + QStringLiteral("The server did not accept your answers to questions ") +
+           listed.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last + QLatin1Char('.');
+}
+
 QString PlayerTexts::answeredTitle(int answered, int count)
 {
     return QString::number(answered) + QStringLiteral(" of ") + QString::number(count) +

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace qm {
 
@@ -42,6 +43,14 @@ struct PlayerTexts
 
     // The text of the hand-in question for these counts.
     static QString submitQuestion(int unanswered, int flagged);
+
+    // Answers the server refused for good: the player's banner ("The server did not accept 1
+    // answer"), one line per answer ("Question 3: " + the server's sentence), and the notice
+    // after a hand-in that went ahead without them (1-based question numbers, in order; the
+    // sentence is told when only one was refused).
+    static QString refusedTitle(int count);
+    static QString refusedLine(int number, const QString& sentence);
+    static QString handedInWithoutRefused(const std::vector<int>& numbers, const QString& sentence);
 
     // "A", "B", ... for option indices 0, 1, ... (the characters after "Z" beyond the 26th).
     static QString optionLetter(int index);

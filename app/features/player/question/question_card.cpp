@@ -282,24 +282,29 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent)
                            QMIconView::ThemeColor(&QMTagColorsOf::secondaryText), this);
     _label = new QMLabel(QString(), [this](const AppTheme& theme) {
         return theme.textTheme.bodySmall.withSize(textSize).withColor(
-            _colour.isValid() ? _colour : QMTagColorsOf::secondaryText(theme));
+            _colour ? _colour(theme) : QMTagColorsOf::secondaryText(theme));
     });
+    _label->setWordWrap(true);
     using namespace layout;
     Row{_icon, _label}.spacing(kPvCardStatusGap).attachTo(this);
 }
 
 void StatusRow::set(QMIconKind icon, const QString& text, const QColor& colour)
 {
-    _colour = colour;
-    _icon->setKind(icon);
     if (colour.isValid())
-        _icon->setColor(colour);
+        set(icon, text, [colour](const AppTheme&) { return colour; });
     else
-        _icon->setColor(QMIconView::ThemeColor(&QMTagColorsOf::secondaryText));
+        set(icon, text, QMIconView::ThemeColor(&QMTagColorsOf::secondaryText));
+}
+
+void StatusRow::set(QMIconKind icon, const QString& text, QMIconView::ThemeColor colour)
+{
+    _colour = std::move(colour);
+    _icon->setKind(icon);
+    _icon->setColor(_colour);
     _label->setText(text);
     _label->setStyleOf([this](const AppTheme& theme) {
-        return theme.textTheme.bodySmall.withSize(textSize).withColor(
-            _colour.isValid() ? _colour : QMTagColorsOf::secondaryText(theme));
+        return theme.textTheme.bodySmall.withSize(textSize).withColor(_colour(theme));
     });
     setAccessibleName(text);
 }
@@ -328,11 +333,13 @@ QString SyncIndicator::textFor(SyncStatus status)
         return QStringLiteral("Saved");
     case SyncStatus::pendingRetry:
         break;
+    case SyncStatus::refused:
+        return QStringLiteral("The server did not accept this answer.");
     }
     return QStringLiteral("Not synced yet");
 }
 
-void SyncIndicator::setStatus(std::optional<SyncStatus> status)
+void SyncIndicator::setStatus(std::optional<SyncStatus> status, const QString& refusal)
 {
     _status = status;
     _row->setVisible(status.has_value());
@@ -347,6 +354,10 @@ void SyncIndicator::setStatus(std::optional<SyncStatus> status)
         break;
     case SyncStatus::pendingRetry:
         _row->set(QMIconKind::cloudOff, textFor(*status), QColor::fromRgba(playerColors::attention));
+        break;
+    case SyncStatus::refused:
+        _row->set(QMIconKind::errorOutline, refusal.isEmpty() ? textFor(*status) : refusal,
+                  [](const AppTheme& theme) { return theme.colorScheme.error; });
         break;
     }
 }
@@ -613,7 +624,8 @@ QuestionCard::QuestionCard(TestPlayerController& controller, ServiceRegistry& re
         autorun(sync, [sync, c, id] {
             const auto statuses = c->syncStatus();
             const auto found = statuses.constFind(id);
-            sync->setStatus(found == statuses.constEnd() ? std::nullopt : std::optional<SyncStatus>(*found));
+            sync->setStatus(found == statuses.constEnd() ? std::nullopt : std::optional<SyncStatus>(*found),
+                            c->refusals().value(id));
         });
         auto* bottom = new QHBoxLayout;
         bottom->setSpacing(px(kPvCardNumberGap));

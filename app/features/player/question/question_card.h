@@ -131,22 +131,28 @@ public:
     static constexpr int iconSize = 16;
     static constexpr int textSize = 12;
     StatusRow(QWidget* parent = nullptr);
+    // An invalid colour: the theme's secondary text.
     void set(QMIconKind icon, const QString& text, const QColor& colour);
+    // A colour of the theme, looked up at every change of it.
+    void set(QMIconKind icon, const QString& text, QMIconView::ThemeColor colour);
     QString text() const;
 
 private:
     QMIconView* _icon;
     QMLabel* _label;
-    QColor _colour;
+    QMIconView::ThemeColor _colour;
 };
 
-// The save state of one answer: nothing, "Saving…", "Saved", or "Not synced yet" with Retry.
+// The save state of one answer: nothing, "Saving…", "Saved", "Not synced yet" with Retry, or,
+// for an answer the server refused for good, the server's sentence in the error colour (no
+// Retry: sending it again cannot help).
 class SyncIndicator : public QWidget
 {
     Q_OBJECT
 public:
     SyncIndicator(const QString& questionId, std::function<void()> retry, QWidget* parent = nullptr);
-    void setStatus(std::optional<SyncStatus> status);
+    // `refusal`: the server's sentence, for refused.
+    void setStatus(std::optional<SyncStatus> status, const QString& refusal = QString());
     std::optional<SyncStatus> status() const { return _status; }
     static QString textFor(SyncStatus status);
 

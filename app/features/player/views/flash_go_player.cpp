@@ -71,12 +71,14 @@ FlashGoPlayer::FlashGoPlayer(TestPlayerController& controller, ServiceRegistry& 
     _body = new QWidget;
     _body->setObjectName(QStringLiteral("flash-body"));
     auto* progress = new QMProgressBar(0.0);
+    _progress = progress;
     progress->setObjectName(QStringLiteral("flash-progress"));
     autorun(progress, [progress, c] {
         const int count = int(c->questions().size());
         progress->setValue(count > 0 ? double(c->currentIndex() + 1) / count : 0.0);
     });
     _panel = new PassagePanel(controller, registry);
+    _panel->installEventFilter(this);
     _questionArea = new QWidget;
     _questionArea->setObjectName(QStringLiteral("flash-question-area"));
     _questionArea->installEventFilter(this);
@@ -113,6 +115,7 @@ FlashGoPlayer::FlashGoPlayer(TestPlayerController& controller, ServiceRegistry& 
     }
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("flash-footer"));
+    _footer = footer;
     {
         using namespace layout;
         Column{_footerGo, _footerFailed}
@@ -277,15 +280,28 @@ void FlashGoPlayer::keyPressEvent(QKeyEvent* e)
 void FlashGoPlayer::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    const int limit = int(_questionArea->height() * PassagePanel::areaShare);
-    _panel->setLimit(limit);
-    _panel->setMaximumHeight(limit);
+    updatePanelLimit();
     if (_scroll) _scroll->setGeometry(_questionArea->rect());
     if (_overlay) _overlay->setGeometry(_body->rect());
 }
 
+void FlashGoPlayer::updatePanelLimit()
+{
+    const int room = _footer->geometry().top() - _progress->geometry().bottom() - 1;
+    if (room <= 0) return; // not laid out yet
+    const int limit = int(room * PassagePanel::areaShare);
+    if (limit == _panel->limit() && _panel->maximumHeight() == limit) return;
+    _panel->setLimit(limit);
+    _panel->setMaximumHeight(limit);
+}
+
 bool FlashGoPlayer::eventFilter(QObject* watched, QEvent* event)
 {
+    // The room changes with the footer (the failed hand-in's sentence) and is first known once
+    // the panel shows.
+    if ((watched == _questionArea && event->type() == QEvent::Resize) ||
+        (watched == _panel && (event->type() == QEvent::Show || event->type() == QEvent::Hide)))
+        updatePanelLimit();
     if (watched == _questionArea && event->type() == QEvent::Resize && _scroll && !_slide)
         _scroll->setGeometry(_questionArea->rect());
     if (watched == _questionArea && event->type() == QEvent::Resize && _overlay)

@@ -52,12 +52,17 @@ private:
     void showQuestion(int index);
     void refreshFooter();
     void refreshVerdict();
+    // The passage panel's limit: its share of the room between the progress bar and the footer
+    // (the panel and the question area together), whether the panel shows or not.
+    void updatePanelLimit();
 
     TestPlayerController& _controller;
     ServiceRegistry& _registry;
     const Observable<bool>& _wide;
     QMAppBar* _bar;
     QWidget* _body;
+    QWidget* _progress;
+    QWidget* _footer;
     PassagePanel* _panel;
     QWidget* _questionArea;
     QScrollArea* _scroll = nullptr;

@@ -260,6 +260,31 @@ QWidget* TestPlayerView::buildPlayer()
         banner->setObjectName(QStringLiteral("player-submit-error-banner"));
         failedLayout->addWidget(banner);
     });
+    // Answers the server refused for good: which question and why, in the server's words; the
+    // hand-in goes ahead without them.
+    auto* refused = new QWidget;
+    refused->setObjectName(QStringLiteral("player-refused"));
+    auto* refusedLayout = new QVBoxLayout(refused);
+    refusedLayout->setContentsMargins(0, 0, 0, 0);
+    autorun(refused, [refused, refusedLayout, c] {
+        const QMap<QString, QString> refusals = c->refusals();
+        QStringList lines;
+        const auto& all = c->questions();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QString id = all[i].questionId.value_or(QString());
+            if (refusals.contains(id)) lines << PlayerTexts::refusedLine(int(i) + 1, refusals.value(id));
+        }
+        refused->setVisible(!lines.isEmpty());
+        while (QLayoutItem* item = refusedLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (lines.isEmpty()) return;
+        auto* banner = new QMStatusBanner(PlayerTexts::refusedTitle(int(lines.size())), QMStatusTone::caution,
+                                          lines.join(QLatin1Char('\n')), QMIconKind::errorOutline);
+        banner->setObjectName(QStringLiteral("player-refused-banner"));
+        refusedLayout->addWidget(banner);
+    });
     auto* timeUp = new QMStatusBanner(kPvViewTimeUpTitle, QMStatusTone::caution, kPvViewTimeUpDetail,
                                       QMIconKind::warning);
     timeUp->setObjectName(QStringLiteral("player-time-up"));
@@ -338,7 +363,7 @@ QWidget* TestPlayerView::buildPlayer()
     auto* main = new QWidget;
     {
         using namespace layout;
-        Column{Column{failed, timeUp}
+        Column{Column{failed, refused, timeUp}
                    .spacing(kPvViewBannerGap)
                    .margins(kPvViewPageInset, Space::s, kPvViewPageInset, Space::none),
                Grow{_area, 1}, stripRow, footer}

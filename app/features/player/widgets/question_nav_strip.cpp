@@ -153,6 +153,17 @@ QuestionNavStrip::QuestionNavStrip(Qt::Orientation axis, std::function<void(int)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void QuestionNavStrip::wheelEvent(QWheelEvent* event)
+{
+    if (_axis != Qt::Horizontal) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    // The horizontal bar takes either direction of the wheel as its own (its steps, its
+    // inverted-wheel setting); the vertical bar of this strip never moves.
+    QCoreApplication::sendEvent(horizontalScrollBar(), event);
+}
+
 void QuestionNavStrip::show(int count, int current, const std::function<QuestionStatus(int)>& statusAt)
 {
     count = qMax(0, count);

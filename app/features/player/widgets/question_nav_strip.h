@@ -85,6 +85,11 @@ public:
         return QStringLiteral("question-badge-") + QString::number(index + 1);
     }
 
+protected:
+    // The horizontal strip scrolls along its axis under a plain (vertical) wheel too, so later
+    // badges are in reach without a horizontal wheel or a bar.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     Qt::Orientation _axis;
     std::function<void(int)> _goTo;

@@ -139,7 +139,6 @@ ClassCandidatesView::ClassCandidatesView(const RouteContext& route, QWidget* par
                               .create = [c, weak](const qm::api::ClassCandidateDto& k) -> QWidget* {
                                   return candidateCard(k, c, weak);
                               },
-                              .update = nullptr,
                           });
     rows->rowLayout()->setSpacing(px(Space::s));
     listColumn->addWidget(rows);

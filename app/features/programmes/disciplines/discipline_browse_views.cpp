@@ -153,7 +153,6 @@ DisciplineBrowseView::DisciplineBrowseView(const RouteContext& route, QWidget* p
                 card->setObjectName(QStringLiteral("discipline-") + d.disciplineId.value_or(QString()));
                 return card;
             },
-            .update = nullptr,
         });
     spaceRows(rows);
     column->addWidget(rows);
@@ -227,7 +226,6 @@ DisciplineProgrammesView::DisciplineProgrammesView(const RouteContext& route, QW
                 card->setAccessibleName(DisciplineProgrammesController::spokenOf(p));
                 return card;
             },
-            .update = nullptr,
         });
     spaceRows(rows);
     column->addWidget(rows);
@@ -284,7 +282,6 @@ ProgrammeClassesView::ProgrammeClassesView(const RouteContext& route, QWidget* p
                         .create = [c, weak](const qm::api::ClassOfferingSummaryDto& k) -> QWidget* {
                             return classCard(k, c, weak);
                         },
-                        .update = nullptr,
                     });
     spaceRows(rows);
     column->addWidget(rows);

@@ -236,7 +236,6 @@ ClassInvitesView::ClassInvitesView(const RouteContext& route, QWidget* parent)
             .create = [weak, sharing](const qm::api::GroupInviteDto& invite) -> QWidget* {
                 return sharing ? sharingRow(invite, weak) : plainRow(invite, weak);
             },
-            .update = nullptr,
         };
     };
     if (c->shareableLinks) {

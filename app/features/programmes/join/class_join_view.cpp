@@ -139,7 +139,6 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
                                   .create = [c, weak](const qm::api::ClassSubjectDto& s) -> QWidget* {
                                       return new SubjectRow(s, c, weak);
                                   },
-                                  .update = nullptr,
                               });
     pickerColumn->addWidget(rows);
     choiceColumn->addWidget(directoryCard(picker));

@@ -79,7 +79,6 @@ MyProgrammeEnrolmentsView::MyProgrammeEnrolmentsView(const RouteContext& route, 
                                 return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
                             },
                         .create = [](const qm::api::MyClassDto& k) -> QWidget* { return enrolmentCard(k); },
-                        .update = nullptr,
                     });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);
@@ -134,7 +133,6 @@ ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryCo
                 card->setAccessibleName(myClassTitle(k) + QStringLiteral(", ") + classKindLabel(k.kind));
                 return card;
             },
-            .update = nullptr,
         });
     rows->rowLayout()->setSpacing(px(Space::s));
     layout->addWidget(rows);

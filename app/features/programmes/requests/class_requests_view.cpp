@@ -158,7 +158,6 @@ ClassRequestsView::ClassRequestsView(const RouteContext& route, QWidget* parent)
                                   .create = [c, weak](const qm::api::PendingJoinRequestDto& r) -> QWidget* {
                                       return new RequestRow(r, c, weak);
                                   },
-                                  .update = nullptr,
                               });
     rows->rowLayout()->setSpacing(px(Space::s));
     column->addWidget(rows);

@@ -220,7 +220,6 @@ ClassSubjectsView::ClassSubjectsView(const RouteContext& route, QWidget* parent)
                                   .create = [c, weak](const qm::api::ClassSubjectDto& s) -> QWidget* {
                                       return subjectRow(s, c, weak);
                                   },
-                                  .update = nullptr,
                               });
     rows->rowLayout()->setSpacing(px(Space::s));
     courseColumn->addWidget(rows);

@@ -117,7 +117,6 @@ ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controll
                          return e.enrolmentId.value_or(QString()) + u'|' + e.status.value_or(QString());
                      },
                      .create = [c, weak](const qm::api::EnrolmentDto& e) { return rosterRow(e, c, weak); },
-                     .update = nullptr,
                  });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
     page.list->addWidget(rows);

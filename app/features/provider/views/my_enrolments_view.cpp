@@ -119,7 +119,6 @@ MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> contr
                        (e.expiresAt ? e.expiresAt->toIso() : QString());
             },
             .create = [c, weak](const qm::api::EnrolmentDto& e) { return enrolmentCard(e, c, weak); },
-            .update = nullptr,
         });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
     page.list->addWidget(rows);

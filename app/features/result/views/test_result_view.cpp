@@ -243,7 +243,7 @@ QWidget* TestResultView::buildResult()
         }
         auto* view = new QMStatusBanner(
             outcome->title, outcome->passed ? QMStatusTone::positive : QMStatusTone::caution, outcome->body,
-            outcome->passed ? QMIconKind::checkCircle : QMIconKind::info);
+            outcome->passed ? QMIconKind::checkCircle : QMIconKind::clock);
         view->setObjectName(QStringLiteral("result-topic-outcome"));
         viewReplaceContent(banner, view);
     });

@@ -71,10 +71,10 @@ public:
         std::function<std::optional<qm::api::TestDetail>()> panelTest;
         // The "review_sessions" switch; none counts as off.
         std::function<bool()> reviewSessionsOn;
-        std::shared_ptr<AppLifecycleService> lifecycle;  // none: always in the foreground
-        std::shared_ptr<ServerClock> serverClock;        // none: the device's time
-        Confirm panelConfirm;                            // none: no
-        std::function<QCoro::Task<>(QString text)> copy; // the clipboard
+        std::shared_ptr<AppLifecycleService> lifecycle{};  // none: always in the foreground
+        std::shared_ptr<ServerClock> serverClock{};        // none: the device's time
+        Confirm panelConfirm{};                            // none: no
+        std::function<QCoro::Task<>(QString text)> copy{}; // the clipboard
         Clock* clock = nullptr;                          // none: Clock::instance()
 
         // TestService, the switch, AppLifecycleService, ServerClock and the clipboard from the

@@ -731,11 +731,18 @@ QWidget* ReviewSessionView::buildFooter(bool wide)
             return t.textTheme.bodySmall.withSize(kSessionHintSize).withColor(reviewSecondary(t));
         });
         hint->setObjectName(QStringLiteral("review-hint"));
+        // The lines give way (they wrap), never the buttons: the page narrows freely to the
+        // narrow layout, and "Show the answer" is always whole.
+        answered->setWordWrap(true);
+        hint->setWordWrap(true);
+        show->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         bindText(hint,
                  [c]() -> QString { return c->isRevealed() ? kSessionHintRevealed : kSessionHintChecking; });
-        Row{previous, Grow{Column{answered, hint}.spacing(Space::xxs).widget(), 1}, show, next}
-            .spacing(Space::l)
-            .attachTo(footer);
+        QWidget* lines = Column{answered, hint}.spacing(Space::xxs).widget();
+        // Not even a long word holds the row: just above the narrow width the lines take what
+        // the large buttons leave.
+        lines->setMinimumWidth(1);
+        Row{previous, Grow{lines, 1}, show, next}.spacing(Space::l).attachTo(footer);
     } else {
         answered->setAlignment(Qt::AlignHCenter);
         show->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -30,7 +30,7 @@ struct ProjectorTypeStyle
     qreal size = 21;
     int weight = 400;
     qreal lineHeight = 1.4;
-    std::optional<QColor> color; // none: the body text colour
+    std::optional<QColor> color{}; // none: the body text colour
 };
 
 class ProjectorType : public QWidget

@@ -84,7 +84,7 @@ public:
     struct State
     {
         ReviewOptionMark mark = ReviewOptionMark::plain;
-        std::optional<QString> chooserLabel;
+        std::optional<QString> chooserLabel{};
         bool shaking = false;
         int shakeCount = 0;
     };

@@ -134,7 +134,6 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
                     return key;
                 },
             .create = [c, weak](const qm::api::SubscriptionDto& s) { return subscriptionRow(s, c, weak); },
-            .update = nullptr,
         });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
     page.list->addWidget(rows);

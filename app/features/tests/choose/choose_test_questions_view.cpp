@@ -22,7 +22,9 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,13 +74,72 @@ QString chooseMetaLine(const ChosenQuestion& q)
     return parts.join(kChooseDot);
 }
 
-// A label cut to at most `lines` lines with an ellipsis.
-QMLabel* chooseStem(const QString& text, int lines)
+// `text` as it fits in `lines` lines of `width` pixels: whole when it fits, else its first
+// lines and, on the last one, as much of the rest as fits with an ellipsis.
+QString chooseElided(const QString& text, const QFont& font, int width, int lines)
 {
-    auto* label = createText(text, createBodyStyle());
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
-    return label;
+    if (width <= 0 || lines <= 0) return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lastStart = 0;
+    int count = 0;
+    bool more = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (count == lines) {
+            more = true;
+            break;
+        }
+        lastStart = line.textStart();
+        ++count;
+    }
+    layout.endLayout();
+    if (!more) return text;
+    QString rest = text.mid(lastStart);
+    rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.left(lastStart) + QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
 }
+
+// A question's stem cut to at most `lines` lines with an ellipsis at the width it gets; its
+// whole text is its accessible name.
+class ChooseStemLabel : public QMLabel
+{
+public:
+    ChooseStemLabel(const QString& text, int lines)
+        : QMLabel(text, createBodyStyle()), _full(text), _lines(lines)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAccessibleName(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMLabel::resizeEvent(e);
+        refit();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QMLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange) refit();
+    }
+
+private:
+    void refit()
+    {
+        const QString shown = chooseElided(_full, font(), contentsRect().width(), _lines);
+        if (shown != text()) setText(shown);
+    }
+
+    QString _full;
+    int _lines;
+};
+
+QMLabel* chooseStem(const QString& text, int lines) { return new ChooseStemLabel(text, lines); }
 
 QString chooseButtonLabel(const ChooseTestQuestionsController& c, std::size_t n)
 {
@@ -110,6 +171,7 @@ QWidget* chosenRow(ChooseTestQuestionsController* c, std::weak_ptr<ChooseTestQue
     number->setFixedWidth(kChooseNumberWidth);
     number->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto* stem = chooseStem(q.stem, kChooseStemLines);
+    stem->setObjectName(QStringLiteral("choose-stem-") + QString::number(i));
     // Only ever hidden here: showing a label before it has a parent would open it as a window
     // of its own for a moment (and take the keyboard from the page).
     auto* meta = createText(chooseMetaLine(q), createSmallSecondaryStyle());
@@ -226,7 +288,6 @@ QWidget* candidatesSheet(std::shared_ptr<ChooseTestQuestionsController> controll
                                    .attachTo(tile);
                                return tile;
                            },
-                           .update = nullptr,
                        });
     auto* more = new QMButton(
         QStringLiteral("Show more"),
@@ -368,7 +429,7 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
                            },
                            QMButtonVariant::secondary);
         again->setObjectName(QStringLiteral("choose-suggest-again"));
-        again->setIconKind(QMIconKind::refresh);
+        again->setIconKind(QMIconKind::sparkle);
         again->setCompact(true);
         bindEnabled(again, [c] { return !c->suggesting(); });
         actions->add(again);
@@ -382,7 +443,7 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
                            },
                            QMButtonVariant::secondary);
         add->setObjectName(QStringLiteral("choose-add"));
-        add->setIconKind(QMIconKind::inbox);
+        add->setIconKind(QMIconKind::listAdd);
         add->setCompact(true);
         actions->add(add);
         auto* more = new QMButton(
@@ -392,6 +453,7 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
                            },
                            QMButtonVariant::text);
         more->setObjectName(QStringLiteral("choose-one-more"));
+        more->setIconKind(QMIconKind::add);
         more->setCompact(true);
         bindEnabled(more, [c] { return !c->suggesting(); });
         actions->add(more);
@@ -448,7 +510,7 @@ ChooseTestQuestionsView::ChooseTestQuestionsView(const RouteContext& route, QWid
     bindVisible(paper, [c] { return !c->chosen().empty(); });
     list->addWidget(paper);
     auto* empty = new QMEmptyState(QStringLiteral("No questions yet. Suggest some, or add them yourself."),
-                                                  QMIconKind::inbox);
+                                                  QMIconKind::checklist);
     empty->setObjectName(QStringLiteral("choose-empty"));
     bindVisible(empty, [c] { return c->chosen().empty(); });
     list->addWidget(empty);

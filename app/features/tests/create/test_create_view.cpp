@@ -280,7 +280,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
                                       [c, value] { c->timeLimitMinutes.set(value); }));
         }
         auto* endsRow =
-            new QMListTile(createIcon(QMIconKind::info, kCreateIconSize, createSecondaryColour), QString());
+            new QMListTile(createIcon(QMIconKind::calendar, kCreateIconSize, createSecondaryColour), QString());
         endsRow->setLook(QMListTile::Look::card);
         endsRow->setObjectName(QStringLiteral("test-create-ends"));
         endsRow->setAccessibleName(QStringLiteral("End time"));

@@ -308,11 +308,11 @@ QWidget* TestsListView::buildFilters()
          {TestsListController::progressTodo, QStringLiteral("To do")},
           {TestsListController::progressDone, QStringLiteral("Done")}};
     for (const auto& [key, label] : progress) {
-        auto* chip = new QMChoiceChip(label, [weak, key] {
+        auto* chip = new QMChoiceChip(label, [weak, key = key] {
             if (auto list = weak.lock()) list->setProgressFilter(key);
         });
         chip->setObjectName(QStringLiteral("tests-progress-") + key);
-        bindProperty(chip, &QMChoiceChip::setSelected, [c, key] { return c->progressFilter() == key; });
+        bindProperty(chip, &QMChoiceChip::setSelected, [c, key = key] { return c->progressFilter() == key; });
         chipRow->addWidget(chip);
     }
     auto* spaceChips = new QWidget;

@@ -132,7 +132,6 @@ ArchivedVasksView::ArchivedVasksView(std::shared_ptr<ArchivedVasksController> co
         c->rows, ListRows<ArchivedRow>{
                      .key = archivedKey,
                      .create = [c, weak](const ArchivedRow& row) { return archivedCard(row, c, weak); },
-                     .update = nullptr,
                  });
     cards->rowLayout()->setSpacing(px(kSpacesCardGap));
     page.list->addWidget(cards);

@@ -54,9 +54,7 @@ QMLabel* sectionHeading(const QString& text, const QString& key)
 
 QString memberKey(const qm::api::ClassMemberDto& m)
 {
-    return m.userId.value_or(QString()) + u'|' + m.displayName.value_or(QString()) + u'|' +
-           m.alias.value_or(QString()) + u'|' + m.role.value_or(QString()) + u'|' +
-           (m.coordinator.value_or(false) ? u'c' : u'-') + (m.removable.value_or(false) ? u'r' : u'-');
+    return m.userId.value_or(m.displayName.value_or(QString()));
 }
 
 QWidget* memberRow(const qm::api::ClassMemberDto& member, QMIconKind icon, ClassMembersController* c,
@@ -163,7 +161,6 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
                                                   [c, weak, wide](const qm::api::ClassMemberDto& m) {
                                                       return memberRow(m, QMIconKind::school, c, weak, wide);
                                                   },
-                                              .update = nullptr,
                                           });
     tutorRows->rowLayout()->setSpacing(px(kSpacesCardGap));
     QObject::connect(tutorRows, &KeyedSection::rowsChanged, tutorRows,
@@ -182,7 +179,6 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
                                       [c, weak, wide](const qm::api::ClassMemberDto& m) {
                                           return memberRow(m, QMIconKind::person, c, weak, wide);
                                       },
-                                  .update = nullptr,
                               });
     studentRows->rowLayout()->setSpacing(px(kSpacesCardGap));
     QObject::connect(studentRows, &KeyedSection::rowsChanged, studentRows,

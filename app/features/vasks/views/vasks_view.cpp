@@ -179,7 +179,6 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
                 .key = vaskKey,
                 .create = [c, weak,
                            chat](const qm::api::VaskSummary& v) { return vaskCard(v, c, weak, chat); },
-                .update = nullptr,
             });
         cards->rowLayout()->setSpacing(px(kSpacesCardGap));
         QObject::connect(cards, &KeyedSection::rowsChanged, cards, [cards] { spacesLayOutNow(cards); });
@@ -258,7 +257,6 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
                                  });
                                  return static_cast<QWidget*>(card);
                              },
-                         .update = nullptr,
                      });
         cards->rowLayout()->setSpacing(px(kSpacesCardGap));
         QObject::connect(cards, &KeyedSection::rowsChanged, cards, [cards] { spacesLayOutNow(cards); });

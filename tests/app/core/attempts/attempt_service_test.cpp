@@ -7,19 +7,31 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace qm::attempttest {
 namespace {
 
 // ---- One save, per server situation ------------------------------------------------------------
 
-enum class Situation { online, offline, timeUp, answerFinal, answerFinalReadBackFails, failingWrite };
+enum class Situation {
+    online,
+    offline,
+    timeUp,
+    answerFinal,
+    answerFinalReadBackFails,
+    failingWrite,
+    refusedWithSentence, // 400 with the server's message
+    refusedBare,         // 404 without a body
+    retryLater,          // 429: a later send may go through
+};
 
 struct SaveCase
 {
     const char* name;
     Situation situation;
-    // What the save gives: true / false, or the failure it throws.
-    enum class Gives { onServer, notYet, timeUpThrown, notStoredThrown } gives;
+    // What the save gives: on the server / not yet / refused for good, or the failure it throws.
+    enum class Gives { onServer, notYet, refused, timeUpThrown, notStoredThrown } gives;
     // The row afterwards (none: no row).
     std::optional<Held> rowValue;
     bool rowSynced;
@@ -39,7 +51,13 @@ const SaveCase kSaveCases[] = {
     {"answerFinalReadBackFails", Situation::answerFinalReadBackFails, SaveCase::Gives::notYet, kDevice, false,
      1, 1},
     {"failingWrite", Situation::failingWrite, SaveCase::Gives::notStoredThrown, std::nullopt, false, 0, 0},
+    // Refused for good: the value stays on the device, but is no longer unsent work.
+    {"refusedWithSentence", Situation::refusedWithSentence, SaveCase::Gives::refused, kDevice, false, 0, 1},
+    {"refusedBare", Situation::refusedBare, SaveCase::Gives::refused, kDevice, false, 0, 1},
+    {"retryLater", Situation::retryLater, SaveCase::Gives::notYet, kDevice, false, 1, 1},
 };
+
+const QString kRefusalSentence = QStringLiteral("Option opt-b is not an option of this question.");
 
 class SaveTransitionTest : public AttemptBench, public ::testing::WithParamInterface<SaveCase>
 {};
@@ -72,19 +90,38 @@ TEST_P(SaveTransitionTest, OneSave)
     case Situation::failingWrite:
         breakAnswerWrites();
         break;
+    case Situation::refusedWithSentence:
+        refusals["q1"] = {400, errorBody("VALIDATION_FAILED", kRefusalSentence)};
+        break;
+    case Situation::refusedBare:
+        refusals["q1"] = {404, QByteArray()};
+        break;
+    case Situation::retryLater:
+        refusals["q1"] = {429, errorBody("RATE_LIMITED", "Slow down.")};
+        break;
     }
     // The automatic sends must not touch q9 during this check: keep it failing.
-    const auto probe = qm::testing::watch(service->saveAnswerLocally(kAttempt, "q1", "opt-b", std::nullopt));
+    const auto probe = qm::testing::watch(service->saveAnswer(kAttempt, "q1", "opt-b", std::nullopt));
     ASSERT_TRUE(qm::testing::spinUntil([&] { return probe->done; }));
     switch (c.gives) {
     case SaveCase::Gives::onServer:
         ASSERT_TRUE(probe->succeeded());
-        EXPECT_TRUE(*probe->value);
+        EXPECT_EQ(*probe->value, (AnswerSave{true, std::nullopt}));
         break;
     case SaveCase::Gives::notYet:
         ASSERT_TRUE(probe->succeeded());
-        EXPECT_FALSE(*probe->value);
+        EXPECT_EQ(*probe->value, (AnswerSave{false, std::nullopt}));
         break;
+    case SaveCase::Gives::refused: {
+        ASSERT_TRUE(probe->succeeded());
+        // The server's own words, else the client's sentence when it gave none.
+        const QString expected = c.situation == Situation::refusedWithSentence
+                                     ? kRefusalSentence
+                                     : QStringLiteral("The server did not accept this answer.");
+        EXPECT_EQ(*probe->value, (AnswerSave{false, expected}));
+        EXPECT_EQ(row("q1")->refusal, expected);
+        break;
+    }
     case SaveCase::Gives::timeUpThrown: {
         const auto error = probe->errorAs<AttemptTimeUpException>();
         ASSERT_TRUE(error);
@@ -307,6 +344,78 @@ TEST_F(AttemptBench, AVoluntaryHandInWithUnsentAnswersIsRefusedAndThenGoesThroug
     EXPECT_EQ(finish(service->localAnswersFor(kAttempt)).size(), 2u); // rows stay after the hand-in
 }
 
+int putsFor(const std::vector<QJsonObject>& bodies, const QString& question)
+{
+    return int(std::count_if(bodies.begin(), bodies.end(),
+                             [&](const QJsonObject& body) { return body.value("questionId") == question; }));
+}
+
+TEST_F(AttemptBench, AnswersTheServerRefusedForGoodNoLongerHoldUpTheHandIn)
+{
+    finish(service->startOrResumeAttempt(kTest));
+    refusals["q1"] = {400, errorBody("VALIDATION_FAILED", kRefusalSentence)};
+    refusals["q2"] = {404, QByteArray()};
+    EXPECT_EQ(finish(service->saveAnswer(kAttempt, "q1", "opt-b", std::nullopt)).refusal, kRefusalSentence);
+    EXPECT_TRUE(finish(service->saveAnswer(kAttempt, "q2", "opt-c", std::nullopt)).refusal);
+    offline = true;
+    save("q3", "opt-d");
+
+    // Only the answer that waits for the network holds the hand-in up, and only it is counted.
+    const auto waiting = qm::testing::watch(service->submitAttempt(kAttempt));
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return waiting->done; }));
+    const auto error = waiting->errorAs<UnsentAnswersError>();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->count(), 1);
+    EXPECT_EQ(submits, 0);
+
+    offline = false;
+    const qm::api::ScoreDto score = finish(service->submitAttempt(kAttempt));
+    EXPECT_EQ(score.pointsAwarded, 3);
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(held["q3"], (Held{"opt-d", std::nullopt}));
+    // The refused answers were sent once each, never again, and keep the student's value.
+    EXPECT_EQ(putsFor(bodies, "q1"), 1);
+    EXPECT_EQ(putsFor(bodies, "q2"), 1);
+    EXPECT_EQ(row("q1")->selectedOptionId, "opt-b");
+    EXPECT_FALSE(row("q1")->synced);
+    EXPECT_EQ(row("q1")->refusal, kRefusalSentence);
+    EXPECT_EQ(row("q2")->refusal, "The server did not accept this answer.");
+}
+
+TEST_F(AttemptBench, ARefusedAnswerStaysOnTheDeviceUntilTheStudentChangesIt)
+{
+    // Given offline, refused when the replay sends it: the replay counts it as nothing unsent.
+    offline = true;
+    save("q1", "opt-b");
+    offline = false;
+    refusals["q1"] = {422, errorBody("VALIDATION_FAILED", kRefusalSentence)};
+    EXPECT_EQ(finish(service->replayUnsyncedAnswers(kAttempt)), 0);
+    EXPECT_EQ(row("q1")->refusal, kRefusalSentence);
+    EXPECT_EQ(finish(service->replayUnsyncedAnswers(kAttempt)), 0);
+    EXPECT_EQ(finish(service->replayEveryAttempt()), 0);
+    EXPECT_EQ(putsFor(bodies, "q1"), 1);
+    EXPECT_FALSE(service->retryScheduled(kAttempt));
+
+    // A flash answer refused for good is kept the same way.
+    refusals["q5"] = {403, errorBody("FORBIDDEN", "Not your attempt.")};
+    EXPECT_EQ(finish(service->saveFlashAnswer(kAttempt, std::nullopt, "q5", "opt-a")),
+              (FlashAnswer{false, std::nullopt, false, QStringLiteral("Not your attempt.")}));
+    EXPECT_EQ(row("q5")->refusal, "Not your attempt.");
+
+    // The end of the time drops what waits, not what the server refused.
+    timeUp = true;
+    EXPECT_THROW(save("q2", "opt-a"), AttemptTimeUpException);
+    EXPECT_FALSE(row("q2"));
+    EXPECT_EQ(row("q1")->selectedOptionId, "opt-b");
+    timeUp = false;
+
+    // A new answer clears the refusal and goes out as any other.
+    refusals.erase("q1");
+    EXPECT_TRUE(save("q1", "opt-a"));
+    EXPECT_TRUE(row("q1")->synced);
+    EXPECT_FALSE(row("q1")->refusal);
+}
+
 TEST_F(AttemptBench, AHandInThatMeetsAlreadySubmittedReadsTheResult)
 {
     finish(service->startOrResumeAttempt(kTest));
@@ -369,7 +478,7 @@ TEST_F(AttemptBench, AnswersLeftUnsentByATimeUpHandInNoLongerCountAsUnsentWork)
 TEST_F(AttemptBench, AFlashAnswerGivesTheVerdict)
 {
     const FlashAnswer answer = finish(service->saveFlashAnswer(kAttempt, std::nullopt, "q1", "opt-a"));
-    EXPECT_EQ(answer, (FlashAnswer{true, true, false}));
+    EXPECT_EQ(answer, (FlashAnswer{true, true, false, std::nullopt}));
     EXPECT_TRUE(row("q1")->synced);
     ASSERT_FALSE(requests.empty());
     bool verdictHeader = false;
@@ -383,7 +492,7 @@ TEST_F(AttemptBench, AFinalFlashAnswerTakesTheServersAnswerNotTheFallback)
     finalQuestions.insert("q1");
     held["q1"] = Held{"opt-server", std::nullopt};
     const FlashAnswer answer = finish(service->saveFlashAnswer(kAttempt, "opt-fallback", "q1", "opt-new"));
-    EXPECT_EQ(answer, (FlashAnswer{true, std::nullopt, true}));
+    EXPECT_EQ(answer, (FlashAnswer{true, std::nullopt, true, std::nullopt}));
     EXPECT_EQ(row("q1")->selectedOptionId, "opt-server");
     EXPECT_TRUE(row("q1")->synced);
 }
@@ -404,7 +513,7 @@ TEST_F(AttemptBench, AFlashSaveAtTimeUpReportsAnUnsavedAnswerWithoutThrowing)
 {
     timeUp = true;
     const FlashAnswer answer = finish(service->saveFlashAnswer(kAttempt, std::nullopt, "q1", "opt-a"));
-    EXPECT_EQ(answer, (FlashAnswer{false, std::nullopt, false}));
+    EXPECT_EQ(answer, (FlashAnswer{false, std::nullopt, false, std::nullopt}));
 }
 
 // ---- Starting and reading ----------------------------------------------------------------------

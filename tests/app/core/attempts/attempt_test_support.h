@@ -118,6 +118,8 @@ protected:
         if (timeUp) return FakeSendAdapter::answer(409, errorBody("TIME_UP"));
         const QString question = body.value("questionId").toString();
         if (finalQuestions.count(question)) return FakeSendAdapter::answer(409, errorBody("ANSWER_FINAL"));
+        if (const auto refusal = refusals.find(question); refusal != refusals.end())
+            return FakeSendAdapter::answer(refusal->second.first, refusal->second.second);
         Held value;
         if (body.contains("selectedOptionId")) value.option = body.value("selectedOptionId").toString();
         if (body.contains("responseText")) value.text = body.value("responseText").toString();
@@ -198,6 +200,8 @@ protected:
     // The server's state.
     std::map<QString, Held> held;
     std::set<QString> finalQuestions;
+    // Questions whose answer the server refuses: the status and the body it answers.
+    std::map<QString, std::pair<int, QByteArray>> refusals;
     std::vector<QString> blankQuestions;
     std::optional<QString> serverNow;
     bool offline = false;

@@ -61,7 +61,7 @@ TEST(ChatEventStreamParserTest, EveryStreamReadsTheSameAtEverySplitAndWithEveryL
         {"leading white space of the value goes", "data:\t  spaced  \n\n", {"spaced  "}},
     };
     for (const auto& c : cases) {
-        for (const QByteArray end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
+        for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
             const QByteArray stream = withEnds(c.stream, end);
             for (qsizetype at = 0; at <= stream.size(); ++at) {
                 SCOPED_TRACE(std::string(c.name) + " split at " + std::to_string(at) + " end " +

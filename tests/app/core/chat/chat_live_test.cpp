@@ -42,8 +42,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ChatLiveTest, ReconnectionWaitsDoubleUpToThirtySecondsAndAnOpenResetsThem)
 {
     goLive();
@@ -155,7 +153,9 @@ TEST_F(ChatLiveTest, LiveMessagesFollowTheUnreadRules)
         const QString id = *c.message.channelId;
         EXPECT_EQ(unreadOf(id), c.unread);
         for (const auto& ch : chat->channels().peek())
-            if (ch.channelId == id) EXPECT_EQ(ch.lastMessage->seq, c.previewSeq);
+            if (ch.channelId == id) {
+                EXPECT_EQ(ch.lastMessage->seq, c.previewSeq);
+            }
         EXPECT_EQ(events.size(), 1u);
         chat->endSession();
     }
@@ -225,3 +225,5 @@ TEST_F(ChatLiveTest, ReceiptsAndEditsReachTheStore)
     EXPECT_EQ(stored->receipt, QString("READ"));
     EXPECT_EQ(events.size(), 2u);
 }
+
+} // namespace

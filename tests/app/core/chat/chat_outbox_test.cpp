@@ -57,8 +57,6 @@ protected:
     bool down = false;
 };
 
-} // namespace
-
 TEST_F(ChatOutboxTest, ARefusalLeavesTheRowInTheStateItsKindCallsFor)
 {
     struct Case
@@ -269,3 +267,5 @@ TEST_F(ChatOutboxTest, SignOutCancelsTheRetryTimer)
     advance(120s);
     EXPECT_EQ(bodies.size(), 1u);
 }
+
+} // namespace

@@ -60,8 +60,6 @@ protected:
     std::shared_ptr<ChatPolicyKeeper> keeper;
 };
 
-} // namespace
-
 TEST(ChatPolicyRoutesTest, WhatCountsAsInsideChat)
 {
     const std::vector<std::pair<QString, bool>> cases = {
@@ -182,3 +180,5 @@ TEST_F(ChatPolicyTest, TheDoorRunsTheCallOnceMoreAfterAgreeing)
     EXPECT_EQ(**door->value, 42);
     EXPECT_EQ(calls, 2);
 }
+
+} // namespace

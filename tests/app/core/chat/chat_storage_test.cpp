@@ -65,8 +65,6 @@ protected:
     std::shared_ptr<ChatAttachmentService> attachments;
 };
 
-} // namespace
-
 TEST(ChatPictureBytesTest, KindsAreToldByTheirFirstBytes)
 {
     const std::vector<std::pair<QByteArray, std::optional<QString>>> cases = {
@@ -272,3 +270,5 @@ TEST_F(ChatCeilingTest, AnArchivedChannelLosesItsMessagesAndPicturesAtTheNextSwe
     EXPECT_EQ(finish(chat->store().holdsFrom("gone")), std::nullopt);
     EXPECT_TRUE(finish(attachments->bytesByChannel()).empty());
 }
+
+} // namespace

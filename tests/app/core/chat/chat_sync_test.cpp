@@ -50,8 +50,6 @@ protected:
     std::vector<QString> afters;
 };
 
-} // namespace
-
 TEST_F(ChatSyncTest, WithTheSwitchOffRefreshEmptiesTheListAndAsksNothing)
 {
     chat->channels().set({channel("a", 3)});
@@ -239,3 +237,5 @@ TEST_F(ChatCacheTest, SavingOlderPagesAndReadingSaved)
     settle();
     EXPECT_TRUE(finish(chat->store().usage())[0].lastOpenedAt.has_value());
 }
+
+} // namespace

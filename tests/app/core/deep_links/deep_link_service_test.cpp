@@ -217,7 +217,7 @@ TEST_F(DeepLinkServiceTest, ReceivedLinksAreLoggedRedactedAndStreamErrorsDoNotEn
 
 TEST_F(DeepLinkServiceTest, LinksWhileTheSplashOrLockIsShownAreKeptTheLatestWinning)
 {
-    for (const QString holding : {QStringLiteral("/splash"), QStringLiteral("/lock")}) {
+    for (const QString& holding : {QStringLiteral("/splash"), QStringLiteral("/lock")}) {
         top = holding;
         watch(service->start());
         deliver("quillmere://open/manage");

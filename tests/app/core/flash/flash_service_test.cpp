@@ -211,7 +211,7 @@ TEST_F(FlashServiceTest, StartsSendTheirRequestsAndNeedBothIds)
     ASSERT_TRUE(runFlash(flash->startRecommended(QStringLiteral("s1"), QStringLiteral("c1")))->succeeded());
     EXPECT_EQ(fake.lastBody(), QJsonDocument::fromJson(R"({"spaceId":"s1","courseId":"c1"})").object());
 
-    for (const QByteArray body :
+    for (const QByteArray& body :
          {QByteArray(R"({"testId":"t1"})"), QByteArray(R"({"attemptId":"a1"})"), QByteArray()}) {
         fake.json(QStringLiteral("/api/v1/flash/recommended"), body);
         auto refused = runFlash(flash->startRecommended(QStringLiteral("s1"), QStringLiteral("c1")));

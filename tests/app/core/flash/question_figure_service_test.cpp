@@ -300,7 +300,9 @@ TEST_F(FigureServiceTest, TheSweepTrimsToEightyPercentOldestFirst)
     EXPECT_EQ(*runFigures(figures->sweep())->value, 4 * fileSize);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(QFileInfo::exists(fileOf(idOf(i) + QStringLiteral(".png"))), i >= 4) << i;
-        if (i < 10) EXPECT_EQ(QFileInfo::exists(fileOf(idOf(i) + QStringLiteral(".json"))), i >= 4) << i;
+        if (i < 10) {
+            EXPECT_EQ(QFileInfo::exists(fileOf(idOf(i) + QStringLiteral(".json"))), i >= 4) << i;
+        }
     }
 }
 

@@ -276,7 +276,9 @@ TEST_F(BannersTest, FramePlacesTheLayersAtTheirEdges)
     EXPECT_EQ(pill.bottom(), 720 - 1 - GenerationIndicator::bottomInset);
     EXPECT_TRUE(frame.generationIndicator()->pill()->isWide());
     // The address banner of this build (a local test address) lies along the top.
-    if (frame.addressBanner()->isShowing()) EXPECT_EQ(frame.addressBanner()->geometry().top(), 0);
+    if (frame.addressBanner()->isShowing()) {
+        EXPECT_EQ(frame.addressBanner()->geometry().top(), 0);
+    }
 }
 
 } // namespace

@@ -65,7 +65,9 @@ TEST_F(NavWidgetsTest, ShellShowsTheRailFrom800AndFollowsTheRoute)
         SCOPED_TRACE(c.width);
         SCOPED_TRACE(c.route.value_or(u"(none)"_s).toStdString());
         ASSERT_EQ(shell.rail() != nullptr, c.rail);
-        if (c.rail) EXPECT_EQ(shell.rail()->selectedIndex(), c.selected);
+        if (c.rail) {
+            EXPECT_EQ(shell.rail()->selectedIndex(), c.selected);
+        }
     }
 }
 

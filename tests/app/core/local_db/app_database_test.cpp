@@ -46,6 +46,7 @@ const std::string kV5 =
     "CREATE INDEX chat_messages_by_channel ON chat_messages (channel_id, seq);"
     "CREATE TABLE chat_sync_cursor (id INTEGER NOT NULL, cursor INTEGER NULL, PRIMARY KEY (id));"
     "INSERT INTO chat_channels VALUES ('c1', '{\"channelId\":\"c1\"}', 0);";
+const std::string kV6 = "ALTER TABLE chat_channels ADD COLUMN last_opened_at INTEGER NULL;";
 
 // Writes a file of the given old version into `path`.
 void writeFixture(const QString& path, int version)
@@ -57,12 +58,13 @@ void writeFixture(const QString& path, int version)
     if (version >= 3) raw.exec(kV3);
     if (version >= 4) raw.exec(kV4);
     if (version >= 5) raw.exec(kV5);
+    if (version >= 6) raw.exec(kV6);
     raw.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
-void expectVersionSixShape(RawFile& raw)
+void expectCurrentShape(RawFile& raw)
 {
-    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.version(), 7);
     for (const char* table :
          {"local_attempts", "local_answers", "cached_responses", "outbox_messages", "chat_channels",
           "chat_messages", "chat_sync_cursor", "chat_messages_by_channel"})
@@ -70,6 +72,7 @@ void expectVersionSixShape(RawFile& raw)
     EXPECT_TRUE(raw.hasColumn("outbox_messages", "reply_to_id"));
     EXPECT_TRUE(raw.hasColumn("outbox_messages", "forwarded"));
     EXPECT_TRUE(raw.hasColumn("chat_channels", "last_opened_at"));
+    EXPECT_TRUE(raw.hasColumn("local_answers", "refusal"));
 }
 
 int countRows(AppDatabase& db, const QString& table)
@@ -81,37 +84,40 @@ int countRows(AppDatabase& db, const QString& table)
 
 } // namespace
 
-TEST(AppDatabaseTest, AFirstStartCreatesTheFolderTheFileAndEveryTableAtVersionSix)
+TEST(AppDatabaseTest, AFirstStartCreatesTheFolderTheFileAndEveryTableAtTheCurrentVersion)
 {
     TempDatabase temp;
     EXPECT_FALSE(QFileInfo::exists(temp.supportDir())); // nothing before the first statement
     EXPECT_FALSE(finish(temp.db->holdsAnyUserData()));
     temp.close();
     RawFile raw(temp.path());
-    expectVersionSixShape(raw);
+    expectCurrentShape(raw);
     EXPECT_EQ(raw.scalar("PRAGMA journal_mode"), "wal");
 }
 
 TEST(AppDatabaseTest, EveryOldVersionUpgradesKeepingItsRows)
 {
-    for (int version : {1, 3, 4, 5}) {
+    for (int version : {1, 3, 4, 5, 6}) {
         SCOPED_TRACE(version);
         TempDatabase temp;
         writeFixture(temp.path(), version);
         EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
         temp.close();
         RawFile raw(temp.path());
-        expectVersionSixShape(raw);
+        expectCurrentShape(raw);
         EXPECT_EQ(raw.scalar("SELECT status FROM local_attempts WHERE id = 'a1'"), "IN_PROGRESS");
         if (version >= 3) {
             // Columns added to old rows take their defaults.
             EXPECT_EQ(raw.scalar("SELECT reply_to_id FROM outbox_messages WHERE local_id = 'm1'"), "");
             EXPECT_EQ(raw.scalar("SELECT forwarded FROM outbox_messages WHERE local_id = 'm1'"), "0");
         }
-        if (version == 5) {
+        if (version >= 5) {
             EXPECT_EQ(raw.scalar("SELECT holds_from FROM chat_channels WHERE key = 'c1'"), "0");
             EXPECT_EQ(raw.scalar("SELECT last_opened_at FROM chat_channels WHERE key = 'c1'"), "");
         }
+        // The old answer is still unsent and refused by nobody.
+        EXPECT_EQ(raw.scalar("SELECT synced FROM local_answers WHERE question_id = 'q1'"), "0");
+        EXPECT_EQ(raw.scalar("SELECT refusal FROM local_answers WHERE question_id = 'q1'"), "");
     }
 }
 
@@ -135,7 +141,7 @@ TEST(AppDatabaseTest, ACrashInTheMiddleOfAnUpgradeLeavesTheOldVersionAndTheNextS
     EXPECT_TRUE(finish(temp.db->holdsAnyUserData()));
     temp.close();
     RawFile raw(temp.path());
-    expectVersionSixShape(raw);
+    expectCurrentShape(raw);
 }
 
 TEST(AppDatabaseTest, AFileOfANewerVersionIsOpenedWithoutChange)
@@ -240,13 +246,19 @@ TEST(AppDatabaseTest, WholeDatabaseOperations)
                   "('done', 'q1', 0, 1), ('done', 'q2', 0, 1), ('other', 'q1', 0, 1)");
     }));
     EXPECT_EQ(finish(db.unsentWorkCount()), 5);
+    // An answer the server refused for good can never reach it either.
+    finish(db.run<void>([](SqlConnection& c) {
+        c.execute("INSERT INTO local_answers (attempt_id, question_id, synced, updated_at, refusal) VALUES "
+                  "('a', 'q3', 0, 1, 'Not an option of this question.')");
+    }));
+    EXPECT_EQ(finish(db.unsentWorkCount()), 5);
 
     finish(db.wipeUserData());
     EXPECT_FALSE(finish(db.holdsAnyUserData()));
     finish(db.wipeUserData()); // also on an empty database
     temp.close();
     RawFile raw(temp.path());
-    EXPECT_EQ(raw.version(), 6);
+    EXPECT_EQ(raw.version(), 7);
 }
 
 TEST(AppDatabaseTest, TheTablesKeepTheirRules)

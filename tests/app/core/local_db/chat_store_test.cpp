@@ -47,8 +47,6 @@ protected:
     ChatStore store{temp.db};
 };
 
-} // namespace
-
 TEST_F(ChatStoreTest, ReplacingTheChannelListDropsLeaversWithTheirMessagesAndKeepsStayers)
 {
     finish(store.replaceChannels({channel("a"), channel("b")}));
@@ -195,3 +193,5 @@ TEST_F(ChatStoreTest, AnUnreadablePayloadFailsTheRead)
     }));
     EXPECT_ANY_THROW(finish(store.messages("c")));
 }
+
+} // namespace

@@ -73,6 +73,33 @@ TEST(MarkdownView, GapRectFindsTheHighlightedGapByItsKey)
     EXPECT_TRUE(view.gapRect().isEmpty());
 }
 
+TEST(MarkdownView, TheHighlightedGapIsSpokenAsThisQuestionsGap)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<int> gap;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        // Only the first label of the gap, where underscores follow, is this question's gap.
+        {"The gap **(3)** ____ is here, (3) ___ is not.", 3,
+         "The gap gap (3), this question is here, (3) is not."},
+        {"Fill ( 2 ) ___ in.", 2, "Fill gap (2), this question in."},
+        {"A label (3) __ without a gap.", 3, "A label (3) without a gap."},
+        {"No gap asked for (3) ___ here.", std::nullopt, "No gap asked for (3) here."},
+    };
+    ServiceRegistry registry;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MarkdownV1View view(QString::fromUtf8(c.text), registry);
+        view.setClozeGap(c.gap);
+        auto* body = view.findChild<MarkdownBody*>();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->accessibleName(), QString::fromUtf8(c.spoken));
+    }
+}
+
 class ReadingScaleTest : public ::testing::Test
 {
 protected:

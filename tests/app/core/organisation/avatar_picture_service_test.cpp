@@ -21,6 +21,7 @@
 #include <QImageWriter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -385,6 +386,25 @@ TEST_F(AvatarPictureServiceTest, TheStorageClientPutsTheBytesWithTheirType)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->statusCode(), 403);
     EXPECT_FALSE(failure->request().path.contains(QStringLiteral("sig")));
+}
+
+TEST(AvatarStorageClientTest, AHostThatNeverCompletesTheConnectionIsLeftAtTheConnectLimit)
+{
+    // A host that takes the socket but never finishes the secure handshake: the request never
+    // goes out. Both requests end at the connect limit, long before their transfer limits.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    qm::NetworkAvatarStorageClient::Limits limits;
+    limits.connect = std::chrono::milliseconds(300);
+    qm::NetworkAvatarStorageClient client(limits);
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/storage/p1?sig=abc").arg(silent.serverPort()));
+    const auto got = finish(client.get(url));
+    const auto put = finish(client.put(url, QByteArray("png-bytes"), QStringLiteral("image/png")));
+    for (const auto& failure : {got->errorAs<qm::api::ApiException>(), put->errorAs<qm::api::ApiException>()}) {
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), qm::api::ApiExceptionKind::ConnectionTimeout);
+    }
+    EXPECT_EQ(qm::NetworkAvatarStorageClient::Limits{}.connect, std::chrono::seconds(15));
 }
 
 TEST_F(AvatarPictureServiceTest, StaffAndSpaceCalls)

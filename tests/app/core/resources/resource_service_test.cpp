@@ -106,7 +106,9 @@ TEST_F(ResourceServiceTest, SingleShotUploadPutsTheBytesAndCompletesWithTheirHas
         EXPECT_EQ(put[0].body.size(), std::size_t(bytes.size()));
         EXPECT_FALSE(put[0].hasHeader("Authorization"));
         EXPECT_EQ(put[0].hasHeader("content-type"), withType);
-        if (withType) EXPECT_EQ(put[0].header("content-type"), "application/pdf");
+        if (withType) {
+            EXPECT_EQ(put[0].header("content-type"), "application/pdf");
+        }
         const auto created = service.requestsTo("POST", "/api/v1/resources");
         EXPECT_FALSE(created[0].json.object().contains("contentHash"));
         EXPECT_EQ(created[0].json.object().value("sizeBytes").toInteger(), bytes.size());

@@ -61,7 +61,9 @@ TEST(UploadResumeRecordTest, RoundTripsAndRefusesUnreadableRecords)
             changed.insert(c.key, c.value);
         const auto read = UploadResumeRecord::fromJson(changed);
         EXPECT_EQ(read.has_value(), c.readable) << c.name;
-        if (read && c.key == QLatin1String("fileName")) EXPECT_EQ(read->fileName, QString());
+        if (read && c.key == QLatin1String("fileName")) {
+            EXPECT_EQ(read->fileName, QString());
+        }
     }
     EXPECT_FALSE(UploadResumeRecord::fromJson(QJsonValue(QStringLiteral("x"))));
 }

@@ -257,6 +257,56 @@ std::vector<BindTestItem> bindTestMany(int from, int count)
     return out;
 }
 
+TEST(BindListRebuildTest, AChangedRowWithoutUpdateIsBuiltAgainInItsPlaceAndKeepsTheFocus)
+{
+    qm::Rx<std::vector<BindTestItem>> items{std::vector<BindTestItem>{
+        {QStringLiteral("a"), QStringLiteral("A")},
+        {QStringLiteral("b"), QStringLiteral("B")},
+        {QStringLiteral("c"), QStringLiteral("C")},
+    }};
+    int created = 0;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    // No update: a kept row whose item changed is made again with create.
+    qm::KeyedSection* section = qm::bindList(items, qm::ListRows<BindTestItem>{
+                                                        .key = [](const BindTestItem& item) { return item.id; },
+                                                        .create =
+                                                            [&](const BindTestItem& item) {
+                                                                ++created;
+                                                                auto* row = new BindTestRow(item);
+                                                                row->edit->setObjectName(QStringLiteral("edit"));
+                                                                return row;
+                                                            },
+                                                    });
+    layout->addWidget(section);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(created, 3);
+    QWidget* rowA = section->row(QStringLiteral("a"));
+    QWidget* rowB = section->row(QStringLiteral("b"));
+    static_cast<BindTestRow*>(rowB)->edit->setFocus();
+    bindTestSpin();
+
+    // Unchanged items keep their rows; the changed one is new, in the same place, with the focus.
+    items.set({{QStringLiteral("a"), QStringLiteral("A")},
+               {QStringLiteral("b"), QStringLiteral("B, renamed")},
+               {QStringLiteral("c"), QStringLiteral("C")}});
+    bindTestSpin();
+    EXPECT_EQ(created, 4);
+    EXPECT_EQ(section->row(QStringLiteral("a")), rowA);
+    QWidget* newB = section->row(QStringLiteral("b"));
+    ASSERT_NE(newB, rowB);
+    EXPECT_EQ(bindTestKeysOf(section), (std::vector<QString>{"A", "B, renamed", "C"}));
+    EXPECT_EQ(section->rowLayout()->indexOf(newB), 1);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<BindTestRow*>(newB)->edit);
+
+    // The same list again builds nothing.
+    items.refresh();
+    bindTestSpin();
+    EXPECT_EQ(created, 4);
+}
+
 TEST(BindLongListTest, TheListFollowsItsObservableKeepingRowsViewAndSelection)
 {
     qm::Rx<std::vector<BindTestItem>> items{bindTestMany(100, 400)};

@@ -134,7 +134,6 @@ SampleNotesView::SampleNotesView(const RouteContext& route)
     auto* list = bindList(controller->shown, ListRows<SampleNote>{
                                                  .key = [](const SampleNote& note) { return note.id; },
                                                  .create = sampleNoteRow,
-                                                 .update = nullptr,
                                              });
     list->setObjectName(QStringLiteral("sampleList"));
     list->rowLayout()->setSpacing(px(Space::s));

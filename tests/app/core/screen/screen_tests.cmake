@@ -14,6 +14,7 @@ qm_add_test(screen_tests
     core/screen/page_close_test.cpp
     core/screen/screen_guide_test.cpp
     core/screen/guarded_write_test.cpp
+    core/screen/screen_page_test.cpp
   LIBS ${QM_SCREEN_TEST_LIBS})
 # The guide to adding a screen is checked against the files it quotes.
 target_compile_definitions(screen_tests PRIVATE QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

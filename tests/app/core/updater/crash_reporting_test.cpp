@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -230,4 +233,59 @@ TEST(ReleaseNameTest, NamesVersionAndBuildOrUnknown)
     EXPECT_EQ(*finish(qm::releaseName([] { return unreadable(); }))->value, "quillmere@unknown");
 }
 
+// ---- The process's hooks, in a child process of their own ----------------------------------
+
+struct ChildEnd
+{
+    const char* how;
+    bool crashes;     // the process ends by a signal
+    const char* type; // the one event it leaves pending
+    const char* value;
+};
+
+TEST(CrashReportHooksTest, NativeCrashesUncaughtExceptionsAndFailedDetachedTasksLeaveOneEvent)
+{
+    const ChildEnd ends[] = {
+        {"segfault", true, "SIGSEGV", "Segmentation fault"},
+        {"terminate", true, "std::logic_error", "nobody caught this"},
+        {"detached", false, "std::runtime_error", "the sync step failed"},
+    };
+    for (const ChildEnd& end : ends) {
+        SCOPED_TRACE(end.how);
+        QTemporaryDir pending;
+        ASSERT_TRUE(pending.isValid());
+        QProcess child;
+        child.start(QStringLiteral(QM_CRASH_REPORT_CHILD), {pending.path(), QString::fromLatin1(end.how)});
+        ASSERT_TRUE(child.waitForFinished(30'000));
+        EXPECT_EQ(child.exitStatus() == QProcess::CrashExit, end.crashes);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+
+        // One whole event (the abort after an uncaught exception adds none), nothing half-written.
+        QDir folder(pending.path());
+        EXPECT_TRUE(folder.entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+        const QStringList events = folder.entryList({QStringLiteral("*.json")}, QDir::Files);
+        ASSERT_EQ(events.size(), 1) << events.join(QLatin1Char(' ')).toStdString();
+        QFile file(folder.filePath(events.front()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError error{};
+        const QJsonObject event = QJsonDocument::fromJson(file.readAll(), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError);
+        const QJsonObject exception = event.value("exception").toObject().value("values").toArray().at(0).toObject();
+        EXPECT_EQ(exception.value("type").toString(), QString::fromLatin1(end.type));
+        EXPECT_EQ(exception.value("value").toString(), QString::fromLatin1(end.value));
+        EXPECT_EQ(exception.value("mechanism").toObject().value("handled"), QJsonValue(false));
+        EXPECT_EQ(event.value("level").toString(), "fatal");
+        EXPECT_EQ(event.value("environment").toString(), "production");
+        EXPECT_EQ(event.value("release").toString(), "quillmere@1.4.0+57");
+        EXPECT_EQ(event.value("user").toObject(), (QJsonObject{{"id", "u-17"}}));
+        // A native crash stamps its own moment, in whole seconds.
+        const QJsonValue stamp = event.value("timestamp");
+        const qint64 at = stamp.isDouble() ? qint64(stamp.toDouble())
+                                           : QDateTime::fromString(stamp.toString(), Qt::ISODateWithMs)
+                                                 .toSecsSinceEpoch();
+        EXPECT_LE(std::abs(now - at), 60);
+    }
+}
+
 } // namespace
+

@@ -225,6 +225,9 @@ protected:
         const QJsonObject body = QJsonDocument::fromJson(*r.body).object();
         const QString question = body.value("questionId").toString();
         if (failingQuestions.count(question)) return FakeSendAdapter::answer(503, errorBody("UNAVAILABLE"));
+        if (refusedQuestions.count(question))
+            return FakeSendAdapter::answer(
+                422, QByteArrayLiteral(R"({"code":"VALIDATION_FAILED","message":"That option is not in this question."})"));
         if (timeOver) return FakeSendAdapter::answer(409, errorBody("TIME_UP"));
         if (finalQuestions.count(question)) return FakeSendAdapter::answer(409, errorBody("ANSWER_FINAL"));
         Held value;
@@ -311,6 +314,7 @@ protected:
     std::map<QString, Held> held;
     std::set<QString> finalQuestions;
     std::set<QString> failingQuestions;
+    std::set<QString> refusedQuestions; // answered 422: refused for good
     std::set<QString> noVerdict;
     int attemptStatus = 200;
     int submitFails = 0;

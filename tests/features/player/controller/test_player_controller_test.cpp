@@ -146,6 +146,30 @@ TEST_F(Player, LoadingSendsWhatWasAnsweredOfflineAndShowsEachAnswersState)
     EXPECT_EQ(player->unsavedCount.peek(), 0);
 }
 
+TEST_F(Player, AnAnswerRefusedForGoodShowsWhyAfterAReloadAndHoldsUpNoHandIn)
+{
+    answeredOffline("q1", "q1-b");
+    answeredOffline("q2", "q2-c");
+    refusedQuestions = {"q1"};
+    failingQuestions = {"q2"};
+    open(); // the load's replay meets the refusal
+    const QString why = QStringLiteral("That option is not in this question.");
+    EXPECT_EQ(syncOf("q1"), SyncStatus::refused);
+    EXPECT_EQ(player->refusals.peek().value("q1"), why);
+    EXPECT_EQ(player->selectedOptions.peek().value("q1"), QStringLiteral("q1-b")); // kept
+    // Only the answer that waits for the network is counted, and it alone holds the hand-in.
+    EXPECT_EQ(player->unsavedCount.peek(), 1);
+    player->submit();
+    settleUntil([this] { return player->error.peek().has_value(); });
+    EXPECT_EQ(player->error.peek(), QStringLiteral("1 answer is not saved yet. Check your connection and try again."));
+
+    // A new answer to the refused question clears the refusal.
+    refusedQuestions.clear();
+    player->selectOption("q1", "q1-a");
+    settleUntil([this] { return syncOf("q1") == SyncStatus::synced; });
+    EXPECT_TRUE(player->refusals.peek().isEmpty());
+}
+
 TEST_F(Player, AnAnswerTheServerHoldsButTheDeviceNeverWroteShowsAsSaved)
 {
     held["q2"] = {QStringLiteral("q2-b"), std::nullopt};

@@ -190,8 +190,9 @@ TEST_F(QuestionLayoutsTest, TheHighlightedGapIsBroughtToThirtyPercentOfThePassag
     // The gap sits at 30 % of the area (unless the end of the text stops the scroll).
     const QRect gap = scroll->view()->gapRect(PassageScroll::gapKey);
     const int gapInArea = scroll->view()->mapTo(scroll->viewport(), gap.topLeft()).y();
-    if (*target < scroll->verticalScrollBar()->maximum())
+    if (*target < scroll->verticalScrollBar()->maximum()) {
         EXPECT_NEAR(gapInArea, scroll->viewport()->height() * PassageScroll::gapAt, 2);
+    }
     // The page's own scroll did not move.
     auto* questionsScroll = screen.find<QScrollArea>(QStringLiteral("questions-scroll"));
     ASSERT_TRUE(questionsScroll);
@@ -237,7 +238,9 @@ TEST_F(QuestionLayoutsTest, MarkersAndTheVisiblePassageInTheScrollingList)
         const int y = card->mapTo(scroll->viewport(), QPoint(0, 0)).y();
         if (y < scroll->viewport()->height() && y + card->height() > 0) anyPassage = true;
     }
-    if (!anyPassage) EXPECT_EQ(c->visiblePassageId.peek(), std::nullopt);
+    if (!anyPassage) {
+        EXPECT_EQ(c->visiblePassageId.peek(), std::nullopt);
+    }
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     ASSERT_TRUE(screen.waitUntil([&] { return c->visiblePassageId.peek() == QStringLiteral("s-second"); }));
     // "Show passage" opens the first story again, wherever the list stands.

@@ -4,10 +4,13 @@
 // Shots under shots/player/.
 #include "player_screen_rig.h"
 
+#include "app/features/player/question/passage_card.h"
 #include "app/features/player/views/flash_go_player.h"
 #include "app/features/player/widgets/flash_verdict_overlay.h"
 #include "mascot/reduced_motion.h"
 #include "widgets/qm_button.h"
+
+#include <cstdlib>
 
 namespace qm::playerview {
 namespace {
@@ -87,6 +90,32 @@ TEST_F(FlashGoTest, GoShowsTheVerdictForASecondThenMovesOnAndHandsInAfterTheLast
     ASSERT_TRUE(screen.waitFor("result-page"));
     std::lock_guard lock(served->mutex);
     EXPECT_EQ(served->handIns, 1);
+}
+
+TEST_F(FlashGoTest, ThePassageTakesAtMostItsShareOfTheRoomBesideTheQuestion)
+{
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("A long passage about rivers and the sea, read before the question. ");
+    serve(QStringLiteral("passage"),
+          QJsonArray{choiceQuestion("q0", 0),
+                     inPassage(choiceQuestion("q1", 1), QStringLiteral("s1"), QStringLiteral("Rivers"), text)});
+    ASSERT_TRUE(openPlayer(QStringLiteral("passage"), true));
+    ASSERT_TRUE(screen.waitFor("flash-question-q0"));
+    controller("passage")->goTo(1); // the panel shows only now
+    auto* panel = screen.waitFor<PassagePanel>(PassagePanel::key);
+    ASSERT_TRUE(panel);
+    QWidget* area = screen.find(QStringLiteral("flash-question-area"));
+    ASSERT_TRUE(area);
+    for (const QSize size : {test::ScreenHarness::kWideSize, test::ScreenHarness::kNarrowSize}) {
+        screen.window().resize(size);
+        const auto share = [&] { return int((panel->height() + area->height()) * PassagePanel::areaShare); };
+        // The limit is 40 % of the panel and the question area together, not of the area below
+        // the panel; the long passage stays within it.
+        ASSERT_TRUE(screen.waitUntil([&] { return std::abs(panel->limit() - share()) <= 1; }))
+            << panel->limit() << " " << share();
+        EXPECT_LE(panel->height(), panel->limit());
+    }
 }
 
 TEST_F(FlashGoTest, AQuestionWithoutOptionsIsSkipped)

@@ -72,7 +72,9 @@ TEST_F(PlayerEndToEnd, ATimedTestWithTheNetworkLostInTheMiddleEndsWithEveryAnswe
             [&] { return screen.find("result-page") || screen.find("player-submit-error-banner"); }, 15000);
     };
     ASSERT_TRUE(handIn());
-    if (!screen.find("result-page")) ASSERT_TRUE(handIn());
+    if (!screen.find("result-page")) {
+        ASSERT_TRUE(handIn());
+    }
     ASSERT_TRUE(screen.waitFor("result-page", 15000));
     EXPECT_EQ(screen.text("result-attempt"), "e2e");
 

@@ -11,6 +11,8 @@
 #include "widgets/qm_button.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <QAction>
 #include <QMenu>
@@ -194,6 +196,35 @@ TEST_F(PlayerViewTest, TheStripShowsStatusesWithTheFlagWinning)
     EXPECT_EQ(strip->axis(), Qt::Horizontal);
 }
 
+TEST_F(PlayerViewTest, APlainWheelMovesTheNarrowStripAlongItsAxis)
+{
+    serve(QStringLiteral("wheel"), choices(20));
+    ASSERT_TRUE(openPlayer(QStringLiteral("wheel")));
+    screen.window().resize(test::ScreenHarness::kNarrowSize);
+    screen.settle();
+    auto* strip = screen.waitFor<QuestionNavStrip>(QStringLiteral("question-nav-strip"));
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->axis(), Qt::Horizontal);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0); // twenty badges do not fit in 600 pixels
+    ASSERT_EQ(bar->value(), 0);
+    // One notch of an ordinary wheel over the strip (a wheel over a badge reaches it the same
+    // way): down moves on.
+    QWidget* over = strip->viewport();
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent down(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &down);
+    EXPECT_GT(bar->value(), 0);
+    const int moved = bar->value();
+    QWheelEvent up(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &up);
+    EXPECT_LT(bar->value(), moved);
+    // The strip moved under the hand only: the question in view stays the first.
+    EXPECT_EQ(controller("wheel")->currentIndex.peek(), 0);
+}
+
 TEST_F(PlayerViewTest, TheCountdownTurnsAmberInTheLastMinute)
 {
     auto served = serve(QStringLiteral("timed"), choices(2));
@@ -307,6 +338,40 @@ TEST_F(PlayerViewTest, ASaveCutInOneTestHoldsUpNothingInTheNext)
     EXPECT_EQ(screen.text("result-attempt"), "next");
     std::lock_guard lock(next->mutex);
     EXPECT_EQ(next->handIns, 1);
+}
+
+TEST_F(PlayerViewTest, AnAnswerTheServerRefusesSaysWhyAndTheHandInGoesAheadWithoutIt)
+{
+    const QString why = QStringLiteral("This option was withdrawn from the question.");
+    auto served = serve(QStringLiteral("refused"), choices(3));
+    ASSERT_TRUE(openPlayer(QStringLiteral("refused")));
+    screen.service().failNext("PUT", "/api/v1/attempts/refused/answers",
+                              test::Failure::status(400, "VALIDATION_FAILED", why.toStdString()));
+    ASSERT_TRUE(screen.click("option-q2-B"));
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return controller("refused")->syncStatus.peek().value("q2") == SyncStatus::refused; }));
+    // The question's save line speaks the server's sentence, without Retry; the banner names the
+    // question.
+    auto* sync = screen.find<SyncIndicator>(QStringLiteral("sync-indicator-q2"));
+    ASSERT_TRUE(sync);
+    EXPECT_TRUE(labelsIn(sync).contains(why));
+    EXPECT_FALSE(screen.find("sync-retry-q2"));
+    ASSERT_TRUE(screen.waitFor("player-refused-banner"));
+    const QStringList banner = labelsIn(screen.find("player-refused-banner"));
+    EXPECT_TRUE(banner.contains("The server did not accept 1 answer"));
+    EXPECT_TRUE(banner.contains("Question 2: " + why));
+    controller("refused")->goTo(1); // the refused question in sight
+    screen.settle();
+    screen.shotSet("player/player-answer-refused");
+
+    ASSERT_TRUE(screen.click("player-submit"));
+    ASSERT_TRUE(screen.waitFor("dialog-confirm"));
+    ASSERT_TRUE(screen.click("dialog-confirm"));
+    ASSERT_TRUE(screen.waitFor("result-page", 4000));
+    EXPECT_EQ(notices, (std::vector<QString>{"Your attempt was submitted. The server did not accept your "
+                                             "answer to question 2: " + why}));
+    std::lock_guard lock(served->mutex);
+    EXPECT_EQ(served->handIns, 1);
 }
 
 TEST_F(PlayerViewTest, TimeUpLocksTheInputsAndHandsIn)

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -423,6 +424,123 @@ TEST_F(TestCreateScreen, RemovingAComposerRowFromTheKeyboardLeavesTheFocusOnTheN
     EXPECT_TRUE(screen.waitUntil([&] { return focusKey(screen) == QStringLiteral("composition-add"); }))
         << focusKey(screen).toStdString();
     EXPECT_TRUE(composer->rows().empty());
+}
+
+CuratedTestDraft chooserDraft()
+{
+    CuratedTestDraft draft;
+    draft.spaceId = QStringLiteral("demo-vask-1");
+    draft.scopeType = QStringLiteral("TOPIC");
+    draft.scopeId = QStringLiteral("topic-algebra");
+    draft.scopeLabel = QStringLiteral("Algebra");
+    draft.count = 10;
+    draft.title = QStringLiteral("Algebra check");
+    draft.daily = true;
+    return draft;
+}
+
+QJsonObject suggested(const QString& id, const QString& stem)
+{
+    return QJsonObject{{"id", id}, {"stem", stem}, {"questionType", "MCQ"}, {"difficulty", "EASY"}};
+}
+
+ChosenQuestion chosenQuestion(const QString& id)
+{
+    ChosenQuestion q;
+    q.id = id;
+    q.stem = QStringLiteral("Which of these is a prime number?");
+    return q;
+}
+
+TEST_F(TestCreateScreen, TheChoosersSummaryAndNoticeFollowWhatTheServerSuggested)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject answer;        // beside the questions
+        const char* summaryEnd;    // after "Daily test · Algebra · 2 chosen"
+        const char* notice;        // the card's key, or none
+        const char* noticeText;
+    };
+    const Case cases[] = {
+        {"available unknown", {}, ". Students all sit this paper, in this order.", nullptr, nullptr},
+        {"short paper",
+         {{"available", 3}, {"taughtOnly", true}},
+         " of 3 in the taught topics. Students all sit this paper, in this order.",
+         "choose-short-paper",
+         "Only 3 questions in the topics ticked as taught, so this test has 3 questions, not 10."},
+        // Nothing taught wins, though the paper is short too.
+        {"nothing taught",
+         {{"available", 0}, {"taughtOnly", true}},
+         " of 0 in the taught topics. Students all sit this paper, in this order.",
+         "choose-nothing-taught",
+         "<b>Nothing here is ticked as taught yet</b>, so there's nothing to suggest. Tick topics on Topics "
+         "taught, or switch on All topics there. You can still add questions yourself."},
+    };
+    QString longStem;
+    for (int i = 0; i < 30; ++i)
+        longStem += QStringLiteral("A train leaves the station at noon and travels at a steady speed. ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject answer = c.answer;
+        answer.insert("questions", QJsonArray{suggested(QStringLiteral("q-long"), longStem),
+                                              suggested(QStringLiteral("q-short"), QStringLiteral("What is 2 + 2?"))});
+        screen.service().json("POST", "/api/v1/tests/suggestions", 200, QJsonDocument(answer));
+        ASSERT_TRUE(screen.open(Routes::homeFeed));
+        ASSERT_TRUE(screen.push(Routes::chooseTestQuestions, QVariant::fromValue(chooserDraft())));
+        ASSERT_TRUE(screen.waitFor("choose-row-1"));
+        EXPECT_EQ(screen.text("choose-summary"),
+                  QStringLiteral("Daily test \u00B7 Algebra \u00B7 2 chosen") + QString::fromUtf8(c.summaryEnd));
+        for (const char* key : {"choose-short-paper", "choose-nothing-taught"}) {
+            if (c.notice && QString::fromLatin1(key) == QString::fromLatin1(c.notice)) {
+                ASSERT_TRUE(screen.find(QString::fromLatin1(key))) << key;
+                QStringList texts;
+                for (QLabel* label : screen.find(QString::fromLatin1(key))->findChildren<QLabel*>())
+                    texts << label->text();
+                EXPECT_TRUE(texts.contains(QString::fromUtf8(c.noticeText))) << texts.join(" | ").toStdString();
+            } else {
+                EXPECT_FALSE(screen.find(QString::fromLatin1(key))) << key;
+            }
+        }
+        // The long stem is cut at four lines with an ellipsis; the short one is whole.
+        auto* stem = screen.find<QLabel>(QStringLiteral("choose-stem-0"));
+        ASSERT_TRUE(stem);
+        EXPECT_TRUE(stem->text().endsWith(QChar(0x2026)));
+        const int lines = stem->heightForWidth(stem->width()) / stem->fontMetrics().lineSpacing();
+        EXPECT_EQ(lines, 4) << stem->text().toStdString();
+        EXPECT_EQ(stem->accessibleName(), longStem);
+        EXPECT_EQ(screen.text("choose-stem-1"), QStringLiteral("What is 2 + 2?"));
+        EXPECT_EQ(screen.text("choose-create"), QStringLiteral("Create daily test with 2"));
+    }
+    screen.shotSet(QStringLiteral("tests/chooser-nothing-taught"));
+}
+
+TEST_F(TestCreateScreen, EditingATestWithoutItsCourseOnlyRemovesAndReorders)
+{
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        CuratedTestDraft draft = chooserDraft();
+        draft.daily = false;
+        draft.testId = QStringLiteral("t-9");
+        draft.scopeType.reset(); // the course was not found
+        draft.scopeId.reset();
+        for (int i = 0; i < n; ++i)
+            draft.chosen.push_back(chosenQuestion(QStringLiteral("q-%1").arg(i)));
+        ASSERT_TRUE(screen.open(Routes::homeFeed));
+        ASSERT_TRUE(screen.push(Routes::chooseTestQuestions, QVariant::fromValue(draft)));
+        ASSERT_TRUE(screen.waitFor("choose-edit-no-scope"));
+        EXPECT_EQ(screen.text("choose-edit-no-scope"),
+                  QStringLiteral("Open this test from its course to add or swap questions. Here you can remove "
+                                 "and reorder them."));
+        for (const char* hidden : {"choose-add", "choose-one-more", "choose-suggest-again", "choose-swap-0",
+                                   "choose-daily-note"})
+            EXPECT_FALSE(screen.find(QString::fromLatin1(hidden))) << hidden;
+        EXPECT_TRUE(screen.find("choose-remove-0"));
+        EXPECT_EQ(screen.text("choose-create"), n == 1 ? QStringLiteral("Save 1 question")
+                                                       : QStringLiteral("Save 2 questions"));
+        EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/tests/suggestions").size(), 0u);
+    }
+    screen.shotSet(QStringLiteral("tests/chooser-edit-no-scope"));
 }
 
 TEST_F(TestCreateScreen, TheChooserRefusesAnythingButADraft)

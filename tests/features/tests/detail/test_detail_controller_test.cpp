@@ -574,6 +574,49 @@ TEST(TestDetailRetakes, TheGrantFollowsTheTestsState)
               (std::vector<QString>{u"Re-test granted to 3 students. One already had one."_s}));
 }
 
+TEST(TestDetailMoves, AConflictWithoutAReadableBodyRefetchesToo)
+{
+    // A 409 whose body the client cannot read (a proxy's page) still says the test moved on: a
+    // move, the settings and a withdrawal each read the test again (a withdrawal its re-tests too).
+    enum class Step { move, settings, withdrawal };
+    for (const Step step : {Step::move, Step::settings, Step::withdrawal}) {
+        SCOPED_TRACE(int(step));
+        DetailRig rig;
+        answerGrants(rig, 0);
+        rig.answerTest(u"t-1"_s, dailyJson(u"t-1"_s, u"ENABLED"_s));
+        rig.answerAttempts({});
+        auto c = rig.controller(u"t-1"_s);
+        ASSERT_TRUE(rig.settled(c));
+        const auto bare = [](const test::FakeRequest&) {
+            return test::FakeResponse::text(409, "<html>Conflict</html>", "text/html");
+        };
+        rig.screen.service().clearRequests();
+        switch (step) {
+        case Step::move:
+            rig.screen.service().route("POST", "/api/v1/tests/t-1/close-early", bare);
+            rig.run(c, c->close());
+            break;
+        case Step::settings:
+            rig.screen.service().route("PUT", "/api/v1/tests/t-1/settings", bare);
+            c->beginEditSettings();
+            rig.run(c, c->saveSettings());
+            break;
+        case Step::withdrawal: {
+            rig.screen.service().route("DELETE", "/api/v1/tests/t-1/retakes/g-3", bare);
+            qm::api::RetakeGrantDto open;
+            open.id = u"g-3"_s;
+            rig.run(c, c->withdraw(open));
+            break;
+        }
+        }
+        ASSERT_TRUE(rig.screen.waitUntil([&] {
+            return rig.screen.service().requestsTo("GET", "/api/v1/tests/t-1").size() == 1 &&
+                   (step != Step::withdrawal ||
+                    rig.screen.service().requestsTo("GET", "/api/v1/tests/t-1/retakes").size() == 1);
+        }));
+    }
+}
+
 TEST(TestDetailRetakes, LinesAndWithdrawals)
 {
     DetailRig rig;

@@ -8,7 +8,7 @@
 #include "app/features/tests/detail/bindings/test_detail_binding.h"
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
-#include "app/features/tests/detail/widgets/date_time_pick.h"
+#include "app/features/tests/create/test_create_pickers.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_check_row.h"
@@ -51,7 +51,7 @@ protected:
     }
     ~TestDetailScreen() override
     {
-        setDetailDateTimePickerForTests({});
+        setDateTimePickerForTests({});
         setDeviceZoneOffsetForTests({});
     }
 
@@ -93,6 +93,8 @@ protected:
 
     DetailRig rig;
 };
+
+QCoro::Task<std::optional<QDateTime>> pickedAt(QDateTime when) { co_return when; }
 
 TEST_F(TestDetailScreen, TheTutorRunsADailyTestInEachState)
 {
@@ -185,7 +187,7 @@ TEST_F(TestDetailScreen, TheGrantDialogListsTheClassAndGrants)
     ASSERT_TRUE(rig.screen.click(u"grant-student-demo-member-2"_s));
     rig.screen.shotSet(u"tests/detail-grant-dialog"_s);
     // The completed test needs an end: pick one.
-    setDetailDateTimePickerForTests([](std::optional<QDateTime>) -> QCoro::Task<std::optional<QDateTime>> {
+    setDateTimePickerForTests([](QWidget*, std::optional<QDateTime>) -> QCoro::Task<std::optional<QDateTime>> {
         co_return QDateTime::currentDateTimeUtc().addDays(2);
     });
     ASSERT_TRUE(rig.screen.click(u"grant-confirm"_s));
@@ -307,6 +309,20 @@ TEST_F(TestDetailScreen, TheMissingKeysDialogListsTheQuestions)
     ASSERT_TRUE(rig.screen.waitFor(u"daily-settings-title"_s));
     EXPECT_TRUE(rig.screen.find<QAbstractButton>(u"daily-settings-limit-10"_s)->isChecked());
     rig.screen.shotSet(u"tests/detail-settings"_s);
+    // The end: the creation's day-and-time picker, opened at the current end each time.
+    std::vector<std::optional<QDateTime>> asked;
+    const QDateTime chosen = QDateTime::currentDateTimeUtc().addDays(3);
+    setDateTimePickerForTests([&asked, chosen](QWidget*, std::optional<QDateTime> initial) {
+        asked.push_back(initial);
+        return pickedAt(chosen);
+    });
+    ASSERT_TRUE(rig.screen.click(u"daily-settings-ends"_s));
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return asked.size() == 1; }));
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return rig.screen.find(u"daily-settings-clear"_s); }));
+    ASSERT_TRUE(rig.screen.click(u"daily-settings-ends"_s));
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return asked.size() == 2; }));
+    ASSERT_TRUE(asked[1]);
+    EXPECT_EQ(asked[1]->toSecsSinceEpoch(), chosen.toSecsSinceEpoch());
 }
 
 TEST_F(TestDetailScreen, ARefusedPageShowsTheErrorAndRetries)

@@ -566,7 +566,8 @@ Job<> TestDetailController::move(MoveCall call, OnRefused onRefused)
         }
         if (!handled) {
             error.set(mapped.message);
-            if (mapped.status == kDetailConflictStatus)
+            // The status of the answer itself: a 409 without a readable body counts too.
+            if (ApiErrorMapper::httpStatusOf(failure) == kDetailConflictStatus)
                 launch(refetchQuietly(), testDetailLog(), QStringLiteral("quiet refetch"));
         }
     }
@@ -710,7 +711,7 @@ Job<bool> TestDetailController::saveSettings()
     if (!failure) co_return true;
     const ApiError mapped = ApiErrorMapper::map(failure);
     error.set(mapped.message);
-    if (mapped.status == kDetailConflictStatus)
+    if (ApiErrorMapper::httpStatusOf(failure) == kDetailConflictStatus)
         launch(refetchQuietly(), testDetailLog(), QStringLiteral("quiet refetch"));
     co_return false;
 }
@@ -769,7 +770,7 @@ Job<> TestDetailController::withdraw(qm::api::RetakeGrantDto grant)
     }
     const ApiError mapped = ApiErrorMapper::map(failure);
     if (_deps.noticeError) _deps.noticeError(mapped.message);
-    if (mapped.status == kDetailConflictStatus) {
+    if (ApiErrorMapper::httpStatusOf(failure) == kDetailConflictStatus) {
         launch(refetchQuietly(), testDetailLog(), QStringLiteral("quiet refetch"));
         launch(loadRetakes(), testDetailLog(), QStringLiteral("re-tests"));
     }

@@ -140,7 +140,7 @@ QWidget* viewAvailabilityCard(const std::shared_ptr<TestDetailController>& contr
         open->setObjectName(QStringLiteral("test-detail-open-plan"));
         content =
             layout::Column{
-                layout::Row{layout::Align{new QMIconView(QMIconKind::verified, kViewIconSize), Qt::AlignTop},
+                layout::Row{layout::Align{new QMIconView(QMIconKind::trophy, kViewIconSize), Qt::AlignTop},
                             layout::Grow{note}}
                     .spacing(Space::m),
                 layout::Align{open, Qt::AlignLeft}}
@@ -225,7 +225,7 @@ QWidget* viewAttemptsSection(const std::shared_ptr<TestDetailController>& contro
         return state;
     }
     if (list.empty()) {
-        auto* state = new QMEmptyState(QStringLiteral("No attempts yet."), QMIconKind::inbox);
+        auto* state = new QMEmptyState(QStringLiteral("No attempts yet."), QMIconKind::history);
         state->setObjectName(QStringLiteral("attempts-empty"));
         return state;
     }

@@ -4,8 +4,8 @@
 #include "app/core/screen/layout.h"
 #include "app/features/tests/daily/daily_dialog_card.h"
 #include "app/features/tests/daily/daily_tests.h"
+#include "app/features/tests/create/test_create_pickers.h"
 #include "app/features/tests/detail/controllers/test_detail_controller.h"
-#include "app/features/tests/detail/widgets/date_time_pick.h"
 #include "app/features/tests/detail/widgets/detail_kit.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -171,7 +172,7 @@ QWidget* dailyStaffCard(const PanelController& controller)
                                           [weak] {
                                               if (auto s = weak.lock()) s->launch(s->enable());
                                           },
-                                          QMIconKind::checkCircle),
+                                          QMIconKind::play),
             true);
         add(panelButton(
             QStringLiteral("Edit questions"), QMButtonVariant::secondary,
@@ -197,16 +198,16 @@ QWidget* dailyStaffCard(const PanelController& controller)
             true);
     }
     if (runs && (*state == DailyState::enabled || *state == DailyState::closed)) {
-        add(panelButton(
+        auto* complete = panelButton(
             *state == DailyState::closed ? QStringLiteral("Mark completed (show answers)")
-                                         : QStringLiteral("Mark completed"), QMButtonVariant::secondary,
-                                                          QStringLiteral("daily-complete"),
-                                                                         [weak] {
-                                                                             if (auto s = weak.lock())
-                                                                                 s->launch(s->complete());
-                                                                         },
-                                                                         QMIconKind::flag),
-            true);
+                                         : QStringLiteral("Mark completed"),
+            QMButtonVariant::secondary, QStringLiteral("daily-complete"),
+            [weak] {
+                if (auto s = weak.lock()) s->launch(s->complete());
+            },
+            QMIconKind::flag);
+        complete->setTonal(true);
+        add(complete, true);
     }
     if (runs && (*state == DailyState::enabled || *state == DailyState::completed)) {
         auto* close = panelButton(
@@ -297,9 +298,10 @@ const std::vector<qint64>& dailySettingsLimits()
 
 namespace {
 
-QCoro::Task<> panelPickSettingsEnd(PanelController c)
+QCoro::Task<> panelPickSettingsEnd(PanelController c, QPointer<QWidget> context)
 {
-    auto picked = pickDetailDateTime(c->settingsEndsAt.peek());
+    const std::optional<QDateTime> initial = c->settingsEndsAt.peek();
+    auto picked = pickDateTime(context.data(), initial);
     const std::optional<QDateTime> when = co_await std::move(picked);
     if (when && !c->isClosed()) c->settingsEndsAt.set(*when);
 }
@@ -344,6 +346,7 @@ QWidget* panelSettingsCard(PanelController c, OverlayResult<bool> done)
             ? QStringLiteral("Ends ") + dailyWhen(*ends, s->deviceNow())
             : QStringLiteral("No end time"),
                              QStringLiteral("Moving it moves when the test completes by itself."), clear);
+        row->setLeading(QMListTile::icon(QMIconKind::calendar));
         row->setObjectName(QStringLiteral("daily-settings-ends"));
         if (clear) {
             clear->setObjectName(QStringLiteral("daily-settings-clear"));
@@ -352,8 +355,10 @@ QWidget* panelSettingsCard(PanelController c, OverlayResult<bool> done)
                              [s] { s->settingsEndsAt.set(std::nullopt); });
         }
         std::weak_ptr<TestDetailController> weak = c;
-        row->setOnTap([weak] {
-            if (auto live = weak.lock()) detach(panelPickSettingsEnd(live), QStringLiteral("settings end"));
+        QPointer<QWidget> context(row);
+        row->setOnTap([weak, context] {
+            if (auto live = weak.lock())
+                detach(panelPickSettingsEnd(live, context), QStringLiteral("settings end"));
         });
         return row;
     }));
@@ -459,9 +464,10 @@ QString grantStanding(const std::optional<QString>& status, std::optional<qint64
 
 namespace {
 
-QCoro::Task<> panelPickGrantEnd(PanelController c)
+QCoro::Task<> panelPickGrantEnd(PanelController c, QPointer<QWidget> context)
 {
-    auto picked = pickDetailDateTime(c->grantUntil.peek());
+    const std::optional<QDateTime> initial = c->grantUntil.peek();
+    auto picked = pickDateTime(context.data(), initial);
     const std::optional<QDateTime> when = co_await std::move(picked);
     if (when && !c->isClosed()) c->grantUntil.set(*when);
 }
@@ -541,10 +547,13 @@ QWidget* panelGrantCard(PanelController c, OverlayResult<bool> done)
             ? QStringLiteral("Until: choose when")
             : QStringLiteral("Until the test ends");
         auto* row = panelRow(title, QString());
+        row->setLeading(QMListTile::icon(QMIconKind::calendar));
         row->setObjectName(QStringLiteral("grant-until"));
         std::weak_ptr<TestDetailController> weak = c;
-        row->setOnTap([weak] {
-            if (auto live = weak.lock()) detach(panelPickGrantEnd(live), QStringLiteral("re-test end"));
+        QPointer<QWidget> context(row);
+        row->setOnTap([weak, context] {
+            if (auto live = weak.lock())
+                detach(panelPickGrantEnd(live, context), QStringLiteral("re-test end"));
         });
         return row;
     }));

@@ -1,0 +1,359 @@
+#include "app/core/screen/screen_page.h"
+
+#include "app/core/screen/page_frame.h"
+#include "app/core/screen/retry_state.h"
+#include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_spinner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+constexpr Space kScreenInset = Space::l;
+constexpr qreal kScreenSpinnerSize = 32;
+constexpr qreal kScreenSpinnerStroke = 3;
+
+// Lays out one item at most `maxWidth` wide (0: no cap), centred, the page insets at its sides
+// and `top` and `bottom` above and below; up to the cap it takes the whole width.
+class ScreenCentredLayout : public QLayout
+{
+public:
+    ScreenCentredLayout(QWidget* parent, int maxWidth, int top, int bottom)
+        : QLayout(parent), _maxWidth(maxWidth), _top(top), _bottom(bottom)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~ScreenCentredLayout() override { delete _item; }
+
+    void addItem(QLayoutItem* item) override
+    {
+        delete _item;
+        _item = item;
+    }
+    int count() const override { return _item ? 1 : 0; }
+    QLayoutItem* itemAt(int index) const override { return index == 0 ? _item : nullptr; }
+    QLayoutItem* takeAt(int index) override
+    {
+        if (index != 0) return nullptr;
+        return std::exchange(_item, nullptr);
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    QSize sizeHint() const override { return around(_item ? _item->sizeHint() : QSize()); }
+    QSize minimumSize() const override
+    {
+        QSize least = _item ? _item->minimumSize() : QSize();
+        return around(least);
+    }
+    bool hasHeightForWidth() const override { return _item && _item->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return _item ? _item->heightForWidth(innerWidth(width)) + _top + _bottom : _top + _bottom;
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (!_item) return;
+        const int width = innerWidth(rect.width());
+        const int left = rect.x() + (rect.width() - width) / 2;
+        _item->setGeometry(QRect(left, rect.y() + _top, width, std::max(0, rect.height() - _top - _bottom)));
+    }
+
+private:
+    int innerWidth(int outer) const
+    {
+        const int room = std::max(0, outer - 2 * px(kScreenInset));
+        return _maxWidth > 0 ? std::min(room, _maxWidth) : room;
+    }
+    QSize around(QSize inner) const
+    {
+        const int width = _maxWidth > 0 ? std::min(inner.width(), _maxWidth) : inner.width();
+        return {width + 2 * px(kScreenInset), inner.height() + _top + _bottom};
+    }
+
+    QLayoutItem* _item = nullptr;
+    int _maxWidth;
+    int _top;
+    int _bottom;
+};
+
+// `inner` in a band of the page's width: at most `maxWidth` wide, centred (ScreenCentredLayout).
+QWidget* screenCentred(QWidget* inner, int maxWidth, Space top, Space bottom)
+{
+    auto* band = new QWidget;
+    (new ScreenCentredLayout(band, maxWidth, px(top), px(bottom)))->addWidget(inner);
+    return band;
+}
+
+// A column of no margins and `gap` between its widgets, on a widget of its own.
+QVBoxLayout* screenColumn(QWidget* holder, Space gap)
+{
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(gap));
+    return column;
+}
+
+} // namespace
+
+ScreenPane::ScreenPane(const QString& key, ScreenPaneOptions options, QWidget* parent)
+    : QWidget(parent), _key(key), _options(std::move(options))
+{
+    _stack = new QStackedWidget(this);
+
+    auto* spinner = new QMSpinner(kScreenSpinnerSize, kScreenSpinnerStroke);
+    spinner->setObjectName(nameOf(_options.names.loading, "loading"));
+    _loadingPage =
+        layout::Column{layout::Stretch{}, layout::Align{spinner, Qt::AlignCenter}, layout::Stretch{}}.widget();
+    _stack->addWidget(_loadingPage);
+
+    _error = retryState(
+        nameOf(_options.names.error, "error"), {},
+        [this] {
+            if (_options.retry) _options.retry();
+        },
+        nameOf(_options.names.retry, "retry"), _options.retryLabel);
+    _stack->addWidget(_error);
+
+    // The content: the header rows, the rows, "Show more", and the empty state or the filler
+    // that keeps them at the top.
+    auto* holder = new QWidget;
+    QVBoxLayout* column = screenColumn(holder, _options.gap);
+    auto* headerBox = new QWidget;
+    _headerRows = screenColumn(headerBox, _options.gap);
+    headerBox->hide();
+    column->addWidget(headerBox);
+    _rowsBox = new QWidget;
+    _rows = screenColumn(_rowsBox, _options.gap);
+    column->addWidget(_rowsBox);
+    _more = new QMButton(QStringLiteral("Show more"), {}, QMButtonVariant::secondary);
+    _more->setCompact(true);
+    _more->setObjectName(nameOf(_options.names.more, "more"));
+    _more->hide();
+    column->addWidget(_more, 0, Qt::AlignHCenter);
+    _emptyHolder = new QWidget;
+    screenColumn(_emptyHolder, Space::none);
+    _emptyHolder->hide();
+    column->addWidget(_emptyHolder, 1);
+    _filler = new QWidget;
+    _filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    column->addWidget(_filler, 1);
+
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(nameOf(_options.names.list, "list"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setWidget(screenCentred(holder, _options.maxWidth, kScreenInset, kScreenInset));
+    _contentPage = _scroll;
+    _stack->addWidget(_contentPage);
+
+    auto* own = new QVBoxLayout(this);
+    own->setContentsMargins(0, 0, 0, 0);
+    own->addWidget(_stack);
+    showBody();
+}
+
+QString ScreenPane::nameOf(const QString& given, const char* part) const
+{
+    return given.isEmpty() ? _key + QLatin1Char('-') + QLatin1String(part) : given;
+}
+
+void ScreenPane::setState(const ScreenState& state)
+{
+    if (state.body == ScreenBody::error && _error->messageLabel()->text() != state.error)
+        _error->messageLabel()->setText(state.error);
+    if (state == _state) return;
+    _state = state;
+    showBody();
+}
+
+void ScreenPane::showBody()
+{
+    const bool empty = _state.body == ScreenBody::empty;
+    switch (_state.body) {
+    case ScreenBody::loading:
+        _stack->setCurrentWidget(_loadingPage);
+        return;
+    case ScreenBody::error:
+        _stack->setCurrentWidget(_error);
+        return;
+    case ScreenBody::empty:
+    case ScreenBody::content:
+        break;
+    }
+    if (_emptyPage) {
+        _stack->setCurrentWidget(empty ? _emptyPage : _contentPage);
+        return;
+    }
+    // Hidden before shown, so the column never holds both at once.
+    if (empty) {
+        _rowsBox->hide();
+        _filler->hide();
+        _emptyHolder->show();
+    } else {
+        _emptyHolder->hide();
+        _rowsBox->show();
+        _filler->show();
+    }
+    _more->setHidden(empty || !_moreWanted);
+    _stack->setCurrentWidget(_contentPage);
+}
+
+void ScreenPane::addHeader(QWidget* widget)
+{
+    _headerRows->addWidget(widget);
+    _headerRows->parentWidget()->show();
+}
+
+void ScreenPane::setContent(QWidget* content)
+{
+    if (!content || content == _contentPage) return;
+    // The empty state moves to a page of its own beside the content.
+    if (!_emptyPage) {
+        _emptyHolder->setParent(nullptr);
+        _emptyHolder->show();
+        _emptyPage = _emptyHolder;
+        _stack->addWidget(_emptyPage);
+    }
+    _stack->removeWidget(_contentPage);
+    _contentPage->hide();
+    _contentPage->deleteLater();
+    if (_contentPage == _scroll) _scroll = nullptr;
+    _contentPage = content;
+    _stack->addWidget(content);
+    showBody();
+}
+
+void ScreenPane::setEmpty(QMIconKind icon, const QString& text, std::optional<QString> actionLabel,
+                          std::function<void()> action)
+{
+    auto* state = new QMEmptyState(text, icon, std::move(actionLabel), std::move(action));
+    state->setObjectName(nameOf(_options.names.empty, "empty"));
+    setEmptyWidget(state);
+    _empty = state;
+}
+
+void ScreenPane::setEmptyWidget(QWidget* widget)
+{
+    QLayout* holder = _emptyHolder->layout();
+    while (QLayoutItem* old = holder->takeAt(0)) {
+        if (QWidget* w = old->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete old;
+    }
+    _empty = nullptr;
+    if (widget) holder->addWidget(widget);
+}
+
+void ScreenPane::setEmptyText(const QString& text)
+{
+    if (_empty && _empty->messageLabel()->text() != text) _empty->messageLabel()->setText(text);
+}
+
+void ScreenPane::bindMore(std::function<bool()> visible, std::function<bool()> busy,
+                          std::function<void()> more)
+{
+    _more->setOnPressed(std::move(more));
+    autorun(_more, [this, visible = std::move(visible)] {
+        _moreWanted = visible();
+        _more->setVisible(_moreWanted && _state.body != ScreenBody::empty);
+    });
+    bindBusy(_more, std::move(busy));
+}
+
+ScreenPage::ScreenPage(const QString& key, ScreenPageOptions options, QWidget* parent)
+    : QWidget(parent), _key(key), _options(std::move(options))
+{
+    setObjectName(_options.names.view.isEmpty() ? key + QStringLiteral("-view") : _options.names.view);
+
+    QMAppBarOptions bar;
+    bar.titleContent = _options.titleContent;
+    bar.leading = _options.leading;
+    bar.automaticallyImplyLeading = _options.back;
+    bar.showGlobalActions = _options.globalActions;
+    bar.actions = _options.actions;
+    if (_options.refresh) {
+        auto* again = pageRefreshButton(this, [this] { refresh(); });
+        again->setObjectName(_options.names.refresh.isEmpty() ? key + QStringLiteral("-refresh")
+                                                              : _options.names.refresh);
+        bar.actions.append(again);
+    }
+    QString title = _options.title;
+    QWidget* fold = _options.fold ? _options.fold->tabs : nullptr;
+    if (_options.fold && !_options.fold->title.isEmpty()) title = _options.fold->title;
+    if (fold && _options.barBottom) {
+        bar.bottom = layout::Column{fold, _options.barBottom}.spacing(Space::none).widget();
+    } else {
+        bar.bottom = fold ? fold : _options.barBottom;
+    }
+    _bar = new QMAppBar(title, bar, this);
+
+    ScreenPaneOptions pane{.retry = _options.retry,
+                           .retryLabel = _options.retryLabel,
+                           .maxWidth = _options.maxWidth,
+                           .gap = _options.gap,
+                           .names = _options.names};
+    if (!pane.retry) pane.retry = [this] { refresh(); };
+    _pane = new ScreenPane(key, std::move(pane), this);
+
+    _outer = new QVBoxLayout(this);
+    _outer->setContentsMargins(0, 0, 0, 0);
+    _outer->setSpacing(0);
+    _outer->addWidget(_bar);
+    _outer->addWidget(_pane, 1);
+}
+
+void ScreenPage::setTitle(const QString& title)
+{
+    if (_bar->title() != title) _bar->setTitle(title);
+}
+
+void ScreenPage::setHeader(QWidget* header)
+{
+    _outer->insertWidget(1, screenCentred(header, _options.maxWidth, Space::none, Space::none));
+}
+
+void ScreenPage::addFooter(QWidget* footer) { _outer->addWidget(footer); }
+
+void ScreenPage::refresh()
+{
+    if (_options.refresh) _options.refresh();
+}
+
+QMIconButton* screenAction(QMIconKind icon, const QString& label, const QString& objectName,
+                           std::function<void()> pressed)
+{
+    auto* button = new QMIconButton(icon, label);
+    button->setObjectName(objectName);
+    button->setAccessibleName(label);
+    QObject::connect(button, &QAbstractButton::clicked, button, std::move(pressed));
+    return button;
+}
+
+void bindBusy(QMButton* button, std::function<bool()> busy, std::function<bool()> enabled)
+{
+    autorun(button, [button, busy = std::move(busy), enabled = std::move(enabled)] {
+        const bool isBusy = busy();
+        const bool canPress = !isBusy && (!enabled || enabled());
+        button->setBusy(isBusy);
+        button->setEnabled(canPress);
+    });
+}
+
+} // namespace qm

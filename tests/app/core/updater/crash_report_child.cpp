@@ -1,0 +1,63 @@
+// The child process of the crash-report test: starts the process's crash-reporting client (with
+// its process-wide hooks) over the pending folder given, as user "u-17", then ends the way it is
+// told: a native crash (segfault), an uncaught exception (std::terminate), or a detached task
+// that fails before a normal exit.
+//   crash_report_child <pending folder> segfault|terminate|detached
+#include "app/core/updater/crash_report_client.h"
+#include "platform/state/async.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+QCoro::Task<> failingTask()
+{
+    throw std::runtime_error("the sync step failed");
+    co_return;
+}
+
+void crashWithoutCatch() noexcept
+{
+    // An exception through a noexcept function ends the process by std::terminate.
+    throw std::logic_error("nobody caught this");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return 2;
+    QCoreApplication app(argc, argv);
+    qm::CrashReportClient::Settings settings;
+    settings.installTerminateHook = true;
+    settings.allowLoopbackHttpForTests = true;
+    settings.pendingFolder = QString::fromLocal8Bit(argv[1]);
+    settings.environment = [](const char*) { return QString(); };
+    // Nothing listens on the discard port: every event stays pending for the parent to read.
+    static qm::CrashReportClient client(settings);
+    const std::string how = argv[2];
+    client.start(
+        [](qm::CrashReportOptions& o) {
+            o.dsn = QStringLiteral("http://f0e1d2c3b4a5968778695a4b3c2d1e0f@127.0.0.1:9/42");
+            o.environment = QStringLiteral("production");
+            o.release = QStringLiteral("quillmere@1.4.0+57");
+        },
+        [&how] {
+            client.setUser(QStringLiteral("u-17"));
+            if (how == "segfault") {
+                // Both volatile: the compiler can neither see that it is null nor drop the write.
+                volatile int* volatile nowhere = nullptr;
+                *nowhere = 1;
+            } else if (how == "terminate") {
+                crashWithoutCatch();
+            } else if (how == "detached") {
+                qm::detach(failingTask(), QStringLiteral("a background sync"));
+            }
+        });
+    std::puts("ended normally");
+    return 0;
+}
