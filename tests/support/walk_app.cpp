@@ -12,6 +12,7 @@
 #include "platform/state/registry.h"
 #include "platform/storage/memory_secure_store.h"
 #include "quillmere_api_client/src/transport.h"
+#include "brand/quillmere_mark.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_skeleton.h"
@@ -303,6 +304,8 @@ bool WalkApp::quiet() const
         if (walkInSight(spinner)) return false;
     for (QWidget* skeleton : _window->findChildren<QMSkeleton*>())
         if (walkInSight(skeleton)) return false;
+    for (QWidget* loader : _window->findChildren<QuillmereLoader*>())
+        if (walkInSight(loader)) return false;
     for (QMProgressBar* bar : _window->findChildren<QMProgressBar*>())
         if (!bar->value() && walkInSight(bar)) return false;
     return true;
@@ -359,6 +362,10 @@ WalkPage WalkApp::read() const
             page.detail = QStringLiteral("a spinner in ") +
                           (named ? named->objectName() : QStringLiteral("the page"));
             break;
+        }
+        for (QWidget* loader : _window->findChildren<QuillmereLoader*>()) {
+            if (!page.detail.isEmpty() || !walkInSight(loader)) continue;
+            page.detail = QStringLiteral("the loader ") + loader->objectName();
         }
         if (page.detail.isEmpty() && requestsInFlight() > 0)
             page.detail = QString::number(requestsInFlight()) + QStringLiteral(" requests on their way");

@@ -12,8 +12,8 @@
 //   app.shot(u"build/shots/walk/staff/home_admin_features.png"_s);
 //
 // open() replaces the stack with the path (no leave checks asked) and waits until the page has
-// settled: it painted, no request of the application is on its way, and no spinner, skeleton or
-// running progress bar shows, for a few event-loop turns in a row. Then it reads what shows:
+// settled: it painted, no request of the application is on its way, and no spinner, loader,
+// skeleton or running progress bar is in sight, for a few event-loop turns in a row. Then it reads what shows:
 // the unknown-link page, a failed load (a "Retry" or the generic failure sentence), or a
 // finished screen. Every wait is bounded (kSettleLimitMs); a page that never settles reports
 // State::loading.
