@@ -5,8 +5,8 @@
 target_sources(qm_app PRIVATE
   features/groups/invite_sharing.h
   features/groups/invite_sharing.cpp
-  features/groups/widgets/groups_page.h
-  features/groups/widgets/groups_page.cpp
+  features/groups/widgets/groups_parts.h
+  features/groups/widgets/groups_parts.cpp
   features/groups/hub/group_detail_controller.h
   features/groups/hub/group_detail_controller.cpp
   features/groups/hub/group_detail_view.h

@@ -15,8 +15,6 @@ set(qm_question_bank_sources
   features/question_bank/controllers/question_compose_controller.cpp
   features/question_bank/views/question_compose_view.h
   features/question_bank/views/question_compose_view.cpp
-  features/question_bank/widgets/bank_page.h
-  features/question_bank/widgets/bank_page.cpp
   features/question_bank/widgets/flag_question_sheet.h
   features/question_bank/widgets/flag_question_sheet.cpp
   features/question_bank/widgets/question_option_editors.h

@@ -8,7 +8,7 @@
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/features/groups/invites/group_invites_controller.h"
 #include "app/features/groups/join/group_join_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "groups_rig.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_field.h"

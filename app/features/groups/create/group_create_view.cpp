@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/groups/create/group_create_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
@@ -19,7 +19,7 @@ GroupCreateView::GroupCreateView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("groupCreateView"));
     GroupCreateController* c = _controller.get();
     std::weak_ptr<GroupCreateController> weak = _controller;
-    auto* page = new GroupsPage(QStringLiteral("New Group"), {});
+    auto* page = groupsPage(QStringLiteral("New Group"), {});
     QVBoxLayout* column = page->column();
     column->setSpacing(px(Space::m));
 

@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/groups/elections/election_ballot_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
@@ -85,7 +85,7 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
     const auto refresh = [weak] {
         if (auto p = weak.lock()) p->refresh();
     };
-    auto* page = new GroupsPage(QStringLiteral("Election"), refresh);
+    auto* page = groupsPage(QStringLiteral("Election"), refresh);
 
     auto* notEligible = new GroupsState(QStringLiteral("You are not eligible to take part in this election."),
                                                        QMIconKind::visibilityOff);
@@ -97,9 +97,10 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
                                                      "\u2014 no candidate reached a majority."),
                                                     QMIconKind::block);
     canceled->setObjectName(QStringLiteral("ballot-canceled"));
-    page->stateLayout()->addWidget(notEligible);
-    page->stateLayout()->addWidget(error);
-    page->stateLayout()->addWidget(canceled);
+    QVBoxLayout* states = groupsStates(page);
+    states->addWidget(notEligible);
+    states->addWidget(error);
+    states->addWidget(canceled);
     enum class Shows { spinner, notEligible, error, nothing, canceled, ballot };
     const auto shows = [c] {
         if (c->loading()) return Shows::spinner;
@@ -112,14 +113,14 @@ ElectionBallotView::ElectionBallotView(const RouteContext& route, QWidget* paren
     bindVisible(notEligible, [shows] { return shows() == Shows::notEligible; });
     bindVisible(error, [shows] { return shows() == Shows::error; });
     bindVisible(canceled, [shows] { return shows() == Shows::canceled; });
-    bindProperty(page, &GroupsPage::setBody, [shows] {
+    page->bindState([shows] {
         switch (shows()) {
         case Shows::spinner:
-            return int(GroupsPage::spinner);
+            return ScreenState::loading();
         case Shows::ballot:
-            return int(GroupsPage::content);
+            return ScreenState::content();
         default:
-            return int(GroupsPage::state);
+            return ScreenState::empty();
         }
     });
 

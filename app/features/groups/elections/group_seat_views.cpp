@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/groups/elections/group_seat_controllers.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -35,7 +35,7 @@ GroupElectionView::GroupElectionView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("groupElectionView"));
     GroupElectionController* c = _controller.get();
     std::weak_ptr<GroupElectionController> weak = _controller;
-    auto* page = new GroupsPage(QStringLiteral("Coordinator election"), {});
+    auto* page = groupsPage(QStringLiteral("Coordinator election"), {});
     auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
                                       if (auto p = weak.lock()) p->launch(p->load());
                                   });
@@ -44,15 +44,16 @@ GroupElectionView::GroupElectionView(const RouteContext& route, QWidget* parent)
     auto* seated =
         new GroupsState(QStringLiteral("This group already has a coordinator."), QMIconKind::checkCircle);
     seated->setObjectName(QStringLiteral("election-seated"));
-    page->stateLayout()->addWidget(error);
-    page->stateLayout()->addWidget(seated);
+    QVBoxLayout* states = groupsStates(page);
+    states->addWidget(error);
+    states->addWidget(seated);
     bindVisible(error, [c] { return c->error() && !c->group(); });
     bindVisible(seated, [c] { return c->group() && c->hasCoordinator(); });
-    bindProperty(page, &GroupsPage::setBody, [c] {
-        if (c->loading()) return int(GroupsPage::spinner);
-        if (c->error() && !c->group()) return int(GroupsPage::state);
-        if (c->hasCoordinator()) return int(GroupsPage::state);
-        return int(GroupsPage::content);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && !c->group()) return ScreenState::empty();
+        if (c->hasCoordinator()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
     QVBoxLayout* column = page->column();
@@ -86,10 +87,10 @@ GroupRecallView::GroupRecallView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("groupRecallView"));
     GroupRecallController* c = _controller.get();
     std::weak_ptr<GroupRecallController> weak = _controller;
-    auto* page = new GroupsPage(QStringLiteral("Recall coordinator"), {});
-    bindProperty(page, &GroupsPage::setBody, [c] {
-        if (c->loading() && !c->recallStatus() && !c->error()) return int(GroupsPage::spinner);
-        return int(GroupsPage::content);
+    auto* page = groupsPage(QStringLiteral("Recall coordinator"), {});
+    page->bindState([c] {
+        if (c->loading() && !c->recallStatus() && !c->error()) return ScreenState::loading();
+        return ScreenState::content();
     });
     QVBoxLayout* column = page->column();
     column->setSpacing(px(Space::m));

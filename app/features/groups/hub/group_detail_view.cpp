@@ -7,7 +7,7 @@
 #include "app/core/screen/bind.h"
 #include "app/features/groups/hub/group_detail_controller.h"
 #include "app/features/groups/invite_sharing.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "app/features/tests/daily/daily_tests.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
@@ -187,19 +187,19 @@ GroupDetailView::GroupDetailView(const RouteContext& route, QWidget* parent)
                      hubDo(weak, [](GroupDetailController& g) { g.openSettings(); }));
     bindVisible(settings, [c] { return c->canManage(); });
     auto* page =
-        new GroupsPage(QStringLiteral("Group"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }),
-                                      nullptr, {settings});
+        groupsPage(QStringLiteral("Group"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }), {settings});
 
     auto* error =
         new GroupsState(QString(), QMIconKind::errorOutline,
                         QStringLiteral("Retry"), hubDo(weak, [](GroupDetailController& g) { g.reload(); }));
     error->setObjectName(QStringLiteral("group-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    page->stateLayout()->addWidget(error);
-    bindProperty(page, &GroupsPage::setBody, [c] {
-        if (c->loading()) return int(GroupsPage::spinner);
-        if (!c->group()) return int(c->error() ? GroupsPage::state : GroupsPage::spinner);
-        return int(GroupsPage::content);
+    QVBoxLayout* states = groupsStates(page);
+    states->addWidget(error);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (!c->group()) return c->error() ? ScreenState::empty() : ScreenState::loading();
+        return ScreenState::content();
     });
     bindVisible(error, [c] { return c->error().has_value() && !c->group(); });
 

@@ -3,7 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/features/groups/invite_sharing.h"
 #include "app/features/groups/invites/group_invites_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "app/features/invites/widgets/staff_invite_row.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
@@ -166,11 +166,11 @@ GroupInvitesView::GroupInvitesView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("groupInvitesView"));
     GroupInvitesController* c = _controller.get();
     InvitesWeak weak = _controller;
-    auto* page = new GroupsPage(QStringLiteral("Invites"), [weak] {
+    auto* page = groupsPage(QStringLiteral("Invites"), [weak] {
         if (auto p = weak.lock()) p->reload();
     });
-    bindProperty(page, &GroupsPage::setBody, [c] {
-        return int(c->loading() && c->invites().empty() ? GroupsPage::spinner : GroupsPage::content);
+    page->bindState([c] {
+        return c->loading() && c->invites().empty() ? ScreenState::loading() : ScreenState::content();
     });
     QVBoxLayout* column = page->column();
     auto* error = groupsLabel(QString(), groupsError());

@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/groups/join/group_join_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 
@@ -32,7 +32,7 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
             if (auto p = weak.lock()) action(*p);
         };
     };
-    auto* page = new GroupsPage(QStringLiteral("Join Group"), {}, nullptr, {}, false);
+    auto* page = groupsPage(QStringLiteral("Join Group"), {}, {}, false);
     const auto shows = [c] {
         if (!c->wellFormed) return JoinShows::previewError;
         if (c->checkingSignIn()) return JoinShows::checking;
@@ -44,7 +44,7 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
         if (c->joined()) return JoinShows::joined;
         return JoinShows::card;
     };
-    QVBoxLayout* states = page->stateLayout();
+    QVBoxLayout* states = groupsStates(page);
     const auto state = [&](const QString& key, GroupsState* widget, JoinShows when) {
         widget->setObjectName(key);
         bindVisible(widget, [shows, when] { return shows() == when; });
@@ -157,10 +157,10 @@ GroupJoinView::GroupJoinView(const RouteContext& route, QWidget* parent)
     bindVisible(card, [shows] { return shows() == JoinShows::card; });
     states->addWidget(card);
 
-    bindProperty(page, &GroupsPage::setBody, [shows] {
+    page->bindState([shows] {
         const JoinShows now = shows();
-        return int(now == JoinShows::checking || now == JoinShows::loading ? GroupsPage::spinner
-                                                                           : GroupsPage::state);
+        return now == JoinShows::checking || now == JoinShows::loading ? ScreenState::loading()
+                                                                       : ScreenState::empty();
     });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -5,7 +5,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/features/groups/leaderboard/group_leaderboard_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_card.h"
@@ -117,7 +117,7 @@ GroupLeaderboardView::GroupLeaderboardView(const RouteContext& route, QWidget* p
     const auto reload = [weak] {
         if (auto p = weak.lock()) p->reload();
     };
-    auto* page = new GroupsPage(QStringLiteral("Leaderboard"), reload);
+    auto* page = groupsPage(QStringLiteral("Leaderboard"), reload);
     auto* hidden = new GroupsState(QStringLiteral("The leaderboard is not visible to you for this group."),
                                                   QMIconKind::visibilityOff);
     hidden->setObjectName(QStringLiteral("leaderboard-unavailable"));
@@ -126,26 +126,24 @@ GroupLeaderboardView::GroupLeaderboardView(const RouteContext& route, QWidget* p
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
     auto* empty = new GroupsState(QStringLiteral("No scored attempts yet."), QMIconKind::insights);
     empty->setObjectName(QStringLiteral("leaderboard-empty"));
+    QVBoxLayout* states = groupsStates(page);
     for (QWidget* w :
          {static_cast<QWidget*>(hidden), static_cast<QWidget*>(error), static_cast<QWidget*>(empty)})
-        page->stateLayout()->addWidget(w);
+        states->addWidget(w);
     bindVisible(hidden, [c] { return c->unavailable(); });
     bindVisible(error, [c] { return !c->unavailable() && c->error() && c->entries().empty(); });
     bindVisible(empty, [c] { return !c->unavailable() && !c->error() && c->entries().empty(); });
-    bindProperty(page, &GroupsPage::setBody, [c] {
-        if (c->loading()) return int(GroupsPage::spinner);
-        if (c->unavailable() || c->entries().empty()) return int(GroupsPage::state);
-        return int(GroupsPage::content);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->unavailable() || c->entries().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
     const bool avatarsOn = avatarsEnabled(registry);
     auto* rows = bindList<qm::api::LeaderboardEntryDto>(
         [c] { return c->entries(); },
         ListRows<qm::api::LeaderboardEntryDto>{
-            .key = [](const qm::api::LeaderboardEntryDto& e) -> QString {
-                return e.userId.value_or(QString()) + u'|' + QString::number(e.rank.value_or(-1)) + u'|' +
-                       e.displayName.value_or(QString()) + u'|' +
-                       QString::number(e.attemptCount.value_or(0)) + u'|' +
-                       QString::number(e.averagePercentage.value_or(-1));
+            .key = [](const qm::api::LeaderboardEntryDto& e) {
+                return e.userId.value_or(e.displayName.value_or(QString()));
             },
             .create = [registry, avatarsOn](const qm::api::LeaderboardEntryDto& e) -> QWidget* {
                 return boardRow(e, registry, avatarsOn);

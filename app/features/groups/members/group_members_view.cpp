@@ -6,7 +6,7 @@
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/account/views/name_report_menu.h"
 #include "app/features/groups/members/group_members_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
@@ -202,7 +202,7 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     const auto reload = [weak] {
         if (auto p = weak.lock()) p->reload();
     };
-    auto* page = new GroupsPage(QStringLiteral("Members"), reload, nullptr, {leave});
+    auto* page = groupsPage(QStringLiteral("Members"), reload, {leave});
 
     auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
     error->setObjectName(QStringLiteral("members-error"));

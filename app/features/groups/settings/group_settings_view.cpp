@@ -5,7 +5,7 @@
 #include "app/features/account/views/avatar_switch_section.h"
 #include "app/features/chat/widgets/chat_switches_section.h"
 #include "app/features/groups/settings/group_settings_controller.h"
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_check_row.h"
@@ -61,17 +61,18 @@ GroupSettingsView::GroupSettingsView(const RouteContext& route, QWidget* parent)
     setObjectName(QStringLiteral("groupSettingsView"));
     GroupSettingsController* c = _controller.get();
     std::weak_ptr<GroupSettingsController> weak = _controller;
-    auto* page = new GroupsPage(QStringLiteral("Group settings"), {});
+    auto* page = groupsPage(QStringLiteral("Group settings"), {});
     auto* error = new GroupsState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
                                       if (auto p = weak.lock()) p->launch(p->load());
                                   });
     error->setObjectName(QStringLiteral("settings-error"));
     bindText(error->messageLabel(), [c]() -> QString { return c->error().value_or(QString()); });
-    page->stateLayout()->addWidget(error);
-    bindProperty(page, &GroupsPage::setBody, [c] {
-        if (c->loading()) return int(GroupsPage::spinner);
-        if (c->group()) return int(GroupsPage::content);
-        return int(GroupsPage::state);
+    QVBoxLayout* states = groupsStates(page);
+    states->addWidget(error);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->group()) return ScreenState::content();
+        return ScreenState::empty();
     });
 
     QVBoxLayout* column = page->column();

@@ -149,12 +149,7 @@ QWidget* subjectRow(const qm::api::ClassSubjectDto& course, ClassSubjectsControl
 // What a course row shows; the row is made again when any of it changes.
 QString csvRowKey(const qm::api::ClassSubjectDto& course)
 {
-    const auto flag = [](const std::optional<bool>& value) {
-        return value ? (*value ? QStringLiteral("1") : QStringLiteral("0")) : QStringLiteral("-");
-    };
-    return course.courseId.value_or(course.courseTitle.value_or(QString())) + u'|' + flag(course.required_) +
-           flag(course.active) + flag(course.compulsoryInProgramme) + flag(course.waivableInProgramme) +
-           u'|' + course.courseTitle.value_or(QString()) + u'|' + course.courseCode.value_or(QString());
+    return course.courseId.value_or(course.courseTitle.value_or(QString()));
 }
 
 } // namespace

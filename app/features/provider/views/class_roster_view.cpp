@@ -113,9 +113,7 @@ ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controll
     auto* rows =
         bindList(c->enrolments,
                  ListRows<qm::api::EnrolmentDto>{
-                     .key = [](const qm::api::EnrolmentDto& e) -> QString {
-                         return e.enrolmentId.value_or(QString()) + u'|' + e.status.value_or(QString());
-                     },
+                     .key = [](const qm::api::EnrolmentDto& e) { return e.enrolmentId.value_or(QString()); },
                      .create = [c, weak](const qm::api::EnrolmentDto& e) { return rosterRow(e, c, weak); },
                  });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));

@@ -113,11 +113,7 @@ MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> contr
     auto* rows = bindList(
         c->enrolments,
         ListRows<qm::api::EnrolmentDto>{
-            .key = [](const qm::api::EnrolmentDto& e) -> QString {
-                // A row is rebuilt when what it shows changes.
-                return e.enrolmentId.value_or(QString()) + u'|' + e.status.value_or(QString()) + u'|' +
-                       (e.expiresAt ? e.expiresAt->toIso() : QString());
-            },
+            .key = [](const qm::api::EnrolmentDto& e) { return e.enrolmentId.value_or(QString()); },
             .create = [c, weak](const qm::api::EnrolmentDto& e) { return enrolmentCard(e, c, weak); },
         });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));

@@ -5,7 +5,8 @@
 #include "app/core/screen/layout.h"
 #include "app/features/question_bank/controllers/question_bank_list_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/bank_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_chip_set.h"
@@ -63,15 +64,19 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("question-bank-list-screen"));
     QuestionBankListController* c = _controller.get();
     std::weak_ptr<QuestionBankListController> weak = _controller;
-    auto* page = new BankPage(QStringLiteral("bank-list"), QStringLiteral("Question Bank"), {}, this);
+    auto* page = new ScreenPage(QStringLiteral("bank-list"),
+                                {.title = QStringLiteral("Question Bank"),
+                                 .retry = [weak] {
+                                     if (auto held = weak.lock()) held->launch(held->load());
+                                 },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = Space::m,
+                                 .names = {.list = QStringLiteral("bank-list-content")}},
+                                this);
     page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        if (c->error() && c->questions().empty()) state.error = *c->error();
-        return state;
-    });
-    page->setRetry([weak] {
-        if (auto held = weak.lock()) held->launch(held->load());
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && c->questions().empty()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
     auto* title = pageText(
         QString(), [](const AppTheme& t) { return t.textTheme.titleLarge; },
@@ -84,10 +89,10 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
     th->addWidget(new QMIconView(QMIconKind::article, 22, QColor()));
     th->addWidget(title, 1);
     bindVisible(titleRow, [c] { return !c->resourceTitle().value_or(QString()).isEmpty(); });
-    page->addContent(titleRow);
+    page->column()->addWidget(titleRow);
     auto* count = pageText(QString(), pageTitleStyle(), QStringLiteral("bank-list-count"));
     bindText(count, [c]() -> QString { return c->countLine(); });
-    page->addContent(count);
+    page->column()->addWidget(count);
     auto* chips = new QMChipSet(QMChipSet::Mode::multiple, QStringLiteral("bank-list-label"));
     autorun(chips, [c, chips] {
         std::vector<QMChipSet::Option> options;
@@ -105,7 +110,7 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
             if (wanted.contains(label) != held->selectedLabels.peek().contains(label))
                 held->toggleLabel(label);
     };
-    page->addContent(chips);
+    page->column()->addWidget(chips);
     auto* empty = pageText(QString(), pageHintStyle(), QStringLiteral("bank-list-empty"));
     empty->setAlignment(Qt::AlignHCenter);
     bindText(empty, [c]() -> QString {
@@ -113,8 +118,8 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
                                       : QStringLiteral("No questions match the selected filters.");
     });
     bindVisible(empty, [c] { return c->filtered().empty(); });
-    page->addContent(empty);
-    page->addContent(cardList<qm::api::QuestionSummary>(
+    page->column()->addWidget(empty);
+    page->column()->addWidget(cardList<qm::api::QuestionSummary>(
         [c] { return c->filtered(); },
         [](const qm::api::QuestionSummary& q) { return q.id.value_or(QString()); },
         [weak](const qm::api::QuestionSummary& q) { return summaryCard(weak, q); }));

@@ -5,7 +5,8 @@
 #include "app/core/screen/layout.h"
 #include "app/features/question_bank/controllers/question_browse_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/bank_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
@@ -104,26 +105,26 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
     setObjectName(QStringLiteral("question-browse-screen"));
     QuestionBrowseController* c = _controller.get();
     BrowseWeak weak = _controller;
-    auto* coverage = BankPage::action(QMIconKind::taskDone,
+    auto* coverage = screenAction(QMIconKind::taskDone,
                                       QStringLiteral("Coverage"), QStringLiteral("browse-coverage"), [weak] {
                                           if (auto held = weak.lock()) held->openCoverage();
                                       });
     bindVisible(coverage, [c] { return c->targets().has_value(); });
     // Refresh reloads the questions of the node stood on (not the outline).
-    auto* refresh = BankPage::action(QMIconKind::refresh,
-                                     QStringLiteral("Refresh"), QStringLiteral("browse-refresh"), [weak] {
-                                         if (auto held = weak.lock()) held->launch(held->load());
-                                     });
-    auto* page =
-        new BankPage(QStringLiteral("browse"), QStringLiteral("Questions"), {coverage, refresh}, this);
+    auto* page = new ScreenPage(QStringLiteral("browse"),
+                                {.title = QStringLiteral("Questions"),
+                                 .actions = {coverage},
+                                 .refresh = [weak] {
+                                     if (auto held = weak.lock()) held->launch(held->load());
+                                 },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = Space::m,
+                                 .names = {.list = QStringLiteral("browse-content"), .refresh = QStringLiteral("browse-refresh")}},
+                                this);
     page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        if (c->error() && c->questions().empty()) state.error = *c->error();
-        return state;
-    });
-    page->setRetry([weak] {
-        if (auto held = weak.lock()) held->launch(held->load());
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && c->questions().empty()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
 
     // The trail: every title but the last jumps back to it.
@@ -174,7 +175,7 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
         lh->addStretch(1);
         currentLine->setText(c->corpusLine(nodes.back()));
     });
-    page->addContent(trail);
+    page->column()->addWidget(trail);
 
     auto* kids = new QWidget;
     kids->setObjectName(QStringLiteral("browse-children"));
@@ -208,7 +209,7 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
                                    }));
         }
     });
-    page->addContent(kids);
+    page->column()->addWidget(kids);
 
     auto* filters = new QMChipSet(QMChipSet::Mode::multiple, QStringLiteral("browse-filter"));
     filters->setOptions({{QStringLiteral("all"), QStringLiteral("All")},
@@ -245,11 +246,11 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
     fh->setContentsMargins(0, 0, 0, 0);
     fh->addWidget(filters, 1);
     fh->addWidget(write, 0, Qt::AlignTop);
-    page->addContent(filterRow);
+    page->column()->addWidget(filterRow);
 
     auto* count = pageText(QString(), browseLine(false), QStringLiteral("browse-count"));
     bindText(count, [c]() -> QString { return c->countLine(); });
-    page->addContent(count);
+    page->column()->addWidget(count);
     auto* empty = pageText(QString(), pageHintStyle(), QStringLiteral("browse-empty"));
     empty->setAlignment(Qt::AlignHCenter);
     bindText(empty, [c]() -> QString {
@@ -257,8 +258,8 @@ QuestionBrowseView::QuestionBrowseView(const RouteContext& route, QWidget* paren
                                       : QStringLiteral("Nothing matches those filters.");
     });
     bindVisible(empty, [c] { return c->visible().empty(); });
-    page->addContent(empty);
-    page->addContent(cardList<qm::api::QuestionSummary>(
+    page->column()->addWidget(empty);
+    page->column()->addWidget(cardList<qm::api::QuestionSummary>(
         [c] { return c->visible(); },
         [](const qm::api::QuestionSummary& q) { return q.id.value_or(QString()); },
         [weak](const qm::api::QuestionSummary& q) { return questionRow(weak, q); }));

@@ -4,7 +4,8 @@
 #include "app/core/screen/layout.h"
 #include "app/features/question_bank/controllers/question_coverage_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/bank_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_chip_set.h"
@@ -75,25 +76,25 @@ QuestionCoverageView::QuestionCoverageView(const RouteContext& route, QWidget* p
     setObjectName(QStringLiteral("question-coverage-screen"));
     QuestionCoverageController* c = _controller.get();
     std::weak_ptr<QuestionCoverageController> weak = _controller;
-    auto* refresh = BankPage::action(QMIconKind::refresh,
-                                     QStringLiteral("Refresh"), QStringLiteral("coverage-refresh"), [weak] {
-                                         if (auto held = weak.lock()) held->launch(held->load());
-                                     });
-    auto* page = new BankPage(QStringLiteral("coverage"), QStringLiteral("Coverage"), {refresh}, this);
+    auto* page = new ScreenPage(QStringLiteral("coverage"),
+                                {.title = QStringLiteral("Coverage"),
+                                 .refresh = [weak] {
+                                     if (auto held = weak.lock()) held->launch(held->load());
+                                 },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = Space::m,
+                                 .names = {.list = QStringLiteral("coverage-content"), .refresh = QStringLiteral("coverage-refresh")}},
+                                this);
     page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        if (c->error()) state.error = *c->error();
-        return state;
-    });
-    page->setRetry([weak] {
-        if (auto held = weak.lock()) held->launch(held->load());
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
     auto* unavailable = pageText(QStringLiteral("Coverage is not available for this course."),
                                                 pageHintStyle(), QStringLiteral("coverage-unavailable"));
     unavailable->setAlignment(Qt::AlignHCenter);
     bindVisible(unavailable, [c] { return c->unavailable(); });
-    page->addContent(unavailable);
+    page->column()->addWidget(unavailable);
 
     auto* summary = new QWidget;
     auto* sv = new QVBoxLayout(summary);
@@ -123,7 +124,7 @@ QuestionCoverageView::QuestionCoverageView(const RouteContext& route, QWidget* p
     for (QWidget* part : std::initializer_list<QWidget*>{title, line, floor, reserve, chips})
         sv->addWidget(part);
     bindVisible(summary, [c] { return !c->unavailable(); });
-    page->addContent(summary);
+    page->column()->addWidget(summary);
 
     auto* empty = pageText(QString(), pageHintStyle(), QStringLiteral("coverage-empty"));
     empty->setAlignment(Qt::AlignHCenter);
@@ -132,7 +133,7 @@ QuestionCoverageView::QuestionCoverageView(const RouteContext& route, QWidget* p
                                  : QStringLiteral("Every point is at its floor.");
     });
     bindVisible(empty, [c] { return !c->unavailable() && c->visible().empty(); });
-    page->addContent(empty);
+    page->column()->addWidget(empty);
 
     auto* list = new QWidget;
     auto* lv = new QVBoxLayout(list);
@@ -148,7 +149,7 @@ QuestionCoverageView::QuestionCoverageView(const RouteContext& route, QWidget* p
         for (const CoverageRow& row : rows)
             lv->addWidget(coverageCard(row, floor));
     });
-    page->addContent(list);
+    page->column()->addWidget(list);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

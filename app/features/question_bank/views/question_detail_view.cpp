@@ -6,7 +6,8 @@
 #include "app/core/screen/layout.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/bank_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/question_bank/widgets/flag_question_sheet.h"
 #include "app/features/question_bank/widgets/passage_editor.h"
 #include "app/features/question_bank/widgets/question_edit_sheet.h"
@@ -155,30 +156,34 @@ QuestionDetailView::QuestionDetailView(const RouteContext& route, QWidget* paren
     setObjectName(QStringLiteral("question-detail-screen"));
     QuestionDetailController* c = _controller.get();
     DetailWeak weak = _controller;
-    auto* flag = BankPage::action(
+    auto* flag = screenAction(
         QMIconKind::flag, QStringLiteral("Flag question"), QStringLiteral("question-flag"),
                                                                           [weak] { openFlagSheet(weak); });
-    auto* edit = BankPage::action(QMIconKind::edit, QStringLiteral("Edit question"),
+    auto* edit = screenAction(QMIconKind::edit, QStringLiteral("Edit question"),
                                                                    QStringLiteral("question-edit"), [weak] {
                                                                        if (auto held = weak.lock())
                                                                            showQuestionEditSheet(held);
                                                                    });
     auto* remove =
-        BankPage::action(QMIconKind::minusCircle, QStringLiteral("Remove question"),
+        screenAction(QMIconKind::minusCircle, QStringLiteral("Remove question"),
                                                                  QStringLiteral("question-remove"), [weak] {
                                                                      if (auto held = weak.lock())
                                                                          held->launch(removeJob(held.get()));
                                                                  });
-    auto* page =
-        new BankPage(QStringLiteral("question"), QStringLiteral("Question"), {flag, edit, remove}, this);
+    auto* page = new ScreenPage(QStringLiteral("question"),
+                                {.title = QStringLiteral("Question"),
+                                 .actions = {flag, edit, remove},
+                                 .retry = [weak] {
+                                     if (auto held = weak.lock()) held->launch(held->load());
+                                 },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = Space::m,
+                                 .names = {.list = QStringLiteral("question-content")}},
+                                this);
     page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        if (!c->question() && c->error()) state.error = *c->error();
-        return state;
-    });
-    page->setRetry([weak] {
-        if (auto held = weak.lock()) held->launch(held->load());
+        if (c->loading()) return ScreenState::loading();
+        if (!c->question() && c->error()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
 
     // The passage: rebuilt when it changes (a save of it, a load).
@@ -204,7 +209,7 @@ QuestionDetailView::QuestionDetailView(const RouteContext& route, QWidget* paren
         fold->setObjectName(QStringLiteral("question-passage"));
         pv->addWidget(fold);
     });
-    page->addContent(passageHolder);
+    page->column()->addWidget(passageHolder);
 
     auto* reserve = new QMCheckRow(
         QMCheckRow::Mark::switchAtEnd,
@@ -256,7 +261,7 @@ QuestionDetailView::QuestionDetailView(const RouteContext& route, QWidget* paren
     auto* card = new QMCard(body, 16);
     card->setObjectName(QStringLiteral("question-card"));
     bindVisible(card, [c] { return c->question().has_value(); });
-    page->addContent(card);
+    page->column()->addWidget(card);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,7 +9,7 @@
 #include "app/features/question_bank/controllers/question_fix_edit_controller.h"
 #include "app/features/question_bank/controllers/question_fixes_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/bank_page.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/question_bank/widgets/question_option_editors.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"

@@ -10,7 +10,8 @@
 #include "app/features/question_bank/controllers/resource_detail_controller.h"
 #include "app/features/question_bank/question_count_proposal.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/features/question_bank/widgets/bank_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/question_bank/widgets/resource_edit_sheet.h"
 #include "brand/quillmere_mark.h"
 #include "platform/state/binding.h"
@@ -688,20 +689,25 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
     ResourceDetailController* c = _controller.get();
     std::weak_ptr<ResourceDetailController> weak = _controller;
     auto hierarchy = route.services().findOrNull<ContentHierarchyService>();
-    auto* edit = BankPage::action(QMIconKind::edit,
+    auto* edit = screenAction(QMIconKind::edit,
                                   QStringLiteral("Edit"), QStringLiteral("resource-edit"), [weak, hierarchy] {
                                       if (auto held = weak.lock()) showResourceEditSheet(held, hierarchy);
                                   });
     bindVisible(edit, [c] { return c->resource().has_value(); });
-    auto* page = new BankPage(QStringLiteral("resource"), QStringLiteral("Resource"), {edit}, this);
+    auto* page = new ScreenPage(QStringLiteral("resource"),
+                                {.title = QStringLiteral("Resource"),
+                                 .actions = {edit},
+                                 .retry = [weak] {
+                                     if (auto held = weak.lock()) held->launch(held->load());
+                                 },
+                                 .maxWidth = kScreenWideColumnWidth,
+                                 .gap = Space::m,
+                                 .names = {.list = QStringLiteral("resource-content")}},
+                                this);
     page->bindState([c] {
-        PageState state;
-        state.loading = c->loading();
-        if (c->error() && !c->resource()) state.error = *c->error();
-        return state;
-    });
-    page->setRetry([weak] {
-        if (auto held = weak.lock()) held->launch(held->load());
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && !c->resource()) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
     auto* title = pageText(
         QString(), [](const AppTheme& t) { return t.textTheme.headlineSmall; },
@@ -711,9 +717,9 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
     });
     auto* kind = pageText(QString(), pageHintStyle(), QStringLiteral("resource-kind"));
     bindText(kind, [c]() -> QString { return c->kindLine(); });
-    page->addContent(resColumn({title, kind}));
-    page->addContent(parseSummaryPanel(_summary.get(), _summary));
-    page->addContent(new BankStatusPanel(c, _bank, _summary));
+    page->column()->addWidget(resColumn({title, kind}));
+    page->column()->addWidget(parseSummaryPanel(_summary.get(), _summary));
+    page->column()->addWidget(new BankStatusPanel(c, _bank, _summary));
 
     auto* vetting = new QWidget;
     auto* vh = new QHBoxLayout(vetting);
@@ -730,7 +736,7 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
                                   if (held->mayVet.peek()) held->openResourceVetting();
                           });
     bindVisible(card, [c] { return c->vettingLine().has_value(); });
-    page->addContent(card);
+    page->column()->addWidget(card);
     auto* questions = new QMButton(QStringLiteral("View Questions"), [weak] {
         if (auto held = weak.lock()) held->viewQuestions();
     });
@@ -738,7 +744,7 @@ ResourceDetailView::ResourceDetailView(const RouteContext& route, QWidget* paren
     questions->setObjectName(QStringLiteral("resource-view-questions"));
     auto* questionsRow = pageRow({questions});
     bindVisible(questionsRow, [c] { return c->isAdmin(); });
-    page->addContent(questionsRow);
+    page->column()->addWidget(questionsRow);
 
     // The summary is read once the screen stands, with an estimate for the count to be asked.
     std::weak_ptr<ParseSummaryController> summary = _summary;

@@ -99,9 +99,7 @@ QWidget* archivedCard(const ArchivedRow& row, ArchivedVasksController* c,
 
 QString archivedKey(const ArchivedRow& row)
 {
-    return archivedRowId(row) + u'|' + row.title + u'|' + row.subtitle.value_or(QString()) + u'|' +
-           row.route.value_or(QString()) + u'|' + row.kind + (row.canReopen ? u'r' : u'-') +
-           (row.canTakeFromStudents ? u't' : u'-') + row.groupId.value_or(QString()) + u'|' + row.nameInText;
+    return archivedRowId(row);
 }
 
 } // namespace

@@ -97,16 +97,7 @@ QWidget* vaskCard(const qm::api::VaskSummary& vask, VasksController* c, std::wea
 
 QString vaskKey(const qm::api::VaskSummary& v)
 {
-    // A card is rebuilt when anything it shows changes.
-    return v.id.value_or(QString()) + u'|' + v.title.value_or(QString()) + u'|' +
-           v.subtitle.value_or(QString()) + u'|' + v.role.value_or(QString()) + u'|' +
-           v.kind.value_or(QString()) + u'|' + QString::number(v.questionCount.value_or(-1)) + u'|' +
-           QString::number(v.vettedCount.value_or(-1)) + u'|' + QString::number(v.topicCount.value_or(-1)) +
-           u'|' + QString::number(v.topicsBelowMinimum.value_or(-1)) + u'|' +
-           QString::number(v.knowledgePointCount.value_or(-1)) + u'|' +
-           QString::number(v.knowledgePointsAtFloor.value_or(-1)) + u'|' +
-           (v.waiting.value_or(false) ? u'w' : u'-') + v.targetKey.value_or(QString()) +
-           v.targetId.value_or(QString());
+    return v.id.value_or(v.title.value_or(QString()));
 }
 
 } // namespace
@@ -239,8 +230,8 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
         auto* cards =
             bindList(own->courses,
                      ListRows<qm::api::CourseDetail>{
-                         .key = [](const qm::api::CourseDetail& course) -> QString {
-                             return course.id.value_or(QString()) + u'|' + course.title.value_or(QString());
+                         .key = [](const qm::api::CourseDetail& course) {
+                             return course.id.value_or(course.title.value_or(QString()));
                          },
                          .create =
                              [weakOwn](const qm::api::CourseDetail& course) {

@@ -3,11 +3,11 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/leave_check.h"
+#include "app/core/screen/screen_page.h"
 
 #include "platform/state/binding.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/api_request.h"
-#include "widgets/qm_button.h"
 #include "widgets/qm_label.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qm::sample {
@@ -108,10 +107,21 @@ Job<> SampleNotesController::waitOnClock(std::chrono::milliseconds delay)
 SampleNotesView::SampleNotesView(const RouteContext& route)
     : _controller(findController<SampleNotesController>(route))
 {
-    setObjectName(QStringLiteral("sampleNotesPage"));
     auto* controller = _controller.get();
+    auto* page = new ScreenPage(QStringLiteral("sample-notes"),
+                                {.title = tr("Notes"),
+                                 .retry = [controller] { controller->retry(); },
+                                 .retryLabel = tr("Try again"),
+                                 .names = {.view = QStringLiteral("sampleNotesPage"),
+                                           .loading = QStringLiteral("sampleLoading"),
+                                           .error = QStringLiteral("sampleError"),
+                                           .retry = QStringLiteral("sampleRetry"),
+                                           .empty = QStringLiteral("sampleEmpty"),
+                                           .list = QStringLiteral("sampleList")}},
+                                this);
+    page->setEmpty(QMIconKind::inbox, tr("No notes match."));
+    page->bindState([controller] { return ScreenState::of(controller->notes(), controller->shown().empty()); });
 
-    auto* title = new QMLabel(tr("Notes"), [](const AppTheme& theme) { return theme.textTheme.titleLarge; });
     auto* filter = new QLineEdit;
     filter->setObjectName(QStringLiteral("sampleFilter"));
     filter->setPlaceholderText(tr("Filter"));
@@ -124,42 +134,19 @@ SampleNotesView::SampleNotesView(const RouteContext& route)
                      [controller](const QString& text) { controller->draft.set(text); });
     auto* count = new QMLabel({}, bodyMediumStyle());
     count->setObjectName(QStringLiteral("sampleCount"));
-    auto* loading = new QMLabel(tr("Loading…"), bodyMediumStyle());
-    loading->setObjectName(QStringLiteral("sampleLoading"));
-    auto* error = new QMLabel({}, bodyMediumStyle());
-    error->setObjectName(QStringLiteral("sampleError"));
-    error->setWordWrap(true);
-    auto* retry = new QMButton(tr("Try again"), [controller] { controller->retry(); });
-    retry->setObjectName(QStringLiteral("sampleRetry"));
+    bindText(count, controller->countLabel);
     auto* list = bindList(controller->shown, ListRows<SampleNote>{
                                                  .key = [](const SampleNote& note) { return note.id; },
                                                  .create = sampleNoteRow,
                                              });
-    list->setObjectName(QStringLiteral("sampleList"));
     list->rowLayout()->setSpacing(px(Space::s));
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(layout::Column{list, layout::Stretch{}}.widget());
-
-    bindText(count, controller->countLabel);
-    bindVisible(loading, [controller] { return controller->notes().loading; });
-    bindText(error, [controller] { return controller->notes().errorMessage(); });
-    bindVisible(error, [controller] { return controller->notes().error.has_value(); });
-    bindVisible(retry, [controller] { return controller->notes().error.has_value(); });
-    bindVisible(scroll, [controller] { return controller->notes().hasValue(); });
 
     using namespace layout;
     // clang-format off
-    Column{
-        Row{title, Stretch{}, count},
-        filter,
-        draft,
-        loading,
-        Row{Grow{error, 1}, retry},
-        Grow{scroll, 1},
-        Stretch{0},
-    }.spacing(Space::m).margins(Space::xl, Space::l).attachTo(this);
+    page->addHeader(Row{Grow{filter, 1}, count}.spacing(Space::m).widget());
+    page->addHeader(draft);
+    page->column()->addWidget(list);
+    Column{page}.spacing(Space::none).attachTo(this);
     // clang-format on
 }
 

@@ -1,6 +1,8 @@
 #include "sample_screen.h"
 
 #include "screen_harness.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_label.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -73,13 +75,31 @@ TEST_F(ScreenHarnessTest, AnErrorShowsAndRetryRecovers)
     screen.service().failNext("GET", qm::sample::kNotesPath,
                               qm::test::Failure::status(500, "BOOM", "The notes are down."));
     ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
-    ASSERT_TRUE(screen.waitFor("sampleError"));
-    EXPECT_FALSE(screen.text("sampleError").isEmpty());
+    auto* error = screen.waitFor<qm::QMEmptyState>("sampleError");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->messageLabel()->text(), QStringLiteral("The notes are down."));
+    EXPECT_EQ(screen.text("sampleRetry"), QStringLiteral("Try again"));
     EXPECT_EQ(screen.find("sampleList"), nullptr);
     screen.shot(QStringLiteral("sample-notes-error"));
     ASSERT_TRUE(screen.click("sampleRetry"));
     ASSERT_TRUE(screen.waitFor("sampleNote-n1"));
     EXPECT_EQ(screen.find("sampleError"), nullptr);
+}
+
+TEST_F(ScreenHarnessTest, AReloadShowsAKeptNotesNewTitleAndAFilterThatMatchesNothingSaysSo)
+{
+    ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
+    ASSERT_TRUE(screen.waitFor("sampleNote-n2"));
+    screen.service().json("GET", qm::sample::kNotesPath, 200,
+                          R"([{"id":"n1","title":"Algebra homework"},{"id":"n2","title":"Reading list, done"}])");
+    screen.navigator().currentRoute()->find<qm::sample::SampleNotesController>()->retry();
+    ASSERT_TRUE(screen.waitUntil(
+        [&] { return screen.text("sampleNote-n2") == QStringLiteral("Reading list, done"); }));
+    EXPECT_EQ(screen.find("sampleNote-n3"), nullptr);
+
+    ASSERT_TRUE(screen.type("sampleFilter", QStringLiteral("chemistry")));
+    ASSERT_TRUE(screen.waitFor("sampleEmpty"));
+    EXPECT_NE(screen.find("sampleFilter"), nullptr) << "the filter stays above the empty state";
 }
 
 TEST_F(ScreenHarnessTest, ANoteBeingWrittenAsksBeforeThePageIsLeft)

@@ -1,21 +1,12 @@
-#include "app/features/groups/widgets/groups_page.h"
+#include "app/features/groups/widgets/groups_parts.h"
 
-#include "app/core/screen/page_frame.h"
 #include "platform/state/rx.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
-#include "widgets/qm_icon_button.h"
-#include "widgets/qm_spinner.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QPainter>
-#include <QScrollArea>
-#include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -23,14 +14,10 @@ namespace qm {
 namespace {
 
 constexpr int kGroupsCardPadding = 14;
-constexpr int kGroupsMaxWidth = 760;
-constexpr int kGroupsColumnStretch = 100;
-constexpr Space kGroupsPageMargin = Space::l;
-constexpr Space kGroupsCardGap = Space::s;
-constexpr qreal kGroupsSpinnerSize = 28;
 constexpr qreal kGroupsNoteIcon = 20;
 constexpr qreal kGroupsStateIcon = 40;
 constexpr int kGroupsStateMeasure = 520;
+constexpr int kGroupsStateStretch = 100; // the states' share of a wide page; the sides share the rest
 
 } // namespace
 
@@ -172,73 +159,34 @@ void GroupsElidedLine::paintEvent(QPaintEvent*)
                      fontMetrics().elidedText(_text, Qt::ElideRight, width()));
 }
 
-GroupsPage::GroupsPage(const QString& title, std::function<void()> refresh, QWidget* parent,
-                       QList<QWidget*> actions, bool backButton)
-    : QWidget(parent)
+ScreenPage* groupsPage(const QString& title, std::function<void()> refresh, QList<QWidget*> actions, bool back)
 {
-    QMAppBarOptions options;
-    options.actions = std::move(actions);
-    if (!backButton) {
-        options.automaticallyImplyLeading = false;
-        options.showGlobalActions = false;
-    }
-    if (refresh) addPageRefresh(this, options, refresh);
-    _appBar = new QMAppBar(title, options, this);
-
-    _body = new QStackedWidget(this);
-    _body->addWidget(pageSpinner(kGroupsSpinnerSize));
-
-    // The states sit in a scroll area too: wrapped text gets the height it needs at any width.
-    auto* statePage = new QScrollArea;
-    statePage->setObjectName(QStringLiteral("page-state"));
-    statePage->setWidgetResizable(true);
-    statePage->setFrameShape(QFrame::NoFrame);
-    auto* stateInner = new QWidget;
-    statePage->setWidget(stateInner);
-    auto* stateOuter = new QVBoxLayout(stateInner);
-    stateOuter->setContentsMargins(px(kGroupsPageMargin), px(kGroupsPageMargin), px(kGroupsPageMargin),
-                                   px(kGroupsPageMargin));
-    stateOuter->addStretch(1);
-    auto* stateHolder = new QWidget;
-    stateHolder->setMaximumWidth(kGroupsStateMeasure);
-    _states = new QVBoxLayout(stateHolder);
-    _states->setContentsMargins(0, 0, 0, 0);
-    _states->setSpacing(px(Space::m));
-    auto* stateRow = new QHBoxLayout;
-    stateRow->addStretch(1);
-    stateRow->addWidget(stateHolder, 100);
-    stateRow->addStretch(1);
-    stateOuter->addLayout(stateRow);
-    stateOuter->addStretch(1);
-    _body->addWidget(statePage);
-
-    _scroll = new QScrollArea;
-    _scroll->setObjectName(QStringLiteral("page-list"));
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* holder = new QWidget(content);
-    holder->setMaximumWidth(kGroupsMaxWidth);
-    _column = new QVBoxLayout(holder);
-    _column->setContentsMargins(0, 0, 0, 0);
-    _column->setSpacing(px(kGroupsCardGap));
-    auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(px(kGroupsPageMargin), px(kGroupsPageMargin), px(kGroupsPageMargin),
-                               px(kGroupsPageMargin));
-    centre->addStretch(1);
-    centre->addWidget(holder, kGroupsColumnStretch, Qt::AlignTop);
-    centre->addStretch(1);
-    _scroll->setWidget(content);
-    _body->addWidget(_scroll);
-    _body->setCurrentIndex(Body::content);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(_appBar);
-    outer->addWidget(_body, 1);
+    return new ScreenPage(QStringLiteral("group-page"),
+                          {.title = title,
+                           .actions = std::move(actions),
+                           .refresh = std::move(refresh),
+                           .globalActions = back,
+                           .back = back,
+                           .names = {.loading = QStringLiteral("page-spinner"),
+                                     .empty = QStringLiteral("page-state"),
+                                     .list = QStringLiteral("page-list"),
+                                     .refresh = QStringLiteral("page-refresh")}});
 }
 
-void GroupsPage::setBody(int body) { _body->setCurrentIndex(body); }
+QVBoxLayout* groupsStates(ScreenPage* page)
+{
+    auto* holder = new QWidget;
+    holder->setMaximumWidth(kGroupsStateMeasure);
+    auto* states = new QVBoxLayout(holder);
+    states->setContentsMargins(0, 0, 0, 0);
+    states->setSpacing(px(Space::m));
+    using namespace layout;
+    auto* centred = Column{Stretch{1}, Row{Stretch{1}, Grow{holder, kGroupsStateStretch}, Stretch{1}}, Stretch{1}}
+                        .spacing(Space::none)
+                        .widget();
+    centred->setObjectName(QStringLiteral("page-state"));
+    page->setEmptyWidget(centred);
+    return states;
+}
 
 } // namespace qm

@@ -1,12 +1,14 @@
 #pragma once
-// The frame of the group pages: the app bar (with a refresh action and F5 when `refresh` is
-// set), then one of three bodies: the centred spinner, a centred state (empty states the page
-// adds to stateLayout()), or the scrolled column of content, capped in width and centred.
+// The parts of the group pages: their text styles, cards and states, and their page on the one
+// screen frame (ScreenPage) with the object names their tests know.
 //
-//   auto* page = new qm::GroupsPage(u"Group"_s, [weak] { ... reload ... });
+//   auto* page = qm::groupsPage(u"Group"_s, [weak] { ... reload ... });
+//   QVBoxLayout* states = qm::groupsStates(page);            // shown in the page's empty body
+//   states->addWidget(new qm::GroupsState(u"Nothing here."_s, qm::QMIconKind::info));
 //   page->column()->addWidget(card);
-//   qm::bindProperty(page, &qm::GroupsPage::setBody, [c] { return int(c->loading() ? ... ); });
+//   page->bindState([c] { return c->loading() ? qm::ScreenState::loading() : ...; });
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -19,9 +21,7 @@
 #include <functional>
 #include <optional>
 
-class QStackedWidget;
 class QVBoxLayout;
-class QScrollArea;
 
 namespace qm {
 
@@ -88,27 +88,15 @@ private:
     QString _text;
 };
 
-class GroupsPage : public QWidget
-{
-    Q_OBJECT
-public:
-    enum Body { spinner = 0, state = 1, content = 2 };
+// A group page on the screen frame: the app bar with `title` and `actions` (and "Refresh" with
+// F5 when `refresh` is set; no back button nor global actions when `back` is off), the spinner
+// "page-spinner", the scrolled column "page-list", and for its empty body the states of
+// groupsStates.
+ScreenPage* groupsPage(const QString& title, std::function<void()> refresh, QList<QWidget*> actions = {},
+                       bool back = true);
 
-    GroupsPage(const QString& title, std::function<void()> refresh, QWidget* parent = nullptr,
-               QList<QWidget*> actions = {}, bool backButton = true);
-
-    QMAppBar* appBar() const { return _appBar; }
-    QVBoxLayout* column() const { return _column; }
-    QVBoxLayout* stateLayout() const { return _states; }
-    QScrollArea* scroll() const { return _scroll; }
-    void setBody(int body);
-
-private:
-    QMAppBar* _appBar;
-    QStackedWidget* _body;
-    QScrollArea* _scroll;
-    QVBoxLayout* _column;
-    QVBoxLayout* _states;
-};
+// The column of states (GroupsState and the like) that `page` shows in its empty body: at most
+// a comfortable measure wide, centred; the page shows it with ScreenState::empty().
+QVBoxLayout* groupsStates(ScreenPage* page);
 
 } // namespace qm
