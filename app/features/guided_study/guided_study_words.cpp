@@ -1,6 +1,8 @@
 #include "app/features/guided_study/guided_study_words.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/study_bank/exam_paper_label.h"
+#include "platform/state/clock.h"
 
 #include <QLocale>
 
@@ -9,16 +11,10 @@
 
 namespace qm {
 
-namespace {
-
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-} // namespace
-
 QString studyDateText(const qm::api::Date& date)
 {
-    return QString::number(date.year) + QLatin1Char('-') + twoDigits(date.month) + QLatin1Char('-') +
-           twoDigits(date.day);
+    // The app's one date style ("7 Mar", "7 Mar 2025" outside the present year).
+    return TimeLabels::day(QDate(date.year, date.month, date.day), Clock::instance().now());
 }
 
 QDate studyQDate(const qm::api::Date& date) { return QDate(date.year, date.month, date.day); }

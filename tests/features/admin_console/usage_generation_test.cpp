@@ -406,7 +406,7 @@ TEST_F(ConsoleScreens, SessionsOfEveryStatus)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/generation-insights/sessions"_s));
     ASSERT_TRUE(screen.waitFor("session-ses-7"));
-    EXPECT_EQ(screen.text("session-status-text-ses-7"), u"UNKNOWN"_s);
+    EXPECT_EQ(screen.text("session-status-text-ses-7"), u"State not known"_s);
     EXPECT_EQ(screen.text("session-status-text-ses-2"), u"Warm hit (free)"_s);
     EXPECT_EQ(screen.text("session-outcome-ses-7"),
               u"0 persisted \u00B7 0 in / 0 out tokens \u00B7 0 calls"_s);

@@ -7,6 +7,7 @@
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_choice_chip.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QVariantMap>
 
@@ -124,7 +125,7 @@ TEST_F(ChatNameReports, TwoQuickFilterChangesShowOnlyTheLater)
     screen.waitUntil([] { return false; }, 800); // the slow answer comes and goes
     ASSERT_EQ(c->reports.peek().size(), 2u);
     EXPECT_EQ(texts(u"profile-report-outcome"_s), (std::vector<QString>{u"Dismissed."_s, u"Dismissed."_s}));
-    EXPECT_TRUE(screen.find<qm::QMChoiceChip>(u"profile-reports-DISMISSED"_s)->isChecked());
+    EXPECT_TRUE(screen.find<QAbstractButton>(u"profile-reports-DISMISSED"_s)->isChecked());
 }
 
 TEST_F(ChatNameReports, DecidedReportsSayWhatWasDone)

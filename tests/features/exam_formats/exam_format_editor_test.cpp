@@ -6,6 +6,7 @@
 #include "app/features/exam_formats/controllers/exam_format_editor_controller.h"
 #include "staff_screens_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_status_chip.h"
 
 #include <QLabel>
@@ -335,7 +336,7 @@ TEST_F(ExamFormatEditor, CopyingAnnouncesTheTargetAndDiscardAsksFirst)
     ASSERT_TRUE(trigger(QStringLiteral("exam-format-more-menu"), QStringLiteral("discard")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("dialog-confirm")));
     // Discarding loses work: its action is red.
-    EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("dialog-confirm"))->color(), QColor(0xFFD64545));
+    EXPECT_TRUE(qm::isDestructive(screen.find(QStringLiteral("dialog-confirm"))));
     ASSERT_TRUE(clickEnabled(QStringLiteral("dialog-confirm")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-format-change")));
     EXPECT_EQ(statusText(), QStringLiteral("Published · version 1"));

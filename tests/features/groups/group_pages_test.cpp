@@ -214,8 +214,8 @@ TEST_F(PlainInvites, OneListTheOneTimeCardAndShareOpensOrCopies)
         },
         u"grp-inst"_s);
     ASSERT_TRUE(openInvites());
-    EXPECT_EQ(rowText("ginv-revoked", "invite-usage"), u"MEMBER · 2/10 uses · revoked"_s);
-    EXPECT_EQ(rowText("ginv-old", "invite-usage"), u"MEMBER · 5/∞ uses"_s);
+    EXPECT_EQ(rowText("ginv-revoked", "invite-usage"), u"Member · 2/10 uses · revoked"_s);
+    EXPECT_EQ(rowText("ginv-old", "invite-usage"), u"Member · 5/∞ uses"_s);
     EXPECT_FALSE(row("ginv-revoked")->findChild<QWidget*>(u"invite-revoke"_s));
     ASSERT_TRUE(screen.click(u"invite-create"_s));
     ASSERT_TRUE(settled());

@@ -5,6 +5,7 @@
 // cancelling), including that a load started before an action's answer never replaces it.
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/common/kept_alive.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
@@ -22,6 +23,7 @@
 #include "app/routes/app_pages.h"
 #include "box_switches.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
@@ -162,8 +164,8 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
         screen.text("study-gate-remark-m-2"),
         u"Best score 58% (was 64%) after a corrected answer; the pass is 60%. Anything it opened stays open."_s);
     EXPECT_EQ(screen.text("study-topic-reason-m-4"), u"Locked until \"Work and energy\" is passed."_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 72.5% \u00B7 3 attempt(s)"_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 72% \u00B7 1 attempt(s)"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 72.5% \u00B7 3 attempts"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 72% \u00B7 1 attempt"_s);
     EXPECT_EQ(screen.text("study-plan-days"), u"45 days left"_s);
     EXPECT_NE(screen.find("study-plan-warnings"), nullptr);
     EXPECT_EQ(screen.find("study-plan-off-track"), nullptr);
@@ -186,7 +188,8 @@ TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest
     ASSERT_NE(screen.waitFor("study-plan-off-track"), nullptr);
     EXPECT_NE(screen.find("study-plan-cohort"), nullptr);
     EXPECT_EQ(screen.text("study-topic-reason-w-3"),
-              u"Opens "_s + QDateTime::currentDateTimeUtc().date().addDays(-2).toString(Qt::ISODate) +
+              u"Opens "_s +
+                  qm::TimeLabels::day(QDateTime::currentDateTimeUtc().date().addDays(-2), qm::Clock::instance().now()) +
                   u", with the rest of the cohort."_s);
     EXPECT_EQ(screen.text("study-plan-capstone-text"),
               u"40 questions, covering the whole course. Closed by your tutor for now."_s);
@@ -299,7 +302,7 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
     EXPECT_EQ(screen.text("study-topic-status"), u"Open"_s);
     EXPECT_EQ(screen.text("study-topic-pass-mark"), u"Pass mark 60%"_s);
     EXPECT_EQ(screen.text("study-topic-gate-line"), u"Pass this test to unlock the next topic."_s);
-    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempt(s)"_s);
+    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempts"_s);
     // The page follows the histories a turn after they arrive.
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("study-topic-prep") == u"Prep test already used"_s; }));

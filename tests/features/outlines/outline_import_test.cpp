@@ -12,6 +12,7 @@
 #include "my_space_rig.h"
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
@@ -415,7 +416,7 @@ TEST_F(ImportReview, HandEditsAskBeforeDroppingTextAndSendWhatTheyShow)
         Failure::status(409, "OUTLINE_NODE_IN_USE", "Two course outlines still list it."));
     ASSERT_TRUE(choose("import-menu-N:ms-sub-acids", QStringLiteral("Remove")));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
-    EXPECT_EQ(screen.find<qm::QMButton>("dialog-confirm")->color(), QColor(0xFFD64545)); // a removal: red
+    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm"))); // a removal: red
     ASSERT_TRUE(screen.click("dialog-confirm"));
     ASSERT_TRUE(screen.waitFor("outline-pick"));
     EXPECT_TRUE(screen.find("outline-pick-N:ms-sub-alcohols"));

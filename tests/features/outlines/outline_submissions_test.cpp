@@ -3,10 +3,12 @@
 // most six, a chosen one as a chip, blank fields refused in the sheet, one submission sent for
 // the chosen class and shown first), a search answered late that never replaces a newer one, and
 // a group's own list without "sent by". Shots under shots/outlines/.
+#include "app/core/common/time_labels.h"
 #include "app/core/content/outline_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 #include "my_space_rig.h"
+#include "platform/state/clock.h"
 #include "quillmere_api_client/api/outlines_api.h"
 
 #include <QPlainTextEdit>
@@ -86,7 +88,8 @@ TEST_F(SubmissionsScreen, TheImportHistoryListsEveryOutlineSent)
     EXPECT_TRUE(screen.find("submission-dot-ms-sub-waiting"));
     EXPECT_FALSE(screen.find("submission-dot-ms-sub-applied"));
     EXPECT_EQ(screen.text("submission-facts-ms-sub-ready"),
-              QStringLiteral("Waiting for a curator  \u00b7  sent by Ife Adeyemi  \u00b7  Dec 16, 2026"));
+              QString(QStringLiteral("Waiting for a curator  \u00b7  sent by Ife Adeyemi  \u00b7  ") +
+                      qm::TimeLabels::day(QDate(2026, 12, 16), qm::Clock::instance().now())));
     EXPECT_TRUE(screen.find("submissions-uncited"));
     outlineShots(QStringLiteral("submissions"));
     ASSERT_TRUE(screen.click("submission-ms-sub-ready"));

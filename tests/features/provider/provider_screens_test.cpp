@@ -5,13 +5,16 @@
 // learner's enrolments: labels, one payment for a double press, the top-up way after too few
 // credits, an unknown outcome reloaded before paying again, and the returned enrolment shown
 // at once. Shots under shots/spaces/.
+#include "app/core/common/time_labels.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/provider/controllers/my_enrolments_controller.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "spaces_rig.h"
 
+#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -45,6 +48,7 @@ protected:
     }
     void typeInto(const QString& field, const QString& text)
     {
+        if (auto* area = screen.find<qm::QMTextArea>(field)) return area->setText(text);
         auto* edit = screen.find<qm::QMTextField>(field);
         ASSERT_TRUE(edit) << field.toStdString();
         edit->setText(text);
@@ -258,7 +262,9 @@ TEST_F(EnrolmentScreens, ADoublePressPaysOnceAndShowsTheReturnedEnrolment)
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.text("enrolment-status-enr-pay") ==
                QStringLiteral("Active") &&
-                              screen.text("enrolment-until-enr-pay") == QStringLiteral("until 1/9/2026");
+                              screen.text("enrolment-until-enr-pay") ==
+                                  QString(QStringLiteral("until ") +
+                                          qm::TimeLabels::day(QDate(2026, 9, 1), qm::Clock::instance().now()));
     })) << screen.text("enrolment-status-enr-pay").toStdString();
     EXPECT_EQ(screen.service().requestsTo("POST", kPayRoute).size(), 1u);
 }

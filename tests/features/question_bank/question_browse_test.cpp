@@ -124,7 +124,7 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     auto* c = controller();
     ASSERT_TRUE(screen.waitFor("browse-child-topic-motion"));
     ASSERT_TRUE(screen.waitFor("browse-question-course-1"));
-    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("203 question(s)"));
+    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("203 questions"));
     EXPECT_EQ(screen.text("browse-child-line-topic-momentum"),
               QStringLiteral("No questions filed here yet · 0 of 1 point at floor"));
     bankShots("browse-course");

@@ -43,13 +43,13 @@ TEST(SubscriptionTexts, LinesAndCounts)
     s.provider = qm::api::SubscriptionDtoProviderEnum::PAYSTACK;
     s.cancelAtPeriodEnd = true;
     EXPECT_EQ(SubscriptionsController::statusLine(s),
-              QString::fromUtf8("ACTIVE \u00B7 PAYSTACK \u00B7 cancels at period end"));
+              QString::fromUtf8("Active \u00B7 Paystack \u00B7 cancels at period end"));
     EXPECT_FALSE(SubscriptionsController::canCancel(s));
     s.cancelAtPeriodEnd = false;
     EXPECT_TRUE(SubscriptionsController::canCancel(s));
     s.status = qm::api::SubscriptionDtoStatusEnum::PAST_DUE;
     EXPECT_FALSE(SubscriptionsController::canCancel(s));
-    EXPECT_EQ(SubscriptionsController::statusLine(qm::api::SubscriptionDto{}), QString::fromUtf8(" \u00B7 "));
+    EXPECT_EQ(SubscriptionsController::statusLine(qm::api::SubscriptionDto{}), QString());
     EXPECT_EQ(SubscriptionsController::generationsText(1), QStringLiteral("1 generation"));
     EXPECT_EQ(SubscriptionsController::generationsText(0), QStringLiteral("0 generations"));
 }
@@ -58,7 +58,7 @@ TEST_F(SubscriptionsScreen, ListsPlansAndKeepsSubscribeOffWhileOneIsActive)
 {
     openPage();
     EXPECT_EQ(screen.text("subscription-status-sub-1"),
-              QString::fromUtf8("ACTIVE \u00B7 PAYSTACK \u00B7 cancels at period end"));
+              QString::fromUtf8("Active \u00B7 Paystack \u00B7 cancels at period end"));
     EXPECT_FALSE(screen.find("subscription-cancel-sub-1"));
     EXPECT_FALSE(screen.find("subscription-cancel-sub-2"));
     EXPECT_EQ(screen.text("ai-usage-count"), QStringLiteral("7 generations"));

@@ -21,6 +21,7 @@
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 #include "unguarded_routes.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_text_field.h"
 
 #include <QDir>
@@ -293,8 +294,10 @@ TEST_F(TimetableScreens, DeletingAsksFirstAndSaysSo)
     ASSERT_NE(screen.waitFor("timetable-block-tt-today"), nullptr);
     ASSERT_TRUE(screen.click("timetable-block-tt-today"));
     ASSERT_NE(screen.waitFor("event-delete"), nullptr);
+    EXPECT_TRUE(qm::isDestructive(screen.find("event-delete"))) << "the delete button is drawn in red";
     ASSERT_TRUE(screen.click("event-delete"));
     ASSERT_NE(screen.waitFor("dialog-cancel"), nullptr);
+    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm"))) << "and so is the answer that deletes";
     ASSERT_TRUE(screen.click("dialog-cancel"));
     screen.settle();
     EXPECT_TRUE(screen.service().requestsTo("DELETE", "/api/v1/timetable/events/:eventId").empty());

@@ -534,7 +534,7 @@ TEST_F(TutoringGapsScreens, TheTutorsOverviewOpensATutorsActivity)
     ASSERT_TRUE(screen.waitFor(u"activity-summary"_s));
     EXPECT_TRUE(qobject_cast<qm::TutorActivityView*>(screen.page()));
     EXPECT_EQ(screen.text(u"activity-response"_s), u"Typical answer to @tutor: 45 min"_s);
-    EXPECT_EQ(screen.text(u"activity-kind-14"_s), u"MENTORING_CALL"_s);
+    EXPECT_EQ(screen.text(u"activity-kind-14"_s), u"Mentoring calls"_s);
     EXPECT_EQ(screen.text(u"activity-kind-15"_s), u"Other"_s);
     EXPECT_EQ(screen.text(u"activity-weight-0"_s), u"(28 counted)"_s);
     EXPECT_FALSE(screen.find(u"activity-weight-1"_s));

@@ -67,7 +67,7 @@ TEST(TutoringLabels, ResponseTimesKindsAndWeights)
         EXPECT_EQ(qm::responseTimeLabel(c.seconds), c.label) << c.label.toStdString();
     EXPECT_EQ(qm::activityKindLabel(u"TUTOR_REPLY"_s), u"@tutor answered"_s);
     EXPECT_EQ(qm::activityKindLabel(u"CLASS_LED_DAY"_s), u"Days leading a class"_s);
-    EXPECT_EQ(qm::activityKindLabel(u"SOMETHING_NEW"_s), u"SOMETHING_NEW"_s);
+    EXPECT_EQ(qm::activityKindLabel(u"SOMETHING_NEW"_s), u"Something new"_s) << "a kind not listed, in words";
     EXPECT_EQ(qm::activityKindLabel(std::nullopt), u"Other"_s);
     qm::api::TutorActivityCountDto count;
     count.count = 3;

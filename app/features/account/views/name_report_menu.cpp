@@ -3,6 +3,7 @@
 #include "app/features/account/views/account_hub_rows.h"
 #include "platform/state/async.h"
 #include "theme/theme_host.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_icon_button.h"
 
 #include <QHBoxLayout>
@@ -80,16 +81,14 @@ ReportNameMenu::ReportNameMenu(std::optional<QString> name, ReportAction report,
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(button);
-    _menu = new QMenu(this);
+    _menu = new QMMenu(this);
     if (_report) {
         QAction* entry = _menu->addAction(makeIcon(QMIconKind::flag, activeTheme().colorScheme.onSurface),
                                           QStringLiteral("Report name"));
         entry->setData(reportValue);
     }
     if (_remove) {
-        const QColor red = accountErrorColour(activeTheme());
-        QAction* entry =
-            _menu->addAction(makeIcon(QMIconKind::close, red), QStringLiteral("Remove from class"));
+        QAction* entry = addDestructiveAction(_menu, QMIconKind::close, QStringLiteral("Remove from class"));
         entry->setObjectName(QStringLiteral("member-row-remove-from-class"));
         entry->setData(removeValue);
     }

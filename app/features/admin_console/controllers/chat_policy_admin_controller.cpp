@@ -2,9 +2,11 @@
 
 #include "app/core/chat/chat_policy_keeper.h"
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/admin_console/console_formats.h"
+#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
 #include <QLocale>
@@ -218,7 +220,7 @@ QString ChatPolicyAdminController::agreedText(std::optional<qint64> acceptances)
 
 QString ChatPolicyAdminController::dateText(const QDateTime& at)
 {
-    return QLocale().toString(at.toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+    return TimeLabels::day(at, Clock::instance().now());
 }
 
 QString ChatPolicyAdminController::publishedLine(const qm::api::ChatPolicyVersionDto& version)

@@ -41,6 +41,8 @@ QCoro::Task<> editorConfirmRemoval(Editor c, CurationEditorRow row)
                                   "this will widen the syllabus back to everything in the library course.");
         ask.cancelLabel = QStringLiteral("Cancel");
         ask.confirmLabel = QStringLiteral("Remove");
+        ask.destructive = true;
+        ask.confirmIcon = QMIconKind::close;
         auto asked = showConfirmDialog(ask);
         const std::optional<bool> answer = co_await std::move(asked);
         if (!c || answer != true) co_return;

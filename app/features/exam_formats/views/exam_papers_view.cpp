@@ -59,7 +59,7 @@ QWidget* epvPaperRow(ExamPapersController* c, const qm::api::ExamFormatDto& form
     }
     auto* shortLine = libText(
         QStringLiteral("Some sections will be short: there aren't enough questions here yet."),
-                       [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kExamShortAmber); });
+                       [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); });
     shortLine->setObjectName(key + QStringLiteral("-short"));
     bindVisible(shortLine, [c, format, i] { return c->fillable(format, i) == std::optional<bool>(false); });
     column->addWidget(shortLine);

@@ -1,4 +1,5 @@
 #include "app/features/groups/hub/group_detail_view.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/notices/notice_strip.h"
 
 #include "app/core/common/notice_service.h"
@@ -30,12 +31,12 @@ constexpr qreal kHubIcon = 22;
 
 QString hubRole(const qm::api::GroupDetail& group)
 {
-    return group.myRole ? QString::fromLatin1(qm::api::wireName(*group.myRole)) : QString();
+    return words(spaceRoleWords(), group.myRole);
 }
 
 QString hubOrigin(const qm::api::GroupDetail& group)
 {
-    return group.origin ? QString::fromLatin1(qm::api::wireName(*group.origin)) : QString();
+    return words(groupOriginWords(), group.origin);
 }
 
 // One entry of the hub: an icon, the label, an optional chip, a chevron; the whole card taps.

@@ -146,7 +146,7 @@ QWidget* givPlainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
     if (!invite.revokedAt) {
         auto* revoke = new QMIconButton(QMIconKind::close, QStringLiteral("Revoke"));
         revoke->setObjectName(QStringLiteral("invite-revoke"));
-        revoke->setColor(kGroupsRed);
+        revoke->setDestructive(true);
         QObject::connect(revoke, &QAbstractButton::clicked, revoke, [weak, invite] {
             if (auto p = weak.lock()) p->launch(p->revoke(invite));
         });

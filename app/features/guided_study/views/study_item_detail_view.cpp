@@ -1,6 +1,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/guided_study_words.h"
@@ -16,6 +17,7 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_spinner.h"
+#include "format/qm_format.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -164,8 +166,9 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
         if (topic.bestScorePct)
             cv->addWidget(topicText(
                 QStringLiteral("Best score ") + studyNumberText(*topic.bestScorePct) +
-                               QStringLiteral("% \u00B7 ") + QString::number(topic.attemptCount.value_or(0)) +
-                                              QStringLiteral(" attempt(s)"), topicSecondary(),
+                               QStringLiteral("% \u00B7 ") +
+                               formatCount(topic.attemptCount.value_or(0), QStringLiteral("attempt")),
+                topicSecondary(),
                                                              QStringLiteral("study-topic-best")));
         auto* start = new QMButton(c->isPassed.peek() ? QStringLiteral("Retake gate test")
                                                       : QStringLiteral("Start gate test"), [weak] {
@@ -224,8 +227,8 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
     v->addWidget(topicText(QStringLiteral("Attempt history"), topicHeading()));
     std::vector<QWidget*> attemptRows;
     for (const auto& attempt : c->attempts.peek()) {
-        const QString statusText = attempt.status ? QString::fromLatin1(qm::api::wireName(*attempt.status))
-                                                  : QStringLiteral("ATTEMPT");
+        const QString statusText =
+            attempt.status ? words(attemptStatusWords(), attempt.status) : QStringLiteral("Attempt");
         std::optional<QString> score;
         if (attempt.scorePercentage)
             score = QStringLiteral("Score ") + studyNumberText(qm::api::Number(*attempt.scorePercentage)) +

@@ -24,6 +24,7 @@
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_switch.h"
+#include "format/qm_format.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -140,8 +141,8 @@ QWidget* topicTile(const Item& item, StudyPlanDashboardController* c, PlanWeak w
         const qint64 attempts = item.attemptCount.value_or(0);
         lines->addWidget(
             text(QStringLiteral("Best score ") + studyNumberText(*item.bestScorePct) +
-                                QStringLiteral("% \u00B7 ") + QString::number(attempts) +
-                                               QStringLiteral(" attempt(s)"), secondary(),
+                                QStringLiteral("% \u00B7 ") + formatCount(attempts, QStringLiteral("attempt")),
+                 secondary(),
                                                               QStringLiteral("study-topic-score-") + id));
     }
     auto* row = new QWidget;
@@ -166,6 +167,8 @@ QCoro::Task<> confirmCancel(PlanWeak weak)
                               "record \u2014 nothing is deleted.");
     ask.cancelLabel = QStringLiteral("Keep it");
     ask.confirmLabel = QStringLiteral("Cancel the plan");
+    ask.destructive = true;
+    ask.confirmIcon = QMIconKind::block;
     auto asked = showConfirmDialog(ask);
     const std::optional<bool> answer = co_await std::move(asked);
     if (auto p = weak.lock(); p && answer.value_or(false)) p->cancelPlan();

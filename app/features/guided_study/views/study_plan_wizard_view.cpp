@@ -1,3 +1,4 @@
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/widgets/date_time_pickers.h"
@@ -7,6 +8,7 @@
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
@@ -70,7 +72,7 @@ StyleOf wizardColoured(unsigned rgb)
 
 QString wizardDate(const QDateTime& at)
 {
-    return QLocale().toString(at.date(), QStringLiteral("MMM d, yyyy"));
+    return TimeLabels::day(at.date(), Clock::instance().now());
 }
 
 std::optional<double> parseNumber(const QString& text)

@@ -11,6 +11,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
@@ -241,7 +242,7 @@ QWidget* stageBlock(const StageJoinRow& row, Controller_* c, ProgrammeWeak weak)
                 text->addWidget(closed);
             } else if (option.approvalRequired) {
                 auto* approval = directoryPlain(QStringLiteral("Approval required to join"),
-                                                               directoryColoured(kDirectoryAmber));
+                                                               cautionStyle(directoryColoured(kDirectoryAmber)));
                 approval->setObjectName(QStringLiteral("stage-class-approval"));
                 text->addWidget(approval);
             }

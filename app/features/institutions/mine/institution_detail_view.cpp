@@ -110,7 +110,7 @@ public:
         cancel->setObjectName(QStringLiteral("administrator-remove-cancel"));
         auto* remove = new QMButton(
             QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
-        remove->setColor(kDirectoryRed);
+        remove->setDestructive(true);
         remove->setObjectName(QStringLiteral("administrator-remove-confirm"));
         using namespace layout;
         Column{title, text, Row{Stretch{1}, cancel, remove}.spacing(Space::s)}

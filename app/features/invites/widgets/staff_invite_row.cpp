@@ -96,7 +96,7 @@ StaffInviteRow::StaffInviteRow(const qm::api::GroupInviteDto& invite, const QStr
         }
         auto* revokeButton = new QMButton(QStringLiteral("Revoke"), revoke, QMButtonVariant::text);
         revokeButton->setObjectName(QStringLiteral("invite-revoke"));
-        revokeButton->setColor(kDirectoryRed);
+        revokeButton->setDestructive(true);
         actions->addWidget(revokeButton, 0, Qt::AlignRight | Qt::AlignVCenter);
         column->addLayout(actions);
     }

@@ -4,6 +4,7 @@
 
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
@@ -118,10 +119,11 @@ QMIconButton* libMenuButton(QMIconKind icon, const QString& tooltip, const QStri
 {
     auto* button = new QMIconButton(icon, tooltip);
     button->setObjectName(key);
-    auto* menu = new QMenu(button);
+    auto* menu = new QMMenu(button);
     menu->setObjectName(key + QStringLiteral("-menu"));
     for (auto& entry : entries) {
-        QAction* action = menu->addAction(entry.label);
+        QAction* action = entry.destructive ? addDestructiveAction(menu, QMIconKind::deleteOutline, entry.label)
+                                            : menu->addAction(entry.label);
         action->setObjectName(entry.key);
         action->setEnabled(entry.enabled);
         QObject::connect(action, &QAction::triggered, button, entry.run);

@@ -62,6 +62,7 @@ struct LibMenuEntry
     QString key;
     std::function<void()> run;
     bool enabled = true;
+    bool destructive = false; // drawn in the danger red (a delete)
 };
 // The page's "Refresh" button ("page-refresh"); the Refresh key on `page` does the same.
 QMIconButton* libRefreshButton(QWidget* page, std::function<void()> reload);

@@ -64,6 +64,8 @@ Job<> leaWithdraw(std::shared_ptr<EntitlementsAdminController> c, LeaEntitlement
                                   "of the term. The grant stays on the record as withdrawn.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Withdraw");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::block;
     auto asked = showConfirmDialog(request);
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure) co_return;
@@ -249,7 +251,7 @@ QWidget* leaRow(EntitlementsAdminController* c, LeaWeak weak, const LeaEntitleme
         action(QStringLiteral("lea-withdraw-"), QStringLiteral("Withdraw"), [weak, entitlement] {
                                                     if (auto p = weak.lock())
                                                         p->launch(leaWithdraw(p, entitlement));
-                                                })->setColor(kLibraryRed);
+                                                })->setDestructive(true);
     column->addWidget(actions);
 
     auto* card = new QMCard(inner, kLeaCardPadding);

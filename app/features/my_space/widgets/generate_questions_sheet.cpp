@@ -371,7 +371,7 @@ void GenerateQuestionsSheet::rebuildDistribution()
         autorun(sum, [f, sum] {
             const bool matches = f->sumMatches();
             sum->setStyleOf(matches ? spacesStyle::bodySmallSecondary()
-                                    : tinted(spacesStyle::bodySmall(), warningAmber()));
+                                    : cautionStyle(tinted(spacesStyle::bodySmall(), warningAmber())));
         });
         box->addWidget(sum);
     } else {

@@ -116,6 +116,8 @@ Job<> confirmAdminWithdraw(std::shared_ptr<AdminNoticeController> c)
                                   "Replies close. Phones that already buzzed can’t be un-buzzed.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Withdraw");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::block;
     auto ask = showNoticeConfirm(request, QStringLiteral("admin-notice-withdraw-confirm"));
     std::optional<bool> yes = co_await std::move(ask);
     if (!yes || !*yes) co_return;

@@ -137,7 +137,7 @@ QCoro::Task<> manageAskDelete(std::shared_ptr<ProgrammeManageController> control
         cancel->setObjectName(QStringLiteral("programme-delete-cancel"));
         auto* remove = new QMButton(
             QStringLiteral("Delete"), [done] { done.finish(true); }, QMButtonVariant::text);
-        remove->setColor(kProgrammeRed);
+        remove->setDestructive(true);
         remove->setObjectName(QStringLiteral("programme-delete-confirm"));
         return new ProgrammeDialogBox(QStringLiteral("programme-delete-dialog"), QStringLiteral("Delete programme?"), body, {cancel, remove}, remove);
     });

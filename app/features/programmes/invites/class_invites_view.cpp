@@ -10,6 +10,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -104,7 +105,7 @@ QWidget* justCreatedCard(ClassInvitesController* c, InvitesWeak weak)
         return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
     });
     column->addWidget(link);
-    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."), directoryColoured(kDirectoryAmber)));
+    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."), cautionStyle(directoryColoured(kDirectoryAmber))));
     const auto current = [c] {
         return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
     };
@@ -192,7 +193,7 @@ QWidget* plainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
                            },
                            QMButtonVariant::text);
         revoke->setObjectName(QStringLiteral("invite-revoke"));
-        revoke->setColor(kDirectoryRed);
+        revoke->setDestructive(true);
         line->addWidget(revoke, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
     QMCard* card = directoryCard(inner);

@@ -8,6 +8,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -97,7 +98,7 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     choiceColumn->setSpacing(px(Space::m));
     if (c->inviteTokenRejected) {
         auto* bad =
-            directoryPlain(ClassJoinController::invalidTokenNote, directoryColoured(kDirectoryAmber, true));
+            directoryPlain(ClassJoinController::invalidTokenNote, cautionStyle(directoryColoured(kDirectoryAmber, true)));
         bad->setObjectName(QStringLiteral("join-invalid-invite"));
         choiceColumn->addWidget(bad);
     }
@@ -116,7 +117,7 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
         if (c->summary->approvalRequired.value_or(false)) {
             auto* approval =
                 directoryPlain(QStringLiteral("The class owner must approve your request to join."),
-                                              directoryColoured(kDirectoryAmber));
+                                              cautionStyle(directoryColoured(kDirectoryAmber)));
             approval->setObjectName(QStringLiteral("join-approval"));
             lines->addWidget(approval);
         }

@@ -1,6 +1,8 @@
 #include "app/features/provider/controllers/provider_texts.h"
 
+#include "app/core/common/time_labels.h"
 #include "format/qm_format.h"
+#include "platform/state/clock.h"
 
 #include <limits>
 
@@ -35,7 +37,7 @@ QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsO
 QString untilText(qm::api::Instant instant)
 {
     const qm::api::CivilTime day = qm::api::civilOf(instant);
-    return QStringLiteral("until %1/%2/%3").arg(day.day).arg(day.month).arg(day.year);
+    return QStringLiteral("until ") + TimeLabels::day(QDate(day.year, day.month, day.day), Clock::instance().now());
 }
 
 QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,

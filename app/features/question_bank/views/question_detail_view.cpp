@@ -4,6 +4,7 @@
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
 #include "app/features/question_bank/question_labels.h"
 #include "app/core/screen/screen_page.h"
@@ -100,10 +101,10 @@ QWidget* chipRow(const qm::api::QuestionDetail& q)
     flow->setContentsMargins(0, 0, 0, 0);
     if (q.questionType)
         flow->addWidget(
-            new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.questionType)), QMStatusTone::neutral));
+            new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral));
     if (q.difficulty)
         flow->addWidget(
-            new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.difficulty)), QMStatusTone::info));
+            new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::info));
     if (q.pool == QStringLiteral("EXAM")) {
         auto* exam = new QMStatusChip(QStringLiteral("Exam only"), QMStatusTone::caution);
         exam->setObjectName(QStringLiteral("question-exam-chip"));

@@ -23,6 +23,8 @@ QCoro::Task<bool> confirmRemoveQuestion(std::optional<bool> isShared)
     request.text = removeQuestionText(isShared);
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Remove");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::close;
     auto shown = showConfirmDialog(request);
     const auto answer = co_await std::move(shown);
     co_return answer.value_or(false);

@@ -398,11 +398,7 @@ QWidget* ReviewSessionCard::buildLive()
     auto* end = cardButton(
         QStringLiteral("End review"), [c] { c->endReviewSession(); }, QMButtonVariant::secondary);
     end->setObjectName(QStringLiteral("review-end"));
-    watchTheme(end, [end] {
-        const QColor error = errorTextColor(activeTheme().colorScheme.brightness);
-        end->setColor(error);
-        end->setOutlineColor(error);
-    });
+    end->setDestructive(true);
     bindEnabled(end, [c] { return !c->reviewBusy(); });
     auto* newCode = cardButton(
         QStringLiteral("New code"), [c] { c->newReviewCode(); }, QMButtonVariant::text);

@@ -31,7 +31,7 @@ QWidget* subscriptionRow(const qm::api::SubscriptionDto& s, SubscriptionsControl
                          std::weak_ptr<SubscriptionsController> weak)
 {
     const QString id = s.id.value_or(QString());
-    auto* plan = spacesText(s.planCode.value_or(QString()), spacesStyle::titleSmall());
+    auto* plan = spacesText(SubscriptionsController::planName(s), spacesStyle::titleSmall());
     auto* status = spacesText(SubscriptionsController::statusLine(s), spacesStyle::bodySmallSecondary());
     status->setObjectName(QStringLiteral("subscription-status-") + id);
     auto* row = new QWidget;

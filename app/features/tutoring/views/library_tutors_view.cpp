@@ -273,7 +273,7 @@ QWidget* ltvClassRow(const std::shared_ptr<LibraryTutorsController>& c, const Cl
         warningRow->setSpacing(px(Space::xs));
         warningRow->addWidget(new QMIconView(QMIconKind::warning, 18, kLibraryAmber));
         warningRow->addWidget(
-            libText(*gap, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); }),
+            libText(*gap, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); }),
             1);
         text->addWidget(warning);
     }

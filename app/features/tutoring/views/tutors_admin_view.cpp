@@ -51,7 +51,7 @@ QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminControl
     const QString gaps = TutorsAdminController::gapsLine(tutor);
     if (!gaps.isEmpty()) {
         auto* line =
-            libText(gaps, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); });
+            libText(gaps, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); });
         line->setObjectName(QStringLiteral("tutor-gaps-") + id);
         column->addWidget(line);
     }

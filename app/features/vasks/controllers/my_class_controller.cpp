@@ -646,7 +646,7 @@ ConfirmDialogRequest MyClassController::deleteQuestion(const QString& name, qint
 {
     return {.title = QStringLiteral("Delete ") + name + u'?', .text = deleteClassWarning(waiting),
                                     .cancelLabel = QStringLiteral("Cancel"),
-                                                                  .confirmLabel = QStringLiteral("Delete")};
+                                                                  .confirmLabel = QStringLiteral("Delete"), .destructive = true, .confirmIcon = QMIconKind::deleteOutline};
 }
 
 ConfirmDialogRequest MyClassController::stepDownQuestion() const
@@ -660,7 +660,7 @@ ConfirmDialogRequest MyClassController::stepDownQuestion() const
                                          "requests go to whoever appoints the coordinator until someone else is "
                                          "appointed."),
                                  .cancelLabel = QStringLiteral("Cancel"),
-                                                               .confirmLabel = QStringLiteral("Step down")};
+                                                               .confirmLabel = QStringLiteral("Step down"), .destructive = true, .confirmIcon = QMIconKind::logout};
 }
 
 ConfirmDialogRequest MyClassController::removeQuestion() const
@@ -670,7 +670,7 @@ ConfirmDialogRequest MyClassController::removeQuestion() const
     return {.title = QStringLiteral("Remove ") + name + u'?',
                 .text = QStringLiteral("The class keeps asking before people join, and their requests come to you until "
                                    "you appoint someone else."),
-                    .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Remove")};
+                    .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Remove"), .destructive = true, .confirmIcon = QMIconKind::close};
 }
 
 ConfirmDialogRequest MyClassController::appointQuestion(const qm::api::ClassMemberDto& member)

@@ -141,7 +141,7 @@ QMButton* redButton(const QString& label, QMIconKind icon, const QString& key, b
 {
     auto* button = new QMButton(label, std::move(tap), QMButtonVariant::text);
     button->setIconKind(icon);
-    button->setColor(spacesStyle::danger());
+    button->setDestructive(true);
     button->setObjectName(key);
     button->setEnabled(enabled);
     return button;

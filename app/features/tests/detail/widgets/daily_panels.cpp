@@ -219,6 +219,7 @@ QWidget* dailyStaffCard(const PanelController& controller)
                                                                                     s->launch(s->close());
                                                                             },
                                                                             QMIconKind::block);
+        close->setDestructive(true);
         add(close, true);
     }
     if (c->canSeeResults() && *state != DailyState::newState) {
