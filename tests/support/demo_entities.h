@@ -50,11 +50,12 @@ struct DemoTestEntity
 
 // --- The three demo accounts (password "demo-pass") ---
 inline constexpr DemoPerson studentAccount{"demo-student", "Ada Student", "student@quillmere.test"};
-inline constexpr DemoPerson tutorAccount{"demo-tutor", "Tunde Tutor", "tutor@quillmere.test"};
+inline constexpr DemoPerson tutorAccount{"demo-tutor", "Mr Tunde Bello", "tutor@quillmere.test"};
 inline constexpr DemoPerson staffAccount{"demo-staff", "Sam Staff", "staff@quillmere.test"};
 
 // --- The people around them ---
-inline constexpr DemoPerson classTutor{"user-tutor", "Mrs Kemi Lawal", "kemi.lawal@quillmere.test"};
+// The tutor of the student's classes and groups (a person of her own, not the tutor account).
+inline constexpr DemoPerson classTutor{"user-tutor", "Mrs Okafor", "okafor@quillmere.test"};
 inline constexpr DemoPerson bola{"user-bola", "Bola Ade", "bola.ade@quillmere.test"};
 inline constexpr DemoPerson chidi{"user-chidi", "Chidi Okafor", "chidi.okafor@quillmere.test"};
 inline constexpr DemoPerson ngozi{"user-ngozi", "Ngozi Eze", "ngozi.eze@quillmere.test"};

@@ -441,7 +441,7 @@ void installClassDemo(FakeService& service)
     installClassMembersDemo(service);
     service.json("DELETE", "/api/v1/classes/:classId", 204, "{}");
     service.json("PUT", "/api/v1/classes/:classId/coordinator", 200,
-                 R"({"userId":"user-2","name":"Chidi Okeke"})");
+                 R"({"userId":"user-2","name":"Chidi Okafor"})");
     service.json("DELETE", "/api/v1/classes/:classId/coordinator", 204, "{}");
     service.json("DELETE", "/api/v1/classes/:classId/coordinator/me", 204, "{}");
     service.json("PUT", "/api/v1/classes/:classId/elections", 200, "{}");

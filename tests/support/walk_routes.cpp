@@ -171,7 +171,8 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::disputeThread, u"/home/disputes/demo-dispute-1/messages"_s, S),
         row(R::classDisputes, u"/home/space/demo-vask-1/disputes"_s, TA),
         row(R::tutorDisputes, TA),
-        row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA),
+        // Opened from the queue with the dispute it edits.
+        tapping(row(R::tutorDisputeEdit, u"/home/tutor/disputes/tut-1/edit"_s, TA), R::tutorDisputes, u"ruling-edit"_s),
         // Notices and the inbox.
         row(R::noticeDetail, u"/home/notices/notice-lab"_s, ST),
         row(R::spaceNotices, u"/home/space/space-phy-ss2/notices"_s, ST),
@@ -253,7 +254,7 @@ const std::vector<WalkRoute>& walkRoutes()
         row(R::institutionClassTutors, u"/home/institution-class/class-acc-1/tutors"_s, TA),
         row(R::browseInstitutions, All),
         row(R::browseNode, u"/home/browse/node/DEPARTMENT/dept-biology"_s, All),
-        row(R::browseProgramme, u"/home/browse/node/DEPARTMENT/dept-biology/programme/prog-bsc-bio"_s, All),
+        row(R::browseProgramme, u"/home/browse/node/DEPARTMENT/dept-biology/programme/prog-biology"_s, All),
         // Staff consoles.
         row(R::adminGenerationInsights, A),
         row(R::adminGenerationInsightsMaterials, A),

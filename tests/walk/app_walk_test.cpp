@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -282,6 +283,77 @@ TEST(AppWalkShare, TheResultsShareDialogOffersWhatTheDesktopCanDoAndCancelChange
     EXPECT_EQ(after.pattern, qm::Routes::testResult);
     EXPECT_EQ(after.state, WalkPage::State::finished) << after.describe().toStdString();
     EXPECT_FALSE(after.notices.join(u' ').contains(u"Sharing is not available"_s)) << after.describe().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The texts a row shows, first line first (its title).
+QStringList rowTexts(QWidget* row)
+{
+    QStringList texts;
+    for (auto* label : row->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().trimmed().isEmpty()) texts << label->text().trimmed();
+    return texts;
+}
+
+// What a list names is what the page it opens names: each row is tapped as a person would, and
+// the page that opens shows the row's title.
+TEST(AppWalkLists, EachRowOpensThePageOfWhatItNames)
+{
+    struct Case
+    {
+        WalkAccount account;
+        QString list;
+        QStringList rows; // the rows' object names
+    };
+    const std::vector<Case> cases{
+        {WalkAccount::student, qm::Routes::groups,
+         {u"vask-demo-vask-1"_s, u"vask-demo-vask-2"_s, u"vask-demo-space-course-01"_s,
+          u"vask-demo-space-member-01"_s}},
+        {WalkAccount::student, qm::Routes::tests, {u"tests-row-demo-test-1"_s, u"tests-row-demo-test-4"_s}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(signInAs(c.account));
+        WalkApp& app = walkApp();
+        if (c.list.startsWith(qm::Routes::chat)) ASSERT_TRUE(agreeToTheChatPolicy(app));
+        for (const QString& key : c.rows) {
+            SCOPED_TRACE((c.list + u' ' + key).toStdString());
+            ASSERT_EQ(app.open(c.list).state, WalkPage::State::finished);
+            QWidget* row = app.findShown(key);
+            ASSERT_NE(row, nullptr) << "no row " << key.toStdString();
+            const QStringList named = rowTexts(row);
+            ASSERT_FALSE(named.isEmpty());
+            ASSERT_TRUE(app.tap(key));
+            ASSERT_TRUE(app.waitUntil([&] { return app.navigator().currentPattern() != c.list; }));
+            const WalkPage opened = app.settle();
+            EXPECT_EQ(opened.state, WalkPage::State::finished) << opened.describe().toStdString();
+            EXPECT_TRUE(app.visibleTexts().join(u'\n').contains(named.front()))
+                << "the row names \"" << named.front().toStdString() << "\"; " << opened.describe().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The timetable card of the home feed as the application builds it: "Open calendar" with the
+// coming events of the demo's week, and the calendar behind it.
+TEST(AppWalkHome, TheHomeFeedsTimetableCardShowsTheComingEventsAndOpensTheCalendar)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    const WalkPage page = app.open(qm::Routes::homeFeed);
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+    EXPECT_FALSE(app.findShown(u"home-timetable-placeholder"_s)) << "the card knows its controller";
+    QWidget* events = app.findShown(u"home-timetable-events"_s);
+    ASSERT_NE(events, nullptr);
+    EXPECT_FALSE(rowTexts(events).isEmpty()) << "the week's events are listed";
+    ASSERT_TRUE(app.tap(u"home-timetable-open"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::timetable; }));
+    EXPECT_EQ(app.settle().state, WalkPage::State::finished);
 }
 
 } // namespace
