@@ -132,7 +132,8 @@ int main(int argc, char** argv)
         timer.restart();
         std::optional<QString> hash;
         auto hashing = [](QByteArray b, std::optional<QString>* out) -> QCoro::Task<> {
-            *out = co_await qm::ResumableUploadService::hashContent(std::move(b), {}, {});
+            auto hashed = qm::ResumableUploadService::hashContent(std::move(b), nullptr, nullptr);
+            *out = co_await std::move(hashed);
         };
         if (!finish(hashing(bytes, &hash)) || !hash) return 1;
         ours.push_back(double(timer.nsecsElapsed()) / 1e6);

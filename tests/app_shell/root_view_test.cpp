@@ -52,8 +52,9 @@ bool paintedSomething(const QImage& image)
 
 QCoro::Task<> askAndStore(std::optional<std::optional<bool>>* out)
 {
-    *out = co_await qm::showConfirmDialog({QStringLiteral("Leave the test?"), QStringLiteral("Your answers are saved on this device."),
-                                           QStringLiteral("Stay"), QStringLiteral("Leave"), true});
+    qm::ConfirmDialogRequest request{QStringLiteral("Leave the test?"), QStringLiteral("Your answers are saved on this device."),
+                               QStringLiteral("Stay"), QStringLiteral("Leave"), true};
+    *out = co_await qm::showConfirmDialog(std::move(request));
 }
 
 } // namespace

@@ -186,10 +186,12 @@ public:
             return qm::test::FakeResponse::error(status, code, message);
         });
     }
-    // The next answer on the path comes after `ms`, so a request stays in flight meanwhile.
-    void slowNext(const char* method, const char* path, int ms)
+    // The next answer on the path waits until the gate opens, so a request stays in flight meanwhile.
+    qm::test::FakeGate holdNext(const char* method, const char* path)
     {
-        screen.service().failNext(method, path, qm::test::Failure::delayed(std::chrono::milliseconds(ms)));
+        qm::test::FakeGate gate;
+        screen.service().failNext(method, path, qm::test::Failure::held(gate));
+        return gate;
     }
     std::size_t sent(const char* method, const char* path)
     {

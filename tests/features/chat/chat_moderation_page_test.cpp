@@ -227,18 +227,21 @@ TEST_F(ChatModerationPage, ALateRefreshNeverBringsBackADecidedReport)
     for (const auto& report : c->reports.peek())
         stale.append(
             QJsonObject{{"id", report.id.value_or(QString())}, {"kind", "SPACE"}, {"reason", "SPAM"}});
+    qm::test::FakeGate late;
     screen.service().failNext(
         "GET", "/api/v1/chat/moderation/reports",
         qm::test::Failure::answer(
             qm::test::FakeResponse::json(
                 200, QJsonObject{{"items", stale}, {"totalElements", 5}, {"totalPages", 1}}))
-            .after(700ms));
+            .until(late));
     c->launch(c->load());
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/moderation/reports", 2));
+    ASSERT_TRUE(late.waitForHeld());
     c->launch(c->decide(c->reports.peek().front(), u"REMOVE"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !successes.empty(); }));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/moderation/reports", 3));
-    screen.waitUntil([] { return false; }, 900); // the late answer comes and goes
+    ASSERT_TRUE(screen.waitUntil([&] { return c->reports.peek().size() == 4u && !c->loading.peek(); }));
+    late.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; })); // the late answer came and went
     ASSERT_EQ(c->reports.peek().size(), 4u);
     EXPECT_NE(c->reports.peek().front().id, u"demo-report-1"_s);
     EXPECT_FALSE(c->loading.peek());

@@ -239,13 +239,14 @@ TEST_F(ChatSettingsSection, ASecondQuickTapIsDroppedAndARefusalSnapsBack)
     ASSERT_TRUE(openSettings(u"demo-vask-1"_s));
     ASSERT_TRUE(screen.waitFor(u"chat-oversight"_s));
     auto* s = switches();
-    screen.service().failNext("PUT", "/api/v1/chat/spaces/:spaceId/settings",
-                              qm::test::Failure::delayed(300ms));
+    qm::test::FakeGate saved;
+    screen.service().failNext("PUT", "/api/v1/chat/spaces/:spaceId/settings", qm::test::Failure::held(saved));
     ASSERT_TRUE(screen.click(u"chat-images"_s));
     // The second switch is disabled while saving; a tap that still gets through is dropped.
     auto* oversight = screen.find<QAbstractButton>(u"chat-oversight"_s);
     oversight->setEnabled(true);
     oversight->click();
+    saved.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !s->saving.peek(); }));
     screen.settle();
     ASSERT_EQ(puts(u"demo-vask-1"_s).size(), 1u);

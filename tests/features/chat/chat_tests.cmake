@@ -13,3 +13,10 @@ qm_add_test(chat_conversation_tests
 target_include_directories(chat_conversation_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/core/chat"
   "${CMAKE_SOURCE_DIR}/tests/app/core/local_db" "${CMAKE_SOURCE_DIR}/tests/app/core/http" "${CMAKE_SOURCE_DIR}/tests/app/core"
   "${CMAKE_SOURCE_DIR}/tests/support")
+# A retry tapped during a flush once released a row's text one time too many; the heap broke only
+# in the next test of the same process, and each test above runs in a process of its own. The
+# conversation tests run once more together, the retry followed by the tests after it.
+add_test(NAME chat_conversation_tests_in_one_process
+  COMMAND chat_conversation_tests "--gtest_filter=ConversationTest.*")
+set_tests_properties(chat_conversation_tests_in_one_process PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

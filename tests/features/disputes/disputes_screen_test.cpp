@@ -211,7 +211,7 @@ TEST_F(DisputesScreen, SendingAddsTheMessageAndAFailureKeepsTheText)
     screen.type("thread-composer-input", u"Page 41, second paragraph."_s);
     ASSERT_TRUE(screen.click("thread-send"));
     ASSERT_TRUE(screen.waitUntil([&] { return !noticeText().isEmpty(); }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<qm::QMButton>("thread-send")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("thread-send"));
     EXPECT_EQ(screen.text("thread-composer-input").trimmed(), u"Page 41, second paragraph."_s);
     ASSERT_TRUE(screen.click("thread-send"));
     ASSERT_TRUE(screen.waitFor("message-new-3"));

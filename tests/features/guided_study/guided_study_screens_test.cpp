@@ -222,18 +222,17 @@ TEST_F(GuidedStudyScreens, ALoadStartedBeforeAnActionsAnswerNeverReplacesIt)
     ASSERT_NE(screen.waitFor("study-plan-reveal"), nullptr);
     auto c = dashboard();
     ASSERT_FALSE(c->gateRevealAnswers.peek());
-    const auto loadsBefore = screen.service().requestsTo("GET", "/api/v1/study-plans/:planId").size();
-    screen.service().failNext("GET", "/api/v1/study-plans/:planId",
-                              Failure::delayed(std::chrono::milliseconds(1000)));
+    qm::test::FakeGate load;
+    screen.service().failNext("GET", "/api/v1/study-plans/:planId", Failure::held(load));
     c->load();
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("GET", "/api/v1/study-plans/:planId", loadsBefore + 1).has_value());
+    ASSERT_TRUE(load.waitForHeld());
     c->setGateRevealAnswers(true);
     ASSERT_TRUE(screen.waitUntil([&] { return c->gateRevealAnswers.peek(); }));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return noticeText() == u"Gate tests will show the answers after submitting."_s; }));
-    // The slow load's answer (answers hidden) comes in after and is dropped.
-    screen.waitUntil([] { return false; }, 1500);
+    // The load's answer (answers hidden) comes in after and is dropped.
+    load.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_TRUE(c->gateRevealAnswers.peek());
     EXPECT_FALSE(c->page.peek().busy());
 }
@@ -539,18 +538,19 @@ TEST_F(WizardScreens, OnlyTheNewestReadinessAnswerIsShown)
     ASSERT_TRUE(screen.open(qm::Routes::studyPlanCreate, QVariantMap{{u"planId"_s, u"plan-new"_s}}));
     ASSERT_NE(screen.waitFor("curate-n-1"), nullptr);
     auto w = wizard();
-    // A slow answer that names no topics, then a quick one with every topic.
+    // A late answer that names no topics, after a newer one with every topic.
+    qm::test::FakeGate late;
     screen.service().failNext(
         "GET", "/api/v1/study-plans/:planId/readiness",
         Failure::answer(qm::test::FakeResponse::json(200, std::string(R"({"greenCount":9,"items":[]})")))
-            .after(std::chrono::milliseconds(900)));
+            .until(late));
     w->loadReadiness();
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("GET", "/api/v1/study-plans/:planId/readiness").has_value());
+    ASSERT_TRUE(late.waitForHeld());
     w->loadReadiness();
     ASSERT_TRUE(
         screen.waitUntil([&] { return w->readiness.peek().has_value() && !w->loadingReadiness.peek(); }));
-    screen.waitUntil([] { return false; }, 1300);
+    late.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return w->jobs().active() == 0; }));
     ASSERT_TRUE(w->readiness.peek().has_value());
     EXPECT_EQ(w->readiness.peek()->greenCount, 1);
     EXPECT_EQ(w->readiness.peek()->items.value_or(std::vector<qm::api::ItemReadinessDto>{}).size(), 3u);

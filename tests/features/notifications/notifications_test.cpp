@@ -284,7 +284,7 @@ TEST_F(CentreScreen, ListsFiltersOpensAndMarksAllRead)
     ASSERT_TRUE(screen.open(qm::Routes::notifications));
     ASSERT_TRUE(screen.waitFor("notification-demo-n2"));
     ASSERT_TRUE(screen.click("notifications-mark-all"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("notifications-mark-all")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("notifications-mark-all", false));
     ASSERT_TRUE(screen.click("notifications-filter-unread"));
     ASSERT_TRUE(screen.waitFor("notifications-empty"));
 }

@@ -116,9 +116,11 @@ TEST_F(SubmissionsScreen, TheSheetOffersClassCoursesAndSendsOnceForTheChosenOne)
     ASSERT_TRUE(screen.waitFor("submit-target-chip"));
     EXPECT_FALSE(screen.find("submit-target-search"));
     screen.find<QPlainTextEdit>("submit-text")->setPlainText(QStringLiteral("# Hydrocarbons\n## Alkanes"));
-    screen.service().failNext("POST", "/api/v1/outline-submissions", qm::test::Failure::delayed(300ms));
+    qm::test::FakeGate sent;
+    screen.service().failNext("POST", "/api/v1/outline-submissions", qm::test::Failure::held(sent));
     ASSERT_TRUE(screen.click("submit-send"));
     screen.click("submit-send"); // a second press while the first is on its way (busy: refused)
+    sent.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("submit-outline-sheet"); }));
     ASSERT_EQ(asked("POST", "/api/v1/outline-submissions"), 1u);
     const QJsonObject body = lastBody("POST", "/api/v1/outline-submissions");

@@ -78,10 +78,11 @@ TEST_F(SubscriptionsScreen, CancellingAnActivePlanReloads)
         R"("cancelAtPeriodEnd":false,"provider":"PAYSTACK"}],"page":0,"size":20,"totalElements":1})");
     ASSERT_TRUE(screen.open(qm::Routes::subscriptions));
     ASSERT_TRUE(screen.waitFor("subscription-cancel-sub-9"));
-    screen.service().failNext("POST", "/api/v1/subscriptions/:id/cancel",
-                              Failure::delayed(std::chrono::milliseconds(150)));
+    qm::test::FakeGate cancelled;
+    screen.service().failNext("POST", "/api/v1/subscriptions/:id/cancel", Failure::held(cancelled));
     ASSERT_TRUE(screen.click("subscription-cancel-sub-9"));
     screen.click("subscription-cancel-sub-9");
+    cancelled.open();
     ASSERT_TRUE(screen.waitUntil([&] { return screen.service().requestsTo("GET", kListRoute).size() == 2; }));
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/subscriptions/:id/cancel").size(), 1u);
 }
@@ -92,7 +93,7 @@ TEST_F(SubscriptionsScreen, NoPlanSubscribesThroughAnHttpsCheckoutOnly)
     screen.service().json("GET", kListRoute, 200, R"({"items":[],"page":0,"size":20,"totalElements":0})");
     ASSERT_TRUE(screen.open(qm::Routes::subscriptions));
     ASSERT_TRUE(screen.waitFor("subscriptions-none"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("subscriptions-subscribe")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("subscriptions-subscribe"));
     shots(QStringLiteral("subscriptions-none"));
 
     screen.service().json("POST", kCheckoutRoute, 200, R"({"authorizationUrl":"http://pay.example.com/x"})");

@@ -180,16 +180,17 @@ TEST_F(TimetableScreens, OnlyTheNewestOfTwoQuickStepsIsShown)
     ASSERT_TRUE(screen.click("timetable-next"));
     auto c = controllerOnTop();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek() && c->entries.peek().empty(); }));
-    // Back to this week, slowly; then at once to the week before (empty), quickly.
-    screen.service().failNext("GET", "/api/v1/timetable/events",
-                              Failure::delayed(std::chrono::milliseconds(1200)));
+    // Back to this week, held; then at once to the week before (empty), answered.
+    qm::test::FakeGate thisWeek;
+    screen.service().failNext("GET", "/api/v1/timetable/events", Failure::held(thisWeek));
     ASSERT_TRUE(screen.click("timetable-previous"));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/timetable/events", 3).has_value());
+    ASSERT_TRUE(thisWeek.waitForHeld());
     ASSERT_TRUE(screen.click("timetable-previous"));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/timetable/events", 4).has_value());
-    // The slow answer (this week's events) arrives last and is dropped.
-    ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }, 8000));
-    screen.waitUntil([] { return false; }, 1500);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
+    // This week's events arrive last and are dropped.
+    thisWeek.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_TRUE(c->entries.peek().empty());
     EXPECT_EQ(screen.find("timetable-block-tt-mech"), nullptr);
     EXPECT_EQ(c->loadGeneration(), 4);
@@ -386,6 +387,7 @@ TEST_F(TimetableScreens, TheHomeCardKeepsItsEntriesWhenALoadFails)
     EXPECT_EQ(card->entries.peek(), shown);
     // Two loads at once: the slow first answer does not replace the second.
     screen.service().json("GET", "/api/v1/timetable/upcoming", 200, "[]");
+    qm::test::FakeGate first;
     screen.service().failNext(
         "GET", "/api/v1/timetable/upcoming",
         Failure::answer(
@@ -393,12 +395,13 @@ TEST_F(TimetableScreens, TheHomeCardKeepsItsEntriesWhenALoadFails)
                 200,
                 std::string(
                     R"([{"eventId":"late","occurrenceStart":"2030-01-01T09:00:00Z","occurrenceEnd":"2030-01-01T10:00:00Z"}])")))
-            .after(std::chrono::milliseconds(800)));
+            .until(first));
     card->load();
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/timetable/upcoming", 3).has_value());
+    ASSERT_TRUE(first.waitForHeld());
     card->load();
     ASSERT_TRUE(screen.waitUntil([&] { return !card->loading.peek(); }));
-    screen.waitUntil([] { return false; }, 1200);
+    first.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return card->jobs().active() == 0; }));
     EXPECT_TRUE(card->entries.peek().empty());
     EXPECT_FALSE(card->failed.peek());
 }

@@ -18,6 +18,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPolicyAdmin, "ChatPolicyAdminController")
 
+QCoro::Task<> policyAdminFetchProfile(std::shared_ptr<AuthService> auth) { co_await auth->fetchMe(); }
+
 } // namespace
 
 ChatPolicyAdminController::Deps ChatPolicyAdminController::Deps::fromRegistry(ServiceRegistry* registry)
@@ -28,7 +30,7 @@ ChatPolicyAdminController::Deps ChatPolicyAdminController::Deps::fromRegistry(Se
     Deps deps;
     deps.isAdmin = [auth] { return auth && auth->isAdmin(); };
     deps.profileKnown = [auth] { return !auth || auth->cachedProfile().peek().has_value(); };
-    if (auth) deps.fetchProfile = [auth]() -> QCoro::Task<> { co_await auth->fetchMe(); };
+    if (auth) deps.fetchProfile = [auth] { return policyAdminFetchProfile(auth); };
     if (keeper) {
         deps.versions = [keeper](qint64 page) { return keeper->versions(page); };
         deps.version = [keeper](qint64 v) { return keeper->version(v); };

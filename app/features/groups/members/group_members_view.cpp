@@ -104,6 +104,13 @@ QMIconButton* memberAction(const QString& key, QMIconKind icon, const QString& t
     return button;
 }
 
+// The report menu's action: the list files the report in its own jobs, so this ends at once.
+QCoro::Task<> reportMemberName(MembersWeak weak, qm::api::GroupMemberDto member, ReportChoice choice)
+{
+    if (auto p = weak.lock()) p->launch(p->reportName(std::move(member), std::move(choice)));
+    co_return;
+}
+
 QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak weak,
                    ServiceRegistry* registry)
 {
@@ -157,10 +164,8 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
     }
     if (row.mayReport) {
         auto* more = new ReportNameMenu(member.displayName,
-                                        [weak, member](ReportChoice choice) -> QCoro::Task<> {
-                                            if (auto p = weak.lock())
-                                                p->launch(p->reportName(member, std::move(choice)));
-                                            co_return;
+                                        [weak, member](ReportChoice choice) {
+                                            return reportMemberName(weak, member, std::move(choice));
                                         },
                                         {});
         line->addWidget(more);

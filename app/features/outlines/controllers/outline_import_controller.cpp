@@ -560,8 +560,8 @@ namespace {
 
 QCoro::Task<> importDecide(std::shared_ptr<OutlineService> outlines, QString opId, bool accepted)
 {
-    co_await outlines->decide(opId, accepted ? OutlineService::Decision::ACCEPTED
-                                             : OutlineService::Decision::REJECTED);
+    const auto decision = accepted ? OutlineService::Decision::ACCEPTED : OutlineService::Decision::REJECTED;
+    co_await outlines->decide(opId, decision);
 }
 
 QCoro::Task<> importMatch(std::shared_ptr<OutlineService> outlines, QString opId, QString nodeId,

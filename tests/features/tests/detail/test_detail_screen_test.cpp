@@ -266,6 +266,7 @@ TEST_F(TestDetailScreen, AttemptsAndTheOrdinaryTestsSwitch)
     rig.signInAs(test::demoStaffEmail);
     ASSERT_TRUE(openTest(u"demo-test-1"_s));
     ASSERT_TRUE(rig.screen.waitFor(u"test-detail-open-switch"_s));
+    ASSERT_TRUE(rig.screen.waitForEnabled(u"test-detail-open-switch"_s));
     auto* open = rig.screen.find<QAbstractButton>(u"test-detail-open-switch"_s);
     EXPECT_TRUE(open->isChecked());
     ASSERT_TRUE(rig.screen.click(u"test-detail-open-switch"_s));
