@@ -6,7 +6,6 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/auth/controllers/verify_email_card_controller.h"
-#include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/timetable/controllers/timetable_card_controller.h"
 #include "app/features/tutoring/controllers/my_tutoring_controller.h"
@@ -38,7 +37,6 @@ void HomeBinding::dependencies(const RouteContext& route)
                 });
         });
     }
-    registerStudyFeed(route);
     if (!registry->isRegistered<AuthService>()) return; // no session, no verification card
     registry->lazyPut<VerifyEmailCardController>([registry, navigator] {
         return std::make_shared<VerifyEmailCardController>(

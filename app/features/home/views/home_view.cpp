@@ -11,8 +11,6 @@
 #include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/auth/views/verify_email_card.h"
 #include "app/features/flash/widgets/today_flash_card.h"
-#include "app/features/guided_study/controllers/study_feed_controller.h"
-#include "app/features/guided_study/widgets/study_feed_section.h"
 #include "app/features/home/bindings/home_binding.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/timetable/controllers/timetable_card_controller.h"
@@ -457,7 +455,6 @@ HomeView::Deps HomeView::Deps::fromRoute(const RouteContext& route)
     deps.verifyCard = route.findOrNull<VerifyEmailCardController>();
     deps.tutoringCard = route.findOrNull<MyTutoringCardController>();
     deps.timetableCard = route.findOrNull<TimetableCardController>();
-    deps.studyFeed = route.findOrNull<StudyFeedController>();
     return deps;
 }
 
@@ -508,9 +505,6 @@ void HomeView::build()
     page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
-
-    // My study plans, at the top (it takes no space while guided study is off).
-    if (_deps.studyFeed) list->addWidget(new StudyFeedSection(_deps.studyFeed));
 
     // 1: the e-mail verification card (it draws nothing while it has nothing to ask).
     list->addWidget(new VerifyEmailCard(_deps.verifyCard));

@@ -1,6 +1,7 @@
 #include "app/features/my_space/bindings/hierarchy_bindings.h"
 
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/my_space/controllers/hierarchy_controllers.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"
 #include "platform/state/registry.h"
@@ -55,6 +56,7 @@ void CoursesBinding::dependencies(const RouteContext& route)
         return std::make_shared<CoursesController>(
             HierarchyLevelController::Deps::fromRegistry(*registry, navigator, clock));
     });
+    registerStudyFeed(route);
     if (registry->isRegistered<ProgrammesService>())
         registry->lazyPut<ProgrammesEntryController>([registry, navigator] {
             return std::make_shared<ProgrammesEntryController>(registry->find<ProgrammesService>(),

@@ -4,6 +4,8 @@
 #include "app/core/widgets/value_words.h"
 #include "app/features/disputes/dispute_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
+#include "app/features/guided_study/controllers/study_feed_controller.h"
+#include "app/features/guided_study/widgets/study_feed_section.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
 #include "app/features/progress/controllers/progress_controller.h"
@@ -91,6 +93,9 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
                                         QStringLiteral(" students") : QStringLiteral("The class as a whole");
     });
     page->addHeader(pageRow({scope, who}));
+
+    // My study plans (it takes no space while guided study is off).
+    page->addHeader(new StudyFeedSection(route.findOrNull<StudyFeedController>()));
 
     // Coverage, top level.
     auto* coverageHead = new QWidget;
