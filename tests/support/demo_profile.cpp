@@ -6,7 +6,8 @@
 // - DELETE "/api/v1/users/me" needs "confirm=ERASE" (400 otherwise) and answers 204.
 // - Name visibility: GET and PUT "/api/v1/users/me/name-visibility" keep settings per demo
 //   account (replacing the organisation demo's fixed answer), previewed with the account's own
-//   name: the student has a nickname, modes and a real-names class; the others no choices yet. A nickname with "@", a link
+//   name: the student (and a caller signed in as nobody known) has a nickname, modes and a
+//   real-names class; the tutor and staff accounts no choices yet. A nickname with "@", a link
 //   or "tutor" is refused with "NICKNAME_REJECTED".
 #include "demo_data.h"
 #include "demo_entities.h"
@@ -133,8 +134,9 @@ void installProfileDemo(FakeService& service)
         auto found = state->names.find(who);
         if (found == state->names.end())
             found = state->names
-                        .emplace(who, who == demoStudentEmail ? profileStudentNames()
-                                                              : profilePlainNames(profileNameOf(who)))
+                        .emplace(who, who == demoTutorEmail || who == demoStaffEmail
+                                          ? profilePlainNames(profileNameOf(who))
+                                          : profileStudentNames())
                         .first;
         return found->second;
     };

@@ -12,7 +12,7 @@
 // account owns it, so leaving keeps it. A class waits for the account's join request
 // (demo-space-wait-1). Biology 101 (demo-vask-1) has the account as a student who may share the
 // friends' link; leaving it drops its two courses. "SS3 Geography" (demo-space-class-3) cannot be
-// left before its course roles are handed over, "SS2 History" (demo-space-class-4) was paid for.
+// left before its course roles are handed over, "SS1 History" (demo-space-class-4) was paid for.
 // The courses of "Biology 101" cover every state a course shows: enrolled and required, enrolled
 // and free to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not
 // running, run by the account with its elections switch, off the class's subjects, and two
@@ -280,7 +280,7 @@ const char* const kRolesClass =
     R"("studentCount":40,"tutorCount":3,"courseCount":3,"canLeave":true,"canStepDown":true,"myEnrolmentStatus":"ACTIVE",)"
     R"("coordinator":{"userId":"demo-student","name":"Ada Student"}})";
 const char* const kPaidClass =
-    R"({"spaceId":"demo-space-class-4","classId":"demo-space-class-4","kind":"CLASS","title":"SS2 History",)"
+    R"({"spaceId":"demo-space-class-4","classId":"demo-space-class-4","kind":"CLASS","title":"SS1 History",)"
     R"("studentCount":15,"tutorCount":1,"courseCount":1,"canLeave":true,"myEnrolmentStatus":"ACTIVE"})";
 
 struct DemoClass
@@ -304,7 +304,7 @@ const DemoClass kDemoClasses[] = {
      R"({"kind":"COURSE_COORDINATOR","label":"Map reading","groupId":"grp-maps"},)"
      R"({"kind":"COURSE_COORDINATOR","label":"Climate","groupId":"grp-climate"}]})"},
     {"demo-space-class-4", kPaidClass,
-     R"({"classTitle":"SS2 History","paidEnrolment":true,"canLeave":false,"courses":["History"]})"},
+     R"({"classTitle":"SS1 History","paidEnrolment":true,"canLeave":false,"courses":["History"]})"},
 };
 
 struct InviteState
@@ -483,11 +483,33 @@ FakeResponse listedGroupAnswer(const FakeRequest& request)
                          {"createdAt", "2026-02-01T08:00:00Z"}});
 }
 
+// A class the tab lists opens under the tab's name: the classes with a detail of their own
+// (kDemoClasses) answer for themselves; every other id goes on to the offerings installed before.
+FakeResponse listedClassAnswer(const FakeRequest& request)
+{
+    const std::string id = request.pathParam("spaceId");
+    for (const DemoClass& own : kDemoClasses)
+        if (id == own.id) return FakeResponse::passToEarlier();
+    const std::optional<DemoSpace> vask = listedVask(id);
+    if (!vask || vask->kind != QLatin1String("CLASS") || vask->waiting) return FakeResponse::passToEarlier();
+    return FakeResponse::json(200, QJsonObject{{"spaceId", vask->id},
+                                               {"classId", vask->id},
+                                               {"kind", "CLASS"},
+                                               {"title", vask->title},
+                                               {"studentCount", 30},
+                                               {"tutorCount", 1},
+                                               {"courseCount", 2},
+                                               {"canLeave", true},
+                                               {"myEnrolmentStatus", "ACTIVE"}});
+}
+
 } // namespace
 
 void installVasksDemo(FakeService& service)
 {
     installClassDemo(service);
+    service.route("GET", "/api/v1/class-offerings/:spaceId",
+                  [](const FakeRequest& request) { return listedClassAnswer(request); });
     service.route("GET", "/api/v1/groups/:groupId",
                   [](const FakeRequest& request) { return listedGroupAnswer(request); });
     auto state = std::make_shared<ArchiveState>();

@@ -124,9 +124,10 @@ const std::vector<WalkRoute>& walkRoutes()
         signedOut(R::register_),
         signedOut(R::verifyEmailNudge),
         signedOut(R::verifyEmail),
-        signedOut(R::verifyEmailCode),
+        // Reached from registration and "Forgot password?" with the address typed there.
+        with(signedOut(R::verifyEmailCode), [] { return mapOf({{"email", walkAccountEmail(WalkAccount::student)}}); }),
         signedOut(R::forgotPassword),
-        signedOut(R::resetPassword),
+        with(signedOut(R::resetPassword), [] { return mapOf({{"email", walkAccountEmail(WalkAccount::student)}}); }),
         // The account and its settings.
         row(R::account, All),
         row(R::accountAppLockPin, All),

@@ -116,8 +116,9 @@ void walkAs(WalkAccount account)
         const WalkPage page = app.open(guarded.path);
         sheet.add(app, guarded.path, WalkRoute{.path = guarded.path}.shotName() + u"-refused"_s, page.describe());
         EXPECT_EQ(page.pattern, guarded.landsOn) << page.describe().toStdString();
-        if (!guarded.notice.isEmpty())
+        if (!guarded.notice.isEmpty()) {
             EXPECT_TRUE(page.notices.join(u' ').contains(guarded.notice)) << page.describe().toStdString();
+        }
     }
     EXPECT_TRUE(sheet.write()) << WalkSheet::indexPath().toStdString();
 }
@@ -139,7 +140,9 @@ TEST(AppWalkTable, HoldsOneRowPerRoutePattern)
 TEST(AppWalk, SignedOut)
 {
     WalkApp& app = walkApp();
-    if (app.signedIn()) ASSERT_TRUE(app.signOut());
+    if (app.signedIn()) {
+        ASSERT_TRUE(app.signOut());
+    }
     WalkSheet sheet(u"signed-out"_s);
     for (const WalkRoute& route : qm::test::walkRoutes()) {
         if (!route.signedOut) continue;
@@ -317,9 +320,11 @@ TEST(AppWalkLists, EachRowOpensThePageOfWhatItNames)
     for (const Case& c : cases) {
         ASSERT_TRUE(signInAs(c.account));
         WalkApp& app = walkApp();
-        if (c.list.startsWith(qm::Routes::chat)) ASSERT_TRUE(agreeToTheChatPolicy(app));
+        if (c.list.startsWith(qm::Routes::chat)) {
+            ASSERT_TRUE(agreeToTheChatPolicy(app));
+        }
         for (const QString& key : c.rows) {
-            SCOPED_TRACE((c.list + u' ' + key).toStdString());
+            SCOPED_TRACE(QString(c.list + u' ' + key).toStdString());
             ASSERT_EQ(app.open(c.list).state, WalkPage::State::finished);
             QWidget* row = app.findShown(key);
             ASSERT_NE(row, nullptr) << "no row " << key.toStdString();
@@ -348,12 +353,41 @@ TEST(AppWalkHome, TheHomeFeedsTimetableCardShowsTheComingEventsAndOpensTheCalend
     const WalkPage page = app.open(qm::Routes::homeFeed);
     ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
     EXPECT_FALSE(app.findShown(u"home-timetable-placeholder"_s)) << "the card knows its controller";
-    QWidget* events = app.findShown(u"home-timetable-events"_s);
-    ASSERT_NE(events, nullptr);
-    EXPECT_FALSE(rowTexts(events).isEmpty()) << "the week's events are listed";
+    QWidget* events = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] { return (events = app.findShown(u"home-timetable-events"_s)) != nullptr; }))
+        << "the week's events arrive; " << app.visibleTexts().join(u" | ").toStdString();
+    EXPECT_FALSE(events->findChildren<QWidget*>(u"event-title"_s).isEmpty()) << "the week's events are listed";
     ASSERT_TRUE(app.tap(u"home-timetable-open"_s));
     ASSERT_TRUE(app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::timetable; }));
     EXPECT_EQ(app.settle().state, WalkPage::State::finished);
+}
+
+} // namespace
+
+namespace {
+
+// "My study plans" as the application places it: at the top of the tab shell and among the
+// progress page's sections, over one controller they share; the home feed starts with its own
+// cards instead.
+TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFeed)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    // The switches the warm-up fetched are in force (the section's controller reads its switch
+    // once, as it is made).
+    ASSERT_TRUE(app.waitUntil([] { return qm::guidedStudyEnabled(); }));
+    for (const QString& path : {qm::Routes::home, qm::Routes::analytics}) {
+        SCOPED_TRACE(path.toStdString());
+        const WalkPage page = app.open(path);
+        ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+        EXPECT_TRUE(app.findShown(u"study-feed"_s));
+        EXPECT_TRUE(app.waitUntil([&] { return app.findShown(u"study-feed-card-plan-mech"_s) != nullptr; }))
+            << app.visibleTexts().join(u" | ").toStdString();
+        EXPECT_TRUE(app.visibleTexts().contains(u"My study plans"_s));
+    }
+    const WalkPage feed = app.open(qm::Routes::homeFeed);
+    ASSERT_EQ(feed.state, WalkPage::State::finished) << feed.describe().toStdString();
+    EXPECT_FALSE(app.findShown(u"study-feed"_s));
 }
 
 } // namespace
