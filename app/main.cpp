@@ -2,24 +2,31 @@
 // copy, crash reporting), then the start-up of app_start.h.
 #include "app/app_entry.h"
 #include "app/app_start.h"
+#include "app/core/common/developer_log.h"
 #include "app/core/common/time_labels.h"
 #include "app/core/platform/single_instance.h"
 #include "app/core/updater/crash_reporting_service.h"
 #include "app/root_view.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
+#include <QFontDatabase>
 #include <QString>
 #include <QWidget>
 
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 namespace {
 
-// Records below WARNING are dropped where they are made (QT_LOGGING_RULES still overrides this
-// for a developer who wants them).
-void setUpLogging() { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false")); }
+// The system's font list is read on a thread of its own while start-up goes on: reading it
+// (the font configuration and its caches) is the longest single step before the first page can
+// lay out its text, and needs nothing of what start-up makes. The font database guards itself
+// with its own lock, so the first page simply waits for whatever is left of it.
+void warmFontsAside()
+{
+    std::thread([] { (void)QFontDatabase::families(); }).detach();
+}
 
 } // namespace
 
@@ -28,9 +35,11 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     if (!container) return 2;
     // Dates and times in every sentence read in English (United States).
     qm::installDefaultLocale();
-    setUpLogging();
+    // Records from warning up reach the developer log with their time, level and logger.
+    qm::installDeveloperLog();
     // A start with a link while another copy runs hands the link over and ends here.
     if (!qm::startSingleInstance(QCoreApplication::arguments())) return QM_APP_HANDED_OVER;
+    warmFontsAside();
     try {
         // Start-up runs inside crash reporting (which does nothing when the build has no key).
         qm::CrashReportingService::instance()->runWithReportingNow(

@@ -9,12 +9,12 @@
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/organisation/timetable/timetable_service.h"
 #include "app/core/screen/leave_check.h"
+#include "app/core/shared_ui/update_dialog.h"
 #include "app/core/updater/update_service.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "app/features/shell/controllers/shell_controller.h"
 #include "app/features/shell/views/shell_view.h"
 #include "app/features/splash/controllers/splash_controller.h"
-#include "app/features/update/views/update_dialog.h"
 #include "app/routes/app_pages.h"
 #include "demo_navigation.h"
 #include "platform/state/overlays.h"
@@ -358,6 +358,27 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
     ASSERT_TRUE(screen.click("manage-card-questionSufficiency"));
     EXPECT_TRUE(screen.waitUntil(
         [&] { return screen.navigator().currentPath() == QStringLiteral("/home/admin/difficulty"); }));
+}
+
+TEST_F(ShellScreens, ManageHubRefreshesFromItsBarAndF5AndSaysWhenARefreshFails)
+{
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.open(qm::Routes::manage));
+    ASSERT_TRUE(screen.waitFor("manage-card-providerClasses"));
+    EXPECT_FALSE(screen.find("manage-refresh-error"));
+
+    screen.service().json("GET", "/api/v1/me/navigation", 500,
+                          R"({"code":"INTERNAL","message":"The manifest is down."})");
+    ASSERT_TRUE(screen.click("manage-refresh"));
+    ASSERT_TRUE(screen.waitFor("manage-refresh-error"));
+    EXPECT_EQ(screen.text("manage-refresh-error"), QStringLiteral("The manifest is down."));
+    EXPECT_TRUE(screen.find("manage-card-providerClasses")) << "the destinations stay";
+    screen.shot(shotName("manage-refresh-error"));
+
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.press("manageView", Qt::Key_F5));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("manage-refresh-error"); }));
+    EXPECT_TRUE(screen.find("manage-card-providerClasses"));
 }
 
 TEST_F(ShellScreens, ManageHubWithNothingToRun)

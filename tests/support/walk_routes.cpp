@@ -1,7 +1,7 @@
 #include "walk_routes.h"
 
 #include "app/core/navigation/routes.h"
-#include "app/features/tests/choose/curated_test_draft.h"
+#include "app/core/test_review/curated_test_draft.h"
 #include "demo_entities.h"
 
 #include <QVariantMap>

@@ -1127,7 +1127,7 @@ QCoro::Task<> ChatEngine::saveNewest(QString channelId, std::vector<qm::api::Mes
         co_return;
     }
     try {
-        auto pending12 = _db->transaction<void>([channelId, page](SqlConnection& c) {
+        auto pending12 = _db->transaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
             qint64 lowest = page.front().seq.value_or(0);
             for (const auto& m : page)
                 lowest = std::min(lowest, m.seq.value_or(0));
@@ -1158,7 +1158,7 @@ QCoro::Task<> ChatEngine::saveNewest(QString channelId, std::vector<qm::api::Mes
 QCoro::Task<> ChatEngine::saveOlder(QString channelId, std::vector<qm::api::MessageDto> page)
 {
     try {
-        auto pending13 = _db->transaction<void>([channelId, page](SqlConnection& c) {
+        auto pending13 = _db->transaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
             ChatStore::putMessagesOn(c, channelId, page);
             qint64 from = 0;
             if (int(page.size()) >= kFullPage) {

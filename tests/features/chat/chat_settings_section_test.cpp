@@ -1,9 +1,9 @@
 // The chat section of a class's and a group's settings, in a small host page: who sees which
 // switch, each change as one request with its field, quiet hours, a refused or dropped change
 // snapping back, and the change log. The wording helpers of the controls are checked as tables.
-#include "app/features/chat/chat_control.h"
-#include "app/features/chat/chat_switches.h"
-#include "app/features/chat/widgets/chat_switches_section.h"
+#include "app/core/chat/chat_control.h"
+#include "app/core/shared_ui/chat_switches.h"
+#include "app/core/shared_ui/chat_switches_section.h"
 #include "chat_pages_fixture.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_check_row.h"

@@ -1,9 +1,9 @@
 // The dispute wordings as tables, the student's disputes screen (cards, votes, one request per
 // click, accepting and asking an expert, the thread) and the thread screen (the newest page
 // first, earlier pages, sending, a failed send keeping its text, a closed thread) over the demo.
+#include "app/core/attempts/dispute_words.h"
+#include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/dispute_thread_controller.h"
-#include "app/features/disputes/dispute_words.h"
-#include "app/features/disputes/widgets/tutor_ruling_banner.h"
 #include "quality_rig.h"
 #include "widgets/qm_button.h"
 

@@ -1,9 +1,9 @@
 // The guided-study rules as tables: dates and numbers as written, days left counted in dates,
 // the topics shown and their order, lock reasons for both pacings, off track, the gate remark
 // line, the capstone's sentence in its order and the exam paper's label.
+#include "app/core/shared_ui/study_feed_controller.h"
 #include "app/core/study_bank/exam_paper_label.h"
-#include "app/features/guided_study/controllers/study_feed_controller.h"
-#include "app/features/guided_study/guided_study_words.h"
+#include "app/core/study_bank/guided_study_words.h"
 #include "qt_printers.h"
 
 #include <QTimeZone>

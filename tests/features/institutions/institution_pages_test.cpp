@@ -4,12 +4,12 @@
 // first), the faculties, departments and classes, and the public-site card: off without the
 // switch or the role, optimistic switching, the server's answer, a failure putting the row back.
 #include "app/core/navigation/routes.h"
+#include "app/core/shared_ui/institution_site_switch.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
 #include "app/features/institutions/mine/institution_detail_view.h"
 #include "app/features/institutions/mine/institutions_list_controller.h"
 #include "app/features/institutions/mine/institutions_list_view.h"
-#include "app/features/marketing/institution_site_switch.h"
 #include "institutions_rig.h"
 #include "widgets/qm_button.h"
 

@@ -70,7 +70,7 @@ TEST(EntitlementRules, TitlesSourcesAndDays)
         {u"COMPLIMENTARY"_s, u"Complimentary"_s},
         {u"PLATFORM_COHORT"_s, u"Platform cohort"_s},
         {u"PROGRAMME_OFFERING"_s, u"Programme offering"_s},
-        {u"TRIAL"_s, u"TRIAL"_s},
+        {u"TRIAL"_s, u"Trial"_s},
         {std::nullopt, u"Unknown source"_s}};
     for (const auto& [source, label] : sources)
         EXPECT_EQ(EntitlementsAdminController::sourceLabel(source), label);

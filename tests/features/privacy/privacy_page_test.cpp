@@ -146,7 +146,7 @@ TEST(PrivacyLabels, EachStatusHasItsLabel)
            {QStringLiteral("EXPIRED"), QStringLiteral("Expired — request a new copy")},
             {QStringLiteral("FAILED"), QStringLiteral("Could not be prepared")},
              {std::nullopt, QStringLiteral("—")},
-              {QStringLiteral("ARCHIVED"), QStringLiteral("ARCHIVED")},
+              {QStringLiteral("ARCHIVED"), QStringLiteral("Archived")},
              };
     for (const auto& [status, label] : cases)
         EXPECT_EQ(PrivacyController::statusLabel(status), label)

@@ -1,8 +1,8 @@
 // Programme creation: the pick-count check's table, the form rows' references, the request an
 // exam and a degree send, a request answered on creation, the form that makes a programme once,
 // and the screen's owner notices and shapes over the demo service.
+#include "app/core/organisation/institutions/programme_create_form.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"
-#include "app/features/programme_requests/models/programme_create_form.h"
 #include "programme_rig.h"
 #include "widgets/qm_button.h"
 

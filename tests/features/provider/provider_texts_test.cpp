@@ -27,7 +27,7 @@ TEST(ProviderTexts, StatusLabelsOfBothSides)
             {QStringLiteral("REFUNDED"), "Refunded", "Refunded", "Refunded"},
              {QStringLiteral("CANCELLED"), "Withdrawn", "Withdrawn", "Withdrawn"},
               {std::nullopt, "\u2014", "\u2014", "\u2014"},
-              {QStringLiteral("ON_HOLD"), "ON_HOLD", "ON_HOLD", "ON_HOLD"},
+              {QStringLiteral("ON_HOLD"), "On hold", "On hold", "On hold"},
              };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.status.value_or(QStringLiteral("(none)")).toStdString());

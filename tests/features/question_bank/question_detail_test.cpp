@@ -1,8 +1,8 @@
 // The question detail screen over the demo: its rules as a table, the exam-only switch, the
 // passage, the edit sheet's two roads (a proposed fix, a direct edit after "Save for every
 // class?"), a failed save that keeps the sheet, and the flag and dispute sheet.
+#include "app/core/shared_ui/flag_question_sheet.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
-#include "app/features/question_bank/widgets/flag_question_sheet.h"
 #include "question_bank_rig.h"
 #include "widgets/qm_button.h"
 

@@ -5,9 +5,9 @@
 #include "task_probe.h"
 
 #include "app/core/common/time_labels.h"
+#include "app/core/shared_ui/review_session_card.h"
+#include "app/core/shared_ui/review_session_panel.h"
 #include "app/core/test_review/test_service.h"
-#include "app/features/review/controllers/review_session_panel.h"
-#include "app/features/review/widgets/review_session_card.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/api/tests_api.h"
 

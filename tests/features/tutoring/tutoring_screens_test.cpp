@@ -1,12 +1,12 @@
 // The tutoring pages over the demo service: my tutoring with its activity summary, the home
 // feed's tutoring card and the labels they share.
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/my_tutoring_card.h"
+#include "app/core/shared_ui/my_tutoring_controller.h"
 #include "app/features/home/bindings/home_binding.h"
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
 #include "app/features/tutoring/library_course_label.h"
 #include "app/features/tutoring/views/my_tutoring_view.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
-#include "app/features/tutoring/widgets/my_tutoring_card.h"
 #include "library_rig.h"
 #include "platform/state/binding.h"
 

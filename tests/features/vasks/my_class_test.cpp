@@ -5,8 +5,8 @@
 // with "left"), roles to hand over, a paid place and a class without a space. Shots under
 // shots/spaces/.
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/features/institutions/institution_texts.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
 #include "pending_answer.h"

@@ -2,8 +2,8 @@
 // three presentations and its reason form, the evidence sheet (judged, too few) and its band
 // scale, the filed-under rows and the point picker, the filter bar and topic sheet, and the admin
 // id pickers (a search 300 ms after the last change, stale answers dropped, one page shown).
-#include "app/features/admin_pickers/id_picker_sheet.h"
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
+#include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/vetting/widgets/difficulty_check_panel.h"
 #include "app/features/vetting/widgets/difficulty_evidence_sheet.h"
 #include "app/features/vetting/widgets/vetting_filed_under.h"

@@ -2,11 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/chat_policy_cards.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/chat_policy_admin_controller.h"
 #include "app/features/admin_console/widgets/console_page.h"
-#include "app/features/chat/widgets/chat_policy_cards.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/chat/chat_engine.h"
 #include "app/core/http/api_error_mapper.h"
-#include "app/features/account/views/report_reason_sheet.h"
+#include "app/core/shared_ui/report_reason_sheet.h"
 #include "format/word_table.h"
 
 namespace qm {

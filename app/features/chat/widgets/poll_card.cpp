@@ -77,7 +77,7 @@ protected:
         const QColor mark = _chosen ? t.colorScheme.primary : chatcolors::secondary(t);
         const QRectF box(10, (height() - 18) / 2.0, 18, 18);
         if (_multiple) {
-            paintIcon(p, _chosen ? QMIconKind::checkCircleFilled : QMIconKind::radioEmpty, box, mark);
+            paintIcon(p, _chosen ? QMIconKind::checkBox : QMIconKind::checkBoxOutline, box, mark);
         } else {
             paintIcon(p, _chosen ? QMIconKind::radioFilled : QMIconKind::radioEmpty, box, mark);
         }

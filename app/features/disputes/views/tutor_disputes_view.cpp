@@ -1,10 +1,10 @@
 #include "app/features/disputes/views/tutor_disputes_view.h"
 
+#include "app/core/attempts/dispute_words.h"
+#include "app/core/shared_ui/queue_item_parts.h"
+#include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
-#include "app/features/disputes/dispute_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
-#include "app/features/disputes/widgets/queue_item_parts.h"
-#include "app/features/disputes/widgets/tutor_ruling_banner.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"

@@ -6,7 +6,7 @@
 #include "app/core/screen/retry_state.h"
 #include "app/features/exam_formats/controllers/exam_papers_controller.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/screen/layout.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"

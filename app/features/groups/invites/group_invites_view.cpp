@@ -1,10 +1,10 @@
 #include "app/features/groups/invites/group_invites_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/staff_invite_row.h"
 #include "app/features/groups/invite_sharing.h"
 #include "app/features/groups/invites/group_invites_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
-#include "app/features/invites/widgets/staff_invite_row.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

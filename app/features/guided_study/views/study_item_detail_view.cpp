@@ -1,12 +1,14 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
+#include "app/core/study_bank/guided_study_words.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
-#include "app/features/guided_study/guided_study_words.h"
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "app/features/vasks/widgets/spaces_page.h"
+#include "format/qm_format.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -17,7 +19,6 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_spinner.h"
-#include "format/qm_format.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -263,7 +264,8 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
             cv->addWidget(topicText(attempt.scorePct
                                     ? QStringLiteral("Score ") + studyNumberText(*attempt.scorePct) +
                                                      QStringLiteral("%")
-                                                     : attempt.status.value_or(QStringLiteral("ATTEMPT")),
+                                                     : attempt.status ? words(attemptStatusWords(), attempt.status)
+                                                                      : QStringLiteral("Attempt"),
                                                                                topicBody()));
         auto* card = new QMCard(column);
         card->setObjectName(QStringLiteral("study-topic-prep-test-") + QString::number(n++));

@@ -5,10 +5,10 @@
 #include "app/core/organisation/timetable/timetable_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/auth/controllers/verify_email_card_controller.h"
+#include "app/core/shared_ui/my_tutoring_controller.h"
+#include "app/core/shared_ui/timetable_card_controller.h"
+#include "app/core/shared_ui/verify_email_card_controller.h"
 #include "app/features/home/controllers/home_controller.h"
-#include "app/features/timetable/controllers/timetable_card_controller.h"
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
 
 #include <QPointer>
 

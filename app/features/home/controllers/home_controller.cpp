@@ -11,7 +11,7 @@
 #include "app/core/seams/chat_policy_service.h"
 #include "app/core/seams/chat_service.h"
 #include "app/core/seams/flash_summary_source.h"
-#include "app/features/update/views/update_dialog.h"
+#include "app/core/shared_ui/update_dialog.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/api/tests_api.h"
@@ -99,6 +99,7 @@ HomeController::Deps HomeController::Deps::fromRegistry(ServiceRegistry* registr
 {
     ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
     Deps deps;
+    deps.registry = registry;
     auto wayfinding = where.find<WayfindingService>();
     deps.home = [wayfinding](CachePolicy policy) { return wayfinding->home(policy); };
     auto tests = where.find<qm::api::TestsApi>();
@@ -213,7 +214,7 @@ HomeController::~HomeController() = default;
 
 void HomeController::onInit()
 {
-    feed.watchResumes();
+    feed.watchResumes(_deps.registry, [this] { onShown(); });
     reload();
 }
 

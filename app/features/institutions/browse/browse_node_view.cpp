@@ -1,9 +1,10 @@
 #include "app/features/institutions/browse/browse_node_view.h"
 
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
-#include "app/features/institutions/institution_texts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

@@ -1,10 +1,11 @@
 #include "app/features/institutions/browse/programme_browse_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/institution_site_card.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/browse/programme_browse_controller.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
-#include "app/features/marketing/institution_site_card.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

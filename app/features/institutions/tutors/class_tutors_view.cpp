@@ -5,6 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/institutions/tutors/class_tutors_controller.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"

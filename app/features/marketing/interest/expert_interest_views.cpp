@@ -2,6 +2,7 @@
 
 #include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/marketing/interest/expert_interest_controllers.h"
 #include "app/features/marketing/interest/expert_interest_texts.h"

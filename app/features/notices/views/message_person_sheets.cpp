@@ -2,8 +2,8 @@
 // message form both lead to.
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
-#include "app/features/notices/controllers/message_person_controller.h"
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/message_person_controller.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"

@@ -1,10 +1,10 @@
 #include "app/features/notices/views/notice_compose_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/notice_compose_controller.h"
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
-#include "app/features/notices/widgets/notice_kit.h"
 #include "platform/state/binding.h"
 #include "widgets/device_handover.h"
 #include "widgets/qm_app_bar.h"

@@ -1,7 +1,7 @@
 #include "app/features/notifications/views/notifications_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notifications/controllers/notifications_controller.h"
 #include "brand/quillmere_mark.h"
 #include "platform/state/binding.h"
@@ -244,8 +244,8 @@ NotificationsView::NotificationsView(std::shared_ptr<NotificationsController> co
     empty->setObjectName(QStringLiteral("notifications-empty"));
     bindText(empty->messageLabel(), [c]() -> QString {
         return c->filter() == NotificationsController::unreadFilter
-            ? QStringLiteral("You’re all caught up.")
-            : QStringLiteral("Nothing yet. We’ll tell you when a generation finishes or a dispute is settled — "
+            ? QStringLiteral("You're all caught up.")
+            : QStringLiteral("Nothing yet. We'll tell you when a generation finishes or a dispute is settled — "
                                     "even if the app is closed.");
     });
     body->addWidget(empty);

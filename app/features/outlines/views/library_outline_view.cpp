@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/leave_check.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/library_outline_controller.h"
 #include "app/features/outlines/widgets/outline_prompts.h"

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/outline_proposal_controller.h"
 #include "app/features/outlines/widgets/outline_line_editor.h"
@@ -27,6 +28,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include <cmath>

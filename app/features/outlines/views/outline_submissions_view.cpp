@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
 #include "app/features/outlines/widgets/outline_prompts.h"

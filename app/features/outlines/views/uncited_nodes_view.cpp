@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/outlines/controllers/uncited_nodes_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"

@@ -5,6 +5,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programme_admin/controllers/programme_manage_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"

@@ -2,10 +2,10 @@
 
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/institutions/institution_texts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/programme_admin/controllers/programme_manage_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/programme_dialog.h"

@@ -1,7 +1,7 @@
 #include "app/features/programme_admin/widgets/subject_sheets.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/main_course_dialog.h"
 #include "platform/state/async.h"

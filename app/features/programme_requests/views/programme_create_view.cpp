@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"
 #include "app/features/programme_requests/widgets/subject_row_card.h"

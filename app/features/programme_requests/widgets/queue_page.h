@@ -2,8 +2,8 @@
 // The frame pieces the queue pages share: the manage fold of a route (its title and tab strip,
 // when the staff member holds at least two of the fold's members), a scrolling column within the
 // page insets, and a list of cards kept by key.
+#include "app/core/navigation/manage_sections.h"
 #include "app/features/admin_console/widgets/console_page.h"
-#include "app/features/manage/controllers/manage_sections.h"
 #include "platform/state/router.h"
 
 #include <QScrollArea>

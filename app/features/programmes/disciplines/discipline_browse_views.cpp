@@ -1,7 +1,8 @@
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
 
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
-#include "app/features/institutions/institution_texts.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "widgets/qm_app_bar.h"

@@ -1,9 +1,10 @@
 #include "app/features/programmes/invites/class_invites_view.h"
 
+#include "app/core/organisation/groups/invite_wording.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/staff_invite_row.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
-#include "app/features/invites/invite_wording.h"
-#include "app/features/invites/widgets/staff_invite_row.h"
 #include "app/features/programmes/invites/class_invites_controller.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

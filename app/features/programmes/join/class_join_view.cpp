@@ -1,6 +1,7 @@
 #include "app/features/programmes/join/class_join_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/join/class_join_controller.h"
 #include "widgets/qm_app_bar.h"

@@ -1,8 +1,9 @@
 #include "app/features/programmes/settings/class_subjects_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/features/account/views/avatar_switch_section.h"
-#include "app/features/chat/widgets/chat_switches_section.h"
+#include "app/core/shared_ui/avatar_switch_section.h"
+#include "app/core/shared_ui/chat_switches_section.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/settings/class_subjects_controller.h"
 #include "platform/state/overlays.h"

@@ -2,6 +2,7 @@
 
 #include "app/core/common/time_labels.h"
 #include "format/qm_format.h"
+#include "format/word_table.h"
 #include "platform/state/clock.h"
 
 #include <limits>
@@ -17,7 +18,7 @@ QString rosterStatusLabel(const std::optional<QString>& status)
     if (*status == QLatin1String("EXPIRED")) return QStringLiteral("Term ended");
     if (*status == QLatin1String("REFUNDED")) return QStringLiteral("Refunded");
     if (*status == QLatin1String("CANCELLED")) return QStringLiteral("Withdrawn");
-    return *status;
+    return WordTable::plainWords(*status); // a state of a newer server in plain words, never its key
 }
 
 QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsOn)
@@ -31,7 +32,7 @@ QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsO
     if (*status == QLatin1String("EXPIRED")) return QStringLiteral("Ended");
     if (*status == QLatin1String("REFUNDED")) return QStringLiteral("Refunded");
     if (*status == QLatin1String("CANCELLED")) return QStringLiteral("Withdrawn");
-    return *status;
+    return WordTable::plainWords(*status); // a state of a newer server in plain words, never its key
 }
 
 QString untilText(qm::api::Instant instant)

@@ -2,9 +2,9 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_label.h"

@@ -1,6 +1,6 @@
 #include "app/features/shell/bindings/shell_binding.h"
 
-#include "app/features/guided_study/bindings/guided_study_bindings.h"
+#include "app/core/shared_ui/study_feed_binding.h"
 #include "app/features/shell/controllers/shell_controller.h"
 
 namespace qm {

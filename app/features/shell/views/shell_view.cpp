@@ -5,10 +5,9 @@
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/screen/layout.h"
-#include "app/features/guided_study/controllers/study_feed_controller.h"
-#include "app/features/guided_study/widgets/study_feed_section.h"
+#include "app/core/shared_ui/study_feed_controller.h"
+#include "app/core/shared_ui/study_feed_section.h"
 #include "app/features/shell/controllers/shell_controller.h"
-#include "app/features/unknown_link/views/unknown_link_view.h"
 #include "platform/state/binding.h"
 #include "platform/state/registry.h"
 #include "platform/state/rx.h"
@@ -128,7 +127,7 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
     });
     bar.actions.append(insights);
     if (creditsEnabled()) {
-        auto* subscription = new QMIconButton(QMIconKind::manageAccounts, QStringLiteral("Subscription"));
+        auto* subscription = new QMIconButton(QMIconKind::premiumBadge, QStringLiteral("Subscription"));
         subscription->setObjectName(QStringLiteral("shell-subscription"));
         QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
             if (auto c = weak.lock()) c->openSubscriptions();

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/tutoring/controllers/library_tutors_controller.h"
 #include "app/features/tutoring/widgets/tutor_refusal_card.h"

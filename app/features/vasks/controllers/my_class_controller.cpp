@@ -5,13 +5,14 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/groups/invite_wording.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/features/institutions/institution_texts.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
@@ -75,13 +76,6 @@ QCoro::Task<> myClassCopy(std::shared_ptr<InviteLinkActions> actions, QString li
 }
 
 } // namespace
-
-InviteLinkState inviteLinkState(const qm::api::GroupInviteDto& invite)
-{
-    if (!myClassTrue(invite.live)) return InviteLinkState::ended;
-    if (myClassFilled(invite.shareUrl)) return InviteLinkState::shareable;
-    return InviteLinkState::cannotShow;
-}
 
 MyClassController::Deps MyClassController::Deps::fromRegistry(ServiceRegistry& registry, Navigator* navigator,
                                                               Clock* clock, QString classId,

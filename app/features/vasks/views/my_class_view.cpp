@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/invite_friends_card.h"

@@ -4,8 +4,8 @@
 #include "test_detail_rig.h"
 
 #include "app/core/navigation/routes.h"
-#include "app/features/tests/choose/curated_test_draft.h"
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/test_review/curated_test_draft.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
 
