@@ -404,15 +404,13 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<AppUsageController>(route))
 {
     AppUsageController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("app-usage"), route, QStringLiteral("App usage"));
-    page->setReload([c] { c->load(true); });
-    page->bindError([c] { return c->error().value_or(QStringLiteral("The numbers could not be read.")); });
+    auto* page = new ScreenPage(QStringLiteral("app-usage"), {.title = QStringLiteral("App usage"), .refresh = [c] { c->load(true); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->bindState([c] {
-        if (c->report()) return ConsolePage::State::content;
-        if (c->loading()) return ConsolePage::State::spinner;
-        return ConsolePage::State::error;
+        if (c->report()) return ScreenState::content();
+        if (c->loading()) return ScreenState::loading();
+        return ScreenState::failed(c->error().value_or(QStringLiteral("The numbers could not be read.")));
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     // Who is counted, and the button that opens the picker.
     auto* studentsIn =

@@ -116,19 +116,17 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
 {
     ChatPolicyAdminController* c = _controller.get();
     std::weak_ptr<ChatPolicyAdminController> weak = _controller;
-    auto* page = new ConsolePage(QStringLiteral("chat-policy-admin"), route, QStringLiteral("Chat policy"));
-    page->setReload([c] { c->load(); });
+    auto* page = new ScreenPage(QStringLiteral("chat-policy-admin"), {.title = QStringLiteral("Chat policy"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->setEmpty(QMIconKind::lock,
                    QStringLiteral("Only a platform admin can see and publish the chat policy."));
-    page->bindError([c] { return c->error().value_or(QString()); });
     page->bindState([c] {
-        if (c->deciding()) return ConsolePage::State::spinner;
-        if (!c->allowed()) return ConsolePage::State::empty;
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (c->error()) return ConsolePage::State::error;
-        return ConsolePage::State::content;
+        if (c->deciding()) return ScreenState::loading();
+        if (!c->allowed()) return ScreenState::empty();
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     // The overview.
     auto* overview = new QWidget;

@@ -101,18 +101,16 @@ FeatureFlagsView::FeatureFlagsView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<FeatureFlagsController>(route))
 {
     FeatureFlagsController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("features"), route, QStringLiteral("Features"));
-    page->setReload([c] { c->load(); });
+    auto* page = new ScreenPage(QStringLiteral("features"), {.title = QStringLiteral("Features"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->setEmpty(QMIconKind::visibilityOff, QStringLiteral("No feature flags are defined."));
-    page->bindError([c] { return c->error(); });
     page->bindState([c] {
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (!c->error().isEmpty()) return ConsolePage::State::error;
-        if (c->flags().empty()) return ConsolePage::State::empty;
-        return ConsolePage::State::content;
+        if (c->loading()) return ScreenState::loading();
+        if (!c->error().isEmpty()) return ScreenState::failed(c->error());
+        if (c->flags().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
     content->addWidget(consoleText(
         QStringLiteral("Features ship switched off and are turned on here. A change takes "
                                                   "effect immediately, for everyone, with no release."),

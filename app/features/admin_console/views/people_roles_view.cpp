@@ -73,11 +73,8 @@ PeopleRolesView::PeopleRolesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<PeopleRolesController>(route))
 {
     PeopleRolesController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("people"), route,
-                                                QStringLiteral("People & roles"), Routes::adminPeople);
-    page->setReload([c] { c->retry(); });
-    page->setState(ConsolePage::State::content);
-    QVBoxLayout* content = page->content();
+    auto* page = new ScreenPage(QStringLiteral("people"), {.title = QStringLiteral("People & roles"), .refresh = [c] { c->retry(); }, .fold = manageFoldOf(route, Routes::adminPeople, QStringLiteral("people") + QStringLiteral("-fold-tabs"), this), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    QVBoxLayout* content = page->column();
     content->addWidget(consoleText(
         QStringLiteral("Search by name or email. Roles granted here are platform-wide — what "
                                                   "somebody may do in one group is set by whoever runs that group."),

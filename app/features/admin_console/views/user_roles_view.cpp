@@ -66,15 +66,13 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<UserRolesController>(route))
 {
     UserRolesController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("roles"), route, QStringLiteral("Roles"));
-    page->setReload([c] { c->load(); });
-    page->bindError([c] { return c->error(); });
+    auto* page = new ScreenPage(QStringLiteral("roles"), {.title = QStringLiteral("Roles"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->bindState([c] {
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (!c->error().isEmpty()) return ConsolePage::State::error;
-        return ConsolePage::State::content;
+        if (c->loading()) return ScreenState::loading();
+        if (!c->error().isEmpty()) return ScreenState::failed(c->error());
+        return ScreenState::content();
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     auto* name = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("roles-name"));
     bindText(name, [c] { return c->shownName(); });

@@ -1,20 +1,17 @@
 #pragma once
-// The frame of the administration console's pages: an app bar (with the manage fold's tabs when
-// the page belongs to a fold the staff member holds), and a body that shows a centred spinner,
-// an error with "Retry", an empty state, or the scrolling content inside the page insets. F5
-// and the app bar's refresh action run the page's reload.
+// The parts of the administration console's pages: their text styles and labels, keyed card
+// lists, and the manage fold a page belongs to, for the one page frame (ScreenPage):
 //
-//   auto* page = new qm::ConsolePage(u"features"_s, route, u"Features"_s);
-//   page->setEmpty(qm::QMIconKind::block, u"No feature flags are defined."_s);
-//   page->bindState([c] { return c->loading() ? ConsolePage::State::spinner : ...; });
-//   page->bindError([c] { return c->error(); });
-//   page->setReload([c] { c->load(); });
-//   page->content()->addWidget(note);
-//
-// Object names: "<key>-view", "<key>-loading", "<key>-error" (its button "<key>-retry"),
-// "<key>-empty", "<key>-list", "<key>-refresh".
+//   auto* page = new qm::ScreenPage(u"features"_s, {.title = u"Features"_s,
+//                                                   .refresh = [c] { c->load(); },
+//                                                   .fold = qm::manageFoldOf(route, Routes::adminFeatures,
+//                                                                            u"features-fold-tabs"_s, this),
+//                                                   .maxWidth = qm::kScreenWideColumnWidth,
+//                                                   .gap = qm::Space::m});
+//   page->column()->addWidget(qm::consoleCards<Flag>([c] { return c->flags(); }, keyOf, flagCard));
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "platform/state/router.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
@@ -27,57 +24,15 @@
 #include <functional>
 #include <optional>
 
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace qm {
 
-class QMAppBar;
-class QMEmptyState;
 
-class ConsolePage : public QWidget
-{
-    Q_OBJECT
-public:
-    enum class State : int { spinner = 0, error = 1, empty = 2, content = 3 };
-
-    // `foldRoute`, when given, is the route whose manage fold gives the title and the tabs.
-    ConsolePage(const QString& key, const RouteContext& route, const QString& title,
-                const QString& foldRoute = {}, QList<QWidget*> actions = {}, QWidget* parent = nullptr);
-
-    void setEmpty(QMIconKind icon, const QString& text);
-    void setReload(std::function<void()> reload);
-    void setState(State state);
-    void setErrorText(const QString& text);
-    template <detail::BindExpression Fn>
-    void bindState(Fn expression)
-    {
-        bindProperty(this, &ConsolePage::setStateIndex, [expression] { return int(expression()); });
-    }
-    template <detail::BindExpression Fn>
-    void bindError(Fn expression)
-    {
-        bindProperty(this, &ConsolePage::setErrorText, std::move(expression));
-    }
-    // The column inside the scrolled content.
-    QVBoxLayout* content() const { return _column; }
-    QMAppBar* appBar() const { return _bar; }
-    QString key() const { return _key; }
-    QWidget* contentWidget() const { return _holder; }
-
-    void setStateIndex(int index);
-
-private:
-    QString _key;
-    QMAppBar* _bar = nullptr;
-    QStackedWidget* _body = nullptr;
-    QMEmptyState* _error = nullptr;
-    QMEmptyState* _empty = nullptr;
-    QWidget* _emptyHolder = nullptr;
-    QWidget* _holder = nullptr;
-    QVBoxLayout* _column = nullptr;
-    std::function<void()> _reload;
-};
+// The fold that holds `foldRoute` among the signed-in user's manage destinations, as the page
+// frame's fold (its title and tab strip "objectName"; `keysOn` is the page whose keys switch
+// tabs); none when the route belongs to no fold or fewer than two of its members are held.
+std::optional<ScreenFold> manageFoldOf(const RouteContext& route, const QString& foldRoute,
+                                       const QString& objectName, QWidget* keysOn);
 
 // Text styles of the console.
 StyleOf consoleSecondary(StyleOf base);
@@ -92,43 +47,13 @@ QWidget* consoleDivider();
 // A one-line label cut with an ellipsis at its end.
 QMLabel* consoleLine(const QString& text, StyleOf style, const QString& key = {}, QWidget* parent = nullptr);
 
-// A slot that holds the card built for one item and builds it again when the item changes.
-template <class T>
-class ConsoleCardSlot : public QWidget
-{
-public:
-    ConsoleCardSlot(std::function<QWidget*(const T&)> build, const T& item) : _build(std::move(build))
-    {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        put(item);
-    }
-    void put(const T& item)
-    {
-        if (_item && *_item == item) return;
-        _item = item;
-        while (QLayoutItem* old = layout()->takeAt(0)) {
-            if (QWidget* w = old->widget()) w->deleteLater();
-            delete old;
-        }
-        layout()->addWidget(_build(item));
-    }
-
-private:
-    std::function<QWidget*(const T&)> _build;
-    std::optional<T> _item;
-};
-
-// A keyed section of cards, one per item; a kept key whose item changed gets a new card.
+// A keyed section of cards, one per item, `gap` apart; a kept key whose item changed gets its
+// card built again in place (bindList).
 template <class T, detail::BindExpression Fn>
 KeyedSection* consoleCards(Fn items, std::function<QString(const T&)> key,
                            std::function<QWidget*(const T&)> build, Space gap = Space::s)
 {
-    ListRows<T> rows;
-    rows.key = std::move(key);
-    rows.create = [build](const T& item) -> QWidget* { return new ConsoleCardSlot<T>(build, item); };
-    rows.update = [](QWidget* row, const T& item) { static_cast<ConsoleCardSlot<T>*>(row)->put(item); };
-    auto* section = bindList<T>(std::move(items), std::move(rows));
+    auto* section = bindList<T>(std::move(items), ListRows<T>{.key = std::move(key), .create = std::move(build)});
     section->rowLayout()->setSpacing(px(gap));
     return section;
 }

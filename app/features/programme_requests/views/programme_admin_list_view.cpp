@@ -105,11 +105,8 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
                                                                             [c] { c->openCreate(); });
     bindVisible(createAction, [c] { return c->canEditProgrammes(); });
 
-    auto* page = new ConsolePage(QStringLiteral("programme-list"), route,
-        QStringLiteral("Programmes"), QString(), {library, disciplines, verification, createAction});
-    page->setReload([c] { c->load(); });
-    page->setState(ConsolePage::State::content);
-    QVBoxLayout* content = page->content();
+    auto* page = new ScreenPage(QStringLiteral("programme-list"), {.title = QStringLiteral("Programmes"), .actions = {library, disciplines, verification, createAction}, .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    QVBoxLayout* content = page->column();
 
     auto* create = new QMButton(QStringLiteral("Create programme"), [c] { c->openCreate(); });
     create->setIconKind(QMIconKind::add);

@@ -248,11 +248,9 @@ ProgrammeRequestQueueView::ProgrammeRequestQueueView(const RouteContext& route, 
 {
     ProgrammeRequestQueueController* c = _controller.get();
     auto* page =
-        new ConsolePage(QStringLiteral("programme-requests"), route,
-                                       QStringLiteral("Programme requests"), Routes::adminProgrammeRequests);
-    page->setReload([c] { c->load(); });
-    page->bindState([c] { return c->loading() ? ConsolePage::State::spinner : ConsolePage::State::content; });
-    QVBoxLayout* content = page->content();
+        new ScreenPage(QStringLiteral("programme-requests"), {.title = QStringLiteral("Programme requests"), .refresh = [c] { c->load(); }, .fold = manageFoldOf(route, Routes::adminProgrammeRequests, QStringLiteral("programme-requests") + QStringLiteral("-fold-tabs"), this), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
+    QVBoxLayout* content = page->column();
     content->addWidget(
         consoleText(QStringLiteral("What students asked for and nobody has built yet. The count tells "
                                                   "you where to start — you can build any of these, whatever its "
