@@ -29,6 +29,7 @@
 #include "platform/storage/keychain_secure_store.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -103,6 +105,15 @@ void startServices()
     };
 }
 
+// The system's font list is read on a thread of its own while start-up goes on: reading it
+// (the font configuration and its caches) is the longest single step before the first page can
+// lay out its text, and needs nothing of what start-up makes. The font database guards itself
+// with its own lock, so the first page simply waits for whatever is left of it.
+void warmFontsAside()
+{
+    std::thread([] { (void)QFontDatabase::families(); }).detach();
+}
+
 } // namespace
 
 QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget* container)
@@ -113,6 +124,7 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     setUpLogging();
     // A start with a link while another copy runs hands the link over and ends here.
     if (!qm::startSingleInstance(QCoreApplication::arguments())) return QM_APP_HANDED_OVER;
+    warmFontsAside();
     try {
         // Start-up runs inside crash reporting (which does nothing when the build has no key).
         qm::CrashReportingService::instance()->runWithReportingNow(

@@ -1,6 +1,8 @@
 // Decode and encode of a ~1 MB page of question details: the generated RapidJSON readers and
 // writers against QJsonDocument with a hand-written mapping of the same fields.
-// Targets: decode >= 5x and encode >= 8x the Qt-based path.
+// Targets: decode >= 5x and encode >= 8x the Qt-based path. The two paths take turns, many
+// times; the figure is the median of the per-turn speed ratios, with their spread.
+#include "bench_figures.h"
 #include "quillmere_api_client/model/question_detail.h"
 #include "quillmere_api_client/src/json_codec.h"
 
@@ -269,37 +271,34 @@ void BM_EncodeQt(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeQt)->Unit(benchmark::kMillisecond);
 
-// Best of a few runs, in MB/s.
-double mbPerSecond(const std::function<void()>& run)
+constexpr int kTurns = 31;
+
+double msOf(const std::function<void()>& run)
 {
-    double best = 1e30;
-    for (int i = 0; i < 7; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    return page().size() / (1024.0 * 1024.0) / best;
+    const long long start = qm::bench::steadyNs();
+    run();
+    return qm::bench::msSince(start);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
     const auto items = fromJson<std::vector<QuestionDetail>>(page());
     if (qtDecode(page()) != items) std::fprintf(stderr, "the two decoders disagree\n");
-    const double dr =
-        mbPerSecond([] { benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page())); });
-    const double dq = mbPerSecond([] { benchmark::DoNotOptimize(qtDecode(page())); });
-    const double er = mbPerSecond([&] { benchmark::DoNotOptimize(toJson(items)); });
-    const double eq = mbPerSecond([&] { benchmark::DoNotOptimize(qtEncode(items)); });
-    std::printf("api json page: %.2f MB, %zu question details\n", page().size() / (1024.0 * 1024.0),
-                items.size());
-    std::printf("decode: rapidjson %.1f MB/s, Qt %.1f MB/s, ratio %.2fx (target >= 5x)\n", dr, dq, dr / dq);
-    std::printf("encode: rapidjson %.1f MB/s, Qt %.1f MB/s, ratio %.2fx (target >= 8x)\n", er, eq, er / eq);
-    return 0;
+    const qm::bench::Turns decode = qm::bench::alternate(
+        kTurns, [] { return msOf([] { benchmark::DoNotOptimize(fromJson<std::vector<QuestionDetail>>(page())); }); },
+        [] { return msOf([] { benchmark::DoNotOptimize(qtDecode(page())); }); }, 3);
+    const qm::bench::Turns encode =
+        qm::bench::alternate(kTurns, [&] { return msOf([&] { benchmark::DoNotOptimize(toJson(items)); }); },
+                             [&] { return msOf([&] { benchmark::DoNotOptimize(qtEncode(items)); }); }, 3);
+    std::printf("api json page: %.2f MB, %zu question details\n", page().size() / (1024.0 * 1024.0), items.size());
+    qm::bench::reportPlain("decode with the codec", decode.ours, " ms");
+    qm::bench::reportPlain("decode with QJsonDocument", decode.peer, " ms");
+    qm::bench::reportAtLeast("decode speed, codec over QJsonDocument", decode.speedup(), 5, "x");
+    qm::bench::reportPlain("encode with the codec", encode.ours, " ms");
+    qm::bench::reportPlain("encode with QJsonDocument", encode.peer, " ms");
+    qm::bench::reportAtLeast("encode speed, codec over QJsonDocument", encode.speedup(), 8, "x");
+    return qm::bench::summary();
 }

@@ -3,9 +3,11 @@
 // transaction each in WAL with synchronous=FULL, each awaited, so each is on the disk before it
 // is reported) and the same rows as raw sqlite3 prepared inserts, one transaction each, with the
 // same pragmas. Within a round the two take turns in chunks of 50; the medians of the times and
-// of the per-round ratios are printed (target: at most 1.5), and the ratio of the quickest rounds.
+// of the per-round ratios are printed (target: at most 1.5).
 #include "app/core/local_db/app_database.h"
 #include "app/core/local_db/attempt_store.h"
+#include "bench_figures.h"
+#include "bench_tasks.h"
 
 #include <sqlite3.h>
 
@@ -30,32 +32,7 @@ constexpr int kQuestions = 40;
 constexpr int kChunk = 50;
 constexpr double kTargetRatio = 1.5;
 
-struct Done
-{
-    bool done = false;
-    std::exception_ptr error;
-};
-
-QCoro::Task<> feed(QCoro::Task<> task, Done* out)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        out->error = std::current_exception();
-    }
-    out->done = true;
-}
-
-// Runs a task to its end; the thread sleeps in the event loop meanwhile, as the UI thread does
-// (a busy loop here would take the processor from the database's worker thread).
-void finish(QCoro::Task<> task)
-{
-    Done outcome;
-    auto running = feed(std::move(task), &outcome);
-    while (!outcome.done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (outcome.error) std::rethrow_exception(outcome.error);
-}
+using qm::bench::finish;
 
 struct Row
 {
@@ -179,52 +156,34 @@ Round runRound(const QTemporaryDir& dir, int round, const std::vector<Row>& all)
     return out;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
     QTemporaryDir dir;
     const std::vector<Row> all = rows();
-    std::vector<double> ours;
-    std::vector<double> raw;
-    std::vector<double> ratios;
+    qm::bench::Samples ours, raw, ratios;
     for (int round = 0; round < kRounds; ++round) {
         const Round r = runRound(dir, round, all);
-        ours.push_back(r.oursMs);
-        raw.push_back(r.rawMs);
-        ratios.push_back(r.oursMs / r.rawMs);
+        ours.add(r.oursMs);
+        raw.add(r.rawMs);
+        ratios.add(r.oursMs / r.rawMs);
     }
-    const double oursMedian = median(ours);
-    const double rawMedian = median(raw);
-    const double ratio = median(ratios);
-    std::printf(
-        "attempt answers saved one by one, each committed before it is reported (%d rows, median of %d)\n",
-        kAnswers, kRounds);
-    std::printf("  attempt store:   %8.1f ms  (%.3f ms per answer)\n", oursMedian, oursMedian / kAnswers);
-    std::printf("  raw sqlite3:     %8.1f ms  (%.3f ms per answer)\n", rawMedian, rawMedian / kAnswers);
-    std::printf("  ratio:           %8.2f x   (target <= %.1f x): %s\n", ratio, kTargetRatio,
-                ratio <= kTargetRatio ? "met" : "NOT met");
+    std::printf("attempt answers saved one by one, each committed before it is reported (%d rows, %d rounds)\n",
+                kAnswers, kRounds);
+    qm::bench::reportPlain("answers saved through the attempt store", ours, " ms", 1);
+    qm::bench::reportPlain("answers saved raw", raw, " ms", 1);
+    qm::bench::reportAtMost("attempt store ratio over raw", ratios, kTargetRatio, "x");
     // What one trip to the database's worker thread costs without any SQL (the part of the
     // difference that is the thread hop, not the statement).
     {
         auto db = freshDatabase(dir, QStringLiteral("hop"));
-        QElapsedTimer timer;
-        timer.start();
+        const long long start = qm::bench::steadyNs();
         for (int i = 0; i < kAnswers; ++i)
             finish(db->run<void>([](qm::SqlConnection&) {}));
-        std::printf("  worker hop:      %8.3f ms per job (no statement)\n",
-                    double(timer.nsecsElapsed()) / 1e6 / kAnswers);
+        std::printf("  worker hop: %.3f ms per job (no statement)\n", qm::bench::msSince(start) / kAnswers);
     }
-    // The quietest round of each side: what the code costs when nothing else loads the disk.
-    const double best =
-        *std::min_element(ours.begin(), ours.end()) / *std::min_element(raw.begin(), raw.end());
-    std::printf("  best rounds:     %8.2f x\n", best);
-    return 0;
+    return qm::bench::summary();
 }

@@ -1,27 +1,28 @@
 // The chat store and the live stream, each against raw SQLite in the same run:
-//   - 10,000 chat messages stored in one transaction through ChatStore (worker hop, JSON
-//     encoding, the receipt check) and as raw sqlite3 prepared inserts of the same rows; the
-//     ratio is printed (target: at most 1.3, and at most 50 ms);
+//   - 10,000 chat messages stored in one transaction through ChatStore::putMessages (the worker
+//     hop, JSON encoding, the receipt check) and as raw sqlite3 prepared inserts of the same rows
+//     (their payloads encoded beforehand) in one transaction, in turns, each into a fresh
+//     database (targets: at most 1.3x, and at most 50 ms);
 //   - the channel list with unread counts from a store of 100 channels and 500,000 messages
 //     (target: at most 5 ms), with the same read done raw;
-//   - 10 MB of event stream through the reader (target: at least 100 MB/s).
+//   - 10 MB of event stream through the reader in 16 KiB chunks, on the reading thread's
+//     processor time (target: at least 100 MB/s).
 #include "app/core/chat/chat_event_stream.h"
 #include "app/core/local_db/app_database.h"
 #include "app/core/local_db/chat_store.h"
+#include "bench_figures.h"
+#include "bench_tasks.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -31,52 +32,7 @@ constexpr int kChannels = 100;
 constexpr int kBigStoreMessages = 500'000;
 constexpr qsizetype kStreamBytes = 10 * 1024 * 1024;
 
-// The fastest of the five rounds of each (a shared machine's other work only ever adds time).
-double gOursInsertMs = 0;
-double gRawInsertMs = 0;
-
-void keepFastest(double& best, double ms) { best = best > 0 ? std::min(best, ms) : ms; }
-
-} // namespace
-
-// Not file-local: feed's coroutine frame holds it (docs/coroutines.md).
-template <class T>
-struct Outcome
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool done = false;
-};
-
-namespace {
-
-template <class T>
-QCoro::Task<> feed(QCoro::Task<T> task, Outcome<T>* out)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-            out->value.emplace(true);
-        } else {
-            out->value.emplace(co_await task);
-        }
-    } catch (...) {
-        out->error = std::current_exception();
-    }
-    out->done = true;
-}
-
-// Runs a task to its end on this thread's event loop.
-template <class T>
-T finish(QCoro::Task<T> task)
-{
-    Outcome<T> outcome;
-    auto running = feed<T>(std::move(task), &outcome);
-    while (!outcome.done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);
-}
+using qm::bench::finish;
 
 std::vector<qm::api::MessageDto> messages(int count, const QString& channel)
 {
@@ -106,68 +62,57 @@ std::shared_ptr<qm::AppDatabase> freshDatabase(const QTemporaryDir& dir, const Q
     return db;
 }
 
-void BM_InsertThroughChatStore(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const auto page = messages(kInsertCount, QStringLiteral("c"));
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = freshDatabase(dir, QStringLiteral("ours%1").arg(round++));
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        finish(db->transaction<void>(
-            [&page](qm::SqlConnection& c) { qm::ChatStore::putMessagesOn(c, QStringLiteral("c"), page); }));
-        keepFastest(gOursInsertMs, double(timer.nsecsElapsed()) / 1e6);
-    }
-    state.counters["ms"] = gOursInsertMs;
-}
-BENCHMARK(BM_InsertThroughChatStore)->Unit(benchmark::kMillisecond)->Iterations(5);
+constexpr int kInsertTurns = 15;
+constexpr int kListSamples = 21;
+constexpr int kStreamSamples = 9;
+constexpr double kInsertRatioTarget = 1.3;
+constexpr double kInsertTargetMs = 50.0;
+constexpr double kListTargetMs = 5.0;
+constexpr double kStreamTargetMBps = 100.0;
 
-void BM_InsertRawSqlite(benchmark::State& state)
+// The page through the chat store into a fresh database; ms.
+double insertThroughStore(const QTemporaryDir& dir, int round, const std::vector<qm::api::MessageDto>& page)
 {
-    QTemporaryDir dir;
-    const auto page = messages(kInsertCount, QStringLiteral("c"));
-    std::vector<QByteArray> payloads;
-    for (const auto& m : page)
-        payloads.push_back(qm::ChatStore::encode(m).toUtf8());
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = freshDatabase(dir, QStringLiteral("raw%1").arg(round++));
-        const QString path = db->path();
-        db.reset();
-        sqlite3* raw = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES (?, ?, ?, ?)", -1,
-                           &insert, nullptr);
-        for (std::size_t i = 0; i < page.size(); ++i) {
-            const QByteArray id = page[i].id->toUtf8();
-            sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, "c", 1, SQLITE_STATIC);
-            sqlite3_bind_int64(insert, 3, *page[i].seq);
-            sqlite3_bind_text(insert, 4, payloads[i].constData(), int(payloads[i].size()), SQLITE_TRANSIENT);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        keepFastest(gRawInsertMs, double(timer.nsecsElapsed()) / 1e6);
-        state.PauseTiming();
-        sqlite3_close(raw);
-        state.ResumeTiming();
-    }
-    state.counters["ms"] = gRawInsertMs;
+    auto db = freshDatabase(dir, QStringLiteral("ours%1").arg(round));
+    qm::ChatStore store(db);
+    // The store takes the page it is handed, as the sync hands over the page it read.
+    std::vector<qm::api::MessageDto> handed = page;
+    const long long start = qm::bench::steadyNs();
+    finish(store.putMessages(QStringLiteral("c"), std::move(handed)));
+    return qm::bench::msSince(start);
 }
-BENCHMARK(BM_InsertRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same rows as raw prepared inserts in one transaction, into a fresh database of the same
+// schema and pragmas; ms.
+double insertRaw(const QTemporaryDir& dir, int round, const std::vector<qm::api::MessageDto>& page,
+                 const std::vector<QByteArray>& payloads)
+{
+    auto db = freshDatabase(dir, QStringLiteral("raw%1").arg(round));
+    const QString path = db->path();
+    db.reset();
+    sqlite3* raw = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &raw);
+    sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr);
+    const long long start = qm::bench::steadyNs();
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(raw, "INSERT INTO chat_messages (id, channel_id, seq, payload) VALUES (?, ?, ?, ?)", -1,
+                       &insert, nullptr);
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const QByteArray id = page[i].id->toUtf8();
+        sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, "c", 1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 3, *page[i].seq);
+        sqlite3_bind_text(insert, 4, payloads[i].constData(), int(payloads[i].size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = qm::bench::msSince(start);
+    sqlite3_close(raw);
+    return ms;
+}
 
 struct BigStore
 {
@@ -203,38 +148,31 @@ BigStore& bigStore()
     return store;
 }
 
-void BM_ChannelListWithUnread(benchmark::State& state)
+// The channel list with its unread counts through the store; ms.
+double channelList(qm::ChatStore& store)
 {
-    qm::ChatStore store(bigStore().db);
+    const long long start = qm::bench::steadyNs();
+    const auto list = finish(store.channels());
     qint64 unread = 0;
-    for (auto _ : state) {
-        const auto list = finish(store.channels());
-        unread = 0;
-        for (const auto& c : list)
-            unread += c.unread.value_or(0);
-        benchmark::DoNotOptimize(unread);
-    }
-    state.counters["unread"] = double(unread);
+    for (const auto& c : list)
+        unread += c.unread.value_or(0);
+    benchmark::DoNotOptimize(unread);
+    return qm::bench::msSince(start);
 }
-BENCHMARK(BM_ChannelListWithUnread)->Unit(benchmark::kMillisecond);
 
-void BM_ChannelListRawSqlite(benchmark::State& state)
+// The same rows' payloads read raw; ms.
+double channelListRaw(sqlite3* raw)
 {
-    const QString path = bigStore().db->path();
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
-    for (auto _ : state) {
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT payload FROM chat_channels", -1, &select, nullptr);
-        std::size_t bytes = 0;
-        while (sqlite3_step(select) == SQLITE_ROW)
-            bytes += std::size_t(sqlite3_column_bytes(select, 0));
-        sqlite3_finalize(select);
-        benchmark::DoNotOptimize(bytes);
-    }
-    sqlite3_close(raw);
+    const long long start = qm::bench::steadyNs();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT payload FROM chat_channels", -1, &select, nullptr);
+    std::size_t bytes = 0;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        bytes += std::size_t(sqlite3_column_bytes(select, 0));
+    sqlite3_finalize(select);
+    benchmark::DoNotOptimize(bytes);
+    return qm::bench::msSince(start);
 }
-BENCHMARK(BM_ChannelListRawSqlite)->Unit(benchmark::kMillisecond);
 
 QByteArray streamBytes()
 {
@@ -252,21 +190,36 @@ QByteArray streamBytes()
     return out;
 }
 
+// The stream through the reader in the chunks a socket hands over; the events read.
+std::size_t readStream(const QByteArray& bytes)
+{
+    constexpr qsizetype kChunk = 16 * 1024;
+    qm::ChatEventStreamParser parser;
+    std::size_t events = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += kChunk)
+        events += parser.feed(bytes.mid(at, kChunk)).size();
+    events += parser.finish().size();
+    return events;
+}
+
+// For profiling the store's insert alone: --benchmark_filter=InsertThroughChatStore.
+void BM_InsertThroughChatStore(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const auto page = messages(kInsertCount, QStringLiteral("c"));
+    int round = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(insertThroughStore(dir, round++, page));
+}
+BENCHMARK(BM_InsertThroughChatStore)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// For profiling the reader alone: --benchmark_filter=ParseEventStream.
 void BM_ParseEventStream(benchmark::State& state)
 {
     const QByteArray bytes = streamBytes();
-    constexpr qsizetype kChunk = 16 * 1024;
-    std::size_t events = 0;
-    for (auto _ : state) {
-        qm::ChatEventStreamParser parser;
-        events = 0;
-        for (qsizetype at = 0; at < bytes.size(); at += kChunk)
-            events += parser.feed(bytes.mid(at, kChunk)).size();
-        events += parser.finish().size();
-        benchmark::DoNotOptimize(events);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readStream(bytes));
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-    state.counters["events"] = double(events);
 }
 BENCHMARK(BM_ParseEventStream)->Unit(benchmark::kMillisecond);
 
@@ -275,11 +228,47 @@ BENCHMARK(BM_ParseEventStream)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (gRawInsertMs > 0)
-        std::printf("insert 10,000 messages: %.1f ms through the chat store, %.1f ms raw: %.2fx raw\n",
-                    gOursInsertMs, gRawInsertMs, gOursInsertMs / gRawInsertMs);
-    return 0;
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
+
+    QTemporaryDir dir;
+    const auto page = messages(kInsertCount, QStringLiteral("c"));
+    std::vector<QByteArray> payloads;
+    for (const auto& m : page)
+        payloads.push_back(qm::ChatStore::encode(m).toUtf8());
+    int round = 0;
+    const qm::bench::Turns insert = qm::bench::alternate(
+        kInsertTurns, [&] { return insertThroughStore(dir, round++, page); },
+        [&] { return insertRaw(dir, round++, page, payloads); });
+    qm::bench::reportAtMost("insert 10,000 messages through the chat store", insert.ours, kInsertTargetMs,
+                            " ms", 1);
+    qm::bench::reportPlain("insert 10,000 messages raw", insert.peer, " ms", 1);
+    qm::bench::reportAtMost("insert ratio, chat store over raw", insert.ratio, kInsertRatioTarget, "x");
+
+    qm::ChatStore store(bigStore().db);
+    sqlite3* raw = nullptr;
+    sqlite3_open(bigStore().db->path().toUtf8().constData(), &raw);
+    const qm::bench::Turns list =
+        qm::bench::alternate(kListSamples, [&] { return channelList(store); }, [&] { return channelListRaw(raw); });
+    sqlite3_close(raw);
+    qm::bench::reportAtMost("channel list with unread counts, 100 channels over 500,000 messages", list.ours,
+                            kListTargetMs, " ms", 3);
+    qm::bench::reportPlain("the same rows read raw", list.peer, " ms", 3);
+
+    // The reader runs on one thread: its speed is taken on that thread's processor time, with
+    // the wall-clock speed beside it.
+    const QByteArray bytes = streamBytes();
+    const double megabytes = double(bytes.size()) / (1024.0 * 1024.0);
+    qm::bench::Samples speed, wallSpeed;
+    std::size_t events = readStream(bytes);
+    for (int i = 0; i < kStreamSamples; ++i) {
+        const long long wall = qm::bench::steadyNs();
+        const long long cpu = qm::bench::threadCpuNs();
+        events = readStream(bytes);
+        speed.add(megabytes / (qm::bench::cpuMsSince(cpu) / 1000.0));
+        wallSpeed.add(megabytes / (qm::bench::msSince(wall) / 1000.0));
+    }
+    qm::bench::reportAtLeast("event stream reader, 10 MB (" + std::to_string(events) + " events), processor time",
+                             speed, kStreamTargetMBps, " MB/s", 1);
+    qm::bench::reportPlain("event stream reader, wall clock", wallSpeed, " MB/s", 1);
+    return qm::bench::summary();
 }

@@ -7,13 +7,18 @@
 //     the same stored messages);
 //   - scroll: the whole conversation from the newest end to the oldest, 120 px a frame, each
 //     frame painted at once; median and worst frame (target: at most 16 ms);
-//   - memory: resident growth from before the screen is made to after the scroll (target: at
-//     most 30 MB, since only the rows in sight are built).
+//   - memory: what the screen holds, open and scrolled: the resident growth from a settled heap
+//     (after the warm-up, the allocator's free memory handed back) before the screen is made, to
+//     the heap settled again after the scroll with the screen still open, over a fresh engine and
+//     database connection whose caches start empty (target: at most 30 MB, since only the rows in
+//     sight are built); the growth before the second settling is printed beside it.
+// Opens and frames alternate between the two sides over several turns; medians and spreads.
 #include "app/core/chat/chat_attachment_service.h"
 #include "app/core/chat/chat_engine.h"
 #include "app/core/http/api_http_client.h"
 #include "app/core/http/network_send_adapter.h"
 #include "app/core/local_db/app_database.h"
+#include "app/core/local_db/chat_store.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
@@ -21,6 +26,8 @@
 #include "app/features/chat/controllers/chat_controller.h"
 #include "app/features/chat/views/chat_rows_view.h"
 #include "app/features/chat/views/chat_view.h"
+#include "bench_figures.h"
+#include "bench_tasks.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
@@ -29,13 +36,10 @@
 #include "quillmere_api_client/api/chat_api.h"
 #include "quillmere_api_client/api/users_api.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScrollBar>
@@ -44,8 +48,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,61 +64,9 @@ constexpr int kWaitLimitMs = 60'000;
 const QString kChannel = QStringLiteral("bench-channel");
 const QString kMe = QStringLiteral("bench-me");
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+using qm::bench::finish;
 
-template <class T>
-struct Outcome
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool done = false;
-};
-
-template <class T>
-QCoro::Task<> feed(QCoro::Task<T> task, Outcome<T>* out)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            out->value.emplace(true);
-        } else {
-            out->value.emplace(co_await std::move(task));
-        }
-    } catch (...) {
-        out->error = std::current_exception();
-    }
-    out->done = true;
-}
-
-template <class T>
-T finish(QCoro::Task<T> task)
-{
-    Outcome<T> outcome;
-    auto running = feed<T>(std::move(task), &outcome);
-    while (!outcome.done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    if constexpr (!std::is_void_v<T>) return std::move(*outcome.value);
-}
-
-template <class F>
-bool spinUntil(F condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > kWaitLimitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
+bool spinUntil(const std::function<bool()>& condition) { return qm::bench::spinUntil(condition, kWaitLimitMs); }
 
 std::vector<qm::api::MessageDto> mixedMessages()
 {
@@ -223,10 +177,15 @@ struct Stage
         database = std::make_shared<qm::AppDatabase>(dbOptions);
         qm::ChatEngine::Options options;
         options.registry = &registry;
+        // The conversation is written through a connection of its own, then closed: the engine's
+        // database starts with nothing read.
+        {
+            auto writer = std::make_shared<qm::AppDatabase>(dbOptions);
+            finish(qm::ChatStore(writer).putMessages(kChannel, mixedMessages()));
+        }
         chat = std::make_shared<qm::ChatEngine>(std::make_shared<qm::api::ChatApi>(transport), database,
                                                 std::make_shared<NoStreams>(), options);
         registry.put(chat, {}, true);
-        finish(chat->store().putMessages(kChannel, mixedMessages()));
     }
     ~Stage()
     {
@@ -271,37 +230,32 @@ protected:
 struct Figures
 {
     double openMs = 0;
-    double medianFrameMs = 0;
-    double worstFrameMs = 0;
+    std::vector<double> frames;
+    double openGrowthMB = 0;
     double growthMB = 0;
+    double liveGrowthMB = 0; // what is still held once the allocator handed back its free memory
     int built = 0;
 };
 
 // Scrolls from the newest end to the oldest, painting each frame at once.
 void scrollThrough(qm::ChatRowsView* rows, Figures& f)
 {
-    std::vector<double> frames;
     QElapsedTimer frame;
     for (double at = 0; at <= rows->maxOffset(); at += kStep) {
         frame.start();
         rows->setOffset(at);
         rows->viewport()->repaint();
-        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        // No event loop runs here, so rows that left the view are deleted by hand.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f.frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+        // Between two frames the event loop runs: rows that left the view are deleted.
+        qm::bench::runEventLoop();
         f.built = std::max(f.built, rows->builtCount());
     }
-    if (frames.empty()) return;
-    std::sort(frames.begin(), frames.end());
-    f.medianFrameMs = frames[frames.size() / 2];
-    f.worstFrameMs = frames.back();
 }
 
-Figures runConversation(Stage& stage)
+Figures runConversation(Stage& stage, bool scroll)
 {
     Figures f;
-    const long before = residentKiB();
+    const long before = qm::bench::settledResidentKiB();
     QElapsedTimer timer;
     timer.start();
     qm::ChatController::Deps deps;
@@ -325,17 +279,20 @@ Figures runConversation(Stage& stage)
     const int seen = counter.paints;
     spinUntil([&] { return counter.paints > seen || view->rows()->builtCount() > 0; });
     f.openMs = double(timer.nsecsElapsed()) / 1e6;
-    scrollThrough(view->rows(), f);
-    f.growthMB = double(residentKiB() - before) / 1024.0;
+    f.openGrowthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    if (scroll) scrollThrough(view->rows(), f);
+    f.growthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    f.liveGrowthMB = double(qm::bench::settledResidentKiB() - before) / 1024.0;
     view.reset();
     stage.registry.remove<qm::ChatController>({}, true);
+    qm::bench::runEventLoop();
     return f;
 }
 
-Figures runPlain(Stage& stage)
+Figures runPlain(Stage& stage, bool scroll)
 {
     Figures f;
-    const long before = residentKiB();
+    const long before = qm::bench::settledResidentKiB();
     QElapsedTimer timer;
     timer.start();
     const std::vector<qm::api::MessageDto> saved = finish(stage.chat->saved(kChannel));
@@ -359,37 +316,60 @@ Figures runPlain(Stage& stage)
     rows->show();
     spinUntil([&] { return counter.paints > 0 && rows->builtCount() > 0; });
     f.openMs = double(timer.nsecsElapsed()) / 1e6;
-    scrollThrough(rows.get(), f);
-    f.growthMB = double(residentKiB() - before) / 1024.0;
+    f.openGrowthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    if (scroll) scrollThrough(rows.get(), f);
+    f.growthMB = double(qm::bench::residentKiB() - before) / 1024.0;
+    f.liveGrowthMB = double(qm::bench::settledResidentKiB() - before) / 1024.0;
+    rows.reset();
+    qm::bench::runEventLoop();
     return f;
 }
 
-void BM_ConversationOfTenThousand(benchmark::State& state)
+constexpr int kTurns = 5;
+constexpr double kOpenTargetMs = 100;
+constexpr double kOpenRatioTarget = 2.0;
+constexpr double kFrameTargetMs = 16;
+constexpr double kGrowthTargetMB = 30;
+
+void conversationOfTenThousand()
 {
-    for (auto _ : state) {
+    // The opens take turns; a whole scroll takes long, so each side scrolls once, in its memory
+    // pass below.
+    qm::bench::Turns open;
+    {
         Stage stage;
-        // Warm both paths once (fonts, styles, the database's pages), then measure.
-        runPlain(stage);
-        runConversation(stage);
-        const Figures plain = runPlain(stage);
-        const Figures chat = runConversation(stage);
-        state.counters["open_ms"] = chat.openMs;
-        state.counters["open_ratio"] = plain.openMs > 0 ? chat.openMs / plain.openMs : 0;
-        state.counters["frame_median_ms"] = chat.medianFrameMs;
-        state.counters["frame_worst_ms"] = chat.worstFrameMs;
-        state.counters["frame_ratio"] =
-            plain.medianFrameMs > 0 ? chat.medianFrameMs / plain.medianFrameMs : 0;
-        state.counters["growth_MB"] = chat.growthMB;
-        std::printf(
-            "conversation of %d: open %.1f ms (plain %.1f ms, %.2fx); frames median %.2f ms, worst %.2f ms "
-            "(plain median %.2f ms, worst %.2f ms); memory growth %.1f MB (plain %.1f MB); "
-            "rows built at most %d (plain %d)\n",
-            kMessages, chat.openMs, plain.openMs, plain.openMs > 0 ? chat.openMs / plain.openMs : 0,
-            chat.medianFrameMs, chat.worstFrameMs, plain.medianFrameMs, plain.worstFrameMs, chat.growthMB,
-            plain.growthMB, chat.built, plain.built);
+        open = qm::bench::alternate(
+            kTurns, [&] { return runConversation(stage, false).openMs; },
+            [&] { return runPlain(stage, false).openMs; });
     }
+    qm::bench::runEventLoop();
+    // Scroll and memory on fresh stages, each from a settled heap, so no cache of the turns above
+    // is left out.
+    Figures chat, plain;
+    {
+        Stage stage;
+        chat = runConversation(stage, true);
+    }
+    qm::bench::runEventLoop();
+    {
+        Stage stage;
+        plain = runPlain(stage, true);
+    }
+    const qm::bench::Samples chatFrames{chat.frames}, plainFrames{plain.frames};
+    const std::string what = "conversation of " + std::to_string(kMessages);
+    qm::bench::reportAtMost(what + ": open to first frame", open.ours, kOpenTargetMs, " ms", 1);
+    qm::bench::reportPlain(what + " as plain rows: open to first frame", open.peer, " ms", 1);
+    qm::bench::reportAtMost(what + ": open ratio over plain rows", open.ratio, kOpenRatioTarget, "x");
+    qm::bench::reportAtMost(what + ": scroll frames end to end (median)", chatFrames, kFrameTargetMs, " ms");
+    std::printf("  worst frame %.2f ms (plain rows: median %.2f ms, worst %.2f ms); rows built at most %d "
+                "(plain %d)\n",
+                chatFrames.high(), plainFrames.median(), plainFrames.high(), chat.built, plain.built);
+    qm::bench::reportValueAtMost(what + ": memory held, open and scrolled", chat.liveGrowthMB, kGrowthTargetMB,
+                                 " MB");
+    std::printf("  resident growth before the heap is settled again: %.1f MB after the open, %.1f MB after the "
+                "scroll; plain rows: held %.1f MB (%.1f MB, %.1f MB)\n",
+                chat.openGrowthMB, chat.growthMB, plain.liveGrowthMB, plain.openGrowthMB, plain.growthMB);
 }
-BENCHMARK(BM_ConversationOfTenThousand)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -398,8 +378,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
+    conversationOfTenThousand();
+    return qm::bench::summary();
 }

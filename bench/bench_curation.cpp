@@ -1,7 +1,9 @@
 // The curation editor over a library course of 40 modules x 8 subtopics x 6 points with every
 // row open (2,280 rows): from a tick's answer (the whole curation, as the server sends it) to the
 // painted frame, with a curation of 1,500 nodes against the same tree with an empty curation.
-// Targets: <= 1.3x and <= 50 ms (the median of the ticks).
+// The two editors are open side by side and tick in turns. Targets: <= 1.3x and <= 50 ms (the
+// median of the ticks).
+#include "bench_figures.h"
 #include "app/features/curation/controllers/curation_editor_controller.h"
 #include "app/features/curation/views/curation_editor_view.h"
 #include "platform/state/registry.h"
@@ -18,6 +20,7 @@
 #include <coroutine>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -250,12 +253,6 @@ double tickToFrame(Editor& e, int n)
     return ms;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_CurationTick(benchmark::State& state)
 {
     auto e = openEditor(benchHeldNodes());
@@ -280,26 +277,20 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
 
     auto empty = openEditor({});
     auto held = openEditor(benchHeldNodes());
     const int rows = held->list->listModel()->rowCount();
-    std::vector<double> emptyTicks;
-    std::vector<double> heldTicks;
-    for (int i = 0; i < kTicks; ++i) {
-        emptyTicks.push_back(tickToFrame(*empty, i));
-        heldTicks.push_back(tickToFrame(*held, i));
-    }
-    const double emptyMs = median(emptyTicks);
-    const double heldMs = median(heldTicks);
+    int heldN = 0, emptyN = 0;
+    const qm::bench::Turns ticks = qm::bench::alternate(
+        kTicks, [&] { return tickToFrame(*held, heldN++); }, [&] { return tickToFrame(*empty, emptyN++); });
     std::printf("curation editor, %d modules x %d subtopics x %d points, every row open (%d rows), %dx%d:\n",
                 kModules, kSubtopics, kPoints, rows, kWidth, kHeight);
-    std::printf(
-        "  a tick's answer to the painted frame, median of %d: %.2f ms with %zu nodes (target <= 50 ms); "
-        "%.2f ms with an empty curation; ratio %.2fx (target <= 1.3x)\n",
-        kTicks, heldMs, benchHeldNodes().size(), emptyMs, emptyMs > 0 ? heldMs / emptyMs : 0.0);
-    benchmark::Shutdown();
-    return 0;
+    qm::bench::reportAtMost("curation tick's answer to the painted frame, " +
+                                std::to_string(benchHeldNodes().size()) + " nodes",
+                            ticks.ours, 50, " ms");
+    qm::bench::reportPlain("the same with an empty curation", ticks.peer, " ms");
+    qm::bench::reportAtMost("curation tick ratio over an empty curation", ticks.ratio, 1.3, "x");
+    return qm::bench::summary();
 }

@@ -7,6 +7,7 @@
 //   10,000 rows, whose own text exists beforehand, after opening and after scrolling end to end.
 // Targets: open at most 1.5x the plain list and at most 50 ms; frames at most 16 ms; memory
 // growth at most 10 MB.
+#include "bench_figures.h"
 #include "widgets/qm_long_list.h"
 
 #include <QApplication>
@@ -20,13 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -100,14 +99,7 @@ QStringList plainStrings()
     return strings;
 }
 
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2) return 0;
-    return fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+double residentMiB() { return qm::bench::residentKiB() / 1024.0; }
 
 // Shows the view in a window of the bench's size and runs the loop until its viewport painted.
 void showUntilPainted(QWidget& window, QAbstractItemView* view)
@@ -170,12 +162,6 @@ Opened openPlain(const QStringList& strings)
     return o;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // Open times in ms: the model's rows made beforehand, timed from filling the model on.
 double openMs(bool longList)
 {
@@ -183,45 +169,33 @@ double openMs(bool longList)
     const QStringList strings = plainStrings();
     QElapsedTimer timer;
     timer.start();
-    Opened o = longList ? openLong(std::move(items)) : openPlain(strings);
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = [&] {
+        Opened o = longList ? openLong(std::move(items)) : openPlain(strings);
+        return timer.nsecsElapsed() / 1e6;
+    }();
+    qm::bench::runEventLoop();
+    return ms;
 }
 
-struct Frames
-{
-    double medianMs = 0;
-    double p99Ms = 0;
-    double worstMs = 0;
-    int count = 0;
-    int over16 = 0;
-};
-
-Frames scrollEndToEnd(QAbstractItemView* view)
+qm::bench::Samples scrollEndToEnd(QAbstractItemView* view)
 {
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(0);
     QApplication::processEvents();
-    std::vector<double> frames;
+    qm::bench::Samples frames;
     QElapsedTimer timer;
     while (bar->value() < bar->maximum()) {
         timer.start();
         bar->setValue(bar->value() + kFrameStep);
         view->viewport()->repaint();
         QApplication::processEvents();
-        frames.push_back(timer.nsecsElapsed() / 1e6);
+        frames.add(timer.nsecsElapsed() / 1e6);
     }
-    Frames f;
-    f.count = int(frames.size());
-    f.worstMs = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
-    f.medianMs = median(frames);
-    f.over16 = int(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16; }));
     if (qEnvironmentVariableIsSet("QM_BENCH_FRAMES")) {
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            if (frames[i] > 16) std::printf("  frame %zu: %.1f ms\n", i, frames[i]);
+        for (std::size_t i = 0; i < frames.count(); ++i)
+            if (frames.values[i] > 16) std::printf("  frame %zu: %.1f ms\n", i, frames.values[i]);
     }
-    std::sort(frames.begin(), frames.end());
-    if (!frames.empty()) f.p99Ms = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    return f;
+    return frames;
 }
 
 void BM_LongListScrollFrame(benchmark::State& state)
@@ -236,36 +210,31 @@ void BM_LongListScrollFrame(benchmark::State& state)
 }
 BENCHMARK(BM_LongListScrollFrame)->Unit(benchmark::kMicrosecond);
 
+int over16(const qm::bench::Samples& frames)
+{
+    return int(std::count_if(frames.values.begin(), frames.values.end(), [](double ms) { return ms > 16; }));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
 
-    // Warm the fonts and the style once, then measure both in the same run, alternating.
-    openMs(true);
-    openMs(false);
-    std::vector<double> longOpen;
-    std::vector<double> plainOpen;
-    for (int i = 0; i < kOpenRuns; ++i) {
-        longOpen.push_back(openMs(true));
-        plainOpen.push_back(openMs(false));
-    }
-    const double openLongMs = median(longOpen);
-    const double openPlainMs = median(plainOpen);
+    const qm::bench::Turns open =
+        qm::bench::alternate(kOpenRuns, [] { return openMs(true); }, [] { return openMs(false); });
 
-    Frames plainFrames;
+    qm::bench::Samples plainFrames;
     {
         Opened o = openPlain(plainStrings());
         plainFrames = scrollEndToEnd(o.view);
     }
-    malloc_trim(0);
+    qm::bench::runEventLoop();
     auto items = longItems();
-    const double before = residentMiB();
-    Frames longFrames;
+    const double before = qm::bench::settledResidentKiB() / 1024.0;
+    qm::bench::Samples longFrames;
     double afterOpen = 0;
     double afterScroll = 0;
     {
@@ -284,22 +253,19 @@ int main(int argc, char** argv)
     }
 
     std::printf("long list of %d rows (1-4 lines), %dx%d:\n", kRows, kWidth, kHeight);
-    std::printf("  open to first painted frame: %.2f ms (target <= 50 ms); plain QListView of one-line "
-                "strings: %.2f ms; ratio %.2fx (target <= 1.5x)\n",
-                openLongMs, openPlainMs, openPlainMs > 0 ? openLongMs / openPlainMs : 0.0);
-    std::printf(
-        "  scrolling end to end, %d frames of %d px: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms "
-        "(target <= 16 ms; %d frames over)\n",
-        longFrames.count, kFrameStep, longFrames.medianMs, longFrames.p99Ms, longFrames.worstMs,
-        longFrames.over16);
-    std::printf(
-        "  plain QListView end to end, %d frames: median %.2f ms, worst %.2f ms (%d over 16 ms); median "
-        "ratio %.2fx\n",
-        plainFrames.count, plainFrames.medianMs, plainFrames.worstMs, plainFrames.over16,
-        plainFrames.medianMs > 0 ? longFrames.medianMs / plainFrames.medianMs : 0.0);
-    std::printf("  resident memory the list adds (the rows' text made before): +%.1f MiB open, +%.1f MiB "
-                "after scrolling end to end (target <= 10 MB; %.1f MiB before)\n",
-                afterOpen - before, afterScroll - before, before);
-    benchmark::Shutdown();
-    return 0;
+    qm::bench::reportAtMost("long list: open to first painted frame", open.ours, 50, " ms");
+    qm::bench::reportPlain("plain QListView of one-line strings: open to first painted frame", open.peer, " ms");
+    qm::bench::reportAtMost("long list: open ratio over QListView", open.ratio, 1.5, "x");
+    qm::bench::reportAtMost("long list: scroll frames end to end (" + std::to_string(longFrames.count()) +
+                                " frames of " + std::to_string(kFrameStep) + " px, median)",
+                            longFrames, 16, " ms");
+    std::printf("  99th percentile %.2f ms, worst %.2f ms, %d frames over 16 ms\n", longFrames.percentile(99),
+                longFrames.high(), over16(longFrames));
+    std::printf("  plain QListView: median %.2f ms, worst %.2f ms, %d over 16 ms; median ratio %.2fx\n",
+                plainFrames.median(), plainFrames.high(), over16(plainFrames),
+                plainFrames.median() > 0 ? longFrames.median() / plainFrames.median() : 0.0);
+    qm::bench::reportValueAtMost("long list: resident memory it adds after scrolling end to end (open: +" +
+                                     std::to_string(int(afterOpen - before)) + " MiB)",
+                                 afterScroll - before, 10, " MiB");
+    return qm::bench::summary();
 }

@@ -1,8 +1,10 @@
 // Lays out and paints a question of 50 formulas (inline and display) through the markdown view,
 // and the same question with every formula replaced by plain words, in one run; prints the
 // ratio and the absolute time (targets: at most 3x the plain text, at most 5 ms), and the
-// layout of one formula alone.
+// layout of one formula alone. The two texts take turns, each sample a fresh view as a screen
+// makes one; the times are the thread's processor time (all the work is on this thread).
 #include "app/core/markdown/markdown_v1_view.h"
+#include "bench_figures.h"
 #include "platform/math/math_formula.h"
 #include "platform/state/registry.h"
 
@@ -10,11 +12,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,29 +58,27 @@ QString question(bool withMath)
     return text;
 }
 
+// As a screen shows it: the view in a column of the page's width, laid out by the column (which
+// asks its size hint, then its height for the width it gives), then painted.
 void layOutAndPaint(const QString& text, QImage& canvas)
 {
     qm::ServiceRegistry registry;
-    qm::MarkdownV1View view(text, registry);
-    const int height = view.heightForWidth(kWidth);
-    view.resize(kWidth, height);
-    if (canvas.height() < height) canvas = QImage(kWidth, height, QImage::Format_ARGB32_Premultiplied);
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new qm::MarkdownV1View(text, registry));
+    column->addStretch(1);
+    page.resize(kWidth, canvas.height());
     QPainter p(&canvas);
-    view.render(&p);
+    page.render(&p);
 }
 
-double medianMs(const QString& text)
+// The thread's processor time: the work is all on this thread.
+double layOutAndPaintMs(const QString& text, QImage& canvas)
 {
-    QImage canvas(kWidth, 4000, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        layOutAndPaint(text, canvas);
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const long long start = qm::bench::threadCpuNs();
+    layOutAndPaint(text, canvas);
+    return qm::bench::cpuMsSince(start);
 }
 
 void BM_QuestionWithMath(benchmark::State& state)
@@ -113,17 +115,24 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // Warm the font caches once, then measure both in the same run.
-    QImage warm(kWidth, 4000, QImage::Format_ARGB32_Premultiplied);
-    layOutAndPaint(question(true), warm);
-    layOutAndPaint(question(false), warm);
-    const double math = medianMs(question(true));
-    const double plain = medianMs(question(false));
-    std::printf("markdown question of %d formulas: %.2f ms (target <= 5 ms)\n", kFormulas, math);
-    std::printf("same text with plain words:       %.2f ms\n", plain);
-    std::printf("ratio: %.2fx (target <= 3x)\n", plain > 0 ? math / plain : 0.0);
-    benchmark::Shutdown();
-    return 0;
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
+    const QString math = question(true);
+    const QString plain = question(false);
+    QImage canvas(kWidth, 4000, QImage::Format_ARGB32_Premultiplied);
+    const qm::bench::Turns turns = qm::bench::alternate(
+        kRuns, [&] { return layOutAndPaintMs(math, canvas); }, [&] { return layOutAndPaintMs(plain, canvas); });
+    const QString tex = QLatin1String(kDisplay[0]);
+    const qm::bench::Samples one = qm::bench::timesMs(kRuns, [&] {
+        auto f = qm::math::MathFormula::layout(tex, qm::math::MathStyle::Display, 16);
+        benchmark::DoNotOptimize(f);
+    });
+    const std::string what = "markdown question of " + std::to_string(kFormulas) + " formulas";
+    qm::bench::reportAtMost(what + ", laid out and painted", turns.ours, 5.0, " ms");
+    qm::bench::reportPlain("the same text with plain words", turns.peer, " ms");
+    qm::bench::reportAtMost(what + ", ratio over plain words", turns.ratio, 3.0, "x");
+    qm::bench::Samples oneUs;
+    for (double ms : one.values)
+        oneUs.add(ms * 1000);
+    qm::bench::reportPlain("one display formula laid out alone", oneUs, " us", 1);
+    return qm::bench::summary();
 }

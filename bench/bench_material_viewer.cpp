@@ -6,13 +6,17 @@
 //     shows it); target: at most 1.5x QPdfView and at most 300 ms;
 //   - page to page: one page further down, from the scroll to the frame that shows the new page
 //     painted; median over the first 40 steps; target: at most 1.5x QPdfView;
-//   - memory: resident growth from before opening to the largest seen while scrolling every page
-//     one by one (the reader renders only pages in or near the view and keeps a few).
+//   - memory: resident growth from a settled heap (after a warm-up of both, the allocator's free
+//     memory handed back) to the largest seen while scrolling every page one by one, each side
+//     on its own (the reader renders only pages in or near the view and keeps a few; its growth
+//     includes the images its page cache holds).
+// Opens take turns on fresh screens; the page steps take turns between the two open screens.
 // A frame counts as painted when the view shows the page's dark bar (enough dark pixels).
 #include "app/core/content/material_viewer_service.h"
 #include "app/core/updater/screen_capture_guard.h"
 #include "app/features/my_space/viewer/material_viewer_controller.h"
 #include "app/features/my_space/viewer/material_viewer_view.h"
+#include "bench_figures.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
 
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,14 +52,7 @@ constexpr int kWaitLimitMs = 20'000;
 constexpr int kDarkEnough = 1500; // dark pixels in a frame that shows a painted page
 const QString kResource = QStringLiteral("bench-material");
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+using qm::bench::residentKiB;
 
 // The 300 pages, A4, written into memory.
 QByteArray makePdf()
@@ -202,26 +200,22 @@ std::unique_ptr<Plain> openPlain(const QByteArray& bytes, int pageWidth, double*
     return p;
 }
 
-// One page further down, to the painted frame; ms per step.
-std::vector<double> pageSteps(QWidget* viewport, QScrollBar* bar, std::function<int(int)> topOf, int steps,
-                              long* peakKiB)
+// The scroll to `top`, to the painted frame; ms.
+double pageStep(QWidget* viewport, QScrollBar* bar, int top)
 {
-    std::vector<double> ms;
-    for (int n = 1; n < steps; ++n) {
-        QElapsedTimer timer;
-        timer.start();
-        bar->setValue(topOf(n));
-        ms.push_back(untilPainted(viewport, timer));
-        if (peakKiB) *peakKiB = std::max(*peakKiB, residentKiB());
-    }
-    return ms;
+    QElapsedTimer timer;
+    timer.start();
+    bar->setValue(top);
+    return untilPainted(viewport, timer);
 }
 
-double median(std::vector<double> v)
+// Every page from the second to `steps` - 1, one after the other; the largest resident memory.
+void pageSteps(QWidget* viewport, QScrollBar* bar, const std::function<int(int)>& topOf, int steps, long* peakKiB)
 {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    for (int n = 1; n < steps; ++n) {
+        pageStep(viewport, bar, topOf(n));
+        *peakKiB = std::max(*peakKiB, residentKiB());
+    }
 }
 
 int readerTop(Reader& r, int index)
@@ -255,61 +249,111 @@ void BM_ReaderPageStep(benchmark::State& state)
 }
 BENCHMARK(BM_ReaderPageStep)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
+constexpr int kOpenTurns = 5;
+
+struct Memory
+{
+    double growthMB = 0;
+    double cacheMB = 0;
+};
+
+Memory readerMemory(const QByteArray& bytes)
+{
+    const long before = qm::bench::settledResidentKiB();
+    double ms = 0;
+    auto reader = openReader(bytes, &ms);
+    if (!reader->pages) return {};
+    long peak = residentKiB();
+    pageSteps(reader->pages->viewport(), reader->pages->verticalScrollBar(),
+              [&](int n) { return readerTop(*reader, n); }, kPages, &peak);
+    Memory m;
+    m.growthMB = (peak - before) / 1024.0;
+    m.cacheMB = reader->window->findChild<qm::MaterialViewerView*>()->cache().bytesHeld() / 1048576.0;
+    reader.reset();
+    qm::bench::runEventLoop();
+    return m;
+}
+
+double plainMemory(const QByteArray& bytes, int width)
+{
+    const long before = qm::bench::settledResidentKiB();
+    double ms = 0;
+    auto plain = openPlain(bytes, width, &ms);
+    long peak = residentKiB();
+    pageSteps(plain->view->viewport(), plain->view->verticalScrollBar(), [&](int n) { return plainTop(*plain, n); },
+              kPages, &peak);
+    plain.reset();
+    qm::bench::runEventLoop();
+    return (peak - before) / 1024.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
 
     const QByteArray bytes = makePdf();
-    std::printf("\nmaterial reader against QPdfView, %d pages (%.1f MB in memory)\n", kPages,
+    std::printf("material reader against QPdfView, %d pages (%.1f MB in memory)\n", kPages,
                 bytes.size() / 1048576.0);
-
-    const long beforeReader = residentKiB();
-    double readerOpen = 0;
-    auto reader = openReader(bytes, &readerOpen);
-    if (!reader->pages) {
+    int width = kWindowWidth;
+    const qm::bench::Turns open = qm::bench::alternate(
+        kOpenTurns,
+        [&] {
+            double ms = -1;
+            auto reader = openReader(bytes, &ms);
+            if (!reader->pages) return -1.0;
+            width = readerPageWidth(*reader);
+            reader.reset();
+            qm::bench::runEventLoop();
+            return ms;
+        },
+        [&] {
+            double ms = -1;
+            auto plain = openPlain(bytes, width, &ms);
+            plain.reset();
+            qm::bench::runEventLoop();
+            return ms;
+        });
+    if (open.ours.empty()) {
         std::printf("the reader showed no pages\n");
         return 1;
     }
-    const int width = readerPageWidth(*reader);
-    long readerPeak = residentKiB();
-    auto readerTopOf = [&](int n) { return readerTop(*reader, n); };
-    const auto readerSteps = pageSteps(reader->pages->viewport(), reader->pages->verticalScrollBar(),
-                                       readerTopOf, kSteps, &readerPeak);
-    pageSteps(reader->pages->viewport(), reader->pages->verticalScrollBar(), readerTopOf, kPages,
-              &readerPeak);
-    const long readerGrowth = readerPeak - beforeReader;
-    const qint64 cacheHeld = reader->window->findChild<qm::MaterialViewerView*>()->cache().bytesHeld();
-    reader.reset();
-    QApplication::processEvents();
 
-    const long beforePlain = residentKiB();
-    double plainOpen = 0;
-    auto plain = openPlain(bytes, width, &plainOpen);
-    long plainPeak = residentKiB();
-    auto plainTopOf = [&](int n) { return plainTop(*plain, n); };
-    const auto plainSteps =
-        pageSteps(plain->view->viewport(), plain->view->verticalScrollBar(), plainTopOf, kSteps, &plainPeak);
-    pageSteps(plain->view->viewport(), plain->view->verticalScrollBar(), plainTopOf, kPages, &plainPeak);
-    const long plainGrowth = plainPeak - beforePlain;
+    // Page to page, the two open side by side and stepping in turns.
+    qm::bench::Samples readerSteps, plainSteps, stepRatio;
+    {
+        double ms = 0;
+        auto reader = openReader(bytes, &ms);
+        auto plain = openPlain(bytes, width, &ms);
+        for (int n = 1; n < kSteps; ++n) {
+            const double r =
+                pageStep(reader->pages->viewport(), reader->pages->verticalScrollBar(), readerTop(*reader, n));
+            const double p =
+                pageStep(plain->view->viewport(), plain->view->verticalScrollBar(), plainTop(*plain, n));
+            readerSteps.add(r);
+            plainSteps.add(p);
+            if (p > 0) stepRatio.add(r / p);
+        }
+    }
+    qm::bench::runEventLoop();
 
-    const double readerStep = median(readerSteps);
-    const double plainStep = median(plainSteps);
+    const Memory reader = readerMemory(bytes);
+    const double plainGrowth = plainMemory(bytes, width);
+
     std::printf("page width %d px, window %dx%d\n", width, kWindowWidth, kWindowHeight);
-    std::printf(
-        "open to first painted page: reader %.1f ms, QPdfView %.1f ms, ratio %.2fx (targets: <= 1.5x, "
-        "<= 300 ms)\n",
-        readerOpen, plainOpen, plainOpen > 0 ? readerOpen / plainOpen : 0.0);
-    std::printf(
-        "page to page (median of %d): reader %.2f ms, QPdfView %.2f ms, ratio %.2fx (target: <= 1.5x)\n",
-        kSteps - 1, readerStep, plainStep, plainStep > 0 ? readerStep / plainStep : 0.0);
-    std::printf(
-        "peak memory growth after scrolling every page: reader %.1f MB (cache holds %.1f MB), QPdfView "
-        "%.1f MB\n",
-        readerGrowth / 1024.0, cacheHeld / 1048576.0, plainGrowth / 1024.0);
-    return 0;
+    qm::bench::reportAtMost("material reader: open to first painted page", open.ours, 300, " ms", 1);
+    qm::bench::reportPlain("QPdfView: open to first painted page", open.peer, " ms", 1);
+    qm::bench::reportAtMost("material reader: open ratio over QPdfView", open.ratio, 1.5, "x");
+    qm::bench::reportPlain("material reader: page to page", readerSteps, " ms");
+    qm::bench::reportPlain("QPdfView: page to page", plainSteps, " ms");
+    qm::bench::reportAtMost("material reader: page to page ratio over QPdfView", stepRatio, 1.5, "x");
+    std::printf("peak memory growth after scrolling every page: reader %.1f MB (its page cache holds %.1f MB), "
+                "QPdfView %.1f MB\n",
+                reader.growthMB, reader.cacheMB, plainGrowth);
+    if (reader.growthMB < reader.cacheMB)
+        std::printf("  the reader's growth is below what its cache holds: the figure does not count all it holds\n");
+    return qm::bench::summary();
 }

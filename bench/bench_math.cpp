@@ -1,5 +1,6 @@
 // Layout of typical school formulas with the native TeX engine: the median time of one layout
 // over the set (target <= 100 us per formula), and the set laid out and painted into an image.
+#include "bench_figures.h"
 #include "math_formulas.h"
 #include "platform/math/math_formula.h"
 
@@ -68,32 +69,21 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
 
-    // Median of per-formula layout times, each the best of a few runs after a warm-up.
-    std::vector<double> perFormula;
+    // Each formula's median layout time over many runs after a warm-up; the figure is the median
+    // over the formulas, its spread the quickest and slowest formula.
+    qm::bench::Samples perFormula;
     for (int i = 0; i < kSetSize; ++i) {
         const QString tex = QString::fromUtf8(kSheetFormulas[i]);
         for (const MathStyle style : {MathStyle::Text, MathStyle::Display}) {
-            benchmark::DoNotOptimize(MathFormula::layout(tex, style, kPixelSize).width());
-            std::vector<double> samples;
-            for (int s = 0; s < kSamplesPerFormula; ++s) {
-                QElapsedTimer t;
-                t.start();
-                const MathFormula f = MathFormula::layout(tex, style, kPixelSize);
-                samples.push_back(t.nsecsElapsed() / 1000.0);
-                benchmark::DoNotOptimize(f.width());
-            }
-            std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-            perFormula.push_back(samples[samples.size() / 2]);
+            const qm::bench::Samples ms = qm::bench::timesMs(kSamplesPerFormula, [&] {
+                benchmark::DoNotOptimize(MathFormula::layout(tex, style, kPixelSize).width());
+            });
+            perFormula.add(ms.median() * 1000.0);
         }
     }
-    std::sort(perFormula.begin(), perFormula.end());
-    const double median = perFormula[perFormula.size() / 2];
     std::printf("math layout: %d formulas in text and display style\n", kSetSize);
-    std::printf("median per formula: %.1f us (target <= %.0f us), slowest %.1f us\n", median,
-                kTargetMicroseconds, perFormula.back());
-    return 0;
+    qm::bench::reportAtMost("math layout per formula", perFormula, kTargetMicroseconds, " us", 1);
+    return qm::bench::summary();
 }

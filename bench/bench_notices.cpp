@@ -5,7 +5,9 @@
 // - a silent refresh that merges one new message into 1,000 held messages, from asking to the
 //   first frame painted after the merge (the view at the end, so the new message is in sight).
 // Pages hold 50 messages; the in-memory server answers every page at once.
+// The two conversation sizes take turns; medians and spreads.
 // Targets: "Show earlier" <= 1.5x and <= 50 ms; merge <= 5 ms.
+#include "bench_figures.h"
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/features/notices/controllers/member_conversations.h"
 #include "app/features/notices/views/member_conversation_views.h"
@@ -17,14 +19,14 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_long_list.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,27 +89,13 @@ public:
     }
 };
 
-bool spinUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > kWaitLimitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
+bool spinUntil(const std::function<bool()>& done) { return qm::bench::spinUntil(done, kWaitLimitMs); }
 
 void settle()
 {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    qm::bench::runEventLoop();
 }
 
 struct Screen
@@ -198,6 +186,27 @@ double merge(Screen& s, PaintWatch& watch)
     return ms;
 }
 
+// For profiling the merge alone (--benchmark_filter=SilentMerge): one open conversation of 1,000
+// held messages, a new message merged each iteration.
+void BM_SilentMerge(benchmark::State& state)
+{
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    Screen s;
+    s.open(1000, 1000, watch);
+    for (auto _ : state) {
+        s.server->total += 1;
+        const auto before = s.controller->messages().size();
+        s.paintsAtChange = -1;
+        s.controller->startRefresh();
+        spinUntil([&] { return s.controller->messages().size() > before && s.paintedSinceChange(watch); });
+    }
+    s.window.reset();
+    s.registry.clear();
+    qApp->removeEventFilter(&watch);
+}
+BENCHMARK(BM_SilentMerge)->Unit(benchmark::kMillisecond)->Iterations(200);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,33 +214,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qm::ThemeHost::instance().setBrightness(qm::Brightness::light);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
     PaintWatch watch;
     qApp->installEventFilter(&watch);
     Screen screen;
 
-    // Warm both once, then measure both in the same run.
-    showEarlier(screen, watch, 1000, 950);
-    showEarlier(screen, watch, 100, 50);
-    std::vector<double> big, small, merges;
-    for (int i = 0; i < kRuns; ++i) {
-        big.push_back(showEarlier(screen, watch, 1000, 950));
-        small.push_back(showEarlier(screen, watch, 100, 50));
-    }
-    for (int i = 0; i < kRuns; ++i)
-        merges.push_back(merge(screen, watch));
-    const double earlierBig = median(big);
-    const double earlierSmall = median(small);
-    std::printf("show earlier into 950 messages: %.1f ms (target <= %.0f ms)\n", earlierBig,
-                kEarlierTargetMs);
-    std::printf("show earlier into 50 messages:  %.1f ms\n", earlierSmall);
-    std::printf("show earlier ratio: %.2fx (target <= %.1fx)\n",
-                earlierSmall > 0 ? earlierBig / earlierSmall : 0.0, kEarlierRatioTarget);
-    std::printf("silent refresh merging into 1000 messages: %.2f ms (target <= %.0f ms)\n", median(merges),
-                kMergeTargetMs);
+    const qm::bench::Turns earlier =
+        qm::bench::alternate(kRuns, [&] { return showEarlier(screen, watch, 1000, 950); },
+                             [&] { return showEarlier(screen, watch, 100, 50); });
+    const qm::bench::Samples merges = [&] {
+        qm::bench::Samples out;
+        merge(screen, watch);
+        for (int i = 0; i < kRuns; ++i)
+            if (const double ms = merge(screen, watch); ms >= 0) out.add(ms);
+        return out;
+    }();
+    qm::bench::reportAtMost("show earlier into 950 messages", earlier.ours, kEarlierTargetMs, " ms", 1);
+    qm::bench::reportPlain("show earlier into 50 messages", earlier.peer, " ms", 1);
+    qm::bench::reportAtMost("show earlier ratio, 950 over 50", earlier.ratio, kEarlierRatioTarget, "x");
+    qm::bench::reportAtMost("silent refresh merging one message into 1000", merges, kMergeTargetMs, " ms");
     screen.window.reset();
     screen.registry.clear();
-    benchmark::Shutdown();
-    return 0;
+    qm::bench::runEventLoop();
+    return qm::bench::summary();
 }

@@ -6,7 +6,9 @@
 // - next: from the Right key to the next painted frame, in the scrolling layout and one
 //   question at a time.
 // The rich test has a formula in every stem and option and a figure in every fifth stem.
-// Targets: open <= 2x the plain screen and <= 150 ms; next <= 16 ms.
+// The two kinds take turns; between two opens the event loop runs, so the pages closed are
+// deleted as in the app. Targets: open <= 2x the plain screen and <= 150 ms; next <= 16 ms.
+#include "bench_figures.h"
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/local_db/app_database.h"
 #include "app/core/preferences/test_player_preference_service.h"
@@ -35,12 +37,11 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -158,16 +159,7 @@ public:
     }
 };
 
-bool spinUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > kWaitLimitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+bool spinUntil(const std::function<bool()>& done) { return qm::bench::spinUntil(done, kWaitLimitMs); }
 
 struct Bench
 {
@@ -242,6 +234,8 @@ struct Bench
         spinUntil([&] { return write.isReady(); });
         navigator->replaceAll(QStringLiteral("/blank"));
         spinUntil([&] { return !controller(lastId); });
+        // The closed player's widgets go with the event loop, as between two opens in the app.
+        qm::bench::runEventLoop();
         const QString id =
             (rich ? QStringLiteral("rich-") : QStringLiteral("plain-")) + QString::number(++opened);
         lastId = id;
@@ -281,31 +275,11 @@ struct Bench
     QString lastId;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
 Bench* bench = nullptr;
-
-void BM_OpenRich(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench->open(true, qm::PlayerLayout::continuous));
-}
-BENCHMARK(BM_OpenRich)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_OpenPlain(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bench->open(false, qm::PlayerLayout::continuous));
-}
-BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct NextFigures
 {
-    double rich = 0, plain = 0;
+    qm::bench::Samples rich, plain;
 };
 
 NextFigures measureNext(qm::PlayerLayout layout)
@@ -313,16 +287,14 @@ NextFigures measureNext(qm::PlayerLayout layout)
     NextFigures figures;
     for (bool rich : {true, false}) {
         bench->open(rich, layout);
-        std::vector<double> times;
         for (int i = 0; i < kNextRuns; ++i) {
-            times.push_back(bench->next());
+            (rich ? figures.rich : figures.plain).add(bench->next());
             // Let the scroll animation end before the next key, as a person would.
             QElapsedTimer pause;
             pause.start();
             while (pause.elapsed() < 350)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        (rich ? figures.rich : figures.plain) = median(times);
     }
     return figures;
 }
@@ -334,35 +306,25 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qm::ThemeHost::instance().setBrightness(qm::Brightness::light);
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
     Bench b;
     bench = &b;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
 
-    // Warm both once, then measure both in the same run.
-    b.open(true, qm::PlayerLayout::continuous);
-    b.open(false, qm::PlayerLayout::continuous);
-    std::vector<double> rich, plain;
-    for (int i = 0; i < kOpenRuns; ++i) {
-        rich.push_back(b.open(true, qm::PlayerLayout::continuous));
-        plain.push_back(b.open(false, qm::PlayerLayout::continuous));
-    }
-    const double openRich = median(rich);
-    const double openPlain = median(plain);
+    const qm::bench::Turns open =
+        qm::bench::alternate(kOpenRuns, [&] { return b.open(true, qm::PlayerLayout::continuous); },
+                             [&] { return b.open(false, qm::PlayerLayout::continuous); });
     const NextFigures scrolling = measureNext(qm::PlayerLayout::continuous);
     const NextFigures single = measureNext(qm::PlayerLayout::oneAtATime);
 
-    std::printf("player open, %d questions with math and figures: %.1f ms (target <= %.0f ms)\n", kQuestions,
-                openRich, kOpenTargetMs);
-    std::printf("player open, the same with plain text:           %.1f ms\n", openPlain);
-    std::printf("open ratio: %.2fx (target <= %.0fx)\n", openPlain > 0 ? openRich / openPlain : 0.0,
-                kOpenRatioTarget);
-    std::printf("next question, scrolling:     %.2f ms with math, %.2f ms plain (target <= %.0f ms)\n",
-                scrolling.rich, scrolling.plain, kNextTargetMs);
-    std::printf("next question, one at a time: %.2f ms with math, %.2f ms plain (target <= %.0f ms)\n",
-                single.rich, single.plain, kNextTargetMs);
+    const std::string what = "player open, " + std::to_string(kQuestions) + " questions";
+    qm::bench::reportAtMost(what + " with math and figures", open.ours, kOpenTargetMs, " ms", 1);
+    qm::bench::reportPlain(what + " of plain text", open.peer, " ms", 1);
+    qm::bench::reportAtMost("player open ratio, math over plain", open.ratio, kOpenRatioTarget, "x");
+    qm::bench::reportAtMost("next question, scrolling, with math", scrolling.rich, kNextTargetMs, " ms");
+    qm::bench::reportAtMost("next question, scrolling, plain", scrolling.plain, kNextTargetMs, " ms");
+    qm::bench::reportAtMost("next question, one at a time, with math", single.rich, kNextTargetMs, " ms");
+    qm::bench::reportAtMost("next question, one at a time, plain", single.plain, kNextTargetMs, " ms");
     b.navigator->replaceAll(QStringLiteral("/blank"));
-    QCoreApplication::processEvents();
-    benchmark::Shutdown();
-    return 0;
+    qm::bench::runEventLoop();
+    return qm::bench::summary();
 }

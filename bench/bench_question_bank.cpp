@@ -1,8 +1,9 @@
 // The question block parser on a paste of 1,000 questions (numbered, four options, an answer and
 // a topic line each, a passage before every tenth), against reading the same text line by line
 // (split into lines, each trimmed and its length summed) in the same run. Targets: parsing
-// <= 5x the line-by-line read and <= 50 ms.
+// <= 5x the line-by-line read and <= 50 ms. The two take turns; medians and spreads.
 #include "app/features/question_bank/question_block_parser.h"
+#include "bench_figures.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -11,12 +12,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kQuestions = 1000;
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 constexpr double kRatioTarget = 5.0;
 constexpr double kTargetMs = 50.0;
 
@@ -53,20 +55,6 @@ qsizetype readLines(const QString& text)
     return total;
 }
 
-template <class Fn>
-double medianMs(Fn fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        fn();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void BM_ParseThousandQuestions(benchmark::State& state)
 {
     const QString text = benchPaste();
@@ -79,17 +67,27 @@ BENCHMARK(BM_ParseThousandQuestions)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
     const QString text = benchPaste();
     std::size_t read = 0;
-    const double parse = medianMs([&] { read = qm::QuestionBlockParser::parse(text).questions.size(); });
     qsizetype chars = 0;
-    const double lines = medianMs([&] { chars = readLines(text); });
-    std::printf("parse %d pasted questions (%zu items, %lld characters): %.2f ms (target <= %.0f ms)\n",
-                kQuestions, read, qlonglong(text.size()), parse, kTargetMs);
-    std::printf("read the same text line by line (%lld characters kept): %.2f ms\n", qlonglong(chars), lines);
-    std::printf("parse ratio: %.2fx (target <= %.0fx)\n", lines > 0 ? parse / lines : 0.0, kRatioTarget);
-    benchmark::Shutdown();
-    return 0;
+    const qm::bench::Turns turns = qm::bench::alternate(
+        kRuns,
+        [&] {
+            const long long start = qm::bench::steadyNs();
+            read = qm::QuestionBlockParser::parse(text).questions.size();
+            return qm::bench::msSince(start);
+        },
+        [&] {
+            const long long start = qm::bench::steadyNs();
+            chars = readLines(text);
+            return qm::bench::msSince(start);
+        });
+    const std::string what = "parse " + std::to_string(kQuestions) + " pasted questions (" + std::to_string(read) +
+                             " items, " + std::to_string(text.size()) + " characters)";
+    qm::bench::reportAtMost(what, turns.ours, kTargetMs, " ms");
+    qm::bench::reportPlain("read the same text line by line (" + std::to_string(chars) + " characters kept)",
+                           turns.peer, " ms");
+    qm::bench::reportAtMost("parse ratio over the line-by-line read", turns.ratio, kRatioTarget, "x");
+    return qm::bench::summary();
 }

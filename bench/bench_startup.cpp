@@ -4,9 +4,11 @@
 // - the application library with every registration, from process start to the first painted
 //   frame of "/login" (where a signed-out start lands), and its resident memory after 5 s idle,
 //   each also as a ratio to a bare QApplication showing one QWidget, measured in the same run.
-// Targets to keep as the app grows: <= 250 ms and <= 1.5x the bare start to "/login";
-// <= 60 MB and <= 2x the bare memory.
+// The two starts take turns, so a change of the machine's load falls on both alike; medians and
+// spreads are printed. Targets to keep as the app grows: the host <= 250 ms to its first frame and
+// <= 60 MB peak; "/login" <= 1.5x the bare start; idle memory <= 60 MB and <= 2x the bare memory.
 #include "app/app_entry.h"
+#include "bench_figures.h"
 #include "platform/state/navigator.h"
 
 #include <QApplication>
@@ -22,8 +24,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +32,12 @@
 namespace {
 
 constexpr int kIdleMs = 5000;
+constexpr int kHostRuns = 5;
+constexpr int kTurns = 5;
+constexpr double kHostFrameTargetMs = 250;
+constexpr double kMemoryTargetMB = 60;
+constexpr double kStartRatioTarget = 1.5;
+constexpr double kMemoryRatioTarget = 2.0;
 constexpr int kChildLimitMs = 60000;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
@@ -93,81 +99,64 @@ QProcessEnvironment offscreenEnvironment(const QString& home)
     return env;
 }
 
-double median(std::vector<double> values)
+// The host program's own start, several times.
+void hostStarts()
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-void BM_HostStartToFirstFrame(benchmark::State& state)
-{
-    double wall = 0, firstFrame = 0, peak = 0;
-    int runs = 0;
+    qm::bench::Samples wall, firstFrame, peakMB;
     QProcessEnvironment env = offscreenEnvironment({});
     env.insert(QStringLiteral("QM_HOST_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
-    for (auto _ : state) {
+    for (int i = 0; i < kHostRuns; ++i) {
         const Figures f =
             runOnce(QStringLiteral(QM_HOST_PROGRAM), {}, "first_frame_ms=", "peak_rss_kib=", env);
-        if (f.firstFrameMs < 0) {
-            state.SkipWithError("the host did not report a first frame");
+        if (f.firstFrameMs < 0 || f.peakRssKiB < 0) {
+            std::printf("the host did not report a first frame\n");
             return;
         }
-        state.SetIterationTime(f.wallMs / 1000.0);
-        wall += f.wallMs;
-        firstFrame += f.firstFrameMs;
-        peak = std::max(peak, f.peakRssKiB);
-        ++runs;
+        wall.add(f.wallMs);
+        firstFrame.add(f.firstFrameMs);
+        peakMB.add(f.peakRssKiB / 1024.0);
     }
-    state.counters["wall_to_first_frame_ms"] = wall / runs;
-    state.counters["host_first_frame_ms"] = firstFrame / runs;
-    state.counters["peak_rss_MB"] = peak / 1024.0;
+    qm::bench::reportAtMost("host start to its first frame, seen from outside", wall, kHostFrameTargetMs, " ms",
+                            0);
+    qm::bench::reportPlain("host start to its first frame, its own count", firstFrame, " ms", 0);
+    qm::bench::reportAtMost("host peak resident memory at its first screen", peakMB, kMemoryTargetMB, " MB", 1);
 }
 
-// The application start against a bare Qt window, alternating, each in a fresh process.
-void BM_ColdStartToLoginAgainstBareWindow(benchmark::State& state)
+// The application start against a bare Qt window, in turns, each in a fresh process and profile.
+void coldStartsToLogin()
 {
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> appMs, bareMs, appRss, bareRss;
-    for (auto _ : state) {
+    qm::bench::Samples appRss, bareRss;
+    auto start = [&](const char* mode, qm::bench::Samples& rss) {
         QTemporaryDir home;
-        const QProcessEnvironment env = offscreenEnvironment(home.path());
-        const Figures bare = runOnce(self, {QString::fromLatin1(kChildFlag) + QStringLiteral("bare")},
-                                            "frame_ms=", "idle_rss_kib=", env);
-        const Figures app = runOnce(self, {QString::fromLatin1(kChildFlag) + QStringLiteral("app")},
-                                           "frame_ms=", "idle_rss_kib=", env);
-        if (app.firstFrameMs < 0 || bare.firstFrameMs < 0 || app.peakRssKiB < 0 || bare.peakRssKiB < 0) {
-            state.SkipWithError("a start did not report its frame or its memory");
-            return;
-        }
-        state.SetIterationTime(app.wallMs / 1000.0);
-        appMs.push_back(app.wallMs);
-        bareMs.push_back(bare.wallMs);
-        appRss.push_back(app.peakRssKiB);
-        bareRss.push_back(bare.peakRssKiB);
+        const Figures f = runOnce(self, {QString::fromLatin1(kChildFlag) + QString::fromLatin1(mode)},
+                                  "frame_ms=", "idle_rss_kib=", offscreenEnvironment(home.path()));
+        if (f.firstFrameMs < 0 || f.peakRssKiB < 0) return -1.0;
+        rss.add(f.peakRssKiB / 1024.0);
+        return f.wallMs;
+    };
+    // One start of each first (the files and fonts come into the page cache), not counted.
+    start("app", appRss);
+    start("bare", bareRss);
+    appRss = {};
+    bareRss = {};
+    const qm::bench::Turns frames = qm::bench::alternate(
+        kTurns, [&] { return start("app", appRss); }, [&] { return start("bare", bareRss); }, 0);
+    if (frames.ours.empty()) {
+        std::printf("a start did not report its frame or its memory\n");
+        return;
     }
-    const double app = median(appMs), bare = median(bareMs);
-    const double rss = median(appRss), bareRssKiB = median(bareRss);
-    state.counters["login_frame_ms"] = app;
-    state.counters["bare_frame_ms"] = bare;
-    state.counters["start_ratio"] = bare > 0 ? app / bare : 0;
-    state.counters["idle_rss_MB"] = rss / 1024.0;
-    state.counters["bare_rss_MB"] = bareRssKiB / 1024.0;
-    state.counters["rss_ratio"] = bareRssKiB > 0 ? rss / bareRssKiB : 0;
-    std::printf(
-        "cold start to \"/login\": %.0f ms (bare window %.0f ms, %.2fx); idle memory after 5 s: %.1f MB "
-        "(bare window %.1f MB, %.2fx)\n",
-        app, bare, bare > 0 ? app / bare : 0, rss / 1024.0, bareRssKiB / 1024.0,
-        bareRssKiB > 0 ? rss / bareRssKiB : 0);
-}
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    qm::bench::Samples rssRatio;
+    for (std::size_t i = 0; i < std::min(appRss.count(), bareRss.count()); ++i)
+        rssRatio.add(appRss.values[i] / bareRss.values[i]);
+    qm::bench::reportPlain("cold start to the first painted \"/login\"", frames.ours, " ms", 0);
+    qm::bench::reportPlain("cold start of a bare window", frames.peer, " ms", 0);
+    qm::bench::reportAtMost("cold start ratio, \"/login\" over the bare window", frames.ratio,
+                            kStartRatioTarget, "x");
+    qm::bench::reportAtMost("idle memory 5 s after \"/login\"", appRss, kMemoryTargetMB, " MB", 1);
+    qm::bench::reportPlain("idle memory of the bare window", bareRss, " MB", 1);
+    qm::bench::reportAtMost("idle memory ratio, \"/login\" over the bare window", rssRatio, kMemoryRatioTarget,
+                            "x");
 }
 
 // Prints the first frame and, 5 s later, the resident memory; then ends.
@@ -176,7 +165,7 @@ void reportIdle(QElapsedTimer* sinceMain)
     std::printf("frame_ms=%lld\n", static_cast<long long>(sinceMain->elapsed()));
     std::fflush(stdout);
     QTimer::singleShot(kIdleMs, qApp, [] {
-        std::printf("idle_rss_kib=%ld\n", residentKiB());
+        std::printf("idle_rss_kib=%ld\n", qm::bench::residentKiB());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -217,7 +206,11 @@ int runChild(const QByteArray& mode, int argc, char** argv)
     }
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
+    const qint64 qtReady = sinceMain.elapsed();
     if (qm_app_main(0, nullptr, &window) != 0) return 1;
+    if (qEnvironmentVariableIsSet("QM_BENCH_PHASES"))
+        std::fprintf(stderr, "qt_ready_ms=%lld app_main_ms=%lld\n", static_cast<long long>(qtReady),
+                     static_cast<long long>(sinceMain.elapsed() - qtReady));
     qm::Navigator* navigator = qm::Navigator::instance();
     if (!navigator) return 1;
     QObject::connect(navigator, &qm::Navigator::pageReady, navigator,
@@ -233,22 +226,16 @@ int runChild(const QByteArray& mode, int argc, char** argv)
 
 } // namespace
 
-BENCHMARK(BM_HostStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdStartToLoginAgainstBareWindow)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], kChildFlag, std::strlen(kChildFlag)) == 0)
             return runChild(QByteArray(argv[i] + std::strlen(kChildFlag)), argc, argv);
     }
-    // The benchmark driver needs an application object for its own path only.
+    // The driver needs an application object for its own path only.
     QCoreApplication driver(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
+    hostStarts();
+    coldStartsToLogin();
+    return qm::bench::summary();
 }

@@ -2,7 +2,8 @@
 // their lanes and every block's rectangle for 7 columns of a week of 300 events, each
 // overlapping all the others of its day, against the same events re-timed back to back (one
 // lane each day). Targets: overlapping <= 3x back to back and <= 5 ms.
-#include "app/features/timetable/timetable_layout.h"
+#include "app/core/shared_ui/timetable_layout.h"
+#include "bench_figures.h"
 
 #include <QElapsedTimer>
 #include <QTimeZone>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,12 +75,6 @@ double timeMs(const Week& week)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void BM_OverlappingWeek(benchmark::State& state)
 {
     const Week week = benchWeek(true);
@@ -91,25 +87,16 @@ BENCHMARK(BM_OverlappingWeek)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
     const Week overlapping = benchWeek(true);
     const Week backToBack = benchWeek(false);
-    std::vector<double> over, plain;
-    timeMs(overlapping);
-    timeMs(backToBack);
-    for (int i = 0; i < kRuns; ++i) {
-        over.push_back(timeMs(overlapping));
-        plain.push_back(timeMs(backToBack));
-    }
-    const double overMs = median(over);
-    const double plainMs = median(plain);
-    std::printf(
-        "Timetable week geometry, %d events all overlapping within their day: %.3f ms (target <= %.0f ms)\n",
-        kEvents, overMs, kTargetMs);
-    std::printf("Timetable week geometry, the same events back to back:             %.3f ms\n", plainMs);
-    std::printf("geometry ratio: %.2fx (target <= %.0fx)\n", plainMs > 0 ? overMs / plainMs : 0.0,
-                kRatioTarget);
-    benchmark::Shutdown();
-    return 0;
+    const qm::bench::Turns turns =
+        qm::bench::alternate(kRuns, [&] { return timeMs(overlapping); }, [&] { return timeMs(backToBack); });
+    qm::bench::reportAtMost("timetable week geometry, " + std::to_string(kEvents) +
+                                " events all overlapping within their day",
+                            turns.ours, kTargetMs, " ms", 3);
+    qm::bench::reportPlain("timetable week geometry, the same events back to back", turns.peer, " ms", 3);
+    qm::bench::reportAtMost("timetable geometry ratio, overlapping over back to back", turns.ratio, kRatioTarget,
+                            "x");
+    return qm::bench::summary();
 }

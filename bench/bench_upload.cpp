@@ -8,6 +8,8 @@
 #include "fake_multipart_storage.h"
 #include "fake_service.h"
 
+#include "bench_figures.h"
+
 #include "app/core/http/api_http_client.h"
 #include "app/core/http/network_send_adapter.h"
 #include "app/core/resources/resumable_upload_service.h"
@@ -84,12 +86,6 @@ bool finish(QCoro::Task<T> task)
     return spin([&] { return probe->done; }) && !probe->error;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 QByteArray makeFile()
 {
     QByteArray bytes(kFileBytes, Qt::Uninitialized);
@@ -132,7 +128,8 @@ int main(int argc, char** argv)
         timer.restart();
         std::optional<QString> hash;
         auto hashing = [](QByteArray b, std::optional<QString>* out) -> QCoro::Task<> {
-            *out = co_await qm::ResumableUploadService::hashContent(std::move(b), {}, {});
+            auto hashed = qm::ResumableUploadService::hashContent(std::move(b), nullptr, nullptr);
+            *out = co_await std::move(hashed);
         };
         if (!finish(hashing(bytes, &hash)) || !hash) return 1;
         ours.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -234,21 +231,18 @@ int main(int argc, char** argv)
     }
     service.stop();
 
-    const double plainMs = median(plain);
-    const double partedMs = median(partedUpload);
-    const double wholeMs = median(parted);
-    const double ratio = partedMs / plainMs;
-    const double sumMs = median(theirs);
-    const double hashMs = median(ours);
-    const double speed = sumMs / hashMs;
-    std::printf("bench_upload: %lld bytes, %lld-byte parts, %d rounds (medians)\n", kFileBytes, kPartBytes,
-                kRounds);
-    std::printf("  plain PUT                     %8.1f ms\n", plainMs);
-    std::printf("  multipart upload (after hash) %8.1f ms  ratio %.2f (target <= %.1f) %s\n", partedMs, ratio,
-                kUploadTarget, ratio <= kUploadTarget ? "ok" : "MISSED");
-    std::printf("  multipart run with hashing    %8.1f ms\n", wholeMs);
-    std::printf("  sha256sum                     %8.1f ms\n", sumMs);
-    std::printf("  upload hashing                %8.1f ms  speed %.2f of sha256sum (target >= %.1f) %s\n",
-                hashMs, speed, kHashTarget, speed >= kHashTarget ? "ok" : "MISSED");
-    return 0;
+    std::printf("bench_upload: %lld bytes, %lld-byte parts, %d rounds\n", kFileBytes, kPartBytes, kRounds);
+    qm::bench::Samples ratios, speeds;
+    for (std::size_t i = 0; i < std::min(partedUpload.size(), plain.size()); ++i)
+        ratios.add(partedUpload[i] / plain[i]);
+    for (std::size_t i = 0; i < std::min(theirs.size(), ours.size()); ++i)
+        speeds.add(theirs[i] / ours[i]);
+    qm::bench::reportPlain("plain PUT", qm::bench::Samples{plain}, " ms", 1);
+    qm::bench::reportPlain("multipart upload after the hash", qm::bench::Samples{partedUpload}, " ms", 1);
+    qm::bench::reportAtMost("multipart upload ratio over one plain PUT", ratios, kUploadTarget, "x");
+    qm::bench::reportPlain("multipart run with hashing", qm::bench::Samples{parted}, " ms", 1);
+    qm::bench::reportPlain("sha256sum", qm::bench::Samples{theirs}, " ms", 1);
+    qm::bench::reportPlain("upload hashing", qm::bench::Samples{ours}, " ms", 1);
+    qm::bench::reportAtLeast("upload hashing speed over sha256sum", speeds, kHashTarget, "x");
+    return qm::bench::summary();
 }

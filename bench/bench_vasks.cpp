@@ -1,7 +1,9 @@
 // The Vasks tab reloading from saved answers, measured in one run: from load() to the next
 // painted frame that shows the reloaded list, with 10 pages shown before the reload (500 Vasks,
 // all 10 read again) against 1 page (50 Vasks). The pages answer at once from memory, as saved
-// answers do. Targets: 10 pages <= 3x 1 page and <= 150 ms.
+// answers do. The two tabs are open side by side and take turns. Targets: 10 pages <= 3x 1 page
+// and <= 150 ms.
+#include "bench_figures.h"
 #include "app/features/vasks/controllers/vasks_controller.h"
 #include "app/features/vasks/views/vasks_view.h"
 #include "platform/state/clock.h"
@@ -13,17 +15,16 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 11;
 constexpr int kWaitLimitMs = 20000;
 constexpr qint64 kBigPages = 10;
 constexpr double kRatioTarget = 3.0;
@@ -67,27 +68,22 @@ QCoro::Task<qm::api::VaskFeed> benchPage(qint64 page, qint64 total)
     co_return feed;
 }
 
+// Counts the paints of one window's widgets (the other tab's frames are not this one's).
 class PaintWatch : public QObject
 {
 public:
+    QWidget* window = nullptr;
     qint64 paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() != QEvent::Paint || !window) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == window || window->isAncestorOf(widget))) ++paints;
         return false;
     }
 };
 
-bool spinUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > kWaitLimitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+bool spinUntil(const std::function<bool()>& done) { return qm::bench::spinUntil(done, kWaitLimitMs); }
 
 struct Tab
 {
@@ -95,9 +91,9 @@ struct Tab
     QWidget window;
     PaintWatch watch;
 
-    explicit Tab(qint64 pages)
+    explicit Tab(qint64 pages) : _total(pages * qm::VasksController::pageSize)
     {
-        const qint64 total = pages * qm::VasksController::pageSize;
+        const qint64 total = _total;
         qm::VasksController::Deps deps;
         deps.page = [total](qint64 page, qm::CachePolicy) { return benchPage(page, total); };
         deps.clock = &qm::Clock::instance();
@@ -127,11 +123,14 @@ struct Tab
         layout->addWidget(new qm::VasksView(controller, nullptr));
         window.resize(1280, 720);
         window.show();
+        watch.window = &window;
         qApp->installEventFilter(&watch);
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     ~Tab() { qApp->removeEventFilter(&watch); }
+
+    const qint64 _total;
 
     // From load() to the painted frame after the reload.
     double reload()
@@ -147,24 +146,18 @@ struct Tab
         const qint64 before = watch.paints;
         window.update();
         if (!spinUntil([&] { return watch.paints > before; })) return -1;
-        return timer.nsecsElapsed() / 1e6;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        // The rows the reload replaced go with the event loop, as between two reloads in the app.
+        qm::bench::runEventLoop();
+        const auto& value = controller->feed.peek().value;
+        if (!value || qint64(value->vasks.size()) != _total) {
+            std::fprintf(stderr, "the reload shows %zu Vasks, not %lld\n", value ? value->vasks.size() : 0,
+                         static_cast<long long>(_total));
+            return -1;
+        }
+        return ms;
     }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
-Tab* bigTab = nullptr;
-
-void BM_ReloadTenPages(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bigTab->reload());
-}
-BENCHMARK(BM_ReloadTenPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -173,31 +166,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qm::ThemeHost::instance().setBrightness(qm::Brightness::light);
-    std::vector<double> big, one;
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
+    qm::bench::Turns turns;
     {
         Tab ten(kBigPages);
-        bigTab = &ten;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        ten.reload();
-        for (int i = 0; i < kRuns; ++i)
-            big.push_back(ten.reload());
-        bigTab = nullptr;
-    }
-    {
         Tab single(1);
-        single.reload();
-        for (int i = 0; i < kRuns; ++i)
-            one.push_back(single.reload());
+        turns = qm::bench::alternate(kRuns, [&] { return ten.reload(); }, [&] { return single.reload(); });
     }
-    const double tenPages = median(big);
-    const double onePage = median(one);
-    std::printf("Vasks tab reload from saved answers, %lld pages (%lld Vasks): %.1f ms (target <= %.0f ms)\n",
-                static_cast<long long>(kBigPages),
-                static_cast<long long>(kBigPages * qm::VasksController::pageSize), tenPages, kTargetMs);
-    std::printf("Vasks tab reload from saved answers, 1 page (50 Vasks):    %.1f ms\n", onePage);
-    std::printf("reload ratio: %.2fx (target <= %.0fx)\n", onePage > 0 ? tenPages / onePage : 0.0,
-                kRatioTarget);
-    benchmark::Shutdown();
-    return 0;
+    qm::bench::runEventLoop();
+    qm::bench::reportAtMost("Vasks tab reload from saved answers, " + std::to_string(kBigPages) + " pages (" +
+                                std::to_string(kBigPages * qm::VasksController::pageSize) + " Vasks)",
+                            turns.ours, kTargetMs, " ms", 1);
+    qm::bench::reportPlain("Vasks tab reload from saved answers, 1 page (50 Vasks)", turns.peer, " ms", 1);
+    qm::bench::reportAtMost("Vasks reload ratio, 10 pages over 1", turns.ratio, kRatioTarget, "x");
+    return qm::bench::summary();
 }

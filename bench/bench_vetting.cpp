@@ -3,7 +3,9 @@
 // from top to bottom (frame times), each against the same entries shown as plain one-line rows in
 // the same long list; and how many cards are alive against how many fit the view. Targets: first
 // frame <= 2x and <= 300 ms; 95th-percentile frame <= 1.5x and <= 16 ms; cards alive <= twice
-// what fits the view.
+// what fits the view. The two sides take turns, each first frame on a freshly made screen;
+// medians and spreads.
+#include "bench_figures.h"
 #include "app/core/screen/bind_long_list.h"
 #include "app/features/vetting/controllers/vetting_queue_controller.h"
 #include "app/features/vetting/views/vetting_queue_view.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,6 +34,8 @@ constexpr int kQuestions = 5000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFrameStep = 240;
+constexpr int kFirstFrameTurns = 7;
+constexpr int kScrollTurns = 3;
 
 std::vector<qm::VettingQuestion> questions()
 {
@@ -74,24 +79,12 @@ bool waitPaint(QWidget* widget)
     return seen.painted;
 }
 
-struct Frames
-{
-    std::vector<double> ms;
-    double p95() const
-    {
-        if (ms.empty()) return 0;
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-    }
-};
-
-Frames scroll(QAbstractItemView* view, int* aliveMax)
+// Scrolls top to bottom; each frame's time is added to `frames`.
+void scroll(QAbstractItemView* view, qm::bench::Samples& frames, int* aliveMax)
 {
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(0);
-    QApplication::processEvents();
-    Frames frames;
+    qm::bench::runEventLoop();
     QElapsedTimer timer;
     while (bar->value() < bar->maximum()) {
         timer.start();
@@ -100,7 +93,7 @@ Frames scroll(QAbstractItemView* view, int* aliveMax)
         QApplication::processEvents();
         // Redrawn cards leave their old contents for deletion, as the event loop would.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frames.ms.push_back(timer.nsecsElapsed() / 1e6);
+        frames.add(timer.nsecsElapsed() / 1e6);
         if (aliveMax) {
             // The rows are the viewport's own children; the ones shown are alive.
             int alive = 0;
@@ -109,7 +102,6 @@ Frames scroll(QAbstractItemView* view, int* aliveMax)
             *aliveMax = std::max(*aliveMax, alive);
         }
     }
-    return frames;
 }
 
 // The queue screen over a controller that is handed the answer directly.
@@ -126,7 +118,12 @@ std::unique_ptr<Queue> openQueue()
     auto q = std::make_unique<Queue>();
     qm::VettingQueueArgs args;
     args.vettingCourseId = QStringLiteral("bench-course");
-    q->controller = std::make_shared<qm::VettingQueueController>(qm::VettingQueueController::Deps{}, args);
+    qm::VettingQueueController::Deps deps;
+    // A tutor who may vet, answered at once.
+    deps.fetchRights = []() -> QCoro::Task<qm::VettingQueueController::Rights> {
+        co_return qm::VettingQueueController::Rights{false, true};
+    };
+    q->controller = std::make_shared<qm::VettingQueueController>(std::move(deps), args);
     q->registry.put(q->controller, QStringLiteral("bench-course"));
     qm::RouteContext route;
     route.registry = &q->registry;
@@ -195,6 +192,19 @@ double plainToFrame(Plain& p, const std::vector<qm::VettingQuestion>& page)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// For profiling the first frame alone: --benchmark_filter=VettingFirstFrame.
+void BM_VettingFirstFrame(benchmark::State& state)
+{
+    const auto page = questions();
+    for (auto _ : state) {
+        auto queue = openQueue();
+        benchmark::DoNotOptimize(answerToFrame(*queue, page));
+        queue.reset();
+        qm::bench::runEventLoop();
+    }
+}
+BENCHMARK(BM_VettingFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_VettingCardScroll(benchmark::State& state)
 {
     auto q = openQueue();
@@ -214,37 +224,64 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (qm::bench::runMicroBenchmarksOnly(&argc, argv)) return 0;
 
     const auto page = questions();
-    auto plain = openPlain();
-    const double plainFirst = plainToFrame(*plain, page);
-    const Frames plainFrames = scroll(plain->list, nullptr);
+    const qm::bench::Turns first = qm::bench::alternate(
+        kFirstFrameTurns,
+        [&] {
+            auto queue = openQueue();
+            const double ms = answerToFrame(*queue, page);
+            queue.reset();
+            qm::bench::runEventLoop();
+            return ms;
+        },
+        [&] {
+            auto plain = openPlain();
+            const double ms = plainToFrame(*plain, page);
+            plain.reset();
+            qm::bench::runEventLoop();
+            return ms;
+        });
 
-    auto queue = openQueue();
-    const double queueFirst = answerToFrame(*queue, page);
-    int alive = 0;
-    const Frames queueFrames = scroll(queue->list, &alive);
-    const int viewport = queue->list->viewport()->height();
-    const auto cards =
-        queue->list->viewport()->findChildren<qm::VettingCard*>(QString(), Qt::FindChildrenRecursively);
-    int cardHeight = 0;
-    for (auto* card : cards)
-        cardHeight = std::max(cardHeight, card->height());
-    const int fit = cardHeight > 0 ? (viewport + cardHeight - 1) / cardHeight + 1 : 1;
+    // Each scroll's 95th-percentile frame is one sample.
+    qm::bench::Samples queueP95, plainP95, p95Ratio;
+    std::size_t frameCount = 0;
+    int alive = 0, fit = 1;
+    for (int turn = 0; turn < kScrollTurns; ++turn) {
+        qm::bench::Samples queueFrames, plainFrames;
+        {
+            auto plain = openPlain();
+            plainToFrame(*plain, page);
+            scroll(plain->list, plainFrames, nullptr);
+        }
+        qm::bench::runEventLoop();
+        {
+            auto queue = openQueue();
+            answerToFrame(*queue, page);
+            scroll(queue->list, queueFrames, &alive);
+            const int viewport = queue->list->viewport()->height();
+            int cardHeight = 0;
+            for (auto* card : queue->list->viewport()->findChildren<qm::VettingCard*>())
+                cardHeight = std::max(cardHeight, card->height());
+            fit = cardHeight > 0 ? (viewport + cardHeight - 1) / cardHeight + 1 : 1;
+        }
+        qm::bench::runEventLoop();
+        frameCount = queueFrames.count();
+        queueP95.add(queueFrames.percentile(95));
+        plainP95.add(plainFrames.percentile(95));
+        if (plainP95.values.back() > 0) p95Ratio.add(queueP95.values.back() / plainP95.values.back());
+    }
 
-    std::printf("vetting queue, a course queue answering %d questions, %dx%d:\n", kQuestions, kWidth,
-                kHeight);
-    std::printf("  answer to first painted frame: %.1f ms (target <= 300 ms); plain one-line rows: %.1f ms; "
-                "ratio %.2fx (target <= 2x)\n",
-                queueFirst, plainFirst, plainFirst > 0 ? queueFirst / plainFirst : 0.0);
-    std::printf(
-        "  scroll top to bottom, %zu frames of %d px: 95th percentile %.2f ms (target <= 16 ms); plain "
-        "rows %.2f ms; ratio %.2fx (target <= 1.5x)\n",
-        queueFrames.ms.size(), kFrameStep, queueFrames.p95(), plainFrames.p95(),
-        plainFrames.p95() > 0 ? queueFrames.p95() / plainFrames.p95() : 0.0);
-    std::printf("  cards alive at most %d, %d fit the view (target <= %d)\n", alive, fit, 2 * fit);
-    benchmark::Shutdown();
-    return 0;
+    std::printf("vetting queue, a course queue answering %d questions, %dx%d:\n", kQuestions, kWidth, kHeight);
+    qm::bench::reportAtMost("vetting queue: answer to first painted frame", first.ours, 300, " ms", 1);
+    qm::bench::reportPlain("plain one-line rows: answer to first painted frame", first.peer, " ms", 1);
+    qm::bench::reportAtMost("vetting queue: first frame ratio over plain rows", first.ratio, 2, "x");
+    std::printf("scroll top to bottom, %zu frames of %d px, %d times\n", frameCount, kFrameStep, kScrollTurns);
+    qm::bench::reportAtMost("vetting queue: 95th-percentile frame", queueP95, 16, " ms");
+    qm::bench::reportPlain("plain rows: 95th-percentile frame", plainP95, " ms");
+    qm::bench::reportAtMost("vetting queue: 95th-percentile frame ratio over plain rows", p95Ratio, 1.5, "x");
+    qm::bench::reportValueAtMost("vetting queue: cards alive at most (" + std::to_string(fit) + " fit the view)",
+                                 alive, 2 * fit, "", 0);
+    return qm::bench::summary();
 }

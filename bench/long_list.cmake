@@ -2,5 +2,5 @@
 # the first painted frame, scrolling end to end (median and worst frame) and resident memory
 # (bench_long_list.cpp).
 add_executable(bench_long_list bench_long_list.cpp)
-target_link_libraries(bench_long_list PRIVATE quillmere_ui benchmark::benchmark Qt6::Widgets)
+target_link_libraries(bench_long_list PRIVATE quillmere_ui qm_bench_support Qt6::Widgets)
 set_target_properties(bench_long_list PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")

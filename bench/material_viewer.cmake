@@ -3,7 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS PdfWidgets)
 # the first painted page, page to page, and memory after scrolling every page
 # (bench_material_viewer.cpp).
 add_executable(bench_material_viewer bench_material_viewer.cpp)
-target_link_libraries(bench_material_viewer PRIVATE benchmark::benchmark qm_app Qt6::Widgets Qt6::Pdf Qt6::PdfWidgets
+target_link_libraries(bench_material_viewer PRIVATE qm_bench_support qm_app Qt6::Widgets Qt6::Pdf Qt6::PdfWidgets
                                                     Qt6::Network QCoro6::Core)
 set_target_properties(bench_material_viewer PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench"
                                                        BUILD_RPATH "$<TARGET_FILE_DIR:qm_app>")

@@ -21,5 +21,15 @@ function(qm_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 120)
+  if(QM_SANITIZE)
+    # The sanitizer build also runs the executable once with all its tests in one process: memory
+    # one test frees, or a job it leaves running, then meets the tests after it. Scheduled first
+    # (its cost), since it is the longest.
+    add_test(NAME whole/${name} COMMAND ${name})
+    set_tests_properties(whole/${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      COST 1000
+      TIMEOUT 3600)
+  endif()
 endfunction()
 

@@ -24,6 +24,7 @@ constexpr int kOverlayScrimAlpha = 110;
 constexpr int kOverlayMargin = 16;
 constexpr int kNoticeMaxWidth = 560;
 constexpr int kDialogMaxWidth = 560;
+constexpr int kDialogLeastWidth = 200;
 constexpr int kSheetMaxWidth = 640;
 constexpr double kSheetMaxHeightShare = 0.9;
 constexpr int kCardPadding = 20;
@@ -72,27 +73,43 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
-    void setCard(QFrame* card) { _card = card; }
+    void setCard(QFrame* card)
+    {
+        _card = card;
+        // Content that grows or shrinks after opening (a load, an error line) is placed again.
+        card->installEventFilter(this);
+    }
 
+    // Sheets rise from the bottom, at most kSheetMaxWidth wide and kSheetMaxHeightShare of the
+    // window high; dialogs are centred, within the window less kOverlayMargin on every side and
+    // at most kDialogMaxWidth wide. Either takes the width its content cannot do without, up to
+    // the window, so nothing inside runs past the card's edge; its height follows its content at
+    // that width, up to the window, and content that scrolls its own body (QMOverlayScaffold)
+    // keeps its title and actions in view.
     void placeCard()
     {
         if (!_card) return;
         const QRect area = rect();
+        const int least = _card->minimumSizeHint().width();
         if (_sheet) {
-            const int width = std::min(area.width(), kSheetMaxWidth);
+            const int width = std::min(area.width(), std::max(kSheetMaxWidth, least));
             int height =
                 _card->hasHeightForWidth() ? _card->heightForWidth(width) : _card->sizeHint().height();
             height = std::min(height, int(area.height() * kSheetMaxHeightShare));
             _card->setGeometry((area.width() - width) / 2, area.height() - height, width, height);
         } else {
             const QSize hint = _card->sizeHint();
-            const int width = std::min(std::max(hint.width(), 200),
-                                       std::min(area.width() - 2 * kOverlayMargin, kDialogMaxWidth));
+            const int room = area.width() - 2 * kOverlayMargin;
+            const int wanted = std::max({std::min(hint.width(), kDialogMaxWidth), least, kDialogLeastWidth});
+            const int width = std::min(wanted, room);
             int height = _card->hasHeightForWidth() ? _card->heightForWidth(width) : hint.height();
             height = std::min(height, area.height() - 2 * kOverlayMargin);
             _card->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, std::max(width, 0),
                                std::max(height, 0));
         }
+        if (least > _card->width())
+            qCWarning(lcQmOverlays) << "overlay content needs" << least << "px but the window gives"
+                                    << _card->width() << "(" << _card->objectName() << ")";
     }
 
 protected:
@@ -102,6 +119,17 @@ protected:
         painter.fillRect(rect(), QColor(0, 0, 0, kOverlayScrimAlpha));
     }
     void resizeEvent(QResizeEvent*) override { placeCard(); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == _card && event->type() == QEvent::LayoutRequest && !_placing) {
+            _placing = true;
+            QMetaObject::invokeMethod(this, [this] {
+                _placing = false;
+                placeCard();
+            }, Qt::QueuedConnection);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
@@ -120,6 +148,7 @@ protected:
 
 private:
     bool _sheet;
+    bool _placing = false;
     std::function<void()> _onDismiss;
     QPointer<QFrame> _card;
 };

@@ -928,7 +928,7 @@ def sample_param_value(p, enums):
         # (count, value), not a braced list: g++ 12 rejects initializer lists inside coroutines.
         return ("%s(2, %s)" % (t.cpp(), e[0]), [e[1], e[1]])
     if t.kind == "enum":
-        return ("%s{}" % t.name, enums[t.name]["members"][0][0])  # the first member
+        return ("%s()" % t.name, enums[t.name]["members"][0][0])  # the first member
     n = t.name
     if n == "string":
         v = "%s v/1?&+" % p["name"]
@@ -944,7 +944,7 @@ def sample_param_value(p, enums):
     if n == "date-time":
         return ("Instant::fromCivil(2024, 3, 5, 14, 7, 9)", "2024-03-05T14:07:09.000Z")
     if n == "date":
-        return ("Date{2024, 3, 5}", "2024-03-05")
+        return ("Date::parse(QStringLiteral(\"2024-03-05\"))", "2024-03-05")
     raise AssertionError(n)
 
 
@@ -990,7 +990,8 @@ def emit_operation_cases(subsystem, groups, models, enums, source):
                 args.append(expr)
                 sent[p["name"]] = wire
             if op["body"] is not None:
-                args.append("%s{}" % op["body"].name)
+                # A named local: a braced temporary inside the co_await is what g++ 12 destroys twice.
+                args.append("std::move(body)")
             # What goes out, in declared order: required values and the defaults of those left out.
             for p in op["params"]:
                 if p["in"] != "path" and not p["required"] and p["has_default"]:
@@ -1010,6 +1011,8 @@ def emit_operation_cases(subsystem, groups, models, enums, source):
             api_var = "api"
             out.append("QCoro::Task<CaseOutcome> %s(std::shared_ptr<Transport> transport)\n{" % fn)
             out.append("    %s %s(std::move(transport));" % (g["name"], api_var))
+            if op["body"] is not None:
+                out.append("    %s body;" % op["body"].name)
             call = "%s.%s(%s)" % (api_var, op["name"], ", ".join(args))
             if op["answer"] is not None:
                 out.append("    auto answer = co_await %s;" % call)

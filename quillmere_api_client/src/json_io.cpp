@@ -244,7 +244,7 @@ struct JsonIoInsituDocument
     rapidjson::Document document;
 };
 
-constexpr std::size_t kJsonIoMinChunk = 64 * 1024;
+constexpr std::size_t kJsonIoMinChunk = 256;
 
 // The reader hands every number over as its text, which jsonIoConvertNumber rounds correctly;
 // arrays and objects deeper than kJsonMaxDepth stop the parse. A text is read first by the

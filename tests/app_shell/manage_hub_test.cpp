@@ -1,7 +1,7 @@
 // The manage hub: which destinations it shows, how they fold into cards, what each card says
 // and opens, and the fold tabs of the fold members' screens.
+#include "app/core/navigation/manage_sections.h"
 #include "app/features/manage/controllers/manage_controller.h"
-#include "app/features/manage/controllers/manage_sections.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>

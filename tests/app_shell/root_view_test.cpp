@@ -1,3 +1,4 @@
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/app_lock/biometric_preference_service.h"
 #include "app/core/common/notice_service.h"
@@ -5,7 +6,6 @@
 #include "app/core/frame/page_frame.h"
 #include "app/core/session/token_storage_service.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/features/app_lock/views/app_lock_gate.h"
 #include "app/features/app_lock/views/app_lock_screen.h"
 #include "app/root_view.h"
@@ -52,8 +52,9 @@ bool paintedSomething(const QImage& image)
 
 QCoro::Task<> askAndStore(std::optional<std::optional<bool>>* out)
 {
-    *out = co_await qm::showConfirmDialog({QStringLiteral("Leave the test?"), QStringLiteral("Your answers are saved on this device."),
-                                           QStringLiteral("Stay"), QStringLiteral("Leave"), true});
+    qm::ConfirmDialogRequest request{QStringLiteral("Leave the test?"), QStringLiteral("Your answers are saved on this device."),
+                               QStringLiteral("Stay"), QStringLiteral("Leave"), true};
+    *out = co_await qm::showConfirmDialog(std::move(request));
 }
 
 } // namespace
@@ -258,6 +259,10 @@ TEST(RootView, TheLockCoversTheOverlaysOfTheNavigator)
         QTest::qWait(20);
         EXPECT_FALSE(answer.has_value()); // the dialog beneath took no key
         delete root;
+        // The dialog goes with the window's layer and answers none; the asking coroutine ends
+        // before `answer` goes out of scope.
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return answer.has_value(); }));
+        EXPECT_FALSE(answer->has_value());
     }
     registry.remove<qm::AppLockController>({}, true);
     registry.remove<qm::AppLockService>({}, true);

@@ -1,5 +1,7 @@
 #include "fake_service.h"
 
+#include "wait_limit.h"
+
 #include <httplib.h>
 
 #include <rapidjson/stringbuffer.h>
@@ -317,6 +319,12 @@ FakeResponse& FakeResponse::withHeader(std::string name, std::string value)
     return *this;
 }
 
+FakeResponse& FakeResponse::until(const FakeGate& gate)
+{
+    this->gate = gate.state();
+    return *this;
+}
+
 std::string fakeErrorBody(const std::string& code, const std::string& message,
                           const std::vector<FakeFieldError>& fieldErrors)
 {
@@ -357,10 +365,10 @@ Failure Failure::status(int status, std::string code, std::string message)
     return failure;
 }
 
-Failure Failure::delayed(std::chrono::milliseconds ms)
+Failure Failure::held(const FakeGate& gate)
 {
     Failure failure;
-    failure.delay = ms;
+    failure.gate = gate.state();
     return failure;
 }
 
@@ -379,11 +387,80 @@ Failure Failure::answer(FakeResponse response)
     return failure;
 }
 
-Failure Failure::after(std::chrono::milliseconds ms) const
+Failure Failure::until(const FakeGate& gate) const
 {
     Failure copy = *this;
-    copy.delay = ms;
+    copy.gate = gate.state();
     return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gates
+
+struct FakeGate::State
+{
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool open = false;
+    std::size_t held = 0;
+};
+
+namespace {
+
+// Runs `pred` under `lock` until it holds or the time is up, keeping this thread's Qt events
+// flowing when it has an event loop (a client on this thread must still send and read).
+template <typename Pred>
+bool fakeSvcWaitPumping(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, Pred pred,
+                        std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + qm::testing::scaledWait(timeout);
+    const bool pumpEvents = QCoreApplication::instance() && QThread::currentThread()->eventDispatcher();
+    while (!pred()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        if (pumpEvents) {
+            lock.unlock();
+            QCoreApplication::processEvents();
+            lock.lock();
+            if (pred()) break;
+            changed.wait_for(
+                lock, std::min<std::chrono::steady_clock::duration>(kFakeSvcWaitSlice, deadline - now));
+        } else {
+            changed.wait_until(lock, deadline);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+FakeGate::FakeGate() : _state(std::make_shared<State>()) {}
+
+void FakeGate::open()
+{
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->open = true;
+    }
+    _state->changed.notify_all();
+}
+
+bool FakeGate::isOpen() const
+{
+    std::lock_guard lock(_state->mutex);
+    return _state->open;
+}
+
+std::size_t FakeGate::heldCount() const
+{
+    std::lock_guard lock(_state->mutex);
+    return _state->held;
+}
+
+bool FakeGate::waitForHeld(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(_state->mutex);
+    return fakeSvcWaitPumping(lock, _state->changed, [&] { return _state->held >= count; }, timeout);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -424,6 +501,8 @@ struct FakeService::Impl
     std::vector<Script> scripts; // queued ones first-in first-out, then the permanent ones
     std::vector<FakeRequest> recorded;
     std::vector<std::shared_ptr<StreamClient>> streams;
+    std::vector<std::shared_ptr<FakeGate::State>> gatesHolding; // woken when the service stops
+    std::atomic<bool> releasing{false};
     std::mutex logMutex;
 
     void dispatch(const httplib::Request& req, httplib::Response& res);
@@ -432,6 +511,9 @@ struct FakeService::Impl
     void removeStream(const std::shared_ptr<StreamClient>& client);
     void log(const FakeRequest& request, const std::string& outcome);
     void shutdownConnections();
+    // Waits until the gate opens (true) or the service stops (false).
+    bool holdOn(const std::shared_ptr<FakeGate::State>& gate);
+    void releaseGates();
 
     template <typename Pred>
     bool waitUntil(Pred pred, std::chrono::milliseconds timeout) const;
@@ -440,25 +522,8 @@ struct FakeService::Impl
 template <typename Pred>
 bool FakeService::Impl::waitUntil(Pred pred, std::chrono::milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    // Keep this thread's Qt events flowing: a client on this thread must still send and read.
-    const bool pumpEvents = QCoreApplication::instance() && QThread::currentThread()->eventDispatcher();
     std::unique_lock lock(mutex);
-    while (!pred()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return false;
-        if (pumpEvents) {
-            lock.unlock();
-            QCoreApplication::processEvents();
-            lock.lock();
-            if (pred()) break;
-            changed.wait_for(
-                lock, std::min<std::chrono::steady_clock::duration>(kFakeSvcWaitSlice, deadline - now));
-        } else {
-            changed.wait_until(lock, deadline);
-        }
-    }
-    return true;
+    return fakeSvcWaitPumping(lock, changed, pred, timeout);
 }
 
 void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response& res)
@@ -517,9 +582,12 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
     }
     changed.notify_all();
 
-    if (failure && failure->delay.count() > 0) {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, failure->delay, [this] { return stopping; });
+    if (failure && failure->gate && !holdOn(failure->gate)) {
+        // The service stops while the gate is shut: the answer never comes, and no handler runs
+        // after the test that scripted it has ended.
+        res.status = 503;
+        log(request, "held until the service stopped");
+        return;
     }
 
     if (failure && failure->kind == Failure::Kind::Drop) {
@@ -560,6 +628,11 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
             FakeResponse::error(404, "NOT_FOUND", "No route for " + request.method + " " + request.path);
     }
 
+    if (response.gate && !holdOn(response.gate)) {
+        res.status = 503;
+        log(request, "held until the service stopped");
+        return;
+    }
     if (response.isEventStream) {
         startStream(req, res, response);
         log(request, std::to_string(response.status) + " (event stream)");
@@ -571,6 +644,35 @@ void FakeService::Impl::dispatch(const httplib::Request& req, httplib::Response&
     if (!response.body.empty() || !response.contentType.empty())
         res.set_content(response.body, response.contentType.empty() ? "text/plain" : response.contentType);
     log(request, std::to_string(response.status));
+}
+
+bool FakeService::Impl::holdOn(const std::shared_ptr<FakeGate::State>& gate)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (stopping) return false;
+        gatesHolding.push_back(gate);
+    }
+    std::unique_lock lock(gate->mutex);
+    ++gate->held;
+    gate->changed.notify_all();
+    gate->changed.wait(lock, [&] { return gate->open || releasing.load(); });
+    --gate->held;
+    return gate->open;
+}
+
+void FakeService::Impl::releaseGates()
+{
+    std::vector<std::shared_ptr<FakeGate::State>> gates;
+    {
+        std::lock_guard lock(mutex);
+        releasing = true;
+        gates.swap(gatesHolding);
+    }
+    for (const auto& gate : gates) {
+        std::lock_guard lock(gate->mutex);
+        gate->changed.notify_all();
+    }
 }
 
 void FakeService::Impl::startStream(const httplib::Request& req, httplib::Response& res,
@@ -665,6 +767,7 @@ void FakeService::start()
     {
         std::lock_guard lock(d->mutex);
         d->stopping = false;
+        d->releasing = false;
     }
     auto server = std::make_unique<httplib::Server>();
     server->new_task_queue = [] { return new httplib::ThreadPool(kFakeSvcWorkerThreads); };
@@ -718,6 +821,7 @@ void FakeService::stop()
         d->stopping = true;
     }
     d->changed.notify_all();
+    d->releaseGates();
     d->server->stop();
     // Kept-alive and streaming connections would otherwise hold their workers until timeouts.
     d->shutdownConnections();

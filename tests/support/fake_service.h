@@ -30,8 +30,17 @@
 // Scripted failures: failNext(method, pattern, failure, times) queues a failure that the next
 // `times` matching requests get, in the order queued; afterwards normal answers resume.
 // failAlways(...) applies until clearFailures(). Failure::status answers an error body,
-// Failure::delay answers normally after a pause, Failure::drop closes the connection without
-// any answer, Failure::answer sends a given response; `.after(ms)` delays any of them.
+// Failure::drop closes the connection without any answer, Failure::answer sends a given
+// response, Failure::held answers normally once a gate opens; `.until(gate)` holds any of them.
+//
+// Gates: a held answer waits until the test opens its gate, so a test sees the busy state it
+// checks and decides the order of answers, whatever the machine's load:
+//     qm::test::FakeGate gate;
+//     service.failNext("GET", "/api/v1/feed", Failure::held(gate));
+//     ... the request goes; gate.waitForHeld(1) ... check the loading state ...
+//     gate.open();                              // the answer goes now (and any later one)
+// A gate never opened holds its answers until the service stops (a client's own time-out
+// then ends the request).
 // Note: QNetworkAccessManager (Qt 6.4) silently re-sends a request once when its connection
 // closes before any byte of an answer: script failNext(method, pattern, Failure::drop(), 2)
 // (or failAlways) for one QNetworkReply to end in RemoteHostClosedError.
@@ -103,6 +112,30 @@ struct FakeRequest
     bool isJson() const { return !json.isNull(); }
 };
 
+// Holds the scripted answers (and handler answers) that name it until the test opens it (see the
+// top of this file).
+// Copies share one gate. Thread-safe.
+class FakeGate
+{
+public:
+    FakeGate();
+
+    // Lets every held answer go, and every later one at once.
+    void open();
+    bool isOpen() const;
+    // Requests waiting on this gate now.
+    std::size_t heldCount() const;
+    // Waits (keeping this thread's Qt events flowing) until `count` requests are held at once.
+    bool waitForHeld(std::size_t count = 1,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) const;
+
+    struct State;
+    const std::shared_ptr<State>& state() const { return _state; }
+
+private:
+    std::shared_ptr<State> _state;
+};
+
 // An answer. Build it with the helpers; fields may be changed afterwards.
 struct FakeResponse
 {
@@ -112,6 +145,7 @@ struct FakeResponse
     std::string body;
     bool isEventStream = false; // answer with an open server-sent-event stream
     bool passed = false;        // not this route's request: the next earlier matching route answers
+    std::shared_ptr<FakeGate::State> gate; // sent once it opens (see until)
 
     static FakeResponse json(int status, std::string text);
     static FakeResponse json(int status, const QJsonDocument& document);
@@ -129,6 +163,9 @@ struct FakeResponse
     static FakeResponse passToEarlier();
 
     FakeResponse& withHeader(std::string name, std::string value);
+    // Sent only once `gate` opens: a handler holds back the answer to one request of several
+    // (say, the older of two searches) while the others pass.
+    FakeResponse& until(const FakeGate& gate);
 };
 
 // The error body text alone (a fresh traceId each call).
@@ -137,24 +174,26 @@ std::string fakeErrorBody(const std::string& code, const std::string& message,
 
 using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
 
+
 // A scripted misbehaviour for matching requests.
 struct Failure
 {
     enum class Kind { Normal, Answer, Drop };
     Kind kind = Kind::Normal;
-    std::chrono::milliseconds delay{0};
+    std::shared_ptr<FakeGate::State> gate; // held until it opens
     FakeResponse response;
 
     // Answer `status` with the error body; code and message default from the status.
     static Failure status(int status, std::string code = {}, std::string message = {});
-    // Answer normally, but only after `ms`.
-    static Failure delayed(std::chrono::milliseconds ms);
+    // Answer normally, but only once `gate` opens.
+    static Failure held(const FakeGate& gate);
     // Close the connection without sending anything.
     static Failure drop();
     // Answer with this response instead of the route's.
     static Failure answer(FakeResponse response);
 
-    Failure after(std::chrono::milliseconds ms) const;
+    // The same, held until `gate` opens.
+    Failure until(const FakeGate& gate) const;
 };
 
 enum class StreamEnd { Graceful, Abort };

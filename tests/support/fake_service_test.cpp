@@ -249,26 +249,50 @@ TEST_F(FakeServiceHttpTest, ScriptedStatusesAreConsumedInOrderThenNormalAnswersR
     EXPECT_EQ(get("/api/v1/feed").status.toInt(), 200);
 }
 
-TEST_F(FakeServiceHttpTest, DelayedAnswersComeAfterTheDelayThenWithoutIt)
+TEST_F(FakeServiceHttpTest, HeldAnswersWaitForTheirGateThenLaterOnesPass)
 {
     service().json("GET", "/api/v1/slow", 200, R"({"ok":true})");
-    service().failNext("GET", "/api/v1/slow", Failure::delayed(100ms));
-    service().failNext("GET", "/api/v1/slow", Failure::status(504).after(100ms));
+    FakeGate first, second;
+    service().failNext("GET", "/api/v1/slow", Failure::held(first));
+    service().failNext("GET", "/api/v1/slow", Failure::status(504).until(second));
 
-    QElapsedTimer timer;
-    timer.start();
-    const HttpResult delayed = get("/api/v1/slow");
-    EXPECT_GE(timer.elapsed(), 100);
-    EXPECT_EQ(delayed.status.toInt(), 200);
-    EXPECT_EQ(delayed.json()["ok"].toBool(), true);
-    EXPECT_EQ(service().pendingFailureCount(), 1u);
-
-    timer.restart();
-    expectErrorBody(get("/api/v1/slow"), 504, "GATEWAY_TIMEOUT");
-    EXPECT_GE(timer.elapsed(), 100);
+    std::unique_ptr<QNetworkReply> a(manager.get(QNetworkRequest(service().url("/api/v1/slow"))));
+    ASSERT_TRUE(first.waitForHeld(1));
+    std::unique_ptr<QNetworkReply> b(manager.get(QNetworkRequest(service().url("/api/v1/slow"))));
+    ASSERT_TRUE(second.waitForHeld(1));
+    EXPECT_FALSE(a->isFinished());
+    EXPECT_FALSE(b->isFinished());
     EXPECT_EQ(service().pendingFailureCount(), 0u);
 
+    // The later request's gate opens first: its answer overtakes the earlier one.
+    second.open();
+    ASSERT_TRUE(awaitReply(b.get()));
+    EXPECT_EQ(b->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 504);
+    EXPECT_FALSE(a->isFinished());
+    EXPECT_EQ(first.heldCount(), 1u);
+    first.open();
+    ASSERT_TRUE(awaitReply(a.get()));
+    EXPECT_EQ(a->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_EQ(first.heldCount(), 0u);
+
+    // An open gate holds nothing: an always-held route answers at once from now on.
+    service().failAlways("GET", "/api/v1/slow", Failure::held(first));
     EXPECT_EQ(get("/api/v1/slow").status.toInt(), 200);
+}
+
+TEST(FakeServiceStopTest, StopReleasesAnswersHeldOnAGateThatNeverOpened)
+{
+    FakeService service;
+    service.start();
+    service.json("GET", "/api/v1/never", 200, "{}");
+    FakeGate gate;
+    service.failAlways("GET", "/api/v1/never", Failure::held(gate));
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(service.url("/api/v1/never"))));
+    ASSERT_TRUE(gate.waitForHeld(1));
+    service.stop(); // returns although the gate stays shut
+    EXPECT_EQ(gate.heldCount(), 0u);
+    EXPECT_FALSE(gate.isOpen());
 }
 
 TEST_F(FakeServiceHttpTest, DroppedConnectionsAreNetworkErrorsWithoutAnHttpStatus)
@@ -288,8 +312,15 @@ TEST_F(FakeServiceHttpTest, DroppedConnectionsAreNetworkErrorsWithoutAnHttpStatu
     EXPECT_EQ(normal.error, QNetworkReply::NoError);
     EXPECT_EQ(normal.status.toInt(), 200);
 
-    service().failAlways("GET", "/api/v1/flaky", Failure::drop().after(20ms));
-    EXPECT_EQ(get("/api/v1/flaky").error, QNetworkReply::RemoteHostClosedError);
+    // A drop held on a gate drops when the gate opens.
+    FakeGate gate;
+    service().failAlways("GET", "/api/v1/flaky", Failure::drop().until(gate));
+    std::unique_ptr<QNetworkReply> held(manager.get(QNetworkRequest(service().url("/api/v1/flaky"))));
+    ASSERT_TRUE(gate.waitForHeld(1));
+    EXPECT_FALSE(held->isFinished());
+    gate.open();
+    ASSERT_TRUE(awaitReply(held.get()));
+    EXPECT_EQ(held->error(), QNetworkReply::RemoteHostClosedError);
 }
 
 TEST_F(FakeServiceHttpTest, AServiceCannotShareItsPort)

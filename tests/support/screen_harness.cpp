@@ -145,6 +145,16 @@ bool ScreenHarness::waitUntil(const std::function<bool()>& condition, int limitM
     return qm::testing::spinUntil(condition, limitMs);
 }
 
+bool ScreenHarness::waitForEnabled(const QString& objectName, bool enabled, int limitMs)
+{
+    return waitUntil(
+        [&] {
+            QWidget* widget = find(objectName);
+            return widget && widget->isEnabled() == enabled;
+        },
+        limitMs);
+}
+
 void ScreenHarness::settle()
 {
     for (int round = 0; round < kSettleRounds; ++round) {

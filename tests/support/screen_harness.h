@@ -8,6 +8,7 @@
 //   screen.setRoutes({homeFeedEntry()});                    // or setRoutes(appRouteTable())
 //   ASSERT_TRUE(screen.open("/home/feed"));                 // first frame painted
 //   ASSERT_TRUE(screen.waitFor("homeFeedList"));            // visible, bounded wait
+//   ASSERT_TRUE(screen.waitForEnabled("refreshButton"));    // visible and taking input
 //   EXPECT_EQ(screen.text("homeGreeting"), u"Hello, Ada"_s);
 //   screen.type("searchField", u"algebra"_s);
 //   screen.click("searchButton");
@@ -15,9 +16,9 @@
 //   screen.shot("home-feed");                               // <shots>/home-feed.png, as shown now
 //   screen.shotSet("home-feed");                            // light and dark, wide and narrow
 //
-// Every wait is a bounded "try until" loop over the event loop (kWaitLimitMs unless given); it
-// answers false when the time runs out, so a test fails with its own message instead of
-// hanging. find() looks in the page on top and in the overlays (dialogs, sheets, notices) and
+// Every wait is a bounded "try until" loop over the event loop (kWaitLimitMs unless given,
+// scaled by QM_TEST_WAIT_SCALE); it answers false when the time runs out, so a test fails with
+// its own message instead of hanging. An answer the test wants late is held on a FakeGate. find() looks in the page on top and in the overlays (dialogs, sheets, notices) and
 // counts only visible widgets, so a screen's states are told apart by what shows. The pages get the harness's registry, navigator and
 // clock through their RouteContext. Shots go to $QM_SHOTS_DIR (the test main sets <build>/shots).
 #include "fake_service.h"
@@ -104,6 +105,8 @@ public:
         waitUntil([&] { return (found = find<W>(objectName)) != nullptr; }, limitMs);
         return found;
     }
+    // Waits until the widget shows and takes input (with `enabled` false: shows and does not).
+    bool waitForEnabled(const QString& objectName, bool enabled = true, int limitMs = kWaitLimitMs);
     // The text of a label, button, line edit or text edit; empty when absent.
     QString text(const QString& objectName) const;
 

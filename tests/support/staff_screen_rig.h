@@ -215,22 +215,15 @@ protected:
             }
         screen.settle();
     }
-    // Waits until the widget shows, scrolls to it and clicks it.
+    // Waits until the widget shows and takes input, scrolls to it and clicks it.
     bool clickShown(const QString& key)
     {
-        if (!screen.waitFor(key)) return false;
+        if (!screen.waitForEnabled(key)) return false;
         reveal(key);
         return screen.click(key);
     }
     // Waits until the widget shows and takes input, then clicks it.
-    bool clickEnabled(const QString& key)
-    {
-        const bool ready = screen.waitUntil([&] {
-            QWidget* widget = screen.find(key);
-            return widget && widget->isEnabled();
-        });
-        return ready && screen.click(key);
-    }
+    bool clickEnabled(const QString& key) { return screen.waitForEnabled(key) && screen.click(key); }
     // Runs the entry `action` of the menu named `menu` on the page.
     bool trigger(const QString& menu, const QString& action)
     {

@@ -2,6 +2,8 @@
 // Watches a task without blocking: whether it finished, its value or its failure. Tasks that
 // wait on a FakeClock finish inside FakeClock::advance(); tasks that wait on the event loop
 // finish inside spinUntil().
+#include "wait_limit.h"
+
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -65,13 +67,24 @@ std::shared_ptr<TaskProbe<T>> watch(QCoro::Task<T> task)
     return probe;
 }
 
-// Runs the event loop until `condition` holds or `limitMs` of real time pass; gives the condition.
+// A task that is already done: a fake's answer that needs no wait, handed out by a plain lambda
+// (a capturing lambda must not itself be a coroutine).
+template <class T>
+QCoro::Task<T> readyTask(T value)
+{
+    co_return value;
+}
+inline QCoro::Task<> readyTask() { co_return; }
+
+// Runs the event loop until `condition` holds or `limitMs` of real time pass (scaled by
+// QM_TEST_WAIT_SCALE, wait_limit.h); gives the condition.
 inline bool spinUntil(const std::function<bool()>& condition, int limitMs = 5000)
 {
+    const int limit = scaledWaitMs(limitMs);
     QElapsedTimer elapsed;
     elapsed.start();
     while (!condition()) {
-        if (elapsed.elapsed() > limitMs) return false;
+        if (elapsed.elapsed() > limit) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;

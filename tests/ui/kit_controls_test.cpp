@@ -45,14 +45,7 @@ protected:
     // A shown, active window holding `content`, so focus and key events behave as on screen.
     QWidget* host(QWidget* content, int width = 480)
     {
-        _window = std::make_unique<QWidget>();
-        auto* column = new QVBoxLayout(_window.get());
-        column->addWidget(content);
-        column->addStretch(1);
-        _window->resize(width, 400);
-        _window->show();
-        QApplication::setActiveWindow(_window.get());
-        QApplication::processEvents();
+        _window = test::shownHost(content, width, 400);
         return _window.get();
     }
 

@@ -4,6 +4,7 @@
 // "kit-<family>-<theme>-<w>x<h>.png" to the shots folder for people to look at.
 //
 //   qm::test::shootSheet(u"chips"_s, [] { return qm::test::KitSheet{...}; });
+#include "mascot/reduced_motion.h"
 #include "shot_support.h"
 #include "widgets/qm_label.h"
 
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,9 @@ inline SheetResult shootSheet(const QString& family, Brightness brightness, QSiz
                               const std::function<void(QWidget*)>& inspect = {})
 {
     ThemeHost::instance().setBrightness(brightness);
+    // A still shot shows where animations end (a floated label, not one on its way).
+    const std::optional<bool> motion = platformReducedMotion();
+    setPlatformReducedMotion(true);
     QWidget page;
     page.setAttribute(Qt::WA_StyledBackground, true);
     page.setAutoFillBackground(true);
@@ -81,7 +86,24 @@ inline SheetResult shootSheet(const QString& family, Brightness brightness, QSiz
     r.image.save(r.path);
     if (inspect) inspect(&page);
     page.hide();
+    setPlatformReducedMotion(motion);
     return r;
+}
+
+// A shown, active window holding `content` (and a stretch under it), so focus and key events
+// behave as on screen; the test keeps it for as long as it looks at the content.
+inline std::unique_ptr<QWidget> shownHost(QWidget* content, int width, int height = 400)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    column->addWidget(content);
+    column->addStretch(1);
+    window->resize(width, height);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    return window;
 }
 
 } // namespace qm::test

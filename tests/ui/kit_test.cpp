@@ -232,9 +232,9 @@ TEST(QMEmptyState, AMessageSetLaterIsMeasuredLikeOneGivenAtFirst)
     QMEmptyState given(text, QMIconKind::errorOutline);
     QMEmptyState later(QString(), QMIconKind::errorOutline);
     later.messageLabel()->setText(text);
-    QCoreApplication::sendPostedEvents(); // the label's request for a new layout
-    EXPECT_GT(given.messageLabel()->minimumWidth(), 0);
-    EXPECT_EQ(later.messageLabel()->minimumWidth(), given.messageLabel()->minimumWidth());
+    const int oneLine = QFontMetrics(given.messageLabel()->font()).horizontalAdvance(text);
+    EXPECT_GE(given.messageLabel()->sizeHint().width(), oneLine) << "it asks for its one-line width";
+    EXPECT_EQ(later.messageLabel()->sizeHint(), given.messageLabel()->sizeHint());
 }
 
 TEST(QMAppBar, GlobalActionsAndHeight)

@@ -355,7 +355,14 @@ TEST_F(LongListTest, TheEndStaysInSightWhenNewRowsComeAndAGoneTopRowHandsOver)
     list->scrollToId(QStringLiteral("n399"), QAbstractItemView::PositionAtBottom);
     settleList();
     ASSERT_TRUE(list->isAtEnd());
-    model.append(notes(400, 3));
+    // A new row at the end is the only one bound: the rows still in sight keep their widgets.
+    QWidget* above = list->rowWidget(QStringLiteral("n390"));
+    const int bound = counters.bound;
+    model.append(notes(400, 1));
+    settleList();
+    EXPECT_EQ(counters.bound, bound + 1);
+    EXPECT_EQ(list->rowWidget(QStringLiteral("n390")), above);
+    model.append(notes(401, 2));
     settleList();
     EXPECT_TRUE(list->isAtEnd());
     EXPECT_NE(list->rowWidget(QStringLiteral("n402")), nullptr);

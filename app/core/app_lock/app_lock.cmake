@@ -19,11 +19,11 @@ add_library(qm_core_app_lock OBJECT
   core/platform/local_auth_functions.h
   core/platform/local_auth_table.h
   core/platform/local_auth_table.cpp
-  # The lock screen's controller: a permanent service that start-up registers, so it is built
-  # with the lock rather than with the screens.
-  features/app_lock/controllers/pin_entry.h
-  features/app_lock/controllers/app_lock_controller.h
-  features/app_lock/controllers/app_lock_controller.cpp
+  # The lock screen's controller: a permanent service that start-up registers, so it lives and is
+  # built with the lock rather than with the screens.
+  core/app_lock/pin_entry.h
+  core/app_lock/app_lock_controller.h
+  core/app_lock/app_lock_controller.cpp
 )
 # Windows Hello: thin C++/WinRT calls behind the function table (Windows builds only).
 if(WIN32)

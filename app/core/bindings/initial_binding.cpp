@@ -2,6 +2,7 @@
 
 #include "app/app_config.h"
 #include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/app_lock/biometric_preference_service.h"
 #include "app/core/app_lock/biometric_service.h"
@@ -99,7 +100,6 @@
 #include "app/core/vetting/question_removal_admin_service.h"
 #include "app/core/vetting/question_sufficiency_service.h"
 #include "app/core/vetting/vetting_decision_sender.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/secure_store.h"

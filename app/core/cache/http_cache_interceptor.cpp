@@ -20,20 +20,20 @@ HttpHookStep HttpCacheInterceptor::toStep(HttpCacheOutcome outcome)
     return HttpHookStep::next();
 }
 
-QCoro::Task<HttpHookStep> HttpCacheInterceptor::onRequest(qm::api::ApiRequest request, HttpHookChain&)
+QCoro::Task<HttpHookStep> HttpCacheInterceptor::onRequest(qm::api::ApiRequest request, HttpHookChain*)
 {
     HttpCacheOutcome outcome = co_await _handler.onRequest(std::move(request));
     co_return toStep(std::move(outcome));
 }
 
 QCoro::Task<HttpHookStep> HttpCacheInterceptor::onResponse(qm::api::RawResponse response,
-                                                           qm::api::ApiRequest request, HttpHookChain&)
+                                                           qm::api::ApiRequest request, HttpHookChain*)
 {
     co_await _handler.onResponse(std::move(request), response);
     co_return HttpHookStep::next();
 }
 
-QCoro::Task<HttpHookStep> HttpCacheInterceptor::onError(qm::api::ApiException error, HttpHookChain&)
+QCoro::Task<HttpHookStep> HttpCacheInterceptor::onError(qm::api::ApiException error, HttpHookChain*)
 {
     HttpCacheOutcome outcome = co_await _handler.onError(std::move(error));
     co_return toStep(std::move(outcome));

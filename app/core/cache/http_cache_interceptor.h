@@ -30,11 +30,11 @@ public:
     HttpCacheInterceptor(std::shared_ptr<CacheService> cache, std::shared_ptr<NetworkStatusService> status);
 
     [[nodiscard]] QCoro::Task<HttpHookStep> onRequest(qm::api::ApiRequest request,
-                                                      HttpHookChain& chain) override;
+                                                      HttpHookChain* chain) override;
     [[nodiscard]] QCoro::Task<HttpHookStep>
-    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain) override;
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain* chain) override;
     [[nodiscard]] QCoro::Task<HttpHookStep> onError(qm::api::ApiException error,
-                                                    HttpHookChain& chain) override;
+                                                    HttpHookChain* chain) override;
 
     HttpCacheHandler& handler() { return _handler; }
 

@@ -14,6 +14,8 @@ add_library(qm_core_chat OBJECT
   core/chat/chat_attachment_service.cpp
   core/chat/chat_storage_service.h
   core/chat/chat_storage_service.cpp
+  core/chat/chat_control.h
+  core/chat/chat_control.cpp
 )
 target_link_libraries(qm_core_chat PUBLIC qm_core_local_db qm_core_services qm_core_app_lock qm_core_preferences platform
                       quillmere_api_client Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent QCoro6::Core QCoro6::Network)

@@ -627,7 +627,8 @@ QCoro::Task<> ChatEngine::applyLive(qm::api::ChatStreamEvent event)
         co_return;
     }
     if (type == QLatin1String("receipts")) {
-        co_await _store->putReceipts(event.receipts.value_or(std::vector<qm::api::ReceiptDto>{}));
+        auto receipts = event.receipts.value_or(std::vector<qm::api::ReceiptDto>());
+        co_await _store->putReceipts(std::move(receipts));
         emitEvent(event);
         co_return;
     }
@@ -877,6 +878,8 @@ QCoro::Task<std::optional<qm::api::MessageDto>> ChatEngine::flushOne(OutboxMessa
 
 QCoro::Task<std::optional<OutboxMessage>> ChatEngine::outboxRow(QString localId)
 {
+    // The read is made before it is awaited: g++ 12 destroys a capturing lambda made inside a
+    // co_await expression twice, which released the id's text once too often.
     auto reading = _db->run<std::optional<OutboxMessage>>([localId](SqlConnection& c) {
         std::optional<OutboxMessage> found;
         c.forEach(QStringLiteral("SELECT * FROM outbox_messages WHERE local_id = ?"), {SqlValue(localId)},
@@ -1082,7 +1085,8 @@ QCoro::Task<int> ChatEngine::forward(QString body, std::vector<QString> channelI
 {
     int sent = 0;
     for (const QString& channel : channelIds) {
-        const OutboxMessage row = co_await enqueue(channel, body, {}, std::nullopt, true);
+        auto queued = enqueue(channel, body, std::vector<QString>(), std::nullopt, true);
+        const OutboxMessage row = co_await std::move(queued);
         co_await flush(channel);
         if (!co_await outboxHolds(row.localId)) ++sent;
     }
@@ -1123,7 +1127,7 @@ QCoro::Task<> ChatEngine::saveNewest(QString channelId, std::vector<qm::api::Mes
         co_return;
     }
     try {
-        auto pending12 = _db->transaction<void>([channelId, page](SqlConnection& c) {
+        auto pending12 = _db->transaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
             qint64 lowest = page.front().seq.value_or(0);
             for (const auto& m : page)
                 lowest = std::min(lowest, m.seq.value_or(0));
@@ -1154,7 +1158,7 @@ QCoro::Task<> ChatEngine::saveNewest(QString channelId, std::vector<qm::api::Mes
 QCoro::Task<> ChatEngine::saveOlder(QString channelId, std::vector<qm::api::MessageDto> page)
 {
     try {
-        auto pending13 = _db->transaction<void>([channelId, page](SqlConnection& c) {
+        auto pending13 = _db->transaction<void>([channelId, page = std::move(page)](SqlConnection& c) {
             ChatStore::putMessagesOn(c, channelId, page);
             qint64 from = 0;
             if (int(page.size()) >= kFullPage) {

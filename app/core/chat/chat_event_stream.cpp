@@ -13,86 +13,183 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <algorithm>
+#include <cstring>
+
 namespace qm {
 
 namespace {
 Q_LOGGING_CATEGORY(lcChatStream, "qm.chat.stream", QtWarningMsg)
 
-const QString kDataField = QStringLiteral("data:");
 } // namespace
 
 // ---- the reader
 
-std::optional<qm::api::ChatStreamEvent> ChatEventStreamParser::decode(const QString& data)
+namespace {
+
+constexpr char kData[] = "data:";
+constexpr qsizetype kDataLength = sizeof(kData) - 1;
+
+// The length of the white space that starts `bytes` (valid UTF-8), as QChar::isSpace reads
+// characters.
+qsizetype leadingSpace(QByteArrayView bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead < 0x80) {
+            if (!QChar::isSpace(char32_t(lead))) break;
+            ++at;
+            continue;
+        }
+        // Every white space character beyond ASCII takes two or three bytes.
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (length == 4 || at + length > bytes.size()) break;
+        char32_t code = length == 2 ? lead & 0x1F : lead & 0x0F;
+        for (int i = 1; i < length; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+        if (!QChar::isSpace(code)) break;
+        at += length;
+    }
+    return at;
+}
+
+// An event's data as text; a byte order mark in it is a character like any other.
+QString textOf(QByteArrayView data)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(data);
+}
+
+} // namespace
+
+std::optional<qm::api::ChatStreamEvent> ChatEventStreamParser::decode(QByteArrayView data)
 {
     try {
-        return qm::api::fromJson<qm::api::ChatStreamEvent>(data.toUtf8());
+        return qm::api::fromJson<qm::api::ChatStreamEvent>(data);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-void ChatEventStreamParser::endLine(QStringView line, std::vector<QString>& out)
+template <class Take>
+void ChatEventStreamParser::endData(Take&& take)
 {
-    if (line.isEmpty()) {
-        if (!_data.isEmpty()) {
-            out.push_back(_data.join(QLatin1Char('\n')));
-            _data.clear();
-        }
-        return;
+    if (!_hasData) return;
+    if (_data.isEmpty() && !_single.isNull()) {
+        take(_single);
+    } else {
+        take(QByteArrayView(_data));
+        // The buffer keeps its room for the next event.
+        _data.truncate(0);
     }
-    if (line.front() == QLatin1Char(':')) return;
-    if (line.startsWith(kDataField)) {
-        QStringView rest = line.mid(kDataField.size());
-        qsizetype start = 0;
-        while (start < rest.size() && rest[start].isSpace())
-            ++start;
-        _data.append(rest.mid(start).toString());
-    }
+    _single = {};
+    _hasData = false;
 }
 
-void ChatEventStreamParser::takeLines(QStringView text, std::vector<QString>& out)
+template <class Take>
+void ChatEventStreamParser::endLine(QByteArrayView line, bool lasting, Take&& take)
 {
+    if (line.isEmpty()) {
+        endData(take);
+        return;
+    }
+    if (line.front() == ':') return;
+    if (line.size() < kDataLength || std::memcmp(line.data(), kData, kDataLength) != 0) return;
+    QByteArrayView rest = line.sliced(kDataLength);
+    rest = rest.sliced(leadingSpace(rest));
+    if (!_hasData && lasting) {
+        // The event's only data line so far, in the chunk itself: read from there, uncopied.
+        _single = rest.isNull() ? QByteArrayView("", 0) : rest;
+        _hasData = true;
+        return;
+    }
+    if (!_single.isNull()) {
+        _data.append(_single);
+        _single = {};
+    }
+    if (_hasData) _data.append('\n');
+    _data.append(rest);
+    _hasData = true;
+}
+
+template <class Take>
+void ChatEventStreamParser::takeLines(QByteArrayView bytes, Take&& take)
+{
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
     qsizetype start = 0;
-    const qsizetype size = text.size();
-    if (_afterCr && size > 0 && text[0] == QLatin1Char('\n')) start = 1;
+    if (_afterCr && size > 0 && data[0] == '\n') start = 1;
     _afterCr = false;
-    for (qsizetype i = start; i < size; ++i) {
-        const QChar ch = text[i];
-        if (ch != QLatin1Char('\n') && ch != QLatin1Char('\r')) continue;
+    // Lines end at LF, CR or CRLF; LF is searched for at speed, CR only where there is one.
+    const auto find = [&](char byte, qsizetype from) -> qsizetype {
+        const void* at = from < size ? std::memchr(data + from, byte, std::size_t(size - from)) : nullptr;
+        return at ? static_cast<const char*>(at) - data : size;
+    };
+    qsizetype nextLf = find('\n', start);
+    qsizetype nextCr = find('\r', start);
+    while (start < size) {
+        if (nextLf < start) nextLf = find('\n', start);
+        if (nextCr < start) nextCr = find('\r', start);
+        const qsizetype end = std::min(nextLf, nextCr);
+        if (end >= size) break;
+        const QByteArrayView line(data + start, end - start);
         if (_partial.isEmpty()) {
-            endLine(text.mid(start, i - start), out);
+            endLine(line, true, take);
         } else {
-            _partial.append(text.mid(start, i - start));
-            endLine(_partial, out);
-            _partial.clear();
+            _partial.append(line);
+            endLine(QByteArrayView(_partial), false, take);
+            _partial.truncate(0);
         }
-        if (ch == QLatin1Char('\r')) {
-            if (i + 1 < size) {
-                if (text[i + 1] == QLatin1Char('\n')) ++i;
+        qsizetype next = end + 1;
+        if (data[end] == '\r') {
+            if (next < size) {
+                if (data[next] == '\n') ++next;
             } else {
                 _afterCr = true;
             }
         }
-        start = i + 1;
+        start = next;
     }
-    if (start < size) _partial.append(text.mid(start));
+    if (start < size) _partial.append(QByteArrayView(data + start, size - start));
+    // A data line read in place must not outlive the chunk it is in.
+    if (!_single.isNull()) {
+        _data.append(_single);
+        _single = {};
+    }
 }
 
-std::vector<QString> ChatEventStreamParser::feedData(const QByteArray& chunk)
+template <class Take>
+void ChatEventStreamParser::takeChunk(const QByteArray& chunk, Take&& take)
 {
-    const QString text = _decoder.decode(chunk);
+    // The decoder checks the bytes (its text is not used) and drops a byte order mark at the
+    // very start of the stream: the same bytes are skipped here.
+    const QString checked = _decoder.decode(chunk);
     if (_decoder.hasError()) throw ChatStreamError("The chat stream sent malformed UTF-8");
+    (void)checked;
     _tail += chunk.right(4);
     _tail = _tail.right(4);
-    std::vector<QString> out;
-    takeLines(text, out);
-    return out;
+    QByteArrayView bytes(chunk);
+    if (_fed < 3) {
+        static constexpr char kBom[] = "\xEF\xBB\xBF";
+        qsizetype skip = 0;
+        // Bytes of a mark cut across the first chunks wait in the partial line until it is whole.
+        const QByteArray head = _partial + bytes.first(std::min<qsizetype>(bytes.size(), 3 - _fed)).toByteArray();
+        if (head.size() == 3 && head == QByteArrayView(kBom, 3)) {
+            skip = 3 - _partial.size();
+            _partial.truncate(0);
+        }
+        _fed += bytes.size();
+        bytes = bytes.sliced(skip);
+    } else {
+        _fed += bytes.size();
+    }
+    takeLines(bytes, take);
 }
 
-std::vector<QString> ChatEventStreamParser::finishData()
+template <class Take>
+void ChatEventStreamParser::takeEnd(Take&& take)
 {
-    std::vector<QString> out;
     // A sequence cut off at the very end of the bytes is malformed too.
     for (qsizetype back = 1; back <= _tail.size() && back <= 4; ++back) {
         const auto byte = static_cast<unsigned char>(_tail[_tail.size() - back]);
@@ -102,29 +199,43 @@ std::vector<QString> ChatEventStreamParser::finishData()
         break;
     }
     if (!_partial.isEmpty()) {
-        endLine(_partial, out);
-        _partial.clear();
+        endLine(QByteArrayView(_partial), false, take);
+        _partial.truncate(0);
     }
-    if (!_data.isEmpty()) {
-        out.push_back(_data.join(QLatin1Char('\n')));
-        _data.clear();
-    }
+    endData(take);
+}
+
+std::vector<QString> ChatEventStreamParser::feedData(const QByteArray& chunk)
+{
+    std::vector<QString> out;
+    takeChunk(chunk, [&out](QByteArrayView data) { out.push_back(textOf(data)); });
+    return out;
+}
+
+std::vector<QString> ChatEventStreamParser::finishData()
+{
+    std::vector<QString> out;
+    takeEnd([&out](QByteArrayView data) { out.push_back(textOf(data)); });
     return out;
 }
 
 std::vector<qm::api::ChatStreamEvent> ChatEventStreamParser::feed(const QByteArray& chunk)
 {
     std::vector<qm::api::ChatStreamEvent> events;
-    for (const QString& data : feedData(chunk))
+    // About as many events as a chunk of small events holds, so the list grows once at most.
+    events.reserve(std::size_t(chunk.size() / 128 + 1));
+    takeChunk(chunk, [&events](QByteArrayView data) {
         if (auto event = decode(data)) events.push_back(std::move(*event));
+    });
     return events;
 }
 
 std::vector<qm::api::ChatStreamEvent> ChatEventStreamParser::finish()
 {
     std::vector<qm::api::ChatStreamEvent> events;
-    for (const QString& data : finishData())
+    takeEnd([&events](QByteArrayView data) {
         if (auto event = decode(data)) events.push_back(std::move(*event));
+    });
     return events;
 }
 

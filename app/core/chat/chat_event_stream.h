@@ -16,6 +16,7 @@
 #include "quillmere_api_client/model/chat_stream_event.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 #include <QUrl>
@@ -56,18 +57,33 @@ public:
     std::vector<QString> feedData(const QByteArray& chunk);
     std::vector<QString> finishData();
 
-    // One event's JSON text read as a ChatStreamEvent; none when it does not read.
-    static std::optional<qm::api::ChatStreamEvent> decode(const QString& data);
+    // One event's JSON text (UTF-8) read as a ChatStreamEvent; none when it does not read.
+    static std::optional<qm::api::ChatStreamEvent> decode(QByteArrayView data);
 
 private:
-    void takeLines(QStringView text, std::vector<QString>& out);
-    void endLine(QStringView line, std::vector<QString>& out);
+    // The lines stay bytes: the chunk is only checked to be UTF-8 (by the decoder, which keeps
+    // its state across chunks and drops a byte order mark at the very start), and each event's
+    // data goes to the JSON reader as the bytes that came.
+    template <class Take>
+    void takeChunk(const QByteArray& chunk, Take&& take);
+    template <class Take>
+    void takeLines(QByteArrayView bytes, Take&& take);
+    // `lasting`: the line lies in the chunk being read (not in the partial line's buffer).
+    template <class Take>
+    void endLine(QByteArrayView line, bool lasting, Take&& take);
+    template <class Take>
+    void endData(Take&& take);
+    template <class Take>
+    void takeEnd(Take&& take);
 
     QStringDecoder _decoder{QStringDecoder::Utf8};
     QByteArray _tail;      // the last bytes fed, to tell a cut-off sequence at the end
-    QString _partial;      // text of the line not yet ended
-    bool _afterCr = false; // the last character seen was a CR: a following LF belongs to it
-    QStringList _data;
+    QByteArray _partial;   // bytes of the line not yet ended
+    bool _afterCr = false; // the last byte seen was a CR: a following LF belongs to it
+    qsizetype _fed = 0;    // bytes fed so far (a byte order mark can only be in the first three)
+    QByteArray _data;      // the data lines of the event, joined by "\n"
+    QByteArrayView _single; // or its one data line, in the chunk being read (not null when set)
+    bool _hasData = false;  // a data line came (it may have been empty)
 };
 
 // One open stream; destroying it cancels the request.

@@ -10,6 +10,13 @@ namespace {
 constexpr qint64 kSecondsPerMinute = 60;
 constexpr qint64 kMillisPerSecond = 1000;
 constexpr qint64 kLastWeekdayOffset = 6; // days ahead still worded by their weekday
+constexpr qsizetype kIsoDayLength = 10;   // "2026-12-17"
+
+QString dayAndMonth(const QDate& date)
+{
+    return QString::number(date.day()) + QLatin1Char(' ') +
+           TimeLabels::locale().monthName(date.month(), QLocale::ShortFormat);
+}
 
 } // namespace
 
@@ -42,13 +49,51 @@ QString TimeLabels::clock(const QDateTime& time)
                           (t.hour() < 12 ? QStringLiteral(" am") : QStringLiteral(" pm"));
 }
 
+QString TimeLabels::day(const QDate& date, const QDateTime& now)
+{
+    if (!date.isValid()) return {};
+    QString text = dayAndMonth(date);
+    if (date.year() != now.toLocalTime().date().year()) text += QLatin1Char(' ') + QString::number(date.year());
+    return text;
+}
+
+QString TimeLabels::day(const QDateTime& time, const QDateTime& now)
+{
+    if (!time.isValid()) return {};
+    return day(time.toLocalTime().date(), now);
+}
+
+QString TimeLabels::day(const QString& isoDay, const QDateTime& now)
+{
+    const QString text = isoDay.trimmed();
+    if (text.size() == kIsoDayLength) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (date.isValid()) return day(date, now);
+    }
+    QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!instant.isValid()) instant = QDateTime::fromString(text, Qt::ISODate);
+    if (instant.isValid()) return day(instant, now);
+    return isoDay;
+}
+
+QString TimeLabels::dayRange(const QDate& first, const QDate& last, const QDateTime& now)
+{
+    if (!first.isValid() || !last.isValid()) return day(first.isValid() ? first : last, now);
+    if (first == last) return day(first, now);
+    const int thisYear = now.toLocalTime().date().year();
+    const QString dash = QStringLiteral("\u2013");
+    if (first.year() != last.year())
+        return dayAndMonth(first) + QLatin1Char(' ') + QString::number(first.year()) + QLatin1Char(' ') + dash +
+               QLatin1Char(' ') + dayAndMonth(last) + QLatin1Char(' ') + QString::number(last.year());
+    const QString year = last.year() == thisYear ? QString() : QLatin1Char(' ') + QString::number(last.year());
+    if (first.month() == last.month())
+        return QString::number(first.day()) + dash + dayAndMonth(last) + year;
+    return dayAndMonth(first) + QLatin1Char(' ') + dash + QLatin1Char(' ') + dayAndMonth(last) + year;
+}
+
 QString TimeLabels::dateTime(const QDateTime& time, const QDateTime& now)
 {
-    const QDate day = time.toLocalTime().date();
-    QString text =
-        QString::number(day.day()) + QLatin1Char(' ') + locale().monthName(day.month(), QLocale::ShortFormat);
-    if (day.year() != now.toLocalTime().date().year()) text += QLatin1Char(' ') + QString::number(day.year());
-    return text + QStringLiteral(", ") + clock(time);
+    return day(time, now) + QStringLiteral(", ") + clock(time);
 }
 
 QString TimeLabels::when(const QDateTime& time, const QDateTime& now)

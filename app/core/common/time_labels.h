@@ -1,9 +1,15 @@
 #pragma once
-// TimeLabels: the short, fixed wordings of waits, times and dates inside user-facing sentences
-// (error sentences, chat bubbles and controls, inbox and notice lists, review lines). Every label
+// TimeLabels: the one wording of waits, times and dates on every screen of the app. Every label
 // is in the device's local time zone and always in English (United States), whatever the
 // system's language: "3:05 pm", "tomorrow 9:00 am", "Thursday 12:30 pm", "5 Mar 2024, 9:05 am",
 // "42 s", "2 min".
+//
+// The app's one date style: a day is its number and short month, "19 Dec", with the year after
+// it ("19 Dec 2026") when the day falls outside the present year, read from the page's clock. No
+// screen writes a numeric ("2/3/2026"), month-first ("Dec 16, 2026") or year-first
+// ("2026-12-17") date; a date from the server ("2026-12-17" or an instant) goes through day().
+//
+//   label->setText(QStringLiteral("Opens ") + qm::TimeLabels::day(plan.opensOn, route.clock().now()));
 //
 //   QString when = qm::TimeLabels::when(until, qm::Clock::instance().now());
 //   QString wait = qm::TimeLabels::waitSeconds(error.retryAfterSeconds().value_or(1));
@@ -11,6 +17,7 @@
 // installDefaultLocale() makes English (United States) the default QLocale of the process; the
 // application calls it once at start-up so other formatting follows the same language. The
 // labels do not depend on it: they use TimeLabels::locale() explicitly.
+#include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -39,6 +46,17 @@ public:
     static QString clock(const QDateTime& time);
     // "5 Mar, 9:05 am"; with the year ("5 Mar 2024, 9:05 am") when it differs from now's.
     static QString dateTime(const QDateTime& time, const QDateTime& now);
+    // A calendar day: "19 Dec", or "19 Dec 2026" when its year differs from now's. An invalid day
+    // gives an empty text.
+    static QString day(const QDate& day, const QDateTime& now);
+    // The local day of an instant, as day().
+    static QString day(const QDateTime& time, const QDateTime& now);
+    // A day as the server writes it ("2026-12-17", or an ISO instant), as day(); text that is
+    // no date comes back unchanged.
+    static QString day(const QString& isoDay, const QDateTime& now);
+    // Two days as one span: "3–9 Dec", "28 Nov – 4 Dec", "28 Dec 2026 – 3 Jan 2027" (the year
+    // written once when both share it and it is not now's: "3–9 Dec 2027").
+    static QString dayRange(const QDate& first, const QDate& last, const QDateTime& now);
     // Relative to now's local calendar day: the same day gives clock(time); the next
     // "tomorrow " + clock; 2 to 6 days ahead the weekday ("Thursday 12:30 pm"); anything else,
     // past days included, dateTime(time, now).

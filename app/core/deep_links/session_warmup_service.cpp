@@ -188,9 +188,12 @@ QCoro::Task<> serverPass(ServiceRegistry* registry)
     co_await whenAll(std::move(together));
 
     // One after another, so they see the switches just fetched.
-    co_await guard(QStringLiteral("flash"), [registry] { return flashTask(registry); });
-    co_await guard(QStringLiteral("chat policy"), [registry] { return chatPolicyTask(registry); });
-    co_await guard(QStringLiteral("chat unread"), [registry] { return chatUnreadTask(registry); });
+    Work flash = [registry] { return flashTask(registry); };
+    Work chatPolicy = [registry] { return chatPolicyTask(registry); };
+    Work chatUnread = [registry] { return chatUnreadTask(registry); };
+    co_await guard(QStringLiteral("flash"), std::move(flash));
+    co_await guard(QStringLiteral("chat policy"), std::move(chatPolicy));
+    co_await guard(QStringLiteral("chat unread"), std::move(chatUnread));
 }
 
 } // namespace

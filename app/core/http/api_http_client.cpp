@@ -84,7 +84,7 @@ struct RefreshResult
 class NoContentHook : public HttpHook
 {
 public:
-    QCoro::Task<HttpHookStep> onResponse(RawResponse response, ApiRequest, HttpHookChain&) override
+    QCoro::Task<HttpHookStep> onResponse(RawResponse response, ApiRequest, HttpHookChain*) override
     {
         if (response.statusCode != 204) co_return HttpHookStep::next();
         response.body.clear();
@@ -133,16 +133,16 @@ class ClientHook : public HttpHook
 public:
     explicit ClientHook(std::shared_ptr<ApiHttpClient::Core> core) : _core(std::move(core)) {}
 
-    QCoro::Task<HttpHookStep> onRequest(ApiRequest request, HttpHookChain&) override
+    QCoro::Task<HttpHookStep> onRequest(ApiRequest request, HttpHookChain*) override
     {
         return ApiHttpClient::Core::onRequest(_core, std::move(request));
     }
     QCoro::Task<HttpHookStep> onResponse(RawResponse response, ApiRequest request,
-                                         HttpHookChain& chain) override
+                                         HttpHookChain* chain) override
     {
         return _noContent.onResponse(std::move(response), std::move(request), chain);
     }
-    QCoro::Task<HttpHookStep> onError(ApiException error, HttpHookChain&) override
+    QCoro::Task<HttpHookStep> onError(ApiException error, HttpHookChain*) override
     {
         return ApiHttpClient::Core::onError(_core, std::move(error));
     }

@@ -34,6 +34,8 @@ target_sources(qm_core_services PRIVATE
   core/common/kept_alive.cpp
   core/background/glance_background.h
   core/background/glance_background.cpp
+  core/session/staff_preview_check.h
+  core/session/staff_preview_check.cpp
 )
 # app_config.h is generated into the build folder.
 target_include_directories(qm_core_services PUBLIC "${CMAKE_BINARY_DIR}/generated")

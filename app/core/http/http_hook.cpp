@@ -41,17 +41,17 @@ HttpHookStep HttpHookStep::reject(qm::api::ApiException error)
     return step;
 }
 
-QCoro::Task<HttpHookStep> HttpHook::onRequest(qm::api::ApiRequest, HttpHookChain&)
+QCoro::Task<HttpHookStep> HttpHook::onRequest(qm::api::ApiRequest, HttpHookChain*)
 {
     co_return HttpHookStep::next();
 }
 
-QCoro::Task<HttpHookStep> HttpHook::onResponse(qm::api::RawResponse, qm::api::ApiRequest, HttpHookChain&)
+QCoro::Task<HttpHookStep> HttpHook::onResponse(qm::api::RawResponse, qm::api::ApiRequest, HttpHookChain*)
 {
     co_return HttpHookStep::next();
 }
 
-QCoro::Task<HttpHookStep> HttpHook::onError(qm::api::ApiException, HttpHookChain&)
+QCoro::Task<HttpHookStep> HttpHook::onError(qm::api::ApiException, HttpHookChain*)
 {
     co_return HttpHookStep::next();
 }

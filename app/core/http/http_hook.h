@@ -33,15 +33,15 @@
 // hooks run again, so the bearer token and session epoch are stamped afresh) and answer with
 // its result:
 //
-//   QCoro::Task<HttpHookStep> MyHook::onError(qm::api::ApiException error, HttpHookChain& chain)
+//   QCoro::Task<HttpHookStep> MyHook::onError(qm::api::ApiException error, HttpHookChain* chain)
 //   {
 //       if (error.statusCode() != 503) co_return HttpHookStep::next();
 //       qm::api::ApiRequest again = error.request();            // as the adapter got it
 //       again.options.extra.insert(u"myRetried"_s, true);       // mark it, or it loops
-//       co_return HttpHookStep::resolve(co_await chain.send(std::move(again)));
+//       co_return HttpHookStep::resolve(co_await chain->send(std::move(again)));
 //   }
 //
-// (A failure of chain.send escapes the hook and counts as reject, see above; catch it to pass
+// (A failure of chain->send escapes the hook and counts as reject, see above; catch it to pass
 // on the first failure instead.)
 //
 // The request a hook sees carries the per-request extra values in request.options.extra; their
@@ -49,9 +49,9 @@
 // (after the request hooks that ran). In onResponse, `request` is the request the adapter sent.
 //
 // Writing a hook: derive, override the phases you need (the defaults pass on), take parameters
-// by value (they are coroutines), and add it with chain.addHook(std::make_shared<MyHook>()).
-// The chain keeps its hooks for its lifetime; hooks run on the UI thread; several requests may
-// be inside the same hook at once.
+// by value (they are coroutines; the chain comes as a pointer, it outlives every request), and
+// add it with chain.addHook(std::make_shared<MyHook>()). The chain keeps its hooks for its
+// lifetime; hooks run on the UI thread; several requests may be inside the same hook at once.
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/api_request.h"
 
@@ -109,14 +109,14 @@ public:
 
     // Before sending. Default: next().
     [[nodiscard]] virtual QCoro::Task<HttpHookStep> onRequest(qm::api::ApiRequest request,
-                                                              HttpHookChain& chain);
+                                                              HttpHookChain* chain);
     // A 2xx answer to `request`. Default: next().
     [[nodiscard]] virtual QCoro::Task<HttpHookStep>
-    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain);
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain* chain);
     // A failure (transport failure, time-out, cancel, or a status outside 200-299 as
     // BadResponse with the answer in error.response()). Default: next().
     [[nodiscard]] virtual QCoro::Task<HttpHookStep> onError(qm::api::ApiException error,
-                                                            HttpHookChain& chain);
+                                                            HttpHookChain* chain);
 };
 
 } // namespace qm

@@ -54,7 +54,7 @@ QCoro::Task<RawResponse> HttpHookChain::send(ApiRequest request)
         const std::shared_ptr<HttpHook> hook = _hooks[i];
         std::optional<HttpHookStep> step;
         try {
-            step.emplace(co_await hook->onRequest(request, *this));
+            step.emplace(co_await hook->onRequest(request, this));
         } catch (...) {
             failure.emplace(hookChainFailure(request));
         }
@@ -92,7 +92,7 @@ QCoro::Task<RawResponse> HttpHookChain::send(ApiRequest request)
         const std::shared_ptr<HttpHook> hook = _hooks[i];
         std::optional<HttpHookStep> step;
         try {
-            step.emplace(co_await hook->onResponse(*answer, request, *this));
+            step.emplace(co_await hook->onResponse(*answer, request, this));
         } catch (...) {
             failure.emplace(hookChainFailure(request));
         }
@@ -123,7 +123,7 @@ QCoro::Task<RawResponse> HttpHookChain::errorPhase(ApiException error, std::size
         const std::shared_ptr<HttpHook> hook = _hooks[i];
         std::optional<HttpHookStep> step;
         try {
-            step.emplace(co_await hook->onError(error, *this));
+            step.emplace(co_await hook->onError(error, this));
         } catch (const Cancelled&) {
             throw;
         } catch (const ApiException&) {

@@ -12,6 +12,8 @@ add_library(qm_core_library_admin OBJECT
   core/library_admin/sme_disciplines_service.cpp
   core/library_admin/library_tutors_service.h
   core/library_admin/library_tutors_service.cpp
+  core/library_admin/library_words.h
+  core/library_admin/library_words.cpp
 )
 target_include_directories(qm_core_library_admin PUBLIC ${CMAKE_SOURCE_DIR})
 # The discipline pages list programmes as the programme administration summarises them.

@@ -67,9 +67,9 @@ private:
         void await_suspend(std::coroutine_handle<> handle)
         {
             auto out = outcome;
-            auto work = std::move(job);
+            // The job moves into the posted work: what it holds (a page of rows, say) is not copied.
             worker->post(
-                [out, work](SqlConnection& connection, std::exception_ptr openFailure) {
+                [out, work = std::move(job)](SqlConnection& connection, std::exception_ptr openFailure) {
                     if (openFailure) {
                         out->error = openFailure;
                         return;

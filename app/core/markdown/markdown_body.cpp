@@ -59,9 +59,8 @@ void MarkdownBody::rebuild()
         case MarkdownSlotKind::clozeGap:
             break;
         case MarkdownSlotKind::scrollingMath:
-            w = new MathScrollBox(
-                slot.formula.value_or(math::MathFormula::layout(slot.text, slot.mathStyle, 14)), slot.font,
-                slot.colour, slot.mathStyle == math::MathStyle::Display, this);
+            w = new MathScrollBox(slot.formula ? *slot.formula : math::MathFormula::layout(slot.text, slot.mathStyle, 14),
+                                  slot.font, slot.colour, slot.mathStyle == math::MathStyle::Display, this);
             break;
         case MarkdownSlotKind::figure:
             if (figures) {
@@ -79,10 +78,14 @@ void MarkdownBody::rebuild()
             _widgets[i] = w;
         }
     }
+    _answered.assign(slots.size(), Answered{});
     _doc->blockSize = [this](int slot, qreal width) -> QSizeF {
         QWidget* w = slotWidget(slot);
         if (!w) return {width, 0};
-        return {width, qreal(w->heightForWidth(int(std::floor(width))))};
+        const int asked = int(std::floor(width));
+        const int height = w->heightForWidth(asked);
+        _answered[std::size_t(slot)] = {asked, height};
+        return {width, qreal(height)};
     };
     // The highlighted gap is painted only: it is spoken by its own words in the body's text.
     const bool gapShown = _gap && _doc->gapSlot() >= 0;
@@ -90,7 +93,9 @@ void MarkdownBody::rebuild()
         gapShown ? ClozeGapHighlightSyntax::withSpokenGap(_text, *_gap) : _text));
     _laidOutWidth = -1;
     _heights.clear();
-    if (width() > 0) {
+    // A body already given its place is laid out at once; a new one waits for the width its
+    // layout gives it (the 640 pixels of a widget never placed would be laid out for nothing).
+    if (testAttribute(Qt::WA_Resized) && width() > 0) {
         layoutAt(width());
         placeWidgets();
     }
@@ -147,9 +152,20 @@ QSize MarkdownBody::sizeHint() const
 
 QSize MarkdownBody::minimumSizeHint() const { return {0, 0}; }
 
+bool MarkdownBody::slotHeightsChanged() const
+{
+    for (std::size_t i = 0; i < _widgets.size(); ++i) {
+        const Answered& a = _answered[i];
+        if (_widgets[i] && a.height >= 0 && _widgets[i]->heightForWidth(a.width) != a.height) return true;
+    }
+    return false;
+}
+
 bool MarkdownBody::event(QEvent* e)
 {
-    if (e->type() == QEvent::LayoutRequest && _doc) {
+    // Showing the slot widgets asks for a layout too; only a slot whose height changed since the
+    // document asked it (a figure finished loading) needs the document laid out again.
+    if (e->type() == QEvent::LayoutRequest && _doc && slotHeightsChanged()) {
         // A slot widget changed its height (a figure finished loading): lay out again.
         QTextDocument& d = _doc->document();
         d.markContentsDirty(0, d.characterCount());

@@ -52,6 +52,7 @@ private:
     void layoutAt(int width) const;
     void placeWidgets();
     qreal currentScale() const;
+    bool slotHeightsChanged() const;
 
     QString _text;
     std::optional<int> _gap;
@@ -62,6 +63,14 @@ private:
     bool _builtWithSource = false;
     mutable int _laidOutWidth = -1;
     mutable HeightForWidthMemo _heights;
+    // What each slot widget answered the document's layout, at the width it was asked with
+    // (height -1: not asked yet), to tell a slot that really changed its height.
+    struct Answered
+    {
+        int width = 0;
+        int height = -1;
+    };
+    std::vector<Answered> _answered;
 };
 
 } // namespace qm

@@ -17,7 +17,9 @@
 
 #include <array>
 #include <cmath>
+#include <list>
 #include <map>
+#include <mutex>
 
 #include <md4c.h>
 
@@ -38,6 +40,66 @@ constexpr qreal kGapRadius = 4;
 constexpr int kGapWeight = 700;
 constexpr int kTableCellPadding = 4;
 constexpr qreal kTableSlotWidth = 240;
+constexpr int kFormulasKept = 512;
+
+// The formulas laid out lately, by their text, style and size: a question built again (its page
+// opened again, the theme or the reading scale changed, the next card of a list showing the same
+// stem) takes them from here instead of laying them out again. A laid-out formula is immutable
+// and shares its box tree when copied. The oldest goes when the list is full.
+class FormulaCache
+{
+public:
+    math::MathFormula layout(const QString& tex, math::MathStyle style, qreal pixelSize)
+    {
+        const Key key{tex, style, pixelSize};
+        {
+            std::lock_guard lock(_mutex);
+            if (const auto it = _entries.find(key); it != _entries.end()) {
+                _order.splice(_order.begin(), _order, it->second.place);
+                return it->second.formula;
+            }
+        }
+        math::MathFormula formula = math::MathFormula::layout(tex, style, pixelSize);
+        std::lock_guard lock(_mutex);
+        if (_entries.find(key) == _entries.end()) {
+            _order.push_front(key);
+            _entries.emplace(key, Entry{formula, _order.begin()});
+            if (int(_entries.size()) > kFormulasKept) {
+                _entries.erase(_order.back());
+                _order.pop_back();
+            }
+        }
+        return formula;
+    }
+
+private:
+    struct Key
+    {
+        QString tex;
+        math::MathStyle style;
+        qreal pixelSize;
+        bool operator<(const Key& other) const
+        {
+            if (style != other.style) return style < other.style;
+            if (pixelSize != other.pixelSize) return pixelSize < other.pixelSize;
+            return tex < other.tex;
+        }
+    };
+    struct Entry
+    {
+        math::MathFormula formula;
+        std::list<Key>::iterator place;
+    };
+    std::mutex _mutex;
+    std::list<Key> _order; // newest first
+    std::map<Key, Entry> _entries;
+};
+
+math::MathFormula laidOutFormula(const QString& tex, math::MathStyle style, qreal pixelSize)
+{
+    static FormulaCache cache;
+    return cache.layout(tex, style, pixelSize);
+}
 constexpr qreal kFallbackTextWidth = 600;
 constexpr int kMaxCentringPixels = 160;
 constexpr std::array<qreal, 6> kHeadingScale{1.5, 1.3, 1.15, 1.05, 1.0, 1.0};
@@ -335,7 +397,9 @@ public:
             static_cast<MarkdownDocumentBuilder*>(self)->text(type, QString::fromUtf8(text, qsizetype(size)));
             return 0;
         };
+        _cursor.beginEditBlock();
         md_parse(utf8.constData(), MD_SIZE(utf8.size()), &parser, this);
+        _cursor.endEditBlock();
     }
 
 private:
@@ -764,7 +828,7 @@ private:
             const bool display = e.tag == MarkdownElementTag::mathBlock;
             MarkdownSlot slot = slotHere(MarkdownSlotKind::inlineMath, e.text);
             slot.mathStyle = display ? math::MathStyle::Display : math::MathStyle::Text;
-            slot.formula = math::MathFormula::layout(e.text, slot.mathStyle, span().pixelSize);
+            slot.formula = laidOutFormula(e.text, slot.mathStyle, span().pixelSize);
             if (display || e.text.size() > MarkdownDocument::inlineMathLimit) {
                 slot.kind = MarkdownSlotKind::scrollingMath;
                 insertBlockSlot(std::move(slot), display ? Qt::AlignHCenter : Qt::AlignLeft);
@@ -919,6 +983,10 @@ std::unique_ptr<MarkdownDocument> MarkdownDocument::build(const QString& text, s
     QAbstractTextDocumentLayout* layout = d.documentLayout();
     layout->registerHandler(inlineObjectType, doc->_painter.get());
     layout->registerHandler(blockObjectType, doc->_painter.get());
+    // Built without a page size and in one edit block: nothing is laid out, and no cursor
+    // measures its place, until the document is given the width it is shown at (setTextWidth).
+    // Laid out while it grows, a paragraph of many formulas is shaped again with every piece.
+    d.setPageSize(QSizeF(0, 0));
     const MarkdownPrePass pass = markdownPrePass(text, clozeGap);
     MarkdownDocumentBuilder builder(*doc, pass, text);
     builder.run();

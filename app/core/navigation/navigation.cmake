@@ -6,5 +6,7 @@ add_library(qm_core_navigation OBJECT
   core/navigation/wayfinding_service.cpp
   core/navigation/navigation_service.h
   core/navigation/navigation_service.cpp
+  core/navigation/manage_sections.h
+  core/navigation/manage_sections.cpp
 )
 target_link_libraries(qm_core_navigation PUBLIC qm_routes qm_core_services platform quillmere_api_client Qt6::Widgets QCoro6::Core)

@@ -63,6 +63,12 @@ add_library(qm_core_organisation OBJECT
   core/organisation/people/privacy_service.cpp
   core/organisation/money/money.h
   core/organisation/money/money.cpp
+  core/organisation/institutions/institution_texts.h
+  core/organisation/institutions/institution_texts.cpp
+  core/organisation/groups/invite_wording.h
+  core/organisation/groups/invite_wording.cpp
+  core/organisation/institutions/programme_create_form.h
+  core/organisation/institutions/programme_create_form.cpp
 )
 target_link_libraries(qm_core_organisation PUBLIC qm_core_services platform quillmere_api_client quillmere_ui
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent QCoro6::Core QCoro6::Network)

@@ -36,7 +36,8 @@ QCoro::Task<> loadPicture(std::shared_ptr<AvatarPictureService> service, QString
 {
     QByteArray bytes;
     try {
-        bytes = co_await service->pictureBytes(pictureId, QUrl(url), {.persist = persist});
+        AvatarPictureService::BytesOptions options{.persist = persist};
+        bytes = co_await service->pictureBytes(pictureId, QUrl(url), options);
     } catch (const std::exception& error) {
         failed(QString::fromUtf8(error.what()));
         co_return;

@@ -51,7 +51,7 @@ std::optional<QString> AnalyticsInterceptor::eventFor(const QByteArray& method, 
 }
 
 QCoro::Task<HttpHookStep> AnalyticsInterceptor::onResponse(qm::api::RawResponse response,
-                                                           qm::api::ApiRequest request, HttpHookChain&)
+                                                           qm::api::ApiRequest request, HttpHookChain*)
 {
     if (response.statusCode >= 200 && response.statusCode <= 299 && _analytics) {
         // The request path never carries the query (that is kept apart in request.query).

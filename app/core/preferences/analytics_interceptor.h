@@ -33,7 +33,7 @@ public:
     explicit AnalyticsInterceptor(std::shared_ptr<ProductAnalyticsService> analytics);
 
     [[nodiscard]] QCoro::Task<HttpHookStep>
-    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain) override;
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain* chain) override;
 
     // The event of the first rule matching `method` and `path` (the path without its query);
     // none when no rule matches. The status is not considered here.

@@ -26,6 +26,8 @@ ConfirmDialogRequest discardChangesRequest()
     request.text = QStringLiteral("What you entered on this page has not been saved.");
     request.cancelLabel = QStringLiteral("Keep editing");
     request.confirmLabel = QStringLiteral("Discard");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::deleteOutline;
     return request;
 }
 

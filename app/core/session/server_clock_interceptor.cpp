@@ -8,7 +8,7 @@ ServerClockInterceptor::ServerClockInterceptor(std::shared_ptr<ServerClock> cloc
 {}
 
 QCoro::Task<HttpHookStep> ServerClockInterceptor::onResponse(qm::api::RawResponse response,
-                                                             qm::api::ApiRequest, HttpHookChain&)
+                                                             qm::api::ApiRequest, HttpHookChain*)
 {
     for (const auto& [name, value] : response.headers) {
         if (name.compare("date", Qt::CaseInsensitive) == 0) {

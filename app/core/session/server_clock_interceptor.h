@@ -20,7 +20,7 @@ public:
     explicit ServerClockInterceptor(std::shared_ptr<ServerClock> clock);
 
     [[nodiscard]] QCoro::Task<HttpHookStep>
-    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain& chain) override;
+    onResponse(qm::api::RawResponse response, qm::api::ApiRequest request, HttpHookChain* chain) override;
 
 private:
     std::shared_ptr<ServerClock> _clock;

@@ -135,8 +135,8 @@ QCoro::Task<DecodedPage<qm::api::PrepTestHistoryDto>> GuidedStudyService::prepTe
 
 QCoro::Task<qm::api::TestDetail> GuidedStudyService::createPrepTest(QString itemId)
 {
-    const auto answer = co_await _api->apiV1StudyPlansItemsItemIdPrepTestsPost(
-        std::move(itemId), qm::api::CreatePrepTestRequest{});
+    qm::api::CreatePrepTestRequest request;
+    const auto answer = co_await _api->apiV1StudyPlansItemsItemIdPrepTestsPost(std::move(itemId), std::move(request));
     if (!answer.value) throw ServiceStateError(kNoPrepTestMessage);
     co_return *answer.value;
 }

@@ -29,8 +29,8 @@ std::vector<Enum> wireValues(const std::vector<QString>& texts, const char* what
 QCoro::Task<QuestionBankService::EnsureBankResult>
 startGeneration(std::shared_ptr<qm::api::Transport> transport, QString path, QByteArray body)
 {
-    const DirectObject answer = co_await sendDirect(
-        std::move(transport), QByteArrayLiteral("POST"), std::move(path), {}, std::move(body));
+    const DirectObject answer = co_await sendDirect(std::move(transport), QByteArrayLiteral("POST"), std::move(path),
+                                                    QList<QPair<QString, QString>>(), std::move(body));
     QuestionBankService::EnsureBankResult result;
     result.status = answer.text("status");
     (void)answer.text("jobId"); // must be a text when present; not kept

@@ -14,6 +14,8 @@ add_library(qm_core_study_bank OBJECT
   core/study_bank/exam_format_service.cpp
   core/study_bank/exam_paper_label.h
   core/study_bank/exam_paper_label.cpp
+  core/study_bank/guided_study_words.h
+  core/study_bank/guided_study_words.cpp
 )
 target_include_directories(qm_core_study_bank PUBLIC ${CMAKE_SOURCE_DIR})
 # The raw requests of the generation calls are the organisation area's direct requests.

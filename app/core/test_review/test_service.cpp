@@ -186,8 +186,8 @@ QCoro::Task<ScopePreview> TestService::previewScopeCount(ScopePreviewQuery query
 
 QCoro::Task<QString> TestService::create(OrderedJsonObject body)
 {
-    const DirectObject answer =
-        co_await sendDirect(_transport, QByteArrayLiteral("POST"), kTestsPath, {}, body.toJson());
+    const DirectObject answer = co_await sendDirect(_transport, QByteArrayLiteral("POST"), kTestsPath,
+                                                    QList<QPair<QString, QString>>(), body.toJson());
     const rapidjson::Value& root = answer.value().value();
     const auto id = root.FindMember("id");
     if (id != root.MemberEnd() && id->value.IsString())

@@ -18,6 +18,8 @@ add_library(qm_core_vetting OBJECT
   core/vetting/question_removal_admin_service.cpp
   core/vetting/vetting_decision_sender.h
   core/vetting/vetting_decision_sender.cpp
+  core/vetting/course_label.h
+  core/vetting/course_label.cpp
 )
 target_include_directories(qm_core_vetting PUBLIC ${CMAKE_SOURCE_DIR})
 # The queue operations belong to the study bank's QuestionBankService and send their raw

@@ -1,8 +1,6 @@
 # The account/account screens: the account and security hub, the profile page, name visibility
 # and the name-report pieces. Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/account/views/account_hub_rows.h
-  features/account/views/account_hub_rows.cpp
   features/account/controllers/account_hub_controller.h
   features/account/controllers/account_hub_controller.cpp
   features/account/bindings/account_hub_binding.h
@@ -21,8 +19,4 @@ target_sources(qm_app PRIVATE
   features/account/bindings/name_visibility_binding.cpp
   features/account/views/name_visibility_view.h
   features/account/views/name_visibility_view.cpp
-  features/account/views/report_reason_sheet.h
-  features/account/views/report_reason_sheet.cpp
-  features/account/views/name_report_menu.h
-  features/account/views/name_report_menu.cpp
 )

@@ -16,10 +16,6 @@ target_sources(qm_app PRIVATE
   features/account/controllers/avatar_picture_upload_controller.h
   features/account/controllers/avatar_set_preview_controller.cpp
   features/account/controllers/avatar_set_preview_controller.h
-  features/account/controllers/staff_preview_check.h
-  features/account/controllers/staff_preview_check.cpp
-  features/account/controllers/avatar_switch.cpp
-  features/account/controllers/avatar_switch.h
   features/account/views/avatar_builder_view.cpp
   features/account/views/avatar_builder_view.h
   features/account/views/avatar_cropper.cpp
@@ -32,10 +28,6 @@ target_sources(qm_app PRIVATE
   features/account/views/avatar_ring_tile.h
   features/account/views/avatar_set_preview_view.cpp
   features/account/views/avatar_set_preview_view.h
-  features/account/views/avatar_switch_section.cpp
-  features/account/views/avatar_switch_section.h
-  features/account/views/avatar_view_sections.cpp
-  features/account/views/avatar_view_sections.h
   features/account/views/picture_note.cpp
   features/account/views/picture_note.h
 )

@@ -7,8 +7,6 @@ target_sources(qm_app PRIVATE
   features/auth/controllers/email_code.cpp
   features/auth/controllers/verify_code_controller.h
   features/auth/controllers/verify_code_controller.cpp
-  features/auth/controllers/verify_email_card_controller.h
-  features/auth/controllers/verify_email_card_controller.cpp
   features/auth/controllers/forgot_password_controller.h
   features/auth/controllers/forgot_password_controller.cpp
   features/auth/controllers/reset_password_controller.h
@@ -21,16 +19,12 @@ target_sources(qm_app PRIVATE
   features/auth/bindings/reset_password_binding.cpp
   features/auth/views/email_code_page.h
   features/auth/views/email_code_page.cpp
-  features/auth/views/verify_email_glyph.h
-  features/auth/views/verify_email_glyph.cpp
   features/auth/views/verify_code_view.h
   features/auth/views/verify_code_view.cpp
   features/auth/views/verify_email_landing_view.h
   features/auth/views/verify_email_landing_view.cpp
   features/auth/views/verify_email_nudge_view.h
   features/auth/views/verify_email_nudge_view.cpp
-  features/auth/views/verify_email_card.h
-  features/auth/views/verify_email_card.cpp
   features/auth/views/forgot_password_view.h
   features/auth/views/forgot_password_view.cpp
   features/auth/views/reset_password_view.h

@@ -4,8 +4,6 @@
 target_sources(qm_app PRIVATE
   features/chat/chat_flag.h
   features/chat/chat_arguments.h
-  features/chat/chat_control.h
-  features/chat/chat_control.cpp
   features/chat/message_text.h
   features/chat/message_text.cpp
   features/chat/poll_draft.h

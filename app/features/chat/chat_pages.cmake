@@ -4,8 +4,6 @@
 # app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
   features/chat/chat_notices.h
-  features/chat/widgets/chat_policy_cards.h
-  features/chat/widgets/chat_policy_cards.cpp
   features/chat/controllers/chat_policy_controller.h
   features/chat/controllers/chat_policy_controller.cpp
   features/chat/views/chat_policy_view.h
@@ -14,10 +12,6 @@ target_sources(qm_app PRIVATE
   features/chat/controllers/chat_search_controller.cpp
   features/chat/views/chat_search_view.h
   features/chat/views/chat_search_view.cpp
-  features/chat/chat_switches.h
-  features/chat/chat_switches.cpp
-  features/chat/widgets/chat_switches_section.h
-  features/chat/widgets/chat_switches_section.cpp
   features/chat/widgets/report_list_page.h
   features/chat/widgets/report_list_page.cpp
   features/chat/controllers/chat_moderation_controller.h

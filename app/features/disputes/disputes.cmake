@@ -3,14 +3,8 @@
 # dispute wordings, the tutor's ruling banner and the plain list page. Included from
 # app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/disputes/dispute_words.h
-  features/disputes/dispute_words.cpp
   features/disputes/widgets/plain_page.h
   features/disputes/widgets/plain_page.cpp
-  features/disputes/widgets/tutor_ruling_banner.h
-  features/disputes/widgets/tutor_ruling_banner.cpp
-  features/disputes/controllers/busy_keys.h
-  features/disputes/controllers/busy_keys.cpp
   features/disputes/controllers/disputes_controller.h
   features/disputes/controllers/disputes_controller.cpp
   features/disputes/controllers/dispute_thread_controller.h
@@ -19,8 +13,6 @@ target_sources(qm_app PRIVATE
   features/disputes/views/disputes_view.cpp
   features/disputes/views/dispute_thread_view.h
   features/disputes/views/dispute_thread_view.cpp
-  features/disputes/widgets/queue_item_parts.h
-  features/disputes/widgets/queue_item_parts.cpp
   features/disputes/controllers/class_disputes_controller.h
   features/disputes/controllers/class_disputes_controller.cpp
   features/disputes/controllers/tutor_disputes_controller.h

@@ -10,8 +10,7 @@
 //
 // Pure functions: every absent field has its fallback; nothing is sent or stored.
 #include "app/core/deep_links/invite_link_actions.h"
-#include "app/features/invites/invite_wording.h"
-#include "app/features/vasks/controllers/my_class_controller.h" // InviteLinkState, inviteLinkState
+#include "app/core/organisation/groups/invite_wording.h"
 #include "quillmere_api_client/model/group_invite_dto.h"
 #include "quillmere_api_client/model/shareable_invite_dto.h"
 

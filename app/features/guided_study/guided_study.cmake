@@ -2,14 +2,8 @@
 # plan's page, a topic's page with its gate question editor, and cohort progress.
 # Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/guided_study/guided_study_words.h
-  features/guided_study/guided_study_words.cpp
-  features/guided_study/controllers/study_feed_controller.h
-  features/guided_study/controllers/study_feed_controller.cpp
   features/guided_study/controllers/study_plan_dashboard_controller.h
   features/guided_study/controllers/study_plan_dashboard_controller.cpp
-  features/guided_study/widgets/study_feed_section.h
-  features/guided_study/widgets/study_feed_section.cpp
   features/guided_study/views/guided_study_views.h
   features/guided_study/views/study_plan_dashboard_view.cpp
   features/guided_study/controllers/study_item_detail_controller.h

@@ -3,8 +3,6 @@
 # with the widgets and wording the institution and class staff pages share. Included from
 # app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/institutions/institution_texts.h
-  features/institutions/institution_texts.cpp
   features/institutions/tutors/class_tutors_controller.h
   features/institutions/tutors/class_tutors_controller.cpp
   features/institutions/tutors/class_tutors_view.h
@@ -33,8 +31,4 @@ target_sources(qm_app PRIVATE
   features/institutions/mine/institution_detail_controller.cpp
   features/institutions/mine/institution_detail_view.h
   features/institutions/mine/institution_detail_view.cpp
-  features/marketing/institution_site_switch.h
-  features/marketing/institution_site_switch.cpp
-  features/marketing/institution_site_card.h
-  features/marketing/institution_site_card.cpp
 )

@@ -1,21 +1,16 @@
 # The library/library screens: the Library with its discipline tree, search, staff controls and
-# asking dialog, the subject experts' own Library and the staff's queue of their requests, the
-# naming sheet for hierarchy items, and the pieces the Library, subject-expert and tutoring pages
-# share. Included from app/CMakeLists.txt, so paths are relative to app/.
+# asking dialog, the subject experts' own Library and the staff's queue of their requests, and the
+# page frame the Library, subject-expert and tutoring pages share. Included from
+# app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
   features/library/widgets/library_parts.h
   features/library/widgets/library_parts.cpp
-  features/library/controllers/discipline_tree.h
   features/library/controllers/library_controller.h
   features/library/controllers/library_controller.cpp
   features/library/views/library_view.h
   features/library/views/library_view.cpp
   features/library/bindings/library_binding.h
   features/library/bindings/library_binding.cpp
-  features/content/hierarchy_item_form_sheet.h
-  features/content/hierarchy_item_form_sheet.cpp
-  features/sme_disciplines/widgets/sme_ask_dialog.h
-  features/sme_disciplines/widgets/sme_ask_dialog.cpp
   features/sme_disciplines/controllers/sme_library_controller.h
   features/sme_disciplines/controllers/sme_library_controller.cpp
   features/sme_disciplines/controllers/sme_requests_controller.h

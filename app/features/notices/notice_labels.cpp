@@ -1,5 +1,7 @@
 #include "app/features/notices/notice_labels.h"
 
+#include <QStringList>
+
 namespace qm {
 
 namespace {

@@ -7,10 +7,6 @@ target_sources(qm_app PRIVATE
   features/notices/notice_flags.cpp
   features/notices/notice_labels.h
   features/notices/notice_labels.cpp
-  features/notices/notice_strip.h
-  features/notices/notice_strip.cpp
-  features/notices/widgets/notice_kit.h
-  features/notices/widgets/notice_kit.cpp
   features/notices/widgets/inbox_conversation_widgets.h
   features/notices/widgets/inbox_conversation_widgets.cpp
   features/notices/controllers/inbox_conversation.h
@@ -33,8 +29,6 @@ target_sources(qm_app PRIVATE
   features/notices/views/notice_compose_view.cpp
   features/notices/views/admin_conversation_views.h
   features/notices/views/admin_conversation_views.cpp
-  features/notices/controllers/message_person_controller.h
-  features/notices/controllers/message_person_controller.cpp
   features/notices/views/message_person_sheets.cpp
   features/notices/controllers/admin_inbox_controller.h
   features/notices/controllers/admin_inbox_controller.cpp

@@ -1,8 +1,6 @@
 # The test player: its controller, navigation, flash play and the player screen. Included from app/CMakeLists.txt, so paths are relative to app/.
 # controller
 target_sources(qm_app PRIVATE
-  features/player/controllers/player_types.h
-  features/player/controllers/player_types.cpp
   features/player/controllers/test_player_controller.h
   features/player/controllers/test_player_controller.cpp
   features/player/bindings/test_player_binding.h

@@ -8,8 +8,6 @@ target_sources(qm_app PRIVATE
   features/programme_requests/controllers/programme_admin_list_controller.cpp
   features/programme_requests/views/programme_admin_list_view.h
   features/programme_requests/views/programme_admin_list_view.cpp
-  features/programme_requests/models/programme_create_form.h
-  features/programme_requests/models/programme_create_form.cpp
   features/programme_requests/controllers/programme_create_controller.h
   features/programme_requests/controllers/programme_create_controller.cpp
   features/programme_requests/widgets/subject_row_card.h

@@ -15,12 +15,8 @@ set(qm_question_bank_sources
   features/question_bank/controllers/question_compose_controller.cpp
   features/question_bank/views/question_compose_view.h
   features/question_bank/views/question_compose_view.cpp
-  features/question_bank/widgets/flag_question_sheet.h
-  features/question_bank/widgets/flag_question_sheet.cpp
   features/question_bank/widgets/question_option_editors.h
   features/question_bank/widgets/question_option_editors.cpp
-  features/question_bank/widgets/remove_question_dialog.h
-  features/question_bank/widgets/remove_question_dialog.cpp
   features/question_bank/widgets/question_edit_sheet.h
   features/question_bank/widgets/question_edit_sheet.cpp
   features/question_bank/controllers/question_detail_controller.h
@@ -53,8 +49,6 @@ set(qm_question_bank_sources
   features/question_bank/controllers/parse_summary_controller.cpp
   features/question_bank/controllers/resource_detail_controller.h
   features/question_bank/controllers/resource_detail_controller.cpp
-  features/question_bank/widgets/node_attachment_picker.h
-  features/question_bank/widgets/node_attachment_picker.cpp
   features/question_bank/widgets/resource_edit_sheet.h
   features/question_bank/widgets/resource_edit_sheet.cpp
   features/question_bank/views/resource_detail_view.h

@@ -14,6 +14,7 @@
 // register, cloze or reading text is a passage; the questions after it belong to it, in order,
 // until the next passage. Any text is read without failing: invalid UTF-16 is read as U+FFFD.
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -66,6 +67,26 @@ public:
     };
     static std::optional<Read> parseOne(const QString& body);
     static QString stripLeadingNumber(const QString& text);
+
+    // How one line reads (a line holds no "\n"; a lone "\r" is part of it). Each is the exact
+    // reading of its pattern, done by hand on the line's characters:
+    //   heading      ^[ \t]*(?:\d+[ \t]*[\.\)\-]|Q(?:uestion)?[ \t]*\d*[ \t]*[:\.\-])[ \t]*   (any case)
+    //   option label ^[ \t]*\(?([A-D])\)?[ \t]*[\.\)\-][ \t]*                            (capitals only)
+    //   topic        ^[ \t]*topic[ \t]*[:=\-][ \t]*(.+)$                                   (any case)
+    //   answer       ^[ \t]*(?:answer|ans|correct[ \t]*answer|correct[ \t]*option)[ \t]*[:=\-][ \t]*([A-D])\b.*$
+    //                                                                                      (any case)
+    //   number       ^[ \t]*(?:Q(?:uestion)?[ \t]*)?(\d+)[ \t]*[\.\)\-:][ \t]*   at the start of a text (any case)
+    // "Any case" is that of the patterns' matcher: ASCII letters either way, and the long s for s.
+    static bool isHeadingLine(QStringView line);
+    struct LineLabel
+    {
+        QChar letter;
+        qsizetype end; // where the label, with the blanks after its mark, ends
+    };
+    static std::optional<LineLabel> optionLabelOf(QStringView line);
+    static std::optional<QStringView> topicOf(QStringView line);
+    static std::optional<QChar> answerOf(QStringView line);
+    static qsizetype leadingNumberLength(QStringView text); // 0 when there is none
 };
 
 } // namespace qm

@@ -1,6 +1,6 @@
 #include "app/features/question_sufficiency/sufficiency_text.h"
 
-#include "app/features/quality/controllers/quality_controllers.h"
+#include "app/core/vetting/course_label.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -45,7 +45,7 @@ QString SufficiencyText::workedOut(const std::optional<qm::api::Instant>& at, co
 QString SufficiencyText::courseLabel(const std::optional<QString>& code, const std::optional<QString>& title)
 {
     // The same one-line label as the quality queues give a course.
-    return DifficultyReportController::labelOf(code, title);
+    return vettingCourseLabel(code, title);
 }
 
 QString SufficiencyText::stillNeeded(qint64 easy, qint64 medium, qint64 hard)

@@ -8,8 +8,6 @@ target_sources(qm_app PRIVATE
   features/review/controllers/review_code_controller.h
   features/review/controllers/review_session_controller.cpp
   features/review/controllers/review_session_controller.h
-  features/review/controllers/review_session_panel.cpp
-  features/review/controllers/review_session_panel.h
   features/review/views/review_code_view.cpp
   features/review/views/review_code_view.h
   features/review/views/review_session_view.cpp
@@ -24,6 +22,4 @@ target_sources(qm_app PRIVATE
   features/review/widgets/review_lists_panel.h
   features/review/widgets/review_option_row.cpp
   features/review/widgets/review_option_row.h
-  features/review/widgets/review_session_card.cpp
-  features/review/widgets/review_session_card.h
 )

@@ -2,10 +2,6 @@
 # and question source, the test mix helpers and the composition composer. Included from
 # app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/tests/mix/test_mix.h
-  features/tests/mix/test_mix.cpp
-  features/tests/choose/curated_test_draft.h
-  features/tests/choose/curated_test_draft.cpp
   features/tests/choose/test_created_navigation.h
   features/tests/choose/test_created_navigation.cpp
   features/tests/choose/choose_test_questions_controller.h

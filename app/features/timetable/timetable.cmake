@@ -2,16 +2,10 @@
 # editor and the home feed's timetable card. Included from app/CMakeLists.txt, so paths are
 # relative to app/.
 target_sources(qm_app PRIVATE
-  features/timetable/timetable_layout.h
-  features/timetable/timetable_layout.cpp
-  features/timetable/widgets/timetable_grid.h
-  features/timetable/widgets/timetable_grid.cpp
   features/timetable/controllers/timetable_controller.h
   features/timetable/controllers/timetable_controller.cpp
   features/timetable/controllers/timetable_event_editor_controller.h
   features/timetable/controllers/timetable_event_editor_controller.cpp
-  features/timetable/controllers/timetable_card_controller.h
-  features/timetable/controllers/timetable_card_controller.cpp
   features/timetable/views/timetable_views.h
   features/timetable/views/timetable_view.cpp
   features/timetable/views/timetable_event_editor_view.cpp

@@ -7,10 +7,6 @@ target_sources(qm_app PRIVATE
   features/tutoring/library_course_label.cpp
   features/tutoring/widgets/activity_summary_card.h
   features/tutoring/widgets/activity_summary_card.cpp
-  features/tutoring/widgets/my_tutoring_card.h
-  features/tutoring/widgets/my_tutoring_card.cpp
-  features/tutoring/controllers/my_tutoring_controller.h
-  features/tutoring/controllers/my_tutoring_controller.cpp
   features/tutoring/views/my_tutoring_view.h
   features/tutoring/views/my_tutoring_view.cpp
   features/tutoring/controllers/tutors_admin_controller.h

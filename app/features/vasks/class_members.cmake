@@ -8,6 +8,4 @@ target_sources(qm_app PRIVATE
   features/vasks/bindings/class_members_binding.cpp
   features/vasks/views/class_members_view.h
   features/vasks/views/class_members_view.cpp
-  features/vasks/widgets/remove_from_class_dialog.h
-  features/vasks/widgets/remove_from_class_dialog.cpp
 )

@@ -2,8 +2,6 @@
 # class outline, and the real-names switch that the settings pages of groups, classes and
 # institutions embed. Included from app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/vasks/widgets/name_policy_switch.h
-  features/vasks/widgets/name_policy_switch.cpp
   features/vasks/controllers/class_courses_controller.h
   features/vasks/controllers/class_courses_controller.cpp
   features/vasks/bindings/class_courses_binding.h

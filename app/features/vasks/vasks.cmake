@@ -25,8 +25,6 @@ target_sources(qm_app PRIVATE
   features/vasks/bindings/my_class_binding.cpp
   features/vasks/views/my_class_view.h
   features/vasks/views/my_class_view.cpp
-  features/vasks/widgets/question_dialog.h
-  features/vasks/widgets/question_dialog.cpp
   features/vasks/widgets/leave_class_dialog.h
   features/vasks/widgets/leave_class_dialog.cpp
   features/vasks/widgets/invite_friends_card.h

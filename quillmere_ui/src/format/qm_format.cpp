@@ -58,4 +58,10 @@ std::optional<qint64> nairaMinorToUsCents(qint64 kobo, double ngnPerUsd)
     return qint64(cents);
 }
 
+QString formatCount(qint64 count, const QString& one, const QString& many)
+{
+    const QString noun = count == 1 ? one : (many.isEmpty() ? one + QLatin1Char('s') : many);
+    return QString::number(count) + QLatin1Char(' ') + noun;
+}
+
 } // namespace qm

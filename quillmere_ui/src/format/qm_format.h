@@ -11,6 +11,9 @@ namespace qm {
 QString formatFileSize(qint64 bytes);
 // None for none and 0, "1 question", "N questions".
 std::optional<QString> formatQuestionCount(std::optional<int> count);
+// A count with its noun in the right number, never "attempt(s)": "1 attempt", "3 attempts",
+// "0 attempts"; `many` defaults to `one` + "s" ("1 child", "2 children" needs it).
+QString formatCount(qint64 count, const QString& one, const QString& many = {});
 
 // Hundredths of a currency unit as the unit with two decimals, from integers alone (no floating
 // point, so every amount the wire can carry is exact): 5 → "0.05", -5 → "-0.05", 150050 →

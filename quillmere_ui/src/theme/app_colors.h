@@ -24,6 +24,10 @@ inline constexpr QRgb hairlineDark = 0xFF2C3044;
 inline constexpr QRgb pageLight = 0xFFF4F6FB;
 inline constexpr QRgb pageDark = 0xFF14161F;
 inline constexpr QRgb surfaceDark = 0xFF1D2030;
+inline constexpr QRgb trackDark = 0xFF313648;        // empty progress tracks on dark pages
+inline constexpr QRgb cautionAmber = 0xFFE0A100;     // icons, dots and fills of a warning
+inline constexpr QRgb cautionTextLight = 0xFF7A5600; // warning text on light surfaces
+inline constexpr QRgb cautionTextDark = 0xFFF2C14E;  // warning text on dark surfaces
 } // namespace colors
 
 // The colour with the same red, green and blue and `alpha` (0..1) as its alpha.

@@ -224,4 +224,16 @@ QColor errorTextColor(Brightness brightness)
     return argb(brightness == Brightness::dark ? colors::errorDark : colors::errorLight);
 }
 
+QColor progressTrackColor(Brightness brightness)
+{
+    return argb(brightness == Brightness::dark ? colors::trackDark : colors::hairlineLight);
+}
+
+QColor cautionTextColor(Brightness brightness)
+{
+    return argb(brightness == Brightness::dark ? colors::cautionTextDark : colors::cautionTextLight);
+}
+
+QColor cautionAccent() { return argb(colors::cautionAmber); }
+
 } // namespace qm

@@ -151,5 +151,12 @@ struct ProjectorThemeOf
 
 // Error text and destructive entries.
 QColor errorTextColor(Brightness brightness);
+// The empty track of every progress bar and meter: the hairline grey on light pages, a dim tone
+// of the card on dark ones, so an empty bar never reads as full.
+QColor progressTrackColor(Brightness brightness);
+// Warning and caution text (at least 4.5:1 on the page and the card in either theme); the bright
+// amber (`cautionAccent`) is for icons, dots and fills only.
+QColor cautionTextColor(Brightness brightness);
+QColor cautionAccent();
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "theme/theme_host.h"
 
+#include "widgets/focus_ring.h"
+
 #include <QApplication>
 #include <QLayout>
 #include <QWidget>
@@ -52,6 +54,7 @@ void ThemeHost::applyToApplication()
 
 void watchTheme(QWidget* widget, std::function<void()> apply)
 {
+    trackFocusMoves(); // every kit widget comes through here: the focus ring needs it from the start
     auto refresh = [widget, apply]() {
         if (apply) apply();
         widget->updateGeometry();

@@ -79,6 +79,8 @@ QMConfirmDialogCard::QMConfirmDialogCard(const ConfirmDialogRequest& request, QW
     auto* confirm = new QMButton(
         request.confirmLabel, [this] { Q_EMIT answered(true); }, QMButtonVariant::text);
     confirm->setObjectName(QStringLiteral("dialog-confirm"));
+    confirm->setDestructive(request.destructive);
+    if (request.confirmIcon != QMIconKind::none) confirm->setIconKind(request.confirmIcon);
     if (request.confirmColor.isValid()) confirm->setColor(request.confirmColor);
     actions->addWidget(cancel);
     actions->addWidget(confirm);
@@ -92,8 +94,8 @@ void QMConfirmDialogCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    // The toolkit's dialog surface: container-high in the generated scheme.
-    p.setBrush(t.isDark() ? t.colorScheme.surfaceContainerHigh : t.card.color);
+    // The one surface of every dialog and sheet: the card colour (overlay_style_sheet.h).
+    p.setBrush(t.card.color);
     p.drawRoundedRect(QRectF(rect()), dialogRadius, dialogRadius);
 }
 

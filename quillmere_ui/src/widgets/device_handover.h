@@ -1,6 +1,8 @@
 #pragma once
 // The question asked when a different account signs in on a device that still holds another
 // account's data, and the dialog card that shows it.
+#include "widgets/qm_icon.h"
+
 #include <QColor>
 #include <QCoro/QCoroTask>
 
@@ -21,6 +23,15 @@ public:
 };
 
 // What a yes/no dialog shows; the window's dialog host turns it into an overlay.
+//
+// The destructive form, for a confirmation of an act that deletes, removes, discards, leaves,
+// resets, withdraws, turns down or closes early: the confirming button takes the destructive
+// role (the theme's danger red, qm_destructive.h) with `confirmIcon` before its label.
+//
+//   auto request = qm::ConfirmDialogRequest::destructiveAction(
+//       QStringLiteral("Delete this event?"), QStringLiteral("It goes for everyone it was shared with."),
+//       QStringLiteral("Delete"), qm::QMIconKind::deleteOutline);
+//   const std::optional<bool> yes = co_await qm::showConfirmDialog(std::move(request));
 struct ConfirmDialogRequest
 {
     QString title;
@@ -28,7 +39,24 @@ struct ConfirmDialogRequest
     QString cancelLabel;  // answers false
     QString confirmLabel; // answers true
     bool dismissibleByTapOutside = true;
-    QColor confirmColor{}; // the confirming action's colour (red for a destructive one); invalid: the theme's
+    QColor confirmColor{}; // the confirming action's own colour; invalid: the theme's (or the danger red)
+    bool destructive = false;
+    QMIconKind confirmIcon = QMIconKind::none;
+
+    // A destructive confirmation with "Cancel" as its other answer.
+    static ConfirmDialogRequest destructiveAction(QString title, QString text, QString confirmLabel,
+                                                  QMIconKind icon = QMIconKind::none,
+                                                  QString cancelLabel = QStringLiteral("Cancel"))
+    {
+        ConfirmDialogRequest request;
+        request.title = std::move(title);
+        request.text = std::move(text);
+        request.cancelLabel = std::move(cancelLabel);
+        request.confirmLabel = std::move(confirmLabel);
+        request.destructive = true;
+        request.confirmIcon = icon;
+        return request;
+    }
 };
 
 // Shows the dialog and answers true, false, or nothing when it closed without an answer.

@@ -1,5 +1,7 @@
 #include "widgets/qm_bottom_bar.h"
 
+#include "widgets/qm_fit_scroll_area.h"
+
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -37,16 +39,12 @@ QMSheetBody::QMSheetBody(QWidget* child, bool scrollable, int top, int horizonta
         return;
     }
     layout->setContentsMargins(0, 0, 0, 0);
-    _scroll = new QScrollArea(this);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
+    _scroll = new QMFitScrollArea(this);
     auto* content = new QWidget(_scroll);
-    content->setAutoFillBackground(false);
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(margins);
     if (child) inner->addWidget(child);
     _scroll->setWidget(content);
-    _scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(_scroll);
 }
 

@@ -2,6 +2,7 @@
 
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_spinner.h"
 
 #include <QFontMetricsF>
@@ -154,6 +155,13 @@ void QMButton::setTrailingIconKind(QMIconKind icon)
     update();
 }
 
+void QMButton::setDestructive(bool destructive)
+{
+    _destructive = destructive;
+    markDestructive(this, destructive);
+    update();
+}
+
 void QMButton::setOutlineColor(const QColor& color)
 {
     _outlineColor = color;
@@ -235,6 +243,16 @@ void QMButton::paintEvent(QPaintEvent*)
         fill = t.colorScheme.secondaryContainer;
         fg = t.colorScheme.onSecondaryContainer;
         outline = QColor();
+    }
+    if (_destructive && !_color.isValid()) {
+        if (filled) {
+            // White on the lighter dark-theme red reads poorly: a filled button keeps the deeper red.
+            fill = errorTextColor(Brightness::light);
+            fg = QColor(Qt::white);
+        } else {
+            fg = errorTextColor(t.colorScheme.brightness);
+            if (outline.isValid()) outline = fg;
+        }
     }
     if (_color.isValid()) {
         if (filled)

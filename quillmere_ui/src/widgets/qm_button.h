@@ -60,6 +60,10 @@ public:
     QMIconKind trailingIconKind() const { return _trailingIcon; }
     // The outline of an outlined button in this colour; an invalid colour: the variant's own.
     void setOutlineColor(const QColor& color);
+    // The destructive role (qm_destructive.h): label, icon and outline in the theme's danger red,
+    // or a red fill for a filled button; marks the button for isDestructive().
+    void setDestructive(bool destructive);
+    bool destructive() const { return _destructive; }
 
     static constexpr int largeHeight = 60;
     static constexpr qreal largeLabelSize = 20;
@@ -93,6 +97,7 @@ private:
     bool _compact = false;
     bool _large = false;
     bool _tonal = false;
+    bool _destructive = false;
     bool _hovered = false;
     int _largeHeight = largeHeight;
     qreal _largeLabelSize = largeLabelSize;

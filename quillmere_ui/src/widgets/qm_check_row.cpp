@@ -14,6 +14,13 @@
 
 namespace qm {
 
+namespace {
+// A ticked row starts and ends where the other content of its card or column does: its mark
+// and its text line up with the fields and labels above and below it.
+constexpr int kRowInsetH = 0;
+} // namespace
+
+
 QMCheckRow::QMCheckRow(const QString& title, std::optional<QString> secondary, QWidget* parent)
     : QMCheckRow(Mark::checkbox, title, std::move(secondary), parent)
 {}
@@ -78,7 +85,7 @@ int QMCheckRow::markSlot() const
 int QMCheckRow::heightForWidth(int width) const
 {
     const ControlMetrics& m = activeTheme().controls;
-    int textWidth = width - 2 * m.rowPaddingH - markSlot();
+    int textWidth = width - 2 * kRowInsetH - markSlot();
     if (_trailing) textWidth -= _trailing->sizeHint().width() + m.rowGap;
     textWidth = std::max(textWidth, 1);
     int h = _title->heightForWidth(textWidth);
@@ -89,7 +96,7 @@ int QMCheckRow::heightForWidth(int width) const
 QSize QMCheckRow::sizeHint() const
 {
     const ControlMetrics& m = activeTheme().controls;
-    int w = 2 * m.rowPaddingH + markSlot() + _title->sizeHint().width();
+    int w = 2 * kRowInsetH + markSlot() + _title->sizeHint().width();
     if (_trailing) w += _trailing->sizeHint().width() + m.rowGap;
     return {w, heightForWidth(w)};
 }
@@ -97,14 +104,14 @@ QSize QMCheckRow::sizeHint() const
 QSize QMCheckRow::minimumSizeHint() const
 {
     const ControlMetrics& m = activeTheme().controls;
-    return {2 * m.rowPaddingH + markSlot() + m.rowGap * 4, m.rowHeight};
+    return {2 * kRowInsetH + markSlot() + m.rowGap * 4, m.rowHeight};
 }
 
 void QMCheckRow::place()
 {
     const ControlMetrics& m = activeTheme().controls;
-    int left = m.rowPaddingH + (_mark == Mark::switchAtEnd ? 0 : markSlot());
-    int right = width() - m.rowPaddingH - (_mark == Mark::switchAtEnd ? markSlot() : 0);
+    int left = kRowInsetH + (_mark == Mark::switchAtEnd ? 0 : markSlot());
+    int right = width() - kRowInsetH - (_mark == Mark::switchAtEnd ? markSlot() : 0);
     if (_trailing) {
         const QSize size = _trailing->sizeHint();
         right -= size.width();
@@ -146,11 +153,11 @@ void QMCheckRow::paintEvent(QPaintEvent*)
     }
     if (_mark == Mark::switchAtEnd) {
         const QSizeF size = QMSwitch::trackSize();
-        const QRectF track(width() - m.rowPaddingH - size.width(), (height() - size.height()) / 2.0,
+        const QRectF track(width() - kRowInsetH - size.width(), (height() - size.height()) / 2.0,
                            size.width(), size.height());
         QMSwitch::paintTrack(p, track, isChecked());
     } else {
-        const QRectF area(m.rowPaddingH, (height() - m.markSize) / 2.0, m.markSize, m.markSize);
+        const QRectF area(kRowInsetH, (height() - m.markSize) / 2.0, m.markSize, m.markSize);
         if (_mark == Mark::checkbox)
             paintCheckBox(p, area, isChecked());
         else

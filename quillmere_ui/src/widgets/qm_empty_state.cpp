@@ -12,7 +12,36 @@
 namespace qm {
 
 namespace {
-constexpr int emptyStateMeasure = 320;
+constexpr int emptyStateMeasure = 560; // the longest line before a message wraps
+constexpr int emptyStateLeast = 160;
+
+// The message asks for its one-line width (up to the measure), so it stays on one line where
+// the page has room and wraps at the page's width, never at the button's.
+class EmptyStateMessage : public QMLabel
+{
+public:
+    using QMLabel::QMLabel;
+    QSize sizeHint() const override
+    {
+        const int w = qMin(naturalWidth(), emptyStateMeasure);
+        return {w, heightForWidth(w)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int w = qMin(naturalWidth(), emptyStateLeast);
+        return {w, heightForWidth(w)};
+    }
+
+private:
+    int naturalWidth() const
+    {
+        int widest = 0;
+        const QFontMetrics metrics(font());
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        return widest + 2;
+    }
+};
 } // namespace
 
 QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optional<QString> actionLabel,
@@ -29,13 +58,12 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
     column->addWidget(iconView, 0, Qt::AlignHCenter);
     column->addSpacing(12);
 
-    _message = new QMLabel(message, bodyMediumStyle());
+    _message = new EmptyStateMessage(message, bodyMediumStyle());
     _message->setObjectName(QStringLiteral("message"));
     _message->setAlignment(Qt::AlignHCenter);
     _message->setWordWrap(true);
-    // Wrapped labels ask for little width; the font follows the theme.
-    watchTheme(_message, [this] { fitMessage(); });
-    column->addWidget(_message);
+    _message->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    column->addWidget(_message, 0, Qt::AlignHCenter);
 
     if (actionLabel && onAction) {
         column->addSpacing(16);
@@ -43,20 +71,6 @@ QMEmptyState::QMEmptyState(const QString& message, QMIconKind icon, std::optiona
         _button->setObjectName(QStringLiteral("action"));
         column->addWidget(_button, 0, Qt::AlignHCenter);
     }
-}
-
-void QMEmptyState::fitMessage()
-{
-    const int natural = QFontMetrics(_message->font()).horizontalAdvance(_message->text()) + 2;
-    const int wanted = qMin(natural, emptyStateMeasure);
-    if (_message->minimumWidth() != wanted) _message->setMinimumWidth(wanted);
-}
-
-bool QMEmptyState::event(QEvent* event)
-{
-    // A label whose text changed asks its parent for a new layout.
-    if (event->type() == QEvent::LayoutRequest) fitMessage();
-    return QWidget::event(event);
 }
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #pragma once
 // An icon, a centred message and, only with both a label and an action, a secondary button.
+// The message keeps to one line where the page has room (up to a measure of 560) and wraps at
+// the page's width, not the button's. Empty lists and failed loads (retryState) use it.
 #include "widgets/qm_icon.h"
 
 #include <QWidget>
@@ -21,14 +23,7 @@ public:
     QMButton* actionButton() const { return _button; }
     QMLabel* messageLabel() const { return _message; }
 
-protected:
-    // A message set after construction (a bound error text) is measured again.
-    bool event(QEvent* event) override;
-
 private:
-    // Lets the message run up to a comfortable measure before it wraps.
-    void fitMessage();
-
     QMLabel* _message;
     QMButton* _button = nullptr;
 };

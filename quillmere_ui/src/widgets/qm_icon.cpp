@@ -742,6 +742,14 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawPolyline(QPolygonF({QPointF(3.5, 15.5), QPointF(5.5, 17.5), QPointF(9, 14)}));
         p.drawLine(QPointF(12, 16), QPointF(20.5, 16));
         return;
+    case QMIconKind::deleteOutline:
+        // A bin: the lid with its handle, the tapering body and two slats.
+        p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
+        p.drawPolyline(QPolygonF({QPointF(9.5, 6.5), QPointF(9.5, 4), QPointF(14.5, 4), QPointF(14.5, 6.5)}));
+        p.drawPolyline(QPolygonF({QPointF(6.5, 6.5), QPointF(7.5, 20), QPointF(16.5, 20), QPointF(17.5, 6.5)}));
+        p.drawLine(QPointF(10.5, 10), QPointF(10.5, 16.5));
+        p.drawLine(QPointF(13.5, 10), QPointF(13.5, 16.5));
+        return;
     }
 }
 

@@ -114,6 +114,8 @@ enum class QMIconKind {
     sparkle,
     listAdd,
     checklist,
+    // The destructive role: a bin for deleting.
+    deleteOutline,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

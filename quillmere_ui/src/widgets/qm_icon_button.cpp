@@ -1,4 +1,5 @@
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_destructive.h"
 
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"
@@ -31,6 +32,13 @@ void QMIconButton::setIconKind(QMIconKind icon)
     update();
 }
 
+void QMIconButton::setDestructive(bool destructive)
+{
+    _destructive = destructive;
+    markDestructive(this, destructive);
+    update();
+}
+
 void QMIconButton::setColor(const QColor& color)
 {
     _color = color;
@@ -43,6 +51,7 @@ void QMIconButton::paintEvent(QPaintEvent*)
 {
     const AppTheme& t = activeTheme();
     QColor c = _color.isValid() ? _color : t.colorScheme.onSurfaceVariant;
+    if (_destructive && !_color.isValid()) c = errorTextColor(t.colorScheme.brightness);
     if (!isEnabled()) c = withAlpha(t.colorScheme.onSurface, 0.38);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -20,6 +20,8 @@ public:
     QMIconKind iconKind() const { return _icon; }
     // An invalid colour follows the theme's on-surface-variant colour.
     void setColor(const QColor& color);
+    // The destructive role (qm_destructive.h): the glyph in the theme's danger red.
+    void setDestructive(bool destructive);
     QSize sizeHint() const override;
 
 protected:
@@ -35,6 +37,7 @@ protected:
 private:
     QMIconKind _icon;
     QColor _color;
+    bool _destructive = false;
     bool _keyboardFocus = false;
 };
 

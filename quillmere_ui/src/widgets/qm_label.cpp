@@ -44,4 +44,9 @@ StyleOf secondaryTextStyle(StyleOf base)
     return [base](const AppTheme& t) { return base(t).withColor(QMTagColorsOf::secondaryText(t)); };
 }
 
+StyleOf cautionStyle(StyleOf base)
+{
+    return [base](const AppTheme& t) { return base(t).withColor(cautionTextColor(t.colorScheme.brightness)); };
+}
+
 } // namespace qm

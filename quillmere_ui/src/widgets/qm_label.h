@@ -27,5 +27,8 @@ private:
 // Common styles.
 StyleOf bodyMediumStyle();
 StyleOf secondaryTextStyle(StyleOf base);
+// `base` in the theme's caution text colour (a warning in words, 4.5:1 on page and card in
+// either theme); the bright amber is for icons and dots only.
+StyleOf cautionStyle(StyleOf base);
 
 } // namespace qm

@@ -519,16 +519,26 @@ void QMLongList::relayout()
     const int margin = int(viewH * kMarginShare);
 
     // Rows kept from the last layout that will not be in sight now go back to the spares first,
-    // so the rows coming into sight reuse them instead of making new ones.
+    // so the rows coming into sight reuse them instead of making new ones. The anchor's offset is
+    // the one its pending placement gives (a list following its end places the last row at the
+    // bottom): with the old top row's offset, the rows in sight above it would go back too, and
+    // be built again at once.
     {
+        int offset = _anchorOffset;
+        if (_placement == PositionAtBottom)
+            offset = heightOf(anchor) - viewH;
+        else if (_placement == PositionAtCenter)
+            offset = (heightOf(anchor) - viewH) / 2;
+        else if (_placement == PositionAtTop)
+            offset = 0;
         int first = anchor;
         int last = anchor;
-        qint64 above = -qint64(_anchorOffset);
+        qint64 above = -qint64(offset);
         while (first > 0 && above > -margin) {
             --first;
             above -= heightOf(first);
         }
-        qint64 below = -qint64(_anchorOffset) + heightOf(anchor);
+        qint64 below = -qint64(offset) + heightOf(anchor);
         while (last < count - 1 && below < viewH + margin) {
             ++last;
             below += heightOf(last);

@@ -13,7 +13,6 @@
 namespace qm {
 
 namespace {
-constexpr QRgb progressTrack = 0xFFDDE3EE;
 constexpr QRgb progressBar = 0xFF2F6FED;
 constexpr int progressLabelGap = 4;
 constexpr int indeterminateCycleMs = 1800;
@@ -123,7 +122,7 @@ void QMProgressBar::paintEvent(QPaintEvent*)
     const qreal r = qMin(progressRadius, track.height() / 2);
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, r, r);
-    p.fillPath(trackPath, QColor::fromRgba(progressTrack));
+    p.fillPath(trackPath, progressTrackColor(activeTheme().colorScheme.brightness));
     if (_value) {
         const double v = qBound(0.0, *_value, 1.0);
         if (v <= 0) return;

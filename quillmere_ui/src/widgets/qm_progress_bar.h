@@ -1,6 +1,8 @@
 #pragma once
-// A linear progress bar 8 high (track 0xFFDDE3EE, bar 0xFF2F6FED in both themes); no value
-// makes it indeterminate. An optional label stands above it.
+// A linear progress bar 8 high: the bar brand blue in both themes, the track the theme's
+// `progressTrackColor` (grey on light, a dim tone of the card on dark, so 0 % reads as empty);
+// no value makes it indeterminate. An optional label stands above it. Every bar of the app is
+// this one (or QMMeter, which shares the track): never a QProgressBar or a hand-painted track.
 #include <QWidget>
 
 #include <optional>

@@ -116,7 +116,7 @@ void QMMeter::paintEvent(QPaintEvent*)
     const QRectF track(0, textH + meterGap, width(), meterBarHeight);
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, meterBarRadius, meterBarRadius);
-    p.fillPath(trackPath, QColor::fromRgba(t.isDark() ? 0xFF313648 : 0xFFDDE3EE));
+    p.fillPath(trackPath, progressTrackColor(t.colorScheme.brightness));
     const double v = value();
     if (v > 0) {
         QPainterPath bar;

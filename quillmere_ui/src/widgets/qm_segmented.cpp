@@ -33,18 +33,33 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         watchTheme(this);
     }
+    void setCount(std::optional<qint64> count)
+    {
+        _countValue = count;
+        setAccessibleName(withCountName(text(), count));
+        updateGeometry();
+        update();
+    }
+    // Room for the tick, the label and the count, so the chosen segment always shows its tick.
+    qreal contentWidth() const
+    {
+        const ControlMetrics& m = activeTheme().controls;
+        const QFontMetricsF metrics(labelFont(true));
+        qreal w = markSize() + m.chipInnerGap + metrics.horizontalAdvance(text());
+        if (_countValue) w += m.chipInnerGap + countPillWidth(*_countValue);
+        return w;
+    }
     QSize sizeHint() const override
     {
         const ControlMetrics& m = activeTheme().controls;
         const QFontMetricsF metrics(labelFont(true));
-        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 2 * m.segmentPaddingH,
+        return {int(std::ceil(contentWidth())) + 2 * m.segmentPaddingH,
                 std::max(m.segmentHeight, int(std::ceil(metrics.height())) + m.segmentPaddingH)};
     }
     QSize minimumSizeHint() const override
     {
         const ControlMetrics& m = activeTheme().controls;
-        const QFontMetricsF metrics(labelFont(true));
-        return {int(std::ceil(metrics.horizontalAdvance(text()))) + m.segmentPaddingH, sizeHint().height()};
+        return {int(std::ceil(contentWidth())) + m.segmentPaddingH, sizeHint().height()};
     }
 
 protected:
@@ -63,23 +78,27 @@ protected:
         p.setPen(QPen(scheme.outline, 1));
         p.setBrush(fill);
         p.drawPath(path);
-        qreal x = box.left();
         const QFont font = labelFont(isChecked());
         const QFontMetricsF metrics(font);
         const QColor ink = isChecked() ? scheme.onSecondaryContainer : scheme.onSurface;
-        const qreal labelWidth = metrics.horizontalAdvance(text());
-        const qreal mark = metrics.height() * 0.6;
-        const bool tick = isChecked() && box.width() >= labelWidth + mark + 3 * theme.controls.chipInnerGap;
-        const qreal inner = labelWidth + (tick ? mark + theme.controls.chipInnerGap : 0);
-        x += (box.width() - inner) / 2;
-        if (tick) {
+        const qreal gap = theme.controls.chipInnerGap;
+        // One look for the chosen segment everywhere: filled, semi-bold, with its tick (every
+        // segment's least width keeps room for it, so it is never dropped for want of space).
+        const qreal mark = markSize();
+        const qreal content = contentWidth() - (isChecked() ? 0 : mark + gap);
+        qreal x = box.left() + qMax<qreal>(0, (box.width() - content) / 2);
+        if (isChecked()) {
             paintCheckMark(p, QRectF(x, box.center().y() - mark / 2, mark, mark), ink);
-            x += mark + theme.controls.chipInnerGap;
+            x += mark + gap;
         }
+        const qreal countW = _countValue ? gap + countPillWidth(*_countValue) : 0;
+        const qreal labelRoom = qMax<qreal>(0, box.right() - x - countW);
+        const QString shown = metrics.elidedText(text(), Qt::ElideRight, labelRoom);
         p.setFont(font);
         p.setPen(ink);
-        p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   metrics.elidedText(text(), Qt::ElideRight, box.right() - x));
+        p.drawText(QRectF(x, box.top(), labelRoom, box.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        if (_countValue)
+            paintCountPill(p, x + metrics.horizontalAdvance(shown) + gap, box.center().y(), *_countValue, ink);
         if (_keyboardFocus && hasFocus()) {
             p.setOpacity(1);
             p.setBrush(Qt::NoBrush);
@@ -109,6 +128,7 @@ protected:
     }
 
 private:
+    qreal markSize() const { return QFontMetricsF(labelFont(true)).height() * 0.6; }
     QFont labelFont(bool chosen) const
     {
         QFont f = scaledFont(activeTheme().textTheme.labelLarge);
@@ -135,6 +155,7 @@ private:
 
     int _place;
     int _count;
+    std::optional<qint64> _countValue;
     bool _keyboardFocus = false;
 };
 
@@ -158,6 +179,11 @@ QMSegmented::QMSegmented(Options options, const QString& key, QWidget* parent)
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     refreshFocusStops();
+}
+
+void QMSegmented::setCount(const QString& value, std::optional<qint64> count)
+{
+    if (auto* s = static_cast<Segment*>(segment(value))) s->setCount(count);
 }
 
 QAbstractButton* QMSegmented::segment(const QString& value) const
@@ -186,6 +212,22 @@ void QMSegmented::choose(int index, bool byKeyboard)
     if (byKeyboard) segment->setFocus(Qt::TabFocusReason);
     if (changed || !byKeyboard)
         if (auto chosen = onChosen) chosen(value);
+}
+
+void QMSegmented::step(int direction)
+{
+    const int count = int(_segments.size());
+    if (count == 0 || direction == 0) return;
+    int index = 0;
+    for (int i = 0; i < count; ++i)
+        if (_options[size_t(i)].first == _current) index = i;
+    for (int tries = 0; tries < count; ++tries) {
+        index = (index + (direction > 0 ? 1 : -1) + count) % count;
+        if (_segments[size_t(index)]->isEnabled()) {
+            choose(index, false);
+            return;
+        }
+    }
 }
 
 void QMSegmented::refreshFocusStops()

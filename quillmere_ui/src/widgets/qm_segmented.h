@@ -7,6 +7,12 @@
 //   mode->onChosen = [weak](const QString& value) { if (auto c = weak.lock()) c->setMode(value); };
 //   qm::bindProperty(mode, &qm::QMSegmented::setCurrent, c->mode);
 //
+// The one control for choosing between a few views of a page (Day | Week, Reports | People,
+// Open | Settled) as well as a short choice in a form: the chosen segment always looks the same
+// (filled, semi-bold, with a tick). A segment can carry a count (`setCount`), drawn as a small
+// pill after its label and spoken as "Label, 3". Tabs with an underline (QMTabStrip) are left to
+// the manage fold; chips (QMChipSet) are for filters.
+//
 // Each segment is a checkable button named `key` + "-" + its value; the row is named `key` and
 // its accessible name is set with setAccessibleName. Tab reaches the chosen segment; Left and
 // Right (Home, End) move the choice as in a radio group; a click or Space chooses. A choice
@@ -16,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +36,11 @@ public:
     QMSegmented(Options options, const QString& key, QWidget* parent = nullptr);
 
     void setCurrent(const QString& value);
+    // Chooses the next (1) or previous (-1) enabled segment, as a person would (for a page's
+    // Ctrl+Tab between its views).
+    void step(int direction);
+    // The count shown after a segment's label (none: no count).
+    void setCount(const QString& value, std::optional<qint64> count);
     QString current() const { return _current; }
     QAbstractButton* segment(const QString& value) const;
     const Options& options() const { return _options; }

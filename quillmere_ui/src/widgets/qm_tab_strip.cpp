@@ -19,8 +19,6 @@ namespace qm {
 
 namespace {
 
-constexpr qreal kTabCountAlpha = 0.14;
-
 class TabButton : public QAbstractButton
 {
 public:
@@ -76,19 +74,7 @@ protected:
         p.setPen(ink);
         p.drawText(QRectF(x, 0, labelWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
         x += labelWidth + m.chipInnerGap;
-        if (_count) {
-            const QFont cf = scaledFont(theme.textTheme.labelSmall);
-            const QFontMetricsF cm(cf);
-            const QRectF pill(x, (height() - cm.height()) / 2, countWidth(), cm.height());
-            QColor tint = ink;
-            tint.setAlphaF(kTabCountAlpha);
-            p.setPen(Qt::NoPen);
-            p.setBrush(tint);
-            p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-            p.setFont(cf);
-            p.setPen(ink);
-            p.drawText(pill, Qt::AlignCenter, QString::number(*_count));
-        }
+        if (_count) paintCountPill(p, x, height() / 2.0, *_count, ink);
         if (isChecked()) {
             const qreal bar = m.tabIndicator;
             const QRectF line((width() - inner) / 2 - m.chipInnerGap, height() - bar,
@@ -128,16 +114,8 @@ private:
         f.setWeight(isChecked() ? QFont::DemiBold : QFont::Medium);
         return f;
     }
-    qreal countWidth() const
-    {
-        if (!_count) return 0;
-        const QFontMetricsF cm(scaledFont(activeTheme().textTheme.labelSmall));
-        return cm.horizontalAdvance(QString::number(*_count)) + 2 * activeTheme().controls.chipInnerGap;
-    }
-    void refreshName()
-    {
-        setAccessibleName(_count ? text() + QStringLiteral(", ") + QString::number(*_count) : text());
-    }
+    qreal countWidth() const { return _count ? countPillWidth(*_count) : 0; }
+    void refreshName() { setAccessibleName(withCountName(text(), _count)); }
     std::optional<qint64> _count;
     bool _keyboardFocus = false;
 };

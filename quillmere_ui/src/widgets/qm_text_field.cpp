@@ -1,6 +1,7 @@
 #include "widgets/qm_text_field.h"
 
 #include "theme/theme_host.h"
+#include "widgets/qm_control_paint.h"
 #include "widgets/qm_icon_button.h"
 
 #include <QEvent>
@@ -8,23 +9,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 #include <cmath>
 
 namespace qm {
 
 namespace {
-constexpr int labelFloatMs = 150;
-constexpr qreal floatedLabelSize = 12;
-constexpr qreal labelGapPadding = 4;
 constexpr int suffixSide = 40;
 constexpr qreal errorGap = 4;
 
-TextStyle floatedStyle(const AppTheme& t)
-{
-    return t.textTheme.bodySmall.withSize(floatedLabelSize).withLineHeight(0);
-}
 TextStyle restingStyle(const AppTheme& t) { return t.textTheme.bodyLarge.withLineHeight(0); }
 } // namespace
 
@@ -35,7 +28,7 @@ QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool
       _password(password),
       _obscured(password),
       _edit(new QLineEdit(this)),
-      _floatAnimation(new QVariantAnimation(this))
+      _float(this)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(_edit);
@@ -48,19 +41,13 @@ QMTextField::QMTextField(const QString& label, std::optional<QString> hint, bool
         _toggle = new QMIconButton(QMIconKind::visibility, QStringLiteral("Show password"), this);
         connect(_toggle, &QAbstractButton::clicked, this, [this] { setObscured(!_obscured); });
     }
-    _floatAnimation->setDuration(labelFloatMs);
-    _floatAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(_floatAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        _float = v.toReal();
-        update();
-    });
     connect(_edit, &QLineEdit::returnPressed, this, [this] { Q_EMIT submitted(_edit->text()); });
     connect(_edit, &QLineEdit::textChanged, this, [this](const QString& t) {
         animateLabel();
         Q_EMIT textChanged(t);
     });
     setObscured(_obscured);
-    _float = labelFloats() ? 1 : 0;
+    _float.setAt(labelFloats());
     watchTheme(this, [this] { applyTheme(); });
 }
 
@@ -112,18 +99,8 @@ bool QMTextField::labelFloats() const { return _edit->hasFocus() || !_edit->text
 
 void QMTextField::animateLabel()
 {
-    const qreal target = labelFloats() ? 1 : 0;
-    _edit->setPlaceholderText(target > 0 && _hint ? *_hint : QString());
-    if (qFuzzyCompare(_float + 1, target + 1)) return;
-    _floatAnimation->stop();
-    if (!isVisible()) {
-        _float = target; // nothing to watch: take the end state at once
-        update();
-        return;
-    }
-    _floatAnimation->setStartValue(_float);
-    _floatAnimation->setEndValue(target);
-    _floatAnimation->start();
+    _edit->setPlaceholderText(labelFloats() && _hint ? *_hint : QString());
+    _float.moveTo(labelFloats());
 }
 
 void QMTextField::applyTheme()
@@ -150,15 +127,12 @@ void QMTextField::applyTheme()
     resizeEvent(nullptr);
 }
 
-qreal QMTextField::floatingLabelHeight() const
-{
-    return QFontMetricsF(scaledFont(floatedStyle(activeTheme()))).height();
-}
+qreal QMTextField::floatingLabelHeight() const { return outlinedFieldFloatedLabelHeight(); }
 
 qreal QMTextField::errorHeight() const
 {
     if (!_error) return 0;
-    return errorGap + QFontMetricsF(scaledFont(activeTheme().textTheme.bodySmall)).height();
+    return errorGap + outlinedFieldFooterLineHeight();
 }
 
 QRectF QMTextField::boxRect() const
@@ -205,80 +179,23 @@ void QMTextField::mousePressEvent(QMouseEvent*) { _edit->setFocus(Qt::MouseFocus
 
 void QMTextField::paintEvent(QPaintEvent*)
 {
-    const AppTheme& t = activeTheme();
-    const InputStyle& in = t.input;
-    const bool focused = _edit->hasFocus();
-    const bool enabled = _edit->isEnabled();
-    QColor border = in.border;
-    qreal borderW = in.borderWidth;
+    const InputStyle& in = activeTheme().input;
+    OutlinedField field;
+    field.box = boxRect();
+    field.label = _label;
+    field.floated = _float.value();
+    field.restY = field.box.center().y();
+    field.labelWidth = field.box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
+    field.focused = _edit->hasFocus();
+    field.enabled = _edit->isEnabled();
+    field.error = _error.has_value();
     if (_error) {
-        border = in.errorBorder;
-        borderW = in.errorBorderWidth;
+        const qreal eh = outlinedFieldFooterLineHeight();
+        field.footer = QRectF(in.paddingH, height() - eh, width() - 2 * in.paddingH, eh);
+        field.footerText = *_error;
     }
-    if (focused) {
-        border = _error ? in.errorBorder : in.focusedBorder;
-        borderW = in.focusedBorderWidth;
-    }
-    if (!enabled) border = withAlpha(t.colorScheme.onSurface, 0.12);
-
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = boxRect();
-    QPainterPath shape;
-    shape.addRoundedRect(box, in.radius, in.radius);
-    if (in.filled) p.fillPath(shape, enabled ? in.fill : withAlpha(t.colorScheme.onSurface, 0.04));
-
-    // The label interpolates between its resting place and the border; the border opens under it.
-    const QFont restFont = scaledFont(restingStyle(t));
-    const QFont floatFont = scaledFont(floatedStyle(t));
-    const qreal restPx = restingStyle(t).size, floatPx = floatedStyle(t).size;
-    const qreal px = restPx + (floatPx - restPx) * _float;
-    QFont labelFont = restFont;
-    labelFont.setPointSizeF(restFont.pointSizeF() * px / restPx);
-    const QFontMetricsF lfm(labelFont);
-    const qreal labelW = lfm.horizontalAdvance(_label);
-    const qreal restY = box.center().y();
-    const qreal floatY = box.top();
-    const qreal labelCenterY = restY + (floatY - restY) * _float;
-    const qreal labelX = box.left() + in.paddingH - (labelGapPadding * _float);
-
-    p.save();
-    if (_float > 0.01) {
-        QPainterPath gap;
-        gap.addRect(
-            QRectF(labelX, box.top() - borderW - 1, (labelW + 2 * labelGapPadding) * _float, borderW + 2));
-        QPainterPath clip;
-        clip.addRect(QRectF(rect()).adjusted(-2, -2, 2, 2));
-        p.setClipPath(clip.subtracted(gap));
-    }
-    p.setPen(QPen(border, borderW));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(shape);
-    p.restore();
-
-    QColor labelColor = QMTagColorsOf::secondaryText(t);
-    if (focused)
-        labelColor = _error ? in.errorBorder : in.focusedBorder;
-    else if (_error)
-        labelColor = in.errorBorder;
-    if (!enabled) labelColor = withAlpha(t.colorScheme.onSurface, 0.38);
-    p.setFont(labelFont);
-    p.setPen(labelColor);
-    const qreal available = box.width() - 2 * in.paddingH - (_toggle ? suffixSide : 0);
-    const QString shownLabel = lfm.elidedText(_label, Qt::ElideRight, qMax<qreal>(0, available));
-    p.drawText(
-        QRectF(labelX + labelGapPadding * _float, labelCenterY - lfm.height() / 2, available, lfm.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, shownLabel);
-
-    if (_error) {
-        const QFont ef = scaledFont(t.textTheme.bodySmall);
-        p.setFont(ef);
-        p.setPen(in.errorBorder);
-        const qreal eh = QFontMetricsF(ef).height();
-        p.drawText(QRectF(in.paddingH, height() - eh, width() - 2 * in.paddingH, eh),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(ef).elidedText(*_error, Qt::ElideRight, width() - 2 * in.paddingH));
-    }
+    paintOutlinedField(p, field);
 }
 
 } // namespace qm

@@ -2,6 +2,7 @@
 // The kit's single-line text field: filled, outlined with radius 8, floating label, optional
 // hint, optional password mode with a show/hide button.
 #include "theme/app_typography.h"
+#include "widgets/qm_control_paint.h"
 #include "widgets/qm_label.h"
 
 #include <QWidget>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class QLineEdit;
-class QVariantAnimation;
 
 namespace qm {
 
@@ -70,8 +70,7 @@ private:
     StyleOf _inputStyle;
     QLineEdit* _edit;
     QMIconButton* _toggle = nullptr;
-    qreal _float = 0; // 0 resting in the box, 1 floated onto the border
-    QVariantAnimation* _floatAnimation;
+    FloatingLabelMotion _float;
 };
 
 } // namespace qm

@@ -1,8 +1,8 @@
 // The moderation queue's rules over a fake server that keeps its own list: paging ("Show more"
 // neither skips nor repeats pictures after decisions), stale answers, decisions per picture and
 // their failures, the reject reasons, and the ages of uploads.
+#include "app/core/shared_ui/avatar_switch.h"
 #include "app/features/account/controllers/avatar_picture_queue_controller.h"
-#include "app/features/account/controllers/avatar_switch.h"
 #include "avatar_test_support.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"

@@ -5,8 +5,8 @@
 // notices, and the report menu's sheet title and cancel. Shots under shots/account/.
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/spaces/name_visibility_service.h"
+#include "app/core/shared_ui/name_report_menu.h"
 #include "app/features/account/controllers/name_visibility_controller.h"
-#include "app/features/account/views/name_report_menu.h"
 #include "app/features/account/views/name_visibility_view.h"
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"

@@ -77,9 +77,11 @@ TEST_F(ConsoleScreens, TheEditorChecksEachPartAndPublishesOnce)
 
     c->offLimits.set(u"No insults."_s);
     c->consequences.set(u"  A warning, then a mute.  "_s);
-    screen.service().failNext("POST", "/api/v1/admin/chat-policy", Failure::delayed(400ms));
+    qm::test::FakeGate published;
+    screen.service().failNext("POST", "/api/v1/admin/chat-policy", Failure::held(published));
     EXPECT_TRUE(c->publish());
     EXPECT_FALSE(c->publish());
+    published.open();
     ASSERT_TRUE(waitForNotice(u"Version 46 published. Everyone will be asked to agree again."_s));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/chat-policy");
     ASSERT_EQ(sent.size(), 1u);

@@ -104,7 +104,8 @@ TEST_F(ConsoleScreens, AnAnswerWithoutABodyReadsTheListAgain)
 
 TEST_F(ConsoleScreens, ABusySwitchTakesNoSecondChange)
 {
-    screen.service().failAlways("PUT", "/api/v1/admin/feature-flags/:key", Failure::delayed(600ms));
+    qm::test::FakeGate changed;
+    screen.service().failAlways("PUT", "/api/v1/admin/feature-flags/:key", Failure::held(changed));
     ASSERT_TRUE(screen.open(u"/home/admin/features"_s));
     ASSERT_TRUE(screen.waitFor("flag-switch-chat"));
     auto controller = screen.registry().find<qm::FeatureFlagsController>();
@@ -115,6 +116,7 @@ TEST_F(ConsoleScreens, ABusySwitchTakesNoSecondChange)
     ASSERT_TRUE(screen.waitFor("flag-busy-chat"));
     EXPECT_FALSE(screen.find<QAbstractButton>("flag-switch-chat")->isEnabled());
     EXPECT_TRUE(screen.find<QAbstractButton>("flag-switch-avatars")->isEnabled()); // others stay usable
+    changed.open();
     ASSERT_TRUE(waitForNotice(u"Turned off."_s));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/feature-flags/:key"), 1u);
 }
@@ -187,13 +189,15 @@ TEST_F(ConsoleScreens, OneSearchThreeHundredMillisecondsAfterTheLastKey)
 
 TEST_F(ConsoleScreens, AnOlderSearchNeverReplacesANewerOne)
 {
-    screen.service().route("GET", "/api/v1/admin/users", [](const qm::test::FakeRequest& request) {
+    qm::test::FakeGate older; // the answer for "ad" comes after the one for "ada"
+    screen.service().route("GET", "/api/v1/admin/users", [older](const qm::test::FakeRequest& request) {
         const bool old = request.queryValue("q") == "ad";
-        if (old) std::this_thread::sleep_for(500ms);
         QJsonArray items{QJsonObject{{"userId", old ? "user-old" : "user-new"},
                                      {"displayName", old ? "Old answer" : "New answer"},
                                      {"roles", QJsonArray{}}}};
-        return FakeResponse::json(200, QJsonObject{{"items", items}});
+        auto answer = FakeResponse::json(200, QJsonObject{{"items", items}});
+        if (old) answer.until(older);
+        return answer;
     });
     ASSERT_TRUE(screen.open(u"/home/admin/people"_s));
     auto c = screen.registry().find<qm::PeopleRolesController>();
@@ -203,7 +207,9 @@ TEST_F(ConsoleScreens, AnOlderSearchNeverReplacesANewerOne)
     c->search(u"ada"_s);
     screen.fakeClock()->advance(300ms);
     ASSERT_TRUE(screen.waitFor("person-user-new"));
-    screen.waitUntil([&] { return false; }, 800); // the old answer arrives meanwhile
+    older.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; })); // the old answer came
+    screen.settle();
     EXPECT_TRUE(screen.find("person-user-new"));
     EXPECT_FALSE(screen.find("person-user-old"));
 }
@@ -300,7 +306,8 @@ TEST_F(ConsoleScreens, ARoleAnswerWithoutABodyReadsTheRolesAgain)
 
 TEST_F(ConsoleScreens, ABusyRoleTakesNoSecondChangeAndAdminIsNeverChanged)
 {
-    screen.service().failAlways("PUT", "/api/v1/admin/users/:userId/roles/:role", Failure::delayed(500ms));
+    qm::test::FakeGate granted;
+    screen.service().failAlways("PUT", "/api/v1/admin/users/:userId/roles/:role", Failure::held(granted));
     ASSERT_TRUE(screen.open(u"/home/admin/users/user-segun/roles"_s));
     ASSERT_TRUE(screen.waitFor("role-SME"));
     EXPECT_EQ(screen.text("roles-other"), u"Other roles: ADMIN"_s);
@@ -311,6 +318,7 @@ TEST_F(ConsoleScreens, ABusyRoleTakesNoSecondChangeAndAdminIsNeverChanged)
     controller->toggle(u"SME"_s, true);
     ASSERT_TRUE(screen.waitFor("role-busy-SME"));
     EXPECT_FALSE(screen.find<QAbstractButton>("role-SME")->isEnabled());
+    granted.open();
     ASSERT_TRUE(waitForNotice(u"SME granted"_s));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/admin/users/:userId/roles/:role"), 0u);
@@ -360,8 +368,8 @@ TEST_F(ConsoleScreens, CountingAnExpertAsAStudentOfTheGroup)
 
 TEST_F(ConsoleScreens, ABusyGroupSwitchTakesNoSecondChange)
 {
-    screen.service().failAlways("PUT", "/api/v1/groups/:groupId/members/:userId/tutor",
-                                Failure::delayed(400ms));
+    qm::test::FakeGate appointed;
+    screen.service().failAlways("PUT", "/api/v1/groups/:groupId/members/:userId/tutor", Failure::held(appointed));
     QVariantMap arguments{{u"groupId"_s, u"grp-roles-demo"_s}};
     ASSERT_TRUE(screen.open(u"/home/admin/users/user-chidi/roles"_s, arguments));
     ASSERT_TRUE(screen.waitFor("role-TUTOR"));
@@ -369,6 +377,7 @@ TEST_F(ConsoleScreens, ABusyGroupSwitchTakesNoSecondChange)
     controller->toggleTutor(true);
     controller->toggleTutor(true);
     ASSERT_TRUE(screen.waitFor("role-busy-TUTOR"));
+    appointed.open();
     ASSERT_TRUE(waitForNotice(u"Now a tutor of this group"_s));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/groups/:groupId/members/:userId/tutor"), 1u);
     EXPECT_TRUE(controller->isTutor.peek());

@@ -14,7 +14,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -239,12 +238,14 @@ TEST_F(ConsoleScreens, ASwitchedOffReportLeavesWithoutAMessage)
 
 TEST_F(ConsoleScreens, TheClassSearchDropsAnOlderAnswer)
 {
-    screen.service().route("GET", "/api/v1/admin/usage/classes", [](const qm::test::FakeRequest& request) {
+    qm::test::FakeGate older; // the answer for "ab" comes after the one for "abc"
+    screen.service().route("GET", "/api/v1/admin/usage/classes", [older](const qm::test::FakeRequest& request) {
         const bool old = request.queryValue("q") == "ab";
-        if (old) std::this_thread::sleep_for(500ms);
         QJsonArray items{
             QJsonObject{{"id", old ? "class-old" : "class-new"}, {"name", old ? "Old match" : "New match"}}};
-        return FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
+        auto answer = FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
+        if (old) answer.until(older);
+        return answer;
     });
     ASSERT_TRUE(screen.open(u"/home/admin/app-usage"_s));
     ASSERT_TRUE(screen.waitFor("app-usage-scope"));
@@ -259,7 +260,8 @@ TEST_F(ConsoleScreens, TheClassSearchDropsAnOlderAnswer)
     EXPECT_EQ(requestsTo("GET", "/api/v1/admin/usage/classes"), 1u);
     screen.fakeClock()->advance(1ms);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->classes.peek().empty(); }));
-    screen.waitUntil([] { return false; }, 800);
+    older.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     ASSERT_EQ(c->classes.peek().size(), 1u);
     EXPECT_EQ(c->classes.peek()[0].id, u"class-new"_s);
     EXPECT_EQ(requestsTo("GET", "/api/v1/admin/usage/classes"), 2u);
@@ -316,10 +318,12 @@ TEST_F(ConsoleScreens, ApprovingTwiceSendsOneRequestAndTheQueueEmpties)
     const qm::PendingGeneration bare = c->requests.peek()[2];
     EXPECT_EQ(bare.sessionId, u"gen-bare"_s);
     EXPECT_FALSE(bare.parseable);
+    qm::test::FakeGate approved;
     screen.service().failNext("POST", "/api/v1/admin/generation-requests/:sessionId/approve",
-                              Failure::delayed(400ms));
+                              Failure::held(approved));
     c->approve(bare);
     c->approve(bare);
+    approved.open();
     ASSERT_TRUE(waitForNotice(u"Approved — generation started."_s));
     EXPECT_EQ(requestsTo("POST", "/api/v1/admin/generation-requests/:sessionId/approve"), 1u);
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("request-gen-bare"); }));
@@ -406,7 +410,7 @@ TEST_F(ConsoleScreens, SessionsOfEveryStatus)
 {
     ASSERT_TRUE(screen.open(u"/home/admin/generation-insights/sessions"_s));
     ASSERT_TRUE(screen.waitFor("session-ses-7"));
-    EXPECT_EQ(screen.text("session-status-text-ses-7"), u"UNKNOWN"_s);
+    EXPECT_EQ(screen.text("session-status-text-ses-7"), u"State not known"_s);
     EXPECT_EQ(screen.text("session-status-text-ses-2"), u"Warm hit (free)"_s);
     EXPECT_EQ(screen.text("session-outcome-ses-7"),
               u"0 persisted \u00B7 0 in / 0 out tokens \u00B7 0 calls"_s);

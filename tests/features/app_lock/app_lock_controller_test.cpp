@@ -2,7 +2,7 @@
 // wording and the lockout (also across a restart), the one-at-a-time rule, Windows Hello for a
 // lock without a PIN, saving and confirming a new PIN, turning the lock off from the screen and
 // signing out.
-#include "app/features/app_lock/controllers/app_lock_controller.h"
+#include "app/core/app_lock/app_lock_controller.h"
 
 #include "app_lock_rig.h"
 #include "qt_printers.h"

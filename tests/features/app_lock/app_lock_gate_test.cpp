@@ -3,8 +3,8 @@
 // the focus comes back after unlocking; pointer activity restarts the idle time; without the
 // lock service the gate changes nothing. The lock screen's states are saved as shots under
 // shots/app_lock/.
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/features/app_lock/views/app_lock_gate.h"
 #include "app/features/app_lock/views/app_lock_screen.h"
 

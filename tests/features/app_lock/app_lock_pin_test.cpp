@@ -2,11 +2,11 @@
 // controller's rules (the PIN rule, the shared try count and the lockout, failed saves), the
 // page through the screen harness, and the offer to lock again after sign-in. Shots under
 // shots/app_lock/.
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
 #include "app/features/app_lock/bindings/app_lock_pin_binding.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/features/app_lock/controllers/app_lock_offer.h"
 #include "app/features/app_lock/controllers/app_lock_pin_controller.h"
 #include "app/features/app_lock/views/app_lock_pin_view.h"

@@ -3,10 +3,10 @@
 // in-memory secure store), a real key-value box and a fake clock, with a quick PIN hasher whose
 // checks can be held, a Windows Hello that passes or refuses at will, and a sign-out that does
 // what AuthService does to the lock (forgets it) and counts.
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/app_lock/biometric_preference_service.h"
 #include "app/core/session/token_storage_service.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "platform/state/clock.h"
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"

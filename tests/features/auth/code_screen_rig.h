@@ -12,15 +12,15 @@
 #include "app/core/session/auth_service.h"
 #include "app/core/session/sign_out_marker.h"
 #include "app/core/session/token_storage_service.h"
+#include "app/core/shared_ui/verify_email_card.h"
+#include "app/core/shared_ui/verify_email_card_controller.h"
 #include "app/features/auth/bindings/auth_binding.h"
 #include "app/features/auth/bindings/forgot_password_binding.h"
 #include "app/features/auth/bindings/reset_password_binding.h"
 #include "app/features/auth/bindings/verify_code_binding.h"
-#include "app/features/auth/controllers/verify_email_card_controller.h"
 #include "app/features/auth/views/forgot_password_view.h"
 #include "app/features/auth/views/reset_password_view.h"
 #include "app/features/auth/views/verify_code_view.h"
-#include "app/features/auth/views/verify_email_card.h"
 #include "app/features/auth/views/verify_email_landing_view.h"
 #include "app/features/auth/views/verify_email_nudge_view.h"
 #include "platform/state/binding.h"
@@ -186,10 +186,12 @@ public:
             return qm::test::FakeResponse::error(status, code, message);
         });
     }
-    // The next answer on the path comes after `ms`, so a request stays in flight meanwhile.
-    void slowNext(const char* method, const char* path, int ms)
+    // The next answer on the path waits until the gate opens, so a request stays in flight meanwhile.
+    qm::test::FakeGate holdNext(const char* method, const char* path)
     {
-        screen.service().failNext(method, path, qm::test::Failure::delayed(std::chrono::milliseconds(ms)));
+        qm::test::FakeGate gate;
+        screen.service().failNext(method, path, qm::test::Failure::held(gate));
+        return gate;
     }
     std::size_t sent(const char* method, const char* path)
     {

@@ -98,7 +98,8 @@ TEST(RegistrationScreen, TheServersFieldErrorsShowInItsOrderAndClearOnTheNextTry
                                                                  {"displayName", "Too long."},
                                                                  {"password", "Add a digit."},
                                                                  {"email", "Already used."}})));
-    rig.screen.service().failNext("POST", kRegisterPath, qm::test::Failure::delayed(1500ms));
+    qm::test::FakeGate second;
+    rig.screen.service().failNext("POST", kRegisterPath, qm::test::Failure::held(second));
     ASSERT_TRUE(rig.screen.click("register-submit"));
     ASSERT_TRUE(
         rig.screen.waitUntil([&] { return banner(rig) && banner(rig)->message() == "Check the form."; }));
@@ -115,6 +116,7 @@ TEST(RegistrationScreen, TheServersFieldErrorsShowInItsOrderAndClearOnTheNextTry
     EXPECT_FALSE(banner(rig));                 // cleared while the new request runs
     QTest::qWait(kRegistrationLabelsSettleMs); // the fields' labels float into place
     rig.shots(QStringLiteral("register-busy"));
+    second.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::verifyEmailCode));
 }
 
@@ -166,14 +168,17 @@ TEST(RegistrationScreen, ASecondSubmitWhileOneRunsIsIgnored)
 {
     AuthScreenRig rig;
     openRegistration(rig);
-    rig.screen.service().failNext("POST", kRegisterPath, qm::test::Failure::delayed(2000ms));
+    qm::test::FakeGate registered;
+    rig.screen.service().failNext("POST", kRegisterPath, qm::test::Failure::held(registered));
     fillForm(rig, QStringLiteral("Edsger"), QStringLiteral("edsger@example.org"),
                                                            QStringLiteral("goto-harmful"));
     rig.enter("register-password");
     ASSERT_TRUE(
         rig.screen.waitUntil([&] { return rig.screen.find<qm::QMButton>("register-submit")->busy(); }));
+    ASSERT_TRUE(registered.waitForHeld());
     rig.enter("register-password");
     rig.screen.click("register-submit");
+    registered.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::verifyEmailCode));
     EXPECT_EQ(rig.screen.service().requestsTo("POST", kRegisterPath).size(), 1u);
 }

@@ -75,7 +75,7 @@ TEST_F(PasswordScreens, AnAddressWithoutAnAtSignIsRefusedOnTheClient)
 
 TEST_F(PasswordScreens, AnySuccessOpensTheResetPageAboveTheForgotPage)
 {
-    rig.slowNext("POST", kForgotPath, 500);
+    auto answer = rig.holdNext("POST", kForgotPath);
     ASSERT_TRUE(screen.open(qm::Routes::login));
     ASSERT_TRUE(screen.push(qm::Routes::forgotPassword));
     rig.fill("forgot-password-email", QStringLiteral(" nobody@quillmere.test "));
@@ -85,6 +85,7 @@ TEST_F(PasswordScreens, AnySuccessOpensTheResetPageAboveTheForgotPage)
     EXPECT_FALSE(screen.click("forgot-password-send"));
     rig.shots("forgot-busy");
 
+    answer.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::resetPassword));
     EXPECT_EQ(rig.stackPaths(),
               (QStringList{qm::Routes::login, qm::Routes::forgotPassword, qm::Routes::resetPassword}));
@@ -158,7 +159,7 @@ TEST_F(PasswordScreens, TheResetChecksComeInOrderAndSendNothing)
 
 TEST_F(PasswordScreens, AChangeSendsTheCleanCodeAndHandsTheSignInPageItsNotice)
 {
-    rig.slowNext("POST", kResetPath, 500);
+    auto answer = rig.holdNext("POST", kResetPath);
     openResetFromSignIn();
     typeReset(QStringLiteral("12 34-56"), QStringLiteral(" new pass "), QStringLiteral(" new pass "));
     ASSERT_TRUE(screen.click("reset-password-submit"));
@@ -168,6 +169,7 @@ TEST_F(PasswordScreens, AChangeSendsTheCleanCodeAndHandsTheSignInPageItsNotice)
     EXPECT_FALSE(rig.busy("reset-password-resend"));
     rig.shots("reset-busy");
 
+    answer.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::login));
     EXPECT_EQ(rig.stackPaths(), QStringList{qm::Routes::login});
     const auto sent = rig.requests("POST", kResetPath);
@@ -198,10 +200,11 @@ TEST_F(PasswordScreens, ARefusedChangeShowsTheSentenceAndKeepsWhatWasTyped)
 
 TEST_F(PasswordScreens, ANewCodeIsAskedForOnceAndSaysSo)
 {
-    rig.slowNext("POST", kForgotPath, 400);
+    auto answer = rig.holdNext("POST", kForgotPath);
     openResetFromSignIn();
     ASSERT_TRUE(screen.click("reset-password-resend"));
     EXPECT_FALSE(screen.click("reset-password-resend"));
+    answer.open();
     ASSERT_TRUE(screen.waitFor("reset-password-info"));
     EXPECT_EQ(rig.shownText("reset-password-info"), qm::emailCodeText::newCodeSent);
     EXPECT_EQ(rig.sent("POST", kForgotPath), 1u);

@@ -111,8 +111,9 @@ TEST(SignInScreen, ASecondSubmitWhileOneRunsIsIgnored)
 {
     AuthScreenRig rig;
     ASSERT_TRUE(rig.screen.open(qm::Routes::login));
-    // The answer waits long enough for the shots and the second tries on a busy machine.
-    rig.screen.service().failNext("POST", kLoginPath, qm::test::Failure::delayed(4000ms));
+    // The answer waits for the shots and the second tries.
+    qm::test::FakeGate answer;
+    rig.screen.service().failNext("POST", kLoginPath, qm::test::Failure::held(answer));
     rig.fill("login-email", kStudent);
     rig.fill("login-password", kPassword);
     rig.enter("login-password");
@@ -123,6 +124,7 @@ TEST(SignInScreen, ASecondSubmitWhileOneRunsIsIgnored)
     rig.screen.click("login-submit"); // disabled while busy: the click does nothing
     ASSERT_NE(rig.controller(), nullptr) << "the sign-in ended before the second tries";
     rig.controller()->login(kStudent, kPassword);
+    answer.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::homeFeed));
     EXPECT_EQ(loginRequests(rig), 1u);
 }

@@ -130,12 +130,13 @@ TEST_F(VerifyCard, LaterHidesItForAWeekForThatAccountOnly)
 
 TEST_F(VerifyCard, SendCodeAsksOnceAndOpensTheCodePageAsASignedInUser)
 {
-    rig.slowNext("POST", kCardResendPath, 400);
+    auto answer = rig.holdNext("POST", kCardResendPath);
     ASSERT_TRUE(openHome());
     ASSERT_TRUE(screen.waitFor("home-verify-email-card"));
     ASSERT_TRUE(screen.click("home-verify-email-send"));
     EXPECT_FALSE(screen.click("home-verify-email-send"));
     rig.shots("card-sending");
+    answer.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::verifyEmailCode));
     EXPECT_EQ(rig.stackPaths(), (QStringList{qm::Routes::homeFeed, qm::Routes::verifyEmailCode}));
     const auto sent = rig.requests("POST", kCardResendPath);

@@ -147,7 +147,7 @@ TEST_F(VerifyCodeScreen, WithoutAnAnswerTheNetworkSentenceShows)
 
 TEST_F(VerifyCodeScreen, ASecondSubmitWhileTheCheckRunsIsIgnored)
 {
-    rig.slowNext("POST", kCheckPath, 600);
+    auto answer = rig.holdNext("POST", kCheckPath);
     ASSERT_TRUE(screen.open(qm::Routes::verifyEmailCode, afterRegistration()));
     rig.fill("verify-code-field", QStringLiteral("123456"));
     rig.enter("verify-code-field");
@@ -157,13 +157,14 @@ TEST_F(VerifyCodeScreen, ASecondSubmitWhileTheCheckRunsIsIgnored)
     // The other action keeps its own flag.
     EXPECT_FALSE(rig.busy("verify-code-resend"));
     rig.shots("code-busy");
+    answer.open();
     ASSERT_TRUE(screen.waitFor("verify-code-verified"));
     EXPECT_EQ(rig.sent("POST", kCheckPath), 1u);
 }
 
 TEST_F(VerifyCodeScreen, ANewCodeIsAskedForOnceAndSaysSo)
 {
-    rig.slowNext("POST", kCodeResendPath, 400);
+    auto answer = rig.holdNext("POST", kCodeResendPath);
     ASSERT_TRUE(screen.open(qm::Routes::verifyEmailCode, afterRegistration()));
     rig.fill("verify-code-field", QStringLiteral("12"));
     ASSERT_TRUE(screen.click("verify-code-resend"));
@@ -173,6 +174,7 @@ TEST_F(VerifyCodeScreen, ANewCodeIsAskedForOnceAndSaysSo)
     rig.fill("verify-code-field", QStringLiteral("123456"));
     ASSERT_TRUE(screen.click("verify-code-submit"));
     ASSERT_TRUE(screen.waitFor("verify-code-verified"));
+    answer.open();
     ASSERT_TRUE(rig.waitForSent("POST", kCodeResendPath, 1));
     screen.settle();
     EXPECT_EQ(rig.sent("POST", kCodeResendPath), 1u);

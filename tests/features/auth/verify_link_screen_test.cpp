@@ -50,12 +50,13 @@ TEST_F(VerifyLinkScreen, ALinkWithoutATokenSaysSoAndSendsNothing)
 
 TEST_F(VerifyLinkScreen, ATokenIsCheckedOnceAfterTheFirstFrame)
 {
-    rig.slowNext("POST", kLinkPath, 500);
+    auto answer = rig.holdNext("POST", kLinkPath);
     ASSERT_TRUE(screen.open(linkPath(kToken)));
     ASSERT_TRUE(screen.waitFor("verify-link-loading"));
     EXPECT_FALSE(screen.find("verify-link-done"));
     rig.shots("link-checking");
 
+    answer.open();
     ASSERT_TRUE(screen.waitFor("verify-link-done"));
     EXPECT_EQ(screen.text("verify-link-done-text"),
               QStringLiteral("Your email is verified. You can log in now."));
@@ -85,7 +86,7 @@ TEST_F(VerifyLinkScreen, ARefusedTokenShowsTheServersSentenceWithTheWayBack)
 
 TEST_F(VerifyLinkScreen, TheNudgeNamesTheRegisteredAddressAndSendsTheLinkAgain)
 {
-    rig.slowNext("POST", kLinkResendPath, 400);
+    auto answer = rig.holdNext("POST", kLinkResendPath);
     ASSERT_TRUE(screen.open(qm::Routes::verifyEmailNudge));
     EXPECT_EQ(screen.text("verify-nudge-text"), QStringLiteral("We've sent you a verification link."));
     // The registration page stores the address in the shared controller.
@@ -102,6 +103,7 @@ TEST_F(VerifyLinkScreen, TheNudgeNamesTheRegisteredAddressAndSendsTheLinkAgain)
     ASSERT_TRUE(screen.click("verify-nudge-resend"));
     EXPECT_FALSE(screen.click("verify-nudge-resend"));
     rig.shots("nudge-busy");
+    answer.open();
     ASSERT_TRUE(screen.waitFor("verify-nudge-info"));
     EXPECT_EQ(rig.shownText("verify-nudge-info"),
               QStringLiteral("If that account exists and is unverified, a new email is on its way."));

@@ -8,7 +8,8 @@
 #include "chat_pages_fixture.h"
 #include "demo_data.h"
 #include "widgets/qm_app_bar.h"
-#include "widgets/qm_tab_strip.h"
+#include "widgets/qm_destructive.h"
+#include "widgets/qm_segmented.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,7 +77,7 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     ASSERT_TRUE(openModeration());
     ASSERT_TRUE(screen.waitFor(u"chat-moderation-tabs"_s));
     EXPECT_EQ(title(), u"Moderation"_s);
-    auto* strip = screen.find<qm::QMTabStrip>(u"chat-moderation-tabs"_s);
+    auto* strip = screen.find<qm::QMSegmented>(u"chat-moderation-tabs"_s);
     EXPECT_EQ(strip->current(), u"Reports"_s);
     ASSERT_TRUE(waitForCards(5));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/chat/moderation/reports")[0].queryValue("size"),
@@ -85,7 +86,7 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
               (std::vector<QString>{
                   u"Spam · about Alan Turing"_s, u"Harassment · about Grace Hopper · Amazing Grace"_s,
                   u"Bullying · about Rosalind Franklin"_s, u"Harassment · about Alan Turing"_s,
-                  u"SELF_PROMOTION · about Sam Staff"_s}));
+                  u"Self promotion · about Sam Staff"_s}));
     EXPECT_EQ(cardTexts(u"chat-report-title"_s),
               (std::vector<QString>{u"Biology 101"_s, u"Mathematics"_s, u"Biology 101"_s, u"Direct message"_s,
                                     u"A Vask"_s}));
@@ -94,14 +95,15 @@ TEST_F(ChatModerationPage, TwoTabsAndTheReportCards)
     EXPECT_EQ(messages[2], u"Already removed"_s);
     EXPECT_EQ(cardTexts(u"chat-report-comment"_s)[0], u"\"Posted the same link five times in a row.\""_s);
     EXPECT_TRUE(screen.find(u"chat-report-show"_s));
+    EXPECT_TRUE(qm::isDestructive(screen.find(u"chat-report-remove"_s))) << "Remove is drawn in red";
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-history"_s).size(), 1)
         << "history only with two edits or more";
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-when-reported"_s).size(), 1);
     EXPECT_EQ(screen.page()->findChildren<QWidget*>(u"chat-report-mute"_s).size(), 4)
         << "no mute for a direct message";
     screen.shotSet(u"chat/moderation-two-tabs"_s);
-    // Ctrl+Tab switches to People.
-    strip->step(1);
+    // The switch's other segment opens People.
+    ASSERT_TRUE(screen.click(u"chat-moderation-tabs-People"_s));
     ASSERT_TRUE(screen.waitFor(u"profile-reports-PENDING"_s));
 }
 
@@ -109,7 +111,7 @@ TEST_F(ChatModerationPage, TheTabArgumentOpensPeople)
 {
     ASSERT_TRUE(openModeration(QVariantMap{{u"tab"_s, u"People"_s}}));
     ASSERT_TRUE(screen.waitFor(u"chat-moderation-tabs"_s));
-    EXPECT_EQ(screen.find<qm::QMTabStrip>(u"chat-moderation-tabs"_s)->current(), u"People"_s);
+    EXPECT_EQ(screen.find<qm::QMSegmented>(u"chat-moderation-tabs"_s)->current(), u"People"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return people()->reports.peek().size() == 20u; }));
     ASSERT_TRUE(screen.waitFor(u"profile-reports-more"_s));
     screen.shotSet(u"chat/moderation-people"_s);
@@ -225,18 +227,21 @@ TEST_F(ChatModerationPage, ALateRefreshNeverBringsBackADecidedReport)
     for (const auto& report : c->reports.peek())
         stale.append(
             QJsonObject{{"id", report.id.value_or(QString())}, {"kind", "SPACE"}, {"reason", "SPAM"}});
+    qm::test::FakeGate late;
     screen.service().failNext(
         "GET", "/api/v1/chat/moderation/reports",
         qm::test::Failure::answer(
             qm::test::FakeResponse::json(
                 200, QJsonObject{{"items", stale}, {"totalElements", 5}, {"totalPages", 1}}))
-            .after(700ms));
+            .until(late));
     c->launch(c->load());
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/moderation/reports", 2));
+    ASSERT_TRUE(late.waitForHeld());
     c->launch(c->decide(c->reports.peek().front(), u"REMOVE"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !successes.empty(); }));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/moderation/reports", 3));
-    screen.waitUntil([] { return false; }, 900); // the late answer comes and goes
+    ASSERT_TRUE(screen.waitUntil([&] { return c->reports.peek().size() == 4u && !c->loading.peek(); }));
+    late.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; })); // the late answer came and went
     ASSERT_EQ(c->reports.peek().size(), 4u);
     EXPECT_NE(c->reports.peek().front().id, u"demo-report-1"_s);
     EXPECT_FALSE(c->loading.peek());

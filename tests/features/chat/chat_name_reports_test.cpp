@@ -7,6 +7,7 @@
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_choice_chip.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QVariantMap>
 
@@ -115,16 +116,19 @@ TEST_F(ChatNameReports, TwoQuickFilterChangesShowOnlyTheLater)
     ASSERT_TRUE(openPeople());
     ASSERT_TRUE(waitForCards(20));
     auto* c = people();
-    screen.service().failNext("GET", "/api/v1/moderation/profile-reports", qm::test::Failure::delayed(600ms));
+    qm::test::FakeGate actioned;
+    screen.service().failNext("GET", "/api/v1/moderation/profile-reports", qm::test::Failure::held(actioned));
     c->setStatus(u"ACTIONED"_s);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/moderation/profile-reports", 2));
+    ASSERT_TRUE(actioned.waitForHeld());
     c->setStatus(u"DISMISSED"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
     ASSERT_TRUE(waitForCards(2));
-    screen.waitUntil([] { return false; }, 800); // the slow answer comes and goes
+    actioned.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; })); // the late answer came and went
+    screen.settle();
     ASSERT_EQ(c->reports.peek().size(), 2u);
     EXPECT_EQ(texts(u"profile-report-outcome"_s), (std::vector<QString>{u"Dismissed."_s, u"Dismissed."_s}));
-    EXPECT_TRUE(screen.find<qm::QMChoiceChip>(u"profile-reports-DISMISSED"_s)->isChecked());
+    EXPECT_TRUE(screen.find<QAbstractButton>(u"profile-reports-DISMISSED"_s)->isChecked());
 }
 
 TEST_F(ChatNameReports, DecidedReportsSayWhatWasDone)

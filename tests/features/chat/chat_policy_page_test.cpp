@@ -66,7 +66,7 @@ TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
     screen.shotSet(u"chat/policy-prompt"_s);
 
     scrollToEnd();
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"chat-policy-agree"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"chat-policy-agree"_s));
     EXPECT_FALSE(screen.find(u"chat-policy-hint"_s));
     screen.shotSet(u"chat/policy-prompt-read"_s);
 
@@ -83,7 +83,7 @@ TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
     screen.shotSet(u"chat/policy-updated"_s);
 
     scrollToEnd();
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"chat-policy-agree"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"chat-policy-agree"_s));
     ASSERT_TRUE(screen.click(u"chat-policy-agree"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return answer->done; }));
     EXPECT_TRUE(answer->value.value_or(false));
@@ -104,7 +104,7 @@ TEST_F(ChatPolicyPage, APolicyThatFitsCountsAsReadAtOnce)
                               {"consequences", "Removal."},
                               {"accepted", false}});
     auto answer = askToAgree();
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"chat-policy-agree"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"chat-policy-agree"_s));
     EXPECT_EQ(screen.text(u"chat-policy-version"_s), u"Version 2"_s) << "no published date, no date part";
     auto* c = policyPage();
     // The end counts from 24 px or less below the view.
@@ -185,7 +185,7 @@ TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
     // The demo's first acceptance is stale; read version 4 and agree.
     for (int round = 0; round < 2; ++round) {
         scrollToEnd();
-        ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"chat-policy-agree"_s)->isEnabled(); }));
+        ASSERT_TRUE(screen.waitForEnabled(u"chat-policy-agree"_s));
         ASSERT_TRUE(screen.click(u"chat-policy-agree"_s));
         ASSERT_TRUE(screen.waitUntil([&] { return !c->saving.peek(); }));
         screen.settle();

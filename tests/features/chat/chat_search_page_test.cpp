@@ -139,17 +139,18 @@ TEST_F(ChatSearchPage, AFailureShowsWhenNothingIsListedAndLateAnswersAreDropped)
     EXPECT_EQ(search()->error.peek(), u"Search is resting."_s);
     screen.shotSet(u"chat/search-error"_s);
 
-    // A slow answer for "revision" arrives after the answer for "osmosis": it changes nothing.
+    // The answer for "revision" arrives after the answer for "osmosis": it changes nothing.
     auto* c = search();
-    screen.service().failNext("GET", "/api/v1/chat/search", qm::test::Failure::delayed(600ms));
+    qm::test::FakeGate revision;
+    screen.service().failNext("GET", "/api/v1/chat/search", qm::test::Failure::held(revision));
     ASSERT_TRUE(screen.press(u"chat-search-box"_s, Qt::Key_A, Qt::ControlModifier));
     typeAndWait(u"revision"_s);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/search", 2));
+    ASSERT_TRUE(revision.waitForHeld());
     screen.find<QLineEdit>(u"chat-search-box"_s)->clear();
     typeAndWait(u"osmosis"_s);
     ASSERT_TRUE(screen.waitUntil([&] { return c->hits.peek().size() == 1u && !c->loading.peek(); }));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/search", 3));
-    screen.waitUntil([] { return false; }, 900); // the slow answer comes and goes
+    revision.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; })); // it came and went
     ASSERT_EQ(c->hits.peek().size(), 1u);
     EXPECT_EQ(c->terms.peek(), QStringList{u"osmosis"_s});
 }

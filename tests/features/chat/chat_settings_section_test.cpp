@@ -1,9 +1,9 @@
 // The chat section of a class's and a group's settings, in a small host page: who sees which
 // switch, each change as one request with its field, quiet hours, a refused or dropped change
 // snapping back, and the change log. The wording helpers of the controls are checked as tables.
-#include "app/features/chat/chat_control.h"
-#include "app/features/chat/chat_switches.h"
-#include "app/features/chat/widgets/chat_switches_section.h"
+#include "app/core/chat/chat_control.h"
+#include "app/core/shared_ui/chat_switches.h"
+#include "app/core/shared_ui/chat_switches_section.h"
 #include "chat_pages_fixture.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_check_row.h"
@@ -239,13 +239,14 @@ TEST_F(ChatSettingsSection, ASecondQuickTapIsDroppedAndARefusalSnapsBack)
     ASSERT_TRUE(openSettings(u"demo-vask-1"_s));
     ASSERT_TRUE(screen.waitFor(u"chat-oversight"_s));
     auto* s = switches();
-    screen.service().failNext("PUT", "/api/v1/chat/spaces/:spaceId/settings",
-                              qm::test::Failure::delayed(300ms));
+    qm::test::FakeGate saved;
+    screen.service().failNext("PUT", "/api/v1/chat/spaces/:spaceId/settings", qm::test::Failure::held(saved));
     ASSERT_TRUE(screen.click(u"chat-images"_s));
     // The second switch is disabled while saving; a tap that still gets through is dropped.
     auto* oversight = screen.find<QAbstractButton>(u"chat-oversight"_s);
     oversight->setEnabled(true);
     oversight->click();
+    saved.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !s->saving.peek(); }));
     screen.settle();
     ASSERT_EQ(puts(u"demo-vask-1"_s).size(), 1u);

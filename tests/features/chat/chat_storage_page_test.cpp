@@ -145,12 +145,14 @@ TEST_F(ChatStoragePage, TheLimitChipsSetTheCeilingAndTellAfterTheReload)
     seed();
     ASSERT_TRUE(openStorage());
     auto* c = page();
+    ASSERT_TRUE(screen.waitForEnabled(u"chat-storage-limit-524288000"_s));
     ASSERT_TRUE(screen.click(u"chat-storage-limit-524288000"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !successes.empty(); }));
     EXPECT_EQ(successes.back(), u"Chat will keep to 500.0 MB on this device."_s);
     EXPECT_EQ(storage->ceilingBytes(), 524288000);
     EXPECT_EQ(c->ceiling.peek(), 524288000);
 
+    ASSERT_TRUE(screen.waitForEnabled(u"chat-storage-limit-none"_s));
     ASSERT_TRUE(screen.click(u"chat-storage-limit-none"_s));
     // A second write in a short while waits for the box's pause, on the test's clock.
     ASSERT_TRUE(screen.waitUntil([&] {

@@ -239,7 +239,7 @@ TEST_F(CurationQueueScreen, TheSheetKeepsAPlaceGoneFromTheTreeUntilItIsUnticked)
     ASSERT_TRUE(openQueue());
     ASSERT_TRUE(screen.click(u"curation-filter-ALL"_s));
     ASSERT_TRUE(settled());
-    auto* list = screen.find<QMLongList>(u"queue-list"_s);
+    auto* list = screen.waitFor<QMLongList>(u"queue-list"_s); // once the hierarchy has come too
     ASSERT_TRUE(list);
     list->scrollToId(u"cd-q12"_s);
     ASSERT_TRUE(screen.waitFor(u"queue-question-cd-q12"_s));
@@ -266,7 +266,7 @@ TEST_F(CurationQueueScreen, TheSheetKeepsAPlaceGoneFromTheTreeUntilItIsUnticked)
     EXPECT_EQ(sent[2].toObject(), (QJsonObject{{"nodeType", "SUBTOPIC"}, {"nodeId", "cd-s11"}}));
 
     // Unticked, it is dropped.
-    list = screen.find<QMLongList>(u"queue-list"_s);
+    list = screen.waitFor<QMLongList>(u"queue-list"_s);
     ASSERT_TRUE(list);
     list->scrollToId(u"cd-q12"_s);
     ASSERT_TRUE(screen.waitFor(u"queue-question-cd-q12"_s));

@@ -1,9 +1,9 @@
 // The dispute wordings as tables, the student's disputes screen (cards, votes, one request per
 // click, accepting and asking an expert, the thread) and the thread screen (the newest page
 // first, earlier pages, sending, a failed send keeping its text, a closed thread) over the demo.
+#include "app/core/attempts/dispute_words.h"
+#include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/dispute_thread_controller.h"
-#include "app/features/disputes/dispute_words.h"
-#include "app/features/disputes/widgets/tutor_ruling_banner.h"
 #include "quality_rig.h"
 #include "widgets/qm_button.h"
 
@@ -211,7 +211,7 @@ TEST_F(DisputesScreen, SendingAddsTheMessageAndAFailureKeepsTheText)
     screen.type("thread-composer-input", u"Page 41, second paragraph."_s);
     ASSERT_TRUE(screen.click("thread-send"));
     ASSERT_TRUE(screen.waitUntil([&] { return !noticeText().isEmpty(); }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<qm::QMButton>("thread-send")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("thread-send"));
     EXPECT_EQ(screen.text("thread-composer-input").trimmed(), u"Page 41, second paragraph."_s);
     ASSERT_TRUE(screen.click("thread-send"));
     ASSERT_TRUE(screen.waitFor("message-new-3"));

@@ -385,7 +385,7 @@ TEST_F(QualityQueues, ExplanationsAreAskedAfterEveryFiveSecondsUntilDone)
         screen.waitUntil([&] { return screen.text("explanations-state") == u"Writing explanations…"_s; }));
     EXPECT_EQ(count("POST", path), 1u);
     ASSERT_TRUE(
-        screen.waitUntil([&] { return !screen.find<qm::QMButton>("explanations-start")->isEnabled(); }));
+        screen.waitForEnabled("explanations-start", false));
     shots(u"explanations-running"_s);
     for (std::size_t asked = 2; asked <= 4; ++asked) {
         nextAsk();

@@ -166,7 +166,7 @@ TEST_F(TutorScreens, RuledShowsTheRulingsAndEditOpensWithTheItem)
     screen.find<QPlainTextEdit>("edit-stem")
         ->setPlainText(u"Which organelle carries out aerobic respiration in cells?"_s);
     screen.type("edit-note-input", u"Reworded"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<qm::QMButton>("edit-send")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("edit-send"));
     ASSERT_TRUE(screen.click("edit-send"));
     ASSERT_TRUE(screen.waitFor("tutor-disputes-screen"));
     const QJsonObject body = lastRuling();

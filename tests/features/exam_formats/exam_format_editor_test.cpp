@@ -6,6 +6,7 @@
 #include "app/features/exam_formats/controllers/exam_format_editor_controller.h"
 #include "staff_screens_rig.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_status_chip.h"
 
 #include <QLabel>
@@ -100,15 +101,16 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     auto* name = screen.find<QLineEdit>(QStringLiteral("paper-0-name"));
     ASSERT_TRUE(name);
     ASSERT_TRUE(append(QStringLiteral("paper-0-name"), QStringLiteral(" A")));
-    screen.service().failNext("PUT", "/api/v1/exam-formats/:formatId",
-                              Failure::delayed(std::chrono::milliseconds(600)));
+    qm::test::FakeGate saved;
+    screen.service().failNext("PUT", "/api/v1/exam-formats/:formatId", Failure::held(saved));
     ASSERT_TRUE(screen.waitUntil([&] {
         QWidget* save = screen.find(QStringLiteral("exam-format-save"));
         return save && save->isEnabled();
     }));
     ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-save")));
-    ASSERT_TRUE(screen.service().waitForRequestTo("PUT", "/api/v1/exam-formats/:formatId"));
+    ASSERT_TRUE(saved.waitForHeld());
     ASSERT_TRUE(append(QStringLiteral("paper-0-name"), QStringLiteral("B")));
+    saved.open();
     ASSERT_TRUE(waitForNotice(QStringLiteral("Saved")));
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
     EXPECT_TRUE(c->dirty.peek()) << "an edit made during the save is not on the server yet";
@@ -144,10 +146,11 @@ TEST_F(ExamFormatEditor, TypingDuringASlowSaveKeepsSaveAndPublishSendsTheLatestD
     shots(QStringLiteral("editor-published"));
 
     // "Change" twice in a row asks for one new version.
-    screen.service().failNext("POST", "/api/v1/exam-formats/:formatId/new-version",
-                              Failure::delayed(std::chrono::milliseconds(300)));
+    qm::test::FakeGate made;
+    screen.service().failNext("POST", "/api/v1/exam-formats/:formatId/new-version", Failure::held(made));
     ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-change")));
     c->launch(c->startNewVersion());
+    made.open();
     ASSERT_TRUE(screen.waitFor(QStringLiteral("paper-0-name")));
     EXPECT_EQ(requestsTo("POST", "/api/v1/exam-formats/:formatId/new-version"), 1u);
     EXPECT_EQ(statusText(), QStringLiteral("Draft · version 3"));
@@ -161,12 +164,13 @@ TEST_F(ExamFormatEditor, ASubjectWithoutFormatIsCreatedOnce)
         screen.open(Routes::adminExamFormatPath(kEfeProgramme, QStringLiteral("course-english")), args));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-format-create")));
     shots(QStringLiteral("editor-no-format"));
-    screen.service().failNext("POST", "/api/v1/exam-formats",
-                              Failure::delayed(std::chrono::milliseconds(300)));
+    qm::test::FakeGate created;
+    screen.service().failNext("POST", "/api/v1/exam-formats", Failure::held(created));
     ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-create")));
     screen.click(QStringLiteral("exam-format-create"));
     auto c = editor();
     c->launch(c->createFormat());
+    created.open();
     ASSERT_TRUE(screen.waitFor(QStringLiteral("paper-0-name")));
     EXPECT_EQ(requestsTo("POST", "/api/v1/exam-formats"), 1u);
     const auto posted = screen.service().requestsTo("POST", "/api/v1/exam-formats");
@@ -211,19 +215,20 @@ TEST_F(ExamFormatEditor, AFeasibilityAnswerForAnEarlierVersionIsDropped)
     auto c = editor();
     ASSERT_TRUE(screen.waitUntil([&] { return c->feasibility.peek().has_value(); }));
     ASSERT_TRUE(screen.type(QStringLiteral("paper-0-name"), QStringLiteral("!")));
-    screen.service().failNext("GET", "/api/v1/exam-formats/:formatId/feasibility",
-                              Failure::delayed(std::chrono::milliseconds(1200)));
+    qm::test::FakeGate late;
+    screen.service().failNext("GET", "/api/v1/exam-formats/:formatId/feasibility", Failure::held(late));
     screen.service().clearRequests();
     ASSERT_TRUE(clickEnabled(QStringLiteral("exam-format-save")));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/exam-formats/:formatId/feasibility"));
+    ASSERT_TRUE(late.waitForHeld());
     // The save's feasibility is still on its way: discard the draft.
     c->launch(c->discardDraft());
     ASSERT_TRUE(screen.waitUntil([&] {
         const auto& shown = c->current.peek();
         return shown && shown->id == QStringLiteral("fmt-maths-v1") && c->feasibility.peek().has_value();
     }));
-    // Let the late answer for the discarded draft come in.
-    screen.waitUntil([] { return false; }, 1500);
+    // The late answer for the discarded draft comes in.
+    late.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     ASSERT_TRUE(c->feasibility.peek());
     EXPECT_EQ(c->feasibility.peek()->formatId, QStringLiteral("fmt-maths-v1"));
     EXPECT_FALSE(c->feasibilityOf(1, 1)) << "the reloaded version has one section in its second paper";
@@ -285,7 +290,7 @@ TEST_F(ExamFormatEditor, ATopicIsPickedAndFixedCountsOffClearTheCounts)
     ASSERT_TRUE(screen.waitFor(QStringLiteral("source-st-ma-probability")));
     EXPECT_EQ(screen.text(QStringLiteral("section-problem")), QStringLiteral("Give every topic a count."));
     ASSERT_TRUE(clickEnabled(QStringLiteral("section-fixed-counts")));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(QStringLiteral("section-done"))->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(QStringLiteral("section-done")));
     EXPECT_EQ(
         screen.text(QStringLiteral("section-drawn-note")),
                     QStringLiteral("Shared across these topics in proportion to the questions each has."));
@@ -335,7 +340,7 @@ TEST_F(ExamFormatEditor, CopyingAnnouncesTheTargetAndDiscardAsksFirst)
     ASSERT_TRUE(trigger(QStringLiteral("exam-format-more-menu"), QStringLiteral("discard")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("dialog-confirm")));
     // Discarding loses work: its action is red.
-    EXPECT_EQ(screen.find<qm::QMButton>(QStringLiteral("dialog-confirm"))->color(), QColor(0xFFD64545));
+    EXPECT_TRUE(qm::isDestructive(screen.find(QStringLiteral("dialog-confirm"))));
     ASSERT_TRUE(clickEnabled(QStringLiteral("dialog-confirm")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("exam-format-change")));
     EXPECT_EQ(statusText(), QStringLiteral("Published · version 1"));

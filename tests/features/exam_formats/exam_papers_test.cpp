@@ -47,13 +47,14 @@ TEST_F(ExamPapers, OnePaperOpensItsTestAndAFullMockTellsHowManyWereMade)
 {
     ASSERT_TRUE(openClass());
     auto c = papers();
-    screen.service().failNext("POST", "/api/v1/tests/from-format",
-                              Failure::delayed(std::chrono::milliseconds(500)));
+    qm::test::FakeGate generated;
+    screen.service().failNext("POST", "/api/v1/tests/from-format", Failure::held(generated));
     ASSERT_TRUE(clickEnabled(QStringLiteral("format-fmt-class-quiz-paper-0-practise")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->generating.peek().has_value(); }));
     EXPECT_FALSE(screen.find(QStringLiteral("format-fmt-class-senior-mock"))->isEnabled());
     shots(QStringLiteral("exam-papers-generating"));
-    c->launch(c->generate(c->formats.peek().at(1), 1));
+    c->launch(c->generate(c->formats.peek().at(1), 1)); // one generation at a time: refused
+    generated.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->generating.peek().has_value(); }));
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.navigator().currentRoute()->path ==

@@ -140,12 +140,17 @@ TEST_F(CustomFlashScreen, OneSubtopicComesFromTheTopicChosenLast)
     ASSERT_TRUE(tap("custom-mode-SUBTOPIC"));
     ASSERT_TRUE(screen.waitFor("custom-subtopic"));
     EXPECT_FALSE(start()->isEnabled());
-    // The first topic's subtopics are slow; the second topic is chosen meanwhile.
-    screen.service().failNext("GET", "/api/v1/subtopics", Failure::delayed(600ms));
+    // The first topic's subtopics answer last; the second topic is chosen meanwhile.
+    qm::test::FakeGate late;
+    screen.service().failNext("GET", "/api/v1/subtopics", Failure::held(late));
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-motion")));
+    ASSERT_TRUE(late.waitForHeld());
     ASSERT_TRUE(chooseInDropDown(QStringLiteral("topic-forces")));
     ASSERT_TRUE(screen.waitFor("custom-subtopic-row-sub-newton"));
-    spin(900);
+    const int before = answers.value();
+    late.open();
+    ASSERT_TRUE(answers.waitFor(before + 1));
+    screen.settle();
     EXPECT_TRUE(screen.find<QWidget>("custom-subtopic-row-sub-friction"));
     EXPECT_FALSE(screen.find<QWidget>("custom-subtopic-row-sub-speed")); // the late answer was dropped
     const auto asked = screen.service().requestsTo("GET", "/api/v1/subtopics");
@@ -234,13 +239,17 @@ TEST_F(CustomFlashScreen, ALateSessionNeverOpensThePlayerFromAClosedPage)
 {
     setup({});
     ASSERT_TRUE(openCustom());
-    screen.service().failNext("POST", "/api/v1/flash/custom", Failure::delayed(700ms));
+    qm::test::FakeGate session;
+    screen.service().failNext("POST", "/api/v1/flash/custom", Failure::held(session));
     ASSERT_TRUE(tap("custom-start"));
     ASSERT_TRUE(screen.waitUntil([&] { return start()->busy(); }));
     custom()->start(); // a second press while it starts does nothing
-    ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/custom").has_value());
+    ASSERT_TRUE(session.waitForHeld());
     ASSERT_TRUE(screen.open(kElsewhere));
-    spin(1200);
+    const int before = answers.value();
+    session.open(); // the session arrives for a page that is gone
+    ASSERT_TRUE(answers.waitFor(before + 1));
+    screen.settle();
     EXPECT_EQ(requests("POST", "/api/v1/flash/custom"), 1u);
     EXPECT_EQ(patterns(), std::vector<QString>{kElsewhere});
     EXPECT_TRUE(notice().isEmpty());

@@ -10,6 +10,7 @@
 #include "app/core/flash/flash_service.h"
 #include "app/core/preferences/vasker_preference_service.h"
 #include "app/features/flash/home/flash_controller.h"
+#include "answer_count.h"
 #include "box_settle.h"
 #include "fake_service.h"
 #include "task_probe.h"
@@ -109,6 +110,7 @@ public:
 
     test::FakeService& service;
     QNetworkAccessManager network;
+    testing::AnswerCount answers{network};
     std::shared_ptr<qm::api::NetworkTransport> transport;
     QTemporaryDir folder;
     std::unique_ptr<KeyValueBox> box;

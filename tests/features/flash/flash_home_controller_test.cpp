@@ -180,13 +180,15 @@ TEST_F(FlashHomeController, WithTopicStatesOffEverySubjectOpensThePicker)
 TEST_F(FlashHomeController, OneStartAtATime)
 {
     auto c = bench.controller();
-    service.failNext("POST", "/api/v1/flash/sessions", Failure::delayed(300ms));
+    qm::test::FakeGate started;
+    service.failNext("POST", "/api/v1/flash/sessions", Failure::held(started));
     c->startCourse(course(QStringLiteral("course-biology")));
     c->startCourse(course(QStringLiteral("course-biology")));
     c->startCourse(course(kMechanics));
     c->startAny();
     c->startRecommended(subject(kMechanics));
     EXPECT_EQ(c->starting.peek(), QStringLiteral("space-bio-ss2/course-biology"));
+    started.open();
     ASSERT_TRUE(waitIdle(*c));
     EXPECT_EQ(service.requestsTo("POST", "/api/v1/flash/sessions").size(), 1u);
     EXPECT_TRUE(service.requestsTo("POST", "/api/v1/flash/recommended").empty());
@@ -260,15 +262,18 @@ TEST_F(FlashHomeController, AClosedPageNeverOpensThePlayer)
         auto c = bench.controller();
         bench.opened.clear();
         const std::string path = recommended ? "/api/v1/flash/recommended" : "/api/v1/flash/sessions";
-        service.failNext("POST", path, Failure::delayed(300ms));
+        qm::test::FakeGate started;
+        service.failNext("POST", path, Failure::held(started));
         if (recommended)
             c->startRecommended(subject(kMechanics));
         else
             c->startCourse(course(kMechanics));
-        ASSERT_TRUE(qm::testing::spinUntil([&] { return !service.requestsTo("POST", path).empty(); }));
+        ASSERT_TRUE(started.waitForHeld());
         bench.close();
         EXPECT_TRUE(c->isClosed());
-        FlashHomeBench::settle(600);
+        const int before = bench.answers.value();
+        started.open(); // the session arrives for a page that is gone
+        ASSERT_TRUE(bench.answers.waitFor(before + 1));
         EXPECT_TRUE(bench.opened.empty());
         EXPECT_TRUE(bench.infos.empty());
         EXPECT_TRUE(bench.errors.empty());
@@ -278,14 +283,17 @@ TEST_F(FlashHomeController, AClosedPageNeverOpensThePlayer)
 TEST_F(FlashHomeController, ALateLoadOrSaveWritesNothingOnAClosedPage)
 {
     auto c = bench.controller();
-    service.failNext(
-        "GET", "/api/v1/flash/courses",
-        Failure::answer(FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}})).after(300ms));
-    service.failNext("PUT", "/api/v1/flash/reminder", Failure::delayed(300ms));
+    qm::test::FakeGate late;
+    service.failNext("GET", "/api/v1/flash/courses",
+                     Failure::answer(FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}})).until(late));
+    service.failNext("PUT", "/api/v1/flash/reminder", Failure::held(late));
     c->load();
     c->setReminderOn(false);
+    ASSERT_TRUE(late.waitForHeld(2));
     bench.close();
-    FlashHomeBench::settle(600);
+    const int before = bench.answers.value();
+    late.open();
+    ASSERT_TRUE(bench.answers.waitFor(before + 2));
     EXPECT_EQ(c->courses.peek().size(), 8u);
     EXPECT_TRUE(bench.successes.empty());
 }
@@ -316,15 +324,16 @@ TEST_F(FlashHomeController, ARefusedRecommendedStartReadsTodayAgainOnlyFor409And
 TEST_F(FlashHomeController, OnlyTheLatestSourcesRequestTouchesTheSources)
 {
     auto c = bench.controller();
-    service.failNext("GET", "/api/v1/flash/sources",
-                     Failure::status(500, "BOOM", "Sources are down.").after(300ms));
+    qm::test::FakeGate older;
+    service.failNext("GET", "/api/v1/flash/sources", Failure::status(500, "BOOM", "Sources are down.").until(older));
     c->loadSources(course(kMechanics));
     EXPECT_TRUE(c->sourcesLoading.peek());
-    ASSERT_TRUE(
-        qm::testing::spinUntil([&] { return !service.requestsTo("GET", "/api/v1/flash/sources").empty(); }));
+    ASSERT_TRUE(older.waitForHeld());
     c->loadSources(course(QStringLiteral("course-biology")));
-    ASSERT_TRUE(qm::testing::spinUntil([&] { return !c->sourcesLoading.peek(); }, 10000));
-    FlashHomeBench::settle(500);
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return !c->sourcesLoading.peek(); }));
+    const int before = bench.answers.value();
+    older.open(); // the older request's failure comes last
+    ASSERT_TRUE(bench.answers.waitFor(before + 1));
     EXPECT_FALSE(c->sourcesError.peek());
     EXPECT_EQ(c->sources.peek().size(), 4u);
     EXPECT_FALSE(c->sourcesLoading.peek());

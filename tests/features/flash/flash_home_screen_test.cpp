@@ -129,7 +129,8 @@ TEST_F(FlashHomeScreen, RowsThatCannotStartIgnoreTaps)
 
 TEST_F(FlashHomeScreen, WhileAStartRunsItsRowSpinsAndTheOtherStartsWait)
 {
-    screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::delayed(1500ms));
+    qm::test::FakeGate session;
+    screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::held(session));
     ASSERT_TRUE(openList());
     ASSERT_TRUE(screen.waitFor(QStringLiteral("flash-subject-course-mech")));
     ASSERT_TRUE(screen.click(QStringLiteral("flash-subject-course-mech")));
@@ -142,7 +143,8 @@ TEST_F(FlashHomeScreen, WhileAStartRunsItsRowSpinsAndTheOtherStartsWait)
     // A subject without topic states only opens the picker, so it stays tappable.
     EXPECT_TRUE(enabled(QStringLiteral("flash-subject-course-further-maths")));
     shots("starting");
-    ASSERT_TRUE(screen.waitUntil([&] { return !bench.opened.empty(); }, 8000));
+    session.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return !bench.opened.empty(); }));
     EXPECT_TRUE(bench.opened.front().route.endsWith(u"?flash=1"));
     ASSERT_TRUE(screen.waitUntil([&] { return enabled(QStringLiteral("flash-topics-course-organic")); }));
 }
@@ -158,14 +160,16 @@ TEST_F(FlashHomeScreen, WithoutTheDailyFlashItOffersFiveQuestionsFromAnyCourse)
     EXPECT_NE(screen.find(QStringLiteral("flash-course-space-phy-ss2/course-mech")), nullptr);
     shots("plain");
 
-    screen.service().failNext("POST", "/api/v1/flash/sessions", Failure::delayed(800ms));
+    qm::test::FakeGate session;
+    screen.service().failNext("POST", "/api/v1/flash/sessions", Failure::held(session));
     ASSERT_TRUE(screen.click(QStringLiteral("flash-start-any")));
     auto* start = screen.find<qm::QMButton>(QStringLiteral("flash-start-any"));
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(screen.waitUntil([&] { return start->busy(); }));
     EXPECT_FALSE(start->isEnabled());
     EXPECT_FALSE(enabled(QStringLiteral("flash-course-space-phy-ss2/course-mech")));
-    ASSERT_TRUE(screen.waitUntil([&] { return !bench.opened.empty(); }, 8000));
+    session.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return !bench.opened.empty(); }));
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/flash/sessions").size(), 1u);
 }
 
@@ -181,12 +185,14 @@ TEST_F(FlashHomeScreen, TheFirstLoadFailureOffersRetry)
 
 TEST_F(FlashHomeScreen, LoadingThenNothingToFlashFromEvenWithTodaysSubjects)
 {
+    qm::test::FakeGate courses;
     screen.service().failNext(
         "GET", "/api/v1/flash/courses",
-        Failure::answer(FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}})).after(800ms));
+        Failure::answer(FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}})).until(courses));
     ASSERT_TRUE(screen.open(Routes::flash));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("flash-loading")));
     shots("loading");
+    courses.open();
     ASSERT_TRUE(screen.waitFor(QStringLiteral("flash-empty")));
     EXPECT_FALSE(bench.flash->today.peek()->items->empty());
     shots("empty");

@@ -180,16 +180,20 @@ TEST_F(FlashPickerScreen, OneStartAtATimeAndALateSessionNeverOpensThePlayerFromA
     auto topic = flash->rememberTopic(kSpace, kCourse, QStringLiteral("topic-forces"));
     qm::testing::settleBox(*box);
     ASSERT_TRUE(openPicker());
-    screen.service().failNext("POST", "/api/v1/flash/sessions", Failure::delayed(700ms));
+    qm::test::FakeGate session;
+    screen.service().failNext("POST", "/api/v1/flash/sessions", Failure::held(session));
     ASSERT_TRUE(tap("flash-pick-whole"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return picker()->starting() == FlashPickerController::startingWhole; }));
     EXPECT_FALSE(screen.click("flash-pick-topic-topic-energy")); // no choice can be tapped
     picker()->startTopic(picker()->topics().front());            // nor started another way
     screen.shot(QStringLiteral("flash/flash-picker-starting"));
-    ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/sessions").has_value());
+    ASSERT_TRUE(session.waitForHeld());
     ASSERT_TRUE(screen.open(kElsewhere));
-    spin(1200);
+    const int before = answers.value();
+    session.open(); // the session arrives for a page that is gone
+    ASSERT_TRUE(answers.waitFor(before + 1));
+    screen.settle();
     EXPECT_EQ(requests("POST", "/api/v1/flash/sessions"), 1u);
     EXPECT_EQ(patterns(), std::vector<QString>{kElsewhere});
     EXPECT_EQ(flash->topicFor(kSpace, kCourse), QStringLiteral("topic-forces")); // nothing remembered
@@ -246,13 +250,17 @@ TEST_F(FlashPickerScreen, AnOlderLoadThatAnswersLastIsDropped)
     const QJsonObject stale{{"wholeCourseQuestions", 3},
                             {"items", QJsonArray{QJsonObject{{"topicId", "stale"}, {"title", "Stale"}}}},
                             {"totalPages", 1}};
+    qm::test::FakeGate late;
     screen.service().failNext("GET", "/api/v1/flash/topics",
-                              Failure::answer(test::FakeResponse::json(200, stale)).after(800ms));
+                              Failure::answer(test::FakeResponse::json(200, stale)).until(late));
     ASSERT_TRUE(screen.open(Routes::flashPickPath(kSpace, kCourse), titled()));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/flash/topics").has_value());
+    ASSERT_TRUE(late.waitForHeld());
     picker()->load(); // "Retry" while the first answer is still on its way
     ASSERT_TRUE(screen.waitFor("flash-pick-topic-topic-motion"));
-    spin(1100);
+    const int before = answers.value();
+    late.open();
+    ASSERT_TRUE(answers.waitFor(before + 1));
+    screen.settle();
     EXPECT_FALSE(screen.find<QWidget>("flash-pick-topic-stale"));
     EXPECT_EQ(picker()->wholeCourseQuestions(), 62);
 }

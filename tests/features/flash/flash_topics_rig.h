@@ -27,6 +27,7 @@
 #include "quillmere_api_client/api/modules_api.h"
 #include "quillmere_api_client/api/subtopics_api.h"
 #include "quillmere_api_client/src/network_transport.h"
+#include "answer_count.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -188,6 +189,7 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<KeyValueBox> box;
     QNetworkAccessManager network;
+    testing::AnswerCount answers{network}; // for answers that come late on purpose
     std::shared_ptr<qm::api::NetworkTransport> transport;
     std::shared_ptr<FlashService> flash;
 };

@@ -142,7 +142,8 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
 {
     setup({});
     ASSERT_TRUE(openTopics());
-    screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::delayed(700ms));
+    qm::test::FakeGate session;
+    screen.service().failNext("POST", "/api/v1/flash/recommended", Failure::held(session));
     ASSERT_TRUE(tap("flash-topics-start"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find<QMButton>("flash-topics-start")->busy(); }));
     // While it starts: every other start and "Custom" are off, and a second press does nothing.
@@ -152,11 +153,14 @@ TEST_F(FlashTopicsScreen, OneStartAtATimeAndNoneOpensThePlayerFromAClosedPage)
     topics->startRecommended();
     topics->startTopicTest(topics->ready().front());
     screen.shot(QStringLiteral("flash/topic-states-starting"));
-    ASSERT_TRUE(screen.service().waitForRequestTo("POST", "/api/v1/flash/recommended").has_value());
+    ASSERT_TRUE(session.waitForHeld());
     // The page closes before the answer comes.
     ASSERT_TRUE(screen.open(kElsewhere));
     topics.reset();
-    spin(1200);
+    const int before = answers.value();
+    session.open();
+    ASSERT_TRUE(answers.waitFor(before + 1));
+    screen.settle();
     EXPECT_EQ(requests("POST", "/api/v1/flash/recommended"), 1u);
     EXPECT_EQ(requests("POST", "/api/v1/flash/topic-tests/:topicTestId/start"), 0u);
     EXPECT_EQ(patterns(), std::vector<QString>{kElsewhere});

@@ -4,8 +4,8 @@
 // overwritten by an older read, the held count never below zero), editing and reviewing a
 // paper, and a page closed while it waits.
 #include "app/core/navigation/routes.h"
+#include "app/core/test_review/curated_test_draft.h"
 #include "app/features/flash/taught/controllers/flash_taught_controller.h"
-#include "app/features/tests/choose/curated_test_draft.h"
 #include "pending_answer.h"
 #include "platform/state/registry.h"
 #include "qt_printers.h"

@@ -3,10 +3,10 @@
 // hiding without today's Flash, the tap and the keyboard; the mascot following its reactions.
 // Shots under shots/flash/.
 #include "app/core/seams/flash_summary_source.h"
+#include "app/core/shared_ui/vasker_reactions.h"
 #include "app/features/flash/vasker/vasker_reaction_view.h"
-#include "app/features/flash/vasker/vasker_reactions.h"
-#include "app/features/flash/widgets/today_flash_card.h"
 #include "app/features/home/controllers/home_controller.h"
+#include "app/features/home/widgets/today_flash_card.h"
 #include "mascot/mascot_widget.h"
 #include "qt_printers.h"
 #include "screen_harness.h"

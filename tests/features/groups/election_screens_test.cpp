@@ -116,13 +116,15 @@ TEST_F(Ballot, ALoadBegunBeforeAVoteNeverOverwritesItsAnswer)
 {
     ASSERT_TRUE(openBallot(u"el-open"_s));
     auto c = ballot(u"el-open"_s);
-    // A slow read of the election as it stood before the vote.
-    screen.service().failNext("GET", "/api/v1/elections/:electionId", Failure::delayed(600ms));
+    // A read of the election as it stood before the vote, answered after the vote.
+    qm::test::FakeGate read;
+    screen.service().failNext("GET", "/api/v1/elections/:electionId", Failure::held(read));
     c->launch(c->load());
+    ASSERT_TRUE(read.waitForHeld());
     auto voting = c->vote(u"user-chidi"_s);
     c->launch(std::move(voting));
-    ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("GET", "/api/v1/elections/:electionId") >= 2; }));
-    QTest::qWait(900); // let the slow read answer after the vote did
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek() && c->hasVotedThisRound(); }));
+    read.open();
     ASSERT_TRUE(idle(u"el-open"_s));
     const auto& shown = c->election.peek();
     ASSERT_TRUE(shown && shown->nominees);
@@ -209,7 +211,9 @@ TEST_F(SeatScreens, ARunningElectionIsEnteredAndOpeningOnePushesItsBallot)
     ASSERT_TRUE(screen.waitUntil([&] { return currentPath() == u"/home/election/el-new"_s; }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/groups/:groupId/elections"), 1u);
     // The election screen's reads ask the server, not a saved copy.
-    for (const auto policy : recorder->policiesFor(u"/api/v1/groups/grp-inst"_s))
+    const auto groupReads = recorder->policiesFor(u"/api/v1/groups/grp-inst"_s);
+    ASSERT_FALSE(groupReads.empty());
+    for (const auto policy : groupReads)
         EXPECT_EQ(policy, qm::CachePolicy::refresh);
 
     ASSERT_TRUE(screen.open(qm::Routes::groupElectionPath(u"grp-peer-seated"_s)));
@@ -237,7 +241,9 @@ TEST_F(SeatScreens, TheRecallFillsItsBarAndSignsOnce)
 
     ASSERT_TRUE(screen.click(u"recall-refresh"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return requestsTo("GET", "/api/v1/groups/:groupId/recall") >= 2; }));
-    for (const auto policy : recorder->policiesFor(u"/api/v1/groups/grp-peer-seated/recall"_s))
+    const auto recallReads = recorder->policiesFor(u"/api/v1/groups/grp-peer-seated/recall"_s);
+    ASSERT_FALSE(recallReads.empty());
+    for (const auto policy : recallReads)
         EXPECT_EQ(policy, qm::CachePolicy::refresh);
     shots(u"recall-signed"_s);
 }
@@ -252,13 +258,16 @@ TEST_F(SeatScreens, AReadBegunBeforeASignatureNeverUnsignsAndEmptyElectoratesRun
     ASSERT_TRUE(screen.waitFor(u"recall-progress"_s));
     auto c = screen.registry().findOrNull<qm::GroupRecallController>(u"grp-peer-seated"_s);
     ASSERT_TRUE(c);
-    screen.service().failNext("GET", "/api/v1/groups/:groupId/recall", Failure::delayed(600ms));
+    qm::test::FakeGate read; // the refresh begun before the signature answers after it
+    screen.service().failNext("GET", "/api/v1/groups/:groupId/recall", Failure::held(read));
     c->refresh();
+    ASSERT_TRUE(read.waitForHeld());
     auto signing = c->signRecall();
     c->launch(std::move(signing));
     c->refresh(); // inert while signing
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
-    QTest::qWait(900);
+    read.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     screen.settle();
     EXPECT_TRUE(c->signed_.peek());
     EXPECT_EQ(screen.text(u"recall-sign"_s), u"You have signed"_s);

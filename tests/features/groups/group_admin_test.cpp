@@ -102,13 +102,15 @@ TEST_F(GroupMembers, AFailedRemoveIsToldWhileTheListStaysAndARowActsOnce)
     ASSERT_TRUE(screen.open(qm::Routes::groupMembersPath(u"grp-inst"_s)));
     ASSERT_TRUE(screen.waitFor(u"member-user-bola"_s));
     ASSERT_TRUE(idle());
+    qm::test::FakeGate refusal;
     screen.service().failNext("DELETE", "/api/v1/groups/grp-inst/members/:userId",
-                              Failure::status(409, "LAST_OWNER", "Bola still owns tests here.").after(300ms));
+                              Failure::status(409, "LAST_OWNER", "Bola still owns tests here.").until(refusal));
     auto c = members();
     qm::api::GroupMemberDto bola;
     bola.userId = u"user-bola"_s;
     c->launch(c->remove(bola));
     c->launch(c->remove(bola));
+    refusal.open();
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText().contains(u"still owns tests"_s); }));
     ASSERT_TRUE(idle());
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst/members/:userId"), 1u);

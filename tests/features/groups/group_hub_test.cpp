@@ -155,15 +155,17 @@ TEST_F(GroupHubDaily, AnOpenReTestCountsAsToSitAndHasItsCard)
 
 TEST_F(GroupHub, AFailedArchiveSaysSoAndStaysOnTheHub)
 {
+    qm::test::FakeGate refusal;
     screen.service().failNext("DELETE", "/api/v1/groups/grp-inst",
                               Failure::status(409, "GROUP_BUSY", "A test is still running in this group.")
-                                  .after(std::chrono::milliseconds(400)));
+                                  .until(refusal));
     ASSERT_TRUE(openHub(u"grp-inst"_s));
     auto c = hub(u"grp-inst"_s);
     // Two presses while the first runs send one request.
     ASSERT_TRUE(screen.click(u"group-archive"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->archiving.peek(); }));
     c->launch(c->archiveGroup());
+    refusal.open();
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText().contains(u"still running"_s); }));
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst"), 1u);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->archiving.peek(); }));

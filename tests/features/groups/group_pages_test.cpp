@@ -10,6 +10,7 @@
 #include "app/features/groups/join/group_join_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
 #include "groups_rig.h"
+#include "task_probe.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_text_field.h"
 
@@ -164,12 +165,14 @@ TEST_F(GroupInvites, ANewCappedLinkShowsOnlyInItsRowAndRevokeSendsOnce)
     EXPECT_TRUE(row("ginv-new-1"));
     EXPECT_FALSE(screen.find(u"invite-just-created"_s));
 
-    screen.service().failNext("DELETE", "/api/v1/groups/grp-inst/invites/:inviteId", Failure::delayed(300ms));
+    qm::test::FakeGate revoked;
+    screen.service().failNext("DELETE", "/api/v1/groups/grp-inst/invites/:inviteId", Failure::held(revoked));
     auto c = controller();
     qm::api::GroupInviteDto live;
     live.id = u"ginv-live"_s;
     c->launch(c->revoke(live));
     c->launch(c->revoke(live));
+    revoked.open();
     ASSERT_TRUE(settled());
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/groups/grp-inst/invites/:inviteId"), 1u);
     EXPECT_EQ(rowText("ginv-live", "invite-state"), u"Revoked"_s);
@@ -214,8 +217,8 @@ TEST_F(PlainInvites, OneListTheOneTimeCardAndShareOpensOrCopies)
         },
         u"grp-inst"_s);
     ASSERT_TRUE(openInvites());
-    EXPECT_EQ(rowText("ginv-revoked", "invite-usage"), u"MEMBER · 2/10 uses · revoked"_s);
-    EXPECT_EQ(rowText("ginv-old", "invite-usage"), u"MEMBER · 5/∞ uses"_s);
+    EXPECT_EQ(rowText("ginv-revoked", "invite-usage"), u"Member · 2/10 uses · revoked"_s);
+    EXPECT_EQ(rowText("ginv-old", "invite-usage"), u"Member · 5/∞ uses"_s);
     EXPECT_FALSE(row("ginv-revoked")->findChild<QWidget*>(u"invite-revoke"_s));
     ASSERT_TRUE(screen.click(u"invite-create"_s));
     ASSERT_TRUE(settled());
@@ -243,6 +246,8 @@ protected:
         invites = std::make_shared<qm::PendingInviteService>(box(), *screen.fakeClock());
         screen.registry().put(invites);
     }
+    // Presses "Join" once it takes input.
+    bool pressJoin() { return screen.waitForEnabled(u"join-join"_s) && screen.click(u"join-join"_s); }
     // Opens the join page for `token`, signed in or not.
     bool openJoin(const QString& token, bool signedIn = true)
     {
@@ -253,7 +258,7 @@ protected:
                 deps.groups = screen.registry().find<qm::GroupsService>();
                 deps.pending = invites;
                 deps.navigation = qm::NavigationService(&screen.navigator());
-                deps.hasSession = [signedIn]() -> QCoro::Task<bool> { co_return signedIn; };
+                deps.hasSession = [signedIn] { return qm::testing::readyTask(signedIn); };
                 return std::make_shared<qm::GroupJoinController>(std::move(deps), token);
             },
             token);
@@ -313,7 +318,7 @@ TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
     EXPECT_EQ(screen.text(u"join-invited-by"_s), u"Invited by Bola Ade"_s);
     shots(u"join-card"_s);
     finish(invites->remember(u"SatPhys2026friends"_s));
-    ASSERT_TRUE(screen.click(u"join-join"_s));
+    ASSERT_TRUE(pressJoin());
     ASSERT_TRUE(screen.waitFor(u"join-joined"_s));
     EXPECT_FALSE(invites->take().has_value()); // forgotten once joined
     shots(u"join-joined"_s);
@@ -321,7 +326,7 @@ TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
     ASSERT_TRUE(openJoin(u"Approval202tok"_s));
     ASSERT_TRUE(screen.waitFor(u"join-approval"_s));
     EXPECT_EQ(screen.text(u"join-approval"_s), u"Your request will need coordinator approval."_s);
-    ASSERT_TRUE(screen.click(u"join-join"_s));
+    ASSERT_TRUE(pressJoin());
     ASSERT_TRUE(screen.waitFor(u"join-awaiting"_s));
     shots(u"join-awaiting"_s);
 }
@@ -329,7 +334,7 @@ TEST_F(GroupJoin, JoiningStraightAwayOrWaitingForApproval)
 TEST_F(GroupJoin, AConflictStaysOnTheCardAndAClassGoesOn)
 {
     ASSERT_TRUE(openJoin(u"Conflict409tok"_s));
-    ASSERT_TRUE(screen.click(u"join-join"_s));
+    ASSERT_TRUE(pressJoin());
     ASSERT_TRUE(screen.waitFor(u"join-error"_s));
     EXPECT_EQ(screen.text(u"join-error"_s), u"You are already in this group."_s);
     EXPECT_TRUE(screen.find(u"join-join"_s));

@@ -5,23 +5,26 @@
 // cancelling), including that a load started before an action's answer never replaces it.
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/common/kept_alive.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/shared_ui/study_feed_binding.h"
+#include "app/core/shared_ui/study_feed_controller.h"
+#include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/study_bank/exam_format_service.h"
 #include "app/core/study_bank/guided_study_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
-#include "app/features/guided_study/controllers/study_feed_controller.h"
 #include "app/features/guided_study/controllers/study_gate_controller.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
 #include "app/features/guided_study/controllers/study_plan_wizard_controller.h"
-#include "app/features/guided_study/widgets/study_feed_section.h"
 #include "app/routes/app_pages.h"
 #include "box_switches.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
@@ -162,8 +165,8 @@ TEST_F(GuidedStudyScreens, ALivePlanShowsItsTopicsRemarkWarningAndCapstone)
         screen.text("study-gate-remark-m-2"),
         u"Best score 58% (was 64%) after a corrected answer; the pass is 60%. Anything it opened stays open."_s);
     EXPECT_EQ(screen.text("study-topic-reason-m-4"), u"Locked until \"Work and energy\" is passed."_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 72.5% \u00B7 3 attempt(s)"_s);
-    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 72% \u00B7 1 attempt(s)"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-3"), u"Best score 72.5% \u00B7 3 attempts"_s);
+    EXPECT_EQ(screen.text("study-topic-score-m-1"), u"Best score 72% \u00B7 1 attempt"_s);
     EXPECT_EQ(screen.text("study-plan-days"), u"45 days left"_s);
     EXPECT_NE(screen.find("study-plan-warnings"), nullptr);
     EXPECT_EQ(screen.find("study-plan-off-track"), nullptr);
@@ -186,7 +189,8 @@ TEST_F(GuidedStudyScreens, AClassPlanBehindTheCalendarReplansAndSetsItsFinalTest
     ASSERT_NE(screen.waitFor("study-plan-off-track"), nullptr);
     EXPECT_NE(screen.find("study-plan-cohort"), nullptr);
     EXPECT_EQ(screen.text("study-topic-reason-w-3"),
-              u"Opens "_s + QDateTime::currentDateTimeUtc().date().addDays(-2).toString(Qt::ISODate) +
+              u"Opens "_s +
+                  qm::TimeLabels::day(QDateTime::currentDateTimeUtc().date().addDays(-2), qm::Clock::instance().now()) +
                   u", with the rest of the cohort."_s);
     EXPECT_EQ(screen.text("study-plan-capstone-text"),
               u"40 questions, covering the whole course. Closed by your tutor for now."_s);
@@ -219,18 +223,17 @@ TEST_F(GuidedStudyScreens, ALoadStartedBeforeAnActionsAnswerNeverReplacesIt)
     ASSERT_NE(screen.waitFor("study-plan-reveal"), nullptr);
     auto c = dashboard();
     ASSERT_FALSE(c->gateRevealAnswers.peek());
-    const auto loadsBefore = screen.service().requestsTo("GET", "/api/v1/study-plans/:planId").size();
-    screen.service().failNext("GET", "/api/v1/study-plans/:planId",
-                              Failure::delayed(std::chrono::milliseconds(1000)));
+    qm::test::FakeGate load;
+    screen.service().failNext("GET", "/api/v1/study-plans/:planId", Failure::held(load));
     c->load();
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("GET", "/api/v1/study-plans/:planId", loadsBefore + 1).has_value());
+    ASSERT_TRUE(load.waitForHeld());
     c->setGateRevealAnswers(true);
     ASSERT_TRUE(screen.waitUntil([&] { return c->gateRevealAnswers.peek(); }));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return noticeText() == u"Gate tests will show the answers after submitting."_s; }));
-    // The slow load's answer (answers hidden) comes in after and is dropped.
-    screen.waitUntil([] { return false; }, 1500);
+    // The load's answer (answers hidden) comes in after and is dropped.
+    load.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_TRUE(c->gateRevealAnswers.peek());
     EXPECT_FALSE(c->page.peek().busy());
 }
@@ -299,7 +302,7 @@ TEST_F(StudyTopicScreens, AnOpenTopicShowsItsGateItsPrepTestAndBothHistories)
     EXPECT_EQ(screen.text("study-topic-status"), u"Open"_s);
     EXPECT_EQ(screen.text("study-topic-pass-mark"), u"Pass mark 60%"_s);
     EXPECT_EQ(screen.text("study-topic-gate-line"), u"Pass this test to unlock the next topic."_s);
-    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempt(s)"_s);
+    EXPECT_EQ(screen.text("study-topic-best"), u"Best score 72.5% \u00B7 3 attempts"_s);
     // The page follows the histories a turn after they arrive.
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("study-topic-prep") == u"Prep test already used"_s; }));
@@ -536,18 +539,19 @@ TEST_F(WizardScreens, OnlyTheNewestReadinessAnswerIsShown)
     ASSERT_TRUE(screen.open(qm::Routes::studyPlanCreate, QVariantMap{{u"planId"_s, u"plan-new"_s}}));
     ASSERT_NE(screen.waitFor("curate-n-1"), nullptr);
     auto w = wizard();
-    // A slow answer that names no topics, then a quick one with every topic.
+    // A late answer that names no topics, after a newer one with every topic.
+    qm::test::FakeGate late;
     screen.service().failNext(
         "GET", "/api/v1/study-plans/:planId/readiness",
         Failure::answer(qm::test::FakeResponse::json(200, std::string(R"({"greenCount":9,"items":[]})")))
-            .after(std::chrono::milliseconds(900)));
+            .until(late));
     w->loadReadiness();
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("GET", "/api/v1/study-plans/:planId/readiness").has_value());
+    ASSERT_TRUE(late.waitForHeld());
     w->loadReadiness();
     ASSERT_TRUE(
         screen.waitUntil([&] { return w->readiness.peek().has_value() && !w->loadingReadiness.peek(); }));
-    screen.waitUntil([] { return false; }, 1300);
+    late.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return w->jobs().active() == 0; }));
     ASSERT_TRUE(w->readiness.peek().has_value());
     EXPECT_EQ(w->readiness.peek()->greenCount, 1);
     EXPECT_EQ(w->readiness.peek()->items.value_or(std::vector<qm::api::ItemReadinessDto>{}).size(), 3u);

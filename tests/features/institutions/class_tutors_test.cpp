@@ -273,13 +273,15 @@ TEST_F(ClassTutorsScreen, LibraryChoicesAnswerInPlaceAndOneActionPerGroup)
     EXPECT_EQ(requestsTo("GET", "/api/v1/classes/:classId/groups"), loads);
 
     // While one group's action runs, its menus wait and a second action is ignored.
-    screen.service().failNext("PUT", kLibraryPath, Failure::delayed(std::chrono::milliseconds(2500)));
+    qm::test::FakeGate answer;
+    screen.service().failNext("PUT", kLibraryPath, Failure::held(answer));
     ASSERT_TRUE(choose(u"libraryTutorsSwitch-grp-cost"_s, u"Use own tutors only"_s));
     ASSERT_TRUE(
-        screen.waitUntil([&] { return !screen.find(u"libraryTutorsSwitch-grp-cost"_s)->isEnabled(); }));
+        screen.waitForEnabled(u"libraryTutorsSwitch-grp-cost"_s, false));
     EXPECT_TRUE(screen.find(u"libraryTutorsSwitch-grp-fin"_s)->isEnabled());
     auto c = controller();
     c->launch(c->setLibraryTutors(c->courseGroups.peek()[1].group, true));
+    answer.open();
     ASSERT_TRUE(settled());
     EXPECT_EQ(requestsTo("PUT", kLibraryPath), 2u);
     EXPECT_EQ(screen.service().requestsTo("PUT", kLibraryPath).back().json.object().value("enabled"), false);

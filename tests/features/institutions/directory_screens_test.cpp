@@ -146,15 +146,16 @@ TEST_F(DirectoryScreens, ALateAnswerOfAnOlderSearchNeverShows)
 {
     ASSERT_TRUE(screen.open(Routes::browseInstitutions));
     ASSERT_TRUE(screen.waitUntil([&] { return search() && search()->searched.peek(); }));
-    // "harb" answers slowly; "lake" overtakes it.
-    screen.service().route("GET", kSearchPath, [](const FakeRequest& request) {
+    // "harb" answers last; "lake" overtakes it.
+    qm::test::FakeGate harb;
+    screen.service().route("GET", kSearchPath, [harb](const FakeRequest& request) {
         const bool slow = request.queryValue("q") == "harb";
-        if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(600));
         const std::string name = slow ? "Harbour Polytechnic" : "Lakeside University";
         const std::string id = slow ? "inst-harbour" : "inst-lakeside";
-        return FakeResponse::json(200,
-                                  R"({"items":[{"institutionId":")" + id + R"(","name":")" + name +
-                                      R"(","verificationStatus":"VERIFIED"}],"page":0,"totalElements":1})");
+        auto answer = FakeResponse::json(200, R"({"items":[{"institutionId":")" + id + R"(","name":")" + name +
+                                                  R"(","verificationStatus":"VERIFIED"}],"page":0,"totalElements":1})");
+        if (slow) answer.until(harb);
+        return answer;
     });
     auto* field = screen.find<QLineEdit>(u"institution-search"_s);
     QTest::keyClicks(field, u"harb"_s);
@@ -164,8 +165,8 @@ TEST_F(DirectoryScreens, ALateAnswerOfAnOlderSearchNeverShows)
     QTest::keyClicks(field, u"lake"_s);
     advance(InstitutionBrowseController::searchDelay.count());
     ASSERT_TRUE(screen.waitFor(u"institution-row-inst-lakeside"_s));
-    screen.settle();
-    QTest::qWait(800);
+    harb.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return search()->jobs().active() == 0; }));
     screen.settle();
     EXPECT_FALSE(screen.find(u"institution-row-inst-harbour"_s));
     EXPECT_TRUE(screen.find(u"institution-row-inst-lakeside"_s));

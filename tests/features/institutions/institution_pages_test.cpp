@@ -4,12 +4,12 @@
 // first), the faculties, departments and classes, and the public-site card: off without the
 // switch or the role, optimistic switching, the server's answer, a failure putting the row back.
 #include "app/core/navigation/routes.h"
+#include "app/core/shared_ui/institution_site_switch.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
 #include "app/features/institutions/mine/institution_detail_view.h"
 #include "app/features/institutions/mine/institutions_list_controller.h"
 #include "app/features/institutions/mine/institutions_list_view.h"
-#include "app/features/marketing/institution_site_switch.h"
 #include "institutions_rig.h"
 #include "widgets/qm_button.h"
 
@@ -265,13 +265,15 @@ TEST_F(InstitutionPages, TheSiteCardSwitchesOneClassAtATime)
     EXPECT_FALSE(siteSwitch("space-old")->isEnabled());
     EXPECT_TRUE(siteSwitch("space-zoo-1")->isEnabled());
 
-    // The server answers slowly: the row shows the change at once and waits.
-    screen.service().failNext("PUT", kSwitchPath, Failure::delayed(std::chrono::milliseconds(400)));
+    // While the server holds its answer, the row shows the change at once and waits.
+    qm::test::FakeGate answer;
+    screen.service().failNext("PUT", kSwitchPath, Failure::held(answer));
     ASSERT_TRUE(press("space-bio-1"));
     ASSERT_TRUE(screen.waitUntil([&] { return siteLine("space-bio-1") == u"Shown"_s; }));
     EXPECT_TRUE(siteSwitch("space-bio-1")->isChecked());
     EXPECT_FALSE(siteSwitch("space-bio-1")->isEnabled());
     EXPECT_TRUE(siteSwitch("space-acc-1")->isEnabled());
+    answer.open();
     ASSERT_TRUE(settled(1));
 
     // The server says it is not shown after all: "Not shown", still on.

@@ -1,7 +1,7 @@
 // The shared wording of the institution pages: join-request labels, the class-deletion warning,
 // programme kind lines, verification support lines and the class grouping by programme.
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
-#include "app/features/institutions/institution_texts.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +98,8 @@ TEST(InstitutionTexts, ClassKindLabel)
     EXPECT_EQ(qm::classKindLabel(u"PLATFORM"_s), u"Platform class"_s);
     EXPECT_EQ(qm::classKindLabel(u"PROVIDER"_s), u"Provider class"_s);
     EXPECT_EQ(qm::classKindLabel(u"SCHOOL"_s), u"School class"_s);
-    EXPECT_EQ(qm::classKindLabel(u"TUTORIAL"_s), u"TUTORIAL"_s);
+    EXPECT_EQ(qm::classKindLabel(u"TUTORIAL"_s), u"Tutorial"_s) << "an unknown kind in words";
+    EXPECT_EQ(qm::classKindLabel(u"CLASS"_s), u"Class"_s);
 }
 
 } // namespace

@@ -155,15 +155,15 @@ TEST_F(ProgrammePage, TheSiteSheetFollowsOnlyTheClassItWasOpenedFor)
     ASSERT_TRUE(screen.press(u"site-class-switch"_s, Qt::Key_Escape));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"site-sheet"_s); }));
 
-    // A slow answer for one class arrives after the sheet moved to another: it is dropped.
-    screen.service().failNext("GET", "/api/v1/admin/site/classes/:spaceId",
-                              Failure::delayed(std::chrono::milliseconds(500)));
+    // A late answer for one class arrives after the sheet moved to another: it is dropped.
+    qm::test::FakeGate late;
+    screen.service().failNext("GET", "/api/v1/admin/site/classes/:spaceId", Failure::held(late));
     c->launch(c->loadSiteClass(u"space-bio-2"_s));
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("GET", "/api/v1/admin/site/classes/:spaceId", 2).has_value());
+    ASSERT_TRUE(late.waitForHeld());
     c->launch(c->loadSiteClass(u"space-bio-1"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return c->siteSwitch.peek().has_value(); }));
-    QTest::qWait(700);
+    late.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     screen.settle();
     EXPECT_EQ(c->siteSwitch.peek()->spaceId, u"space-bio-1"_s);
     EXPECT_EQ(c->siteSpaceId.peek(), u"space-bio-1"_s);

@@ -1,9 +1,9 @@
 // The sharing pieces of the staff invite screens: what a link's usage and ended lines say, which
 // state a staff invite row takes and which buttons it offers in each, what its buttons hand on,
 // and the "Copy" and "Share" pair stacking when narrow.
-#include "app/features/invites/invite_wording.h"
-#include "app/features/invites/widgets/invite_link_buttons.h"
-#include "app/features/invites/widgets/staff_invite_row.h"
+#include "app/core/organisation/groups/invite_wording.h"
+#include "app/core/shared_ui/invite_link_buttons.h"
+#include "app/core/shared_ui/staff_invite_row.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_flow_layout.h"
 

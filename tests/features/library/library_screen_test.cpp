@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -165,18 +167,17 @@ TEST_F(LibraryScreen, AnUnfiledCourseFoundBySearchSaysItIsFiledNowhere)
 TEST_F(LibraryScreen, ASearchAnswerThatComesAfterADisciplineOpenedIsDropped)
 {
     ASSERT_TRUE(openLibrary());
-    screen.service().failNext("GET", "/api/v1/library/courses", Failure::delayed(800ms));
+    qm::test::FakeGate search;
+    screen.service().failNext("GET", "/api/v1/library/courses", Failure::held(search));
     ASSERT_TRUE(screen.type(u"library-search"_s, u"yor"_s));
     screen.fakeClock()->advance(300ms);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/library/courses"));
+    ASSERT_TRUE(search.waitForHeld());
     ASSERT_TRUE(openDiscipline(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitFor(u"library-course-lib-mech"_s));
     // The late search answer arrives and changes nothing.
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/library/courses", 2));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 1200)
-        screen.settle();
+    search.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return library().jobs().active() == 0; }));
+    screen.settle();
     EXPECT_FALSE(screen.find(u"library-course-lib-yor-1"_s));
     EXPECT_TRUE(screen.find(u"library-course-lib-waves"_s));
     EXPECT_EQ(library().query.peek(), QString());
@@ -352,11 +353,12 @@ TEST_F(LibraryScreen, AnAcceptedAskWhoseTreeReadFailsStillShowsAsked)
                      .requestsTo("POST", "/api/v1/smes/me/library/discipline-requests")[0]
                      .json.object()
                      .contains("qualification"));
-    for (const auto& node : library().nodes.peek())
-        if (node.disciplineId == u"disc-hist"_s) {
-            EXPECT_EQ(node.smeStanding, u"ASKED"_s);
-            EXPECT_EQ(node.mayAskToBeSme, false);
-        }
+    const auto& nodes = library().nodes.peek();
+    const auto history = std::find_if(nodes.begin(), nodes.end(),
+                                      [](const auto& node) { return node.disciplineId == u"disc-hist"_s; });
+    ASSERT_NE(history, nodes.end());
+    EXPECT_EQ(history->smeStanding, u"ASKED"_s);
+    EXPECT_EQ(history->mayAskToBeSme, false);
     EXPECT_FALSE(library().error.peek());
     ASSERT_TRUE(screen.waitFor(u"library-sme-standing-disc-hist"_s));
     EXPECT_FALSE(menuEntry(u"library-node-menu-disc-hist"_s, u"library-ask-sme-disc-hist"_s));

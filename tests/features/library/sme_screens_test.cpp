@@ -217,13 +217,17 @@ TEST_F(LibrarySmeScreens, AnApprovedAnswerAfterChoosingWaitingLeavesTheWaitingLi
     });
     ASSERT_TRUE(screen.open(u"/home/admin/sme-requests"_s));
     ASSERT_TRUE(screen.waitFor(u"sme-request-approve-req-waiting"_s));
-    screen.service().failNext("GET", "/api/v1/admin/sme-requests", Failure::delayed(700ms));
+    qm::test::FakeGate approved;
+    screen.service().failNext("GET", "/api/v1/admin/sme-requests", Failure::held(approved));
     ASSERT_TRUE(screen.click(u"sme-requests-status-APPROVED"_s));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/sme-requests", 2));
+    ASSERT_TRUE(approved.waitForHeld());
     ASSERT_TRUE(screen.click(u"sme-requests-status-PENDING"_s));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/sme-requests", 3));
     ASSERT_TRUE(screen.waitFor(u"sme-request-req-waiting"_s));
-    settleFor(1000); // the approved answer has come and gone
+    // The approved answer comes last and goes.
+    approved.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return queue().jobs().active() == 0; }));
+    screen.settle();
     EXPECT_FALSE(screen.find(u"sme-request-req-approved"_s));
     EXPECT_FALSE(screen.find(u"sme-request-approve-req-approved"_s));
     EXPECT_TRUE(screen.find(u"sme-request-approve-req-waiting"_s));

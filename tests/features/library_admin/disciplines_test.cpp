@@ -15,6 +15,13 @@ namespace {
 
 using qm::test::Failure;
 
+QCoro::Task<> searchInto(qm::DisciplineAdminController* page, QString query,
+                         std::vector<qm::api::UserRolesDto>* found, bool* done)
+{
+    *found = co_await page->searchSmes(std::move(query));
+    *done = true;
+}
+
 const char* const kLdtOpeningPath = "/api/v1/admin/interest-openings/disciplines/:disciplineId";
 
 class Disciplines : public qm::test::LibraryAdminScreens
@@ -117,11 +124,7 @@ TEST_F(Disciplines, TheExpertSearchListsOnlySmeHoldersAndAddsThePickedOne)
     // "o" matches people without the role too; only the experts are offered.
     std::vector<qm::api::UserRolesDto> found;
     bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        found = co_await page().searchSmes(u" o "_s);
-        done = true;
-    };
-    auto task = run();
+    auto task = searchInto(&page(), u" o "_s, &found, &done);
     ASSERT_TRUE(screen.waitUntil([&] { return done; }));
     ASSERT_FALSE(found.empty());
     for (const auto& person : found) {
@@ -129,6 +132,11 @@ TEST_F(Disciplines, TheExpertSearchListsOnlySmeHoldersAndAddsThePickedOne)
         EXPECT_NE(std::find(person.roles->begin(), person.roles->end(), u"SME"_s), person.roles->end());
     }
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/admin/users").back().queryValue("q"), "o");
+    // The sheet lists the answer for "o", not the list it opened with.
+    ASSERT_TRUE(screen.waitUntil([&] {
+        QWidget* first = screen.find(u"id-picker-row-0"_s);
+        return first && first->property("pickerId").toString() == found.front().userId.value_or(QString());
+    }));
     ASSERT_TRUE(screen.click(u"id-picker-row-0"_s));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return noticeText() == u"Added. They now cover this discipline, and have been told."_s; }));
@@ -180,15 +188,17 @@ TEST_F(Disciplines, ARefusedOpeningFlipsBackAndAPressWhileItRunsIsHeld)
     ASSERT_TRUE(openDiscipline(u"disc-phy"_s));
     page().launch(page().loadOpenState(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return page().openForSme.peek().value(u"disc-phy"_s, false); }));
+    qm::test::FakeGate refusal;
     screen.service().failNext(
         "PUT", kLdtOpeningPath,
-        Failure::status(403, "FORBIDDEN", "Only administrators open disciplines.").after(400ms));
+        Failure::status(403, "FORBIDDEN", "Only administrators open disciplines.").until(refusal));
     page().launch(page().toggleOpenForSme(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !page().openForSme.peek().value(u"disc-phy"_s, true); }));
     QAction* item = menuEntry(u"lda-this"_s, u"open-for-sme-disc-phy"_s);
     ASSERT_TRUE(item);
     ASSERT_TRUE(screen.waitUntil([&] { return !item->isChecked(); }));
     page().launch(page().toggleOpenForSme(u"disc-phy"_s)); // held: the first is on its way
+    refusal.open();
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Only administrators open disciplines."_s; }));
     EXPECT_TRUE(page().openForSme.peek().value(u"disc-phy"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return item->isChecked(); }));
@@ -204,12 +214,14 @@ TEST_F(Disciplines, ARefusedOpeningFlipsBackAndAPressWhileItRunsIsHeld)
 TEST_F(Disciplines, EveryWriteHoldsTheBusyFlag)
 {
     ASSERT_TRUE(openDiscipline(u"disc-phy"_s));
+    qm::test::FakeGate attached;
     screen.service().failNext("POST", "/api/v1/admin/disciplines/:disciplineId/library-courses",
-                              Failure::delayed(400ms));
+                              Failure::held(attached));
     page().launch(page().attachLibraryCourse(u"lib-stats"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return page().busy.peek(); }));
     page().launch(page().detachProgramme(u"prog-waec-sci"_s));
     page().launch(page().createChild(u"Acoustics"_s));
+    attached.open();
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Library course attached."_s; }));
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/admin/disciplines/:disciplineId/programmes/:programmeId"), 0u);
     EXPECT_EQ(requestsTo("POST", "/api/v1/admin/disciplines"), 0u);
@@ -275,11 +287,7 @@ TEST_F(DisciplinesVettingOnly, ShowsTheExpertsButOffersNoAdd)
     EXPECT_FALSE(page().canAddSmes());
     bool done = false;
     std::vector<qm::api::UserRolesDto> found{qm::api::UserRolesDto{}};
-    auto run = [&]() -> QCoro::Task<> {
-        found = co_await page().searchSmes(u"ada"_s);
-        done = true;
-    };
-    auto task = run();
+    auto task = searchInto(&page(), u"ada"_s, &found, &done);
     ASSERT_TRUE(screen.waitUntil([&] { return done; }));
     EXPECT_TRUE(found.empty());
     EXPECT_FALSE(menuEntry(u"lda-this"_s, u"open-for-sme-disc-phy"_s)); // the marketing switch is off

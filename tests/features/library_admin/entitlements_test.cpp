@@ -70,7 +70,7 @@ TEST(EntitlementRules, TitlesSourcesAndDays)
         {u"COMPLIMENTARY"_s, u"Complimentary"_s},
         {u"PLATFORM_COHORT"_s, u"Platform cohort"_s},
         {u"PROGRAMME_OFFERING"_s, u"Programme offering"_s},
-        {u"TRIAL"_s, u"TRIAL"_s},
+        {u"TRIAL"_s, u"Trial"_s},
         {std::nullopt, u"Unknown source"_s}};
     for (const auto& [source, label] : sources)
         EXPECT_EQ(EntitlementsAdminController::sourceLabel(source), label);
@@ -196,7 +196,7 @@ TEST_F(ContentAccess, TheCatalogPickerOffersOneRowPerCatalog)
     ASSERT_TRUE(screen.waitUntil([&] { return access().cardCatalog.peek().has_value(); }));
     EXPECT_EQ(access().cardCatalog.peek()->id, u"lib-space-mech"_s);
     EXPECT_EQ(screen.text(u"lea-choose-catalog"_s), u"Change catalog"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<qm::QMButton>(u"lea-grant"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"lea-grant"_s));
 }
 
 TEST_F(ContentAccess, TheScopePickerShowsAFailedReadAndASheetForNoCurations)
@@ -231,8 +231,8 @@ TEST_F(ContentAccess, TheScopePickerShowsAFailedReadAndASheetForNoCurations)
 TEST_F(ContentAccess, EachEntitlementHoldsItsOwnBusyIdWhileItsActionRuns)
 {
     ASSERT_TRUE(openAccess());
-    screen.service().failNext("POST", "/api/v1/admin/entitlements/:entitlementId/revoke",
-                              Failure::delayed(500ms));
+    qm::test::FakeGate revoked;
+    screen.service().failNext("POST", "/api/v1/admin/entitlements/:entitlementId/revoke", Failure::held(revoked));
     auto mech = access().entitlements.peek()[0];
     ASSERT_EQ(mech.entitlementId, u"ent-mech"_s);
     access().launch(access().revoke(mech));
@@ -245,6 +245,7 @@ TEST_F(ContentAccess, EachEntitlementHoldsItsOwnBusyIdWhileItsActionRuns)
     ASSERT_TRUE(screen.click(u"lea-widen-ent-lit"_s));
     ASSERT_TRUE(
         screen.service().waitForRequestTo("DELETE", "/api/v1/admin/entitlements/:entitlementId/curation"));
+    revoked.open();
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Access withdrawn."_s; }));
     EXPECT_EQ(requestsTo("POST", "/api/v1/admin/entitlements/:entitlementId/revoke"), 1u);
     ASSERT_TRUE(

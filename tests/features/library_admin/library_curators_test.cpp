@@ -141,14 +141,17 @@ TEST_F(LibraryCurators, ARefusedGrantAddsNothingAndAGrantBeforeAFailedAdditionSa
 TEST_F(LibraryCurators, AnAnswerForAnOlderQueryIsDropped)
 {
     ASSERT_TRUE(openCurators());
-    screen.service().failNext("GET", "/api/v1/admin/users", Failure::delayed(600ms));
+    qm::test::FakeGate bola;
+    screen.service().failNext("GET", "/api/v1/admin/users", Failure::held(bola));
     ASSERT_TRUE(screen.type(u"lcu-search"_s, u"bola"_s));
     screen.fakeClock()->advance(350ms);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/users"));
+    ASSERT_TRUE(bola.waitForHeld());
     curators().setQuery(u"dami"_s);
     screen.fakeClock()->advance(350ms);
     ASSERT_TRUE(screen.waitFor(u"lcu-result-user-dami"_s));
-    screen.waitUntil([] { return false; }, 800); // the slow "bola" answer arrives meanwhile
+    bola.open(); // the "bola" answer arrives last
+    ASSERT_TRUE(screen.waitUntil([&] { return curators().jobs().active() == 0; }));
+    screen.settle();
     EXPECT_FALSE(screen.find(u"lcu-result-user-bola"_s));
 }
 
@@ -178,8 +181,13 @@ TEST_F(LibraryCuratorsSupervisor, IsNotOfferedTheGrant)
     EXPECT_FALSE(screen.find(u"lcu-add-user-bola"_s));
     EXPECT_EQ(screen.text(u"lcu-standing-user-bola"_s),
               u"No CURATOR role yet — only an administrator can grant it"_s);
+    bool tried = false;
     for (const auto& person : curators().results.peek())
-        if (person.userId == u"user-bola"_s) curators().launch(curators().add(person));
+        if (person.userId == u"user-bola"_s) {
+            curators().launch(curators().add(person));
+            tried = true;
+        }
+    ASSERT_TRUE(tried);
     screen.settle();
     EXPECT_TRUE(screen.service().requestsTo("PUT", kLcuGrantPath).empty());
     EXPECT_TRUE(screen.service().requestsTo("POST", kLcuAddPath).empty());

@@ -177,29 +177,33 @@ TEST_F(LibraryTree, OneSearchGoesOut250MsAfterTheLastKeyWithTheTrimmedText)
 TEST_F(LibraryTree, AnAnswerForAnOlderSearchOrPlaceIsDropped)
 {
     ASSERT_TRUE(openTree());
-    screen.service().failNext("GET", "/api/v1/admin/library/courses", Failure::delayed(600ms));
+    qm::test::FakeGate mech;
+    screen.service().failNext("GET", "/api/v1/admin/library/courses", Failure::held(mech));
     tree().search(u"mech"_s);
     screen.fakeClock()->advance(250ms);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/library/courses", 2));
+    ASSERT_TRUE(mech.waitForHeld());
     tree().search(u"waves"_s);
     screen.fakeClock()->advance(250ms);
     ASSERT_TRUE(screen.waitFor(u"lat-course-lib-waves"_s));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/library/courses", 3));
-    screen.waitUntil([] { return false; }, 800); // the slow "mech" answer arrives meanwhile
+    mech.open(); // the "mech" answer arrives last
+    ASSERT_TRUE(screen.waitUntil([&] { return tree().jobs().active() == 0; }));
+    screen.settle();
     EXPECT_FALSE(screen.find(u"lat-course-lib-mech"_s));
     ASSERT_EQ(tree().searchResults.peek().size(), 1u);
     EXPECT_EQ(tree().searchResults.peek()[0].libraryCourseId, u"lib-waves"_s);
 
     // Moving from one discipline to the next: the slow answer of the first never lands.
     tree().search(QString());
+    qm::test::FakeGate physics;
     screen.service().failNext("GET", "/api/v1/admin/disciplines/:disciplineId/library-courses",
-                              Failure::delayed(600ms));
+                              Failure::held(physics));
     tree().open(u"disc-phy"_s);
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("GET", "/api/v1/admin/disciplines/:disciplineId/library-courses"));
+    ASSERT_TRUE(physics.waitForHeld());
     ASSERT_TRUE(openPlace(u"disc-lit"_s));
     ASSERT_TRUE(screen.waitFor(u"lat-course-lib-lit"_s));
-    screen.waitUntil([] { return false; }, 800);
+    physics.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return tree().jobs().active() == 0; }));
+    screen.settle();
     ASSERT_EQ(tree().coursesHere.peek().size(), 1u);
     EXPECT_EQ(tree().coursesHere.peek()[0].libraryCourseId, u"lib-lit"_s);
     EXPECT_FALSE(tree().loadingCourses.peek());

@@ -123,13 +123,15 @@ TEST_F(ExpertInterestScreens, ThePagerWalksFortyFiveEntries)
 TEST_F(ExpertInterestScreens, TwoQuickFilterChangesShowTheSecond)
 {
     ASSERT_TRUE(openList());
-    screen.service().failNext("GET", kListPath, Failure::delayed(std::chrono::milliseconds(500)));
+    qm::test::FakeGate contacted;
+    screen.service().failNext("GET", kListPath, Failure::held(contacted));
     list()->setStatus(u"CONTACTED"_s);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", kListPath, 2).has_value());
+    ASSERT_TRUE(contacted.waitForHeld());
     list()->setStatus(u"ACCEPTED"_s);
     ASSERT_TRUE(
         screen.waitUntil([&] { return !list()->loading.peek() && list()->entries.peek().size() == 1; }));
-    QTest::qWait(700);
+    contacted.open(); // the first filter's answer comes last
+    ASSERT_TRUE(screen.waitUntil([&] { return list()->jobs().active() == 0; }));
     screen.settle();
     ASSERT_EQ(list()->entries.peek().size(), 1u);
     EXPECT_EQ(list()->entries.peek().front().status, u"ACCEPTED"_s);
@@ -154,13 +156,13 @@ TEST_F(ExpertInterestScreens, TheEntryPageSendsTheNoteOnlyWhenChanged)
     // A changed note goes with the status.
     auto* note = screen.find<QPlainTextEdit>(u"interest-note"_s);
     note->setPlainText(u"  Strong biology background.  "_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"interest-action-ACCEPTED"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"interest-action-ACCEPTED"_s));
     ASSERT_TRUE(screen.click(u"interest-action-ACCEPTED"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Marked accepted."_s; }));
     const QJsonObject body = screen.service().requestsTo("PATCH", kPatchPath).back().json.object();
     EXPECT_EQ(body.value("note").toString(), u"Strong biology background."_s);
     EXPECT_EQ(body.value("status").toString(), u"ACCEPTED"_s);
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find(u"interest-action-ACCEPTED"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"interest-action-ACCEPTED"_s, false));
     // A cleared note is sent empty.
     note->setPlainText(QString());
     ASSERT_TRUE(screen.click(u"interest-save-note"_s));

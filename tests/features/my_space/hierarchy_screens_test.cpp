@@ -218,12 +218,14 @@ TEST_F(HierarchyScreens, ArchivingRemovesTheRowOnlyAfterTheServerAgreed)
     EXPECT_TRUE(screen.find("item-ms-mod-polymers"));
     EXPECT_FALSE(screen.find("hierarchy-error")); // rows are shown, so the page shows no error
     // While a change runs the menus are off; afterwards the archive goes through.
-    screen.service().failNext("DELETE", "/api/v1/modules/:moduleId", Failure::delayed(300ms));
+    qm::test::FakeGate archived;
+    screen.service().failNext("DELETE", "/api/v1/modules/:moduleId", Failure::held(archived));
     ASSERT_TRUE(choose("item-menu-ms-mod-polymers", QStringLiteral("Archive")));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
-    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("hierarchy-add")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("item-menu-ms-mod-hydro", false));
+    EXPECT_TRUE(screen.waitForEnabled("hierarchy-add", false));
+    archived.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("item-ms-mod-polymers"); }));
-    EXPECT_TRUE(screen.waitUntil([&] { return screen.find("item-menu-ms-mod-hydro")->isEnabled(); }));
+    EXPECT_TRUE(screen.waitForEnabled("item-menu-ms-mod-hydro"));
     EXPECT_EQ(asked("DELETE", "/api/v1/modules/:moduleId"), 2u);
 }
 
@@ -279,7 +281,7 @@ TEST_F(HierarchyScreens, ALibraryCoursesModuleOffersGeneration)
     myShots(QStringLiteral("generate-sheet"));
     // Typing 100 reads "1 to 50" and stops "Generate" rather than sending the older 20.
     ASSERT_TRUE(enter("generate-count", QStringLiteral("100")));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find<qm::QMButton>("generate-submit")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("generate-submit", false));
     EXPECT_EQ(screen.find<qm::QMTextField>("generate-count")->errorText(), QStringLiteral("1 to 50"));
     ASSERT_TRUE(enter("generate-count", QStringLiteral("20")));
     // Spreading reads the module's subtopics and seeds 6 each (20 over 3).

@@ -12,11 +12,12 @@
 
 #include "platform/state/registry.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 #include <QDirIterator>
+#include <QFuture>
+#include <QPromise>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVariantMap>
 
 namespace {
@@ -55,15 +56,17 @@ public:
     }
 };
 
-// An opening that finishes when the test says so.
+// An opening that finishes when the test opens its gate. (Not a QTimer's timeout: QCoro binds
+// that signal's private argument, which Qt passes as null, to a reference.)
 struct PendingOpen
 {
-    QTimer gate;
+    QPromise<void> gate;
     std::shared_ptr<FakeDocument> document = std::make_shared<FakeDocument>();
     QCoro::Task<std::shared_ptr<MaterialDocument>> open()
     {
-        gate.setSingleShot(true);
-        co_await qCoro(&gate, &QTimer::timeout);
+        gate.start();
+        QFuture<void> opened = gate.future();
+        co_await opened;
         std::shared_ptr<MaterialDocument> handed = document;
         co_return handed;
     }
@@ -85,7 +88,7 @@ TEST(MaterialViewerLife, LeavingMidDownloadReleasesTheGuardAndDisposesTheLateDoc
     EXPECT_EQ(guard->released, 1);                       // at once, not when the download ends
     c.reset();
     const std::shared_ptr<FakeDocument> late = pending.document;
-    pending.gate.start(0);
+    pending.gate.finish();
     QTRY_COMPARE(late->disposed, 1);
 }
 

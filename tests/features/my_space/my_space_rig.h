@@ -85,10 +85,15 @@ protected:
             if (action->text() == label) return action;
         return nullptr;
     }
+    // Waits until the menu offers the entry and takes it, then runs it.
     bool choose(const QString& menuButton, const QString& label)
     {
-        QAction* action = menuEntry(menuButton, label);
-        if (!action || !action->isEnabled()) return false;
+        QAction* action = nullptr;
+        if (!screen.waitUntil([&] {
+                action = menuEntry(menuButton, label);
+                return action && action->isEnabled();
+            }))
+            return false;
         action->trigger();
         return true;
     }

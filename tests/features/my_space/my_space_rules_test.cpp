@@ -134,7 +134,7 @@ TEST(MySpaceRules, MaterialFactsAndEmptyTrees)
     ready.sizeBytes = 2'516'582;
     ready.questionCount = 12;
     EXPECT_EQ(ResourceListController::resourceFacts(ready),
-              QStringLiteral("READY \u00b7 2.4 MB \u00b7 12 questions"));
+              QStringLiteral("Uploaded \u00b7 2.4 MB \u00b7 12 questions"));
 
     ResourceGroupNode root = node(ResourceGroupNodeNodeTypeEnum::COURSE, "c");
     ResourceGroupNode module = node(ResourceGroupNodeNodeTypeEnum::MODULE, "m");

@@ -134,7 +134,8 @@ TEST_F(NodePicker, AListThatArrivesAfterTheChoiceAboveChangedIsDropped)
     ASSERT_TRUE(screen.waitFor("picker-course"));
     auto c = controller();
     // Organic chemistry's modules answer late; Essay writing is chosen meanwhile.
-    screen.service().failNext("GET", "/api/v1/modules", Failure::delayed(700ms));
+    qm::test::FakeGate late;
+    screen.service().failNext("GET", "/api/v1/modules", Failure::held(late));
     ASSERT_TRUE(choose("picker-course", "ms-course-chem"));
     EXPECT_TRUE(c->loadingModules.peek());
     // While its list is read the level cannot be opened; the course above stays usable.
@@ -144,6 +145,8 @@ TEST_F(NodePicker, AListThatArrivesAfterTheChoiceAboveChangedIsDropped)
     }));
     EXPECT_TRUE(screen.find("picker-course")->isEnabled());
     ASSERT_TRUE(choose("picker-course", "ms-course-essay"));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 1; })); // Essay writing's read answered
+    late.open();
     ASSERT_TRUE(quiet()); // both reads have answered
     ASSERT_TRUE(c->course.peek());
     EXPECT_EQ(c->course.peek()->id, QStringLiteral("ms-course-essay"));
@@ -203,9 +206,11 @@ TEST_F(NodePicker, AFailedCourseListOffersRetryAndKeepsItsMessageMeanwhile)
                [&] { screen.service().failNext("GET", "/api/v1/courses", Failure::status(500)); });
     ASSERT_TRUE(screen.waitFor("picker-error"));
     EXPECT_FALSE(screen.find("picker-use")->isEnabled());
-    screen.service().failNext("GET", "/api/v1/courses", Failure::delayed(500ms));
+    qm::test::FakeGate retried;
+    screen.service().failNext("GET", "/api/v1/courses", Failure::held(retried));
     ASSERT_TRUE(screen.click("picker-retry"));
     EXPECT_TRUE(screen.find("picker-error")); // still there while the new answer is on its way
+    retried.open();
     ASSERT_TRUE(screen.waitFor("picker-course"));
     EXPECT_FALSE(screen.find("picker-error"));
 }

@@ -46,7 +46,7 @@ TEST_F(ResourceListScreen, GroupsTheMaterialsUnderTheirNodes)
     EXPECT_TRUE(screen.find("vetted-ms-res-syllabus"));
     EXPECT_EQ(screen.text("vetted-ms-res-syllabus"), QStringLiteral("100% vetted"));
     EXPECT_EQ(screen.text("resource-facts-ms-res-syllabus"),
-              QStringLiteral("READY \u00b7 402.3 KB \u00b7 40 questions"));
+              QStringLiteral("Uploaded \u00b7 402.3 KB \u00b7 40 questions"));
     EXPECT_FALSE(screen.find("read-ms-res-models")); // a link
     // Module groups start closed.
     EXPECT_FALSE(screen.find("resource-ms-res-hydro-notes"));

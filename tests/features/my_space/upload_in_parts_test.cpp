@@ -125,10 +125,11 @@ TEST_F(UploadInParts, AServerThatRefusesPartsGetsTheFileInOneShotOnce)
 
 TEST_F(UploadInParts, CancellingStopsTheUploadAndAsksTheServerToAbortIt)
 {
-    screen.service().failNext("PUT", kPartsPut, Failure::delayed(1500ms));
+    qm::test::FakeGate never; // the part is still on its way when the upload is cancelled
+    screen.service().failNext("PUT", kPartsPut, Failure::held(never));
     auto c = openController();
     c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
-    ASSERT_TRUE(screen.waitUntil([&] { return asked("PUT", kPartsPut) >= 1; }));
+    ASSERT_TRUE(never.waitForHeld());
     ASSERT_TRUE(screen.waitUntil([&] { return c->status.peek() == ResourceUploadStatus::uploading; }));
     c->launch(c->cancelUpload());
     ASSERT_TRUE(screen.waitUntil([&] {
@@ -144,12 +145,13 @@ TEST_F(UploadInParts, CancellingStopsTheUploadAndAsksTheServerToAbortIt)
 
 TEST_F(UploadInParts, ClosingPausesTheUploadWithoutAbortingIt)
 {
-    // The first part goes through; the second is slow, so the sheet closes while it is out.
+    // The first part goes through; the second is held, so the sheet closes while it is out.
+    qm::test::FakeGate never;
     screen.service().failNext("PUT", kPartsPut, Failure{});
-    screen.service().failNext("PUT", kPartsPut, Failure::delayed(1500ms));
+    screen.service().failNext("PUT", kPartsPut, Failure::held(never));
     auto c = openController();
     c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
-    ASSERT_TRUE(screen.waitUntil([&] { return asked("PUT", kPartsPut) >= 2; }));
+    ASSERT_TRUE(never.waitForHeld());
     EXPECT_EQ(c->status.peek(), ResourceUploadStatus::uploading);
     c.reset();
     closeController();
@@ -161,11 +163,13 @@ TEST_F(UploadInParts, ClosingPausesTheUploadWithoutAbortingIt)
 
 TEST_F(UploadInParts, TheSameFileToTheSamePlaceContinuesAfterAClose)
 {
+    // The second part never lands: the sheet closes while it is out.
+    qm::test::FakeGate never;
     screen.service().failNext("PUT", kPartsPut, Failure{});
-    screen.service().failNext("PUT", kPartsPut, Failure::delayed(1500ms));
+    screen.service().failNext("PUT", kPartsPut, Failure::held(never));
     auto c = openController();
     c->launch(c->uploadPickedFile(QStringLiteral("Thermodynamics")));
-    ASSERT_TRUE(screen.waitUntil([&] { return asked("PUT", kPartsPut) >= 2; }));
+    ASSERT_TRUE(never.waitForHeld());
     c.reset();
     closeController();
     auto again = openController();

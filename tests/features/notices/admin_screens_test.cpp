@@ -2,14 +2,14 @@
 // from exactly 1000 px (and the item's own screen below that), the tabs the switches leave, an
 // alert marked handled, a notice withdrawn after the question, and the private threads (one that
 // can be written to, one whose person is suspended).
+#include "app/core/shared_ui/message_person_controller.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
-#include "app/features/notices/controllers/message_person_controller.h"
 #include "app/features/notices/views/admin_conversation_views.h"
 #include "app/features/notices/views/admin_inbox_view.h"
 #include "notices_rig.h"
 #include "notices_screen_rig.h"
 
-#include "widgets/qm_tab_strip.h"
+#include "widgets/qm_segmented.h"
 #include <QAction>
 #include <QMenu>
 
@@ -50,15 +50,15 @@ protected:
     bool waitForTabs(std::size_t count)
     {
         return screen.waitUntil([&] {
-            auto* tabs = screen.find<qm::QMTabStrip>(u"admin-inbox-tabs"_s);
-            return tabs && tabs->tabs().size() == count;
+            auto* tabs = screen.find<qm::QMSegmented>(u"admin-inbox-tabs"_s);
+            return tabs && tabs->options().size() == count;
         });
     }
     // The key of the tab at `index` (its button).
     QString tabAt(std::size_t index) const
     {
-        auto* tabs = screen.find<qm::QMTabStrip>(u"admin-inbox-tabs"_s);
-        return tabs ? u"admin-inbox-tabs-"_s + tabs->tabs().at(index).value : QString();
+        auto* tabs = screen.find<qm::QMSegmented>(u"admin-inbox-tabs"_s);
+        return tabs ? u"admin-inbox-tabs-"_s + tabs->options().at(index).first : QString();
     }
 };
 
@@ -107,7 +107,7 @@ TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
     ASSERT_TRUE(waitForTabs(3));
     EXPECT_TRUE(
-        screen.find<qm::QMTabStrip>("admin-inbox-tabs")->tabs().front().label.startsWith(u"Alerts"_s));
+        screen.find<qm::QMSegmented>("admin-inbox-tabs")->options().front().second.startsWith(u"Alerts"_s));
 
     switches.set(QJsonObject{{"class_notices", true}, {"admin_alerts", false}, {"admin_messages", false}});
     ASSERT_TRUE(screen.open(qm::Routes::homeFeed));

@@ -2,9 +2,9 @@
 // status change's late answers after the pane moved to another item, the inbox lists' stale
 // first pages and "Show more" after a filter change, and the person message's request id kept
 // for a retry of the same text.
+#include "app/core/shared_ui/message_person_controller.h"
 #include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
-#include "app/features/notices/controllers/message_person_controller.h"
 #include "notices_rig.h"
 #include "platform/state/registry.h"
 #include "qt_printers.h"

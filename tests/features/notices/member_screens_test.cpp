@@ -30,7 +30,7 @@ TEST_F(NoticesScreens, ANoticeShowsItsRepliesAndTakesANewOne)
 
     EXPECT_FALSE(screen.find("notice-reply-send")->isEnabled());
     ASSERT_TRUE(screen.type("notice-reply-field", u"Thank you!"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("notice-reply-send")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("notice-reply-send"));
     ASSERT_TRUE(screen.click("notice-reply-send"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->messages().size() == 3u && !c->sending(); }));
     EXPECT_EQ(c->messages().back().body, u"Thank you!"_s);
@@ -72,7 +72,7 @@ TEST_F(NoticesScreens, AHandledAlertOpensAgainWhenTheMemberWrites)
     screen.shotSet(shotName(u"my-alert-handled"_s));
 
     ASSERT_TRUE(screen.type("my-alert-field", u"It happened again today."_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("my-alert-send")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("my-alert-send"));
     ASSERT_TRUE(screen.click("my-alert-send"));
     ASSERT_TRUE(screen.waitUntil([&] { return screen.text("my-alert-status") == u"Status: Open"_s; }));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("my-alert-field-note"); }));

@@ -1,7 +1,7 @@
 // The notice strip: no strip without its switches or the notices service, only the alerts part
 // with "admin_alerts" alone, the count and "All notices", each part failing alone, answers of a
 // load for an earlier space dropped, and the cards it shows (over the demo data).
-#include "app/features/notices/notice_strip.h"
+#include "app/core/shared_ui/notice_strip.h"
 #include "notices_rig.h"
 #include "notices_screen_rig.h"
 #include "platform/state/controller.h"

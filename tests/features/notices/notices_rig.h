@@ -89,7 +89,8 @@ public:
             if (rule.method == request.method && request.pathAndQuery().startsWith(rule.prefix)) {
                 auto slot = std::make_shared<Slot>();
                 _held.push_back({request, slot});
-                co_await Wait{slot};
+                Wait wait{slot};
+                co_await wait;
                 co_return checked(request, slot->response);
             }
         }

@@ -34,12 +34,13 @@ TEST(NotificationTimes, AreRelativeForAWeekThenADate)
     const std::vector<Case> cases{
         {30, u"Just now"_s},     {59, u"Just now"_s},           {m, u"1m ago"_s},
         {59 * m, u"59m ago"_s},  {60 * m, u"1h ago"_s},         {23 * h + 59 * m, u"23h ago"_s},
-        {24 * h, u"1d ago"_s},   {6 * d + 23 * h, u"6d ago"_s}, {7 * d, u"5/3/2025"_s},
+        {24 * h, u"1d ago"_s},   {6 * d + 23 * h, u"6d ago"_s}, {7 * d, u"5 Mar"_s},
         {-2 * m, u"Just now"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NotificationsController::relative(now.addSecs(-c.secondsAgo), now), c.text) << c.secondsAgo;
     EXPECT_EQ(NotificationsController::relative(std::nullopt, now), QString());
+    EXPECT_EQ(NotificationsController::relative(now.addYears(-1), now), u"12 Mar 2024"_s);
 }
 
 TEST(NotificationLinks, OpenOnlyAsKnownInAppPaths)
@@ -283,7 +284,7 @@ TEST_F(CentreScreen, ListsFiltersOpensAndMarksAllRead)
     ASSERT_TRUE(screen.open(qm::Routes::notifications));
     ASSERT_TRUE(screen.waitFor("notification-demo-n2"));
     ASSERT_TRUE(screen.click("notifications-mark-all"));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("notifications-mark-all")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("notifications-mark-all", false));
     ASSERT_TRUE(screen.click("notifications-filter-unread"));
     ASSERT_TRUE(screen.waitFor("notifications-empty"));
 }

@@ -317,14 +317,15 @@ TEST_F(OutlineEditor, OneEditAtATimeAndLeavingMidEditAsks)
 {
     openEditor();
     ASSERT_TRUE(screen.waitFor("outline-menu-ms-mod-hydro"));
-    screen.service().failNext("PUT", "/api/v1/library-courses/:courseId/outline/order",
-                              Failure::delayed(600ms));
+    qm::test::FakeGate order;
+    screen.service().failNext("PUT", "/api/v1/library-courses/:courseId/outline/order", Failure::held(order));
     ASSERT_TRUE(choose("outline-menu-ms-mod-hydro", QStringLiteral("Move down")));
-    ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("outline-menu-ms-mod-polymers")->isEnabled(); }));
-    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("outline-add-topic")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("outline-menu-ms-mod-polymers", false));
+    EXPECT_TRUE(screen.waitForEnabled("outline-add-topic", false));
     screen.navigator().back();
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
     ASSERT_TRUE(screen.press("qm-confirm-dialog", Qt::Key_Escape)); // stay
+    order.open();
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.find("outline-menu-ms-mod-polymers") &&
                screen.find("outline-menu-ms-mod-polymers")->isEnabled();

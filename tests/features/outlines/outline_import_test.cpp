@@ -12,6 +12,7 @@
 #include "my_space_rig.h"
 #include "quillmere_api_client/api/outlines_api.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
 
@@ -377,7 +378,7 @@ TEST_F(ImportReview, HandEditsAskBeforeDroppingTextAndSendWhatTheyShow)
     EXPECT_EQ(body.value("title").toString(), QStringLiteral("Saturated hydrocarbons"));
 
     // Move down sends the whole order of the siblings.
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("import-menu-N:ms-sub-alkanes")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("import-menu-N:ms-sub-alkanes"));
     ASSERT_TRUE(choose("import-menu-N:ms-sub-alkanes", QStringLiteral("Move down")));
     ASSERT_TRUE(screen.waitUntil([&] {
         return lastBody("POST", "/api/v1/outline-submissions/:submissionId/edits").value("kind") == "ORDER";
@@ -415,7 +416,7 @@ TEST_F(ImportReview, HandEditsAskBeforeDroppingTextAndSendWhatTheyShow)
         Failure::status(409, "OUTLINE_NODE_IN_USE", "Two course outlines still list it."));
     ASSERT_TRUE(choose("import-menu-N:ms-sub-acids", QStringLiteral("Remove")));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
-    EXPECT_EQ(screen.find<qm::QMButton>("dialog-confirm")->color(), QColor(0xFFD64545)); // a removal: red
+    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm"))); // a removal: red
     ASSERT_TRUE(screen.click("dialog-confirm"));
     ASSERT_TRUE(screen.waitFor("outline-pick"));
     EXPECT_TRUE(screen.find("outline-pick-N:ms-sub-alcohols"));
@@ -441,8 +442,9 @@ TEST_F(ImportReview, AReadThatOverlapsAnEditNeverReplacesItsAnswer)
     // A read that answers late with what the server held before the edit.
     const QJsonObject stale{
         {"label", "Stale"}, {"status", "READY"}, {"canDecide", true}, {"topics", QJsonArray{}}};
+    qm::test::FakeGate late;
     screen.service().failNext("GET", "/api/v1/outline-submissions/:submissionId/preview",
-                              Failure::answer(FakeResponse::json(200, stale)).after(900ms));
+                              Failure::answer(FakeResponse::json(200, stale)).until(late));
     controller()->load();
     ASSERT_TRUE(screen.waitUntil([&] { return controller()->reading.peek() == 1; }));
     ASSERT_TRUE(screen.click("import-add-topic"));
@@ -450,6 +452,7 @@ TEST_F(ImportReview, AReadThatOverlapsAnEditNeverReplacesItsAnswer)
     ASSERT_TRUE(enter("import-title-field", QStringLiteral("Stereochemistry")));
     ASSERT_TRUE(screen.click("import-ask-save"));
     ASSERT_TRUE(screen.waitFor("import-row-OP:hand-1"));
+    late.open();
     ASSERT_TRUE(idle()); // the late read has answered too
     EXPECT_EQ(screen.text("import-heading"), QStringLiteral("CHM 210 - Pharmacy, Northgate University"));
     EXPECT_TRUE(screen.find("import-row-OP:hand-1"));
@@ -490,7 +493,7 @@ TEST_F(ImportReview, AcceptTheRestSkipsLinesWithoutAPlaceAndDecidedOnes)
     ASSERT_TRUE(choose("import-place-op-un-2", QStringLiteral("Leave it out")));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("import-decision-line") == QStringLiteral("Everything is decided."); }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("import-apply")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("import-apply"));
     importShots(QStringLiteral("import-decided"));
     ASSERT_TRUE(screen.click("import-apply"));
     ASSERT_TRUE(screen.waitUntil([&] {
@@ -525,10 +528,12 @@ TEST_F(ImportReview, WithdrawAsksFirstRunsOnceAndNeverDuringAnApply)
     c->launch(c->withdraw());
     c->applying.set(false);
     EXPECT_FALSE(c->withdrawing.peek());
+    qm::test::FakeGate withdrawn;
     screen.service().failNext("POST", "/api/v1/outline-submissions/:submissionId/withdraw",
-                              Failure::delayed(600ms));
+                              Failure::held(withdrawn));
     c->launch(c->withdraw());
     c->launch(c->withdraw());
+    withdrawn.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->withdrawing.peek(); }));
     EXPECT_EQ(
         screen.service().requestsTo("POST", "/api/v1/outline-submissions/:submissionId/withdraw").size(), 1u);
@@ -547,7 +552,8 @@ TEST_F(ImportReview, AnApplyAskedForDuringADecisionWaitsForIt)
     qm::api::OutlinePreviewDto shown = *c->preview.peek();
     shown.undecided = 0;
     c->preview.set(shown); // the page believes everything is decided
-    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::delayed(600ms));
+    qm::test::FakeGate decided;
+    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::held(decided));
     ImportEntry line;
     line.opId = QStringLiteral("op-new-3");
     c->launch(c->accept(line));
@@ -556,6 +562,7 @@ TEST_F(ImportReview, AnApplyAskedForDuringADecisionWaitsForIt)
     EXPECT_TRUE(c->applying.peek());
     EXPECT_TRUE(
         screen.service().requestsTo("POST", "/api/v1/outline-submissions/:submissionId/apply").empty());
+    decided.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek() && !c->applying.peek(); }));
     // The decision's fresh preview still waits for decisions, so nothing was applied.
     EXPECT_TRUE(

@@ -439,13 +439,15 @@ TEST_F(ProposalReview, OneRequestPerLineAndTheOtherLinesStayUsable)
     ASSERT_TRUE(screen.waitFor("proposal-accept-op-ren-1"));
     ASSERT_TRUE(settled());
     auto c = controller();
-    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::delayed(700ms));
+    qm::test::FakeGate decided;
+    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::held(decided));
     ASSERT_TRUE(screen.click("proposal-accept-op-ren-1"));
     ASSERT_TRUE(screen.waitFor("proposal-busy-op-ren-1"));
     EXPECT_TRUE(screen.find("proposal-accept-op-new-1")); // another line stays usable
     // The same line again sends nothing.
     c->launch(c->accept(*line("op-ren-1")));
     c->launch(c->reject(*line("op-ren-1")));
+    decided.open();
     ASSERT_TRUE(settled());
     EXPECT_EQ(asked("POST", "/api/v1/outline-ops/:opId/decision"), 1u);
     ASSERT_TRUE(screen.waitFor("proposal-undo-op-ren-1"));
@@ -468,11 +470,18 @@ TEST_F(ProposalReview, OverlappingDecisionsKeepTheirSendOrderAndAreReadAgain)
     const std::size_t readsBefore = asked("GET", "/api/v1/outline-submissions/:submissionId/proposal");
     // The first decision answers late, with what the server held before the second.
     const QJsonObject stale{{"status", "DRAFT"}, {"canDecide", true}, {"ops", QJsonArray{}}};
+    qm::test::FakeGate late;
     screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision",
-                              Failure::answer(FakeResponse::json(200, stale)).after(900ms));
+                              Failure::answer(FakeResponse::json(200, stale)).until(late));
     ASSERT_TRUE(screen.click("proposal-accept-op-ren-1"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->busy.peek().contains(QStringLiteral("op-ren-1")); }));
+    ASSERT_TRUE(late.waitForHeld());
     ASSERT_TRUE(screen.click("proposal-reject-op-new-1"));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return asked("POST", "/api/v1/outline-ops/:opId/decision") == 2 &&
+               !c->busy.peek().contains(QStringLiteral("op-new-1")); // the second one ended
+    }));
+    late.open();
     ASSERT_TRUE(screen.waitUntil([&] { return c->busy.peek().isEmpty(); }));
     // Once both ended the proposal is read again; the late answer never replaced the newer one.
     ASSERT_TRUE(screen.waitUntil([&] {
@@ -554,9 +563,11 @@ TEST_F(ProposalReview, TheLineEditorOpensANewLineReadyAndCarvesOutOfABroaderEntr
     proposalShots(QStringLiteral("line-editor-new"));
     // A blank title sends none; pressing twice sends once.
     ASSERT_TRUE(enter("line-editor-title-field", QStringLiteral("")));
-    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::delayed(500ms));
+    qm::test::FakeGate sent;
+    screen.service().failNext("POST", "/api/v1/outline-ops/:opId/decision", Failure::held(sent));
     ASSERT_TRUE(tap("line-editor-send"));
     ASSERT_TRUE(tap("line-editor-send"));
+    sent.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("line-editor"); }));
     EXPECT_EQ(asked("POST", "/api/v1/outline-ops/:opId/decision"), 1u);
     QJsonObject body = lastBody("POST", "/api/v1/outline-ops/:opId/decision");
@@ -609,13 +620,15 @@ TEST_F(ProposalReview, WithdrawAsksFirstAndRunsOnce)
     c->launch(c->withdraw()); // never during an apply
     c->applying.set(false);
     EXPECT_EQ(asked("POST", "/api/v1/outline-submissions/:submissionId/withdraw"), 0u);
+    qm::test::FakeGate withdrawn;
     screen.service().failNext("POST", "/api/v1/outline-submissions/:submissionId/withdraw",
-                              Failure::delayed(500ms));
+                              Failure::held(withdrawn));
     ASSERT_TRUE(choose("proposal-menu", QStringLiteral("Withdraw this outline")));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
     ASSERT_TRUE(screen.click("dialog-confirm"));
     ASSERT_TRUE(screen.waitUntil([&] { return c->withdrawing.peek(); }));
     c->launch(c->withdraw());
+    withdrawn.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->withdrawing.peek(); }));
     EXPECT_EQ(asked("POST", "/api/v1/outline-submissions/:submissionId/withdraw"), 1u);
     ASSERT_TRUE(

@@ -3,10 +3,12 @@
 // most six, a chosen one as a chip, blank fields refused in the sheet, one submission sent for
 // the chosen class and shown first), a search answered late that never replaces a newer one, and
 // a group's own list without "sent by". Shots under shots/outlines/.
+#include "app/core/common/time_labels.h"
 #include "app/core/content/outline_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 #include "my_space_rig.h"
+#include "platform/state/clock.h"
 #include "quillmere_api_client/api/outlines_api.h"
 
 #include <QPlainTextEdit>
@@ -86,7 +88,8 @@ TEST_F(SubmissionsScreen, TheImportHistoryListsEveryOutlineSent)
     EXPECT_TRUE(screen.find("submission-dot-ms-sub-waiting"));
     EXPECT_FALSE(screen.find("submission-dot-ms-sub-applied"));
     EXPECT_EQ(screen.text("submission-facts-ms-sub-ready"),
-              QStringLiteral("Waiting for a curator  \u00b7  sent by Ife Adeyemi  \u00b7  Dec 16, 2026"));
+              QString(QStringLiteral("Waiting for a curator  \u00b7  sent by Ife Adeyemi  \u00b7  ") +
+                      qm::TimeLabels::day(QDate(2026, 12, 16), qm::Clock::instance().now())));
     EXPECT_TRUE(screen.find("submissions-uncited"));
     outlineShots(QStringLiteral("submissions"));
     ASSERT_TRUE(screen.click("submission-ms-sub-ready"));
@@ -113,9 +116,11 @@ TEST_F(SubmissionsScreen, TheSheetOffersClassCoursesAndSendsOnceForTheChosenOne)
     ASSERT_TRUE(screen.waitFor("submit-target-chip"));
     EXPECT_FALSE(screen.find("submit-target-search"));
     screen.find<QPlainTextEdit>("submit-text")->setPlainText(QStringLiteral("# Hydrocarbons\n## Alkanes"));
-    screen.service().failNext("POST", "/api/v1/outline-submissions", qm::test::Failure::delayed(300ms));
+    qm::test::FakeGate sent;
+    screen.service().failNext("POST", "/api/v1/outline-submissions", qm::test::Failure::held(sent));
     ASSERT_TRUE(screen.click("submit-send"));
     screen.click("submit-send"); // a second press while the first is on its way (busy: refused)
+    sent.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("submit-outline-sheet"); }));
     ASSERT_EQ(asked("POST", "/api/v1/outline-submissions"), 1u);
     const QJsonObject body = lastBody("POST", "/api/v1/outline-submissions");

@@ -146,7 +146,7 @@ TEST(PrivacyLabels, EachStatusHasItsLabel)
            {QStringLiteral("EXPIRED"), QStringLiteral("Expired — request a new copy")},
             {QStringLiteral("FAILED"), QStringLiteral("Could not be prepared")},
              {std::nullopt, QStringLiteral("—")},
-              {QStringLiteral("ARCHIVED"), QStringLiteral("ARCHIVED")},
+              {QStringLiteral("ARCHIVED"), QStringLiteral("Archived")},
              };
     for (const auto& [status, label] : cases)
         EXPECT_EQ(PrivacyController::statusLabel(status), label)
@@ -246,8 +246,8 @@ TEST_F(PrivacyScreen, PressingRequestTwiceQuicklySendsOneRequestAndReloads)
 {
     open();
     ASSERT_TRUE(screen.waitFor("privacy-export-3"));
-    screen.service().failNext("POST", kExportsPath,
-                              qm::test::Failure::delayed(std::chrono::milliseconds(300)));
+    qm::test::FakeGate requested;
+    screen.service().failNext("POST", kExportsPath, qm::test::Failure::held(requested));
     screen.service().clearRequests();
     controller()->startRequest();
     controller()->startRequest();
@@ -255,6 +255,7 @@ TEST_F(PrivacyScreen, PressingRequestTwiceQuicklySendsOneRequestAndReloads)
     EXPECT_TRUE(
         screen.waitUntil([&] { return screen.text("privacy-request") == QStringLiteral("Requesting…"); }));
     EXPECT_FALSE(screen.find<QWidget>("privacy-request")->isEnabled());
+    requested.open();
     ASSERT_TRUE(screen.waitFor("privacy-export-4"));
     EXPECT_EQ(screen.service().requestsTo("POST", kExportsPath).size(), 1u);
     // The reloaded list puts the new request first once its rows are laid out again.

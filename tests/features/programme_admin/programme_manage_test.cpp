@@ -167,6 +167,15 @@ protected:
     {
         return screen.waitUntil([&] { return !c->savingDetails.peek() && !c->loading.peek(); });
     }
+    // Waits until the open page's controller has no load or write running.
+    bool pageIdle()
+    {
+        return screen.waitUntil([&] {
+            const RouteContext* route = screen.navigator().currentRoute();
+            auto c = route ? route->services().findOrNull<ProgrammeManageController>() : nullptr;
+            return c && c->jobs().active() == 0;
+        });
+    }
     std::vector<QString> successes;
     std::vector<QString> failures;
 };
@@ -235,14 +244,16 @@ TEST_F(ProgrammeManage, ASupersededLoadChangesNothing)
 {
     auto c = controllerFor(QStringLiteral("prog-jamb"));
     QJsonObject old{{"programmeId", "prog-jamb"}, {"code", "OLD"}, {"title", "An old answer"}};
+    qm::test::FakeGate older;
     screen.service().failNext("GET", "/api/v1/admin/programmes/:programmeId",
-                              Failure::answer(FakeResponse::json(200, old)).after(400ms));
+                              Failure::answer(FakeResponse::json(200, old)).until(older));
     c->load();
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/programmes/:programmeId", 2));
+    ASSERT_TRUE(older.waitForHeld());
     c->load();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
-    // Let the older answer arrive; it must change nothing.
-    screen.waitUntil([] { return false; }, 800);
+    // The older answer arrives last; it must change nothing.
+    older.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     ASSERT_TRUE(c->summary.peek());
     EXPECT_EQ(c->summary.peek()->code, QStringLiteral("JAMB"));
     EXPECT_FALSE(c->loading.peek());
@@ -252,14 +263,15 @@ TEST_F(ProgrammeManage, LicenceCohortAndStageWritesRefuseASecondStart)
 {
     auto draft = controllerFor(QStringLiteral("prog-waec-arts"));
     screen.service().clearRequests();
-    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/licence",
-                              Failure::delayed(300ms));
-    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/cohort",
-                              Failure::delayed(300ms));
+    qm::test::FakeGate writes;
+    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/licence", Failure::held(writes));
+    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/cohort", Failure::held(writes));
     draft->grantLicence(QStringLiteral("  "), QStringLiteral(" LIC-1 "));
     draft->grantLicence(QString(), QString());
     draft->publishCohort();
     draft->publishCohort();
+    ASSERT_TRUE(writes.waitForHeld(2));
+    writes.open();
     ASSERT_TRUE(screen.waitUntil(
         [&] { return !draft->granting.peek() && !draft->publishing.peek() && !draft->loading.peek(); }));
     const auto licences = sent("POST", "/api/v1/admin/programmes/:programmeId/licence");
@@ -269,11 +281,13 @@ TEST_F(ProgrammeManage, LicenceCohortAndStageWritesRefuseASecondStart)
     EXPECT_EQ(sent("POST", "/api/v1/admin/programmes/:programmeId/cohort").size(), 1u);
 
     auto degree = controllerFor(QStringLiteral("prog-bsc-chem"));
-    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/stages",
-                              Failure::delayed(300ms));
+    qm::test::FakeGate stage;
+    screen.service().failNext("POST", "/api/v1/admin/programmes/:programmeId/stages", Failure::held(stage));
     degree->addStage(QStringLiteral("200L"), QString(), QStringLiteral("200L Semester 1"));
+    ASSERT_TRUE(stage.waitForHeld());
     degree->addStage(QStringLiteral("200L"), QString(), QStringLiteral("200L Semester 1"));
     degree->addStage(QString(), QString(), QStringLiteral("  "));
+    stage.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !degree->changingStage.peek(); }));
     const auto stages = sent("POST", "/api/v1/admin/programmes/:programmeId/stages");
     ASSERT_EQ(stages.size(), 1u);
@@ -393,6 +407,7 @@ TEST_F(ProgrammeManage, TheExamProgrammeShowsItsStepsAndClosesItsPlatformClass)
     EXPECT_EQ(screen.find<QLineEdit>(QStringLiteral("licence-ref"))->text(), QStringLiteral("LIC-77"));
 
     clearNotices();
+    ASSERT_TRUE(pageIdle()); // the page reads itself again after the save
     ASSERT_TRUE(clickShown(QStringLiteral("platform-class-open")));
     ASSERT_TRUE(screen.waitFor(QStringLiteral("close-platform-class-dialog")));
     shots(QStringLiteral("close-platform-class"));

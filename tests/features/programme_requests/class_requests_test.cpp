@@ -76,7 +76,8 @@ QCoro::Task<std::vector<qm::api::ProgrammeStageDto>> crtStages(std::shared_ptr<C
 QCoro::Task<qm::PublishedClass> crtPublish(std::shared_ptr<CrtFake> fake, qm::ClassToPublish klass)
 {
     fake->published.push_back(klass.parentId);
-    co_await fake->clock.sleep(klass.parentId == u"slow"_s ? 200ms : 100ms);
+    const auto wait = klass.parentId == u"slow"_s ? 200ms : 100ms;
+    co_await fake->clock.sleep(wait);
     if (fake->failPublish) throw std::runtime_error("the class could not be made");
     qm::PublishedClass published;
     published.created = true;

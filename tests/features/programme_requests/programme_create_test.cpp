@@ -1,8 +1,8 @@
 // Programme creation: the pick-count check's table, the form rows' references, the request an
 // exam and a degree send, a request answered on creation, the form that makes a programme once,
 // and the screen's owner notices and shapes over the demo service.
+#include "app/core/organisation/institutions/programme_create_form.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"
-#include "app/features/programme_requests/models/programme_create_form.h"
 #include "programme_rig.h"
 #include "widgets/qm_button.h"
 
@@ -116,23 +116,31 @@ bool pccSpin(const std::function<bool()>& done, int limitMs = 5000)
     return done();
 }
 
+QCoro::Task<qm::api::ProgrammeDto> pccCreate(std::shared_ptr<PccFake> fake, qm::NewProgramme programme)
+{
+    fake->sent.push_back(programme);
+    if (fake->failCreate) throw std::runtime_error("refused");
+    qm::api::ProgrammeDto made;
+    made.programmeId = u"prog-made"_s;
+    co_return made;
+}
+
+QCoro::Task<> pccFulfil(std::shared_ptr<PccFake> fake, QString request, QString programme)
+{
+    fake->fulfilled.push_back({request, programme});
+    if (fake->failFulfil) throw std::runtime_error("not told");
+    co_return;
+}
+
 std::shared_ptr<qm::ProgrammeCreateController>
 pccController(std::shared_ptr<PccFake> fake, qm::ProgrammeCreateController::Inputs inputs = {},
               bool withDirectory = true)
 {
     qm::ProgrammeCreateController::Deps deps;
-    deps.create = [fake](qm::NewProgramme programme) -> QCoro::Task<qm::api::ProgrammeDto> {
-        fake->sent.push_back(programme);
-        if (fake->failCreate) throw std::runtime_error("refused");
-        qm::api::ProgrammeDto made;
-        made.programmeId = u"prog-made"_s;
-        co_return made;
-    };
+    deps.create = [fake](qm::NewProgramme programme) { return pccCreate(fake, std::move(programme)); };
     if (withDirectory)
-        deps.fulfilRequest = [fake](QString request, QString programme) -> QCoro::Task<> {
-            fake->fulfilled.push_back({request, programme});
-            if (fake->failFulfil) throw std::runtime_error("not told");
-            co_return;
+        deps.fulfilRequest = [fake](QString request, QString programme) {
+            return pccFulfil(fake, std::move(request), std::move(programme));
         };
     deps.toNamed = [fake](const QString& path) { fake->opened.push_back(path); };
     return std::make_shared<qm::ProgrammeCreateController>(inputs, deps);

@@ -3,6 +3,7 @@
 // "Retry", and a programme deleted on its management page leaving the list.
 #include "app/features/programme_requests/controllers/programme_admin_list_controller.h"
 #include "programme_rig.h"
+#include "task_probe.h"
 #include "widgets/qm_button.h"
 
 #include <QCoreApplication>
@@ -145,19 +146,18 @@ TEST(ProgrammeListController, ADeletedProgrammeLeavesTheListAndLowersTheTotal)
     qm::FakeClock clock;
     auto fake = std::make_shared<PalFake>();
     qm::ProgrammeAdminListController::Deps deps;
-    deps.listAll = [fake](std::optional<QString> q,
-                          qint64 page) -> QCoro::Task<qm::DecodedPage<qm::ProgrammeAdminSummary>> {
+    deps.listAll = [fake](std::optional<QString> q, qint64 page) {
         fake->asked.push_back({q, page});
         qm::DecodedPage<qm::ProgrammeAdminSummary> answer;
         answer.items = {palSummary(u"a"_s), palSummary(u"b"_s), palSummary(u"c"_s)};
         answer.page = page;
         answer.total = 3;
         answer.totalPages = fake->pages;
-        co_return answer;
+        return qm::testing::readyTask(std::move(answer));
     };
     deps.canVerifyDirectory = [] { return true; };
     deps.hasProfile = [] { return true; };
-    deps.openForResult = [fake](QString) -> QCoro::Task<std::optional<QVariant>> { co_return fake->managed; };
+    deps.openForResult = [fake](QString) { return qm::testing::readyTask(fake->managed); };
     deps.clock = &clock;
     auto controller = std::make_shared<qm::ProgrammeAdminListController>(deps);
     controller->onInit();

@@ -116,14 +116,15 @@ TEST_F(ProgrammeScreens, OneAnswerAtATimeAndAFailedTurnDownStaysOpen)
     const auto items = c->items.peek();
     const auto biochem = *std::find_if(items.begin(), items.end(),
                                        [](const auto& r) { return r.requestId == u"preq-biochem"_s; });
-    screen.service().failNext("POST", "/api/v1/programme-requests/:requestId/fulfil",
-                              Failure::delayed(400ms));
+    qm::test::FakeGate fulfilled;
+    screen.service().failNext("POST", "/api/v1/programme-requests/:requestId/fulfil", Failure::held(fulfilled));
     c->markFulfilled(biochem, u"prog-bsc-chem"_s);
     c->markFulfilled(biochem, u"prog-bsc-chem"_s);
     ASSERT_TRUE(screen.waitUntil([&] {
         auto* b = screen.find<QWidget>(u"decline-request-preq-biochem"_s);
         return b && !b->isEnabled();
     }));
+    fulfilled.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("programme-request-preq-biochem"); }));
     EXPECT_EQ(count("POST", "/api/v1/programme-requests/:requestId/fulfil"), 1u);
 

@@ -143,8 +143,9 @@ TEST_F(ProgrammeScreens, ASecondDecisionOnABusyEntrySendsNothing)
     ASSERT_TRUE(screen.waitFor("queue-row-div-lasu-sci"));
     auto queue = screen.registry().find<VerificationQueueController>();
     ASSERT_TRUE(queue);
+    qm::test::FakeGate rejected;
     screen.service().failNext("DELETE", "/api/v1/directory/:targetType/:targetId/verify",
-                              Failure::delayed(400ms));
+                              Failure::held(rejected));
     const auto items = queue->items.peek();
     const auto entry = *std::find_if(items.begin(), items.end(),
                                      [](const auto& e) { return e.targetId == u"div-lasu-sci"_s; });
@@ -152,6 +153,7 @@ TEST_F(ProgrammeScreens, ASecondDecisionOnABusyEntrySendsNothing)
     EXPECT_TRUE(queue->isBusy(entry));
     queue->reject(entry);
     queue->verify(entry, std::nullopt, std::nullopt, std::nullopt);
+    rejected.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !queue->isBusy(entry); }));
     EXPECT_EQ(count("DELETE", "/api/v1/directory/:targetType/:targetId/verify"), 1u);
     EXPECT_EQ(count("POST", "/api/v1/directory/:targetType/:targetId/verify"), 0u);
@@ -169,7 +171,8 @@ TEST_F(ProgrammeScreens, AFailedDecisionShowsItsMessageAboveTheReloadedList)
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("verification-error") == u"Somebody decided on this already."_s; }));
     EXPECT_TRUE(screen.find("queue-row-dept-lasu-micro"));
-    EXPECT_TRUE(screen.find<QWidget>(u"reject-dept-lasu-micro"_s)->isEnabled());
+    // Usable again once the list has been read again.
+    EXPECT_TRUE(screen.waitForEnabled(u"reject-dept-lasu-micro"_s));
 }
 
 TEST_F(ProgrammeScreens, ClaimingMakesTheStaffMemberTheOwner)
@@ -251,12 +254,14 @@ TEST_F(ProgrammeScreens, ANodeRequestIsCreatedOnceAndAFailureStandsAboveTheList)
     shots(u"verification-requests-error"_s);
 
     auto nodes = screen.registry().find<NodeRequestQueueController>();
-    screen.service().failNext("POST", "/api/v1/node-requests/:requestId/fulfil", Failure::delayed(300ms));
+    qm::test::FakeGate fulfilled;
+    screen.service().failNext("POST", "/api/v1/node-requests/:requestId/fulfil", Failure::held(fulfilled));
     const auto items = nodes->items.peek();
     const auto eng =
         *std::find_if(items.begin(), items.end(), [](const auto& r) { return r.requestId == u"nreq-eng"_s; });
     nodes->fulfil(eng);
     nodes->fulfil(eng);
+    fulfilled.open();
     ASSERT_TRUE(waitForNotice(u"Faculty of Engineering created — 4 requests answered."_s));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("node-request-nreq-eng"); }));
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/node-requests/:requestId/fulfil").size(), 2u);

@@ -125,7 +125,8 @@ TEST_F(ClassCandidatesScreen, AChangeReloadsThenSaysWhatHappened)
 TEST_F(ClassCandidatesScreen, OneChangePerCandidateAndARefusalKeepsTheChip)
 {
     ASSERT_TRUE(openCandidates());
-    screen.service().failNext("PUT", kSubjectPath, Failure::delayed(std::chrono::milliseconds(2500)));
+    qm::test::FakeGate answer;
+    screen.service().failNext("PUT", kSubjectPath, Failure::held(answer));
     QTest::mouseClick(chip("cand-ada", "course-tax"), Qt::LeftButton);
     ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"candidate-busy"_s) != nullptr; }));
     // Ada's chips wait; Bola's do not.
@@ -134,6 +135,7 @@ TEST_F(ClassCandidatesScreen, OneChangePerCandidateAndARefusalKeepsTheChip)
     shots(u"candidates-busy"_s);
     controller()->launch(controller()->toggle(controller()->candidates.peek()[0],
                                               controller()->candidates.peek()[0].subjects->at(3)));
+    answer.open();
     ASSERT_TRUE(settled());
     EXPECT_EQ(requestsTo("PUT", kSubjectPath), 1u);
     EXPECT_EQ(requestsTo("DELETE", kSubjectPath), 0u);

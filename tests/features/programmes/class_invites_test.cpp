@@ -221,11 +221,13 @@ TEST_F(ClassInvitesScreen, WithSharingOffTheCardStaysAndABareTokenIsCopiedNotOpe
 TEST_F(ClassInvitesScreen, RevokeSendsOneRequestPerPressAndAFailureStaysInView)
 {
     ASSERT_TRUE(openInvites());
-    screen.service().failNext("DELETE", kInvitePath, Failure::delayed(std::chrono::milliseconds(300)));
+    qm::test::FakeGate answer;
+    screen.service().failNext("DELETE", kInvitePath, Failure::held(answer));
     QWidget* revoke = rowButton("inv-live", "invite-revoke");
     ASSERT_TRUE(revoke);
     QTest::mouseClick(revoke, Qt::LeftButton);
     QTest::mouseClick(revoke, Qt::LeftButton);
+    answer.open();
     ASSERT_TRUE(settled());
     EXPECT_EQ(requestsTo("DELETE", kInvitePath), 1u);
     EXPECT_EQ(rowText("inv-live", "invite-state"), u"Revoked"_s);

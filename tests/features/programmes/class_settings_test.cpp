@@ -132,7 +132,8 @@ TEST_F(ClassSettingsScreen, WhichSwitchesMoveFollowsTheProgrammesRules)
 TEST_F(ClassSettingsScreen, OneSavePerCourseAndARefusalGoesBack)
 {
     ASSERT_TRUE(openSettings());
-    screen.service().failNext("PUT", kActivePath, Failure::delayed(std::chrono::milliseconds(2500)));
+    qm::test::FakeGate answer;
+    screen.service().failNext("PUT", kActivePath, Failure::held(answer));
     QTest::mouseClick(toggle("active", "course-law"), Qt::LeftButton);
     ASSERT_TRUE(screen.waitFor(u"course-saving"_s));
     EXPECT_FALSE(toggle("required", "course-law"));
@@ -142,6 +143,7 @@ TEST_F(ClassSettingsScreen, OneSavePerCourseAndARefusalGoesBack)
     const auto law = c->subjects.peek()[4];
     c->launch(c->setRequired(law, true));
     EXPECT_TRUE(toggle("required", "course-cost")->isEnabled());
+    answer.open();
     ASSERT_TRUE(settled());
     EXPECT_EQ(requestsTo("PUT", kActivePath), 1u);
     EXPECT_EQ(requestsTo("PUT", kRequiredPath), 0u);

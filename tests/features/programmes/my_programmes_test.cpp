@@ -2,6 +2,7 @@
 // section (three of five classes with "See all", a class without an offering id doing nothing,
 // a failure reading as no class, nothing at all without its controller).
 #include "app/core/navigation/routes.h"
+#include "app/core/shared_ui/programmes_entry.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"
 #include "app/features/programmes/mine/my_programmes_views.h"
 #include "institutions_rig.h"
@@ -65,7 +66,7 @@ TEST_F(MyProgrammes, TheScreenListsEveryClassWithItsKind)
     ASSERT_TRUE(screen.waitFor(u"my-class-s5"_s));
     const std::vector<std::pair<const char*, QString>> kinds{{"s1", u"Provider class"_s},
                                                              {"s2", u"School class"_s},
-                                                             {"s3", u"TUTORIAL"_s},
+                                                             {"s3", u"Tutorial"_s},
                                                              {"s4", u"Platform class"_s},
                                                              {"s5", u"Class"_s}};
     for (const auto& [id, kind] : kinds)
@@ -74,7 +75,7 @@ TEST_F(MyProgrammes, TheScreenListsEveryClassWithItsKind)
             kind)
             << id;
     EXPECT_EQ(screen.find(u"my-class-s2"_s)->accessibleName(), u"WAEC-SCI, School class"_s);
-    EXPECT_EQ(screen.find(u"my-class-s3"_s)->accessibleName(), u"Class, TUTORIAL"_s);
+    EXPECT_EQ(screen.find(u"my-class-s3"_s)->accessibleName(), u"Class, Tutorial"_s);
     EXPECT_EQ(screen.find(u"my-class-s1"_s)->accessibleName(), u"Physics Clinic, SS2, Provider class"_s);
     EXPECT_EQ(screen.service().requestsTo("GET", kMinePath).back().queryValue("size"), "20");
     shots(u"my-programmes"_s);

@@ -5,21 +5,22 @@
 // learner's enrolments: labels, one payment for a double press, the top-up way after too few
 // credits, an unknown outcome reloaded before paying again, and the returned enrolment shown
 // at once. Shots under shots/spaces/.
+#include "app/core/common/time_labels.h"
 #include "app/core/navigation/routes.h"
 #include "app/features/provider/controllers/my_enrolments_controller.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "spaces_rig.h"
 
+#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -45,6 +46,7 @@ protected:
     }
     void typeInto(const QString& field, const QString& text)
     {
+        if (auto* area = screen.find<qm::QMTextArea>(field)) return area->setText(text);
         auto* edit = screen.find<qm::QMTextField>(field);
         ASSERT_TRUE(edit) << field.toStdString();
         edit->setText(text);
@@ -126,6 +128,7 @@ TEST_F(ProviderScreens, APendingProfileShowsTheReviewCard)
 TEST_F(ProviderScreens, TheCreateSheetChecksWaitsAndKeepsARefusal)
 {
     openClasses();
+    ASSERT_TRUE(screen.waitForEnabled("provider-new-class"));
     ASSERT_TRUE(screen.click("provider-new-class"));
     ASSERT_TRUE(screen.waitFor("create-class-sheet"));
     shots(QStringLiteral("provider-create-sheet"));
@@ -144,12 +147,15 @@ TEST_F(ProviderScreens, TheCreateSheetChecksWaitsAndKeepsARefusal)
     EXPECT_TRUE(screen.service().requestsTo("POST", kCreateRoute).empty());
 
     // A refusal stays in the open sheet with what was typed.
+    qm::test::FakeGate refusal;
     screen.service().failNext("POST", kCreateRoute,
                               Failure::status(422, "TITLE_TAKEN", "You already run a class with that title.")
-                                  .after(std::chrono::milliseconds(150)));
+                                  .until(refusal));
     typeInto(QStringLiteral("create-class-title"), QStringLiteral("Algebra crash course"));
     ASSERT_TRUE(screen.click("create-class-submit"));
+    ASSERT_TRUE(refusal.waitForHeld());
     screen.click("create-class-submit"); // a double press sends once
+    refusal.open();
     ASSERT_TRUE(screen.waitFor("create-class-error"));
     EXPECT_EQ(screen.text("create-class-error"), QStringLiteral("You already run a class with that title."));
     EXPECT_EQ(screen.service().requestsTo("POST", kCreateRoute).size(), 1u);
@@ -241,15 +247,18 @@ TEST_F(EnrolmentScreens, ADoublePressPaysOnceAndShowsTheReturnedEnrolment)
 {
     openEnrolments();
     // The reload after the payment still says "AWAITING_PAYMENT": the server's answer stands.
+    qm::test::FakeGate paid;
     screen.service().failNext(
         "POST", kPayRoute,
         Failure::answer(
             FakeResponse::json(
                 200, R"({"enrolmentId":"enr-pay","status":"ACTIVE","expiresAt":"2026-09-01T09:00:00Z"})"))
-            .after(std::chrono::milliseconds(150)));
+            .until(paid));
     ASSERT_TRUE(screen.click("enrolment-pay-enr-pay"));
+    ASSERT_TRUE(paid.waitForHeld());
     screen.click("enrolment-pay-enr-pay");
     screen.click("enrolment-pay-enr-pay-short");
+    paid.open();
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("enrolment-status-enr-pay") == QStringLiteral("Active"); }));
     auto c = screen.registry().findOrNull<qm::MyEnrolmentsController>();
@@ -258,7 +267,9 @@ TEST_F(EnrolmentScreens, ADoublePressPaysOnceAndShowsTheReturnedEnrolment)
     EXPECT_TRUE(screen.waitUntil([&] {
         return screen.text("enrolment-status-enr-pay") ==
                QStringLiteral("Active") &&
-                              screen.text("enrolment-until-enr-pay") == QStringLiteral("until 1/9/2026");
+                              screen.text("enrolment-until-enr-pay") ==
+                                  QString(QStringLiteral("until ") +
+                                          qm::TimeLabels::day(QDate(2026, 9, 1), qm::Clock::instance().now()));
     })) << screen.text("enrolment-status-enr-pay").toStdString();
     EXPECT_EQ(screen.service().requestsTo("POST", kPayRoute).size(), 1u);
 }
@@ -286,19 +297,15 @@ TEST_F(EnrolmentScreens, AnUnknownOutcomeReloadsBeforePayingAgain)
     // the one reply without an answer.
     screen.service().failNext("POST", kPayRoute, Failure::drop(), 2);
     // The reload after the unknown outcome is held until the checks below are done.
-    auto released = std::make_shared<std::atomic<bool>>(false);
-    screen.service().route("GET", "/api/v1/enrolments", [released](const qm::test::FakeRequest&) {
-        for (int waited = 0; !released->load() && waited < 5000; waited += 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return qm::test::FakeResponse::passToEarlier();
-    });
+    qm::test::FakeGate reload;
+    screen.service().failAlways("GET", "/api/v1/enrolments", Failure::held(reload));
     ASSERT_TRUE(screen.click("enrolment-pay-enr-pay"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return c->actionError.peek() == qm::MyEnrolmentsController::outcomeUnknown; }));
     // Until the list came back, no payment can start.
     EXPECT_TRUE(c->busyId.peek().has_value());
     EXPECT_FALSE(screen.find("enrolment-pay-enr-pay")->isEnabled());
-    released->store(true);
+    reload.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busyId.peek(); }));
     EXPECT_GT(screen.service().requestsTo("GET", "/api/v1/enrolments").size(), before);
 }

@@ -27,7 +27,7 @@ TEST(ProviderTexts, StatusLabelsOfBothSides)
             {QStringLiteral("REFUNDED"), "Refunded", "Refunded", "Refunded"},
              {QStringLiteral("CANCELLED"), "Withdrawn", "Withdrawn", "Withdrawn"},
               {std::nullopt, "\u2014", "\u2014", "\u2014"},
-              {QStringLiteral("ON_HOLD"), "ON_HOLD", "ON_HOLD", "ON_HOLD"},
+              {QStringLiteral("ON_HOLD"), "On hold", "On hold", "On hold"},
              };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.status.value_or(QStringLiteral("(none)")).toStdString());
@@ -40,9 +40,9 @@ TEST(ProviderTexts, StatusLabelsOfBothSides)
 TEST(ProviderTexts, TheEndOfATermIsTheUtcDay)
 {
     EXPECT_EQ(qm::untilText(qm::api::Instant::fromCivil(2025, 3, 5, 23, 30)),
-              QStringLiteral("until 5/3/2025"));
-    EXPECT_EQ(qm::untilText(qm::api::Instant::parseIso(u"2025-12-31T23:59:59-05:00")),
-              QStringLiteral("until 1/1/2026"));
+              QStringLiteral("until 5 Mar 2025"));
+    EXPECT_EQ(qm::untilText(qm::api::Instant::parseIso(u"2024-12-31T23:59:59-05:00")),
+              QStringLiteral("until 1 Jan 2025"));
 }
 
 TEST(ProviderTexts, PriceLines)

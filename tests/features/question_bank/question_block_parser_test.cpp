@@ -3,6 +3,7 @@
 #include "app/features/question_bank/question_block_parser.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,55 @@ TEST(QuestionBankParser, AnyTextParsesTheSameTwiceWithoutFailing)
     for (int i = 1; big.size() < 1 << 20; ++i)
         big += QStringLiteral("%1. Question %1?\nA. a\nB. b\nC. c\nD. d\n").arg(i);
     EXPECT_GT(QuestionBlockParser::parse(big).questions.size(), 10000u);
+}
+
+// The parser reads lines by hand; each reading must be exactly that of its pattern, matched on
+// the whole line, for lines made of the characters and words that decide the patterns (blanks,
+// digits, marks, the label letters in both cases, the words in any case, the long s, a lone
+// "\r", a letter that is no ASCII word character, "_").
+TEST(QuestionBankParser, LineReadingsAreThoseOfThePatterns)
+{
+    using Re = QRegularExpression;
+    const Re heading(QStringLiteral(R"(^[ \t]*(?:\d+[ \t]*[\.\)\-]|Q(?:uestion)?[ \t]*\d*[ \t]*[:\.\-])[ \t]*)"),
+                     Re::CaseInsensitiveOption);
+    const Re label(QStringLiteral(R"(^[ \t]*\(?([A-D])\)?[ \t]*[\.\)\-][ \t]*)"));
+    const Re topic(QStringLiteral(R"(^[ \t]*topic[ \t]*[:=\-][ \t]*(.+)$)"), Re::CaseInsensitiveOption);
+    const Re answer(
+        QStringLiteral(
+            R"(^[ \t]*(?:answer|ans|correct[ \t]*answer|correct[ \t]*option)[ \t]*[:=\-][ \t]*([A-D])\b.*$)"),
+        Re::CaseInsensitiveOption);
+    const Re number(QStringLiteral(R"(^[ \t]*(?:Q(?:uestion)?[ \t]*)?(\d+)[ \t]*[\.\)\-:][ \t]*)"),
+                    Re::CaseInsensitiveOption);
+    const QString pieces[] = {" ", "\t", "1", "42", ".", ")", "(", "-", ":", "=", "A", "B", "C", "D", "a", "d",
+                              "E", "Q", "q", "uestion", "UESTION", "ue\u017Ftion", "topic", "TOPIC", "answer",
+                              "Ans", "an\u017F", "correct", "Correct ", "option", ": B", "=c", "- D", "\r", "\u00e9", "_",
+                              "x", "w"};
+    QRandomGenerator random(2024);
+    for (int round = 0; round < 100000; ++round) {
+        QString line;
+        const int n = random.bounded(1, 9);
+        for (int i = 0; i < n; ++i)
+            line += pieces[random.bounded(int(std::size(pieces)))];
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(QuestionBlockParser::isHeadingLine(line), heading.match(line).hasMatch());
+        const auto l = label.match(line);
+        const auto readLabel = QuestionBlockParser::optionLabelOf(line);
+        ASSERT_EQ(readLabel.has_value(), l.hasMatch());
+        if (readLabel) {
+            EXPECT_EQ(readLabel->letter, l.capturedView(1).at(0));
+            EXPECT_EQ(readLabel->end, l.capturedEnd(0));
+        }
+        const auto t = topic.match(line);
+        const auto readTopic = QuestionBlockParser::topicOf(line);
+        ASSERT_EQ(readTopic.has_value(), t.hasMatch());
+        if (readTopic) EXPECT_EQ(readTopic->toString(), t.captured(1));
+        const auto a = answer.match(line);
+        const auto readAnswer = QuestionBlockParser::answerOf(line);
+        ASSERT_EQ(readAnswer.has_value(), a.hasMatch());
+        if (readAnswer) EXPECT_EQ(*readAnswer, a.capturedView(1).at(0));
+        const auto m = number.match(line);
+        EXPECT_EQ(QuestionBlockParser::leadingNumberLength(line), m.hasMatch() ? m.capturedEnd(0) : 0);
+    }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "question_bank_rig.h"
 
 #include <atomic>
-#include <thread>
 
 namespace qm::test {
 
@@ -94,18 +93,14 @@ TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
 
 TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
 {
-    // While `slow` is on, a topic's questions are answered only after the course's have been
-    // asked for again (handlers run on threads of their own).
+    // While `slow` is on, a topic's questions are held until the test opens `topicAnswer`
+    // (handlers run on threads of their own).
     auto slow = std::make_shared<std::atomic<bool>>(false);
     auto courseAsked = std::make_shared<std::atomic<bool>>(false);
-    screen.service().route("GET", "/api/v1/questions", [slow, courseAsked](const FakeRequest& request) {
+    qm::test::FakeGate topicAnswer;
+    screen.service().route("GET", "/api/v1/questions", [slow, courseAsked, topicAnswer](const FakeRequest& request) {
         const std::string module = request.queryValue("moduleId");
         if (module.empty() && slow->load()) courseAsked->store(true);
-        if (!module.empty() && slow->load()) {
-            for (int i = 0; i < 200 && !courseAsked->load(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
         QJsonArray items;
         if (module.empty()) {
             items.append(summary(QStringLiteral("course-1"), "USER_AUTHORED", "UNVETTED"));
@@ -115,8 +110,10 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
             items.append(summary(QString(QString::fromStdString(module) + QStringLiteral("-1")),
                                          "USER_AUTHORED", "UNVETTED"));
         }
-        return FakeResponse::json(
+        auto answer = FakeResponse::json(
             200, QJsonObject{{"items", items}, {"page", 0}, {"totalElements", items.size() + 200}});
+        if (!module.empty() && slow->load()) answer.until(topicAnswer);
+        return answer;
     });
     ASSERT_TRUE(screen.open(kBrowse));
     ASSERT_TRUE(screen.waitFor("question-browse-screen"))
@@ -124,7 +121,7 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     auto* c = controller();
     ASSERT_TRUE(screen.waitFor("browse-child-topic-motion"));
     ASSERT_TRUE(screen.waitFor("browse-question-course-1"));
-    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("203 question(s)"));
+    EXPECT_EQ(screen.text("browse-count"), QStringLiteral("203 questions"));
     EXPECT_EQ(screen.text("browse-child-line-topic-momentum"),
               QStringLiteral("No questions filed here yet · 0 of 1 point at floor"));
     bankShots("browse-course");
@@ -147,9 +144,14 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     c->launch(drill(c, motion, &drilled));
     // The page shows its loader meanwhile; the jump comes from the controller, as a refresh would.
     ASSERT_TRUE(screen.waitUntil([&] { return c->trail.peek().size() == 2u; }));
+    ASSERT_TRUE(topicAnswer.waitForHeld());
     c->launch(c->jumpTo(0));
-    ASSERT_TRUE(
-        screen.waitUntil([&] { return drilled && courseAsked->load() && !c->loading.peek(); }, 10000));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return courseAsked->load() && !c->questions.peek().empty() &&
+               c->questions.peek().front().id == QStringLiteral("course-1") && c->trail.peek().size() == 1u;
+    }));
+    topicAnswer.open(); // the topic's answer comes after the jump back
+    ASSERT_TRUE(screen.waitUntil([&] { return drilled && !c->loading.peek(); }));
     screen.settle();
     EXPECT_EQ(c->trail.peek().size(), 1u);
     ASSERT_FALSE(c->questions.peek().empty());

@@ -52,8 +52,7 @@ protected:
     }
     bool pressAndWait(const QString& button, const std::function<bool()>& then)
     {
-        return screen.waitUntil([&] { return screen.find(button) && screen.find(button)->isEnabled(); }) &&
-               screen.click(button) && screen.waitUntil(then);
+        return screen.waitForEnabled(button) && screen.click(button) && screen.waitUntil(then);
     }
 };
 
@@ -69,9 +68,8 @@ TEST_F(QuestionBankCompose, APasteSavesItsPassageAndAttachesTheQuestionsInOrder)
               QStringLiteral("This is a passage, not a question — save it as a passage."));
     bankShots("compose-review-passage");
 
-    ASSERT_TRUE(screen.click("compose-save-passage"));
-    ASSERT_TRUE(
-        screen.waitUntil([&] { return c->queueIndex.peek() == 1 && c->moduleId.peek().has_value(); }));
+    ASSERT_TRUE(pressAndWait("compose-save-passage",
+                             [&] { return c->queueIndex.peek() == 1 && c->moduleId.peek().has_value(); }));
     // The topic line in lower case with a trailing space found its module.
     EXPECT_EQ(c->moduleId.peek(), QStringLiteral("topic-motion"));
     ASSERT_TRUE(screen.waitFor("compose-queue-attached"));
@@ -82,8 +80,7 @@ TEST_F(QuestionBankCompose, APasteSavesItsPassageAndAttachesTheQuestionsInOrder)
     ASSERT_TRUE(pressAndWait("compose-save", [&] { return c->queueIndex.peek() == 2; }));
     ASSERT_TRUE(pressAndWait("compose-save", [&] { return c->queueIndex.peek() == 3; }));
     // The second passage is skipped: its question says so and saves on its own.
-    ASSERT_TRUE(screen.click("compose-queue-skip"));
-    ASSERT_TRUE(screen.waitFor("compose-queue-skipped"));
+    ASSERT_TRUE(pressAndWait("compose-queue-skip", [&] { return screen.find("compose-queue-skipped") != nullptr; }));
     bankShots("compose-review-skipped-passage");
     ASSERT_TRUE(screen.waitUntil([&] { return c->moduleId.peek() == QStringLiteral("topic-forces"); }));
     ASSERT_TRUE(pressAndWait("compose-save", [&] { return c->queueIndex.peek() == -1; }));

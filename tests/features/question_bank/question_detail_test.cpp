@@ -1,8 +1,8 @@
 // The question detail screen over the demo: its rules as a table, the exam-only switch, the
 // passage, the edit sheet's two roads (a proposed fix, a direct edit after "Save for every
 // class?"), a failed save that keeps the sheet, and the flag and dispute sheet.
+#include "app/core/shared_ui/flag_question_sheet.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
-#include "app/features/question_bank/widgets/flag_question_sheet.h"
 #include "question_bank_rig.h"
 #include "widgets/qm_button.h"
 
@@ -213,7 +213,7 @@ TEST_F(QuestionBankDetail, TheDisputeSheetSendsThePickedOptionAndKeepsItsInputOn
                               Failure::status(500, "BOOM", "The flags are down."));
     ASSERT_TRUE(screen.click("flag-submit"));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == QStringLiteral("The flags are down."); }));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find<QMButton>("flag-submit")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("flag-submit"));
     EXPECT_TRUE(screen.find("flag-sheet"));
     EXPECT_EQ(screen.text("flag-note"), QStringLiteral("  7.2 m is right.  "));
     ASSERT_TRUE(screen.click("flag-submit"));
@@ -237,7 +237,8 @@ TEST_F(QuestionBankDetail, WithTheRulingSwitchOffTheSheetIsAFlagAndSendsNoPropos
     auto* c = controller("q-mech-2");
     bool done = false;
     auto job = [](QuestionDetailController* c, bool* done) -> Job<> {
-        co_await c->flag({QStringLiteral("OTHER"), std::nullopt, QStringLiteral("q2-a"), true});
+        qm::FlagSubmission submission{QStringLiteral("OTHER"), std::nullopt, QStringLiteral("q2-a"), true};
+        co_await c->flag(std::move(submission));
         *done = true;
     };
     c->launch(job(c, &done));

@@ -125,21 +125,25 @@ TEST_F(QuestionBankFixes, FortyFiveFixesArePagedWithoutDoubles)
                                       {"canDecideLibrary", true}});
         return FakeResponse::json(200, QJsonObject{{"items", items}, {"page", page}, {"totalElements", 45}});
     });
-    ASSERT_TRUE(screen.click("question-fixes-more"));
+    const auto more = [&] {
+        return screen.waitUntil([&] { return !c->loadingMore.peek(); }) &&
+               screen.waitForEnabled("question-fixes-more") && screen.click("question-fixes-more");
+    };
+    ASSERT_TRUE(more());
     ASSERT_TRUE(screen.waitUntil([&] { return c->fixes.peek().size() == 40u; }));
-    ASSERT_TRUE(
-        screen.waitUntil([&] { return screen.find("question-fixes-more") && !c->loadingMore.peek(); }));
-    ASSERT_TRUE(screen.click("question-fixes-more"));
+    ASSERT_TRUE(more());
     ASSERT_TRUE(screen.waitUntil([&] { return c->fixes.peek().size() == 45u; }));
     QSet<QString> ids;
     for (const auto& fix : c->fixes.peek())
         ids.insert(fix.id.value_or(QString()));
     EXPECT_EQ(ids.size(), 45);
     EXPECT_FALSE(c->hasMore());
+    // The last two reads asked for the second and the third page (the first may have been read
+    // more than once while the page opened).
     const auto asked = screen.service().requestsTo("GET", "/api/v1/question-fixes");
     ASSERT_GE(asked.size(), 3u);
-    EXPECT_EQ(asked[1].queryValue("page"), "1");
-    EXPECT_EQ(asked[2].queryValue("page"), "2");
+    EXPECT_EQ(asked[asked.size() - 2].queryValue("page"), "1");
+    EXPECT_EQ(asked.back().queryValue("page"), "2");
 }
 
 TEST_F(QuestionBankFixes, WithoutReviewActionsADecisionRemovesTheCardAndTheTotalStaysAtZero)

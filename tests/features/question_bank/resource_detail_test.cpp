@@ -162,17 +162,20 @@ TEST_F(QuestionBankResource, TheNewestEstimateIsKeptAndA422IsNotAnError)
     auto* summary = controller<ParseSummaryController>(QStringLiteral("res-scan"));
     EXPECT_FALSE(summary->error.peek());
     bankShots("resource-not-ready");
-    screen.service().failNext("GET", "/api/v1/resources/:resourceId/generation-estimate",
-                              Failure::delayed(std::chrono::milliseconds(500)));
+    qm::test::FakeGate late;
+    screen.service().failNext("GET", "/api/v1/resources/:resourceId/generation-estimate", Failure::held(late));
     bool older = false;
     auto first = [](ParseSummaryController* s, bool* done) -> Job<> {
         co_await s->loadEstimate(5);
         *done = true;
     };
     summary->launch(first(summary, &older));
-    ASSERT_TRUE(
-        screen.service().waitForRequestTo("GET", "/api/v1/resources/:resourceId/generation-estimate"));
+    ASSERT_TRUE(late.waitForHeld());
     summary->launch(summary->loadEstimate(20));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return summary->estimate.peek() && summary->estimate.peek()->estimatedCostMinor == 4500 * 20;
+    }));
+    late.open(); // the estimate for 5 answers last
     ASSERT_TRUE(screen.waitUntil([&] { return older; }));
     ASSERT_TRUE(summary->estimate.peek());
     EXPECT_EQ(summary->estimateCount.peek(), 20);

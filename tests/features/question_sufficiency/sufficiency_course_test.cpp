@@ -82,17 +82,18 @@ TEST_F(SufficiencyCourse, ATopicReadThatARefreshOvertookChangesNothing)
 {
     ASSERT_TRUE(openCourse());
     auto c = course();
+    qm::test::FakeGate topic;
     screen.service().failNext("GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId",
-                              Failure::delayed(std::chrono::milliseconds(800)));
+                              Failure::held(topic));
     c->toggleTopic(c->detail.peek()->topics->front());
-    ASSERT_TRUE(screen.service().waitForRequestTo(
-        "GET", "/api/v1/admin/sufficiency/courses/:courseId/topics/:moduleId"));
+    ASSERT_TRUE(topic.waitForHeld());
     screen.service().clearRequests();
     c->reload();
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/sufficiency/courses/:courseId"));
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
     EXPECT_TRUE(c->openTopics.peek().isEmpty()) << "a good refresh closes every tile";
-    screen.waitUntil([] { return false; }, 1000); // the topic's answer comes in meanwhile
+    topic.open(); // the topic's answer comes in after the refresh
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_TRUE(c->topicDetails.peek().isEmpty());
     EXPECT_TRUE(c->topicsLoading.peek().isEmpty());
     // Opening it again starts a read of its own.

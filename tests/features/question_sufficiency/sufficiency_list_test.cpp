@@ -76,15 +76,17 @@ TEST_F(SufficiencyList, ThreeLettersSendOneTrimmedSearchAfterTheLastOne)
 
 TEST_F(SufficiencyList, ASearchTypedDuringTheFirstLoadDropsIt)
 {
-    screen.service().failNext("GET", kSltCourses, Failure::delayed(std::chrono::milliseconds(900)));
+    qm::test::FakeGate first;
+    screen.service().failNext("GET", kSltCourses, Failure::held(first));
     ASSERT_TRUE(screen.open(Routes::adminSufficiency));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", kSltCourses));
+    ASSERT_TRUE(first.waitForHeld());
     auto c = list();
     ASSERT_TRUE(screen.type(QStringLiteral("sufficiency-search"), QStringLiteral("yor")));
     advance(350);
     ASSERT_TRUE(screen.waitUntil([&] { return !c->busy.peek(); }));
     EXPECT_EQ(c->items.peek().size(), 3u);
-    screen.waitUntil([] { return false; }, 1000); // the first answer comes in meanwhile
+    first.open(); // the first answer comes in after the search's
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_EQ(c->items.peek().size(), 3u);
     EXPECT_EQ(c->total.peek(), 3);
 }

@@ -249,18 +249,19 @@ TEST_F(ResultControllerTest, AnOlderDisputeListLandingLateDoesNotUndoANewerOne)
     ASSERT_TRUE(spinUntil([&] { return c->openDisputes.peek().contains("q1"); }));
 
     // A load from before the student filed a dispute answers last, with the list as it was then.
+    test::FakeGate stale;
     bench.service->failNext(
         "GET", flags,
         Failure::answer(
             test::FakeResponse::json(200, R"({"items":[],"page":0,"totalElements":0,"totalPages":0})"))
-            .after(std::chrono::milliseconds(600)));
-    const size_t before = bench.service->requestsTo("GET", flags).size();
+            .until(stale));
     auto staleDone = std::make_shared<bool>(false);
     c->launch(markDone(c->loadDisputes(QStringLiteral("q1")), staleDone));
-    ASSERT_TRUE(spinUntil([&] { return bench.service->requestsTo("GET", flags).size() > before; }));
+    ASSERT_TRUE(stale.waitForHeld());
     bench.run(*c, c->loadDisputes(QStringLiteral("q1")));
     EXPECT_EQ(c->openDisputes.peek().value("q1").size(), 1u);
-    ASSERT_TRUE(spinUntil([&] { return *staleDone; }, 10000));
+    stale.open();
+    ASSERT_TRUE(spinUntil([&] { return *staleDone; }));
     EXPECT_EQ(c->openDisputes.peek().value("q1").size(), 1u) << "the older list replaced the newer one";
 }
 
@@ -328,14 +329,16 @@ TEST_F(AnotherFlashTest, OtherFailuresAreNotRetriedAndShowAnError)
 
 TEST_F(AnotherFlashTest, ASecondPressWhileStartingStartsNothing)
 {
-    bench.service->failAlways("POST", kSessions, Failure::delayed(std::chrono::milliseconds(300)));
+    test::FakeGate started;
+    bench.service->failAlways("POST", kSessions, Failure::held(started));
     auto c = flashController();
     bench.service->clearRequests();
     c->launch(c->anotherFlash());
     ASSERT_TRUE(c->startingAnother.peek());
+    ASSERT_TRUE(started.waitForHeld());
     bench.run(*c, c->anotherFlash()); // returns at once
+    started.open();
     EXPECT_TRUE(spinUntil([&] { return !c->startingAnother.peek(); }));
-    bench.settle(400);
     EXPECT_EQ(bodiesTo("POST", kSessions).size(), 1u);
 }
 

@@ -342,12 +342,13 @@ TEST_F(ResultScreenTest, AFlashResultStartsOneMoreSessionOnAPressOrTwo)
     EXPECT_EQ(screen.find<QAbstractButton>("result-back")->toolTip(), "Back to Flash questions");
     EXPECT_TRUE(screen.waitFor<QWidget>("result-vasker-figure"));
     screen.shotSet("result/flash-result");
-    screen.service().failAlways("POST", "/api/v1/flash/sessions",
-                                Failure::delayed(std::chrono::milliseconds(300)));
+    qm::test::FakeGate started;
+    screen.service().failAlways("POST", "/api/v1/flash/sessions", Failure::held(started));
     screen.service().clearRequests();
     auto* another = screen.find<QAbstractButton>("flash-another");
     another->click();
     another->click();
+    started.open();
     ASSERT_TRUE(screen.waitFor<QWidget>("elsewhere")); // replaced by the player of the new session
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/flash/sessions").size(), 1u);
 }

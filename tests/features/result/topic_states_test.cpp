@@ -1,6 +1,6 @@
 // The topic-state wording: the home-zone day words, the meter, the chip label, the topic test's
 // step and outcome, and the display pieces that carry them.
-#include "app/features/flash/topic_states.h"
+#include "app/core/flash/topic_states.h"
 #include "app/features/flash/widgets/last_ten_dots.h"
 #include "app/features/flash/widgets/topic_state_chip.h"
 #include "qt_printers.h"

@@ -154,13 +154,14 @@ TEST_F(ReviewCodeScreen, PressingTwiceWhileAJoinIsInFlightSendsOneRequest)
 {
     open();
     typeCode(QStringLiteral("K7QM4TXP"));
-    rig.screen.service().failNext("POST", qm::reviewtest::kJoin,
-                                  Failure::delayed(std::chrono::milliseconds(400)));
+    qm::test::FakeGate joined;
+    rig.screen.service().failNext("POST", qm::reviewtest::kJoin, Failure::held(joined));
     press();
     ASSERT_TRUE(rig.code()->joining.peek());
     rig.code()->join();
     QTest::keyClick(edit, Qt::Key_Return);
     rig.screen.shot(QStringLiteral("review/code-joining"));
+    joined.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::reviewSession));
     EXPECT_EQ(rig.requestsTo("POST", qm::reviewtest::kJoin), 1u);
 }

@@ -2,11 +2,12 @@
 // and its kept code, the 15 s poll only while a review is live, the page open and the
 // application in the foreground, the actions, and the card's lines.
 #include "review_test_rig.h"
+#include "task_probe.h"
 
 #include "app/core/common/time_labels.h"
+#include "app/core/shared_ui/review_session_card.h"
+#include "app/core/shared_ui/review_session_panel.h"
 #include "app/core/test_review/test_service.h"
-#include "app/features/review/controllers/review_session_panel.h"
-#include "app/features/review/widgets/review_session_card.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/api/tests_api.h"
 
@@ -88,9 +89,9 @@ protected:
             asked.push_back(title);
             return qm::reviewtest::answerWith(confirmAnswer);
         };
-        deps.copy = [this](QString text) -> QCoro::Task<> {
+        deps.copy = [this](QString text) {
             copied.push_back(text);
-            co_return;
+            return qm::testing::readyTask();
         };
         deps.clock = &rig.clock;
         panel = std::make_unique<ReviewSessionPanel>(*host, std::move(deps));
@@ -239,7 +240,8 @@ TEST_F(ReviewPanel, ATickWhileTheLastReadIsOnItsWayAsksNothingMore)
     rig.screen.service().failAlways("GET", kSessions, Failure::answer(sessionsAnswer(std::chrono::hours(1))));
     ASSERT_TRUE(load());
     ASSERT_TRUE(panel->polling());
-    rig.screen.service().failNext("GET", kSessions, Failure::delayed(std::chrono::milliseconds(1500)));
+    qm::test::FakeGate read;
+    rig.screen.service().failNext("GET", kSessions, Failure::held(read));
     advance(std::chrono::seconds(15));
     ASSERT_TRUE(rig.screen.waitUntil([&] { return listed() == 2; }));
     ASSERT_TRUE(panel->reviewReadInFlight());
@@ -248,6 +250,7 @@ TEST_F(ReviewPanel, ATickWhileTheLastReadIsOnItsWayAsksNothingMore)
     EXPECT_EQ(listed(), 2u);
     EXPECT_TRUE(panel->polling());
     // Once it is answered the next tick reads again.
+    read.open();
     ASSERT_TRUE(rig.screen.waitUntil([&] { return !panel->reviewReadInFlight(); }));
     advance(std::chrono::seconds(15));
     ASSERT_TRUE(rig.screen.waitUntil([&] { return listed() == 3; }));

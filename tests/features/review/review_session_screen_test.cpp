@@ -214,8 +214,8 @@ TEST_F(ReviewSessionScreen, ALateCheckAfterAMoveIsDroppedAndTheNewQuestionCanBeC
 {
     openAt(4);
     ASSERT_TRUE(waitForQuestion(4));
-    rig.screen.service().failNext("POST", qm::reviewtest::kReveal,
-                                  Failure::delayed(std::chrono::milliseconds(500)));
+    qm::test::FakeGate late;
+    rig.screen.service().failNext("POST", qm::reviewtest::kReveal, Failure::held(late));
     // The next question as the server sends it, without its figure.
     rig.screen.service().failNext(
         "GET", qm::reviewtest::kQuestion,
@@ -227,6 +227,7 @@ TEST_F(ReviewSessionScreen, ALateCheckAfterAMoveIsDroppedAndTheNewQuestionCanBeC
     ASSERT_TRUE(rig.session()->revealing.peek());
     ASSERT_TRUE(pressKey(Qt::Key_Right));
     ASSERT_TRUE(waitForQuestion(5));
+    late.open();
     ASSERT_TRUE(waitIdle()); // the late answer has come and gone
     rig.screen.settle();
     EXPECT_TRUE(rig.session()->tried.peek().isEmpty());

@@ -43,13 +43,13 @@ TEST(SubscriptionTexts, LinesAndCounts)
     s.provider = qm::api::SubscriptionDtoProviderEnum::PAYSTACK;
     s.cancelAtPeriodEnd = true;
     EXPECT_EQ(SubscriptionsController::statusLine(s),
-              QString::fromUtf8("ACTIVE \u00B7 PAYSTACK \u00B7 cancels at period end"));
+              QString::fromUtf8("Active \u00B7 Paystack \u00B7 cancels at period end"));
     EXPECT_FALSE(SubscriptionsController::canCancel(s));
     s.cancelAtPeriodEnd = false;
     EXPECT_TRUE(SubscriptionsController::canCancel(s));
     s.status = qm::api::SubscriptionDtoStatusEnum::PAST_DUE;
     EXPECT_FALSE(SubscriptionsController::canCancel(s));
-    EXPECT_EQ(SubscriptionsController::statusLine(qm::api::SubscriptionDto{}), QString::fromUtf8(" \u00B7 "));
+    EXPECT_EQ(SubscriptionsController::statusLine(qm::api::SubscriptionDto{}), QString());
     EXPECT_EQ(SubscriptionsController::generationsText(1), QStringLiteral("1 generation"));
     EXPECT_EQ(SubscriptionsController::generationsText(0), QStringLiteral("0 generations"));
 }
@@ -58,7 +58,7 @@ TEST_F(SubscriptionsScreen, ListsPlansAndKeepsSubscribeOffWhileOneIsActive)
 {
     openPage();
     EXPECT_EQ(screen.text("subscription-status-sub-1"),
-              QString::fromUtf8("ACTIVE \u00B7 PAYSTACK \u00B7 cancels at period end"));
+              QString::fromUtf8("Active \u00B7 Paystack \u00B7 cancels at period end"));
     EXPECT_FALSE(screen.find("subscription-cancel-sub-1"));
     EXPECT_FALSE(screen.find("subscription-cancel-sub-2"));
     EXPECT_EQ(screen.text("ai-usage-count"), QStringLiteral("7 generations"));
@@ -78,10 +78,11 @@ TEST_F(SubscriptionsScreen, CancellingAnActivePlanReloads)
         R"("cancelAtPeriodEnd":false,"provider":"PAYSTACK"}],"page":0,"size":20,"totalElements":1})");
     ASSERT_TRUE(screen.open(qm::Routes::subscriptions));
     ASSERT_TRUE(screen.waitFor("subscription-cancel-sub-9"));
-    screen.service().failNext("POST", "/api/v1/subscriptions/:id/cancel",
-                              Failure::delayed(std::chrono::milliseconds(150)));
+    qm::test::FakeGate cancelled;
+    screen.service().failNext("POST", "/api/v1/subscriptions/:id/cancel", Failure::held(cancelled));
     ASSERT_TRUE(screen.click("subscription-cancel-sub-9"));
     screen.click("subscription-cancel-sub-9");
+    cancelled.open();
     ASSERT_TRUE(screen.waitUntil([&] { return screen.service().requestsTo("GET", kListRoute).size() == 2; }));
     EXPECT_EQ(screen.service().requestsTo("POST", "/api/v1/subscriptions/:id/cancel").size(), 1u);
 }
@@ -92,7 +93,7 @@ TEST_F(SubscriptionsScreen, NoPlanSubscribesThroughAnHttpsCheckoutOnly)
     screen.service().json("GET", kListRoute, 200, R"({"items":[],"page":0,"size":20,"totalElements":0})");
     ASSERT_TRUE(screen.open(qm::Routes::subscriptions));
     ASSERT_TRUE(screen.waitFor("subscriptions-none"));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find("subscriptions-subscribe")->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled("subscriptions-subscribe"));
     shots(QStringLiteral("subscriptions-none"));
 
     screen.service().json("POST", kCheckoutRoute, 200, R"({"authorizationUrl":"http://pay.example.com/x"})");

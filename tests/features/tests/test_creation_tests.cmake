@@ -1,9 +1,8 @@
-# Tests of test creation: the test mix helpers, the question chooser's controller and page, the
-# creation controller (previews, group rights, daily options, sources, the requests it makes) and
-# page with the composer (shots under shots/tests/).
+# Tests of test creation: the question chooser's controller and page, the creation controller
+# (previews, group rights, daily options, sources, the requests it makes) and page with the
+# composer (shots under shots/tests/).
 qm_add_test(test_creation_feature_tests
   SOURCES
-    tests/mix/test_mix_test.cpp
     tests/choose/choose_test_questions_test.cpp
     tests/create/test_create_controller_test.cpp
     tests/create/test_create_screen_test.cpp

@@ -2,8 +2,8 @@
 // its order, weeks and days in calendar days across clock changes, the lane table and random
 // sets against a plain lane search, block positions on the wall clock, taps and the range label.
 #include "app/core/organisation/timetable/timetable_models.h"
+#include "app/core/shared_ui/timetable_layout.h"
 #include "app/features/timetable/controllers/timetable_controller.h"
-#include "app/features/timetable/timetable_layout.h"
 
 #include "qt_printers.h"
 

@@ -7,11 +7,11 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/timetable/timetable_service.h"
+#include "app/core/shared_ui/timetable_card_controller.h"
+#include "app/core/shared_ui/timetable_grid.h"
 #include "app/features/timetable/bindings/timetable_bindings.h"
-#include "app/features/timetable/controllers/timetable_card_controller.h"
 #include "app/features/timetable/controllers/timetable_controller.h"
 #include "app/features/timetable/controllers/timetable_event_editor_controller.h"
-#include "app/features/timetable/widgets/timetable_grid.h"
 #include "app/routes/app_pages.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
@@ -21,6 +21,7 @@
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
 #include "unguarded_routes.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_text_field.h"
 
 #include <QDir>
@@ -179,16 +180,17 @@ TEST_F(TimetableScreens, OnlyTheNewestOfTwoQuickStepsIsShown)
     ASSERT_TRUE(screen.click("timetable-next"));
     auto c = controllerOnTop();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek() && c->entries.peek().empty(); }));
-    // Back to this week, slowly; then at once to the week before (empty), quickly.
-    screen.service().failNext("GET", "/api/v1/timetable/events",
-                              Failure::delayed(std::chrono::milliseconds(1200)));
+    // Back to this week, held; then at once to the week before (empty), answered.
+    qm::test::FakeGate thisWeek;
+    screen.service().failNext("GET", "/api/v1/timetable/events", Failure::held(thisWeek));
     ASSERT_TRUE(screen.click("timetable-previous"));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/timetable/events", 3).has_value());
+    ASSERT_TRUE(thisWeek.waitForHeld());
     ASSERT_TRUE(screen.click("timetable-previous"));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/timetable/events", 4).has_value());
-    // The slow answer (this week's events) arrives last and is dropped.
-    ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }, 8000));
-    screen.waitUntil([] { return false; }, 1500);
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->loading.peek(); }));
+    // This week's events arrive last and are dropped.
+    thisWeek.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_TRUE(c->entries.peek().empty());
     EXPECT_EQ(screen.find("timetable-block-tt-mech"), nullptr);
     EXPECT_EQ(c->loadGeneration(), 4);
@@ -293,8 +295,10 @@ TEST_F(TimetableScreens, DeletingAsksFirstAndSaysSo)
     ASSERT_NE(screen.waitFor("timetable-block-tt-today"), nullptr);
     ASSERT_TRUE(screen.click("timetable-block-tt-today"));
     ASSERT_NE(screen.waitFor("event-delete"), nullptr);
+    EXPECT_TRUE(qm::isDestructive(screen.find("event-delete"))) << "the delete button is drawn in red";
     ASSERT_TRUE(screen.click("event-delete"));
     ASSERT_NE(screen.waitFor("dialog-cancel"), nullptr);
+    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm"))) << "and so is the answer that deletes";
     ASSERT_TRUE(screen.click("dialog-cancel"));
     screen.settle();
     EXPECT_TRUE(screen.service().requestsTo("DELETE", "/api/v1/timetable/events/:eventId").empty());
@@ -383,6 +387,7 @@ TEST_F(TimetableScreens, TheHomeCardKeepsItsEntriesWhenALoadFails)
     EXPECT_EQ(card->entries.peek(), shown);
     // Two loads at once: the slow first answer does not replace the second.
     screen.service().json("GET", "/api/v1/timetable/upcoming", 200, "[]");
+    qm::test::FakeGate first;
     screen.service().failNext(
         "GET", "/api/v1/timetable/upcoming",
         Failure::answer(
@@ -390,12 +395,13 @@ TEST_F(TimetableScreens, TheHomeCardKeepsItsEntriesWhenALoadFails)
                 200,
                 std::string(
                     R"([{"eventId":"late","occurrenceStart":"2030-01-01T09:00:00Z","occurrenceEnd":"2030-01-01T10:00:00Z"}])")))
-            .after(std::chrono::milliseconds(800)));
+            .until(first));
     card->load();
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/timetable/upcoming", 3).has_value());
+    ASSERT_TRUE(first.waitForHeld());
     card->load();
     ASSERT_TRUE(screen.waitUntil([&] { return !card->loading.peek(); }));
-    screen.waitUntil([] { return false; }, 1200);
+    first.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return card->jobs().active() == 0; }));
     EXPECT_TRUE(card->entries.peek().empty());
     EXPECT_FALSE(card->failed.peek());
 }

@@ -12,7 +12,6 @@
 #include "widgets/qm_tab_strip.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPointer>
 #include <QTest>
@@ -323,13 +322,16 @@ TEST_F(TutoringPoolScreens, AFailedActionsMessageSurvivesTheReload)
 TEST_F(TutoringPoolScreens, ASlowSearchAnswerForAnOlderQueryIsDropped)
 {
     ASSERT_TRUE(openPool());
-    screen.service().failNext("GET", "/api/v1/admin/users", Failure::delayed(700ms));
+    qm::test::FakeGate older;
+    screen.service().failNext("GET", "/api/v1/admin/users", Failure::held(older));
     search(u"ad"_s);
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/users"));
+    ASSERT_TRUE(older.waitForHeld());
     search(u"a"_s); // "ada"
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/users", 2));
     ASSERT_TRUE(screen.waitFor(u"library-tutor-result-user-ada"_s));
-    settleFor(1000); // the answer for "ad" has come
+    older.open(); // the answer for "ad" comes last
+    ASSERT_TRUE(screen.waitUntil([&] { return pool().jobs().active() == 0; }));
+    screen.settle();
     // Only the answer for "ada" shows.
     for (const auto& person : pool().results.peek())
         EXPECT_TRUE(person.displayName.value_or(QString()).contains(u"ada"_s, Qt::CaseInsensitive) ||
@@ -353,8 +355,8 @@ TEST_F(TutoringPoolScreens, TwoQuickAddsSendOnePost)
     ASSERT_TRUE(openPool());
     search(u"ngozi"_s);
     ASSERT_TRUE(screen.waitFor(u"library-tutor-add-user-ngozi"_s));
-    screen.service().failNext("POST", "/api/v1/admin/library/courses/:courseId/tutors",
-                              Failure::delayed(400ms));
+    qm::test::FakeGate added;
+    screen.service().failNext("POST", "/api/v1/admin/library/courses/:courseId/tutors", Failure::held(added));
     QPointer<QAction> add = entry(u"library-tutor-add-user-ngozi"_s, u"library-tutor-add-tutor-user-ngozi"_s);
     ASSERT_TRUE(add);
     add->trigger();
@@ -362,6 +364,7 @@ TEST_F(TutoringPoolScreens, TwoQuickAddsSendOnePost)
     EXPECT_FALSE(screen.find(u"library-tutor-add-user-ngozi"_s));
     qm::api::UserRolesDto ngozi = pool().results.peek().front();
     pool().launch(pool().add(ngozi));
+    added.open();
     ASSERT_TRUE(screen.waitFor(u"library-tutor-in-pool-user-ngozi"_s));
     EXPECT_EQ(adds().size(), 1u);
     EXPECT_EQ(noticeText(), u"Ngozi Ade joined the pool. Their classes are being set up now."_s);
@@ -386,7 +389,7 @@ TEST_F(TutoringPoolScreens, ARefusedPersonCanBeTakenOutOfTheClassesThatAllowIt)
     shots(u"pool-refused"_s);
     ASSERT_TRUE(screen.click(u"tutor-refusal-remove-space-ada-ss2"_s));
     ASSERT_TRUE(screen.waitFor(u"remove-from-class-confirm"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"remove-from-class-confirm"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.click(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.find(u"tutor-refusal"_s) && !screen.find(u"tutor-refusal-place-2"_s); }));
@@ -420,7 +423,7 @@ TEST_F(TutoringPoolScreens, ARefusalTurnsClearOnceEveryClassIsLeftAndASuccessful
     EXPECT_EQ(adds().back().json.object().value("rank").toString(), u"PRIMARY"_s);
     ASSERT_TRUE(screen.click(u"tutor-refusal-remove-space-ada-ss2"_s));
     ASSERT_TRUE(screen.waitFor(u"remove-from-class-confirm"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.find(u"remove-from-class-confirm"_s)->isEnabled(); }));
+    ASSERT_TRUE(screen.waitForEnabled(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.click(u"remove-from-class-confirm"_s));
     ASSERT_TRUE(screen.waitFor(u"tutor-refusal-clear"_s));
     EXPECT_EQ(screen.text(u"tutor-refusal-title"_s), u"Ada Obi can tutor PHY-L201 · Mechanics now"_s);
@@ -479,16 +482,16 @@ TEST_F(TutoringGapsScreens, TwoQuickScopeChangesShowOnlyTheLast)
     ASSERT_TRUE(screen.open(u"/home/admin/tutor-gaps"_s));
     ASSERT_TRUE(screen.waitFor(u"tutorGap-lib-mech"_s));
     screen.service().clearRequests();
-    screen.service().failAlways("GET", "/api/v1/admin/tutors/gaps", Failure::delayed(300ms));
+    qm::test::FakeGate inUse; // the in-use answer comes after the short one
+    screen.service().failNext("GET", "/api/v1/admin/tutors/gaps", Failure::held(inUse));
     ASSERT_TRUE(screen.click(u"tutorGaps-scope-inUse"_s));
+    ASSERT_TRUE(inUse.waitForHeld());
     ASSERT_TRUE(screen.click(u"tutorGaps-scope-short"_s));
-    screen.service().clearFailures();
     ASSERT_TRUE(screen.waitUntil([&] { return !reads("SHORT").empty() && !reads("IN_USE").empty(); }));
     ASSERT_TRUE(screen.waitUntil([&] { return !gaps().loading.peek(); }));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 800)
-        screen.settle();
+    inUse.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return gaps().jobs().active() == 0; }));
+    screen.settle();
     EXPECT_EQ(gaps().scope.peek(), u"SHORT"_s);
     // Every row of the short scope has a reason; the in-use answer (rows without one) never showed.
     for (const auto& row : gaps().items.peek())
@@ -534,7 +537,7 @@ TEST_F(TutoringGapsScreens, TheTutorsOverviewOpensATutorsActivity)
     ASSERT_TRUE(screen.waitFor(u"activity-summary"_s));
     EXPECT_TRUE(qobject_cast<qm::TutorActivityView*>(screen.page()));
     EXPECT_EQ(screen.text(u"activity-response"_s), u"Typical answer to @tutor: 45 min"_s);
-    EXPECT_EQ(screen.text(u"activity-kind-14"_s), u"MENTORING_CALL"_s);
+    EXPECT_EQ(screen.text(u"activity-kind-14"_s), u"Mentoring calls"_s);
     EXPECT_EQ(screen.text(u"activity-kind-15"_s), u"Other"_s);
     EXPECT_EQ(screen.text(u"activity-weight-0"_s), u"(28 counted)"_s);
     EXPECT_FALSE(screen.find(u"activity-weight-1"_s));

@@ -1,12 +1,12 @@
 // The tutoring pages over the demo service: my tutoring with its activity summary, the home
 // feed's tutoring card and the labels they share.
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/my_tutoring_card.h"
+#include "app/core/shared_ui/my_tutoring_controller.h"
 #include "app/features/home/bindings/home_binding.h"
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
 #include "app/features/tutoring/library_course_label.h"
 #include "app/features/tutoring/views/my_tutoring_view.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
-#include "app/features/tutoring/widgets/my_tutoring_card.h"
 #include "library_rig.h"
 #include "platform/state/binding.h"
 
@@ -67,7 +67,7 @@ TEST(TutoringLabels, ResponseTimesKindsAndWeights)
         EXPECT_EQ(qm::responseTimeLabel(c.seconds), c.label) << c.label.toStdString();
     EXPECT_EQ(qm::activityKindLabel(u"TUTOR_REPLY"_s), u"@tutor answered"_s);
     EXPECT_EQ(qm::activityKindLabel(u"CLASS_LED_DAY"_s), u"Days leading a class"_s);
-    EXPECT_EQ(qm::activityKindLabel(u"SOMETHING_NEW"_s), u"SOMETHING_NEW"_s);
+    EXPECT_EQ(qm::activityKindLabel(u"SOMETHING_NEW"_s), u"Something new"_s) << "a kind not listed, in words";
     EXPECT_EQ(qm::activityKindLabel(std::nullopt), u"Other"_s);
     qm::api::TutorActivityCountDto count;
     count.count = 3;

@@ -145,8 +145,13 @@ TEST_F(ClassCoursesScreen, ElectionsNeedTheClassId)
     openCourses(QVariantMap{});
     auto c = controller();
     ASSERT_TRUE(c);
+    bool tried = false;
     for (const auto& course : c->courses())
-        if (course.courseId == QStringLiteral("course-lab")) c->setElections(course, true);
+        if (course.courseId == QStringLiteral("course-lab")) {
+            c->setElections(course, true);
+            tried = true;
+        }
+    ASSERT_TRUE(tried);
     screen.settle();
     EXPECT_EQ(asked("PUT", "/api/v1/classes/:classId/groups/:groupId/elections"), 0u);
 }

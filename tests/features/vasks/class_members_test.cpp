@@ -6,7 +6,7 @@
 // shots/spaces/.
 #include "app/core/navigation/routes.h"
 #include "app/core/people/person_name.h"
-#include "app/features/account/views/name_report_menu.h"
+#include "app/core/shared_ui/name_report_menu.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
 #include "app/features/vasks/views/class_members_view.h"
 #include "pending_answer.h"

@@ -5,12 +5,13 @@
 // with "left"), roles to hand over, a paid place and a class without a space. Shots under
 // shots/spaces/.
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/features/institutions/institution_texts.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
 #include "pending_answer.h"
 #include "spaces_rig.h"
+#include "widgets/qm_destructive.h"
 
 #include <QCoro/QCoroTask>
 
@@ -192,6 +193,9 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     EXPECT_TRUE(screen.text("class-active-link-line").startsWith(QStringLiteral("Used 7 times.")));
     EXPECT_TRUE(screen.find("leave-class"));
     EXPECT_TRUE(screen.find("class-delete"));
+    // Leaving, deleting and removing the coordinator are drawn in red.
+    for (const char* name : {"leave-class", "class-delete", "class-remove-coordinator"})
+        if (QWidget* door = screen.find(QString::fromLatin1(name))) EXPECT_TRUE(qm::isDestructive(door)) << name;
     EXPECT_EQ(asked("GET", "/api/v1/classes/:classId"), 1u);
     shots(QStringLiteral("class-coordinator"));
 
@@ -201,6 +205,7 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     // The delete question names the 3 students who would be turned away.
     ASSERT_TRUE(screen.click("class-delete"));
     ASSERT_TRUE(screen.waitFor("qm-confirm-dialog"));
+    EXPECT_TRUE(qm::isDestructive(screen.find("dialog-confirm")));
     shots(QStringLiteral("class-delete-dialog"));
     ASSERT_TRUE(screen.click("dialog-cancel"));
     ASSERT_TRUE(screen.waitUntil([&] { return !screen.find("qm-confirm-dialog"); }));

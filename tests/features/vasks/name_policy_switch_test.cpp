@@ -1,7 +1,7 @@
 // The real-names switch of a space: nothing read while "name_visibility" is off, hidden when the
 // policy does not apply, an inherited policy shown locked with the space above named, a refused
 // change explained, one change at a time, and a load never overwriting a later change's answer.
-#include "app/features/vasks/widgets/name_policy_switch.h"
+#include "app/core/shared_ui/name_policy_switch.h"
 #include "pending_answer.h"
 #include "spaces_rig.h"
 

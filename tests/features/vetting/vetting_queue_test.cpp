@@ -9,13 +9,14 @@
 #include "app/features/vetting/widgets/vetting_prompts.h"
 #include "app/features/vetting/widgets/vetting_quit_guard.h"
 #include "vetting_rig.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_label.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -213,7 +214,7 @@ TEST_F(VettingQueue, ClosingTheRouteSendsWhatIsHeldOnce)
     c->reject(c->questions.peek()[0]);
     ASSERT_TRUE(screen.waitUntil([&] { return c->isHeld(u"pq-1"_s); }));
     c.reset();
-    ASSERT_TRUE(screen.open(u"/home/feed"_s) || true);
+    ASSERT_TRUE(screen.open(u"/home/feed"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return posts("/api/v1/questions/:questionId/vet") == 1; }));
     advance(10000);
     EXPECT_EQ(posts("/api/v1/questions/:questionId/vet"), 1u);
@@ -350,22 +351,26 @@ TEST_F(VettingQueue, ASpaceQueueEndsEmptyAfterItsLastDecision)
 TEST_F(VettingQueue, OnlyTheNewerOfTwoLoadsShowsItsPage)
 {
     std::atomic<int> calls{0};
+    qm::test::FakeGate older; // the second load's answer comes after the third's
     screen.service().route(
-        "GET", "/api/v1/questions/course-vetting-queue", [&calls](const FakeRequest& request) {
+        "GET", "/api/v1/questions/course-vetting-queue", [&calls, older](const FakeRequest& request) {
             if (request.queryValue("size") == "1")
                 return FakeResponse::json(200, QJsonObject{{"totalElements", 0}});
             const int n = ++calls;
-            if (n == 2) std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the older answers last
             QJsonArray items{plainItem(n == 2 ? 200 : 300 + n)};
-            return FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
+            auto answer = FakeResponse::json(200, QJsonObject{{"items", items}, {"totalElements", 1}});
+            if (n == 2) answer.until(older);
+            return answer;
         });
     ASSERT_TRUE(openQueue(plainArgs()));
     auto c = controller(plainArgs());
-    c->reload(); // the second load: it sleeps
-    ASSERT_TRUE(screen.waitUntil([&] { return calls == 2; }));
+    c->reload(); // the second load: held
+    ASSERT_TRUE(older.waitForHeld());
     c->reload(); // the third answers first
     ASSERT_TRUE(screen.waitUntil([&] { return calls == 3 && c->phase.peek() == qm::VettingPhase::ready; }));
-    screen.waitUntil([] { return false; }, 700); // the older answer arrives meanwhile
+    ASSERT_TRUE(screen.waitUntil([&] { return !c->questions.peek().empty(); }));
+    older.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     ASSERT_EQ(c->questions.peek().size(), 1u);
     EXPECT_EQ(c->questions.peek()[0].id, u"pq-303"_s);
 }
@@ -585,7 +590,9 @@ TEST_F(VettingQueue, DifficultyDecisionsWithAndWithoutTheirReasonAndAConflict)
     EXPECT_FALSE(answers[2]);
     ASSERT_TRUE(screen.waitUntil([&] { return c->difficultyConflicts.peek().count(label.id) > 0; }));
     EXPECT_EQ(c->difficultyConflicts.peek().at(label.id), u"Another reviewer decided this check first."_s);
-    EXPECT_FALSE(c->difficultyOutcomes.peek().count(label.id) == 0 && false);
+    // The conflict adds its line; the outcome line of the decision made here stays.
+    EXPECT_EQ(c->difficultyOutcomes.peek().at(label.id),
+              u"Kept Hard, with your reason. The check closes until 60 students have answered."_s);
 }
 
 TEST_F(VettingQueue, AConflictWhoseEvidenceCannotBeReadClearsTheCheck)
@@ -610,13 +617,15 @@ TEST_F(VettingQueue, ADecisionWinsOverEvidenceStillOnItsWay)
     ASSERT_TRUE(openQueue(chemArgs()));
     auto c = controller(chemArgs());
     const qm::VettingQuestion label = c->questions.peek()[0];
-    screen.service().failNext("GET", "/api/v1/questions/chm-q-001/difficulty",
-                              Failure::delayed(std::chrono::milliseconds(600)));
+    qm::test::FakeGate late;
+    screen.service().failNext("GET", "/api/v1/questions/chm-q-001/difficulty", Failure::held(late));
     c->loadEvidence(label);
     c->loadEvidence(label); // a second opening while the first runs sends nothing more
     bool done = false;
     c->decideDifficulty(label, qm::DifficultyDecision::change, std::nullopt, [&](bool) { done = true; });
-    ASSERT_TRUE(screen.waitUntil([&] { return done && c->evidenceLoading.peek().isEmpty(); }, 4000));
+    ASSERT_TRUE(screen.waitUntil([&] { return done; }));
+    late.open(); // the evidence answers after the decision
+    ASSERT_TRUE(screen.waitUntil([&] { return c->evidenceLoading.peek().isEmpty(); }));
     EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/questions/chm-q-001/difficulty").size(), 1u);
     // The decision's answer (label changed to the measured EASY) stays, not the late evidence.
     EXPECT_EQ(c->evidence.peek().at(label.id).label, u"EASY"_s);
@@ -686,15 +695,24 @@ TEST_F(VettingQueue, TheFailedAndEmptyPhases)
     screen.service().failNext("GET", "/api/v1/questions/course-vetting-queue",
                               Failure::status(500, "BOOM", "The queue is down."), 2);
     ASSERT_TRUE(openQueue(chemArgs()));
+    auto c = controller(chemArgs());
     ASSERT_TRUE(screen.waitFor(u"vet-failed"_s));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"vet-failed"_s).isEmpty() || true; }));
+    // The message the controller mapped; without one, the page's own sentence.
+    auto* failed = screen.find<qm::QMEmptyState>(u"vet-failed"_s);
+    ASSERT_TRUE(failed);
+    auto* message = failed->messageLabel();
+    ASSERT_TRUE(message);
+    ASSERT_TRUE(screen.waitUntil([&] { return message->text() == u"The queue is down."_s; }))
+        << message->text().toStdString();
     shots(u"failed"_s);
+    c->loadError.set(std::nullopt);
+    ASSERT_TRUE(screen.waitUntil([&] { return message->text() == u"Couldn't load the queue."_s; }))
+        << message->text().toStdString();
     screen.service().route("GET", "/api/v1/questions/course-vetting-queue", [](const FakeRequest&) {
         return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}, {"totalElements", 0}});
     });
     ASSERT_TRUE(screen.click(u"vet-retry"_s));
     ASSERT_TRUE(screen.waitFor(u"vet-empty"_s));
-    auto c = controller(chemArgs());
     c->setChecksOnly(true);
     ASSERT_TRUE(
         screen.waitUntil([&] { return c->phase.peek() == qm::VettingPhase::empty && c->checksOnly.peek(); }));

@@ -2,8 +2,8 @@
 // three presentations and its reason form, the evidence sheet (judged, too few) and its band
 // scale, the filed-under rows and the point picker, the filter bar and topic sheet, and the admin
 // id pickers (a search 300 ms after the last change, stale answers dropped, one page shown).
-#include "app/features/admin_pickers/id_picker_sheet.h"
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
+#include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/vetting/widgets/difficulty_check_panel.h"
 #include "app/features/vetting/widgets/difficulty_evidence_sheet.h"
 #include "app/features/vetting/widgets/vetting_filed_under.h"
@@ -305,13 +305,15 @@ TEST_F(VettingSheets, ThePointPickerShowsOnlyTheNewestOutlineAndMovesThere)
     const qm::VettingQuestion tenth = c->questions.peek()[9];
     ASSERT_EQ(tenth.id, u"chm-q-010"_s);
     // The first question's outline answers late; the tenth's picker opens meanwhile.
-    screen.service().failNext("GET", "/api/v1/vetting/questions/chm-q-001/outline",
-                              Failure::delayed(std::chrono::milliseconds(500)));
+    qm::test::FakeGate late;
+    screen.service().failNext("GET", "/api/v1/vetting/questions/chm-q-001/outline", Failure::held(late));
     c->openOutline(first, first.filedUnder[0]);
+    ASSERT_TRUE(late.waitForHeld());
     qm::openPointPicker(c.get(), tenth, tenth.filedUnder[0]);
     ASSERT_TRUE(screen.waitFor(u"vet-point-picker"_s));
     ASSERT_TRUE(screen.waitFor(u"vet-point-option-kp-chem-shells"_s));
-    screen.waitUntil([] { return false; }, 700);
+    late.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->jobs().active() == 0; }));
     EXPECT_FALSE(c->pickedPointId.peek());
     EXPECT_FALSE(screen.find(u"vet-point-move-here"_s)->isEnabled());
     EXPECT_TRUE(screen.find(u"vet-point-truncated"_s));
@@ -420,7 +422,8 @@ QCoro::Task<qm::IdPickerPage> slowSearch(std::shared_ptr<SearchLog> log, QString
 {
     log->queries.push_back(query);
     // The first non-empty query answers last.
-    co_await qm::Clock::instance().sleep(std::chrono::milliseconds(query == u"a"_s ? 1000 : 10));
+    const std::chrono::milliseconds wait(query == u"a"_s ? 1000 : 10);
+    co_await qm::Clock::instance().sleep(wait);
     qm::IdPickerPage page;
     const int rows = query.isEmpty() ? 50 : 2;
     for (int i = 0; i < rows; ++i)
@@ -446,7 +449,7 @@ TEST_F(VettingSheets, TheSearchPickerSearchesOnceAfterTheLastChangeAndDropsStale
         *out = co_await std::move(task);
         *done = true;
     };
-    ASSERT_TRUE(screen.open(u"/home/feed"_s) || true);
+    ASSERT_TRUE(screen.open(u"/home/feed"_s));
     auto running = watch(qm::showIdSearchSheet(request), &picked, &closed);
     ASSERT_TRUE(screen.waitFor(u"id-search-sheet"_s));
     EXPECT_EQ(log->queries, (std::vector<QString>{QString()}));
@@ -493,7 +496,7 @@ TEST_F(VettingSheets, TheFixedListFiltersAsTheUserTypes)
         *out = co_await std::move(task);
         *done = true;
     };
-    ASSERT_TRUE(screen.open(u"/home/feed"_s) || true);
+    ASSERT_TRUE(screen.open(u"/home/feed"_s));
     auto running =
         watch(qm::showIdPickerSheet(u"Adopt a curation"_s, items, u"None yet."_s), &picked, &closed);
     ASSERT_TRUE(screen.waitFor(u"id-picker-search"_s)); // 9 rows: a search field

@@ -184,15 +184,17 @@ TEST_F(VettingCourses, AFurtherPageThatASearchOvertookIsDroppedWithItsFailure)
     ASSERT_TRUE(openList());
     auto c = courses();
     ASSERT_TRUE(screen.waitFor(QStringLiteral("vetting-courses-more")));
-    screen.service().failNext(
-        "GET", kVctCourses,
-        Failure::status(500, "BOOM", "Page two is down.").after(std::chrono::milliseconds(700)));
+    qm::test::FakeGate pageTwo; // the page's failure comes after the search's first page
+    screen.service().failNext("GET", kVctCourses, Failure::status(500, "BOOM", "Page two is down.").until(pageTwo));
     ASSERT_TRUE(clickEnabled(QStringLiteral("vetting-courses-more")));
     ASSERT_TRUE(screen.waitUntil([&] { return c->loadingMore.peek(); }));
+    ASSERT_TRUE(pageTwo.waitForHeld());
     ASSERT_TRUE(screen.type(QStringLiteral("vetting-courses-search"), QStringLiteral("zzz")));
     EXPECT_TRUE(c->searching.peek());
     advance(350);
     ASSERT_TRUE(screen.waitUntil([&] { return c->items.peek().empty() && !c->searching.peek(); }));
+    EXPECT_TRUE(c->loadingMore.peek()) << "the page is still on its way";
+    pageTwo.open();
     ASSERT_TRUE(screen.waitUntil([&] { return !c->loadingMore.peek(); }));
     EXPECT_FALSE(c->error.peek()) << "the page belonged to the list before the search";
     ASSERT_TRUE(screen.waitFor(QStringLiteral("vetting-courses-empty")));

@@ -91,14 +91,16 @@ TEST_F(WalletScreen, NoPersonalSpaceShowsWhyAndKeepsThePacksOff)
 TEST_F(WalletScreen, ADoublePressStartsOneCheckoutAndAsksAfterThePayment)
 {
     openWallet();
+    qm::test::FakeGate checkout;
     screen.service().failNext(
         "POST", kTopUpRoute,
         Failure::answer(qm::test::FakeResponse::json(
                             200, R"({"authorizationUrl":"https://checkout.example.com/pay/one"})"))
-            .after(std::chrono::milliseconds(200)));
+            .until(checkout));
     ASSERT_TRUE(screen.click("wallet-pack-250000"));
     screen.click("wallet-pack-250000");
     screen.click("wallet-pack-500000");
+    checkout.open();
     ASSERT_TRUE(waitForLaidOut("wallet-awaiting"));
     const auto sent = screen.service().requestsTo("POST", kTopUpRoute);
     ASSERT_EQ(sent.size(), 1u);

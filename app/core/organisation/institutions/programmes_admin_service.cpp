@@ -293,9 +293,9 @@ QCoro::Task<qm::api::ProgrammeStageDto> ProgrammesAdminService::removeStageSubje
                                                                                    QString courseId,
                                                                                    bool removeStudentsToo)
 {
+    const auto students = removeStudentsToo ? removeStudents : keepStudents;
     const auto answer = co_await _api->apiV1AdminProgrammesProgrammeIdStagesStageIdSubjectsCourseIdDelete(
-        std::move(programmeId), std::move(stageId), std::move(courseId),
-        removeStudentsToo ? removeStudents : keepStudents);
+        std::move(programmeId), std::move(stageId), std::move(courseId), students);
     co_return requiredBody(answer, "programme stage");
 }
 

@@ -1,10 +1,10 @@
 #include "app/features/account/bindings/account_hub_binding.h"
 
 #include "app/core/navigation/navigation_service.h"
+#include "app/core/shared_ui/update_dialog.h"
 #include "app/core/updater/update_service.h"
 #include "app/features/account/controllers/account_hub_controller.h"
 #include "app/features/account/views/account_hub_view.h"
-#include "app/features/update/views/update_dialog.h"
 
 namespace qm {
 

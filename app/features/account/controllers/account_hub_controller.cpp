@@ -159,14 +159,14 @@ Job<> AccountSecurityController::openAndWait(QString route, QVariant arguments)
 
 Job<> AccountSecurityController::openProfileJob()
 {
-    co_await openAndWait(Routes::accountProfile, {});
+    co_await openAndWait(Routes::accountProfile, QVariant());
     if (const auto profile = _deps.cachedProfile ? _deps.cachedProfile() : std::nullopt)
         avatar.set(profile->avatar);
 }
 
 Job<> AccountSecurityController::openNameVisibilityJob()
 {
-    co_await openAndWait(Routes::accountName, {});
+    co_await openAndWait(Routes::accountName, QVariant());
     nameNudge.set(_deps.nameNudgeSeen ? !_deps.nameNudgeSeen() : false);
 }
 
@@ -200,8 +200,8 @@ void AccountSecurityController::openInstitutions() { launch(openAndWait(Routes::
 
 Job<> AccountSecurityController::setAppLockJob(bool on)
 {
-    co_await openAndWait(Routes::accountAppLockPin,
-                         hubcLockPinArguments(on ? kHubcSetUpMode : kHubcTurnOffMode));
+    const auto mode = on ? kHubcSetUpMode : kHubcTurnOffMode;
+    co_await openAndWait(Routes::accountAppLockPin, hubcLockPinArguments(mode));
     syncAppLock();
     // The switch follows the saved record, also when the page was left without saving.
     appLockOn.refresh();

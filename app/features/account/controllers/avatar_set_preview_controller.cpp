@@ -35,10 +35,7 @@ int AvatarSetPreviewController::colourIndexOf(const QString& animal)
     return place < 0 ? 0 : place % paletteSize;
 }
 
-bool AvatarSetPreviewController::mayPreview(const AuthService& auth)
-{
-    return auth.hasGlobalRole(QStringLiteral("ADMIN")) || auth.hasGlobalRole(QStringLiteral("SUPERVISOR"));
-}
+bool AvatarSetPreviewController::mayPreview(const AuthService& auth) { return mayOpenStaffPreview(auth); }
 
 AvatarSetPreviewController::AvatarSetPreviewController(Deps deps) : _deps(std::move(deps)) {}
 

@@ -7,7 +7,7 @@
 //       qm::AvatarSetPreviewController::Deps::fromRegistry(&registry));
 //   preview->allowed();              // after the load
 //   preview->choose(u"owl"_s);       // the animal shown in the examples
-#include "app/features/account/controllers/staff_preview_check.h"
+#include "app/core/session/staff_preview_check.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -2,9 +2,9 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/avatar_view_sections.h"
 #include "app/features/account/controllers/avatar_picture_upload_controller.h"
 #include "app/features/account/views/avatar_cropper.h"
-#include "app/features/account/views/avatar_view_sections.h"
 #include "app/features/account/views/picture_note.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"

@@ -2,8 +2,8 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/account_hub_rows.h"
 #include "app/features/account/controllers/name_visibility_controller.h"
-#include "app/features/account/views/account_hub_rows.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/focus_ring.h"

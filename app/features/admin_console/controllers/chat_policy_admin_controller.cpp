@@ -2,9 +2,11 @@
 
 #include "app/core/chat/chat_policy_keeper.h"
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/session/auth_service.h"
 #include "app/features/admin_console/console_formats.h"
+#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
 #include <QLocale>
@@ -16,6 +18,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPolicyAdmin, "ChatPolicyAdminController")
 
+QCoro::Task<> policyAdminFetchProfile(std::shared_ptr<AuthService> auth) { co_await auth->fetchMe(); }
+
 } // namespace
 
 ChatPolicyAdminController::Deps ChatPolicyAdminController::Deps::fromRegistry(ServiceRegistry* registry)
@@ -26,7 +30,7 @@ ChatPolicyAdminController::Deps ChatPolicyAdminController::Deps::fromRegistry(Se
     Deps deps;
     deps.isAdmin = [auth] { return auth && auth->isAdmin(); };
     deps.profileKnown = [auth] { return !auth || auth->cachedProfile().peek().has_value(); };
-    if (auth) deps.fetchProfile = [auth]() -> QCoro::Task<> { co_await auth->fetchMe(); };
+    if (auth) deps.fetchProfile = [auth] { return policyAdminFetchProfile(auth); };
     if (keeper) {
         deps.versions = [keeper](qint64 page) { return keeper->versions(page); };
         deps.version = [keeper](qint64 v) { return keeper->version(v); };
@@ -218,7 +222,7 @@ QString ChatPolicyAdminController::agreedText(std::optional<qint64> acceptances)
 
 QString ChatPolicyAdminController::dateText(const QDateTime& at)
 {
-    return QLocale().toString(at.toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+    return TimeLabels::day(at, Clock::instance().now());
 }
 
 QString ChatPolicyAdminController::publishedLine(const qm::api::ChatPolicyVersionDto& version)

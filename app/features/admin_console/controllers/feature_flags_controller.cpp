@@ -6,7 +6,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/account/controllers/avatar_set_preview_controller.h"
+#include "app/core/session/staff_preview_check.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 
@@ -35,7 +35,7 @@ FeatureFlagsController::Deps FeatureFlagsController::Deps::fromRegistry(ServiceR
     };
     deps.success = [](const QString& text) { NoticeService::success(text); };
     deps.failure = [](const QString& text) { NoticeService::error(text); };
-    deps.mayPreview = auth && AvatarSetPreviewController::mayPreview(*auth);
+    deps.mayPreview = auth && mayOpenStaffPreview(*auth);
     deps.mayChange = auth && auth->isAdmin();
     return deps;
 }

@@ -1,9 +1,12 @@
 #include "app/features/admin_console/controllers/generation_controllers.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/admin/admin_insights_service.h"
 #include "app/features/admin_console/console_formats.h"
+#include "format/word_table.h"
+#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/model/moat_metric_snapshot_scope_type_enum.h"
 
@@ -232,18 +235,20 @@ QString GenerationSessionsController::outcomeLine(const GenerationSessionRow& ro
 
 QString GenerationSessionsController::statusLabel(const QString& status)
 {
-    if (status == QLatin1String("SUCCEEDED")) return QStringLiteral("Succeeded");
-    if (status == QLatin1String("WARM_HIT")) return QStringLiteral("Warm hit (free)");
-    if (status == QLatin1String("FAILED")) return QStringLiteral("Failed");
-    if (status == QLatin1String("RUNNING")) return QStringLiteral("Running");
-    if (status == QLatin1String("PENDING_APPROVAL")) return QStringLiteral("Awaiting approval");
-    if (status == QLatin1String("DENIED")) return QStringLiteral("Denied");
-    return status;
+    static const WordTable words{{{QStringLiteral("SUCCEEDED"), QStringLiteral("Succeeded")},
+                                  {QStringLiteral("WARM_HIT"), QStringLiteral("Warm hit (free)")},
+                                  {QStringLiteral("FAILED"), QStringLiteral("Failed")},
+                                  {QStringLiteral("RUNNING"), QStringLiteral("Running")},
+                                  {QStringLiteral("PENDING_APPROVAL"), QStringLiteral("Awaiting approval")},
+                                  {QStringLiteral("DENIED"), QStringLiteral("Denied")},
+                                  // A session the server sent without a state.
+                                  {QStringLiteral("UNKNOWN"), QStringLiteral("State not known")}}};
+    return words(status);
 }
 
 QString GenerationSessionsController::createdText(const QDateTime& at)
 {
-    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return TimeLabels::dateTime(at, Clock::instance().now());
 }
 
 // --- Materials ---

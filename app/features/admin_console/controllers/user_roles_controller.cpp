@@ -21,6 +21,16 @@ Q_LOGGING_CATEGORY(lcUserRoles, "UserRolesController")
 
 constexpr qint64 kRolesMemberPage = 100;
 
+QCoro::Task<std::vector<qm::api::GroupMemberDto>> rolesMembers(std::shared_ptr<GroupsService> groups, QString id,
+                                                              bool staff)
+{
+    GroupMemberQuery query;
+    query.size = kRolesMemberPage;
+    query.staff = staff;
+    auto page = co_await groups->listMembers(std::move(id), query);
+    co_return std::move(page.items);
+}
+
 bool rolesRunsAs(const QString& role)
 {
     return role == QLatin1String("OWNER") || role == QLatin1String("COORDINATOR");
@@ -65,13 +75,7 @@ UserRolesController::Deps UserRolesController::Deps::fromRegistry(ServiceRegistr
     };
     if (groups) {
         deps.group = [groups](QString id) { return groups->getGroup(std::move(id)); };
-        deps.members = [groups](QString id, bool staff) -> QCoro::Task<std::vector<qm::api::GroupMemberDto>> {
-            GroupMemberQuery query;
-            query.size = kRolesMemberPage;
-            query.staff = staff;
-            auto page = co_await groups->listMembers(std::move(id), query);
-            co_return std::move(page.items);
-        };
+        deps.members = [groups](QString id, bool staff) { return rolesMembers(groups, std::move(id), staff); };
         deps.setStanding = [groups](QString g, QString u, bool on) {
             return groups->setMemberStanding(std::move(g), std::move(u), on);
         };

@@ -2,11 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/chat_policy_cards.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/chat_policy_admin_controller.h"
 #include "app/features/admin_console/widgets/console_page.h"
-#include "app/features/chat/widgets/chat_policy_cards.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -14,6 +14,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_text_area.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -33,15 +34,10 @@ QWidget* policyPartField(ChatPolicyAdminController* c, Rx<QString>& text, const 
                          const QString& heading, const QString& key)
 {
     auto* holder = new QWidget;
-    auto* label = consoleText(heading, consoleStyle(&TextTheme::labelLarge));
-    auto* edit = new QPlainTextEdit;
+    auto* area = new QMTextArea(heading);
+    area->setLines(kPolicyMinLines, kPolicyMaxLines);
+    QPlainTextEdit* edit = area->editor();
     edit->setObjectName(key);
-    edit->setTabChangesFocus(true);
-    edit->setAccessibleName(heading);
-    const int line = edit->fontMetrics().lineSpacing();
-    edit->setMinimumHeight(line * kPolicyMinLines + 16);
-    edit->setMaximumHeight(line * kPolicyMaxLines + 16);
-    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Rx<QString>* source = &text;
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, source] {
         const QString now = edit->toPlainText();
@@ -68,7 +64,7 @@ QWidget* policyPartField(ChatPolicyAdminController* c, Rx<QString>& text, const 
     underRow->setContentsMargins(0, 0, 0, 0);
     underRow->addWidget(error, 1);
     underRow->addWidget(count, 0, Qt::AlignTop);
-    layout::Column{label, edit, under}.spacing(Space::xs).attachTo(holder);
+    layout::Column{area, under}.spacing(Space::xs).attachTo(holder);
     return holder;
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/generation_controllers.h"
 #include "app/features/admin_console/widgets/console_page.h"
@@ -134,7 +135,7 @@ QWidget* genRequestCard(GenerationApprovalController* c, const PendingGeneration
     if (r.extractedTokensEst)
         chips.push_back(genChip(QStringLiteral("~") + QString::number(*r.extractedTokensEst) +
                                                QStringLiteral(" tokens")));
-    if (r.sourceType) chips.push_back(genChip(*r.sourceType));
+    if (r.sourceType) chips.push_back(genChip(words(sourceTypeWords(), *r.sourceType)));
     if (r.noveltyRound > 0)
         chips.push_back(genChip(QStringLiteral("novelty #") + QString::number(r.noveltyRound)));
     if (!r.parseable) chips.push_back(genChip(QStringLiteral("Not parseable"), GenTone::warning));

@@ -1,10 +1,10 @@
 #include "app/features/admin_console/widgets/console_page.h"
 
+#include "app/core/navigation/manage_sections.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/screen/layout.h"
-#include "app/features/manage/controllers/manage_sections.h"
-#include "app/features/manage/views/manage_fold_tab_strip.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_tab_strip.h"

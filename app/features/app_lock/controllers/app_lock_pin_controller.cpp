@@ -1,14 +1,14 @@
 #include "app/features/app_lock/controllers/app_lock_pin_controller.h"
 
-#include "app/features/app_lock/controllers/pin_entry.h"
+#include "app/core/app_lock/pin_entry.h"
 
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/app_lock/app_lock_service.h"
 #include "app/core/app_lock/pin_hasher.h"
 #include "app/core/common/notice_service.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 

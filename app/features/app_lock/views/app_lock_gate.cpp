@@ -1,7 +1,7 @@
 #include "app/features/app_lock/views/app_lock_gate.h"
 
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/app_lock/app_lock_service.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/features/app_lock/views/app_lock_screen.h"
 #include "platform/state/registry.h"
 
@@ -76,8 +76,8 @@ AppLockGate::AppLockGate(QWidget* child, ServiceRegistry* registry, QWidget* par
     _lock = where.findOrNull<AppLockService>();
     if (!_lock) return;
     _controller = where.findOrNull<AppLockController>();
-    _screen = new AppLockScreen(_controller, this);
-    _screen->hide();
+    // The lock screen is made the first time it covers: most starts never show it, and making it
+    // (with its layout measured) costs the first frame of every start.
 
     _lock->locked.subscribe(_lifetime, [this](const bool&) { refresh(); });
     if (_controller) _controller->signingOut.subscribe(_lifetime, [this](const bool&) { refresh(); });
@@ -125,6 +125,7 @@ void AppLockGate::cover()
         if (!popup) break;
         popup->close();
     }
+    if (!_screen) _screen = new AppLockScreen(_controller, this);
     _screen->setGeometry(rect());
     _screen->show();
     _screen->raise();
@@ -142,7 +143,7 @@ void AppLockGate::uncover()
         _child->setGeometry(rect());
         _child->show();
     }
-    _screen->hide();
+    if (_screen) _screen->hide();
     QPointer<QWidget> restore = std::exchange(_focusBefore, nullptr);
     QTimer::singleShot(0, this, [this, restore] {
         if (_covering || !restore) return;

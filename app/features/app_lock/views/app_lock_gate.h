@@ -39,7 +39,7 @@ public:
     ~AppLockGate() override;
 
     QWidget* child() const { return _child; }
-    // Null without a registered AppLockService.
+    // Null without a registered AppLockService, and until the lock first covers.
     AppLockScreen* lockScreen() const { return _screen; }
     // The lock screen lies over the application.
     bool covering() const { return _covering; }

@@ -1,8 +1,8 @@
 #include "app/features/app_lock/views/app_lock_screen.h"
 
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 #include "app/features/app_lock/widgets/keyed_pin_field.h"
 #include "app/features/app_lock/widgets/lock_layout.h"
 #include "theme/theme_host.h"

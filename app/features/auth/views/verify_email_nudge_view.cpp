@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/verify_email_glyph.h"
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/auth/views/auth_page_body.h"
 #include "app/features/auth/views/email_code_page.h"
-#include "app/features/auth/views/verify_email_glyph.h"
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
 #include "widgets/qm_app_bar.h"

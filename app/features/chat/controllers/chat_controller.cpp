@@ -64,7 +64,11 @@ struct NextTurn
     void await_resume() const noexcept {}
 };
 
-QCoro::Task<> nextTurn() { co_await NextTurn{}; }
+QCoro::Task<> nextTurn()
+{
+    NextTurn turn;
+    co_await turn;
+}
 
 QCoro::Task<> refreshAfterLeaving(std::shared_ptr<ChatEngine> chat)
 {

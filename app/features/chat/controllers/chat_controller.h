@@ -16,8 +16,8 @@
 // Waiting work is a Job: a closed conversation stops jumping and reconnecting. Timers run on the
 // injectable clock. UI thread only.
 #include "app/core/chat/chat_attachment_service.h"
+#include "app/core/chat/chat_control.h"
 #include "app/core/chat/chat_engine.h"
-#include "app/features/chat/chat_control.h"
 #include "app/features/chat/message_text.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"

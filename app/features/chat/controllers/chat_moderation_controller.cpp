@@ -2,7 +2,8 @@
 
 #include "app/core/chat/chat_engine.h"
 #include "app/core/http/api_error_mapper.h"
-#include "app/features/account/views/report_reason_sheet.h"
+#include "app/core/shared_ui/report_reason_sheet.h"
+#include "format/word_table.h"
 
 namespace qm {
 
@@ -11,7 +12,7 @@ QString reportReasonLabel(const std::optional<QString>& reason)
     if (!reason) return QStringLiteral("Reported");
     for (const auto& [code, label] : ReportReasonSheet::reasons())
         if (code == *reason) return label;
-    return *reason;
+    return WordTable::plainWords(*reason); // a reason of a newer server in plain words, never its key
 }
 
 ChatModerationController::ChatModerationController(std::shared_ptr<ChatEngine> engine)

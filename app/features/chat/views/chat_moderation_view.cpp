@@ -22,8 +22,8 @@
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
-#include "widgets/qm_tab_strip.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -201,6 +201,7 @@ QWidget* reportCard(ChatModerationController* c, const qm::api::ChatReportDto& r
         if (guard) guard->launch(guard->decide(report, QStringLiteral("REMOVE")));
     });
     remove->setObjectName(QStringLiteral("chat-report-remove"));
+    remove->setDestructive(true);
     actions->addWidget(remove);
     dismiss->setEnabled(!busy);
     remove->setEnabled(!busy);
@@ -304,12 +305,11 @@ void ChatModerationView::rebuild(bool deciding)
         return;
     }
     _appBar->setTitle(QStringLiteral("Moderation"));
-    std::vector<QMTabStrip::Tab> tabs;
+    // Reports or People: the one control for choosing a view, set in from the page's edges.
+    QMSegmented::Options views;
     for (const QString& label : labels)
-        tabs.push_back({label, label});
-    _strip = new QMTabStrip(tabs, QStringLiteral("chat-moderation-tabs"));
-    _strip->setObjectName(QStringLiteral("chat-moderation-tabs"));
-    _strip->setSwitchKeysOn(this);
+        views.push_back({label, label});
+    _strip = new QMSegmented(views, QStringLiteral("chat-moderation-tabs"));
     auto* bodies = new QStackedWidget;
     for (const QString& label : labels)
         bodies->addWidget(bodyOf(label));
@@ -322,7 +322,12 @@ void ChatModerationView::rebuild(bool deciding)
     };
     _strip->setCurrent(first);
     bodies->setCurrentIndex(int(labels.indexOf(first)));
-    _frameLayout->addWidget(_strip);
+    auto* switchRow = new QWidget;
+    auto* switchLayout = new QHBoxLayout(switchRow);
+    switchLayout->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
+    switchLayout->addWidget(_strip);
+    switchLayout->addStretch(1);
+    _frameLayout->addWidget(switchRow);
     _frameLayout->addWidget(bodies, 1);
 }
 

@@ -22,7 +22,7 @@ struct RouteContext;
 class ChatModerationController;
 class ProfileReportsController;
 class QMAppBar;
-class QMTabStrip;
+class QMSegmented;
 class ServiceRegistry;
 
 class ChatModerationView : public QWidget
@@ -30,7 +30,7 @@ class ChatModerationView : public QWidget
     Q_OBJECT
 public:
     explicit ChatModerationView(const RouteContext& route, QWidget* parent = nullptr);
-    QMTabStrip* tabStrip() const { return _strip; }
+    QMSegmented* viewSwitch() const { return _strip; }
 
 private:
     void rebuild(bool deciding);
@@ -40,7 +40,7 @@ private:
     QMAppBar* _appBar = nullptr;
     QWidget* _frame = nullptr;
     QVBoxLayout* _frameLayout = nullptr;
-    QMTabStrip* _strip = nullptr;
+    QMSegmented* _strip = nullptr;
     QString _shownKey;
     bool _shownDeciding = false;
     bool _built = false;

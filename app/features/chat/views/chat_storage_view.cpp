@@ -47,6 +47,8 @@ QCoro::Task<> confirmClearAll(QPointer<ChatStorageController> c)
                                   "you have written and not sent is kept.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Clear");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::deleteOutline;
     const std::optional<bool> sure = co_await showConfirmDialog(request);
     if (!c || !sure || !*sure) co_return;
     c->launch(c->clearAll());

@@ -19,6 +19,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
@@ -129,6 +130,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
                        QStringLiteral("reset a nickname"));
             });
             reset->setObjectName(QStringLiteral("profile-report-reset"));
+            reset->setDestructive(true);
             reset->setEnabled(!busy);
             actions->addWidget(reset);
         }
@@ -138,6 +140,7 @@ QWidget* profileReportCard(ProfileReportsController* c, const qm::api::ProfileRe
                 if (guard) guard->launch(guard->removePicture(report));
             });
             remove->setObjectName(QStringLiteral("profile-report-remove-picture"));
+            remove->setDestructive(true);
             remove->setEnabled(!busy);
             actions->addWidget(remove);
         }
@@ -213,6 +216,7 @@ public:
             if (!note.isEmpty()) choice.note = note;
             _done.finish(choice);
         });
+        confirm->setDestructive(true);
         confirm->setObjectName(QStringLiteral("profile-reset-confirm"));
         column->addLayout(layout::Row{layout::Stretch{1}, cancel, confirm}.spacing(Space::s).build());
     }
@@ -236,23 +240,21 @@ ProfileReportsTab::ProfileReportsTab(std::shared_ptr<ProfileReportsController> c
 {
     setObjectName(QStringLiteral("profile-reports-tab"));
     ProfileReportsController* c = _c.get();
-    auto* chips = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("profile-reports"));
-    const std::vector<std::pair<QString, QString>> statuses{
-        {QStringLiteral("PENDING"), QStringLiteral("To review")},
-         {QStringLiteral("ACTIONED"), QStringLiteral("Reset")},
-          {QStringLiteral("DISMISSED"), QStringLiteral("Dismissed")}};
-    for (const auto& [value, label] : statuses) {
-        chips->addOption({value, label});
-        chips->chip(value)->setObjectName(QStringLiteral("profile-reports-") + value);
-    }
+    // To review, Reset, Dismissed: the one control for choosing a view (segments named
+    // "profile-reports-" + the status).
+    auto* chips = new QMSegmented({{QStringLiteral("PENDING"), QStringLiteral("To review")},
+                                   {QStringLiteral("ACTIONED"), QStringLiteral("Reset")},
+                                   {QStringLiteral("DISMISSED"), QStringLiteral("Dismissed")}},
+                                  QStringLiteral("profile-reports"));
     chips->onChosen = [c](const QString& value) {
         if (!value.isEmpty()) c->setStatus(value);
     };
-    bindProperty(chips, &QMChipSet::setCurrent, c->status);
+    bindProperty(chips, &QMSegmented::setCurrent, c->status);
     auto* chipsBox = new QWidget;
-    auto* chipsRow = new QVBoxLayout(chipsBox);
+    auto* chipsRow = new QHBoxLayout(chipsBox);
     chipsRow->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), 0);
     chipsRow->addWidget(chips);
+    chipsRow->addStretch(1);
 
     auto* empty =
         new QMEmptyState(QStringLiteral("No reports about names here. Reports about a name or nickname seen "

@@ -31,20 +31,10 @@ namespace qm {
 
 Q_LOGGING_CATEGORY(lcChatParts, "qm.chat.parts", QtWarningMsg)
 
-namespace chatcolors {
-QColor linkBlue(const AppTheme& theme)
-{
-    return theme.isDark() ? QColor(0x6B, 0xA0, 0xF5) : QColor(0x2F, 0x6F, 0xED);
-}
-QColor secondary(const AppTheme& theme) { return QMTagColorsOf::secondaryText(theme); }
-} // namespace chatcolors
-
 namespace {
 
 constexpr int kAnchorProperty = QTextFormat::UserProperty + 1;
 constexpr int kChatSpinnerSize = 28;
-
-TextStyle smallBody(const AppTheme& t) { return t.textTheme.bodySmall.withColor(chatcolors::secondary(t)); }
 
 } // namespace
 
@@ -661,26 +651,6 @@ PersonName* themedPersonName(PersonNameInput input, std::function<TextStyle(cons
     return name;
 }
 
-QLabel* chatSmallLabel(const QString& text, bool italic)
-{
-    auto* label = new QMLabel(text, [italic](const AppTheme& t) { return smallBody(t).withItalic(italic); });
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-void clearChatRows(QLayout* rows)
-{
-    QLayoutItem* item;
-    while ((item = rows->takeAt(0))) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QWidget* chatSpinnerPage(const QString& spinnerName)
 {
     auto* box = new QWidget;
@@ -688,15 +658,6 @@ QWidget* chatSpinnerPage(const QString& spinnerName)
     spinner->setObjectName(spinnerName);
     (new QVBoxLayout(box))->addWidget(spinner, 0, Qt::AlignCenter);
     return box;
-}
-
-QMLabel* chatPlainText(const QString& text, StyleOf style)
-{
-    auto* label = new QMLabel(QString(), std::move(style));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    return label;
 }
 
 QWidget* forwardedLabel()

@@ -3,6 +3,7 @@
 // links, mentions and tutor tag (MessageBody, drawn from character formats, never HTML), the
 // reply quote, a message's picture, the read ticks, the forwarded line, the oversight banner and
 // the chat's own icons.
+#include "app/core/shared_ui/chat_text_parts.h"
 #include "app/features/chat/message_text.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_icon.h"
@@ -28,13 +29,6 @@ class QTextBrowser;
 namespace qm {
 
 class ChatAttachmentService;
-
-namespace chatcolors {
-inline const QColor failureRed{0xD6, 0x45, 0x45};
-inline const QColor amber{0xE0, 0xA1, 0x00};
-QColor linkBlue(const AppTheme& theme);
-QColor secondary(const AppTheme& theme);
-} // namespace chatcolors
 
 // Icons the kit does not draw.
 enum class ChatIcon {
@@ -200,13 +194,6 @@ private:
 QWidget* forwardedLabel();
 // "Staff can read this chat", full width, amber.
 QWidget* oversightBanner();
-// A small secondary label.
-QLabel* chatSmallLabel(const QString& text, bool italic = false);
-// Word-wrapped plain text (never rich text) in a style.
-QMLabel* chatPlainText(const QString& text, StyleOf style);
-// Takes every item out of `rows` and deletes it; a row widget is hidden at once and deleted once
-// the event that rebuilds the rows is over.
-void clearChatRows(QLayout* rows);
 // A page with the chat's loading spinner (named `spinnerName`) in its middle.
 QWidget* chatSpinnerPage(const QString& spinnerName);
 // A person's name whose text style is taken from the theme again whenever it changes.

@@ -1,7 +1,7 @@
 #pragma once
 // The chat's dialogs and sheets: the forward sheet, the picture chooser and the message menu.
 // Reports use the shared report reason sheet (report_reason_sheet.h).
-#include "app/features/account/views/report_reason_sheet.h"
+#include "app/core/shared_ui/report_reason_sheet.h"
 #include "quillmere_api_client/model/channel_summary_dto.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,6 @@
 #include "app/features/chat/widgets/message_tile.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/people/person_avatar.h"
 #include "app/core/people/person_name.h"
 #include "app/core/widgets/confirm_dialog.h"
@@ -161,7 +162,8 @@ void clearLayout(QLayout* layout)
 
 } // namespace
 
-QString messageClock(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm")); }
+// The app's one way of telling the time ("9:05 am"), as every other time in chat.
+QString messageClock(const QDateTime& time) { return TimeLabels::clock(time); }
 
 MessageTile::MessageTile(ChatController* controller, qm::api::MessageDto message, bool firstOfRun,
                          QWidget* parent)
@@ -458,8 +460,9 @@ QCoro::Task<> runMessageMenu(QPointer<ChatController> c, qm::api::MessageDto mes
         c->selectText(message);
         break;
     case MessageAction::remove: {
-        auto ask = showConfirmDialog(ConfirmDialogRequest{QStringLiteral("Delete this message?"), QStringLiteral("Everyone here will see that a message was removed."),
-                                                    QStringLiteral("Cancel"), QStringLiteral("Delete")});
+        auto ask = showConfirmDialog(ConfirmDialogRequest::destructiveAction(
+            QStringLiteral("Delete this message?"), QStringLiteral("Everyone here will see that a message was removed."),
+            QStringLiteral("Delete"), QMIconKind::deleteOutline));
         const auto sure = co_await std::move(ask);
         if (c && sure && *sure) c->launch(c->deleteMessage(message));
         break;
@@ -541,10 +544,10 @@ void PendingTile::contextMenuEvent(QContextMenuEvent*)
     const OutboxMessage row = _row;
     detach(
         [](QPointer<ChatController> controller, OutboxMessage r) -> QCoro::Task<> {
-            auto ask = showConfirmDialog(ConfirmDialogRequest{
+            auto ask = showConfirmDialog(ConfirmDialogRequest::destructiveAction(
                 QStringLiteral("Discard this message?"),
-                               QStringLiteral("It has not been sent. Discarding removes it for good."),
-                                              QStringLiteral("Keep"), QStringLiteral("Discard")});
+                QStringLiteral("It has not been sent. Discarding removes it for good."), QStringLiteral("Discard"),
+                QMIconKind::deleteOutline, QStringLiteral("Keep")));
             const auto sure = co_await std::move(ask);
             if (controller && sure && *sure) controller->launch(controller->discardPending(r));
         }(c, row),

@@ -13,6 +13,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_switch.h"
 #include "widgets/qm_text_field.h"
 
@@ -317,10 +318,10 @@ public:
         : _c(controller), _done(done), _clientId(ChatController::newPollId())
     {
         setObjectName(QStringLiteral("startPollSheet"));
-        auto* column = new QVBoxLayout(this);
+        auto* form = new QWidget;
+        auto* column = new QVBoxLayout(form);
+        column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        column->addWidget(new QMLabel(
-            QStringLiteral("Start a poll"), [](const AppTheme& t) { return t.textTheme.titleMedium; }));
         if (!controller->oversight.peek())
             column->addWidget(chatSmallLabel(
                 QStringLiteral("Tutors can't see this poll unless the question starts with @tutor.")));
@@ -374,7 +375,10 @@ public:
         _send = new QMButton(QStringLiteral("Send poll"), [this] { submit(); });
         _send->setObjectName(QStringLiteral("pollSend"));
         _send->setFullWidth(true);
-        column->addWidget(_send);
+        // The title stays on top and Send poll at the foot in any window; only the form scrolls.
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(new QMOverlayScaffold(QStringLiteral("Start a poll"), form, _send));
         _texts = {QString(), QString()};
         rebuildOptions();
     }
@@ -497,7 +501,7 @@ QCoro::Task<> showStartPollSheet(ChatController* controller)
 {
     QPointer<ChatController> c(controller);
     auto sheet = showBottomSheet<bool>([c](OverlayResult<bool> done) -> QWidget* {
-        return new QMSheetBody(new StartPollSheet(c.data(), done), true);
+        return new StartPollSheet(c.data(), done);
     });
     co_await std::move(sheet);
 }

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QString>
+#include <QVBoxLayout>
 
 class QVBoxLayout;
 

@@ -4,8 +4,8 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/content/hierarchy_item_form_sheet.h"
 #include "app/features/curation/bindings/curation_bindings.h"
 #include "app/features/curation/controllers/curation_editor_controller.h"
 #include "app/features/curation/widgets/curation_editor_rows.h"
@@ -41,6 +41,8 @@ QCoro::Task<> editorConfirmRemoval(Editor c, CurationEditorRow row)
                                   "this will widen the syllabus back to everything in the library course.");
         ask.cancelLabel = QStringLiteral("Cancel");
         ask.confirmLabel = QStringLiteral("Remove");
+        ask.destructive = true;
+        ask.confirmIcon = QMIconKind::close;
         auto asked = showConfirmDialog(ask);
         const std::optional<bool> answer = co_await std::move(asked);
         if (!c || answer != true) co_return;

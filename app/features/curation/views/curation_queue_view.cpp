@@ -176,7 +176,7 @@ public:
             }
             if (row.question.attachments.empty()) {
                 auto* none = curationText(
-                    curationInk(&TextTheme::bodySmall, [](const AppTheme&) { return curationAmber(); }),
+                    curationInk(&TextTheme::bodySmall, [](const AppTheme& t) { return cautionTextColor(t.colorScheme.brightness); }),
                     QStringLiteral("queue-not-filed"));
                 none->setText(QStringLiteral("Not filed"));
                 _placesBox->addWidget(none);

@@ -360,7 +360,7 @@ public:
         h->addWidget(_count);
         h->addStretch(1);
         _adopted =
-            curationText(curationInk(&TextTheme::bodySmall, [](const AppTheme&) { return curationAmber(); }),
+            curationText(curationInk(&TextTheme::bodySmall, [](const AppTheme& t) { return cautionTextColor(t.colorScheme.brightness); }),
                          QStringLiteral("curation-adopted"));
         _adopted->setText(QStringLiteral(
             "Adopted by copy from another curation \u2014 its later edits will not reach this one."));

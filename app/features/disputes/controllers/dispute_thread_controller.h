@@ -5,8 +5,8 @@
 // message, or a refresh, fetches the newest page again and adds only the messages not shown yet.
 // The composer shows while the thread is open to writing; its text stays after a failed send
 // and blank text is never sent.
+#include "app/core/screen/busy_keys.h"
 #include "app/core/screen/load_state.h"
-#include "app/features/disputes/controllers/busy_keys.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/dispute_message_dto.h"

@@ -3,8 +3,8 @@
 // 20, "Show more" asks 20 more), voting, accepting a tutor's ruling, asking an expert, and the
 // way to a dispute's thread. One request per action and dispute; a failure is told as an error
 // notice and the list stays as it was.
+#include "app/core/screen/busy_keys.h"
 #include "app/core/screen/load_state.h"
-#include "app/features/disputes/controllers/busy_keys.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/dispute_summary.h"
 

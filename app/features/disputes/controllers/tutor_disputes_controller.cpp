@@ -1,9 +1,9 @@
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
 
 #include "app/core/attempts/dispute_service.h"
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/paged_list.h"
-#include "app/features/disputes/dispute_words.h"
 #include "platform/state/overlays.h"
 
 #include <QSet>

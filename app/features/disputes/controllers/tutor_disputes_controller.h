@@ -10,8 +10,8 @@
 // queue item as a form (its stem, options, answer and explanation) sent as "EDITED" with a
 // note; back with the result. Without the item, or with one of another dispute, nothing can be
 // sent.
+#include "app/core/screen/busy_keys.h"
 #include "app/core/screen/load_state.h"
-#include "app/features/disputes/controllers/busy_keys.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/sme_queue_item.h"

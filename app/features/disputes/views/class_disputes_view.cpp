@@ -1,7 +1,7 @@
 #include "app/features/disputes/views/class_disputes_view.h"
 
+#include "app/core/attempts/dispute_words.h"
 #include "app/features/disputes/controllers/class_disputes_controller.h"
-#include "app/features/disputes/dispute_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"

@@ -1,15 +1,16 @@
 #include "app/features/disputes/views/tutor_disputes_view.h"
 
+#include "app/core/attempts/dispute_words.h"
+#include "app/core/shared_ui/queue_item_parts.h"
+#include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/features/disputes/controllers/tutor_disputes_controller.h"
-#include "app/features/disputes/dispute_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
-#include "app/features/disputes/widgets/queue_item_parts.h"
-#include "app/features/disputes/widgets/tutor_ruling_banner.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -209,14 +210,13 @@ TutorDisputesView::TutorDisputesView(std::shared_ptr<TutorDisputesController> co
 
 namespace {
 
-QPlainTextEdit* area(const QString& key, const QString& text, int lines)
+// A box of the edit page, in its floating label, telling `set` what is typed.
+QMTextArea* area(const QString& key, const QString& label, const QString& text, int lines,
+                 std::function<void(const QString&)> set)
 {
-    auto* edit = new QPlainTextEdit(text);
-    edit->setObjectName(key);
-    edit->setTabChangesFocus(true);
-    edit->setMinimumHeight(lines * 22 + 12);
-    edit->setMaximumHeight(lines * 22 + 12);
-    return edit;
+    QMTextArea* field = textAreaFor(key, label, text, lines);
+    QObject::connect(field, &QMTextArea::textChanged, field, std::move(set));
+    return field;
 }
 
 } // namespace
@@ -246,12 +246,10 @@ TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditContr
         })}));
         v->addStretch(1);
     } else {
-        v->addWidget(pageText(QStringLiteral("Question"), pageTitleStyle()));
-        auto* stem = area(QStringLiteral("edit-stem"), c->stem.peek(), 4);
-        QObject::connect(stem, &QPlainTextEdit::textChanged, stem, [weak, stem] {
-            if (auto p = weak.lock()) p->stem.set(stem->toPlainText());
-        });
-        v->addWidget(stem);
+        v->addWidget(area(QStringLiteral("edit-stem"), QStringLiteral("Question"), c->stem.peek(), 4,
+                          [weak](const QString& text) {
+                              if (auto p = weak.lock()) p->stem.set(text);
+                          }));
         const auto bodies = c->optionBodies.peek();
         const auto options = c->item->options.value_or(std::vector<qm::api::QuestionOptionDto>{});
         if (!bodies.empty()) {
@@ -282,19 +280,15 @@ TutorDisputeEditView::TutorDisputeEditView(std::shared_ptr<TutorDisputeEditContr
             };
             v->addWidget(key);
         } else {
-            v->addWidget(pageText(QStringLiteral("Answer"), pageTitleStyle()));
-            auto* answer = area(QStringLiteral("edit-answer"), c->answer.peek(), 2);
-            QObject::connect(answer, &QPlainTextEdit::textChanged, answer, [weak, answer] {
-                if (auto p = weak.lock()) p->answer.set(answer->toPlainText());
-            });
-            v->addWidget(answer);
+            v->addWidget(area(QStringLiteral("edit-answer"), QStringLiteral("Answer"), c->answer.peek(), 2,
+                              [weak](const QString& text) {
+                                  if (auto p = weak.lock()) p->answer.set(text);
+                              }));
         }
-        v->addWidget(pageText(QStringLiteral("Explanation"), pageTitleStyle()));
-        auto* explanation = area(QStringLiteral("edit-explanation"), c->explanation.peek(), 3);
-        QObject::connect(explanation, &QPlainTextEdit::textChanged, explanation, [weak, explanation] {
-            if (auto p = weak.lock()) p->explanation.set(explanation->toPlainText());
-        });
-        v->addWidget(explanation);
+        v->addWidget(area(QStringLiteral("edit-explanation"), QStringLiteral("Explanation"), c->explanation.peek(),
+                          3, [weak](const QString& text) {
+                              if (auto p = weak.lock()) p->explanation.set(text);
+                          }));
         auto* note = new QMTextField(QStringLiteral("Note to the students (optional)"));
         note->setObjectName(QStringLiteral("edit-note"));
         note->lineEdit()->setObjectName(QStringLiteral("edit-note-input"));

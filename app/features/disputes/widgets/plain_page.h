@@ -12,6 +12,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/load_state.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/page_text.h"
 #include "widgets/qm_label.h"
 
 #include <QString>
@@ -105,14 +106,6 @@ private:
     std::function<void()> _refresh;
 };
 
-// Text styles of these pages.
-StyleOf pageTitleStyle();
-StyleOf pageBodyStyle();
-StyleOf pageHintStyle();
-StyleOf pageErrorStyle();
-
-// A wrapping plain-text label (never rich text).
-QMLabel* pageText(const QString& text, StyleOf style = pageBodyStyle(), const QString& key = {});
 // A card around a column of widgets (nulls skipped).
 QWidget* pageCard(std::initializer_list<QWidget*> parts, const QString& key = {},
                   std::function<void()> onTap = {});

@@ -4,12 +4,12 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/admin_pickers/id_picker_sheet.h"
 #include "app/features/exam_formats/controllers/exam_format_editor_controller.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
 #include "app/features/exam_formats/widgets/section_editor_sheet.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "platform/state/binding.h"
 #include "theme/app_colors.h"
 #include "theme/theme_host.h"
@@ -23,6 +23,7 @@
 #include "widgets/qm_pressable.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
@@ -109,7 +110,8 @@ Job<> efvDiscard(Efc* c)
         QStringLiteral("Its changes are lost. The published version, if there is one, stays as it is.");
     request.cancelLabel = QStringLiteral("Keep");
     request.confirmLabel = QStringLiteral("Discard");
-    request.confirmColor = QColor(colors::errorLight);
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::deleteOutline;
     auto asked = showConfirmDialog(request);
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure) co_return;
@@ -138,7 +140,7 @@ QWidget* efvSupply(Efc* c, int i, int j, bool passages)
         icon->setKind(fits ? QMIconKind::checkCircle : QMIconKind::warning);
         icon->setColor(fits ? kExamFitGreen : kExamShortAmber);
         text->setStyleOf(fits ? libSmallSecondary() : StyleOf([](const AppTheme& t) {
-            return t.textTheme.bodySmall.withColor(kExamShortAmber);
+            return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness));
         }));
         text->setText(ExamFormatEditorView::supplyText(*supply, passages));
     });
@@ -260,10 +262,10 @@ QWidget* efvPaperCard(Efc* c, int i, const DraftPaper& paper, bool editable)
         top->addWidget(minutes);
         top->addWidget(remove);
         column->addLayout(top);
-        auto* instructions = new QMTextField(QStringLiteral("Instructions (optional)"));
-        instructions->lineEdit()->setObjectName(key + QStringLiteral("-instructions"));
-        instructions->setText(paper.instructions);
-        QObject::connect(instructions, &QMTextField::textChanged, instructions, [c, i](const QString& text) {
+        QMTextArea* instructions =
+            textAreaFor(key + QStringLiteral("-instructions"), QStringLiteral("Instructions (optional)"),
+                        paper.instructions, 2);
+        QObject::connect(instructions, &QMTextArea::textChanged, instructions, [c, i](const QString& text) {
             c->updatePaper(i, std::nullopt, std::nullopt, text);
         });
         column->addWidget(instructions);
@@ -418,9 +420,9 @@ ExamFormatEditorView::ExamFormatEditorView(const RouteContext& route, QWidget* p
                  c->launch(efvCopy(c), QStringLiteral("copying a format"));
              }}};
         if (draft)
-            entries.push_back({QStringLiteral("Discard draft"), QStringLiteral("discard"), [c] {
-                                   c->launch(efvDiscard(c), QStringLiteral("discarding a draft"));
-                               }});
+            entries.push_back({QStringLiteral("Discard draft"), QStringLiteral("discard"),
+                               [c] { c->launch(efvDiscard(c), QStringLiteral("discarding a draft")); }, true,
+                               true});
         moreRow->addWidget(
             libMenuButton(QMIconKind::moreVert, QStringLiteral("More"), QStringLiteral("exam-format-more"),
                                                                                        std::move(entries)));

@@ -6,7 +6,7 @@
 #include "app/core/screen/retry_state.h"
 #include "app/features/exam_formats/controllers/exam_papers_controller.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -59,7 +59,7 @@ QWidget* epvPaperRow(ExamPapersController* c, const qm::api::ExamFormatDto& form
     }
     auto* shortLine = libText(
         QStringLiteral("Some sections will be short: there aren't enough questions here yet."),
-                       [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kExamShortAmber); });
+                       [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); });
     shortLine->setObjectName(key + QStringLiteral("-short"));
     bindVisible(shortLine, [c, format, i] { return c->fillable(format, i) == std::optional<bool>(false); });
     column->addWidget(shortLine);

@@ -2,7 +2,7 @@
 
 #include "app/core/screen/layout.h"
 #include "app/features/exam_formats/widgets/exam_format_fields.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"
@@ -11,6 +11,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_segmented.h"
+#include "widgets/qm_text_area.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -73,12 +74,10 @@ public:
         });
         column->addWidget(name);
 
-        auto* instructions = new QMTextField(
-            QStringLiteral("Instructions (optional)"),
-                           QStringLiteral("e.g. Read the passage and answer the questions that follow."));
-        instructions->lineEdit()->setObjectName(QStringLiteral("instructions"));
-        instructions->setText(_s.instructions);
-        QObject::connect(instructions, &QMTextField::textChanged, this,
+        QMTextArea* instructions =
+            textAreaFor(QStringLiteral("instructions"), QStringLiteral("Instructions (optional)"), _s.instructions, 2);
+        instructions->setHint(QStringLiteral("e.g. Read the passage and answer the questions that follow."));
+        QObject::connect(instructions, &QMTextArea::textChanged, this,
                          [this](const QString& text) { _s.instructions = text; });
         column->addWidget(instructions);
 

@@ -1,7 +1,7 @@
 #include "app/features/exam_formats/widgets/topic_picker.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"

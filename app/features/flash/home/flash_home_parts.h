@@ -5,7 +5,7 @@
 //
 //   qm::flashhome::openSourcesSheet(controller, course);   // loads the sources, then shows them
 //   qm::flashhome::openCustomChoice(controller);            // one subject: its page at once
-#include "app/features/flash/topic_states.h"
+#include "app/core/flash/topic_states.h"
 #include "quillmere_api_client/model/flash_course_dto.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_tones.h"

@@ -8,7 +8,7 @@
 //       qm::VaskerPreviewController::Deps::fromRegistry(&registry));
 //   preview->choose(qm::MascotPose::wrong);   // on the stage, played again
 //   preview->replayAll();                     // every tile plays again
-#include "app/features/account/controllers/staff_preview_check.h"
+#include "app/core/session/staff_preview_check.h"
 #include "mascot/mascot_pose.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"

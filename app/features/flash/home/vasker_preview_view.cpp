@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/account/views/avatar_view_sections.h"
+#include "app/core/shared_ui/avatar_view_sections.h"
+#include "app/core/shared_ui/vasker_lines.h"
 #include "app/features/flash/home/flash_home_parts.h"
 #include "app/features/flash/home/vasker_preview_controller.h"
-#include "app/features/flash/vasker/vasker_lines.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"

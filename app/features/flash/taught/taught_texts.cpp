@@ -1,6 +1,6 @@
 #include "app/features/flash/taught/taught_texts.h"
 
-#include "app/features/flash/topic_states.h"
+#include "app/core/flash/topic_states.h"
 
 #include <QDateTime>
 #include <QLocale>

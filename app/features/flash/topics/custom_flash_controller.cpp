@@ -1,10 +1,10 @@
 #include "app/features/flash/topics/custom_flash_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/flash/topic_states.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
-#include "app/features/flash/topic_states.h"
 
 #include <QVariantMap>
 

@@ -47,7 +47,7 @@ Job<> loadFirstPage(Pages<Item> pages, Fetch fetch, OnAnswer onAnswer)
     pages.error.set(std::nullopt);
     const quint64 run = ++pages.run;
     try {
-        const auto answer = co_await fetch(qint64{0});
+        const auto answer = co_await fetch(qint64(0));
         if (run != pages.run) co_return;
         pages.items.set(answer.items.value_or(std::vector<Item>{}));
         onAnswer(answer);

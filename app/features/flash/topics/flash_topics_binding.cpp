@@ -1,13 +1,13 @@
 #include "app/features/flash/topics/flash_topics_binding.h"
 
 #include "app/core/content/content_hierarchy_service.h"
+#include "app/core/flash/flash_flag.h"
 #include "app/core/flash/flash_service.h"
 #include "app/core/preferences/feature_flag_service.h"
-#include "app/features/flash/flash_flag.h"
+#include "app/core/test_review/test_mix.h"
 #include "app/features/flash/topics/custom_flash_controller.h"
 #include "app/features/flash/topics/flash_picker_controller.h"
 #include "app/features/flash/topics/flash_topics_controller.h"
-#include "app/features/tests/mix/test_mix.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"
 

@@ -22,7 +22,7 @@
 //
 // The "flash_topic_states" switch is read once, when the binding makes the controller.
 #include "app/core/flash/flash_service.h"
-#include "app/features/flash/topic_states.h"
+#include "app/core/flash/topic_states.h"
 #include "app/features/flash/topics/flash_topic_pages.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

@@ -1,9 +1,9 @@
 #include "app/features/flash/topics/flash_topics_view.h"
 
+#include "app/core/flash/topic_states.h"
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/flash/topic_states.h"
 #include "app/features/flash/topics/flash_choice_widgets.h"
 #include "app/features/flash/topics/flash_topics_controller.h"
 #include "app/features/flash/widgets/last_ten_dots.h"

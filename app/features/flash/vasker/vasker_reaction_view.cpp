@@ -1,7 +1,7 @@
 #include "app/features/flash/vasker/vasker_reaction_view.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/flash/vasker/vasker_reactions.h"
+#include "app/core/shared_ui/vasker_reactions.h"
 #include "mascot/mascot_widget.h"
 #include "platform/state/rx.h"
 #include "widgets/qm_label.h"

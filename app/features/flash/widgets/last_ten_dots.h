@@ -6,7 +6,7 @@
 // the last 10".
 //
 //   auto* dots = new qm::LastTenDots(state);
-#include "app/features/flash/topic_states.h"
+#include "app/core/flash/topic_states.h"
 #include "quillmere_api_client/model/flash_topic_state_dto.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "app/features/flash/widgets/topic_state_chip.h"
 
-#include "app/features/flash/topic_states.h"
+#include "app/core/flash/topic_states.h"
 
 namespace qm {
 

@@ -10,7 +10,7 @@
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/chat/chat_switches.h"
+#include "app/core/shared_ui/chat_switches.h"
 #include "app/features/groups/create/group_create_controller.h"
 #include "app/features/groups/elections/election_ballot_controller.h"
 #include "app/features/groups/elections/group_seat_controllers.h"

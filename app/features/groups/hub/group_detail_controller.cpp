@@ -9,10 +9,10 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/notice_strip.h"
 #include "app/core/study_bank/guided_study_service.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/core/test_review/test_service.h"
-#include "app/features/notices/notice_strip.h"
-#include "app/features/tests/daily/daily_tests.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>

@@ -14,7 +14,7 @@
 // while the group stays on screen. UI thread only.
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/organisation/spaces/space_service.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_detail.h"

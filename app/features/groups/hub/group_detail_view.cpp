@@ -1,14 +1,15 @@
 #include "app/features/groups/hub/group_detail_view.h"
-#include "app/features/notices/notice_strip.h"
 
 #include "app/core/common/notice_service.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/notice_strip.h"
+#include "app/core/test_review/daily_tests.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/groups/hub/group_detail_controller.h"
 #include "app/features/groups/invite_sharing.h"
 #include "app/features/groups/widgets/groups_parts.h"
-#include "app/features/tests/daily/daily_tests.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -30,12 +31,12 @@ constexpr qreal kHubIcon = 22;
 
 QString hubRole(const qm::api::GroupDetail& group)
 {
-    return group.myRole ? QString::fromLatin1(qm::api::wireName(*group.myRole)) : QString();
+    return words(spaceRoleWords(), group.myRole);
 }
 
 QString hubOrigin(const qm::api::GroupDetail& group)
 {
-    return group.origin ? QString::fromLatin1(qm::api::wireName(*group.origin)) : QString();
+    return words(groupOriginWords(), group.origin);
 }
 
 // One entry of the hub: an icon, the label, an optional chip, a chevron; the whole card taps.

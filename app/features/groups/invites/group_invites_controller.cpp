@@ -6,6 +6,7 @@
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/url_launcher_adapter.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/groups/invite_sharing.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ QString GroupInvitesController::titleOf(const qm::api::GroupInviteDto& invite, b
 
 QString GroupInvitesController::plainLine(const qm::api::GroupInviteDto& invite)
 {
-    QString line = invite.roleOnJoin ? QString::fromLatin1(qm::api::wireName(*invite.roleOnJoin)) : QString();
+    QString line = words(spaceRoleWords(), invite.roleOnJoin);
     line += QStringLiteral(" · ") + QString::number(invite.useCount.value_or(0)) + u'/' +
                            (invite.maxUses ? QString::number(*invite.maxUses) : QStringLiteral("\u221E")) +
                                 QStringLiteral(" uses");

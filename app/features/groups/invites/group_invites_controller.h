@@ -8,7 +8,7 @@
 // "Share" opens it with the system's handler, or, when that is refused, copies it with a notice.
 // "Create link" waits for the create in flight; "Revoke" sends once per invite until it answers;
 // every finished create or revoke reloads, and the newest reload wins. UI thread only.
-#include "app/features/invites/staff_invites_controller.h"
+#include "app/core/shared_ui/staff_invites_controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_invite_dto.h"
 

@@ -1,10 +1,10 @@
 #include "app/features/groups/invites/group_invites_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/staff_invite_row.h"
 #include "app/features/groups/invite_sharing.h"
 #include "app/features/groups/invites/group_invites_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
-#include "app/features/invites/widgets/staff_invite_row.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -146,7 +146,7 @@ QWidget* givPlainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
     if (!invite.revokedAt) {
         auto* revoke = new QMIconButton(QMIconKind::close, QStringLiteral("Revoke"));
         revoke->setObjectName(QStringLiteral("invite-revoke"));
-        revoke->setColor(kGroupsRed);
+        revoke->setDestructive(true);
         QObject::connect(revoke, &QAbstractButton::clicked, revoke, [weak, invite] {
             if (auto p = weak.lock()) p->launch(p->revoke(invite));
         });

@@ -3,7 +3,7 @@
 // copy first. The server decides who may see it: a 403 is not an error but `unavailable`, and
 // empties what was shown. UI thread only.
 #include "app/core/http/page_decoding.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/leaderboard_entry_dto.h"

@@ -7,8 +7,8 @@
 // error notice (and stays the page's error), whatever the list holds. Every success reloads the
 // whole page. UI thread only.
 #include "app/core/navigation/navigation_service.h"
-#include "app/features/account/views/report_reason_sheet.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
+#include "app/core/shared_ui/report_reason_sheet.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_member_dto.h"

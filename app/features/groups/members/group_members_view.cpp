@@ -3,8 +3,9 @@
 #include "app/core/people/person_avatar.h"
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/name_report_menu.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/account/views/name_report_menu.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/groups/members/group_members_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"
@@ -46,8 +47,8 @@ struct MemberRow
 QString memberLine(const qm::api::GroupMemberDto& member)
 {
     QStringList parts;
-    if (member.spaceRole) parts << QString::fromLatin1(qm::api::wireName(*member.spaceRole));
-    if (member.status) parts << QString::fromLatin1(qm::api::wireName(*member.status));
+    if (member.spaceRole) parts << words(spaceRoleWords(), member.spaceRole);
+    if (member.status) parts << words(memberStatusWords(), member.status);
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -72,6 +73,8 @@ Job<> membersConfirmStepDown(std::shared_ptr<GroupMembersController> c)
         "You stay a member. The course has no coordinator until someone is appointed or elected.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Step down");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::logout;
     const std::optional<bool> answer = co_await showConfirmDialog(request);
     if (answer.value_or(false)) co_await c->stepDown();
 }
@@ -84,6 +87,8 @@ Job<> membersConfirmLeave(std::shared_ptr<GroupMembersController> c)
                                   "ownership first \u2014 the server will refuse otherwise.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Leave");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::logout;
     const std::optional<bool> answer = co_await showConfirmDialog(request);
     if (answer.value_or(false)) co_await c->leaveGroup();
 }
@@ -97,6 +102,13 @@ QMIconButton* memberAction(const QString& key, QMIconKind icon, const QString& t
     QObject::connect(button, &QAbstractButton::clicked, button, std::move(onPress));
     autorun(button, [button, c, userId] { button->setEnabled(!c->busyRows().contains(userId)); });
     return button;
+}
+
+// The report menu's action: the list files the report in its own jobs, so this ends at once.
+QCoro::Task<> reportMemberName(MembersWeak weak, qm::api::GroupMemberDto member, ReportChoice choice)
+{
+    if (auto p = weak.lock()) p->launch(p->reportName(std::move(member), std::move(choice)));
+    co_return;
 }
 
 QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak weak,
@@ -152,10 +164,8 @@ QWidget* memberRow(const MemberRow& row, GroupMembersController* c, MembersWeak 
     }
     if (row.mayReport) {
         auto* more = new ReportNameMenu(member.displayName,
-                                        [weak, member](ReportChoice choice) -> QCoro::Task<> {
-                                            if (auto p = weak.lock())
-                                                p->launch(p->reportName(member, std::move(choice)));
-                                            co_return;
+                                        [weak, member](ReportChoice choice) {
+                                            return reportMemberName(weak, member, std::move(choice));
                                         },
                                         {});
         line->addWidget(more);

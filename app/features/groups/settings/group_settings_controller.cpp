@@ -3,7 +3,7 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/organisation/spaces/space_service.h"
-#include "app/features/chat/chat_switches.h"
+#include "app/core/shared_ui/chat_switches.h"
 
 namespace qm {
 

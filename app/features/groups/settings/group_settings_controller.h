@@ -3,8 +3,8 @@
 // together with "Save" (every setting, the name only when not left empty), the members' own
 // pictures switch, and, for the owner, archiving or reopening the group's space. UI thread only.
 #include "app/core/navigation/navigation_service.h"
-#include "app/features/account/controllers/avatar_switch.h"
-#include "app/features/vasks/widgets/name_policy_switch.h"
+#include "app/core/shared_ui/avatar_switch.h"
+#include "app/core/shared_ui/name_policy_switch.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_detail.h"

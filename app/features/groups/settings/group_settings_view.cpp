@@ -1,9 +1,9 @@
 #include "app/features/groups/settings/group_settings_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/avatar_switch_section.h"
+#include "app/core/shared_ui/chat_switches_section.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/account/views/avatar_switch_section.h"
-#include "app/features/chat/widgets/chat_switches_section.h"
 #include "app/features/groups/settings/group_settings_controller.h"
 #include "app/features/groups/widgets/groups_parts.h"
 #include "platform/state/binding.h"

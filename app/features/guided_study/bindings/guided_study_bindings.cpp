@@ -6,11 +6,11 @@
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/study_feed_binding.h"
 #include "app/core/study_bank/exam_format_service.h"
 #include "app/core/study_bank/guided_study_service.h"
 #include "app/core/study_bank/question_bank_service.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
-#include "app/features/guided_study/controllers/study_feed_controller.h"
 #include "app/features/guided_study/controllers/study_gate_controller.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
@@ -25,38 +25,9 @@
 
 namespace qm {
 
-namespace {
-
-std::function<void(const QString&, const QVariant&)> studyNavigateWith(Navigator* navigator)
-{
-    return [nav = QPointer<Navigator>(navigator)](const QString& path, const QVariant& arguments) {
-        if (nav) NavigationService(nav.data()).toNamed(path, arguments);
-    };
-}
-
-} // namespace
-
 QString studyPageTag(const RouteContext& route)
 {
     return QStringLiteral("guided-study-page-") + QString::number(route.scope);
-}
-
-void registerStudyFeed(const RouteContext& route)
-{
-    ServiceRegistry* registry = &route.services();
-    if (!registry->isRegistered<GuidedStudyService>()) return;
-    Clock* clock = &route.clock();
-    Navigator* navigator = route.navigator;
-    KeptAlive::put<StudyFeedController>(
-        [registry, clock, navigator] {
-            StudyFeedController::Deps deps;
-            deps.service = registry->find<GuidedStudyService>();
-            deps.enabled = guidedStudyEnabled(registry);
-            deps.toNamed = studyNavigateWith(navigator);
-            deps.clock = clock;
-            return std::make_shared<StudyFeedController>(std::move(deps));
-        },
-        *registry);
 }
 
 void StudyPlanDashboardBinding::dependencies(const RouteContext& route)

@@ -5,8 +5,8 @@
 //   "/home/study-plan/:planId/cohort"           CohortController, tagged with its page
 //   "/home/study-plan/create"                   StudyPlanWizardController ("spaceId", "courseId" or "planId")
 //   "/home/study-plan/:planId/topic/:itemId/gate"  StudyGateController, tagged with its page
-// and the study feed's shared controller (registerStudyFeed), which the pages that show the
-// "My study plans" section register in their own bindings.
+// (the study feed's shared controller, which the pages that show the "My study plans" section
+// register in their own bindings, is in app/core/shared_ui/study_feed_binding.h).
 #include "platform/state/binding.h"
 
 #include <QString>
@@ -17,9 +17,6 @@ class ServiceRegistry;
 
 // The tag of a guided-study page's controller.
 QString studyPageTag(const RouteContext& route);
-// Registers the shared StudyFeedController (kept alive, released at sign-out) when guided
-// study's service is registered; a registered one is kept.
-void registerStudyFeed(const RouteContext& route);
 
 class StudyPlanDashboardBinding : public Binding
 {

@@ -9,7 +9,7 @@
 //   deps.attempts = registry.find<AttemptService>();
 //   deps.planId = u"plan-1"_s;  deps.itemId = u"item-2"_s;
 #include "app/core/http/page_decoding.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/attempt_summary.h"
 #include "quillmere_api_client/model/prep_test_history_dto.h"

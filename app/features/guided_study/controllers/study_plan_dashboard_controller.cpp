@@ -3,7 +3,7 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/study_bank/guided_study_service.h"
-#include "app/features/guided_study/guided_study_words.h"
+#include "app/core/study_bank/guided_study_words.h"
 
 #include <QVariantMap>
 

@@ -9,7 +9,7 @@
 //   deps.service = registry.find<GuidedStudyService>();
 //   deps.planId = u"plan-1"_s;
 //   deps.today = [] { return QDate::currentDate(); };
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/plan_readiness_dto.h"
 #include "quillmere_api_client/model/study_plan_dto.h"

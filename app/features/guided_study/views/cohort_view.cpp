@@ -1,9 +1,9 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/study_bank/guided_study_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
-#include "app/features/guided_study/guided_study_words.h"
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
@@ -18,6 +18,7 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
+#include "format/word_table.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -211,7 +212,12 @@ QWidget* cohortContent(CohortController* c, CohortWeak weak)
         flow->addWidget(new QMStatusChip(QString::number(cohort.topicCount.value_or(0)) +
                                          QStringLiteral(" topics"), QMStatusTone::info));
         if (cohort.pacing && !cohort.pacing->isEmpty())
-            flow->addWidget(new QMStatusChip(*cohort.pacing, QMStatusTone::neutral));
+        {
+            // As the plan wizard words them.
+            static const WordTable pacings{{{QStringLiteral("CALENDAR"), QStringLiteral("Unlock by date")},
+                                            {QStringLiteral("MASTERY"), QStringLiteral("Pass unlocks next")}}};
+            flow->addWidget(new QMStatusChip(pacings(*cohort.pacing), QMStatusTone::neutral));
+        }
         v->addWidget(chips);
     }
     {

@@ -1,11 +1,14 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
+#include "app/core/study_bank/guided_study_words.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
-#include "app/features/guided_study/guided_study_words.h"
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "app/features/vasks/widgets/spaces_page.h"
+#include "format/qm_format.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -164,8 +167,9 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
         if (topic.bestScorePct)
             cv->addWidget(topicText(
                 QStringLiteral("Best score ") + studyNumberText(*topic.bestScorePct) +
-                               QStringLiteral("% \u00B7 ") + QString::number(topic.attemptCount.value_or(0)) +
-                                              QStringLiteral(" attempt(s)"), topicSecondary(),
+                               QStringLiteral("% \u00B7 ") +
+                               formatCount(topic.attemptCount.value_or(0), QStringLiteral("attempt")),
+                topicSecondary(),
                                                              QStringLiteral("study-topic-best")));
         auto* start = new QMButton(c->isPassed.peek() ? QStringLiteral("Retake gate test")
                                                       : QStringLiteral("Start gate test"), [weak] {
@@ -224,8 +228,8 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
     v->addWidget(topicText(QStringLiteral("Attempt history"), topicHeading()));
     std::vector<QWidget*> attemptRows;
     for (const auto& attempt : c->attempts.peek()) {
-        const QString statusText = attempt.status ? QString::fromLatin1(qm::api::wireName(*attempt.status))
-                                                  : QStringLiteral("ATTEMPT");
+        const QString statusText =
+            attempt.status ? words(attemptStatusWords(), attempt.status) : QStringLiteral("Attempt");
         std::optional<QString> score;
         if (attempt.scorePercentage)
             score = QStringLiteral("Score ") + studyNumberText(qm::api::Number(*attempt.scorePercentage)) +
@@ -260,7 +264,8 @@ QWidget* topicContent(StudyItemDetailController* c, TopicWeak weak)
             cv->addWidget(topicText(attempt.scorePct
                                     ? QStringLiteral("Score ") + studyNumberText(*attempt.scorePct) +
                                                      QStringLiteral("%")
-                                                     : attempt.status.value_or(QStringLiteral("ATTEMPT")),
+                                                     : attempt.status ? words(attemptStatusWords(), attempt.status)
+                                                                      : QStringLiteral("Attempt"),
                                                                                topicBody()));
         auto* card = new QMCard(column);
         card->setObjectName(QStringLiteral("study-topic-prep-test-") + QString::number(n++));

@@ -1,10 +1,11 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
+#include "app/core/study_bank/guided_study_words.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
-#include "app/features/guided_study/guided_study_words.h"
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
@@ -24,6 +25,7 @@
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_switch.h"
+#include "format/qm_format.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -140,8 +142,8 @@ QWidget* topicTile(const Item& item, StudyPlanDashboardController* c, PlanWeak w
         const qint64 attempts = item.attemptCount.value_or(0);
         lines->addWidget(
             text(QStringLiteral("Best score ") + studyNumberText(*item.bestScorePct) +
-                                QStringLiteral("% \u00B7 ") + QString::number(attempts) +
-                                               QStringLiteral(" attempt(s)"), secondary(),
+                                QStringLiteral("% \u00B7 ") + formatCount(attempts, QStringLiteral("attempt")),
+                 secondary(),
                                                               QStringLiteral("study-topic-score-") + id));
     }
     auto* row = new QWidget;
@@ -166,6 +168,8 @@ QCoro::Task<> confirmCancel(PlanWeak weak)
                               "record \u2014 nothing is deleted.");
     ask.cancelLabel = QStringLiteral("Keep it");
     ask.confirmLabel = QStringLiteral("Cancel the plan");
+    ask.destructive = true;
+    ask.confirmIcon = QMIconKind::block;
     auto asked = showConfirmDialog(ask);
     const std::optional<bool> answer = co_await std::move(asked);
     if (auto p = weak.lock(); p && answer.value_or(false)) p->cancelPlan();

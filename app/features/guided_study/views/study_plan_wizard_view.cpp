@@ -1,12 +1,14 @@
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/study_bank/guided_study_words.h"
 #include "app/core/widgets/date_time_pickers.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_plan_wizard_controller.h"
-#include "app/features/guided_study/guided_study_words.h"
 #include "app/features/guided_study/views/guided_study_views.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
@@ -34,6 +36,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -70,7 +73,7 @@ StyleOf wizardColoured(unsigned rgb)
 
 QString wizardDate(const QDateTime& at)
 {
-    return QLocale().toString(at.date(), QStringLiteral("MMM d, yyyy"));
+    return TimeLabels::day(at.date(), Clock::instance().now());
 }
 
 std::optional<double> parseNumber(const QString& text)
@@ -449,11 +452,15 @@ StudyPlanWizardView::StudyPlanWizardView(const RouteContext& route, QWidget* par
                     if (!p || !passGuard || !countGuard) return;
                     const auto mark = parseNumber(passGuard->text());
                     const auto size = parseWhole(countGuard->text());
-                    for (const auto& draft : p->items.peek())
-                        if (draft.itemId == id) {
-                            if (draft.passMarkPct != mark) p->setItemPassMark(id, mark);
-                            if (draft.gateQuestionCount != size) p->setItemGateQuestionCount(id, size);
-                        }
+                    const auto& items = p->items.peek();
+                    const auto draft = std::find_if(items.begin(), items.end(),
+                                                    [&id](const auto& d) { return d.itemId == id; });
+                    if (draft == items.end()) return;
+                    // Both are read before either setter replaces the list the draft lives in.
+                    const bool markChanged = draft->passMarkPct != mark;
+                    const bool sizeChanged = draft->gateQuestionCount != size;
+                    if (markChanged) p->setItemPassMark(id, mark);
+                    if (sizeChanged) p->setItemGateQuestionCount(id, size);
                 };
                 itemPending->push_back(commit);
                 QObject::connect(passMark->lineEdit(), &QLineEdit::editingFinished, passMark, commit);

@@ -5,11 +5,11 @@
 #include "app/core/organisation/timetable/timetable_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/auth/controllers/verify_email_card_controller.h"
-#include "app/features/guided_study/bindings/guided_study_bindings.h"
+#include "app/core/shared_ui/my_tutoring_controller.h"
+#include "app/core/shared_ui/study_feed_binding.h"
+#include "app/core/shared_ui/timetable_card_controller.h"
+#include "app/core/shared_ui/verify_email_card_controller.h"
 #include "app/features/home/controllers/home_controller.h"
-#include "app/features/timetable/controllers/timetable_card_controller.h"
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
 
 #include <QPointer>
 

@@ -11,7 +11,7 @@
 #include "app/core/seams/chat_policy_service.h"
 #include "app/core/seams/chat_service.h"
 #include "app/core/seams/flash_summary_source.h"
-#include "app/features/update/views/update_dialog.h"
+#include "app/core/shared_ui/update_dialog.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/api/tests_api.h"

@@ -19,7 +19,7 @@
 // the observables they read).
 #include "app/core/glance/attention_snapshot.h"
 #include "app/core/http/page_decoding.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -7,13 +7,13 @@
 #include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
+#include "app/core/shared_ui/institution_site_switch.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
 #include "app/features/institutions/browse/institution_browse_controller.h"
 #include "app/features/institutions/browse/programme_browse_controller.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
 #include "app/features/institutions/mine/institutions_list_controller.h"
 #include "app/features/institutions/tutors/class_tutors_controller.h"
-#include "app/features/marketing/institution_site_switch.h"
 #include "platform/state/registry.h"
 
 namespace qm {

@@ -5,9 +5,9 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/institutions/directory_service.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/institutions/institution_texts.h"
 
 #include <QVariantMap>
 

@@ -1,12 +1,14 @@
 #include "app/features/institutions/browse/browse_node_view.h"
 
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
-#include "app/features/institutions/institution_texts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_text_field.h"
 
@@ -98,7 +100,7 @@ QWidget* classCard(const qm::api::BrowseClassDto& klass, NodeWeak weak)
         column->addWidget(closed);
     } else if (klass.approvalRequired.value_or(false)) {
         auto* approval =
-            directoryPlain(QStringLiteral("Approval required to join"), directoryColoured(kDirectoryAmber));
+            directoryPlain(QStringLiteral("Approval required to join"), cautionStyle(directoryColoured(kDirectoryAmber)));
         approval->setObjectName(QStringLiteral("class-approval"));
         column->addWidget(approval);
     }
@@ -298,7 +300,7 @@ BrowseNodeView::BrowseNodeView(const RouteContext& route, QWidget* parent)
     // 3. The unverified banner.
     {
         auto* heading = directoryPlain(QStringLiteral("Not verified yet"), [](const AppTheme& t) {
-            return t.textTheme.titleSmall.withColor(kDirectoryAmber);
+            return t.textTheme.titleSmall.withColor(cautionTextColor(t.colorScheme.brightness));
         });
         auto* headingRow = new QWidget;
         auto* hr = new QHBoxLayout(headingRow);

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/features/institutions/browse/institution_browse_controller.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

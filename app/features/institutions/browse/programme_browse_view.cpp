@@ -1,16 +1,18 @@
 #include "app/features/institutions/browse/programme_browse_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/institution_site_card.h"
 #include "app/features/institutions/bindings/institution_bindings.h"
 #include "app/features/institutions/browse/programme_browse_controller.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
-#include "app/features/marketing/institution_site_card.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
@@ -241,7 +243,7 @@ QWidget* stageBlock(const StageJoinRow& row, Controller_* c, ProgrammeWeak weak)
                 text->addWidget(closed);
             } else if (option.approvalRequired) {
                 auto* approval = directoryPlain(QStringLiteral("Approval required to join"),
-                                                               directoryColoured(kDirectoryAmber));
+                                                               cautionStyle(directoryColoured(kDirectoryAmber)));
                 approval->setObjectName(QStringLiteral("stage-class-approval"));
                 text->addWidget(approval);
             }

@@ -5,8 +5,8 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/institutions/institutions_service.h"
+#include "app/core/shared_ui/institution_site_switch.h"
 #include "app/features/institutions/browse/browse_node_controller.h"
-#include "app/features/marketing/institution_site_switch.h"
 
 namespace qm {
 

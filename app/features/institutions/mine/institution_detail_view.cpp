@@ -1,10 +1,11 @@
 #include "app/features/institutions/mine/institution_detail_view.h"
 
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
-#include "app/features/institutions/institution_texts.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/institution_site_card.h"
 #include "app/features/institutions/mine/institution_detail_controller.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
-#include "app/features/marketing/institution_site_card.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -110,7 +111,7 @@ public:
         cancel->setObjectName(QStringLiteral("administrator-remove-cancel"));
         auto* remove = new QMButton(
             QStringLiteral("Remove"), [done] { done.finish(true); }, QMButtonVariant::text);
-        remove->setColor(kDirectoryRed);
+        remove->setDestructive(true);
         remove->setObjectName(QStringLiteral("administrator-remove-confirm"));
         using namespace layout;
         Column{title, text, Row{Stretch{1}, cancel, remove}.spacing(Space::s)}

@@ -5,6 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/institutions/tutors/class_tutors_controller.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
@@ -126,7 +127,7 @@ Job<> ctvStandDown(std::shared_ptr<ClassTutorsController> c, qm::api::CourseGrou
         {.title = QStringLiteral("Stand this tutor down?"),
              .text = name + QStringLiteral(" loses access to this course group at the same "
                                                                   "time. Their work in it is not deleted."),
-                                           .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Stand down")});
+                                           .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Stand down"), .destructive = true, .confirmIcon = QMIconKind::logout});
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure) co_return;
     co_await c->standDown(std::move(group), std::move(tutor));
@@ -199,7 +200,7 @@ QWidget* tutorRow(const CourseGroupTutors& entry, const qm::api::TutorAssignment
                            QMButtonVariant::text);
         standDown->setObjectName(QStringLiteral("tutor-stand-down"));
         standDown->setCompact(true);
-        standDown->setColor(kDirectoryRed);
+        standDown->setDestructive(true);
         bindEnabled(standDown, [c, group] { return !c->isBusy(group); });
         line->addWidget(standDown, 0, Qt::AlignVCenter);
     }

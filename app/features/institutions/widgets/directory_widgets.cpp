@@ -1,17 +1,13 @@
 #include "app/features/institutions/widgets/directory_widgets.h"
 
 #include "app/core/screen/page_frame.h"
-#include "platform/state/rx.h"
 #include "widgets/qm_app_bar.h"
-#include "widgets/qm_button.h"
-#include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLayoutItem>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -21,7 +17,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kDirectoryCardPadding = 14;
 constexpr int kDirectoryMaxWidth = 760;
 constexpr int kDirectoryColumnStretch = 100;
 constexpr Space kDirectoryPageMargin = Space::l;
@@ -29,127 +24,6 @@ constexpr Space kDirectoryCardGap = Space::s;
 constexpr qreal kDirectorySpinnerSize = 28;
 
 } // namespace
-
-StyleOf directoryBody()
-{
-    return [](const AppTheme& t) { return t.textTheme.bodyMedium; };
-}
-
-StyleOf directorySecondary()
-{
-    return [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(QMTagColorsOf::secondaryText(t)); };
-}
-
-StyleOf directoryBodySecondary()
-{
-    return
-        [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(QMTagColorsOf::secondaryText(t)); };
-}
-
-StyleOf directoryError()
-{
-    return [](const AppTheme& t) { return t.textTheme.bodyMedium.withColor(kDirectoryRed); };
-}
-
-StyleOf directoryColoured(QColor colour, bool bold)
-{
-    return [colour, bold](const AppTheme& t) {
-        TextStyle style = t.textTheme.bodySmall.withColor(colour);
-        return bold ? style.withWeight(QFont::DemiBold) : style;
-    };
-}
-
-StyleOf directoryTitle()
-{
-    return [](const AppTheme& t) { return t.textTheme.titleSmall; };
-}
-
-StyleOf directoryPageTitle()
-{
-    return [](const AppTheme& t) { return t.textTheme.titleLarge; };
-}
-
-QMLabel* directoryPlain(const QString& text, StyleOf style, QWidget* parent)
-{
-    auto* label = new QMLabel(text, std::move(style), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QMLabel* directoryHeading(const QString& text, QWidget* parent)
-{
-    auto* heading = directoryPlain(
-        text,
-        [](const AppTheme& t) {
-            return t.textTheme.titleSmall.withColor(t.colorScheme.onSurfaceVariant)
-                .withWeight(QFont::DemiBold);
-        },
-        parent);
-    heading->setContentsMargins(0, px(Space::s), 0, 0);
-    return heading;
-}
-
-QMLabel* directoryTag(const QString& text, QColor colour, QWidget* parent)
-{
-    auto* tag = new QMLabel(text, directoryColoured(colour, true), parent);
-    tag->setTextFormat(Qt::PlainText);
-    tag->setObjectName(QStringLiteral("directory-tag"));
-    return tag;
-}
-
-QMButton* directoryTextButton(const QString& label, QMIconKind icon, std::function<void()> onPressed,
-                              QWidget* parent)
-{
-    auto* button = new QMButton(label, std::move(onPressed), QMButtonVariant::text, parent);
-    if (icon != QMIconKind::none) button->setIconKind(icon);
-    button->setCompact(true);
-    return button;
-}
-
-QMCard* directoryCard(QWidget* inner, std::function<void()> onTap)
-{
-    auto* card = new QMCard(inner, kDirectoryCardPadding);
-    if (onTap) card->setOnTap(std::move(onTap));
-    return card;
-}
-
-QMCard* directoryRow(const QString& title, std::optional<QString> subtitle, QWidget* trailing,
-                     std::function<void()> onTap)
-{
-    auto* titleLabel = directoryPlain(title, directoryTitle());
-    titleLabel->setObjectName(QStringLiteral("row-title"));
-    auto* text = new QWidget;
-    auto* column = new QVBoxLayout(text);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(Space::xxs));
-    column->addWidget(titleLabel);
-    if (subtitle && !subtitle->isEmpty()) {
-        auto* second = directoryPlain(*subtitle, directorySecondary());
-        second->setObjectName(QStringLiteral("row-subtitle"));
-        column->addWidget(second);
-    }
-    auto* inner = new QWidget;
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(Space::m));
-    row->addWidget(text, 1);
-    if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
-    return directoryCard(inner, std::move(onTap));
-}
-
-QWidget* directoryDivider() { return layout::divider(); }
-
-void clearLayout(QVBoxLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
-}
 
 DirectoryPage::DirectoryPage(const QString& title, std::function<void()> refresh, QWidget* parent,
                              QList<QWidget*> actions)
@@ -188,16 +62,6 @@ DirectoryPage::DirectoryPage(const QString& title, std::function<void()> refresh
     _outer->setSpacing(0);
     _outer->addWidget(_appBar);
     _outer->addWidget(_body, 1);
-}
-
-void bindButtonState(QMButton* button, std::function<bool()> enabled, std::function<bool()> busy)
-{
-    autorun(button, [button, enabled = std::move(enabled), busy = std::move(busy)] {
-        const bool isBusy = busy();
-        const bool canPress = enabled();
-        button->setBusy(isBusy);
-        button->setEnabled(canPress && !isBusy);
-    });
 }
 
 void DirectoryPage::setLoading(bool loading) { _body->setCurrentIndex(loading ? 0 : 1); }

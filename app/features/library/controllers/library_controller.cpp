@@ -4,10 +4,11 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/library_admin/discipline_admin_service.h"
 #include "app/core/library_admin/library_admin_service.h"
+#include "app/core/library_admin/library_words.h"
 #include "app/core/library_admin/sme_disciplines_service.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
-#include "app/features/library/controllers/discipline_tree.h"
+#include "app/core/shared_ui/discipline_tree.h"
 
 #include <QVariantMap>
 
@@ -483,10 +484,7 @@ void LibraryController::openTutors(const qm::api::LibraryCourseDto& course) cons
     if (course.courseId) toNamed(Routes::adminLibraryTutorsPath(*course.courseId));
 }
 
-QString LibraryController::courseCountLabel(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 course") : QString::number(count) + QStringLiteral(" courses");
-}
+QString LibraryController::courseCountLabel(qint64 count) { return libraryCourseCountLabel(count); }
 
 QString LibraryController::askToBeSmeLabel(const qm::api::LibraryNodeDto& node)
 {

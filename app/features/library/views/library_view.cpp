@@ -1,11 +1,12 @@
 #include "app/features/library/views/library_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/hierarchy_item_form_sheet.h"
+#include "app/core/shared_ui/library_row_parts.h"
+#include "app/core/shared_ui/sme_ask_dialog.h"
 #include "app/core/widgets/confirm_dialog.h"
-#include "app/features/content/hierarchy_item_form_sheet.h"
 #include "app/features/library/controllers/library_controller.h"
 #include "app/features/library/widgets/library_parts.h"
-#include "app/features/sme_disciplines/widgets/sme_ask_dialog.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -13,6 +14,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -89,7 +91,7 @@ Job<> lvDelete(std::shared_ptr<LibraryController> c, LibraryNodeDto node)
                  QStringLiteral("?"),
                      .text = QStringLiteral("This only works if the discipline is empty: no sub-disciplines, no courses, no "
                                 "programmes. Nothing inside it is deleted either way."),
-                         .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Delete")});
+                         .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Delete"), .destructive = true, .confirmIcon = QMIconKind::deleteOutline});
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure || !node.disciplineId) co_return;
     co_await c->deleteDiscipline(*node.disciplineId);
@@ -145,9 +147,11 @@ QWidget* lvDisciplineMenu(LibraryController* c, LibraryWeak weak, const LibraryN
         entries.push_back({QStringLiteral("Rename"), QStringLiteral("library-rename-") + id, [weak, node] {
                                if (auto p = weak.lock()) p->launch(lvRename(p, node));
                            }});
-        entries.push_back({QStringLiteral("Delete"), QStringLiteral("library-delete-") + id, [weak, node] {
+        entries.push_back({QStringLiteral("Delete"), QStringLiteral("library-delete-") + id,
+                           [weak, node] {
                                if (auto p = weak.lock()) p->launch(lvDelete(p, node));
-                           }});
+                           },
+                           true, true});
     }
     return libMenuButton(QMIconKind::moreVert,
                          QStringLiteral("Options for ") +
@@ -244,7 +248,7 @@ QWidget* lvCourseCard(LibraryController* c, LibraryWeak weak, const LibraryCours
         const auto paths = course.disciplinePaths.value_or(std::vector<QString>{});
         QMLabel* line = nullptr;
         if (paths.empty()) {
-            line = libText(QStringLiteral("Not filed under any discipline"), libColoured(kLibraryAmber));
+            line = libText(QStringLiteral("Not filed under any discipline"), cautionStyle(libColoured(kLibraryAmber)));
         } else {
             QStringList joined(paths.begin(), paths.end());
             line = libText(joined.join(QStringLiteral("  ·  ")), libSmallSecondary());
@@ -544,7 +548,7 @@ LibraryView::LibraryView(const RouteContext& route, QWidget* parent)
             libText(QStringLiteral("These courses sit under no discipline, so nobody browsing the Library "
                                                "can reach them. Open one and file it, or create the next one from "
                                                "inside a discipline."),
-                                   libColoured(kLibraryAmber));
+                                   cautionStyle(libColoured(kLibraryAmber)));
         warning->setObjectName(QStringLiteral("library-unfiled-warning"));
         unfiledLayout->addWidget(warning);
         if (c->unfiledPartial()) {

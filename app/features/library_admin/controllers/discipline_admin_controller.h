@@ -11,7 +11,7 @@
 // refusal puts the old value back.
 #include "app/core/http/page_decoding.h"
 #include "app/core/organisation/institutions/programmes_admin_service.h"
-#include "app/features/admin_pickers/id_picker_sheet.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/api_v1_admin_library_courses_get200_response.h"

@@ -5,6 +5,7 @@
 #include "app/core/library_admin/curation_service.h"
 #include "app/core/library_admin/library_admin_service.h"
 #include "app/core/organisation/admin/entitlements_admin_service.h"
+#include "format/word_table.h"
 
 namespace qm {
 
@@ -173,7 +174,7 @@ QString EntitlementsAdminController::sourceLabel(const std::optional<QString>& s
     if (*source == QLatin1String("COMPLIMENTARY")) return QStringLiteral("Complimentary");
     if (*source == QLatin1String("PLATFORM_COHORT")) return QStringLiteral("Platform cohort");
     if (*source == QLatin1String("PROGRAMME_OFFERING")) return QStringLiteral("Programme offering");
-    return *source;
+    return WordTable::plainWords(*source); // a source of a newer server in plain words, never its key
 }
 
 bool EntitlementsAdminController::isAutomatic(const Entitlement& entitlement)

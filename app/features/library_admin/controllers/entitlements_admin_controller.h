@@ -8,7 +8,7 @@
 // in the device's time zone; a day read back from the server is shown as the device's calendar
 // day of that moment, so it reads as it was chosen. One grant at a time (`granting`); each
 // entitlement's own actions hold its id in `busy`.
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/library_course_picker.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

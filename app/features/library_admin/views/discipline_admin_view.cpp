@@ -2,9 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
-#include "app/features/admin_pickers/id_picker_sheet.h"
-#include "app/features/admin_pickers/library_course_picker.h"
-#include "app/features/content/hierarchy_item_form_sheet.h"
+#include "app/core/shared_ui/hierarchy_item_form_sheet.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
+#include "app/core/shared_ui/library_course_picker.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/discipline_admin_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"

@@ -2,10 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
+#include "app/core/shared_ui/library_course_picker.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/core/widgets/date_time_pickers.h"
-#include "app/features/admin_pickers/id_picker_sheet.h"
-#include "app/features/admin_pickers/library_course_picker.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/entitlements_admin_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
@@ -64,6 +65,8 @@ Job<> leaWithdraw(std::shared_ptr<EntitlementsAdminController> c, LeaEntitlement
                                   "of the term. The grant stays on the record as withdrawn.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Withdraw");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::block;
     auto asked = showConfirmDialog(request);
     const std::optional<bool> sure = co_await std::move(asked);
     if (!sure || !*sure) co_return;
@@ -249,7 +252,7 @@ QWidget* leaRow(EntitlementsAdminController* c, LeaWeak weak, const LeaEntitleme
         action(QStringLiteral("lea-withdraw-"), QStringLiteral("Withdraw"), [weak, entitlement] {
                                                     if (auto p = weak.lock())
                                                         p->launch(leaWithdraw(p, entitlement));
-                                                })->setColor(kLibraryRed);
+                                                })->setDestructive(true);
     column->addWidget(actions);
 
     auto* card = new QMCard(inner, kLeaCardPadding);

@@ -2,7 +2,8 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
-#include "app/features/content/hierarchy_item_form_sheet.h"
+#include "app/core/shared_ui/hierarchy_item_form_sheet.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_admin_list_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
@@ -13,6 +14,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
@@ -203,7 +205,7 @@ QWidget* latCourseCard(LibraryAdminListController* c, LatWeak weak, const LatCou
         const auto paths = course.disciplinePaths.value_or(std::vector<QString>{});
         QMLabel* line = nullptr;
         if (paths.empty()) {
-            line = libText(QStringLiteral("Not filed under any discipline"), libColoured(kLibraryAmber));
+            line = libText(QStringLiteral("Not filed under any discipline"), cautionStyle(libColoured(kLibraryAmber)));
         } else {
             const QStringList joined(paths.begin(), paths.end());
             line = libText(joined.join(QStringLiteral("  ·  ")), libSmallSecondary());
@@ -483,7 +485,7 @@ LibraryAdminListView::LibraryAdminListView(const RouteContext& route, QWidget* p
         browseLayout->addWidget(ladLine(
             QStringLiteral("These courses sit under no discipline, so nobody browsing the taxonomy can reach "
                            "them. Open one and file it, or create the next one from inside a discipline."),
-                           QStringLiteral("lat-unfiled-warning"), libColoured(kLibraryAmber)));
+                           QStringLiteral("lat-unfiled-warning"), cautionStyle(libColoured(kLibraryAmber))));
         if (c->unfiledTruncated())
             browseLayout->addWidget(ladLine(QStringLiteral("There are more courses than this list reads in one go, so an unfiled one may be "
                                "missing from it — search by name or code to find it."),

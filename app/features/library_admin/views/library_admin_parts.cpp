@@ -51,6 +51,8 @@ QCoro::Task<bool> ladConfirmDisciplineDelete(QString name)
                                   "programmes. Nothing inside it is deleted either way.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Delete");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::deleteOutline;
     auto asked = showConfirmDialog(request);
     const std::optional<bool> sure = co_await std::move(asked);
     co_return sure&&* sure;

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the library administration pages share: a keyed line of text, a keyed section
 // column and the row card (content on the left, an action at the right).
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/page_frame.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/library_curators_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"

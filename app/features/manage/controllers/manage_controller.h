@@ -7,8 +7,8 @@
 //
 // Kept alive across routes (KeptAlive, through ManageBinding) and shows the saved manifest
 // first, then the server's (SavedFirst `manifest`). A failed refresh keeps the destinations shown.
-#include "app/features/manage/controllers/manage_sections.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/navigation/manage_sections.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/navigation_manifest.h"

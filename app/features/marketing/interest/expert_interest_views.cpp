@@ -2,6 +2,7 @@
 
 #include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/marketing/interest/expert_interest_controllers.h"
 #include "app/features/marketing/interest/expert_interest_texts.h"
@@ -13,6 +14,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_skeleton.h"
 #include "widgets/qm_status_chip.h"
+#include "widgets/qm_text_area.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -286,25 +288,15 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
 
     // The private note.
     eivLayout(body)->addWidget(directoryPlain(QStringLiteral("Private note"), directoryTitle()));
-    auto* note = new QPlainTextEdit;
-    note->setObjectName(QStringLiteral("interest-note"));
-    note->setTabChangesFocus(true);
-    const int lineHeight = note->fontMetrics().lineSpacing();
-    note->setMinimumHeight(lineHeight * kEivNoteMinLines + px(Space::l));
-    note->setMaximumHeight(lineHeight * kEivNoteMaxLines + px(Space::l));
-    note->setPlainText(c->note.peek());
-    QObject::connect(note, &QPlainTextEdit::textChanged, note, [note, weak] {
-        auto p = weak.lock();
-        if (!p) return;
-        const QString text = note->toPlainText();
-        if (text.size() > ExpertInterestDetailController::noteLimit) {
-            note->setPlainText(text.left(ExpertInterestDetailController::noteLimit));
-            note->moveCursor(QTextCursor::End);
-            return;
-        }
-        p->setNote(text);
+    auto* noteArea = new QMTextArea(QStringLiteral("Note"));
+    noteArea->setLines(kEivNoteMinLines, kEivNoteMaxLines);
+    noteArea->setMaxLength(ExpertInterestDetailController::noteLimit, QMTextArea::Limit::cut);
+    noteArea->editor()->setObjectName(QStringLiteral("interest-note"));
+    noteArea->setText(c->note.peek());
+    QObject::connect(noteArea, &QMTextArea::textChanged, noteArea, [weak](const QString& text) {
+        if (auto p = weak.lock()) p->setNote(text);
     });
-    eivLayout(body)->addWidget(note);
+    eivLayout(body)->addWidget(noteArea);
     eivLayout(body)->addWidget(directoryPlain(QStringLiteral("Only admins see this."), directorySecondary()));
     auto* save = new QMButton(
         QStringLiteral("Save note"),

@@ -1,8 +1,8 @@
 #include "app/features/my_space/bindings/hierarchy_bindings.h"
 
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "app/core/shared_ui/programmes_entry.h"
 #include "app/features/my_space/controllers/hierarchy_controllers.h"
-#include "app/features/programmes/mine/my_programmes_controllers.h"
 #include "platform/state/registry.h"
 
 namespace qm {

@@ -19,7 +19,7 @@
 // stays open with its text until the server took it; every failed change also shows an error
 // notice, as the page shows nothing over its rows. A course created before the space is known
 // waits for the space. UI thread only.
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 

@@ -7,6 +7,7 @@
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/session/auth_service.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/my_space/material_viewer_flag.h"
 #include "format/qm_format.h"
 #include "platform/state/registry.h"
@@ -151,7 +152,7 @@ QString ResourceListController::nodeFacts(const ResourceGroupNode& node)
 QString ResourceListController::resourceFacts(const ResourceDetail& resource)
 {
     QStringList facts;
-    if (resource.uploadStatus) facts << QString::fromLatin1(wireName(*resource.uploadStatus));
+    if (resource.uploadStatus) facts << words(uploadStatusWords(), resource.uploadStatus);
     if (resource.sizeBytes) facts << formatFileSize(*resource.sizeBytes);
     if (resource.questionCount)
         if (auto questions = formatQuestionCount(int(*resource.questionCount))) facts << *questions;

@@ -12,7 +12,7 @@
 // an error notice (the page shows its error only without a tree). Adding waits for the space;
 // before it is known the add button does nothing. UI thread only.
 #include "app/core/resources/resource_service.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/resource_group_node.h"

@@ -4,6 +4,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/resources/resource_list_controller.h"
 #include "app/features/my_space/upload/resource_upload_sheet.h"
 #include "app/features/vasks/widgets/spaces_page.h"

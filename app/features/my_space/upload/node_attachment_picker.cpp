@@ -4,6 +4,7 @@
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"

@@ -12,7 +12,7 @@
 // course). Keys: "node-attachment-picker", "picker-error" with "picker-retry", "picker-loading",
 // "picker-course", "picker-module", "picker-subtopic", "picker-point" (drop-downs, each with a
 // "-spinner"), "picker-use".
-#include "app/features/question_bank/widgets/node_attachment_picker.h"
+#include "app/core/shared_ui/node_attachment_picker.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/course_detail.h"

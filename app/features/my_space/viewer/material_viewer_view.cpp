@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/viewer/material_viewer_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/registry.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
@@ -273,7 +273,7 @@ GenerateQuestionsSheet::GenerateQuestionsSheet(GenerateQuestionsSheetSource sour
 
     auto* diagram = new QMSwitchRow(
         QStringLiteral("Include diagram-based questions"),
-                       QStringLiteral("The diagram is DESCRIBED in the question, not drawn \u2014 there "
+                       QStringLiteral("The diagram is described in the question, not drawn \u2014 there "
                                                    "is no picture to show."));
     diagram->setObjectName(QStringLiteral("generate-diagram"));
     bindChecked(
@@ -371,7 +371,7 @@ void GenerateQuestionsSheet::rebuildDistribution()
         autorun(sum, [f, sum] {
             const bool matches = f->sumMatches();
             sum->setStyleOf(matches ? spacesStyle::bodySmallSecondary()
-                                    : tinted(spacesStyle::bodySmall(), warningAmber()));
+                                    : cautionStyle(tinted(spacesStyle::bodySmall(), warningAmber())));
         });
         box->addWidget(sum);
     } else {

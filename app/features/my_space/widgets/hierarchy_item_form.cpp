@@ -3,7 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/leave_check.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"

@@ -2,10 +2,10 @@
 
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/shared_ui/message_person_controller.h"
 #include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
 #include "app/features/notices/controllers/member_conversations.h"
-#include "app/features/notices/controllers/message_person_controller.h"
 #include "app/features/notices/controllers/notice_compose_controller.h"
 #include "app/features/notices/controllers/space_notices_controller.h"
 #include "app/features/notices/notice_flags.h"

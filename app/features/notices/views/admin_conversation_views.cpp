@@ -3,11 +3,11 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/views/conversation_page.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
-#include "app/features/notices/widgets/notice_kit.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
 #include "widgets/device_handover.h"
@@ -116,6 +116,8 @@ Job<> confirmAdminWithdraw(std::shared_ptr<AdminNoticeController> c)
                                   "Replies close. Phones that already buzzed can’t be un-buzzed.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Withdraw");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::block;
     auto ask = showNoticeConfirm(request, QStringLiteral("admin-notice-withdraw-confirm"));
     std::optional<bool> yes = co_await std::move(ask);
     if (!yes || !*yes) co_return;

@@ -3,12 +3,12 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/message_person_controller.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/admin_conversations.h"
 #include "app/features/notices/controllers/admin_inbox_controller.h"
-#include "app/features/notices/controllers/message_person_controller.h"
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/views/admin_conversation_views.h"
-#include "app/features/notices/widgets/notice_kit.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
@@ -17,8 +17,8 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
-#include "widgets/qm_tab_strip.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -303,10 +303,11 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         create->setObjectName(QStringLiteral("admin-inbox-new-notice"));
         bar.actions << create;
     }
-    // The tabs: the kit's strip, made again when the set of tabs or their labels change.
+    // The view switch: the kit's segmented control under the bar, made again when the set of
+    // views or their labels change.
     _tabHolder = new QWidget;
     auto* tabLayout = new QVBoxLayout(_tabHolder);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setContentsMargins(px(Space::l), px(Space::xs), px(Space::l), px(Space::s));
     tabLayout->setSpacing(0);
     bar.bottom = _tabHolder;
     auto* appBar = new QMAppBar(QStringLiteral("Admin inbox"), bar, this);
@@ -486,19 +487,18 @@ void AdminInboxView::rebuildTabs()
             _tabs->deleteLater();
             _tabs = nullptr;
         }
-        std::vector<QMTabStrip::Tab> tabs;
+        // Alerts, Notices, Messages: the one control for choosing a view.
+        QMSegmented::Options views;
         for (int id : ids)
-            tabs.push_back({QString::number(id), _controller->tabLabel(id)});
-        _tabs = new QMTabStrip(std::move(tabs), QStringLiteral("admin-inbox-tabs"));
-        _tabs->setObjectName(QStringLiteral("admin-inbox-tabs"));
-        _tabs->setSwitchKeysOn(this);
+            views.push_back({QString::number(id), _controller->tabLabel(id)});
+        _tabs = new QMSegmented(std::move(views), QStringLiteral("admin-inbox-tabs"));
         std::weak_ptr<AdminInboxController> weak = _controller;
         _tabs->onChosen = [weak](const QString& value) {
             if (auto c = weak.lock()) c->tab.set(value.toInt());
         };
-        _tabHolder->layout()->addWidget(_tabs);
+        static_cast<QVBoxLayout*>(_tabHolder->layout())->addWidget(_tabs, 0, Qt::AlignLeft);
         if (hadFocus) {
-            if (QAbstractButton* chosen = _tabs->tab(QString::number(_controller->paneTab())))
+            if (QAbstractButton* chosen = _tabs->segment(QString::number(_controller->paneTab())))
                 chosen->setFocus(Qt::OtherFocusReason);
         }
     }

@@ -11,7 +11,7 @@ class QStackedWidget;
 
 namespace qm {
 
-class QMTabStrip;
+class QMSegmented;
 
 class AdminInboxController;
 class AdminAlertController;
@@ -48,7 +48,7 @@ private:
     QWidget* _pageBody = nullptr;
     QStackedWidget* _root = nullptr;
     QWidget* _tabHolder = nullptr;
-    QMTabStrip* _tabs = nullptr;
+    QMSegmented* _tabs = nullptr;
     QStackedWidget* _lists = nullptr;
     QWidget* _alertsList = nullptr;
     QWidget* _noticesList = nullptr;

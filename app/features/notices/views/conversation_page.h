@@ -2,7 +2,7 @@
 // The frame the conversation screens share: a body that is a spinner while the record loads
 // with nothing shown, an empty state with "Retry" when it failed, else the conversation (a long
 // list whose head holds the screen's header, added to `column`) with the composer below it.
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/notice_kit.h"
 
 #include <QStackedWidget>
 #include <QString>

@@ -2,14 +2,15 @@
 // message form both lead to.
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
-#include "app/features/notices/controllers/message_person_controller.h"
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/message_person_controller.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QGraphicsOpacityEffect>
@@ -86,32 +87,6 @@ QWidget* personTile(const qm::api::MessagePersonDto& person, const QString& rela
     return card;
 }
 
-class MessageField : public QPlainTextEdit
-{
-public:
-    MessageField()
-    {
-        setTabChangesFocus(true);
-        connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = toPlainText();
-            if (text.size() > MessagePersonController::maxMessage) {
-                QString kept = text.left(MessagePersonController::maxMessage);
-                if (kept.back().isHighSurrogate()) kept.chop(1);
-                setPlainText(kept);
-                moveCursor(QTextCursor::End);
-            }
-            const QFontMetrics metrics(font());
-            int lines = 0;
-            for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-                lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-            lines = std::clamp(lines, 3, 6);
-            setFixedHeight(metrics.lineSpacing() * lines + int(document()->documentMargin() * 2) +
-                           frameWidth() * 2 + 4);
-        });
-        Q_EMIT textChanged();
-    }
-};
-
 // The message form: who, what it is about, the text, Cancel and Send.
 QWidget* messageForm(std::shared_ptr<MessagePersonController> controller, OverlayResult<bool> done)
 {
@@ -152,14 +127,15 @@ QWidget* messageForm(std::shared_ptr<MessagePersonController> controller, Overla
         open->setObjectName(QStringLiteral("message-open-conversation"));
         v->addWidget(noticeRow({last, open}, 0, Space::s));
     }
-    auto* field = new MessageField;
-    field->setObjectName(QStringLiteral("message-field"));
-    field->setPlaceholderText(QStringLiteral("Write to ") + first + QStringLiteral("…"));
-    field->setPlainText(c->messageText.peek());
-    QObject::connect(field, &QPlainTextEdit::textChanged, field, [weak, field] {
-        if (auto p = weak.lock()) p->messageText.set(field->toPlainText());
+    auto* area = new QMTextArea(QStringLiteral("Message"), QStringLiteral("Write to ") + first + QStringLiteral("…"));
+    area->setLines(3, 6);
+    area->setMaxLength(MessagePersonController::maxMessage, QMTextArea::Limit::cut);
+    area->editor()->setObjectName(QStringLiteral("message-field"));
+    area->setText(c->messageText.peek());
+    QObject::connect(area, &QMTextArea::textChanged, area, [weak](const QString& text) {
+        if (auto p = weak.lock()) p->messageText.set(text);
     });
-    v->addWidget(field);
+    v->addWidget(area);
     v->addWidget(noticeText(first + QStringLiteral(" sees this as from Quillmere, not from you."),
                                                    noticeSmallSecondary()));
     auto* cancel = new QMButton(
@@ -186,7 +162,7 @@ QWidget* messageForm(std::shared_ptr<MessagePersonController> controller, Overla
     h->addWidget(cancel);
     h->addWidget(send);
     v->addWidget(buttons);
-    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, area, [area] { area->editor()->setFocus(Qt::OtherFocusReason); });
     return form;
 }
 

@@ -1,10 +1,10 @@
 #include "app/features/notices/views/notice_compose_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/notice_compose_controller.h"
 #include "app/features/notices/notice_labels.h"
 #include "app/features/notices/widgets/inbox_conversation_widgets.h"
-#include "app/features/notices/widgets/notice_kit.h"
 #include "platform/state/binding.h"
 #include "widgets/device_handover.h"
 #include "widgets/qm_app_bar.h"
@@ -12,6 +12,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_progress_bar.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
@@ -47,37 +48,15 @@ QString composeCounter(const QString& text, int most)
     return QString::number(text.size()) + QStringLiteral("/") + QString::number(most);
 }
 
-// The message input: plain text, at most 2000 UTF-16 units, 5 to 12 lines high.
-class ComposeMessageArea : public QPlainTextEdit
+// The message input: plain text, at most 2000 UTF-16 units (longer input is cut as typed), 5 to
+// 12 lines high, with its counter under it.
+QMTextArea* composeMessageArea()
 {
-public:
-    ComposeMessageArea()
-    {
-        setTabChangesFocus(true);
-        setPlaceholderText(QStringLiteral("Message"));
-        connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = toPlainText();
-            if (text.size() > NoticeComposeController::maxBody) {
-                QString kept = text.left(NoticeComposeController::maxBody);
-                if (kept.back().isHighSurrogate()) kept.chop(1);
-                setPlainText(kept);
-                moveCursor(QTextCursor::End);
-            }
-            fit();
-        });
-        fit();
-    }
-    void fit()
-    {
-        const QFontMetrics metrics(font());
-        int lines = 0;
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-            lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-        lines = std::clamp(lines, kComposeMinLines, kComposeMaxLines);
-        setFixedHeight(metrics.lineSpacing() * lines + int(document()->documentMargin() * 2) +
-                       frameWidth() * 2 + 4);
-    }
-};
+    auto* area = new QMTextArea(QStringLiteral("Message"));
+    area->setLines(kComposeMinLines, kComposeMaxLines);
+    area->setMaxLength(NoticeComposeController::maxBody, QMTextArea::Limit::cut);
+    return area;
+}
 
 // One class or course to send to: the kit's checkbox row (its name, and where it is below),
 // courses set in under their class. The tick follows the controller, which may refuse one.
@@ -207,24 +186,21 @@ NoticeComposeView::NoticeComposeView(std::shared_ptr<NoticeComposeController> co
     titleCount->setAlignment(Qt::AlignRight);
     bindText(titleCount,
              [c]() -> QString { return composeCounter(c->titleText(), NoticeComposeController::maxTitle); });
-    auto* body = new ComposeMessageArea;
+    auto* bodyArea = composeMessageArea();
+    QPlainTextEdit* body = bodyArea->editor();
     body->setObjectName(QStringLiteral("notice-compose-body"));
     {
-        QPointer<ComposeMessageArea> guard(body);
-        autorun(body, [c, guard] {
+        QPointer<QMTextArea> guard(bodyArea);
+        autorun(bodyArea, [c, guard] {
             const QString wanted = c->bodyText();
-            if (guard && guard->toPlainText() != wanted) guard->setPlainText(wanted);
+            if (guard && guard->text() != wanted) guard->setText(wanted);
         });
     }
-    connect(body, &QPlainTextEdit::textChanged, this, [weak, body] {
-        if (auto p = weak.lock()) p->bodyText.set(body->toPlainText());
+    connect(bodyArea, &QMTextArea::textChanged, this, [weak](const QString& text) {
+        if (auto p = weak.lock()) p->bodyText.set(text);
     });
-    auto* bodyCount = noticeText(QString(), noticeSmallSecondary());
-    bodyCount->setAlignment(Qt::AlignRight);
-    bindText(bodyCount,
-             [c]() -> QString { return composeCounter(c->bodyText(), NoticeComposeController::maxBody); });
     _words = composeColumn(
-        {templates, title, titleCount, composeSection(QStringLiteral("Message")), body, bodyCount}, Space::s);
+        {templates, title, titleCount, composeSection(QStringLiteral("Message")), bodyArea}, Space::s);
 
     // _Places or _EditPlaces
     if (!edit) {

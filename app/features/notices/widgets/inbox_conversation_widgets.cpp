@@ -2,8 +2,8 @@
 
 #include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notices/controllers/inbox_conversation.h"
-#include "app/features/notices/widgets/notice_kit.h"
 #include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"

@@ -1,5 +1,6 @@
 #include "app/features/notifications/controllers/notifications_controller.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
@@ -217,8 +218,9 @@ QString NotificationsController::relative(const std::optional<QDateTime>& at, co
     if (hours < 24) return QString::number(hours) + QStringLiteral("h ago");
     const qint64 days = hours / 24;
     if (days < 7) return QString::number(days) + QStringLiteral("d ago");
-    const QDate d = local.date();
-    return QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());
+    // Past a week, the app's one date style ("5 Mar", "5 Mar 2025" outside the present year):
+    // "5/3/2025" reads two ways.
+    return TimeLabels::day(local.date(), now);
 }
 
 NotificationLook NotificationsController::lookOf(const std::optional<QString>& type)

@@ -16,7 +16,7 @@
 // refresh; only while the "admin_messages" switch is on and ClassNoticesService is there. A
 // later card load supersedes an earlier one.
 #include "app/core/screen/load_state.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

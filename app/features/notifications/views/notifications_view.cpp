@@ -1,7 +1,7 @@
 #include "app/features/notifications/views/notifications_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/features/notices/widgets/notice_kit.h"
+#include "app/core/shared_ui/notice_kit.h"
 #include "app/features/notifications/controllers/notifications_controller.h"
 #include "brand/quillmere_mark.h"
 #include "platform/state/binding.h"

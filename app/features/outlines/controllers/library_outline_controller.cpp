@@ -396,8 +396,7 @@ Job<> LibraryOutlineController::removeFlowJob(OutlineNode node, ConfirmDialogRun
                 ? QStringLiteral("Nothing is filed under it. Anything inside it goes too.")
                 : QStringLiteral("Nothing is filed under it."),
                                  .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Remove"),
-                                                                              .confirmColor = QColor(
-                                                                                  colors::errorLight)});
+                                                                              .destructive = true, .confirmIcon = QMIconKind::close});
         const std::optional<bool> yes = co_await std::move(asking);
         if (yes != true) co_return;
         co_await remove(std::move(node), std::nullopt);

@@ -560,8 +560,8 @@ namespace {
 
 QCoro::Task<> importDecide(std::shared_ptr<OutlineService> outlines, QString opId, bool accepted)
 {
-    co_await outlines->decide(opId, accepted ? OutlineService::Decision::ACCEPTED
-                                             : OutlineService::Decision::REJECTED);
+    const auto decision = accepted ? OutlineService::Decision::ACCEPTED : OutlineService::Decision::REJECTED;
+    co_await outlines->decide(opId, decision);
 }
 
 QCoro::Task<> importMatch(std::shared_ptr<OutlineService> outlines, QString opId, QString nodeId,
@@ -639,14 +639,17 @@ Job<> OutlineImportController::removeFlow(ImportEntry entry, ConfirmDialogRunner
         request.title = QStringLiteral("Leave out ") + title + u'?';
         request.text = QStringLiteral("It will not be added.");
         request.confirmLabel = QStringLiteral("Leave out");
+        request.destructive = true;
+        request.confirmIcon = QMIconKind::close;
     } else {
         request.title = QStringLiteral("Remove ") + title + u'?';
         request.text = QStringLiteral("It goes when you apply this import") +
             (importIsPoint(entry) ? QString() : QStringLiteral(", with anything inside it")) + u'.';
         request.confirmLabel = QStringLiteral("Remove");
+        request.destructive = true;
+        request.confirmIcon = QMIconKind::close;
     }
     request.cancelLabel = QStringLiteral("Cancel");
-    request.confirmColor = QColor(colors::errorLight);
     auto asking = confirm(std::move(request));
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true) co_return;

@@ -1,10 +1,12 @@
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/content/outline_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
+#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
 #include <QDateTime>
@@ -65,8 +67,7 @@ QString OutlineSubmissionsController::factsLine(const OutlineSubmissionDto& subm
     if (isLibraryRoute() && submission.submittedByName && !submission.submittedByName->isEmpty())
         parts << QStringLiteral("sent by ") + *submission.submittedByName;
     if (submission.createdAt)
-        parts << QLocale::c().toString(submission.createdAt->toQDateTime().toLocalTime().date(),
-                                       QStringLiteral("MMM d, yyyy"));
+        parts << TimeLabels::day(submission.createdAt->toQDateTime(), Clock::instance().now());
     return parts.join(QStringLiteral("  \u00b7  "));
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/leave_check.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/library_outline_controller.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
@@ -15,6 +16,7 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
@@ -178,7 +180,7 @@ QWidget* outlineRow(const OutlineNode& node, int depth, std::shared_ptr<LibraryO
         auto* menuButton = new QMIconButton(
             QMIconKind::moreVert, QStringLiteral("Change \"") + node.title.value_or(QString()) + u'"');
         menuButton->setObjectName(QStringLiteral("outline-menu-") + id);
-        auto* menu = new QMenu(menuButton);
+        auto* menu = new QMMenu(menuButton);
         menu->setObjectName(QStringLiteral("outline-menu-") + id + QStringLiteral("-menu"));
         auto entry = [menu, menuButton](const QString& label, std::function<void()> run) {
             QAction* action = menu->addAction(label);
@@ -210,7 +212,8 @@ QWidget* outlineRow(const OutlineNode& node, int depth, std::shared_ptr<LibraryO
             if (auto held = weak.lock())
                 held->launch(held->removeFlowJob(node, confirmRunner(), pickRunner()));
         });
-        (void)remove;
+        remove->setIcon(makeIcon(QMIconKind::deleteOutline, dangerColor()));
+        markDestructive(remove);
         QObject::connect(menuButton, &QAbstractButton::clicked, menuButton, [menuButton, menu] {
             menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
         });
@@ -281,7 +284,7 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
                                 .text = QStringLiteral("Your last change is still on its way. If "
                                                                              "you leave now you won't see whether it "
                                                                              "was saved."),
-                                                       .cancelLabel = QStringLiteral("Stay"), .confirmLabel = QStringLiteral("Leave")});
+                                                       .cancelLabel = QStringLiteral("Stay"), .confirmLabel = QStringLiteral("Leave"), .destructive = true, .confirmIcon = QMIconKind::logout});
                    }));
 
     auto* frame = new ScreenPage(QStringLiteral("outline"),

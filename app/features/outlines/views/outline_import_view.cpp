@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/leave_check.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/outline_import_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
@@ -21,6 +22,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_status_chip.h"
 #include "widgets/qm_text_field.h"
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -240,7 +243,7 @@ QCoro::Task<> importWithdraw(ImportWeak weak)
                                  .text = QStringLiteral("Nothing from it is applied. The course outline "
                                                             "stays as it is."),
                                                         .cancelLabel = QStringLiteral("Cancel"),
-                                                            .confirmLabel = QStringLiteral("Withdraw")});
+                                                            .confirmLabel = QStringLiteral("Withdraw"), .destructive = true, .confirmIcon = QMIconKind::block});
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true) co_return;
     if (auto c = weak.lock()) c->launch(c->withdraw());
@@ -327,7 +330,7 @@ QWidget* importRow(const ImportEntry& entry, int depth,
         });
         bindEnabled(accept, [c] { return !c->busy(); });
         auto* reject = new QMIconButton(QMIconKind::close, QStringLiteral("Reject"));
-        reject->setColor(kImportRed);
+        reject->setDestructive(true);
         reject->setObjectName(QStringLiteral("import-reject-") + key);
         QObject::connect(reject, &QAbstractButton::clicked, reject, [weak, entry] {
             if (auto held = weak.lock()) held->launch(held->reject(entry));
@@ -560,7 +563,8 @@ OutlineImportView::OutlineImportView(const RouteContext& route, QWidget* parent)
     });
     autorun(decisionLine, [c, line = decisionLine] {
         const bool done = c->undecided() == 0;
-        line->setStyleOf(importColoured(spacesStyle::bodySmall(), done ? kImportGreen : kImportAmber, true));
+        line->setStyleOf(done ? importColoured(spacesStyle::bodySmall(), kImportGreen, true)
+                              : cautionStyle(importColoured(spacesStyle::bodySmall(), kImportAmber, true)));
     });
     bindVisible(decisionLine, [c] { return c->isOpen() && c->canDecide(); });
     auto* curator = spacesText(QStringLiteral("A curator of this library decides it."),
@@ -606,7 +610,7 @@ OutlineImportView::OutlineImportView(const RouteContext& route, QWidget* parent)
                                   QStringLiteral("the withdraw question"));
                        },
                        QMButtonVariant::text);
-    withdraw->setColor(kImportRed);
+    withdraw->setDestructive(true);
     withdraw->setObjectName(QStringLiteral("import-withdraw"));
     bindEnabled(withdraw, [c] { return !c->applying() && !c->withdrawing(); });
     bindProperty(withdraw, &QMButton::setBusy, [c] { return c->withdrawing(); });

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/outline_proposal_controller.h"
 #include "app/features/outlines/widgets/outline_line_editor.h"
@@ -15,9 +16,11 @@
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "widgets/qm_destructive.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
@@ -26,6 +29,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -465,7 +469,7 @@ QWidget* proposalSummary(const std::shared_ptr<OutlineProposalController>& share
     auto* waiting =
         spacesText(QStringLiteral("The library has been updated. The course outline is waiting for "
                                               "someone who can edit it."),
-                                  proposalColoured(spacesStyle::bodySmall(), kProposalAmber));
+                                  cautionStyle(proposalColoured(spacesStyle::bodySmall(), kProposalAmber)));
     auto* write = new QMButton(
         QStringLiteral("Write the course outline"),
                        [weak] {
@@ -576,7 +580,7 @@ QCoro::Task<> proposalWithdraw(ProposalWeak weak)
         {.title = QStringLiteral("Withdraw this outline?"),
                                  .text = QStringLiteral("Its review ends and nothing from it is applied."),
                                                         .cancelLabel = QStringLiteral("Cancel"),
-                                                            .confirmLabel = QStringLiteral("Withdraw")});
+                                                            .confirmLabel = QStringLiteral("Withdraw"), .destructive = true, .confirmIcon = QMIconKind::block});
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true) co_return;
     if (auto c = weak.lock()) c->launch(c->withdraw());
@@ -612,9 +616,9 @@ OutlineProposalView::OutlineProposalView(const RouteContext& route, QWidget* par
 
     auto* menuButton = new QMIconButton(QMIconKind::moreVert, QStringLiteral("More"));
     menuButton->setObjectName(QStringLiteral("proposal-menu"));
-    auto* menu = new QMenu(menuButton);
+    auto* menu = new QMMenu(menuButton);
     menu->setObjectName(QStringLiteral("proposal-menu-menu"));
-    QAction* withdraw = menu->addAction(QStringLiteral("Withdraw this outline"));
+    QAction* withdraw = addDestructiveAction(menu, QMIconKind::block, QStringLiteral("Withdraw this outline"));
     QObject::connect(withdraw, &QAction::triggered, menuButton, [weak] {
         detach(proposalWithdraw(weak), lcOutlineProposal(), QStringLiteral("the withdraw question"));
     });

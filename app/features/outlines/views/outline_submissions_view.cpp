@@ -3,8 +3,10 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
+#include "app/features/outlines/widgets/outline_prompts.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
@@ -16,7 +18,9 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_progress_bar.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -184,7 +188,8 @@ showSubmitOutlineSheet(std::shared_ptr<OutlineSubmissionsController> controller)
             const QString initialName = c->title.value_or(QString());
             auto* name = new QMTextField(
                 QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
-            auto* text = new QPlainTextEdit;
+            QMTextArea* textArea = outlineTextArea(kSubmitMinLines, kSubmitMaxLines);
+            QPlainTextEdit* text = textArea->editor();
             auto chosen = std::make_shared<Rx<std::optional<OutlineTargetDto>>>();
             auto* sheet = new GuardedDialog(
                 [name, text, initialName, chosen] {
@@ -193,23 +198,9 @@ showSubmitOutlineSheet(std::shared_ptr<OutlineSubmissionsController> controller)
                 },
                 [done] { done.dismiss(); });
             sheet->setObjectName(QStringLiteral("submit-outline-sheet"));
-            sheet->setMinimumWidth(kSubmitSheetWidth);
-            auto* heading =
-                spacesText(library ? QStringLiteral("Submit a course outline")
-                                   : QStringLiteral("Send your course outline"), spacesStyle::titleLarge());
             name->setObjectName(QStringLiteral("submit-name"));
             name->setText(initialName);
             text->setObjectName(QStringLiteral("submit-text"));
-            text->setPlaceholderText(
-                QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
-            text->setTabChangesFocus(true);
-            const int line = text->fontMetrics().lineSpacing();
-            text->setMinimumHeight(line * kSubmitMinLines + 12);
-            text->setMaximumHeight(line * kSubmitMaxLines + 12);
-            auto* hint = spacesText(
-                QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
-                                                   "bullets or indents."),
-                               spacesStyle::bodySmallSecondary());
             auto* error = spacesText(QString(), spacesStyle::errorSmall());
             error->setObjectName(QStringLiteral("submit-error"));
             c->submitError.set(std::nullopt);
@@ -230,20 +221,16 @@ showSubmitOutlineSheet(std::shared_ptr<OutlineSubmissionsController> controller)
                 if (auto created = c->submitted()) done.finish(*created);
             });
             auto* content = new QWidget;
-            QBoxLayout* column =
-                layout::Column{heading, name}.spacing(Space::m).margins(Space::none).attachTo(content);
+            QBoxLayout* column = layout::Column{name}.spacing(Space::m).margins(Space::none).attachTo(content);
             if (library) column->addWidget(targetPicker(c, chosen));
-            column->addWidget(text);
-            column->addWidget(hint);
+            column->addWidget(textArea);
             column->addWidget(error);
-            column->addWidget(send);
-            column->addStretch(1);
-            auto* scroll = new QScrollArea;
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setWidget(content);
-            scroll->setMinimumHeight(std::min(content->sizeHint().height(), 560));
-            layout::Column{scroll}.spacing(Space::none).margins(Space::xl, Space::l).attachTo(sheet);
+            // The title stays on top and the send button at the foot; only the form scrolls.
+            auto* scaffold = new QMOverlayScaffold(library ? QStringLiteral("Submit a course outline")
+                                                           : QStringLiteral("Send your course outline"),
+                                                   content, send);
+            scaffold->setPreferredWidth(kSubmitSheetWidth);
+            layout::Column{scaffold}.spacing(Space::none).margins(Space::none).attachTo(sheet);
             // The first class courses are offered before anything is typed.
             if (library) c->searchTargets(QString());
             name->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/outlines/controllers/uncited_nodes_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
@@ -12,6 +13,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_progress_bar.h"
 
 #include <QLoggingCategory>
@@ -30,7 +32,6 @@ using qm::api::UncitedNodeDtoNodeTypeEnum;
 using UncitedWeak = std::weak_ptr<UncitedNodesController>;
 
 
-constexpr int kMergeListHeight = 360;
 constexpr int kMergeSheetWidth = 520;
 constexpr int kSubtopicIndent = 32;
 
@@ -53,9 +54,6 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
         UncitedNodesController* c = controller.get();
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("merge-sheet"));
-        sheet->setMinimumWidth(kMergeSheetWidth);
-        auto* heading = spacesText(QStringLiteral("Merge \"") + entry.title.value_or(QString()) +
-                                                  QStringLiteral("\" into\u2026"), spacesStyle::titleLarge());
         auto* progress = new QMProgressBar(std::nullopt, std::nullopt, 3);
         progress->setObjectName(QStringLiteral("merge-tree-progress"));
         bindVisible(progress, [c] { return c->treeLoading(); });
@@ -110,16 +108,12 @@ QCoro::Task<> pickTarget(std::shared_ptr<UncitedNodesController> controller, Unc
         autorun(sheet, [c, before, done] {
             if (c->merged() != before) done.finish(true);
         });
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(list);
-        scroll->setMaximumHeight(kMergeListHeight);
-        scroll->setMinimumHeight(kMergeListHeight / 2);
-        layout::Column{heading, progress, scroll}
-            .spacing(Space::m)
-            .margins(Space::xl, Space::l)
-            .attachTo(sheet);
+        // The sheet fits the window: its title stays on top and the list is its one scrolling body.
+        auto* body = layout::Column{progress, list}.spacing(Space::m).margins(Space::none).widget();
+        auto* scaffold = new QMOverlayScaffold(
+            QStringLiteral("Merge \"") + entry.title.value_or(QString()) + QStringLiteral("\" into\u2026"), body);
+        scaffold->setPreferredWidth(kMergeSheetWidth);
+        layout::Column{scaffold}.spacing(Space::none).margins(Space::none).attachTo(sheet);
         return sheet;
     });
     co_await std::move(shown);

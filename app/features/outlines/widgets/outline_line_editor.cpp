@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_bottom_bar.h"
@@ -10,6 +10,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_radio_group.h"
 #include "widgets/qm_segmented.h"
@@ -559,16 +560,9 @@ QCoro::Task<> showOutlineLineEditor(std::shared_ptr<OutlineProposalController> c
     sheet->otherNew = controller->newLinesExcept(line);
     auto shown = layer->showBottomSheet<bool>([sheet](OverlayResult<bool> done) -> QWidget* {
         auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("line-editor"));
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* heading =
-            spacesText(QStringLiteral("Place ") + editorQuote(sheet->line.outlineTitle.value_or(QString())),
-                                      spacesStyle::titleLarge());
-        heading->setObjectName(QStringLiteral("line-editor-title"));
-        column->addWidget(heading);
-        column->addSpacing(px(Space::m));
         auto* modes = new QMSegmented({{QStringLiteral("same"), QStringLiteral("In the library")},
                                         {QStringLiteral("carve"), QStringLiteral("Inside an entry")},
                                          {QStringLiteral("isNew"), QStringLiteral("New")}},
@@ -581,11 +575,14 @@ QCoro::Task<> showOutlineLineEditor(std::shared_ptr<OutlineProposalController> c
         part->setContentsMargins(0, 0, 0, 0);
         part->setSpacing(px(Space::xs));
         column->addWidget(partBody);
-        column->addSpacing(px(Space::l));
         auto* send = new QMButton(QString(), [sheet, done] { editorSend(sheet, done); });
         send->setObjectName(QStringLiteral("line-editor-send"));
         send->setFullWidth(true);
-        column->addWidget(send);
+        // The title stays on top and the button at the foot in any window; only the part scrolls.
+        auto* scaffold = new QMOverlayScaffold(
+            QStringLiteral("Place ") + editorQuote(sheet->line.outlineTitle.value_or(QString())), content, send);
+        scaffold->setObjectName(QStringLiteral("line-editor"));
+        scaffold->titleLabel()->setObjectName(QStringLiteral("line-editor-title"));
         sheet->part = part;
         sheet->send = send;
         auto* title = new QMTextField(QStringLiteral("Title in the library"));
@@ -649,7 +646,7 @@ QCoro::Task<> showOutlineLineEditor(std::shared_ptr<OutlineProposalController> c
             editorLater(held);
         };
         sheet->rebuild();
-        return new QMSheetBody(content, true);
+        return scaffold;
     });
     co_await std::move(shown);
 }

@@ -5,11 +5,13 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/leave_check.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_overlay_scaffold.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QBoxLayout>
@@ -142,6 +144,16 @@ QCoro::Task<std::optional<OutlineChoice>> showOutlinePick(OutlinePickRequest req
     co_return co_await std::move(shown);
 }
 
+QMTextArea* outlineTextArea(int minLines, int maxLines)
+{
+    auto* area = new QMTextArea(QStringLiteral("Outline"),
+                                QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
+    area->setLines(minLines, maxLines);
+    area->setHelperText(QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
+                                       "bullets or indents."));
+    return area;
+}
+
 QCoro::Task<std::optional<QString>>
 showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
 {
@@ -154,14 +166,12 @@ showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
             LibraryOutlineController* c = controller.get();
             auto* name = new QMTextField(
                 QStringLiteral("Name"), QStringLiteral("MTH 105 - Medicine, Zezo University"));
-            auto* text = new QPlainTextEdit;
+            QMTextArea* textArea = outlineTextArea(kImportMinLines, kImportMaxLines);
+            QPlainTextEdit* text = textArea->editor();
             auto* box = new GuardedDialog(
                 [name, text] { return !name->text().isEmpty() || !text->toPlainText().isEmpty(); },
                 [done] { done.dismiss(); });
             box->setObjectName(QStringLiteral("outline-import-dialog"));
-            box->setMinimumWidth(kImportWidth);
-            auto* heading = spacesText(QStringLiteral("Import an outline into ") + c->title.peek(),
-                                                      spacesStyle::titleMedium());
             auto* about = spacesText(
                 QStringLiteral("Its topics are compared with this outline. You then see the outline as it "
                                                     "will be, decide each change, and make your own. Nothing changes until "
@@ -169,16 +179,6 @@ showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
                                spacesStyle::bodyMedium());
             name->setObjectName(QStringLiteral("import-label-field"));
             text->setObjectName(QStringLiteral("import-text-field"));
-            text->setPlaceholderText(
-                QStringLiteral("# Calculus\n## Limits and continuity\n## Differentiation\n# Statistics"));
-            text->setTabChangesFocus(true);
-            const int line = text->fontMetrics().lineSpacing();
-            text->setMinimumHeight(line * kImportMinLines + 12);
-            text->setMaximumHeight(line * kImportMaxLines + 12);
-            auto* hint = spacesText(
-                QStringLiteral("Topics, subtopics and points can be headings, numbers (1, 1.1, 1.1.1), "
-                                                   "bullets or indents."),
-                               spacesStyle::bodySmallSecondary());
             auto* error = spacesText(QString(), spacesStyle::errorSmall());
             error->setObjectName(QStringLiteral("import-error"));
             c->importError.set(std::nullopt);
@@ -198,21 +198,14 @@ showOutlineImportDialog(std::shared_ptr<LibraryOutlineController> controller)
                 if (const auto id = c->importedSubmission()) done.finish(*id);
             });
             auto* content = new QWidget;
-            layout::Column{heading, about, name, text, hint, error}
-                .spacing(Space::m)
-                .margins(Space::none)
-                .attachTo(content);
-            auto* scroll = new QScrollArea;
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setWidget(content);
-            scroll->setMinimumHeight(std::min(content->sizeHint().height(), 480));
-            layout::Column{scroll, outlineButtonRow(cancel, send)}
-                .spacing(Space::m)
-                .margins(Space::l)
-                .attachTo(box);
+            layout::Column{about, name, textArea, error}.spacing(Space::m).margins(Space::none).attachTo(content);
+            // The dialog's title stays on top and Compare at the foot; only the form scrolls.
+            auto* scaffold = new QMOverlayScaffold(QStringLiteral("Import an outline into ") + c->title.peek(),
+                                                   content, QMOverlayScaffold::actionRow({cancel, send}));
+            scaffold->setPreferredWidth(kImportWidth);
+            layout::Column{scaffold}.spacing(Space::none).margins(Space::none).attachTo(box);
             name->setFocus(Qt::OtherFocusReason);
-            return spacesDialogSurface(box);
+            return box;
         },
         options);
     co_return co_await std::move(shown);

@@ -35,6 +35,12 @@ struct OutlineTextPromptRequest
     std::function<void(QString)> save;
 };
 
+class QMTextArea;
+
+// The box a pasted outline goes in (headings, numbers, bullets or indents), with that said under
+// it, `minLines` to `maxLines` high.
+QMTextArea* outlineTextArea(int minLines, int maxLines);
+
 [[nodiscard]] QCoro::Task<> showOutlineTextPrompt(std::shared_ptr<LibraryOutlineController> controller,
                                                   OutlineTextPromptRequest request);
 [[nodiscard]] QCoro::Task<std::optional<OutlineChoice>> showOutlinePick(OutlinePickRequest request);

@@ -1,6 +1,6 @@
 #include "app/features/player/bindings/test_player_binding.h"
 
-#include "app/features/flash/vasker/vasker_flag.h"
+#include "app/core/flash/vasker_flag.h"
 #include "app/features/player/controllers/test_player_controller.h"
 
 #include <stdexcept>

@@ -30,9 +30,9 @@
 // that was the cause); `inputsLocked` is true while a hand-in runs and after the time is over.
 // Logger "TestPlayerController". UI thread only.
 #include "app/core/attempts/attempt_models.h"
+#include "app/core/attempts/player_types.h"
 #include "app/core/local_db/local_tables.h"
-#include "app/features/flash/vasker/vasker_reactions.h"
-#include "app/features/player/controllers/player_types.h"
+#include "app/core/shared_ui/vasker_reactions.h"
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"

@@ -1,6 +1,6 @@
 #include "app/features/player/question/player_texts.h"
 
-#include "app/features/player/controllers/player_types.h"
+#include "app/core/attempts/player_types.h"
 
 #include <QStringList>
 

@@ -15,7 +15,7 @@
 // controller's scroll key of its index; "question-stem-<id>", "flag-<id>", "option-<id>-<L>",
 // "answer-field-<id>", "marked-line-<id>", "no-options-<id>", "sync-indicator-<id>",
 // "sync-retry-<id>".
-#include "app/features/player/controllers/player_types.h"
+#include "app/core/attempts/player_types.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/attempt_question_dto.h"
 #include "widgets/qm_icon.h"

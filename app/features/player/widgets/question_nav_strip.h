@@ -11,7 +11,7 @@
 //   });
 //
 // Keys: the strip "question-nav-strip", badge i "question-badge-<i + 1>".
-#include "app/features/player/controllers/player_types.h"
+#include "app/core/attempts/player_types.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>

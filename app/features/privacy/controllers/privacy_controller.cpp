@@ -9,6 +9,7 @@
 #include "app/core/session/token_storage_service.h"
 #include "app/core/updater/installer_download.h"
 #include "platform/state/registry.h"
+#include "format/word_table.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
@@ -165,7 +166,7 @@ QString PrivacyController::statusLabel(const std::optional<QString>& status)
     if (*status == QLatin1String("READY")) return QStringLiteral("Ready to download");
     if (*status == QLatin1String("EXPIRED")) return QStringLiteral("Expired — request a new copy");
     if (*status == QLatin1String("FAILED")) return QStringLiteral("Could not be prepared");
-    return *status;
+    return WordTable::plainWords(*status); // a state of a newer server in plain words, never its key
 }
 
 } // namespace qm

@@ -4,7 +4,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/account/views/account_hub_rows.h"
+#include "app/core/shared_ui/account_hub_rows.h"
 #include "app/features/privacy/controllers/privacy_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"

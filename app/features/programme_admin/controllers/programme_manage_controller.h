@@ -12,9 +12,9 @@
 // write refuses a second start while it runs; a success reloads, a failure shows the mapped
 // message and leaves the state as it was. Validation of the details stands in `detailsError`.
 // UI thread only.
+#include "app/core/organisation/institutions/programme_create_form.h"
 #include "app/core/organisation/institutions/programmes_admin_service.h"
 #include "app/features/programme_admin/widgets/stage_confirmations.h"
-#include "app/features/programme_requests/models/programme_create_form.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -15,6 +15,7 @@
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_label.h"
 
 #include <QLoggingCategory>
 #include <QVariantMap>

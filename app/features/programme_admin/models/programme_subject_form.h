@@ -1,7 +1,7 @@
 #pragma once
 // What the programme subjects page's sheets give back. The editable subject row and the check of
 // the number of subjects to pick live with the programme creation form, which both pages share.
-#include "app/features/programme_requests/models/programme_create_form.h"
+#include "app/core/organisation/institutions/programme_create_form.h"
 
 #include <QString>
 

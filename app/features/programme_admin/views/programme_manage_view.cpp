@@ -5,6 +5,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programme_admin/controllers/programme_manage_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
@@ -137,7 +138,7 @@ QCoro::Task<> manageAskDelete(std::shared_ptr<ProgrammeManageController> control
         cancel->setObjectName(QStringLiteral("programme-delete-cancel"));
         auto* remove = new QMButton(
             QStringLiteral("Delete"), [done] { done.finish(true); }, QMButtonVariant::text);
-        remove->setColor(kProgrammeRed);
+        remove->setDestructive(true);
         remove->setObjectName(QStringLiteral("programme-delete-confirm"));
         return new ProgrammeDialogBox(QStringLiteral("programme-delete-dialog"), QStringLiteral("Delete programme?"), body, {cancel, remove}, remove);
     });

@@ -2,10 +2,10 @@
 
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/institutions/institution_texts.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/programme_admin/controllers/programme_manage_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/programme_dialog.h"
@@ -241,7 +241,7 @@ QCoro::Task<bool> stagesConfirmDelete(std::shared_ptr<ProgrammeManageController>
             QStringLiteral("Cancel"), [done] { done.finish(false); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("delete-class-cancel"));
         auto* remove = new QMButton(QStringLiteral("Delete"), {}, QMButtonVariant::text);
-        remove->setColor(kProgrammeRed);
+        remove->setDestructive(true);
         remove->setObjectName(QStringLiteral("delete-class-confirm"));
         auto* box = new ProgrammeDialogBox(QStringLiteral("delete-class-dialog"),
             QStringLiteral("Delete ") + klass.title.value_or(QStringLiteral("this class")) +
@@ -539,7 +539,7 @@ QCoro::Task<bool> showEditStageClassDialog(std::shared_ptr<ProgrammeManageContro
                                    controller->launch(stagesAskDelete(controller, klass, done));
                                },
                                QMButtonVariant::text);
-            remove->setColor(kProgrammeRed);
+            remove->setDestructive(true);
             remove->setObjectName(QStringLiteral("edit-class-delete"));
             bindEnabled(remove, [c] { return !c->deletingClass(); });
             buttons.push_back(remove);

@@ -1,7 +1,7 @@
 #include "app/features/programme_admin/widgets/subject_sheets.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/institutions/widgets/directory_widgets.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/main_course_dialog.h"
 #include "platform/state/async.h"
@@ -80,7 +80,7 @@ public:
         if (_options.note) {
             column->addSpacing(8);
             auto* note = sheetsText(*_options.note, [](const AppTheme& t) {
-                return t.textTheme.bodySmall.withColor(kProgrammeAmber);
+                return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness));
             });
             note->setObjectName(QStringLiteral("subject-sheet-note"));
             column->addWidget(note);
@@ -474,7 +474,7 @@ public:
             column->addSpacing(8);
             column->addWidget(sheetsText(QStringLiteral("Adopting takes a COPY of the selection. The original owner's later "
                                                         "edits will never reach yours — you own this copy from here."),
-                [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kProgrammeAmber); }));
+                [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); }));
         }
         column->addSpacing(16);
         _name =

@@ -8,7 +8,7 @@
 // Both answer none when dismissed; a blank title keeps the add sheet open. They send nothing.
 //
 //   std::optional<qm::AddSubjectInput> added = co_await qm::showAddSubjectSheet(options);
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/programme_admin/models/programme_subject_form.h"
 #include "quillmere_api_client/model/library_course_reference_dto.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/core/organisation/spaces/class_notices_service.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/features/notices/controllers/message_person_controller.h"
+#include "app/core/shared_ui/message_person_controller.h"
 #include "app/features/programme_requests/controllers/class_request_queue_controller.h"
 #include "app/features/programme_requests/controllers/programme_admin_list_controller.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"

@@ -13,7 +13,7 @@
 // `publish` and `decline` give nothing on success (after the queue was read again) or the
 // sentence to show in their dialog. UI thread only.
 #include "app/core/organisation/institutions/directory_service.h"
-#include "app/features/programme_requests/models/programme_create_form.h"
+#include "app/core/organisation/institutions/programme_create_form.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -10,8 +10,8 @@
 // A programme is created once: after a success `created` holds its id, the screen's button opens
 // that programme instead, and `submit` refuses, so coming back and pressing again makes no
 // duplicate. A second press while one is sent is refused too. UI thread only.
+#include "app/core/organisation/institutions/programme_create_form.h"
 #include "app/core/organisation/institutions/programmes_admin_service.h"
-#include "app/features/programme_requests/models/programme_create_form.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

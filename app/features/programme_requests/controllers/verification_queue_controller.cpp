@@ -4,7 +4,7 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/notices/controllers/message_person_controller.h"
+#include "app/core/shared_ui/message_person_controller.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/admin_pickers/library_course_picker.h"
+#include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"
 #include "app/features/programme_requests/widgets/subject_row_card.h"
@@ -13,6 +13,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_switch.h"
 #include "widgets/qm_text_field.h"
 
@@ -264,7 +265,7 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
     sl->addWidget(
         consoleText(QStringLiteral("This cannot be changed later — a programme cannot gain its first stage "
                                              "after its subjects are set."),
-                                   queueColoured(queueAmber)));
+                                   cautionStyle(queueColoured(queueAmber))));
     content->addWidget(new QMCard(shapeInner, kPcvCardPadding));
 
     // 4a. The flat subjects of an exam.

@@ -122,6 +122,8 @@ Job<> vqvReject(std::shared_ptr<VerificationQueueController> c, Entry entry)
                                   "it later if it turns out to be real.");
     request.cancelLabel = QStringLiteral("Cancel");
     request.confirmLabel = QStringLiteral("Turn down");
+    request.destructive = true;
+    request.confirmIcon = QMIconKind::block;
     auto asking = showConfirmDialog(request);
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes && *yes) c->reject(entry);

@@ -158,7 +158,7 @@ QCoro::Task<> showQueueNoteDialog(std::shared_ptr<Controller> owner, QueueNoteDi
 {
     auto shown = showDialog<bool>([owner, request](OverlayResult<bool> done) -> QWidget* {
         auto* frame = new QueueDialogFrame(done, owner, request.key, request.title, request.confirmLabel);
-        frame->confirmButton()->setColor(queueRed);
+        frame->confirmButton()->setDestructive(true);
         frame->content()->addWidget(consoleText(request.text, consoleStyle(&TextTheme::bodyMedium)));
         auto* note =
             new QMTextField(QStringLiteral("Why (optional)"), QStringLiteral("Sent to everybody who asked"));

@@ -8,7 +8,7 @@
 //
 // Keys under `key`: "-title", "-code", "-compulsory", "-waivable", "-remove", "-reference" (the
 // reference line), "-pick", "-clear", "-extra-<n>", "-extra-remove-<n>", "-add-reference".
-#include "app/features/programme_requests/models/programme_create_form.h"
+#include "app/core/organisation/institutions/programme_create_form.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
-#include "app/features/chat/chat_switches.h"
+#include "app/core/shared_ui/chat_switches.h"
 #include "app/features/programmes/candidates/class_candidates_controller.h"
 #include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "app/features/programmes/invites/class_invites_controller.h"

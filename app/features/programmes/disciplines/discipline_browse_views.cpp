@@ -1,12 +1,14 @@
 #include "app/features/programmes/disciplines/discipline_browse_views.h"
 
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/screen/bind.h"
-#include "app/features/institutions/institution_texts.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/disciplines/discipline_browse_controllers.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_skeleton.h"
 
@@ -95,7 +97,7 @@ QWidget* classCard(const qm::api::ClassOfferingSummaryDto& klass, ProgrammeClass
     } else if (klass.approvalRequired.value_or(false)) {
         QMLabel* approval = card->addLine(QStringLiteral("Approval required to join"));
         approval->setObjectName(QStringLiteral("class-approval"));
-        approval->setStyleOf(directoryColoured(kDirectoryAmber));
+        approval->setStyleOf(cautionStyle(directoryColoured(kDirectoryAmber)));
     }
     if (c->canManageAccess()) {
         auto* access = directoryTextButton(QStringLiteral("Content access"), QMIconKind::lock, [weak, klass] {

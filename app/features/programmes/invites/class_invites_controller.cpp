@@ -6,7 +6,7 @@
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/url_launcher_adapter.h"
-#include "app/features/invites/widgets/staff_invite_row.h"
+#include "app/core/shared_ui/staff_invite_row.h"
 
 #include <algorithm>
 

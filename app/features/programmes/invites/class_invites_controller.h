@@ -11,7 +11,7 @@
 // One request per press: "Create link" and "Make a new link" wait for the create in flight, and
 // "Revoke" waits for the revoke of the same link. Every finished create or revoke reloads the
 // list; the newest reload wins.
-#include "app/features/invites/staff_invites_controller.h"
+#include "app/core/shared_ui/staff_invites_controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/group_invite_dto.h"
 

@@ -1,15 +1,17 @@
 #include "app/features/programmes/invites/class_invites_view.h"
 
+#include "app/core/organisation/groups/invite_wording.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/staff_invite_row.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
-#include "app/features/invites/invite_wording.h"
-#include "app/features/invites/widgets/staff_invite_row.h"
 #include "app/features/programmes/invites/class_invites_controller.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -104,7 +106,7 @@ QWidget* justCreatedCard(ClassInvitesController* c, InvitesWeak weak)
         return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
     });
     column->addWidget(link);
-    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."), directoryColoured(kDirectoryAmber)));
+    column->addWidget(directoryPlain(QStringLiteral("Copy it now — it is shown once and cannot be recovered."), cautionStyle(directoryColoured(kDirectoryAmber))));
     const auto current = [c] {
         return c->justCreated() ? ClassInvitesController::linkOf(*c->justCreated()) : QString();
     };
@@ -192,7 +194,7 @@ QWidget* plainRow(const qm::api::GroupInviteDto& invite, InvitesWeak weak)
                            },
                            QMButtonVariant::text);
         revoke->setObjectName(QStringLiteral("invite-revoke"));
-        revoke->setColor(kDirectoryRed);
+        revoke->setDestructive(true);
         line->addWidget(revoke, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
     QMCard* card = directoryCard(inner);

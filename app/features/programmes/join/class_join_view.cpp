@@ -1,6 +1,7 @@
 #include "app/features/programmes/join/class_join_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/join/class_join_controller.h"
 #include "widgets/qm_app_bar.h"
@@ -8,6 +9,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -97,7 +99,7 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
     choiceColumn->setSpacing(px(Space::m));
     if (c->inviteTokenRejected) {
         auto* bad =
-            directoryPlain(ClassJoinController::invalidTokenNote, directoryColoured(kDirectoryAmber, true));
+            directoryPlain(ClassJoinController::invalidTokenNote, cautionStyle(directoryColoured(kDirectoryAmber, true)));
         bad->setObjectName(QStringLiteral("join-invalid-invite"));
         choiceColumn->addWidget(bad);
     }
@@ -116,7 +118,7 @@ ClassJoinView::ClassJoinView(const RouteContext& route, QWidget* parent)
         if (c->summary->approvalRequired.value_or(false)) {
             auto* approval =
                 directoryPlain(QStringLiteral("The class owner must approve your request to join."),
-                                              directoryColoured(kDirectoryAmber));
+                                              cautionStyle(directoryColoured(kDirectoryAmber)));
             approval->setObjectName(QStringLiteral("join-approval"));
             lines->addWidget(approval);
         }

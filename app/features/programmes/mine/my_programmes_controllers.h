@@ -1,9 +1,8 @@
 #pragma once
-// A student's class enrolments: ProgrammesEntryController, the My Space section's nudge (up to
-// three classes, saved copy first; a failure reads as no class and is logged), and
-// MyProgrammeEnrolmentsController, the full list ("/home/programmes/mine", the first twenty).
+// A student's class enrolments: MyProgrammeEnrolmentsController, the full list
+// ("/home/programmes/mine", the first twenty). The My Space section's nudge towards it is
+// ProgrammesEntryController (app/core/shared_ui/programmes_entry.h).
 #include "app/core/screen/load_state.h"
-#include "app/features/shell/controllers/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/my_class_dto.h"
@@ -16,35 +15,7 @@
 
 namespace qm {
 
-class Navigator;
 class ProgrammesService;
-
-// A class card's title: its title, else its programme code, else "Class".
-QString myClassTitle(const qm::api::MyClassDto& klass);
-
-class ProgrammesEntryController : public Controller
-{
-    Q_OBJECT
-public:
-    static constexpr qint64 shownClasses = 3;
-
-    ProgrammesEntryController(std::shared_ptr<ProgrammesService> programmes, Navigator* navigator);
-
-    SavedFirst<std::vector<qm::api::MyClassDto>> load;
-    Computed<bool> loading;
-    // At most three classes; empty after any failure.
-    Computed<std::vector<qm::api::MyClassDto>> classes;
-
-    void onInit() override;
-    void onShown();
-    void openJoinClass() const;
-    void openMyProgrammes() const;
-    void openClass(const qm::api::MyClassDto& klass) const;
-
-private:
-    std::shared_ptr<ProgrammesService> _programmes;
-    Navigator* _navigator;
-};
 
 class MyProgrammeEnrolmentsController : public Controller
 {

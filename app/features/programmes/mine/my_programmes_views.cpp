@@ -1,8 +1,10 @@
 #include "app/features/programmes/mine/my_programmes_views.h"
 
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/screen/bind.h"
-#include "app/features/institutions/institution_texts.h"
+#include "app/core/shared_ui/directory_row_parts.h"
+#include "app/core/shared_ui/programmes_entry.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"
 #include "platform/state/registry.h"
@@ -18,8 +20,6 @@
 namespace qm {
 
 namespace {
-
-constexpr int kMpvSkeletonHeight = 72;
 
 QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
 {
@@ -87,65 +87,6 @@ MyProgrammeEnrolmentsView::MyProgrammeEnrolmentsView(const RouteContext& route, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-}
-
-ProgrammesEntrySection::ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryController> controller,
-                                               QWidget* parent)
-    : QWidget(parent), _controller(std::move(controller))
-{
-    setObjectName(QStringLiteral("programmes-entry"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(Space::s));
-    if (!_controller) {
-        setVisible(false);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        return;
-    }
-    ProgrammesEntryController* c = _controller.get();
-    std::weak_ptr<ProgrammesEntryController> weak = _controller;
-    auto* heading = directoryHeading(QStringLiteral("My Programmes"));
-    heading->setAccessibleDescription(QStringLiteral("heading"));
-    auto* join = directoryTextButton(QStringLiteral("Join a class"), QMIconKind::add, [weak] {
-        if (auto p = weak.lock()) p->openJoinClass();
-    });
-    join->setObjectName(QStringLiteral("programmes-entry-join"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(heading, 1);
-    top->addWidget(join);
-    layout->addLayout(top);
-    auto* skeleton = new QMSkeleton(std::nullopt, kMpvSkeletonHeight);
-    skeleton->setObjectName(QStringLiteral("programmes-entry-loading"));
-    bindVisible(skeleton, [c] { return c->loading() && c->classes().empty(); });
-    layout->addWidget(skeleton);
-    auto* rows = bindList(
-        c->classes,
-        ListRows<qm::api::MyClassDto>{
-            .key =
-                [](const qm::api::MyClassDto& k) {
-                    return k.spaceId.value_or(k.offeringId.value_or(myClassTitle(k)));
-                },
-            .create = [weak](const qm::api::MyClassDto& k) -> QWidget* {
-                QMCard* card = directoryRow(myClassTitle(k), classKindLabel(k.kind), nullptr, [weak, k] {
-                    if (auto p = weak.lock()) p->openClass(k);
-                });
-                card->setObjectName(QStringLiteral("programmes-entry-") + k.spaceId.value_or(QString()));
-                card->setAccessibleName(myClassTitle(k) + QStringLiteral(", ") + classKindLabel(k.kind));
-                return card;
-            },
-        });
-    rows->rowLayout()->setSpacing(px(Space::s));
-    layout->addWidget(rows);
-    auto* all = directoryTextButton(QStringLiteral("See all"), QMIconKind::chevronRight, [weak] {
-        if (auto p = weak.lock()) p->openMyProgrammes();
-    });
-    all->setObjectName(QStringLiteral("programmes-entry-all"));
-    bindVisible(all, [c] { return !c->classes().empty(); });
-    layout->addWidget(all, 0, Qt::AlignLeft);
-    auto* none = directoryPlain(QStringLiteral("Not enrolled in any class yet."), directoryBodySecondary());
-    none->setObjectName(QStringLiteral("programmes-entry-none"));
-    bindVisible(none, [c] { return !c->loading() && c->classes().empty(); });
-    layout->addWidget(none);
 }
 
 void MyProgrammeEnrolmentsBinding::dependencies(const RouteContext& route)

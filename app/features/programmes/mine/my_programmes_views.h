@@ -1,6 +1,6 @@
 #pragma once
-// The My Programmes screen ("/home/programmes/mine") and the My Space section that nudges
-// towards it (ProgrammesEntrySection: nothing when no ProgrammesEntryController is given).
+// The My Programmes screen ("/home/programmes/mine"). The My Space section that nudges towards it
+// is ProgrammesEntrySection (app/core/shared_ui/programmes_entry.h).
 #include "platform/state/binding.h"
 
 #include <QWidget>
@@ -10,7 +10,6 @@
 namespace qm {
 
 class MyProgrammeEnrolmentsController;
-class ProgrammesEntryController;
 
 class MyProgrammeEnrolmentsView : public QWidget
 {
@@ -20,17 +19,6 @@ public:
 
 private:
     std::shared_ptr<MyProgrammeEnrolmentsController> _controller;
-};
-
-class ProgrammesEntrySection : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ProgrammesEntrySection(std::shared_ptr<ProgrammesEntryController> controller,
-                                    QWidget* parent = nullptr);
-
-private:
-    std::shared_ptr<ProgrammesEntryController> _controller;
 };
 
 // "/home/programmes/mine".

@@ -3,6 +3,7 @@
 #include "app/core/people/person_avatar.h"
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/requests/class_requests_controller.h"
 #include "platform/state/overlays.h"

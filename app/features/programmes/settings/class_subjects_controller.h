@@ -9,8 +9,8 @@
 // rename action and the courses, any other failure leaves it undecided (offered; the server
 // refuses a change it does not allow). One save runs per course at a time, shared by both of
 // its switches; saves of different courses run side by side.
-#include "app/features/account/controllers/avatar_switch.h"
-#include "app/features/vasks/widgets/name_policy_switch.h"
+#include "app/core/shared_ui/avatar_switch.h"
+#include "app/core/shared_ui/name_policy_switch.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/class_subject_dto.h"

@@ -1,8 +1,9 @@
 #include "app/features/programmes/settings/class_subjects_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/features/account/views/avatar_switch_section.h"
-#include "app/features/chat/widgets/chat_switches_section.h"
+#include "app/core/shared_ui/avatar_switch_section.h"
+#include "app/core/shared_ui/chat_switches_section.h"
+#include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/settings/class_subjects_controller.h"
 #include "platform/state/overlays.h"
@@ -12,6 +13,7 @@
 #include "widgets/qm_course_label.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_text_field.h"
 
@@ -132,12 +134,12 @@ QWidget* subjectRow(const qm::api::ClassSubjectDto& course, ClassSubjectsControl
     if (course.active && !*course.active) {
         auto* paused = directoryPlain(
             QStringLiteral("Not running now — joining students see it greyed and cannot pick it."),
-                           directoryColoured(kDirectoryAmber));
+                           cautionStyle(directoryColoured(kDirectoryAmber)));
         paused->setObjectName(QStringLiteral("course-not-running"));
         column->addWidget(paused);
     }
     auto* rule = directoryPlain(ClassSubjectsController::ruleLine(course),
-                                ClassSubjectsController::isLocked(course) ? directoryColoured(kDirectoryAmber)
+                                ClassSubjectsController::isLocked(course) ? cautionStyle(directoryColoured(kDirectoryAmber))
                                                                           : directorySecondary());
     rule->setObjectName(QStringLiteral("course-rule"));
     column->addWidget(rule);

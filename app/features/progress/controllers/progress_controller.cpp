@@ -2,9 +2,9 @@
 
 #include "app/core/attempts/analytics_service.h"
 #include "app/core/attempts/dispute_service.h"
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/navigation/wayfinding_service.h"
-#include "app/features/disputes/dispute_words.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 // user is staff, else the user alone), the class's tests (staff only), and the questions the
 // user challenged (the first four, with how many are still open). Shows the saved copy first
 // and is kept alive across the tab's visits (a visit after 30 s refreshes).
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/class_test_performance_dto.h"
 #include "quillmere_api_client/model/dispute_summary.h"

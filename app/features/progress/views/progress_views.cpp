@@ -1,7 +1,8 @@
 #include "app/features/progress/views/progress_views.h"
 
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
-#include "app/features/disputes/dispute_words.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
@@ -683,10 +684,13 @@ KeyChangesView::KeyChangesView(const RouteContext& route, QWidget* parent) : QWi
                                                              QString::number(k.wentDown.value_or(0)) +
                                                              QStringLiteral(" down");
             QString by = DisputeWords::nameOf(k.changedBy, QString());
+            static const WordTable causes{{{QStringLiteral("TUTOR_FIX"), QStringLiteral("A tutor's fix")},
+                                           {QStringLiteral("DISPUTE"), QStringLiteral("A dispute")},
+                                           {QStringLiteral("SME_RULING"), QStringLiteral("An expert's ruling")}}};
             if (k.cause && !k.cause->isEmpty())
-                by = (by.isEmpty() ? QString() : by + QStringLiteral(" · ")) + *k.cause;
-            auto* status = new QMStatusChip(k.status.value_or(
-                QStringLiteral("PENDING")), k.error ? QMStatusTone::caution : QMStatusTone::neutral, true);
+                by = (by.isEmpty() ? QString() : by + QStringLiteral(" · ")) + causes(*k.cause);
+            auto* status = new QMStatusChip(words(jobStatusWords(), k.status.value_or(QStringLiteral("PENDING"))),
+                                            k.error ? QMStatusTone::caution : QMStatusTone::neutral, true);
             return pageCard({pageRow({pageText(key, pageTitleStyle()), status}),
                              where.isEmpty()
                                  ? nullptr

@@ -1,5 +1,6 @@
 #include "app/features/progress/widgets/progress_parts.h"
 
+#include "app/core/widgets/value_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
 #include "widgets/qm_progress_bar.h"
@@ -30,7 +31,7 @@ QWidget* nodeCard(const qm::api::NodeMasteryDto& node, qint64 minimum, std::func
     QString answered = QString::number(node.questionsCorrect.value_or(0)) +
                        QStringLiteral(" of ") + QString::number(node.questionsAttempted.value_or(0)) +
                                       QStringLiteral(" correct");
-    if (showKind) answered = AnalyticsController::kindText(node) + QStringLiteral(" · ") + answered;
+    if (showKind) answered = words(outlineLevelWords(), node.nodeType) + QStringLiteral(" · ") + answered;
     QWidget* coverage = nullptr;
     if (node.coveragePct)
         coverage =

@@ -7,7 +7,7 @@
 // press pays once. A payment the server confirms shows its returned enrolment at once, whatever
 // the reload after it brings. A payment whose outcome is unknown (no answer from the server)
 // says so and reloads before any "Pay with credits" is enabled again.
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/enrolment_dto.h"

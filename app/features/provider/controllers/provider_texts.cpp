@@ -1,6 +1,9 @@
 #include "app/features/provider/controllers/provider_texts.h"
 
+#include "app/core/common/time_labels.h"
 #include "format/qm_format.h"
+#include "format/word_table.h"
+#include "platform/state/clock.h"
 
 #include <limits>
 
@@ -15,7 +18,7 @@ QString rosterStatusLabel(const std::optional<QString>& status)
     if (*status == QLatin1String("EXPIRED")) return QStringLiteral("Term ended");
     if (*status == QLatin1String("REFUNDED")) return QStringLiteral("Refunded");
     if (*status == QLatin1String("CANCELLED")) return QStringLiteral("Withdrawn");
-    return *status;
+    return WordTable::plainWords(*status); // a state of a newer server in plain words, never its key
 }
 
 QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsOn)
@@ -29,13 +32,13 @@ QString enrolmentStatusLabel(const std::optional<QString>& status, bool creditsO
     if (*status == QLatin1String("EXPIRED")) return QStringLiteral("Ended");
     if (*status == QLatin1String("REFUNDED")) return QStringLiteral("Refunded");
     if (*status == QLatin1String("CANCELLED")) return QStringLiteral("Withdrawn");
-    return *status;
+    return WordTable::plainWords(*status); // a state of a newer server in plain words, never its key
 }
 
 QString untilText(qm::api::Instant instant)
 {
     const qm::api::CivilTime day = qm::api::civilOf(instant);
-    return QStringLiteral("until %1/%2/%3").arg(day.day).arg(day.month).arg(day.year);
+    return QStringLiteral("until ") + TimeLabels::day(QDate(day.year, day.month, day.day), Clock::instance().now());
 }
 
 QString providerPriceLine(std::optional<qint64> priceCredits, std::optional<qint64> termMonths,

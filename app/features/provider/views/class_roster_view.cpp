@@ -3,6 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/class_roster_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
 #include "app/features/vasks/widgets/spaces_page.h"

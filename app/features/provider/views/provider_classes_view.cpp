@@ -5,6 +5,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
 #include "app/features/provider/widgets/create_class_sheet.h"
@@ -15,6 +16,7 @@
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
+#include "format/word_table.h"
 
 #include <QLoggingCategory>
 #include <QScrollArea>
@@ -41,7 +43,11 @@ QWidget* providerClassCard(const qm::api::ProviderClassDto& klass,
 {
     const QString id = klass.classId.value_or(QString());
     auto* title = spacesText(klass.title.value_or(QStringLiteral("\u2014")), spacesStyle::titleSmall());
-    auto* status = spacesText(klass.status.value_or(QString()), spacesStyle::labelSmall());
+    static const WordTable statuses{{{QStringLiteral("DRAFT"), QStringLiteral("Draft")},
+                                     {QStringLiteral("OPEN"), QStringLiteral("Open")},
+                                     {QStringLiteral("CLOSED"), QStringLiteral("Closed")},
+                                     {QStringLiteral("ARCHIVED"), QStringLiteral("Archived")}}};
+    auto* status = spacesText(statuses(klass.status.value_or(QString())), spacesStyle::labelSmall());
     status->setWordWrap(false);
     status->setObjectName(QStringLiteral("provider-class-status-") + id);
     auto* price = spacesText(providerPriceLine(klass.priceCredits, klass.termMonths, creditsOn),

@@ -2,14 +2,16 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_overlay_scaffold.h"
 #include "widgets/qm_slider.h"
 #include "widgets/qm_switch.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QBoxLayout>
@@ -49,16 +51,15 @@ CreateClassSheet::CreateClassSheet(std::shared_ptr<ProviderClassesController> co
     : QWidget(parent), _controller(std::move(controller))
 {
     setObjectName(QStringLiteral("create-class-sheet"));
-    setMinimumWidth(kCreateSheetWidth);
     ProviderClassesController* c = _controller.get();
 
-    auto* heading = spacesText(QStringLiteral("New class"), spacesStyle::titleMedium());
     _title = new QMTextField(QStringLiteral("Title"));
     _title->setObjectName(QStringLiteral("create-class-title"));
     _title->lineEdit()->setMaxLength(kCreateTitleLimit);
-    _description = new QMTextField(QStringLiteral("Description"));
+    _description = new QMTextArea(QStringLiteral("Description"));
     _description->setObjectName(QStringLiteral("create-class-description"));
-    _description->lineEdit()->setMaxLength(kCreateDescriptionLimit);
+    _description->setLines(3, 6);
+    _description->setMaxLength(kCreateDescriptionLimit, QMTextArea::Limit::cut);
 
     QWidget* priceBlock = nullptr;
     if (c->creditsOn) {
@@ -104,12 +105,18 @@ CreateClassSheet::CreateClassSheet(std::shared_ptr<ProviderClassesController> co
     c->createError.set(std::nullopt);
 
     using namespace layout;
-    QBoxLayout* box =
-        Column{heading, _title, _description, _term, _approval, approvalNote, error, _create, note}
-            .spacing(Space::m)
-            .margins(Space::xl, Space::l)
-            .attachTo(this);
-    if (priceBlock) box->insertWidget(3, priceBlock);
+    auto* form = new QWidget;
+    QBoxLayout* box = Column{_title, _description, _term, _approval, approvalNote, error}
+                          .spacing(Space::m)
+                          .margins(Space::none)
+                          .attachTo(form);
+    if (priceBlock) box->insertWidget(2, priceBlock);
+    // The title stays on top and Create at the foot, in any window; only the form scrolls.
+    auto* actions = new QWidget;
+    Column{_create, note}.spacing(Space::s).margins(Space::none).attachTo(actions);
+    auto* scaffold = new QMOverlayScaffold(QStringLiteral("New class"), form, actions);
+    scaffold->setPreferredWidth(kCreateSheetWidth);
+    Column{scaffold}.spacing(Space::none).margins(Space::none).attachTo(this);
     _title->setFocus(Qt::OtherFocusReason);
     QObject::connect(_title, &QMTextField::submitted, this, [this] { submit(); });
 }

@@ -23,6 +23,7 @@ class QMButton;
 class QMLabel;
 class QMSlider;
 class QMSwitch;
+class QMTextArea;
 class QMTextField;
 
 class CreateClassSheet : public QWidget
@@ -43,7 +44,7 @@ private:
 
     std::shared_ptr<ProviderClassesController> _controller;
     QMTextField* _title;
-    QMTextField* _description;
+    QMTextArea* _description;
     QMTextField* _price = nullptr;
     QMSlider* _term;
     QMSwitch* _approval;

@@ -2,9 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -33,6 +34,17 @@ QMTextField* profileField(const QString& label, const QString& key, int limit,
     field->setText(start.value_or(QString()));
     return field;
 }
+
+// A field of several lines (what the provider says about themself), cut at `limit` as typed.
+QMTextArea* profileArea(const QString& label, const QString& key, int limit, const std::optional<QString>& start)
+{
+    auto* area = new QMTextArea(label);
+    area->setObjectName(key);
+    area->setLines(3, 8);
+    area->setMaxLength(limit, QMTextArea::Limit::cut);
+    area->setText(start.value_or(QString()));
+    return area;
+}
 } // namespace
 
 ProviderProfileForm::ProviderProfileForm(std::shared_ptr<ProviderClassesController> controller,
@@ -52,10 +64,10 @@ ProviderProfileForm::ProviderProfileForm(std::shared_ptr<ProviderClassesControll
         profileField(QStringLiteral("Subjects you teach"),
                                     QStringLiteral("provider-profile-subjects"), kProfileSubjectsLimit,
                                                    field(&qm::api::ProviderProfileDto::subjects));
-    _bio = profileField(QStringLiteral("About you"), QStringLiteral("provider-profile-bio"), kProfileBioLimit,
-                                                                    field(&qm::api::ProviderProfileDto::bio));
+    _bio = profileArea(QStringLiteral("About you"), QStringLiteral("provider-profile-bio"), kProfileBioLimit,
+                       field(&qm::api::ProviderProfileDto::bio));
     _credentials =
-        profileField(QStringLiteral("Credentials"),
+        profileArea(QStringLiteral("Credentials"),
                                     QStringLiteral("provider-profile-credentials"), kProfileCredentialsLimit,
                                                    field(&qm::api::ProviderProfileDto::credentials));
     auto* save = new QMButton(QStringLiteral("Save profile"), [this] { submit(); });

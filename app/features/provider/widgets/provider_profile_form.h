@@ -14,6 +14,7 @@
 namespace qm {
 
 class ProviderClassesController;
+class QMTextArea;
 class QMTextField;
 
 class ProviderProfileForm : public QWidget
@@ -29,8 +30,8 @@ private:
     std::shared_ptr<ProviderClassesController> _controller;
     QMTextField* _name;
     QMTextField* _subjects;
-    QMTextField* _bio;
-    QMTextField* _credentials;
+    QMTextArea* _bio;
+    QMTextArea* _credentials;
 };
 
 } // namespace qm

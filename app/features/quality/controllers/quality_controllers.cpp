@@ -3,6 +3,7 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/paged_list.h"
 #include "app/core/study_bank/question_bank_service.h"
+#include "app/core/vetting/course_label.h"
 #include "app/core/vetting/question_difficulty_service.h"
 #include "app/core/vetting/question_removal_admin_service.h"
 #include "platform/state/overlays.h"
@@ -27,16 +28,12 @@ DifficultyReportController::DifficultyReportController(std::shared_ptr<QuestionD
 QString DifficultyReportController::labelOf(const std::optional<QString>& code,
                                             const std::optional<QString>& title)
 {
-    const QString c = code.value_or(QString()).trimmed();
-    const QString t = title.value_or(QString()).trimmed();
-    if (c.isEmpty()) return t;
-    if (t.isEmpty() || t == c) return c;
-    return c + QStringLiteral(" · ") + t;
+    return vettingCourseLabel(code, title);
 }
 
 QString DifficultyReportController::labelOf(const qm::api::VettingCourseDto& course)
 {
-    return labelOf(course.code, course.title);
+    return vettingCourseLabel(course);
 }
 
 DifficultyReportController::Report DifficultyReportController::first(const qm::api::DifficultyReportDto& page)

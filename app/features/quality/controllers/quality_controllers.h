@@ -10,8 +10,8 @@
 //   of questions to the library: add, or decline with a reason;
 // - QuestionRemovalsController: "/home/admin/question-removals", requests to take a question out
 //   of its class: approve or reject, each with a note.
+#include "app/core/screen/busy_keys.h"
 #include "app/core/screen/load_state.h"
-#include "app/features/disputes/controllers/busy_keys.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/difficulty_report_dto.h"

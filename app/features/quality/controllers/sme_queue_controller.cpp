@@ -1,10 +1,10 @@
 #include "app/features/quality/controllers/sme_queue_controller.h"
 
 #include "app/core/attempts/dispute_service.h"
+#include "app/core/attempts/dispute_words.h"
 #include "app/core/attempts/score_change_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/study_bank/question_bank_service.h"
-#include "app/features/disputes/dispute_words.h"
 #include "platform/state/overlays.h"
 
 namespace qm {

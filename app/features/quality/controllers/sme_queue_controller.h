@@ -6,8 +6,8 @@
 // ("APPROVE" with that option, after a preview of what the key change does to scores), or the
 // question is withdrawn from tests ("REJECT"), each with an optional note. One request per
 // action: taking and letting go are busy by the dispute's id, a ruling by its question's id.
+#include "app/core/screen/busy_keys.h"
 #include "app/core/screen/load_state.h"
-#include "app/features/disputes/controllers/busy_keys.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/key_change_preview_dto.h"

@@ -4,6 +4,7 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/study_bank/question_bank_service.h"
+#include "format/qm_format.h"
 
 namespace qm {
 
@@ -208,7 +209,7 @@ QString QuestionBrowseController::countLine() const
 {
     const auto& shown = visible();
     const auto& loaded = questions();
-    if (shown.size() == loaded.size()) return QString::number(total()) + QStringLiteral(" question(s)");
+    if (shown.size() == loaded.size()) return formatCount(total(), QStringLiteral("question"));
     return QString::number(shown.size()) + QStringLiteral(" of ") + QString::number(loaded.size()) +
                                                           QStringLiteral(" shown");
 }

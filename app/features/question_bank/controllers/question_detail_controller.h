@@ -10,7 +10,7 @@
 //
 // The rules (canEditPassage, canReserve, needsApproval, ...) are false while nothing is loaded
 // and follow `isAdmin`, which is learnt from a fresh profile fetch after the screen opened.
-#include "app/features/question_bank/widgets/flag_question_sheet.h"
+#include "app/core/shared_ui/flag_question_sheet.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/question_detail.h"

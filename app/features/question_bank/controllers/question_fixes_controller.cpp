@@ -1,13 +1,13 @@
 #include "app/features/question_bank/controllers/question_fixes_controller.h"
 
+#include "app/core/attempts/dispute_words.h"
+#include "app/core/attempts/player_types.h"
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/study_bank/question_bank_service.h"
-#include "app/features/disputes/dispute_words.h"
-#include "app/features/player/controllers/player_types.h"
 #include "platform/state/registry.h"
 
 namespace qm {

@@ -6,6 +6,7 @@
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
+#include "app/core/widgets/value_words.h"
 #include "platform/state/registry.h"
 
 #include <QLoggingCategory>
@@ -144,11 +145,10 @@ QString ResourceDetailController::kindLine() const
 {
     const auto& r = resource();
     if (!r) return {};
-    const QString kind =
-        r->resourceType ? QString::fromLatin1(qm::api::wireName(*r->resourceType)) : QString();
-    const QString upload =
-        r->uploadStatus ? QString::fromLatin1(qm::api::wireName(*r->uploadStatus)) : QString();
-    return kind + QStringLiteral(" · ") + upload;
+    QStringList parts;
+    if (r->resourceType) parts << words(sourceTypeWords(), r->resourceType);
+    if (r->uploadStatus) parts << words(uploadStatusWords(), r->uploadStatus);
+    return parts.join(QStringLiteral(" · "));
 }
 
 std::optional<QString> ResourceDetailController::vettingLine() const

@@ -3,6 +3,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/question_bank/controllers/question_bank_list_controller.h"
 #include "app/features/question_bank/question_labels.h"
 #include "app/core/screen/screen_page.h"
@@ -22,6 +23,17 @@ namespace qm {
 
 namespace {
 
+// A filter label in words: the question's type, difficulty or vetting state, or a mark of its own.
+QString bankLabelWords(const QString& label)
+{
+    static const WordTable marks{{{QStringLiteral("IMAGE"), QStringLiteral("With a picture")},
+                                  {QStringLiteral("FLAGGED"), QStringLiteral("Flagged")}}};
+    for (const WordTable* table : {&questionTypeWords(), &difficultyWords(), &vettingStatusWords()})
+        if (table->knows(label)) return (*table)(label);
+    return marks(label);
+}
+
+
 QWidget* summaryCard(const std::weak_ptr<QuestionBankListController>& weak, const qm::api::QuestionSummary& q)
 {
     auto* stem = new MarkdownV1View(q.stem.value_or(QString()));
@@ -31,13 +43,11 @@ QWidget* summaryCard(const std::weak_ptr<QuestionBankListController>& weak, cons
     auto* flow = new QMFlowLayout(chips);
     flow->setContentsMargins(0, 0, 0, 0);
     if (q.questionType)
-        flow->addWidget(new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.questionType)),
-                                         QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral, true));
     if (q.difficulty)
-        flow->addWidget(new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.difficulty)),
-                                         QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::neutral, true));
     if (questionHasImage(q))
-        flow->addWidget(new QMStatusChip(QStringLiteral("IMAGE"), QMStatusTone::neutral, true));
+        flow->addWidget(new QMStatusChip(bankLabelWords(QStringLiteral("IMAGE")), QMStatusTone::neutral, true));
     const qint64 flags = q.openFlagCount.value_or(0);
     if (flags > 0) {
         auto* flagged = new QMStatusChip(QString::number(flags) +
@@ -97,7 +107,7 @@ QuestionBankListView::QuestionBankListView(const RouteContext& route, QWidget* p
     autorun(chips, [c, chips] {
         std::vector<QMChipSet::Option> options;
         for (const QString& label : c->availableLabels())
-            options.push_back({label, label});
+            options.push_back({label, bankLabelWords(label)});
         chips->setOptions(options);
         chips->setSelected(QStringList(c->selectedLabels().begin(), c->selectedLabels().end()));
         chips->setVisible(!options.empty());

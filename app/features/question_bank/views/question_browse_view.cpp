@@ -3,6 +3,7 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/question_bank/controllers/question_browse_controller.h"
 #include "app/features/question_bank/question_labels.h"
 #include "app/core/screen/screen_page.h"
@@ -81,7 +82,7 @@ QWidget* questionRow(const BrowseWeak& weak, const qm::api::QuestionSummary& q)
         flow->addWidget(tag(QMIconKind::errorOutline, QStringLiteral("Needs checking")));
     if (q.pool == QStringLiteral("EXAM")) flow->addWidget(tag(QMIconKind::lock, QStringLiteral("Exam only")));
     if (q.difficulty)
-        flow->addWidget(tag(QMIconKind::bolt, QString::fromLatin1(qm::api::wireName(*q.difficulty))));
+        flow->addWidget(tag(QMIconKind::bolt, words(difficultyWords(), q.difficulty)));
     auto open = [weak, q] {
         if (auto held = weak.lock()) held->openDetail(q);
     };

@@ -19,6 +19,7 @@
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_radio_group.h"
+#include "widgets/qm_text_area.h"
 
 #include <QFocusEvent>
 #include <QPlainTextEdit>
@@ -80,13 +81,11 @@ QMButton* textButton(const QString& label, const QString& key, std::function<voi
     return button;
 }
 
-QPlainTextEdit* textArea(const QString& key, int lines)
+QMTextArea* textArea(const QString& key, const QString& label, int lines)
 {
-    auto* area = new QPlainTextEdit;
-    area->setObjectName(key);
-    area->setTabChangesFocus(true);
-    const int line = area->fontMetrics().lineSpacing();
-    area->setFixedHeight(line * lines + 14);
+    auto* area = new QMTextArea(label);
+    area->editor()->setObjectName(key);
+    area->setLines(lines, lines);
     return area;
 }
 
@@ -138,9 +137,9 @@ public:
                                              "\"Topic: Motion\" lines and they will be read too. You review each "
                                              "one before it saves."),
                                     pageHintStyle());
-        _field = textArea(QStringLiteral("compose-paste-input"), kPasteLines);
-        _field->setPlaceholderText(QStringLiteral("1. What is 2+2?\nA. 3\nB. 4\nC. 5\nD. 6\nAnswer: B"));
-        _field->setAccessibleName(QStringLiteral("Paste questions"));
+        _area = textArea(QStringLiteral("compose-paste-input"), QStringLiteral("Paste questions"), kPasteLines);
+        _area->setHint(QStringLiteral("1. What is 2+2?\nA. 3\nB. 4\nC. 5\nD. 6\nAnswer: B"));
+        _field = _area->editor();
         auto* read = new QMButton(QStringLiteral("Read them"), [this, weak] {
             auto held = weak.lock();
             if (held && held->startBatch(_field->toPlainText())) setOpen(false);
@@ -149,7 +148,7 @@ public:
         read->setCompact(true);
         auto* cancel = textButton(QStringLiteral("Cancel"), QStringLiteral("compose-paste-cancel"),
                                                                            [this] { setOpen(false); });
-        _open = new QMCard(column({title, help, _field, pageRow({read, cancel}), failureList(c)}), 16);
+        _open = new QMCard(column({title, help, _area, pageRow({read, cancel}), failureList(c)}), 16);
         _open->setObjectName(QStringLiteral("compose-paste-card"));
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +167,7 @@ public:
 private:
     QWidget* _closed = nullptr;
     QMCard* _open = nullptr;
+    QMTextArea* _area = nullptr;
     QPlainTextEdit* _field = nullptr;
 };
 
@@ -363,31 +363,16 @@ const std::vector<Snippet>& snippets()
     return all;
 }
 
-// The one editor; a focus leaving it while the question is edited asks for similar questions.
-class ComposeEditor : public QPlainTextEdit
-{
-public:
-    explicit ComposeEditor(Weak weak) : _weak(std::move(weak))
-    {
-        setObjectName(QStringLiteral("compose-editor"));
-        setTabChangesFocus(true);
-    }
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QPlainTextEdit::focusOutEvent(event);
-        auto held = _weak.lock();
-        if (held && held->target.peek() == ComposeTarget::stem) held->launch(held->checkForDuplicates());
-    }
-
-private:
-    Weak _weak;
-};
-
 QWidget* editorPart(QuestionComposeController* c, Weak weak)
 {
-    auto* editor = new ComposeEditor(weak);
+    // The one editor; a focus leaving it while the question is edited asks for similar questions.
+    auto* area = new QMTextArea(QString());
+    QPlainTextEdit* editor = area->editor();
+    editor->setObjectName(QStringLiteral("compose-editor"));
+    QObject::connect(area, &QMTextArea::focusLeft, area, [weak] {
+        auto held = weak.lock();
+        if (held && held->target.peek() == ComposeTarget::stem) held->launch(held->checkForDuplicates());
+    });
     auto* toolbar = new QMChipSet(QMChipSet::Mode::actions, QStringLiteral("compose-insert"));
     std::vector<QMChipSet::Option> options;
     for (const Snippet& s : snippets())
@@ -407,8 +392,7 @@ QWidget* editorPart(QuestionComposeController* c, Weak weak)
         }
     };
 
-    auto* label = pageText(QString(), pageHintStyle(), QStringLiteral("compose-editor-label"));
-    bindText(label, [c]() -> QString { return QuestionComposeController::labelOf(c->target()); });
+
     auto applying = std::make_shared<bool>(false);
     QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [weak, editor, applying] {
         if (*applying) return;
@@ -425,13 +409,14 @@ QWidget* editorPart(QuestionComposeController* c, Weak weak)
         editor->setTextCursor(cursor);
         *applying = false;
     });
-    autorun(editor, [c, editor] {
+    autorun(area, [c, area] {
         const bool stem = c->target() == ComposeTarget::stem;
-        editor->setPlaceholderText(stem ? QStringLiteral("What is the value of $2+2$?") : QString());
-        editor->setAccessibleName(QuestionComposeController::labelOf(c->target()));
-        editor->setFixedHeight(editor->fontMetrics().lineSpacing() * (stem ? kStemLines : kPartLines) + 14);
+        area->setLabel(QuestionComposeController::labelOf(c->target()));
+        area->setHint(stem ? std::optional<QString>(QStringLiteral("What is the value of $2+2$?")) : std::nullopt);
+        const int lines = stem ? kStemLines : kPartLines;
+        area->setLines(lines, lines);
     });
-    return column({toolbar, label, editor});
+    return column({toolbar, area});
 }
 
 QWidget* preview(QuestionComposeController* c)

@@ -4,14 +4,15 @@
 #include "app/core/markdown/passage_fold.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/flag_question_sheet.h"
+#include "app/core/shared_ui/remove_question_dialog.h"
+#include "app/core/widgets/value_words.h"
+#include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/question_bank/controllers/question_detail_controller.h"
 #include "app/features/question_bank/question_labels.h"
-#include "app/core/screen/screen_page.h"
-#include "app/features/disputes/widgets/plain_page.h"
-#include "app/features/question_bank/widgets/flag_question_sheet.h"
 #include "app/features/question_bank/widgets/passage_editor.h"
 #include "app/features/question_bank/widgets/question_edit_sheet.h"
-#include "app/features/question_bank/widgets/remove_question_dialog.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
@@ -100,10 +101,10 @@ QWidget* chipRow(const qm::api::QuestionDetail& q)
     flow->setContentsMargins(0, 0, 0, 0);
     if (q.questionType)
         flow->addWidget(
-            new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.questionType)), QMStatusTone::neutral));
+            new QMStatusChip(words(questionTypeWords(), q.questionType), QMStatusTone::neutral));
     if (q.difficulty)
         flow->addWidget(
-            new QMStatusChip(QString::fromLatin1(qm::api::wireName(*q.difficulty)), QMStatusTone::info));
+            new QMStatusChip(words(difficultyWords(), q.difficulty), QMStatusTone::info));
     if (q.pool == QStringLiteral("EXAM")) {
         auto* exam = new QMStatusChip(QStringLiteral("Exam only"), QMStatusTone::caution);
         exam->setObjectName(QStringLiteral("question-exam-chip"));

@@ -3,9 +3,9 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/tutor_ruling_banner.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/disputes/widgets/plain_page.h"
-#include "app/features/disputes/widgets/tutor_ruling_banner.h"
 #include "app/features/question_bank/controllers/question_fix_edit_controller.h"
 #include "app/features/question_bank/controllers/question_fixes_controller.h"
 #include "app/features/question_bank/question_labels.h"
@@ -20,6 +20,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_status_chip.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
@@ -190,32 +191,26 @@ public:
                                                            fix.proposedByName.value_or(
                                                                QStringLiteral("The tutor who suggested it")) +
                                                                QStringLiteral(" is told, with your note.");
-        auto* note = new QPlainTextEdit;
-        note->setObjectName(QStringLiteral("fix-reject-note"));
-        note->setTabChangesFocus(true);
         const QString label =
             QStringLiteral("Why (") + fix.proposedByName.value_or(
                                           QStringLiteral("they")) +
                                           QStringLiteral(" see") + (fix.proposedByName
                                                                     ? QStringLiteral("s") : QString()) +
                                                                     QStringLiteral(" this)");
-        note->setAccessibleName(label);
-        const int line = note->fontMetrics().lineSpacing();
-        note->setMinimumHeight(line * 2 + 14);
-        note->setMaximumHeight(line * 4 + 14);
+        QMTextArea* noteArea = textAreaFor(QStringLiteral("fix-reject-note"), label, QString(), 2);
+        QPlainTextEdit* note = noteArea->editor();
         auto* cancel = new QMButton(
             QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("fix-reject-cancel"));
         auto* reject =
             new QMButton(QStringLiteral("Reject"), [done, note] { done.finish(note->toPlainText()); });
         reject->setObjectName(QStringLiteral("fix-reject-confirm"));
-        reject->setColor(activeTheme().colorScheme.error);
+        reject->setDestructive(true);
         using namespace layout;
         Column{pageText(QStringLiteral("Reject this fix?"),
                                        [](const AppTheme& t) { return t.textTheme.titleLarge; }),
                         pageText(text, pageBodyStyle(), QStringLiteral("fix-reject-text")),
-                                 pageText(label, pageHintStyle()), note,
-                                 Row{Stretch{}, cancel, reject}.spacing(Space::s)}
+                                 noteArea, Row{Stretch{}, cancel, reject}.spacing(Space::s)}
                             .spacing(Space::s)
                             .margins(Space::l)
                             .attachTo(this);
@@ -518,22 +513,18 @@ public:
         const QString to = c->recipientShort();
         const auto proposed = fix.proposed.value_or(qm::api::QuestionFixContent{});
         _mcq = c->isMcq();
-        auto area = [](const QString& key, const QString& label, const QString& text, int lines) {
-            auto* edit = new QPlainTextEdit;
-            edit->setObjectName(key);
-            edit->setAccessibleName(label);
-            edit->setTabChangesFocus(true);
-            edit->setPlainText(text);
-            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 14);
-            return edit;
+        // Each box in its own floating label; the editors are what the form reads.
+        auto area = [](const QString& key, const QString& label, const QString& text, int lines,
+                       QPlainTextEdit** editor) {
+            QMTextArea* field = textAreaFor(key, label, text, lines);
+            *editor = field->editor();
+            return field;
         };
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(px(Space::s));
-        _stem = area(QStringLiteral("fix-edit-stem"), QStringLiteral("Question"),
-                                                                     proposed.stem.value_or(QString()), 5);
-        v->addWidget(pageText(QStringLiteral("Question"), pageHintStyle()));
-        v->addWidget(_stem);
+        v->addWidget(area(QStringLiteral("fix-edit-stem"), QStringLiteral("Question"),
+                          proposed.stem.value_or(QString()), 5, &_stem));
         if (_mcq) {
             std::vector<EditableQuestionOption> options;
             for (const auto& option : proposed.options.value_or(std::vector<qm::api::QuestionFixOption>{}))
@@ -545,17 +536,11 @@ public:
             _options = new QuestionOptionEditors(std::move(options));
             v->addWidget(_options);
         } else {
-            _answer = area(QStringLiteral("fix-edit-answer"),
-                                          QStringLiteral("Correct answer"),
-                                                         proposed.correctAnswer.value_or(QString()), 3);
-            v->addWidget(pageText(QStringLiteral("Correct answer"), pageHintStyle()));
-            v->addWidget(_answer);
+            v->addWidget(area(QStringLiteral("fix-edit-answer"), QStringLiteral("Correct answer"),
+                              proposed.correctAnswer.value_or(QString()), 3, &_answer));
         }
-        _explanation =
-            area(QStringLiteral("fix-edit-explanation"),
-                                QStringLiteral("Explanation"), proposed.explanation.value_or(QString()), 4);
-        v->addWidget(pageText(QStringLiteral("Explanation"), pageHintStyle()));
-        v->addWidget(_explanation);
+        v->addWidget(area(QStringLiteral("fix-edit-explanation"), QStringLiteral("Explanation"),
+                          proposed.explanation.value_or(QString()), 4, &_explanation));
         _note = new QMTextField(QStringLiteral("Note to ") + to);
         _note->setObjectName(QStringLiteral("fix-edit-note"));
         _note->lineEdit()->setObjectName(QStringLiteral("fix-edit-note-input"));

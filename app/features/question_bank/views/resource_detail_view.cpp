@@ -549,7 +549,7 @@ private:
                                                              QMButtonVariant::secondary);
                 discard->setObjectName(QStringLiteral("bank-discard"));
                 discard->setCompact(true);
-                discard->setColor(activeTheme().colorScheme.error);
+                discard->setDestructive(true);
                 discard->setEnabled(!bank->discarding.peek());
                 parts << pageRow({discard});
                 if (!_moreOpen) {
@@ -655,6 +655,8 @@ private:
                                       "be deleted.");
         request.cancelLabel = QStringLiteral("Cancel");
         request.confirmLabel = QStringLiteral("Discard");
+        request.destructive = true;
+        request.confirmIcon = QMIconKind::deleteOutline;
         auto shown = showConfirmDialog(request);
         const auto sure = co_await std::move(shown);
         if (!sure.value_or(false)) co_return;

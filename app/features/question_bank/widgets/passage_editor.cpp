@@ -4,6 +4,7 @@
 #include "app/features/disputes/widgets/plain_page.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -42,15 +43,11 @@ PassageEditor::PassageEditor(const QString& heading, const QString& content,
     _title = _titleField->lineEdit();
     _title->setObjectName(QStringLiteral("passage-editor-title-input"));
     _titleField->setText(title.value_or(QString()));
-    auto* contentLabel = pageText(QStringLiteral("Passage (Markdown)"), pageHintStyle());
-    _content = new QPlainTextEdit;
+    auto* contentArea = new QMTextArea(QStringLiteral("Passage (Markdown)"));
+    contentArea->setLines(kPassageMinLines, kPassageMaxLines);
+    _content = contentArea->editor();
     _content->setObjectName(QStringLiteral("passage-editor-content"));
-    _content->setAccessibleName(QStringLiteral("Passage (Markdown)"));
-    _content->setTabChangesFocus(true);
-    _content->setPlainText(content);
-    const int line = _content->fontMetrics().lineSpacing();
-    _content->setMinimumHeight(line * kPassageMinLines + 12);
-    _content->setMaximumHeight(line * kPassageMaxLines + 12);
+    contentArea->setText(content);
 
     auto* cancel = new QMButton(
         QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
@@ -70,7 +67,7 @@ PassageEditor::PassageEditor(const QString& heading, const QString& content,
     follow();
 
     using namespace layout;
-    Column{headingLabel, _titleField, contentLabel, _content, Row{Stretch{}, cancel, _save}.spacing(Space::s)}
+    Column{headingLabel, _titleField, contentArea, Row{Stretch{}, cancel, _save}.spacing(Space::s)}
         .spacing(Space::s)
         .margins(Space::l)
         .attachTo(this);

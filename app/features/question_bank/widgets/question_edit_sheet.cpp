@@ -16,6 +16,7 @@
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_dropdown.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QLineEdit>
@@ -27,14 +28,12 @@ namespace qm {
 
 namespace {
 
-QPlainTextEdit* sheetArea(const QString& key, const QString& label, const QString& text, int lines)
+// A multi-line box in its floating label; `editor` is what the sheet reads.
+QMTextArea* sheetArea(const QString& key, const QString& label, const QString& text, int lines,
+                      QPlainTextEdit** editor)
 {
-    auto* area = new QPlainTextEdit;
-    area->setObjectName(key);
-    area->setAccessibleName(label);
-    area->setTabChangesFocus(true);
-    area->setPlainText(text);
-    area->setFixedHeight(area->fontMetrics().lineSpacing() * lines + 14);
+    QMTextArea* area = textAreaFor(key, label, text, lines);
+    *editor = area->editor();
     return area;
 }
 
@@ -122,9 +121,8 @@ QuestionEditSheet::QuestionEditSheet(std::shared_ptr<QuestionDetailController> c
         }
     }
 
-    _stem = sheetArea(QStringLiteral("edit-stem"), QStringLiteral("Stem (Markdown)"),
-                                                                  question.stem.value_or(QString()), 5);
-    v->addWidget(labelled(QStringLiteral("Stem (Markdown)"), _stem));
+    v->addWidget(sheetArea(QStringLiteral("edit-stem"), QStringLiteral("Stem (Markdown)"),
+                           question.stem.value_or(QString()), 5, &_stem));
 
     auto* difficulty = new QMDropdown(QStringLiteral("Difficulty"));
     difficulty->setObjectName(QStringLiteral("edit-difficulty"));
@@ -144,14 +142,11 @@ QuestionEditSheet::QuestionEditSheet(std::shared_ptr<QuestionDetailController> c
         const QString label = question.questionType == qm::api::QuestionDetailQuestionTypeEnum::THEORY
             ? QStringLiteral("Model answer / rubric (Markdown)")
             : QStringLiteral("Correct answer (Markdown)");
-        _answer =
-            sheetArea(QStringLiteral("edit-answer"), label, question.correctAnswer.value_or(QString()), 4);
-        v->addWidget(labelled(label, _answer));
+        v->addWidget(sheetArea(QStringLiteral("edit-answer"), label, question.correctAnswer.value_or(QString()), 4,
+                               &_answer));
     }
-    _explanation = sheetArea(QStringLiteral("edit-explanation"),
-                                            QStringLiteral("Explanation (Markdown)"),
-                                                           question.explanation.value_or(QString()), 4);
-    v->addWidget(labelled(QStringLiteral("Explanation (Markdown)"), _explanation));
+    v->addWidget(sheetArea(QStringLiteral("edit-explanation"), QStringLiteral("Explanation (Markdown)"),
+                           question.explanation.value_or(QString()), 4, &_explanation));
 
     _error = pageText(QString(), pageErrorStyle(), QStringLiteral("edit-error"));
     _error->hide();

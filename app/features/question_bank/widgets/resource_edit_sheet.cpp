@@ -2,9 +2,9 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/node_attachment_picker.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/question_bank/controllers/resource_detail_controller.h"
-#include "app/features/question_bank/widgets/node_attachment_picker.h"
 #include "platform/state/async.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"

@@ -4,7 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/question_sufficiency/controllers/sufficiency_course_controller.h"
 #include "app/features/question_sufficiency/sufficiency_text.h"
 #include "app/features/question_sufficiency/widgets/sufficiency_widgets.h"

@@ -1,6 +1,6 @@
 #include "app/features/result/bindings/test_result_binding.h"
 
-#include "app/features/flash/vasker/vasker_flag.h"
+#include "app/core/flash/vasker_flag.h"
 #include "app/features/result/controllers/test_result_controller.h"
 #include "platform/state/registry.h"
 #include "platform/state/router.h"

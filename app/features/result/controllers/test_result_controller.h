@@ -16,10 +16,10 @@
 // nothing runs after the page closed. The number of right answers on the share card, in the
 // share text and on the page is one count (numberRight), so they never disagree. UI thread only.
 #include "app/core/flash/flash_models.h"
+#include "app/core/flash/topic_states.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/organisation/groups/groups_service.h"
-#include "app/features/flash/topic_states.h"
-#include "app/features/flash/vasker/vasker_reactions.h"
+#include "app/core/shared_ui/vasker_reactions.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"
 #include "platform/state/rx.h"

@@ -1,8 +1,8 @@
 #include "app/features/result/widgets/answer_result_tile.h"
 
+#include "app/core/attempts/player_types.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/layout.h"
-#include "app/features/player/controllers/player_types.h"
 #include "app/features/result/widgets/result_sheet_parts.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

@@ -5,7 +5,6 @@
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/features/shell/controllers/shell_controller.h"
-#include "app/features/unknown_link/views/unknown_link_view.h"
 #include "platform/state/binding.h"
 #include "platform/state/registry.h"
 #include "platform/state/rx.h"

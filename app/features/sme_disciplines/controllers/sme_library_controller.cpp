@@ -3,7 +3,7 @@
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/library_admin/sme_disciplines_service.h"
-#include "app/features/library/controllers/discipline_tree.h"
+#include "app/core/shared_ui/discipline_tree.h"
 
 namespace qm {
 

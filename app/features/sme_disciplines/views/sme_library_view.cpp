@@ -1,10 +1,11 @@
 #include "app/features/sme_disciplines/views/sme_library_view.h"
 
+#include "app/core/library_admin/library_words.h"
 #include "app/core/screen/bind.h"
-#include "app/features/library/controllers/library_controller.h"
+#include "app/core/shared_ui/library_row_parts.h"
+#include "app/core/shared_ui/sme_ask_dialog.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/sme_disciplines/controllers/sme_library_controller.h"
-#include "app/features/sme_disciplines/widgets/sme_ask_dialog.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -55,8 +56,7 @@ QWidget* slvNodeCard(SmeLibraryController* c, SmeWeak weak, const SmeLibraryNode
     auto* row = new QHBoxLayout;
     row->setSpacing(px(Space::m));
     auto* name = libText(node.name.value_or(QString()), libTitle());
-    auto* count =
-        libText(LibraryController::courseCountLabel(node.courseCount.value_or(0)), libSmallSecondary());
+    auto* count = libText(libraryCourseCountLabel(node.courseCount.value_or(0)), libSmallSecondary());
     row->addWidget(layout::Column{name, count}.spacing(Space::xxs).widget(), 1);
     if (const auto standing = SmeLibraryController::standingLabel(node)) {
         auto* label = libText(*standing, libBody());

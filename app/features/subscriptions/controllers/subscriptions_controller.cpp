@@ -4,6 +4,7 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/http/secure_address.h"
 #include "app/core/platform/url_launcher_adapter.h"
+#include "app/core/widgets/value_words.h"
 #include "platform/state/registry.h"
 
 #include <QUrl>
@@ -67,13 +68,18 @@ bool SubscriptionsController::canCancel(const qm::api::SubscriptionDto& s)
     return s.status == qm::api::SubscriptionDtoStatusEnum::ACTIVE && s.cancelAtPeriodEnd != true;
 }
 
+QString SubscriptionsController::planName(const qm::api::SubscriptionDto& s)
+{
+    return words(subscriptionPlanWords(), s.planCode);
+}
+
 QString SubscriptionsController::statusLine(const qm::api::SubscriptionDto& s)
 {
-    const QString status = s.status ? QString::fromLatin1(qm::api::wireName(*s.status)) : QString();
-    const QString provider = s.provider ? QString::fromLatin1(qm::api::wireName(*s.provider)) : QString();
-    QString line = status + QStringLiteral(" \u00B7 ") + provider;
-    if (s.cancelAtPeriodEnd == true) line += QStringLiteral(" \u00B7 cancels at period end");
-    return line;
+    QStringList parts;
+    if (s.status) parts << words(subscriptionStatusWords(), s.status);
+    if (s.provider) parts << words(paymentProviderWords(), s.provider);
+    if (s.cancelAtPeriodEnd == true) parts << QStringLiteral("cancels at period end");
+    return parts.join(QStringLiteral(" \u00B7 "));
 }
 
 QString SubscriptionsController::generationsText(qint64 count)

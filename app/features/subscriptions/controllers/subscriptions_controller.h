@@ -60,6 +60,8 @@ public:
     bool canSubscribe() const;
     static bool canCancel(const qm::api::SubscriptionDto& subscription);
     // "ACTIVE · PAYSTACK", then " · cancels at period end" when it does.
+    // The plan in words ("Individual, monthly").
+    static QString planName(const qm::api::SubscriptionDto& s);
     static QString statusLine(const qm::api::SubscriptionDto& subscription);
     // "1 generation", "0 generations".
     static QString generationsText(qint64 count);

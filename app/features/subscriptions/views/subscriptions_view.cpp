@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/subscriptions/controllers/subscriptions_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
@@ -31,7 +32,7 @@ QWidget* subscriptionRow(const qm::api::SubscriptionDto& s, SubscriptionsControl
                          std::weak_ptr<SubscriptionsController> weak)
 {
     const QString id = s.id.value_or(QString());
-    auto* plan = spacesText(s.planCode.value_or(QString()), spacesStyle::titleSmall());
+    auto* plan = spacesText(SubscriptionsController::planName(s), spacesStyle::titleSmall());
     auto* status = spacesText(SubscriptionsController::statusLine(s), spacesStyle::bodySmallSecondary());
     status->setObjectName(QStringLiteral("subscription-status-") + id);
     auto* row = new QWidget;

@@ -14,8 +14,8 @@
 // when the page is still shown. A failed suggestion or creation shows its mapped message as
 // `error`; a failed candidates page is an error notice and keeps what was loaded.
 #include "app/core/http/page_decoding.h"
+#include "app/core/test_review/curated_test_draft.h"
 #include "app/core/test_review/test_models.h"
-#include "app/features/tests/choose/curated_test_draft.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/question_suggestions_dto.h"

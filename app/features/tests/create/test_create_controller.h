@@ -15,8 +15,8 @@
 // requested count still equal what was sent. A test is created once: after a creation succeeded
 // the form stays busy and the creation pages give way to the new test's page.
 #include "app/core/organisation/spaces/space_service.h"
+#include "app/core/test_review/curated_test_draft.h"
 #include "app/core/test_review/test_models.h"
-#include "app/features/tests/choose/curated_test_draft.h"
 #include "app/features/tests/scope/test_scope_picker.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

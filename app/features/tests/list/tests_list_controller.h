@@ -26,8 +26,8 @@
 // (ServerClock::onServer of the page clock's now); instants are worded in device time.
 #include "app/core/cache/cache_policy.h"
 #include "app/core/http/page_decoding.h"
+#include "app/core/screen/saved_first.h"
 #include "app/core/test_review/test_models.h"
-#include "app/features/shell/controllers/saved_first.h"
 #include "app/features/tests/scope/test_scope_picker.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"

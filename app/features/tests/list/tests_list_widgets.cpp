@@ -1,7 +1,7 @@
 #include "app/features/tests/list/tests_list_widgets.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/list/tests_list_controller.h"
 #include "theme/app_theme.h"
 #include "theme/qm_tag_colors.h"

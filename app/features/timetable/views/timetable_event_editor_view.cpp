@@ -1,11 +1,11 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/timetable_grid.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/core/widgets/date_time_pickers.h"
 #include "app/features/timetable/bindings/timetable_bindings.h"
 #include "app/features/timetable/controllers/timetable_event_editor_controller.h"
 #include "app/features/timetable/views/timetable_views.h"
-#include "app/features/timetable/widgets/timetable_grid.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
@@ -22,6 +22,7 @@
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
+#include "widgets/qm_text_area.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
@@ -141,6 +142,8 @@ QCoro::Task<> confirmDelete(EditorWeak weak)
         : QStringLiteral("It will be removed.");
     ask.cancelLabel = QStringLiteral("Cancel");
     ask.confirmLabel = QStringLiteral("Delete");
+    ask.destructive = true;
+    ask.confirmIcon = QMIconKind::deleteOutline;
     c.reset();
     auto asked = showConfirmDialog(ask);
     const std::optional<bool> answer = co_await std::move(asked);
@@ -383,27 +386,13 @@ TimetableEventEditorView::TimetableEventEditorView(const RouteContext& route, QW
                 [c] { return c->isNew() && c->canEdit() && c->options() && !c->options()->targets.empty(); });
 
     // 12. Notes.
-    auto* notes = new QPlainTextEdit;
+    auto* notesBox = new QMTextArea(QStringLiteral("Notes (optional)"));
+    notesBox->setLines(3, 6);
+    QPlainTextEdit* notes = notesBox->editor();
     notes->setObjectName(QStringLiteral("event-notes"));
-    notes->setAccessibleName(QStringLiteral("Notes (optional)"));
-    notes->setTabChangesFocus(true);
-    notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 3 + 20);
-    watchTheme(notes, [notes] {
-        const auto& scheme = activeTheme().colorScheme;
-        notes->setStyleSheet(
-            QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:8px;"
-                                            "padding:6px 8px;}QPlainTextEdit:focus{border:2px solid %4;}")
-                               .arg(scheme.surfaceContainerLowest.name(), scheme.onSurface.name(),
-                                    scheme.outline.name(), scheme.primary.name()));
+    QObject::connect(notesBox, &QMTextArea::textChanged, this, [weak](const QString& text) {
+        if (auto p = weak.lock()) p->notes.set(text);
     });
-    QObject::connect(notes, &QPlainTextEdit::textChanged, this, [weak, notes] {
-        if (auto p = weak.lock()) p->notes.set(notes->toPlainText());
-    });
-    auto* notesBox = new QWidget;
-    layout::Column{fieldLabel(QStringLiteral("Notes (optional)")), notes}
-                       .spacing(Space::xs)
-                       .margins(Space::none)
-                       .attachTo(notesBox);
 
     // 13. The problem or failure.
     auto* error = new QMLabel(QString(), [](const AppTheme& t) {
@@ -429,7 +418,7 @@ TimetableEventEditorView::TimetableEventEditorView(const RouteContext& route, QW
                        [weak] { detach(confirmDelete(weak), QStringLiteral("delete event")); },
                        QMButtonVariant::text);
     remove->setIconKind(QMIconKind::close);
-    remove->setColor(QColor(kErrorRed));
+    remove->setDestructive(true);
     remove->setObjectName(QStringLiteral("event-delete"));
     bindEnabled(remove, [c] { return !c->saving(); });
     bindVisible(remove, [c] { return c->canEdit() && !c->isNew(); });

@@ -22,6 +22,13 @@ QCoro::Task<LibraryPool> ltcRead(std::shared_ptr<LibraryTutorsService> tutors, Q
     co_return read;
 }
 
+// Awaits a service call for its outcome only (an operation of `act` answers nothing).
+template <class T>
+QCoro::Task<> ltcOutcome(QCoro::Task<T> call)
+{
+    co_await std::move(call);
+}
+
 ClassMemberRemoval::Deps ltcRemovalDeps(std::shared_ptr<ProgrammesService> programmes)
 {
     ClassMemberRemoval::Deps deps;
@@ -29,8 +36,8 @@ ClassMemberRemoval::Deps ltcRemovalDeps(std::shared_ptr<ProgrammesService> progr
     deps.preview = [programmes](QString space, QString user) {
         return programmes->previewClassMemberRemoval(std::move(space), std::move(user));
     };
-    deps.remove = [programmes](QString space, QString user) -> QCoro::Task<> {
-        co_await programmes->removeClassMember(std::move(space), std::move(user));
+    deps.remove = [programmes](QString space, QString user) {
+        return ltcOutcome(programmes->removeClassMember(std::move(space), std::move(user)));
     };
     return deps;
 }
@@ -206,9 +213,7 @@ Job<> LibraryTutorsController::change(qm::api::LibraryTutorDto tutor, LibraryTut
     auto service = _deps.tutors;
     const QString id = *tutor.id;
     const QString course = courseId;
-    Operation operation = [service, course, id, what]() -> QCoro::Task<> {
-        co_await service->update(course, id, what);
-    };
+    Operation operation = [service, course, id, what] { return ltcOutcome(service->update(course, id, what)); };
     auto ran = act(id, std::move(operation),
                    tutorName(tutor, QStringLiteral("This tutor")) + QStringLiteral(" ") + sentence);
     co_await std::move(ran);
@@ -262,9 +267,7 @@ Job<> LibraryTutorsController::standDown(qm::api::LibraryTutorDto tutor)
     auto service = _deps.tutors;
     const QString id = *tutor.id;
     const QString course = courseId;
-    Operation operation = [service, course, id]() -> QCoro::Task<> {
-        co_await service->standDown(course, id);
-    };
+    Operation operation = [service, course, id] { return ltcOutcome(service->standDown(course, id)); };
     auto ran = act(id, std::move(operation),
                    tutorName(tutor, QStringLiteral("This tutor")) +
                              QStringLiteral(" was stood down. Their classes are getting new leads."));
@@ -277,8 +280,8 @@ Job<> LibraryTutorsController::moveLead(qm::api::ClassLeadDto row, QString userI
     auto service = _deps.tutors;
     const QString space = *row.classSpaceId;
     const QString group = *row.groupId;
-    Operation operation = [service, space, group, userId]() -> QCoro::Task<> {
-        co_await service->setLead(space, group, userId);
+    Operation operation = [service, space, group, userId] {
+        return ltcOutcome(service->setLead(space, group, userId));
     };
     auto ran = act(group, std::move(operation),
                    QStringLiteral("Lead changed for ") +
@@ -293,8 +296,8 @@ Job<> LibraryTutorsController::unpin(qm::api::ClassLeadDto row)
     auto service = _deps.tutors;
     const QString space = *row.classSpaceId;
     const QString group = *row.groupId;
-    Operation operation = [service, space, group]() -> QCoro::Task<> {
-        co_await service->setLead(space, group, std::nullopt);
+    Operation operation = [service, space, group] {
+        return ltcOutcome(service->setLead(space, group, std::nullopt));
     };
     auto ran = act(group, std::move(operation),
                    (ltcFilled(row.className) ? *row.className : QStringLiteral("This class")) +

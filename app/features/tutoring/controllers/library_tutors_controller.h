@@ -11,8 +11,8 @@
 // person is removed from it); an add for a person already busy does nothing. A failed action's
 // sentence is set after the reload that follows it.
 #include "app/core/screen/load_state.h"
+#include "app/core/shared_ui/class_member_removal.h"
 #include "app/features/tutoring/tutor_refusal.h"
-#include "app/features/vasks/controllers/class_members_controller.h"
 #include "platform/state/clock.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/tutoring/controllers/library_tutors_controller.h"
 #include "app/features/tutoring/widgets/tutor_refusal_card.h"
@@ -273,7 +274,7 @@ QWidget* ltvClassRow(const std::shared_ptr<LibraryTutorsController>& c, const Cl
         warningRow->setSpacing(px(Space::xs));
         warningRow->addWidget(new QMIconView(QMIconKind::warning, 18, kLibraryAmber));
         warningRow->addWidget(
-            libText(*gap, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); }),
+            libText(*gap, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); }),
             1);
         text->addWidget(warning);
     }

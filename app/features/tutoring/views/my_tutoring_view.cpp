@@ -1,8 +1,9 @@
 #include "app/features/tutoring/views/my_tutoring_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/library_row_parts.h"
+#include "app/core/shared_ui/my_tutoring_controller.h"
 #include "app/features/library/widgets/library_parts.h"
-#include "app/features/tutoring/controllers/my_tutoring_controller.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_card.h"

@@ -1,6 +1,7 @@
 #include "app/features/tutoring/views/tutor_gaps_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/tutoring/controllers/tutor_gaps_controller.h"
 #include "app/features/tutoring/library_course_label.h"

@@ -1,6 +1,7 @@
 #include "app/features/tutoring/views/tutors_admin_view.h"
 
 #include "app/core/screen/bind.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
 #include "app/features/tutoring/controllers/tutors_admin_controller.h"
 #include "app/features/tutoring/widgets/activity_summary_card.h"
@@ -51,7 +52,7 @@ QWidget* tavTutorCard(TutorsAdminController* c, std::weak_ptr<TutorsAdminControl
     const QString gaps = TutorsAdminController::gapsLine(tutor);
     if (!gaps.isEmpty()) {
         auto* line =
-            libText(gaps, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(kLibraryAmber); });
+            libText(gaps, [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(cautionTextColor(t.colorScheme.brightness)); });
         line->setObjectName(QStringLiteral("tutor-gaps-") + id);
         column->addWidget(line);
     }

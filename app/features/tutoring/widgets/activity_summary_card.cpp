@@ -1,7 +1,11 @@
 #include "app/features/tutoring/widgets/activity_summary_card.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/library_row_parts.h"
 #include "app/features/library/widgets/library_parts.h"
+#include "format/word_table.h"
+#include "platform/state/clock.h"
 #include "widgets/qm_card.h"
 
 #include <QGridLayout>
@@ -24,7 +28,7 @@ QString responseTimeLabel(std::optional<qint64> seconds)
 
 QString activityKindLabel(const std::optional<QString>& kind)
 {
-    static const QHash<QString, QString> labels{
+    static const WordTable labels{{
         {QStringLiteral("QUESTION_AUTHORED"), QStringLiteral("Questions written")},
          {QStringLiteral("QUESTION_VETTED"), QStringLiteral("Questions vetted")},
           {QStringLiteral("FIX_PROPOSED"), QStringLiteral("Fixes proposed")},
@@ -39,9 +43,11 @@ QString activityKindLabel(const std::optional<QString>& kind)
                    {QStringLiteral("TIMETABLE_PUBLISHED"), QStringLiteral("Timetable events")},
                     {QStringLiteral("CLASS_LED_DAY"), QStringLiteral("Days leading a class")},
                      {QStringLiteral("QUESTION_REMOVED"), QStringLiteral("Questions removed or rejected")},
-                    };
+                     {QStringLiteral("QUESTION_ANSWERED"), QStringLiteral("@tutor answered")},
+                      {QStringLiteral("MENTORING_CALL"), QStringLiteral("Mentoring calls")},
+                    }};
     if (!kind) return QStringLiteral("Other");
-    return labels.value(*kind, *kind);
+    return labels(*kind); // a kind not listed here in plain words, never its key
 }
 
 QString activityWeightNote(const qm::api::TutorActivityCountDto& count)
@@ -67,9 +73,11 @@ QWidget* makeActivitySummaryCard(const qm::api::TutorActivitySummaryDto& summary
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::s));
-    auto* period = libText((summary.from ? summary.from->toString() : QString()) +
-                           QStringLiteral(" to ") + (summary.to ? summary.to->toString() : QString()),
-                                          libSmallSecondary());
+    const auto dayOf = [](const std::optional<qm::api::Date>& d) {
+        return d ? QDate(d->year, d->month, d->day) : QDate();
+    };
+    auto* period = libText(TimeLabels::dayRange(dayOf(summary.from), dayOf(summary.to), Clock::instance().now()),
+                           libSmallSecondary());
     period->setObjectName(QStringLiteral("activity-period"));
     column->addWidget(period);
     const auto counts = summary.counts.value_or(std::vector<qm::api::TutorActivityCountDto>{});

@@ -1,8 +1,8 @@
 #include "app/features/tutoring/widgets/tutor_refusal_card.h"
 
-#include "app/features/library/widgets/library_parts.h"
+#include "app/core/shared_ui/library_row_parts.h"
+#include "app/core/shared_ui/remove_from_class_dialog.h"
 #include "app/features/tutoring/controllers/library_tutors_controller.h"
-#include "app/features/vasks/widgets/remove_from_class_dialog.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_icon_button.h"

@@ -3,8 +3,8 @@
 #include "app/core/common/notice_service.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/shared_ui/update_dialog.h"
 #include "app/core/updater/update_service.h"
-#include "app/features/update/views/update_dialog.h"
 #include "platform/state/registry.h"
 
 namespace qm {

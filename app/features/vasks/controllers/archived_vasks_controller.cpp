@@ -227,7 +227,7 @@ Job<> ArchivedVasksController::askToTakeJob(ArchivedRow row, ConfirmDialogRunner
     }
     auto asking = ask(ConfirmDialogRequest{
         .title = QStringLiteral("Take from students?"), .text = takeQuestion(row, *count),
-            .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Take from students")});
+            .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Take from students"), .destructive = true, .confirmIcon = QMIconKind::close});
     const std::optional<bool> yes = co_await std::move(asking);
     if (yes != true) co_return;
     co_await takeFromStudentsJob(std::move(row));

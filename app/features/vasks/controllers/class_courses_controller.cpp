@@ -177,7 +177,7 @@ ConfirmDialogRequest ClassCoursesController::leaveQuestion(const qm::api::ClassC
                     QStringLiteral("this course")) + u'?',
                     .text = QStringLiteral("It leaves your home and its tests stop coming to you. Your scores so far are kept, "
                                    "and you can enrol again here."),
-                        .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Leave")};
+                        .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Leave"), .destructive = true, .confirmIcon = QMIconKind::logout};
 }
 
 Job<> ClassCoursesController::loadJob()

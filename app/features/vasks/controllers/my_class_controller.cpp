@@ -5,13 +5,14 @@
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/organisation/groups/invite_wording.h"
+#include "app/core/organisation/institutions/institution_texts.h"
 #include "app/core/organisation/institutions/institutions_service.h"
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/preferences/feature_switches.h"
-#include "app/features/institutions/institution_texts.h"
 #include "platform/state/clock.h"
 #include "platform/state/registry.h"
 
@@ -75,13 +76,6 @@ QCoro::Task<> myClassCopy(std::shared_ptr<InviteLinkActions> actions, QString li
 }
 
 } // namespace
-
-InviteLinkState inviteLinkState(const qm::api::GroupInviteDto& invite)
-{
-    if (!myClassTrue(invite.live)) return InviteLinkState::ended;
-    if (myClassFilled(invite.shareUrl)) return InviteLinkState::shareable;
-    return InviteLinkState::cannotShow;
-}
 
 MyClassController::Deps MyClassController::Deps::fromRegistry(ServiceRegistry& registry, Navigator* navigator,
                                                               Clock* clock, QString classId,
@@ -646,7 +640,7 @@ ConfirmDialogRequest MyClassController::deleteQuestion(const QString& name, qint
 {
     return {.title = QStringLiteral("Delete ") + name + u'?', .text = deleteClassWarning(waiting),
                                     .cancelLabel = QStringLiteral("Cancel"),
-                                                                  .confirmLabel = QStringLiteral("Delete")};
+                                                                  .confirmLabel = QStringLiteral("Delete"), .destructive = true, .confirmIcon = QMIconKind::deleteOutline};
 }
 
 ConfirmDialogRequest MyClassController::stepDownQuestion() const
@@ -660,7 +654,7 @@ ConfirmDialogRequest MyClassController::stepDownQuestion() const
                                          "requests go to whoever appoints the coordinator until someone else is "
                                          "appointed."),
                                  .cancelLabel = QStringLiteral("Cancel"),
-                                                               .confirmLabel = QStringLiteral("Step down")};
+                                                               .confirmLabel = QStringLiteral("Step down"), .destructive = true, .confirmIcon = QMIconKind::logout};
 }
 
 ConfirmDialogRequest MyClassController::removeQuestion() const
@@ -670,7 +664,7 @@ ConfirmDialogRequest MyClassController::removeQuestion() const
     return {.title = QStringLiteral("Remove ") + name + u'?',
                 .text = QStringLiteral("The class keeps asking before people join, and their requests come to you until "
                                    "you appoint someone else."),
-                    .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Remove")};
+                    .cancelLabel = QStringLiteral("Cancel"), .confirmLabel = QStringLiteral("Remove"), .destructive = true, .confirmIcon = QMIconKind::close};
 }
 
 ConfirmDialogRequest MyClassController::appointQuestion(const qm::api::ClassMemberDto& member)

@@ -37,11 +37,6 @@ class Clock;
 class Navigator;
 class ServiceRegistry;
 
-// How an invite link may be used: ended (not live), shareable (its link can be handed on again)
-// or cannot-show (it works, but its link was stored before links could be shown again).
-enum class InviteLinkState { ended, shareable, cannotShow };
-InviteLinkState inviteLinkState(const qm::api::GroupInviteDto& invite);
-
 class MyClassController : public Controller
 {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // MyCoursesController: "Your own study" on the Vasks tab: the courses of the user's current space
 // (the first 100), shown from what was saved first. A failed load leaves no courses, so the tab
 // leaves the section out without a message. Kept alive with the tab until sign-out.
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "quillmere_api_client/model/course_detail.h"
 

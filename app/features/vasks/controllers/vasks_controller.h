@@ -11,7 +11,7 @@
 //   c->feed().value->vasks        // every Vask read so far, never two with the same id
 //   c->visibleCourses()           // the first courseLimit of yourCourses()
 //   c->open(vask)                 // a class reloads the tab when it closes with "left"/"deleted"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "platform/state/controller.h"
 #include "platform/state/rx.h"
 #include "quillmere_api_client/model/vask_feed.h"

@@ -6,9 +6,10 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
-#include "app/features/account/views/name_report_menu.h"
+#include "app/core/shared_ui/name_report_menu.h"
+#include "app/core/shared_ui/remove_from_class_dialog.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
-#include "app/features/vasks/widgets/remove_from_class_dialog.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
@@ -101,7 +102,8 @@ QWidget* memberRow(const qm::api::ClassMemberDto& member, QMIconKind icon, Class
             if (auto held = weak.lock())
                 held->confirmRemoval(member, [weak](quint64 opening, std::optional<QString> shown) {
                     if (auto again = weak.lock())
-                        return showRemoveFromClassDialog(again, opening, std::move(shown));
+                        return showRemoveFromClassDialog(&again->removal, again->creditsOn, again, opening,
+                                                         std::move(shown));
                     return membersNoAnswer();
                 });
             return membersDoneNow();

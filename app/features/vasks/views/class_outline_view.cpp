@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/class_outline_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"

@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/invite_friends_card.h"
@@ -141,7 +142,7 @@ QMButton* redButton(const QString& label, QMIconKind icon, const QString& key, b
 {
     auto* button = new QMButton(label, std::move(tap), QMButtonVariant::text);
     button->setIconKind(icon);
-    button->setColor(spacesStyle::danger());
+    button->setDestructive(true);
     button->setObjectName(key);
     button->setEnabled(enabled);
     return button;

@@ -8,6 +8,7 @@
 #include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/seams/chat_service.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/my_courses_controller.h"
 #include "app/features/vasks/controllers/vasks_controller.h"
 #include "app/features/vasks/widgets/spaces_page.h"

@@ -1,7 +1,7 @@
 #include "app/features/vasks/widgets/invite_friends_card.h"
 
 #include "app/core/screen/layout.h"
-#include "app/features/vasks/widgets/spaces_page.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/shared_ui/question_dialog.h"
+#include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
-#include "app/features/vasks/widgets/question_dialog.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
@@ -175,13 +175,6 @@ QWidget* leaveDialog(OverlayResult<bool> done, std::shared_ptr<MyClassController
 }
 
 } // namespace
-
-QString andList(const QStringList& texts)
-{
-    if (texts.isEmpty()) return QString();
-    if (texts.size() == 1) return texts.front();
-    return texts.mid(0, texts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + texts.back();
-}
 
 QString heldRolesSentence(const std::vector<qm::api::HeldClassRoleDto>& roles)
 {

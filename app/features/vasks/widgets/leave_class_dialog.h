@@ -5,6 +5,7 @@
 // "Leave class" is enabled only on a held preview whose canLeave is true, while no leave runs.
 //
 //   std::optional<bool> yes = co_await showLeaveClassDialog(controller, onOpenRole);
+#include "app/core/shared_ui/class_member_removal.h"
 #include "quillmere_api_client/model/held_class_role_dto.h"
 #include "quillmere_api_client/model/leave_class_preview_dto.h"
 
@@ -21,8 +22,6 @@ namespace qm {
 
 class MyClassController;
 
-// "a", "a and b", "a, b and c"; empty for none.
-QString andList(const QStringList& texts);
 // "You coordinate A and B. Hand them over or step down first."
 QString heldRolesSentence(const std::vector<qm::api::HeldClassRoleDto>& roles);
 // "You will leave A and its 2 courses: B, C."

@@ -1,15 +1,13 @@
 #pragma once
-// The page pieces that the class-space, provider, wallet and subscription pages share: plain
-// text in the theme's styles, the centred page list with its spacing, the body pages (spinner,
-// error with its action, list) and the desktop's pull to refresh (a refresh button in the app
-// bar, F5 and Ctrl+R).
+// The page frame that the class-space, provider, wallet and subscription pages share: the centred
+// page list with its spacing, the body pages (spinner, error with its action, list) and the
+// desktop's pull to refresh (a refresh button in the app bar, F5 and Ctrl+R). Their text, cards
+// and dialog surfaces are in app/core/shared_ui/spaces_parts.h.
 //
 //   auto page = qm::spacesScrollList(QStringLiteral("wallet-list"));   // page.scroll, page.list
 //   page.list->addWidget(qm::spacesText(u"Balance"_s, qm::spacesStyle::labelLarge()));
 //   QWidget* refresh = qm::spacesRefreshAction(this, u"wallet-refresh"_s, [weak] { ... });
-#include "app/core/screen/layout.h"
-#include "widgets/qm_icon.h"
-#include "widgets/qm_label.h"
+#include "app/core/shared_ui/spaces_parts.h"
 
 #include <QString>
 
@@ -22,42 +20,6 @@ class QWidget;
 namespace qm {
 
 class QMAppBar;
-class QMCard;
-
-namespace spacesStyle {
-StyleOf titleSmall();
-StyleOf titleMedium();
-StyleOf titleLarge();
-StyleOf bodySmall();
-StyleOf bodyMedium();
-StyleOf bodySmallSecondary();
-StyleOf labelLarge();
-StyleOf labelSmall();
-StyleOf headlineMedium();
-StyleOf errorSmall();
-StyleOf errorMedium();
-// The danger red of destructive controls and error lines of the class pages.
-QColor danger();
-} // namespace spacesStyle
-
-inline constexpr int kSpacesCardPadding = 16;
-inline constexpr int kSpacesMaxListWidth = 760;
-inline constexpr Space kSpacesPageMargin = Space::l;
-inline constexpr Space kSpacesCardGap = Space::s;
-inline constexpr Space kSpacesSectionGap = Space::l;
-inline constexpr int kSpacesDialogRadius = 24;
-
-// Word-wrapped plain text in a style.
-QMLabel* spacesText(const QString& text, StyleOf style, QWidget* parent = nullptr);
-// A card with the pages' inner spacing.
-QMCard* spacesCard(QWidget* child, QWidget* parent = nullptr);
-// An icon in the secondary text colour.
-QWidget* spacesIcon(QMIconKind kind, int size = 24);
-// The icon of a Vask kind: groups, school, folder (a sold class), hierarchy (a school), else an
-// empty circle.
-QMIconKind spacesVaskIcon(const QString& kind);
-// A chevron at the end of a tappable row.
-QWidget* spacesChevron();
 
 struct SpacesScrollList
 {
@@ -66,21 +28,6 @@ struct SpacesScrollList
 };
 // A scroll area whose content is a column at most 760 wide, centred, 16 from the edges.
 SpacesScrollList spacesScrollList(const QString& objectName, QWidget* parent = nullptr);
-// Lays out at once the widgets from `changed` up to the scroll area holding it, and lets that
-// area take the content's new height, so rows just added never show squeezed to no height
-// while the layout requests climb one event-loop turn per level.
-void spacesLayOutNow(QWidget* changed);
-// Removes and deletes every item of a layout (nested layouts included).
-void spacesClear(QVBoxLayout* layout);
-
-// Places the dialog holding `content` again once its content changed size (the overlay places a
-// dialog when it opens and when the window resizes).
-void spacesRefitDialog(QWidget* content);
-
-// A dialog's content on the dialog surface of the theme (the confirm dialogs' colour and
-// corners), `padding` inside.
-QWidget* spacesDialogSurface(QWidget* content, int padding = 24);
-
 // A centred spinner page.
 QWidget* spacesSpinnerPage(const QString& objectName, QWidget* parent = nullptr);
 // A page with a message centred in it, the page margin from the edges.

@@ -924,38 +924,63 @@ bool VettingQueueController::isRejected(const VettingQuestion& question) const
     return rejectedIds().contains(question.id);
 }
 
-VettingCardItem VettingQueueController::cardItem(const VettingQuestion& question) const
+VettingQueueController::CardsShared VettingQueueController::cardsShared() const
+{
+    return {rejectedIds(),
+            busyIds(),
+            difficultyBusy(),
+            movingIds(),
+            removalRequested(),
+            explanationVerdicts(),
+            difficultyOutcomes(),
+            difficultyConflicts(),
+            passages(),
+            isAdmin(),
+            checksApply(),
+            optionRulingEnabled && mayVet(),
+            courseLabel()};
+}
+
+VettingCardItem VettingQueueController::cardItem(const VettingQuestion& question, const CardsShared& shared)
 {
     VettingCardItem item;
     item.question = question;
     const QString& id = question.id;
-    item.rejected = rejectedIds().contains(id);
-    item.busy = busyIds().contains(id);
-    item.isAdmin = isAdmin();
-    item.removalPending = isRemovalPending(question);
-    item.disputeRuling = sendsToDisputeRuling(question);
-    item.difficultyBusy = difficultyBusy().contains(id);
-    item.moving = movingIds().contains(id);
-    item.showsPanel = checksApply() && question.difficultyCheck.has_value();
-    item.verdict = explanationVerdictFor(question);
-    if (const auto found = difficultyOutcomes().find(id); found != difficultyOutcomes().end())
-        item.outcome = found->second;
-    if (const auto found = difficultyConflicts().find(id); found != difficultyConflicts().end())
+    item.rejected = shared.rejected.contains(id);
+    item.busy = shared.busy.contains(id);
+    item.isAdmin = shared.isAdmin;
+    item.removalPending = question.pendingRemoval || shared.removalRequested.contains(id);
+    item.disputeRuling = shared.ruling && question.waitingDisputes > 0;
+    item.difficultyBusy = shared.difficultyBusy.contains(id);
+    item.moving = shared.moving.contains(id);
+    item.showsPanel = shared.checksApply && question.difficultyCheck.has_value();
+    if (const auto found = shared.verdicts.find(id); found != shared.verdicts.end()) item.verdict = found->second;
+    if (const auto found = shared.outcomes.find(id); found != shared.outcomes.end()) item.outcome = found->second;
+    if (const auto found = shared.conflicts.find(id); found != shared.conflicts.end())
         item.conflict = found->second;
     if (question.stimulusId) {
-        const auto& all = passages();
-        if (const auto found = all.find(*question.stimulusId); found != all.end())
+        if (const auto found = shared.passages.find(*question.stimulusId); found != shared.passages.end())
             item.passage = found->second;
     }
-    item.courseLabel = courseLabel();
+    item.courseLabel = shared.courseLabel;
     return item;
+}
+
+VettingCardItem VettingQueueController::cardItem(const VettingQuestion& question) const
+{
+    return cardItem(question, cardsShared());
 }
 
 std::vector<VettingCardItem> VettingQueueController::cardItems() const
 {
+    // What the cards share is read once: inside a computed value every read of an observable
+    // also records it again as a dependency, and a queue holds thousands of cards.
+    const CardsShared shared = cardsShared();
+    const std::vector<VettingQuestion>& all = questions();
     std::vector<VettingCardItem> items;
-    for (const VettingQuestion& question : questions())
-        items.push_back(cardItem(question));
+    items.reserve(all.size());
+    for (const VettingQuestion& question : all)
+        items.push_back(cardItem(question, shared));
     return items;
 }
 

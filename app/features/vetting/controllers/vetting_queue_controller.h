@@ -304,6 +304,26 @@ public:
     std::optional<QString> spaceOf(const VettingQuestion& question) const;
 
 private:
+    // What every card reads besides its question, read once for a whole list.
+    struct CardsShared
+    {
+        const QSet<QString>& rejected;
+        const QSet<QString>& busy;
+        const QSet<QString>& difficultyBusy;
+        const QSet<QString>& moving;
+        const QSet<QString>& removalRequested;
+        const std::map<QString, QString>& verdicts;
+        const std::map<QString, QString>& outcomes;
+        const std::map<QString, QString>& conflicts;
+        const std::map<QString, qm::api::StimulusDetail>& passages;
+        bool isAdmin;
+        bool checksApply;
+        bool ruling;
+        QString courseLabel;
+    };
+    CardsShared cardsShared() const;
+    static VettingCardItem cardItem(const VettingQuestion& question, const CardsShared& shared);
+
     struct PendingDecision
     {
         VettingQuestion question;

@@ -3,7 +3,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/bind_long_list.h"
 #include "app/core/screen/layout.h"
-#include "app/features/admin_pickers/id_picker_sheet.h"
+#include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/features/vetting/bindings/vetting_queue_binding.h"
 #include "app/features/vetting/controllers/vetting_queue_controller.h"
 #include "app/features/vetting/widgets/vetting_card.h"

@@ -8,6 +8,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_flow_layout.h"
+#include "widgets/qm_text_area.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -342,15 +343,11 @@ QWidget* DifficultyCheckPanel::reasonForm()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(Space::xs));
-    column->addWidget(vetting::text(fieldLabel, vetting::styleOf(&TextTheme::labelLarge)));
-    auto* field = new QPlainTextEdit;
-    field->setObjectName(QStringLiteral("difficulty-reason"));
-    field->setAccessibleName(fieldLabel);
-    field->setTabChangesFocus(true);
-    field->setPlainText(_reason);
-    const int line = field->fontMetrics().lineSpacing();
-    field->setMinimumHeight(line * 2 + 14);
-    field->setMaximumHeight(line * 3 + 14);
+    auto* field = new QMTextArea(fieldLabel);
+    field->setLines(2, 3);
+    field->setMaxLength(kReasonLimit, QMTextArea::Limit::cut);
+    field->editor()->setObjectName(QStringLiteral("difficulty-reason"));
+    field->setText(_reason);
     column->addWidget(field);
     column->addWidget(vetting::text(QStringLiteral("Everyone who vets ") + _inputs.courseLabel +
                                                    QStringLiteral(" will see this."), vetting::hintStyle()));
@@ -372,13 +369,8 @@ QWidget* DifficultyCheckPanel::reasonForm()
     confirm->setObjectName(QStringLiteral("difficulty-reason-confirm"));
     confirm->setEnabled(!_inputs.busy && !_reason.trimmed().isEmpty());
     const bool busy = _inputs.busy;
-    QObject::connect(field, &QPlainTextEdit::textChanged, box, [self, field, confirm, busy] {
+    QObject::connect(field, &QMTextArea::textChanged, box, [self, confirm, busy](const QString& text) {
         if (!self) return;
-        QString text = field->toPlainText();
-        if (text.size() > kReasonLimit) {
-            text.truncate(kReasonLimit);
-            field->setPlainText(text);
-        }
         self->_reason = text;
         confirm->setEnabled(!busy && !text.trimmed().isEmpty());
     });

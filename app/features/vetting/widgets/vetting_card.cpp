@@ -1,5 +1,5 @@
 #include "app/features/vetting/widgets/vetting_card.h"
-#include "app/features/question_bank/widgets/remove_question_dialog.h"
+#include "app/core/shared_ui/remove_question_dialog.h"
 
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/markdown/passage_fold.h"

@@ -5,6 +5,7 @@
 #include "app/features/vetting/widgets/vetting_styles.h"
 #include "platform/state/overlays.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_text_area.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -45,47 +46,15 @@ QWidget* dialogCard(const QString& objectName, const QString& title, QWidget* co
     return card;
 }
 
-// The reason field: at most 1000 characters, with a counter.
-class ReasonField : public QWidget
+// The reason field: at most 1000 characters, with its counter.
+QMTextArea* reasonField()
 {
-public:
-    ReasonField()
-    {
-        _edit = new QPlainTextEdit;
-        _edit->setObjectName(QStringLiteral("removal-reason"));
-        _edit->setAccessibleName(QStringLiteral("Why should it be removed?"));
-        _edit->setPlaceholderText(QStringLiteral("Why should it be removed?"));
-        const int line = _edit->fontMetrics().lineSpacing();
-        _edit->setFixedHeight(line * 3 + 16);
-        _edit->setTabChangesFocus(true);
-        _counter = vetting::text(QStringLiteral("0 / 1000"), vetting::noteStyle(), false);
-        _counter->setAlignment(Qt::AlignRight);
-        auto* label = vetting::text(QStringLiteral("Why should it be removed?"),
-                                                   vetting::styleOf(&TextTheme::labelLarge));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(px(Space::xs));
-        column->addWidget(label);
-        column->addWidget(_edit);
-        column->addWidget(_counter);
-        QObject::connect(_edit, &QPlainTextEdit::textChanged, this, [this] {
-            QString text = _edit->toPlainText();
-            if (text.size() > kReasonLimit) {
-                text.truncate(kReasonLimit);
-                _edit->setPlainText(text);
-                QTextCursor end = _edit->textCursor();
-                end.movePosition(QTextCursor::End);
-                _edit->setTextCursor(end);
-            }
-            _counter->setText(QStringLiteral("%1 / %2").arg(text.size()).arg(kReasonLimit));
-        });
-    }
-    QPlainTextEdit* edit() const { return _edit; }
-
-private:
-    QPlainTextEdit* _edit;
-    QMLabel* _counter;
-};
+    auto* field = new QMTextArea(QStringLiteral("Why should it be removed?"));
+    field->setLines(3, 6);
+    field->setMaxLength(kReasonLimit, QMTextArea::Limit::cut);
+    field->editor()->setObjectName(QStringLiteral("removal-reason"));
+    return field;
+}
 
 } // namespace
 
@@ -151,7 +120,7 @@ QCoro::Task<std::optional<QString>> askRemovalReason()
         auto* content = new QWidget;
         auto* intro = vetting::text(QStringLiteral("An admin or supervisor reviews your request. The question stays until they decide."),
             vetting::styleOf(&TextTheme::bodyMedium));
-        auto* field = new ReasonField;
+        QMTextArea* field = reasonField();
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(px(Space::s));
@@ -160,7 +129,7 @@ QCoro::Task<std::optional<QString>> askRemovalReason()
         auto* cancel = new QMButton(
             QStringLiteral("Cancel"), [done] { done.dismiss(); }, QMButtonVariant::text);
         cancel->setObjectName(QStringLiteral("removal-reason-cancel"));
-        QPlainTextEdit* edit = field->edit();
+        QPlainTextEdit* edit = field->editor();
         auto* send = new QMButton(
             QStringLiteral("Send request"),
                            [done, edit] {

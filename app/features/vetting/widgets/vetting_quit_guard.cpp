@@ -26,6 +26,8 @@ QCoro::Task<> sendThenAsk(QPointer<VettingQuitGuard> guard, std::shared_ptr<Vett
         request.text = VettingDecisionSender::notSentText(lost);
         request.cancelLabel = QStringLiteral("Stay");
         request.confirmLabel = QStringLiteral("Quit");
+        request.destructive = true;
+        request.confirmIcon = QMIconKind::logout;
         auto asked = showConfirmDialog(request);
         const std::optional<bool> answer = co_await std::move(asked);
         quit = answer.value_or(false);

@@ -4,8 +4,8 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
-#include "app/features/library/widgets/library_parts.h"
-#include "app/features/quality/controllers/quality_controllers.h"
+#include "app/core/shared_ui/library_row_parts.h"
+#include "app/core/vetting/course_label.h"
 #include "app/features/vetting_courses/controllers/vetting_courses_controller.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
@@ -125,7 +125,7 @@ QWidget* vcvRow(Vcc* c, const qm::api::VettingCourseDto& course)
     line->addWidget(new QMIconView(QMIconKind::book, 24, kVcvBrand), 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(px(Space::xxs));
-    auto* label = libText(DifficultyReportController::labelOf(course), libTitle());
+    auto* label = libText(vettingCourseLabel(course), libTitle());
     label->setObjectName(key + QStringLiteral("-label"));
     column->addWidget(label);
     if (const auto detail = VettingCoursesController::detailOf(course)) {
@@ -157,7 +157,7 @@ QWidget* vcvRow(Vcc* c, const qm::api::VettingCourseDto& course)
                     0, Qt::AlignVCenter);
     auto* card = new QMCard(inner, 16);
     card->setObjectName(key);
-    card->setAccessibleName(DifficultyReportController::labelOf(course));
+    card->setAccessibleName(vettingCourseLabel(course));
     card->setOnTap([c, course] { c->launch(c->open(course), QStringLiteral("opening a vetting queue")); });
     return card;
 }

@@ -150,11 +150,12 @@ TEST_F(AttemptBench, AHandInOnACutConnectionWaitsABoundedWhileThenSaysWhatIsUnse
         return true;
     });
     const auto cut = qm::testing::watch(service->saveAnswerLocally(kAttempt, "q1", "opt-a", std::nullopt));
-    settle();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return adapter->countTo(kAnswersPath) == 1; })); // it hangs
     offline = true;
+    const int timers = clock.pendingTimers();
     const auto handIn = qm::testing::watch(service->submitAttempt(kAttempt));
-    settle();
-    // It waits for the send still out rather than refusing at once, but not for ever.
+    // It waits on the clock for the send still out rather than refusing at once, but not for ever.
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return clock.pendingTimers() > timers || handIn->done; }));
     EXPECT_FALSE(handIn->done);
     advance(AttemptService::handInSaveWait - 1s);
     EXPECT_FALSE(handIn->done);
@@ -178,10 +179,11 @@ TEST_F(AttemptBench, AHandInWaitingOnACutSendGoesThroughWhenThatSendLands)
         return true;
     });
     const auto cut = qm::testing::watch(service->saveAnswerLocally(kAttempt, "q1", "opt-a", std::nullopt));
-    settle();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return adapter->countTo(kAnswersPath) == 1; })); // it hangs
     offline = true; // sending it again fails
+    const int timers = clock.pendingTimers();
     const auto handIn = qm::testing::watch(service->submitAttempt(kAttempt));
-    settle();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return clock.pendingTimers() > timers || handIn->done; }));
     EXPECT_FALSE(handIn->done);
     offline = false;
     adapter->release(); // the first send gets through after all

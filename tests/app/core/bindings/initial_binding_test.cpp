@@ -1,6 +1,7 @@
 // The global registrations: what is registered, that every API group sends through the one
 // hook chain in its order (client hooks, response cache, server clock), and that the pieces
 // reach each other through the registry (the forced sign-out tells the authentication service).
+#include "app/core/app_lock/app_lock_controller.h"
 #include "app/core/attempts/analytics_service.h"
 #include "app/core/attempts/attempt_service.h"
 #include "app/core/attempts/dispute_service.h"
@@ -16,7 +17,6 @@
 #include "app/core/test_review/pending_tests_service.h"
 #include "app/core/test_review/review_service.h"
 #include "app/core/test_review/test_service.h"
-#include "app/features/app_lock/controllers/app_lock_controller.h"
 
 #include "app/core/app_lock/app_lifecycle_service.h"
 #include "app/core/app_lock/app_lock_service.h"

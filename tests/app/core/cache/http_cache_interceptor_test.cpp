@@ -21,18 +21,18 @@ namespace {
 class CacheChainProbeHook : public qm::HttpHook
 {
 public:
-    QCoro::Task<qm::HttpHookStep> onRequest(qm::api::ApiRequest request, qm::HttpHookChain&) override
+    QCoro::Task<qm::HttpHookStep> onRequest(qm::api::ApiRequest request, qm::HttpHookChain*) override
     {
         seen.append(u"request " + request.path);
         co_return qm::HttpHookStep::next();
     }
     QCoro::Task<qm::HttpHookStep> onResponse(qm::api::RawResponse, qm::api::ApiRequest request,
-                                             qm::HttpHookChain&) override
+                                             qm::HttpHookChain*) override
     {
         seen.append(u"response " + request.path);
         co_return qm::HttpHookStep::next();
     }
-    QCoro::Task<qm::HttpHookStep> onError(qm::api::ApiException error, qm::HttpHookChain&) override
+    QCoro::Task<qm::HttpHookStep> onError(qm::api::ApiException error, qm::HttpHookChain*) override
     {
         seen.append(u"error " + error.request().path);
         co_return qm::HttpHookStep::next();

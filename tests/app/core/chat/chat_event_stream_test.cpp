@@ -59,6 +59,11 @@ TEST(ChatEventStreamParserTest, EveryStreamReadsTheSameAtEverySplitAndWithEveryL
          "data: \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n\n",
          {QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")}},
         {"leading white space of the value goes", "data:\t  spaced  \n\n", {"spaced  "}},
+        {"leading white space beyond ASCII goes too", "data: \xC2\xA0\xE3\x80\x80x \xC2\xA0\n\n",
+         {QString::fromUtf8("x \xC2\xA0")}},
+        {"a byte order mark at the start is dropped", "\xEF\xBB\xBF" "data: a\n\n", {"a"}},
+        {"a byte order mark later is text", "data: a\n\n\xEF\xBB\xBF" "data: b\n\ndata: \xEF\xBB\xBF" "c\n\n",
+         {"a", QString(QChar(0xFEFF)) + QStringLiteral("c")}},
     };
     for (const auto& c : cases) {
         for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {

@@ -1,6 +1,6 @@
 # The chat engine: the event-stream reader, sync and the channel list, the live stream, the
 # outbox (with a crash test in a child process), the message cache and storage ceiling,
-# pictures, the policy gate and the operations.
+# pictures, the policy gate, the composer's state and quiet hours, and the operations.
 find_package(SQLite3 REQUIRED)
 qm_add_test(chat_tests
   SOURCES
@@ -10,6 +10,7 @@ qm_add_test(chat_tests
     core/chat/chat_outbox_test.cpp
     core/chat/chat_outbox_crash_test.cpp
     core/chat/chat_policy_test.cpp
+    core/chat/chat_control_test.cpp
     core/chat/chat_storage_test.cpp
   LIBS qm_core_chat qm_core_local_db qm_core_app_lock qm_core_preferences qm_core_services platform quillmere_api_client
        qm_fake_service SQLite::SQLite3 Qt6::Network QCoro6::Network)

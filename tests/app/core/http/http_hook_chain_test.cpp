@@ -34,17 +34,17 @@ public:
     std::function<HttpHookStep(RawResponse&)> response;
     std::function<HttpHookStep(ApiException&)> error;
 
-    QCoro::Task<HttpHookStep> onRequest(ApiRequest r, HttpHookChain&) override
+    QCoro::Task<HttpHookStep> onRequest(ApiRequest r, HttpHookChain*) override
     {
         _log->append(_name + QStringLiteral(".request"));
         co_return request ? request(r) : HttpHookStep::next();
     }
-    QCoro::Task<HttpHookStep> onResponse(RawResponse r, ApiRequest, HttpHookChain&) override
+    QCoro::Task<HttpHookStep> onResponse(RawResponse r, ApiRequest, HttpHookChain*) override
     {
         _log->append(_name + QStringLiteral(".response"));
         co_return response ? response(r) : HttpHookStep::next();
     }
-    QCoro::Task<HttpHookStep> onError(ApiException e, HttpHookChain&) override
+    QCoro::Task<HttpHookStep> onError(ApiException e, HttpHookChain*) override
     {
         _log->append(_name + QStringLiteral(".error"));
         co_return error ? error(e) : HttpHookStep::next();
@@ -197,13 +197,13 @@ TEST_F(HookChainTest, ARejectOrThrowBeforeTheErrorPhaseEntersItAtTheFirstHook)
 class RetryOnceHook : public qm::HttpHook
 {
 public:
-    QCoro::Task<HttpHookStep> onError(ApiException error, HttpHookChain& chain) override
+    QCoro::Task<HttpHookStep> onError(ApiException error, HttpHookChain* chain) override
     {
         if (error.request().options.extra.value(QStringLiteral("again")).toBool())
             co_return HttpHookStep::next();
         ApiRequest again = error.request();
         again.options.extra.insert(QStringLiteral("again"), true);
-        co_return HttpHookStep::resolve(co_await chain.send(std::move(again)));
+        co_return HttpHookStep::resolve(co_await chain->send(std::move(again)));
     }
 };
 

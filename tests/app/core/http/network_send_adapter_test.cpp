@@ -112,7 +112,8 @@ TEST_F(NetworkSendAdapterTest, TimeOutsHaveTheirOwnKindsAndMapToTheNetworkSenten
     }
     {
         service().json("GET", "/api/v1/slow", 200, R"({"ok":true})");
-        service().failNext("GET", "/api/v1/slow", qm::test::Failure::delayed(2000ms));
+        qm::test::FakeGate never; // the answer never comes: the adapter's own time-out ends it
+        service().failNext("GET", "/api/v1/slow", qm::test::Failure::held(never));
         NetworkSendAdapter adapter(QUrl(baseUrl()), kQuick);
         auto probe = finish(adapter.send(adapterRequest("GET", QStringLiteral("/api/v1/slow"))));
         outcomes.push_back({"receive", ApiExceptionKind::ReceiveTimeout, probe->errorAs<ApiException>()});
@@ -135,13 +136,15 @@ TEST_F(NetworkSendAdapterTest, TimeOutsHaveTheirOwnKindsAndMapToTheNetworkSenten
 TEST_F(NetworkSendAdapterTest, ACancelIsNoTimeOutAndMapsToTheGenericSentence)
 {
     service().json("GET", "/api/v1/slow", 200, R"({"ok":true})");
-    service().failNext("GET", "/api/v1/slow", qm::test::Failure::delayed(2000ms));
+    qm::test::FakeGate never;
+    service().failNext("GET", "/api/v1/slow", qm::test::Failure::held(never));
     NetworkSendAdapter adapter(QUrl(baseUrl()), kQuick);
     ApiRequest request = adapterRequest("GET", QStringLiteral("/api/v1/slow"));
     qm::api::CancelToken cancel;
     request.options.cancel = cancel;
     auto probe = qm::testing::startTask(adapter.send(request));
-    QTimer::singleShot(50, [cancel]() mutable { cancel.cancel(); });
+    ASSERT_TRUE(never.waitForHeld()); // cancelled while the server holds the answer
+    cancel.cancel();
     ASSERT_TRUE(qm::testing::spinUntil([probe] { return probe->done; }));
     const auto error = probe->errorAs<ApiException>();
     ASSERT_TRUE(error);

@@ -88,6 +88,49 @@ TEST(TimeLabelsTest, WordsDatesWithTheYearOnlyWhenItDiffersFromNow)
               QStringLiteral("1 Jan 2027, 12:30 am"));
 }
 
+TEST(TimeLabelsTest, WordsADayInTheOneDateStyleWhateverFormItCameIn)
+{
+    const QDateTime now = labelsLocal(2026, 12, 15, 10, 0);
+    struct Case
+    {
+        QString given;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("2026-12-17"), "17 Dec"},                // a server day in this year
+        {QStringLiteral("2027-01-31"), "31 Jan 2027"},           // next year keeps its year
+        {QStringLiteral("2025-02-03"), "3 Feb 2025"},            // so does last year
+        {QStringLiteral("2026-12-16T09:30:00Z"), "16 Dec"},      // an instant: its local day
+        {QStringLiteral(" 2026-03-02 "), "2 Mar"},
+        {QStringLiteral("soon"), "soon"},                        // no date: left as it came
+        {QString(), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeLabels::day(c.given, now), QString::fromUtf8(c.label)) << qPrintable(c.given);
+    EXPECT_EQ(TimeLabels::day(QDate(), now), QString());
+    EXPECT_EQ(TimeLabels::day(labelsLocal(2026, 12, 19, 23, 59), now), QStringLiteral("19 Dec"));
+}
+
+TEST(TimeLabelsTest, WordsASpanOfDaysWithEachPartOnce)
+{
+    const QDateTime now = labelsLocal(2026, 12, 15, 10, 0);
+    struct Case
+    {
+        QDate first, last;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {QDate(2026, 12, 3), QDate(2026, 12, 9), "3\u20139 Dec"},
+        {QDate(2026, 11, 28), QDate(2026, 12, 4), "28 Nov \u2013 4 Dec"},
+        {QDate(2026, 12, 28), QDate(2027, 1, 3), "28 Dec 2026 \u2013 3 Jan 2027"},
+        {QDate(2027, 3, 3), QDate(2027, 3, 9), "3\u20139 Mar 2027"},
+        {QDate(2026, 12, 3), QDate(2026, 12, 3), "3 Dec"},
+        {QDate(2026, 12, 3), QDate(), "3 Dec"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeLabels::dayRange(c.first, c.last, now), QString::fromUtf8(c.label)) << c.label;
+}
+
 TEST(TimeLabelsTest, WordsAMomentRelativeToTodayByCalendarDays)
 {
     const QDateTime now = labelsLocal(2026, 12, 15, 23, 30); // a Tuesday, late evening

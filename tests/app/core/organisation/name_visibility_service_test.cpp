@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -131,12 +130,13 @@ TEST_F(NameVisibilityServiceTest, SettingsBelongToTheProfileThatLoadedThem)
 
 TEST_F(NameVisibilityServiceTest, AnAnswerForASignedOutProfileIsNotKept)
 {
-    service().route("GET", "/api/v1/users/me/name-visibility", [](const qm::test::FakeRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return qm::test::FakeResponse::json(200, std::string(R"({"chatMode":"HIDDEN"})"));
-    });
+    qm::test::FakeGate answer;
+    service().json("GET", "/api/v1/users/me/name-visibility", 200, std::string(R"({"chatMode":"HIDDEN"})"));
+    service().failNext("GET", "/api/v1/users/me/name-visibility", qm::test::Failure::held(answer));
     const auto loading = qm::testing::startTask(names->get());
-    profileId = QStringLiteral("u2");
+    ASSERT_TRUE(answer.waitForHeld());
+    profileId = QStringLiteral("u2"); // signed out and in as another while the answer is on its way
+    answer.open();
     ASSERT_TRUE(qm::testing::spinUntil([&] { return loading->done; }));
     ASSERT_TRUE(loading->succeeded());
     EXPECT_EQ(loading->value->chatMode, QStringLiteral("HIDDEN"));

@@ -91,8 +91,7 @@ TEST_F(ResumableUploadTest, RandomCutsStallsAndRefusalsStillDeliverTheWholeFile)
             } else if (roll == 1) {
                 rig.service.failNext("PUT", FakeMultipartStorage::putPattern, qm::test::Failure::status(503));
             } else {
-                rig.service.failNext("PUT", FakeMultipartStorage::putPattern,
-                                     qm::test::Failure::delayed(std::chrono::milliseconds(0)));
+                rig.service.failNext("PUT", FakeMultipartStorage::putPattern, qm::test::Failure{});
                 handlerFaults.push_back(roll == 2   ? PutFault::stall()
                                         : roll == 3 ? PutFault::statusCode(403)
                                                     : PutFault::none());
@@ -287,8 +286,7 @@ TEST_F(ResumableUploadTest, RefusalBudgets)
         {"503s with a part between them",
          [](UploadRig& r) {
              r.service.failNext("PUT", FakeMultipartStorage::putPattern, qm::test::Failure::status(503), 20);
-             r.service.failNext("PUT", FakeMultipartStorage::putPattern,
-                                qm::test::Failure::delayed(std::chrono::milliseconds(0)));
+             r.service.failNext("PUT", FakeMultipartStorage::putPattern, qm::test::Failure{}); // answered
              r.service.failNext("PUT", FakeMultipartStorage::putPattern, qm::test::Failure::status(503), 20);
          },
          true,

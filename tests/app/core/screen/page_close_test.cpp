@@ -18,8 +18,6 @@ using qm::sample::SampleNotesController;
 using qm::sample::SampleNotesService;
 using qm::sample::SampleTrace;
 
-constexpr auto kSlowAnswer = 1500ms; // long enough to find the page still loading on a busy machine
-constexpr int kAfterAnswerMs = 2000;
 
 class PageCloseTest : public ::testing::Test
 {
@@ -38,7 +36,8 @@ protected:
 
 TEST_F(PageCloseTest, ALoadWaitingForTheServerStopsWhenItsPageCloses)
 {
-    screen.service().failNext("GET", qm::sample::kNotesPath, qm::test::Failure::delayed(kSlowAnswer));
+    qm::test::FakeGate answer;
+    screen.service().failNext("GET", qm::sample::kNotesPath, qm::test::Failure::held(answer));
     ASSERT_TRUE(screen.open(qm::sample::kNotesRoute));
     ASSERT_TRUE(screen.service().waitForRequestTo("GET", qm::sample::kNotesPath).has_value());
     ASSERT_TRUE(screen.waitFor("sampleLoading"));
@@ -50,7 +49,9 @@ TEST_F(PageCloseTest, ALoadWaitingForTheServerStopsWhenItsPageCloses)
         << "the controller left with its page";
 
     // The answer arrives for a controller that is gone: nothing may run.
-    screen.waitUntil([] { return false; }, kAfterAnswerMs);
+    answer.open();
+    auto notes = screen.registry().find<SampleNotesService>();
+    ASSERT_TRUE(screen.waitUntil([&] { return notes->answersArrived() == 1; }));
     screen.settle();
     EXPECT_EQ(trace.loadsFinished, 0);
 }

@@ -41,6 +41,7 @@ QCoro::Task<std::vector<SampleNote>> SampleNotesService::notes()
     url.setPath(QString::fromLatin1(kNotesPath));
     std::unique_ptr<QNetworkReply> reply(_network.get(QNetworkRequest(url)));
     co_await reply.get();
+    ++_answersArrived;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError && status == 0) {

@@ -43,8 +43,11 @@ public:
     explicit SampleNotesService(QUrl baseUrl) : _baseUrl(std::move(baseUrl)) {}
     // GET the notes; throws the HTTP client's exception on a failed answer.
     [[nodiscard]] QCoro::Task<std::vector<SampleNote>> notes();
+    // Answers that arrived, whether or not anybody still waited for them.
+    int answersArrived() const { return _answersArrived; }
 
 private:
+    int _answersArrived = 0;
     QUrl _baseUrl;
     QNetworkAccessManager _network;
 };

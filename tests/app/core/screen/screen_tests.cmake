@@ -2,10 +2,13 @@
 # small sample screen.
 set(QM_SCREEN_TEST_LIBS qm_screen_harness qm_core_screen qm_core_services platform quillmere_ui quillmere_api_client
   qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core QCoro6::Network)
+# A saved-first load hears the app's resumes from the app lock's lifecycle service.
+list(APPEND QM_SCREEN_TEST_LIBS qm_core_app_lock qm_core_preferences)
 qm_add_test(screen_tests
   SOURCES
     core/screen/load_state_test.cpp
     core/screen/paged_list_test.cpp
+    core/screen/saved_first_test.cpp
     core/screen/bind_test.cpp
     core/screen/layout_test.cpp
     core/screen/sample_screen.h

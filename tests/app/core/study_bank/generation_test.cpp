@@ -354,13 +354,17 @@ TEST_F(GenerationTrackerTest, SignOutStopsEveryPollWithoutAWord)
 {
     tracker->track(QStringLiteral("r1"), QStringLiteral("Mechanics"));
     tracker->track(QStringLiteral("r2"), QStringLiteral("Optics"));
-    advanceTo("r2", 1, 0ms);
+    // Both first reads answered ("BUILDING"): no read is on its way when the session ends.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto& jobs = tracker->jobs().peek();
+        return jobs.size() == 2 && jobs[0].building && jobs[1].building;
+    }));
     tracker->forgetSession();
     EXPECT_TRUE(tracker->jobs().peek().empty());
+    EXPECT_EQ(clock.pendingTimers(), 0) << "no poll waits to read again";
     const size_t before = service().requestsTo("GET", "/api/v1/resources/:id/bank").size();
     script("r1", {R"({"status":"READY"})"});
     clock.advance(60s);
-    spinUntil([] { return false; }, 100);
     EXPECT_EQ(service().requestsTo("GET", "/api/v1/resources/:id/bank").size(), before);
     EXPECT_TRUE(successes.isEmpty());
     EXPECT_TRUE(errors.isEmpty());

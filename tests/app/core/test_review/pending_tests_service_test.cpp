@@ -9,7 +9,6 @@
 #include <QLoggingCategory>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -94,29 +93,31 @@ TEST_F(PendingTestsServiceTest, SignOutSetsZeroAndTheNextAccountGetsItsOwnCount)
 
 TEST_F(PendingTestsServiceTest, AnAnswerThatASignOutOvertookIsDropped)
 {
-    service().failNext("GET", "/api/v1/tests", qm::test::Failure::delayed(std::chrono::milliseconds(300)));
+    qm::test::FakeGate answer;
+    service().failNext("GET", "/api/v1/tests", qm::test::Failure::held(answer));
     service().json("GET", "/api/v1/tests", 200, pageOf(6));
     const auto refresh = qm::testing::startTask(pending->refresh());
-    ASSERT_TRUE(service().waitForRequestTo("GET", "/api/v1/tests").has_value());
+    ASSERT_TRUE(answer.waitForHeld());
     pending->clear();
-    qm::testing::spinUntil([&] { return refresh->done; });
+    answer.open();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return refresh->done; }));
     ASSERT_TRUE(refresh->succeeded());
     EXPECT_EQ(pending->count().peek(), 0);
 }
 
 TEST_F(PendingTestsServiceTest, OnlyTheNewestRefreshSetsTheCount)
 {
-    // The older answer comes last. A request takes its route when it is recorded, so the newer
-    // refresh, sent after the older one was seen, gets the quick route.
-    service().route("GET", "/api/v1/tests", [](const FakeRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return FakeResponse::json(200, pageOf(9));
-    });
+    // The older answer comes last: it is held until the newer one was handled.
+    qm::test::FakeGate olderAnswer;
+    service().json("GET", "/api/v1/tests", 200, pageOf(9));
+    service().failNext("GET", "/api/v1/tests", qm::test::Failure::held(olderAnswer));
     const auto older = qm::testing::startTask(pending->refresh(qm::CachePolicy::savedOnly));
-    ASSERT_TRUE(service().waitForRequestTo("GET", "/api/v1/tests").has_value());
+    ASSERT_TRUE(olderAnswer.waitForHeld());
     service().json("GET", "/api/v1/tests", 200, pageOf(3));
     const auto newer = qm::testing::startTask(pending->refresh());
-    qm::testing::spinUntil([&] { return older->done && newer->done; });
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return newer->done; }));
+    olderAnswer.open();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return older->done; }));
     ASSERT_TRUE(older->succeeded());
     ASSERT_TRUE(newer->succeeded());
     EXPECT_EQ(pending->count().peek(), 3);

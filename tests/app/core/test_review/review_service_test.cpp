@@ -217,13 +217,15 @@ TEST_F(ReviewServiceTest, ALateQuestionDoesNotMoveANewerReview)
 {
     review = make();
     joinNow();
-    service().failNext("GET", "/api/v1/review/questions/:position", qm::test::Failure::delayed(400ms));
+    qm::test::FakeGate lateAnswer;
+    service().failNext("GET", "/api/v1/review/questions/:position", qm::test::Failure::held(lateAnswer));
     const auto late = qm::testing::startTask(review->question(5));
-    ASSERT_TRUE(service().waitForRequestTo("GET", "/api/v1/review/questions/:position").has_value());
+    ASSERT_TRUE(lateAnswer.waitForHeld());
     service().json("POST", "/api/v1/review/join", 200,
                    R"({"token":"rt-2","questionCount":4,"expiresAt":"2026-03-02T10:00:00Z"})");
     joinNow();
-    qm::testing::spinUntil([&] { return late->done; });
+    lateAnswer.open();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return late->done; }));
     ASSERT_TRUE(late->succeeded()) << failureText(late);
     const auto now = review->device();
     ASSERT_TRUE(now.has_value());
@@ -233,13 +235,15 @@ TEST_F(ReviewServiceTest, ALateQuestionDoesNotMoveANewerReview)
     // And a 404 for the old token does not end the new review.
     service().json("GET", "/api/v1/review/questions/:position", 404,
                    R"({"code":"REVIEW_ENDED","message":"Ended"})");
-    service().failNext("GET", "/api/v1/review/questions/:position", qm::test::Failure::delayed(300ms));
+    qm::test::FakeGate endedAnswer;
+    service().failNext("GET", "/api/v1/review/questions/:position", qm::test::Failure::held(endedAnswer));
     const auto gone = qm::testing::startTask(review->question(2));
-    ASSERT_TRUE(service().waitForRequestTo("GET", "/api/v1/review/questions/:position", 2).has_value());
+    ASSERT_TRUE(endedAnswer.waitForHeld());
     service().json("POST", "/api/v1/review/join", 200,
                    R"({"token":"rt-3","expiresAt":"2026-03-02T10:00:00Z"})");
     joinNow();
-    qm::testing::spinUntil([&] { return gone->done; });
+    endedAnswer.open();
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return gone->done; }));
     EXPECT_TRUE(gone->errorAs<qm::ReviewEndedException>().has_value());
     ASSERT_TRUE(review->device().has_value());
     EXPECT_EQ(review->device()->token, u"rt-3"_s);

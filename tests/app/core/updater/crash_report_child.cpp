@@ -20,10 +20,16 @@ QCoro::Task<> failingTask()
     co_return;
 }
 
+void throwUncaught()
+{
+    throw std::logic_error("nobody caught this");
+}
+
 void crashWithoutCatch() noexcept
 {
-    // An exception through a noexcept function ends the process by std::terminate.
-    throw std::logic_error("nobody caught this");
+    // An exception through a noexcept function ends the process by std::terminate. It is thrown
+    // one call further in, as the compiler otherwise warns of just that.
+    throwUncaught();
 }
 
 } // namespace

@@ -430,11 +430,14 @@ TEST_F(UpdateServiceTest, WithoutAWindowsReleaseOrWhileBusyNothingHappens)
 
     const QByteArray installer(100'000, 'x');
     serveRelease(installer, sha256Of(installer));
-    service().failAlways("GET", "/files/setup.exe", qm::test::Failure::delayed(300ms));
+    qm::test::FakeGate download;
+    service().failAlways("GET", "/files/setup.exe", qm::test::Failure::held(download));
     ASSERT_EQ(checkWith(updates), UpdateStatus::available);
     auto first = qm::testing::startTask(updates->downloadAndInstall());
+    ASSERT_TRUE(download.waitForHeld());
     auto second = finish(updates->downloadAndInstall()); // ignored: a download runs
     EXPECT_TRUE(second->succeeded());
+    download.open();
     ASSERT_TRUE(qm::testing::spinUntil([&] { return first->done; }));
     EXPECT_EQ(launches.size(), 1u);
     EXPECT_EQ(service().requestsTo("GET", "/files/setup.exe").size(), 1u);

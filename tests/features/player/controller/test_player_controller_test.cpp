@@ -333,13 +333,15 @@ TEST_F(Player, AHandInStopsWaitingForASaveThatStaysOutAndSaysItIsNotSaved)
     adapter->holdWhen(
         [once = false](const qm::api::ApiRequest& r) mutable { return firstSaveOnly(r, once); });
     player->selectOption("q1", "q1-c");
-    settle();
+    ASSERT_TRUE(settleUntil([&] { return adapter->countTo(kAnswersPath) == 1; })); // the save hangs
     offline = true;
+    const int timers = clock.pendingTimers();
     player->submit();
-    settle();
+    // The hand-in waits on the clock for the save that stays out; the clock moves once it does.
+    ASSERT_TRUE(settleUntil([&] { return clock.pendingTimers() > timers; }));
     EXPECT_TRUE(player->submitting.peek());
     advance(AttemptService::handInSaveWait);
-    settleUntil([this] { return player->error.peek().has_value(); });
+    ASSERT_TRUE(settleUntil([this] { return player->error.peek().has_value(); }));
     EXPECT_EQ(player->error.peek(),
               QStringLiteral("1 answer is not saved yet. Check your connection and try again."));
     EXPECT_FALSE(player->submitting.peek());

@@ -35,12 +35,14 @@ TEST_F(QuestionCardTest, TheSaveLineFollowsTheAnswerAndRetrySendsWhatWaits)
     EXPECT_EQ(shown("q1"), std::nullopt); // never saved: nothing
     EXPECT_FALSE(screen.find("sync-retry-q1"));
 
-    screen.service().failNext("PUT", "/api/v1/attempts/save/answers", test::Failure::delayed(800ms));
+    test::FakeGate saved;
+    screen.service().failNext("PUT", "/api/v1/attempts/save/answers", test::Failure::held(saved));
     ASSERT_TRUE(screen.click("option-q1-B"));
     ASSERT_TRUE(screen.waitUntil([&] { return shown("q1") == SyncStatus::syncing; }));
     EXPECT_EQ(SyncIndicator::textFor(SyncStatus::syncing), QString::fromUtf8("Saving\u2026"));
     screen.shotSet("player/sync-saving");
-    ASSERT_TRUE(screen.waitUntil([&] { return shown("q1") == SyncStatus::synced; }, 4000));
+    saved.open();
+    ASSERT_TRUE(screen.waitUntil([&] { return shown("q1") == SyncStatus::synced; }));
     EXPECT_FALSE(screen.find("sync-retry-q1"));
     screen.shotSet("player/sync-saved");
 

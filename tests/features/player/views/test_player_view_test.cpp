@@ -82,10 +82,12 @@ TEST_F(PlayerViewTest, StatesBeforeThePlayer)
 TEST_F(PlayerViewTest, TheLoadingPageShowsOnlyTheSpinner)
 {
     serve(QStringLiteral("slow"), choices(2));
-    screen.service().failNext("GET", "/api/v1/attempts/slow", test::Failure::delayed(1500ms));
+    test::FakeGate loaded;
+    screen.service().failNext("GET", "/api/v1/attempts/slow", test::Failure::held(loaded));
     ASSERT_TRUE(screen.open(playerPath(QStringLiteral("slow"))));
     EXPECT_TRUE(screen.find("player-loading"));
     EXPECT_FALSE(screen.find("player-bar"));
+    loaded.open();
     ASSERT_TRUE(screen.waitFor("player"));
     EXPECT_FALSE(screen.find("player-loading"));
 }
@@ -289,7 +291,8 @@ TEST_F(PlayerViewTest, WhileTheHandInRunsSubmitIsBusyAndAFailureShowsWithTheQues
     ASSERT_TRUE(screen.click("option-q1-A"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return controller("busy")->syncStatus.peek().value("q1") == SyncStatus::synced; }));
-    screen.service().failNext("POST", "/api/v1/attempts/busy/submit", test::Failure::delayed(600ms));
+    test::FakeGate refused;
+    screen.service().failNext("POST", "/api/v1/attempts/busy/submit", test::Failure::held(refused));
     ASSERT_TRUE(screen.click("player-submit"));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     EXPECT_EQ(
@@ -306,8 +309,9 @@ TEST_F(PlayerViewTest, WhileTheHandInRunsSubmitIsBusyAndAFailureShowsWithTheQues
     ASSERT_TRUE(option);
     EXPECT_TRUE(option->locked());
 
-    // The delayed answer is the scripted failure: the banner, the questions, Submit again.
-    ASSERT_TRUE(screen.waitFor("player-submit-error", 4000));
+    // The held answer is the scripted failure: the banner, the questions, Submit again.
+    refused.open();
+    ASSERT_TRUE(screen.waitFor("player-submit-error"));
     EXPECT_TRUE(screen.find("player"));
     EXPECT_FALSE(submit->busy());
     EXPECT_TRUE(submit->isEnabled());
@@ -320,8 +324,9 @@ TEST_F(PlayerViewTest, ASaveCutInOneTestHoldsUpNothingInTheNext)
     serve(QStringLiteral("cut"), choices(2));
     auto next = serve(QStringLiteral("next"), choices(2));
     ASSERT_TRUE(openPlayer(QStringLiteral("cut")));
-    // The answer goes out on a connection that was cut: it stays out for seconds.
-    screen.service().failNext("PUT", "/api/v1/attempts/cut/answers", test::Failure::delayed(4000ms));
+    // The answer goes out on a connection that was cut: it stays out.
+    test::FakeGate never;
+    screen.service().failNext("PUT", "/api/v1/attempts/cut/answers", test::Failure::held(never));
     ASSERT_TRUE(screen.click("option-q1-B"));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return controller("cut")->syncStatus.peek().value("q1") == SyncStatus::syncing; }));
@@ -330,11 +335,12 @@ TEST_F(PlayerViewTest, ASaveCutInOneTestHoldsUpNothingInTheNext)
     ASSERT_TRUE(openPlayer(QStringLiteral("next")));
     ASSERT_TRUE(screen.click("option-q1-A"));
     ASSERT_TRUE(screen.waitUntil(
-        [&] { return controller("next")->syncStatus.peek().value("q1") == SyncStatus::synced; }, 2000));
+        [&] { return controller("next")->syncStatus.peek().value("q1") == SyncStatus::synced; }));
     ASSERT_TRUE(screen.click("player-submit"));
     ASSERT_TRUE(screen.waitFor("dialog-confirm"));
     ASSERT_TRUE(screen.click("dialog-confirm"));
-    ASSERT_TRUE(screen.waitFor("result-page", 2000));
+    ASSERT_TRUE(screen.waitFor("result-page"));
+    EXPECT_EQ(never.heldCount(), 1u) << "the first test's save is still out";
     EXPECT_EQ(screen.text("result-attempt"), "next");
     std::lock_guard lock(next->mutex);
     EXPECT_EQ(next->handIns, 1);

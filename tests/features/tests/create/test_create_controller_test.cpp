@@ -2,10 +2,10 @@
 // sends with and without the mix switches, the 400 ms count debounce, answers and failures applied
 // only while still current, the source fallback), the group rights, the daily options, the two
 // creations and their group-aware messages, and the draft handed to the question chooser.
+#include "app/core/test_review/daily_tests.h"
+#include "app/core/test_review/test_mix.h"
 #include "app/features/tests/create/test_create_controller.h"
 #include "app/features/tests/create/test_create_pickers.h"
-#include "app/features/tests/daily/daily_tests.h"
-#include "app/features/tests/mix/test_mix.h"
 #include "platform/state/clock.h"
 #include "qt_printers.h"
 #include "quillmere_api_client/src/api_exceptions.h"

@@ -1,7 +1,7 @@
 // The daily-test wording and rules: the zone mark, the student's line in every state, who still
 // has a test to sit, the late-start warning, and the question chooser's history lines.
 #include "app/core/common/time_labels.h"
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/daily/missing_key.h"
 
 #include "qt_printers.h"

@@ -4,8 +4,8 @@
 #include "test_detail_rig.h"
 
 #include "app/core/navigation/routes.h"
-#include "app/features/tests/choose/curated_test_draft.h"
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/test_review/curated_test_draft.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
 
@@ -363,10 +363,12 @@ TEST(TestDetailMoves, DeclinedOrDoubledMovesSendNothing)
     rig.record.confirmAnswer = true;
     rig.screen.service().json("POST", "/api/v1/tests/t-1/complete", 200,
                               QJsonDocument(dailyJson(u"t-1"_s, u"COMPLETED"_s)));
-    rig.screen.service().failNext("POST", "/api/v1/tests/t-1/complete", test::Failure::delayed(300ms));
+    test::FakeGate completed;
+    rig.screen.service().failNext("POST", "/api/v1/tests/t-1/complete", test::Failure::held(completed));
     c->launch(c->complete());
     ASSERT_TRUE(rig.screen.waitUntil([c] { return c->moving.peek(); }));
     c->launch(c->complete());
+    completed.open();
     ASSERT_TRUE(rig.screen.waitUntil([c] { return !c->moving.peek(); }));
     rig.screen.settle();
     EXPECT_EQ(rig.screen.service().requestsTo("POST", "/api/v1/tests/t-1/complete").size(), 1u);

@@ -156,7 +156,7 @@ public:
         auto saved =
             tokens->saveTokens(*probe->value->value->accessToken, *probe->value->value->refreshToken, true);
         auto stored = qm::testing::watch(std::move(saved));
-        qm::testing::spinUntil([stored] { return stored->done; });
+        ASSERT_TRUE(qm::testing::spinUntil([stored] { return stored->done; }));
     }
 
     // A controller with recording pieces; not started (no load) unless `start`.

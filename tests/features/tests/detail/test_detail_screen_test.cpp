@@ -4,12 +4,12 @@
 #include "test_detail_rig.h"
 
 #include "app/core/navigation/routes.h"
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/shared_ui/detail_kit.h"
+#include "app/core/test_review/daily_tests.h"
+#include "app/features/tests/create/test_create_pickers.h"
 #include "app/features/tests/detail/bindings/test_detail_binding.h"
 #include "app/features/tests/detail/views/test_detail_view.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
-#include "app/features/tests/create/test_create_pickers.h"
-#include "app/features/tests/detail/widgets/detail_kit.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_label.h"
@@ -187,9 +187,10 @@ TEST_F(TestDetailScreen, TheGrantDialogListsTheClassAndGrants)
     ASSERT_TRUE(rig.screen.click(u"grant-student-demo-member-2"_s));
     rig.screen.shotSet(u"tests/detail-grant-dialog"_s);
     // The completed test needs an end: pick one.
-    setDateTimePickerForTests([](QWidget*, std::optional<QDateTime>) -> QCoro::Task<std::optional<QDateTime>> {
-        co_return QDateTime::currentDateTimeUtc().addDays(2);
-    });
+    setDateTimePickerForTests(
+        [](QWidget*, std::optional<QDateTime>) -> QCoro::Task<std::optional<QDateTime>> {
+            co_return QDateTime::currentDateTimeUtc().addDays(2);
+        });
     ASSERT_TRUE(rig.screen.click(u"grant-confirm"_s));
     ASSERT_TRUE(rig.screen.waitUntil(
         [&] { return rig.screen.text(u"grant-error"_s) == TestDetailController::needRetestEndMessage; }));
@@ -266,6 +267,7 @@ TEST_F(TestDetailScreen, AttemptsAndTheOrdinaryTestsSwitch)
     rig.signInAs(test::demoStaffEmail);
     ASSERT_TRUE(openTest(u"demo-test-1"_s));
     ASSERT_TRUE(rig.screen.waitFor(u"test-detail-open-switch"_s));
+    ASSERT_TRUE(rig.screen.waitForEnabled(u"test-detail-open-switch"_s));
     auto* open = rig.screen.find<QAbstractButton>(u"test-detail-open-switch"_s);
     EXPECT_TRUE(open->isChecked());
     ASSERT_TRUE(rig.screen.click(u"test-detail-open-switch"_s));

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -119,7 +121,11 @@ TEST_F(TestsListScreen, TheArchivedStatusAsksAfreshAndShowsItsBadge)
     status->setCurrentIndex(1);
     Q_EMIT status->activated(1);
     ASSERT_TRUE(screen.waitFor(u"tests-row-demo-test-10"_s));
-    EXPECT_EQ(lastRequest().queryValue("status"), "ARCHIVED");
+    // The archived list was asked for (other reads of the tests may come after it).
+    const auto asked = listRequests();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const qm::test::FakeRequest& r) {
+        return r.queryValue("status") == "ARCHIVED";
+    }));
     EXPECT_EQ(badgeText(screen.find(u"tests-row-demo-test-10"_s), u"tests-status-badge"_s), u"ARCHIVED"_s);
     EXPECT_FALSE(screen.find(u"tests-row-demo-test-1"_s));
     shots("list-archived");

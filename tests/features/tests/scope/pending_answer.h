@@ -66,7 +66,11 @@ public:
     }
 
 private:
-    static QCoro::Task<T> wait(std::shared_ptr<Slot> slot) { co_return co_await Awaiter{slot}; }
+    static QCoro::Task<T> wait(std::shared_ptr<Slot> slot)
+    {
+        Awaiter awaiter{std::move(slot)};
+        co_return co_await awaiter;
+    }
 
     void finish(std::size_t index, std::optional<T> value, std::exception_ptr failure)
     {

@@ -1,14 +1,14 @@
 #include "app/features/flash/taught/controllers/flash_taught_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/flash/flash_flag.h"
 #include "app/core/flash/flash_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/test_review/curated_test_draft.h"
+#include "app/core/test_review/paper_questions.h"
 #include "app/core/test_review/test_service.h"
-#include "app/features/flash/flash_flag.h"
-#include "app/features/tests/choose/curated_test_draft.h"
-#include "app/features/tests/detail/controllers/paper_questions.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 

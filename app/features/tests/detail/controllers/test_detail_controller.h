@@ -22,7 +22,7 @@
 // Failures never escape the operations: they land in `error` (the page's error line),
 // `attemptsError`, `grantError` or a notice. UI thread only.
 #include "app/core/http/page_decoding.h"
-#include "app/features/shell/controllers/saved_first.h"
+#include "app/core/screen/saved_first.h"
 #include "app/features/tests/daily/missing_key.h"
 #include "platform/state/controller.h"
 #include "platform/state/job.h"

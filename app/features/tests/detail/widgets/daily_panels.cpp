@@ -2,11 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/tests/daily/daily_dialog_card.h"
-#include "app/features/tests/daily/daily_tests.h"
+#include "app/core/shared_ui/detail_kit.h"
+#include "app/core/test_review/daily_tests.h"
 #include "app/features/tests/create/test_create_pickers.h"
+#include "app/features/tests/daily/daily_dialog_card.h"
 #include "app/features/tests/detail/controllers/test_detail_controller.h"
-#include "app/features/tests/detail/widgets/detail_kit.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "theme/app_theme.h"
@@ -219,6 +219,7 @@ QWidget* dailyStaffCard(const PanelController& controller)
                                                                                     s->launch(s->close());
                                                                             },
                                                                             QMIconKind::block);
+        close->setDestructive(true);
         add(close, true);
     }
     if (c->canSeeResults() && *state != DailyState::newState) {

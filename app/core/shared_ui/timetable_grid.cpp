@@ -1,0 +1,438 @@
+#include "app/core/shared_ui/timetable_grid.h"
+
+#include "app/core/shared_ui/timetable_layout.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_flow_layout.h"
+#include "widgets/qm_label.h"
+#include "widgets/qm_time_picker.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace qm {
+
+namespace {
+
+constexpr QRgb kNowLine = 0xD64545;
+constexpr QRgb kTodayPill = 0x2F6FED;
+
+QString hourLabel(int hour)
+{
+    const QLocale locale;
+    const QTime at(hour, 0);
+    return usesTwelveHourClock(locale)                   ? locale.toString(at, QStringLiteral("h AP"))
+                                                         : locale.toString(at, QStringLiteral("HH"));
+}
+
+QColor secondaryText() { return activeTheme().colorScheme.onSurfaceVariant; }
+QColor gridLine() { return activeTheme().colorScheme.outlineVariant; }
+
+// The hour labels, each on its line; midnight has none.
+class HourGutter : public QWidget
+{
+public:
+    explicit HourGutter(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setFixedSize(timetableGutterWidth, int(timetableDayHeight));
+        watchTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const TextStyle style = activeTheme().textTheme.labelSmall;
+        p.setFont(scaledFont(style));
+        p.setPen(secondaryText());
+        const int lineHeight = p.fontMetrics().height();
+        for (int h = 1; h < 24; ++h) {
+            const QRectF box(0, h * timetableHourHeight - 7, width() - 4, lineHeight);
+            p.drawText(box, Qt::AlignRight | Qt::AlignTop, hourLabel(h));
+        }
+    }
+};
+
+// One day: hour lines, the left edge, the blocks in their lanes, the current-time line, taps
+// on empty time.
+class DayColumn : public QWidget
+{
+public:
+    DayColumn(QDateTime day, const std::vector<TimetableEntry>& entries, QDateTime now, bool compact,
+              TimetableGrid* grid, QWidget* parent)
+        : QWidget(parent), _day(std::move(day)), _now(std::move(now)), _grid(grid)
+    {
+        setObjectName(QStringLiteral("timetable-day-") + _day.date().toString(Qt::ISODate));
+        setMinimumHeight(int(timetableDayHeight));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        _today = sameDay(_day, _now.toTimeZone(_day.timeZone()));
+        for (const PlacedEntry& placed : layoutLanes(entriesOfDay(_day, entries))) {
+            auto* block = new TimetableEventBlock(placed.entry, compact, this);
+            QObject::connect(block, &QAbstractButton::clicked, this, [grid, entry = placed.entry] {
+                if (grid->onEntryTap) grid->onEntryTap(entry);
+            });
+            _blocks.push_back({block, placed});
+        }
+        if (_today) {
+            _nowLine = new QWidget(this);
+            _nowLine->setObjectName(QStringLiteral("timetable-now"));
+            _nowLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+            _nowLine->setAutoFillBackground(true);
+            QPalette palette = _nowLine->palette();
+            palette.setColor(QPalette::Window, QColor(kNowLine));
+            _nowLine->setPalette(palette);
+        }
+        watchTheme(this);
+    }
+
+    QSize sizeHint() const override { return {120, int(timetableDayHeight)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        for (auto& [block, placed] : _blocks)
+            block->setGeometry(blockRect(_day, placed, width()).toAlignedRect());
+        if (_nowLine) {
+            _nowLine->setGeometry(0, int(nowOffset(_day, _now)), width(), 2);
+            _nowLine->raise();
+        }
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gridLine());
+        for (int h = 0; h < 24; ++h)
+            p.drawRect(QRectF(0, h * timetableHourHeight, width(), 1));
+        p.drawRect(QRectF(0, 0, 1, height()));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+        if (_grid->onSlotTap) _grid->onSlotTap(slotStart(_day, event->position().y()));
+    }
+
+private:
+    QDateTime _day;
+    QDateTime _now;
+    TimetableGrid* _grid;
+    bool _today = false;
+    std::vector<std::pair<TimetableEventBlock*, PlacedEntry>> _blocks;
+    QWidget* _nowLine = nullptr;
+};
+
+// A heading cell of the week: the short weekday name and the day's number (today on a pill).
+class HeadingCell : public QAbstractButton
+{
+public:
+    HeadingCell(QDateTime day, bool today, QWidget* parent)
+        : QAbstractButton(parent), _day(std::move(day)), _today(today)
+    {
+        setObjectName(QStringLiteral("timetable-heading-") + _day.date().toString(Qt::ISODate));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(QLocale().toString(_day.date(), QStringLiteral("dddd d MMMM")));
+        watchTheme(this);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics small(scaledFont(activeTheme().textTheme.labelSmall));
+        const QFontMetrics medium(scaledFont(activeTheme().textTheme.labelMedium));
+        return {48, small.height() + medium.height() + 14};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TextStyle small = activeTheme().textTheme.labelSmall;
+        const TextStyle medium = activeTheme().textTheme.labelMedium.withWeight(600);
+        p.setFont(scaledFont(small));
+        p.setPen(secondaryText());
+        const int nameHeight = p.fontMetrics().height();
+        p.drawText(QRect(0, 2, width(), nameHeight), Qt::AlignHCenter,
+                   QLocale().toString(_day.date(), QStringLiteral("ddd")));
+        p.setFont(scaledFont(medium));
+        const QString number = QString::number(_day.date().day());
+        const QFontMetrics fm = p.fontMetrics();
+        const QRect numberBox(0, 2 + nameHeight + 2, width(), fm.height() + 6);
+        if (_today) {
+            const int pillWidth = std::max(fm.horizontalAdvance(number) + 14, fm.height() + 6);
+            const QRectF pill((width() - pillWidth) / 2.0, numberBox.top(), pillWidth, numberBox.height());
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(kTodayPill));
+            p.drawRoundedRect(pill, 10, 10);
+            p.setPen(Qt::white);
+        } else {
+            p.setPen(activeTheme().colorScheme.onSurface);
+        }
+        p.drawText(numberBox, Qt::AlignCenter, number);
+    }
+
+private:
+    QDateTime _day;
+    bool _today;
+};
+
+} // namespace
+
+QColor timetableColor(TimetableEventType type) { return QColor(QRgb(colorOf(type))); }
+
+QString timetableTimeRange(const QDateTime& start, const QDateTime& end)
+{
+    const QLocale locale;
+    return locale.toString(start.time(), QLocale::ShortFormat) +
+           QStringLiteral(" \u2013 ") + locale.toString(end.time(), QLocale::ShortFormat);
+}
+
+TimetableEventBlock::TimetableEventBlock(TimetableEntry entry, bool compact, QWidget* parent)
+    : QAbstractButton(parent), _entry(std::move(entry)), _compact(compact)
+{
+    setObjectName(QStringLiteral("timetable-block-") + _entry.id);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    QString name = labelOf(_entry.type) +
+                   QStringLiteral(": ") + _entry.title +
+                                  QStringLiteral(", ") + timetableTimeRange(_entry.start, _entry.end);
+    if (_entry.venue && !_entry.venue->isEmpty()) name += QStringLiteral(", ") + *_entry.venue;
+    setAccessibleName(name);
+    setToolTip(name);
+    watchTheme(this);
+}
+
+void TimetableEventBlock::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void TimetableEventBlock::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = timetableColor(_entry.type);
+    if (underMouse()) fill = fill.lighter(112);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()), 6, 6);
+    if (hasFocus()) {
+        p.setPen(QPen(activeTheme().colorScheme.onSurface, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+    const QRect inner = rect().adjusted(6, 3, -6, -3);
+    if (inner.width() <= 0 || inner.height() <= 0) return;
+    p.setClipRect(inner);
+    TextStyle titleStyle = activeTheme().textTheme.labelSmall.withWeight(700);
+    QFont titleFont = scaledFont(titleStyle);
+    p.setFont(titleFont);
+    p.setPen(Qt::white);
+    const QFontMetrics fm(titleFont);
+    const int maxLines = _compact ? 4 : 2;
+    // The title, wrapped at words, at most maxLines; a word or line that does not fit is cut
+    // with an ellipsis.
+    QStringList lines;
+    QStringList words = _entry.title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (!words.isEmpty() && int(lines.size()) < maxLines) {
+        QString line = words.takeFirst();
+        while (!words.isEmpty() &&
+               fm.horizontalAdvance(line + QLatin1Char(' ') + words.front()) <= inner.width())
+            line += QLatin1Char(' ') + words.takeFirst();
+        if (int(lines.size()) == maxLines - 1 && !words.isEmpty())
+            line += QLatin1Char(' ') + words.join(QLatin1Char(' '));
+        lines << fm.elidedText(line, Qt::ElideRight, inner.width());
+    }
+    int y = inner.top();
+    for (const QString& line : lines) {
+        if (y + fm.height() > inner.bottom() + 1 && y != inner.top()) break;
+        p.drawText(QRect(inner.left(), y, inner.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   line);
+        y += fm.height();
+    }
+    if (_compact) return;
+    QFont small = scaledFont(activeTheme().textTheme.labelSmall);
+    p.setFont(small);
+    const QFontMetrics sm(small);
+    if (y + sm.height() <= inner.bottom() + 1) {
+        p.drawText(
+            QRect(inner.left(), y, inner.width(), sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            sm.elidedText(timetableTimeRange(_entry.start, _entry.end), Qt::ElideRight, inner.width()));
+        y += sm.height();
+    }
+    const QString subtitle = _entry.subtitle();
+    if (!subtitle.isEmpty() && y + sm.height() <= inner.bottom() + 1) {
+        QColor faded(Qt::white);
+        faded.setAlphaF(0.7);
+        p.setPen(faded);
+        p.drawText(QRect(inner.left(), y, inner.width(), sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   sm.elidedText(subtitle, Qt::ElideRight, inner.width()));
+    }
+}
+
+TimetableGrid::TimetableGrid(std::vector<QDateTime> days, std::vector<TimetableEntry> entries, QDateTime now,
+                             QWidget* parent)
+    : QWidget(parent), _days(std::move(days))
+{
+    setObjectName(QStringLiteral("timetable-grid"));
+    const bool compact = _days.size() > 1;
+    QHBoxLayout* headerRow = nullptr;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (compact) {
+        auto* header = new QWidget(this);
+        header->setObjectName(QStringLiteral("timetable-week-header"));
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(0, 0, 0, 4);
+        row->setSpacing(0);
+        row->addSpacing(timetableGutterWidth);
+        for (const QDateTime& day : _days) {
+            auto* cell = new HeadingCell(day, sameDay(day, now.toTimeZone(day.timeZone())), header);
+            QObject::connect(cell, &QAbstractButton::clicked, this, [this, day] {
+                if (onDayTap) onDayTap(day);
+            });
+            row->addWidget(cell, 1);
+        }
+        outer->addWidget(header);
+        // Keep the heading cells over their columns while the scroll bar takes its width.
+        headerRow = row;
+    }
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("timetable-scroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("timetable-content"));
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(new HourGutter(content));
+    for (const QDateTime& day : _days)
+        columns->addWidget(new DayColumn(day, entries, now, compact, this, content), 1);
+    content->setFixedHeight(int(timetableDayHeight));
+    _scroll->setWidget(content);
+    outer->addWidget(_scroll, 1);
+    if (headerRow) headerRow->addSpacing(_scroll->verticalScrollBar()->sizeHint().width());
+    _scroll->verticalScrollBar()->setValue(int(timetableScrollToHour * timetableHourHeight));
+}
+
+int TimetableGrid::scrollOffset() const { return _scroll->verticalScrollBar()->value(); }
+
+QMIconKind timetableIcon(TimetableEventType type)
+{
+    switch (type) {
+    case TimetableEventType::exam:
+        return QMIconKind::quiz;
+    case TimetableEventType::lecture:
+        return QMIconKind::school;
+    case TimetableEventType::lab:
+        return QMIconKind::bolt;
+    case TimetableEventType::tutorial:
+        return QMIconKind::forum;
+    case TimetableEventType::other:
+        break;
+    }
+    return QMIconKind::flag;
+}
+
+TimetableKindChip::TimetableKindChip(TimetableEventType type, QWidget* parent)
+    : QAbstractButton(parent), _type(type)
+{
+    setObjectName(QStringLiteral("event-type-") + wireOf(type));
+    setText(labelOf(type));
+    setAccessibleName(labelOf(type));
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    watchTheme(this);
+}
+
+void TimetableKindChip::setSelected(bool selected)
+{
+    setChecked(selected);
+    update();
+}
+
+QSize TimetableKindChip::sizeHint() const
+{
+    const QFontMetrics fm(scaledFont(activeTheme().textTheme.labelLarge));
+    return {12 + 18 + 6 + fm.horizontalAdvance(text()) + 14, std::max(32, fm.height() + 14)};
+}
+
+void TimetableKindChip::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void TimetableKindChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& scheme = activeTheme().colorScheme;
+    const QColor colour = timetableColor(_type);
+    const bool chosen = isChecked();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = box.height() / 2;
+    QColor fill = chosen ? colour : scheme.surface;
+    if (!isEnabled()) fill.setAlphaF(chosen ? 0.45 : 0.6);
+    p.setBrush(fill);
+    p.setPen(chosen ? Qt::NoPen
+                    : QPen(hasFocus() ? scheme.primary : scheme.outlineVariant, hasFocus() ? 2 : 1));
+    p.drawRoundedRect(box, radius, radius);
+    QColor iconColour = chosen ? QColor(Qt::white) : colour;
+    QColor labelColour = chosen ? QColor(Qt::white) : scheme.onSurface;
+    if (!isEnabled()) {
+        iconColour.setAlphaF(0.6);
+        labelColour.setAlphaF(0.6);
+    }
+    const QRectF iconBox(12, (height() - 18) / 2.0, 18, 18);
+    paintIcon(p, timetableIcon(_type), iconBox, iconColour);
+    p.setFont(scaledFont(activeTheme().textTheme.labelLarge));
+    p.setPen(labelColour);
+    p.drawText(QRectF(iconBox.right() + 6, 0, width() - iconBox.right() - 6 - 10, height()),
+               Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+QWidget* timetableLegend(QWidget* parent)
+{
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("timetable-legend"));
+    auto* flow = new QMFlowLayout(legend, 12);
+    flow->setRowSpacing(4);
+    flow->setMiddleAligned(true);
+    for (TimetableEventType type : timetableEventTypeOrder) {
+        auto* item = new QWidget(legend);
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        auto* swatch = new QWidget(item);
+        swatch->setFixedSize(10, 10);
+        swatch->setStyleSheet(
+            QStringLiteral("background:%1;border-radius:2px;").arg(timetableColor(type).name()));
+        row->addWidget(swatch, 0, Qt::AlignVCenter);
+        row->addWidget(new QMLabel(
+            labelOf(type), [](const AppTheme& t) { return t.textTheme.labelSmall; }, item));
+        flow->addWidget(item);
+    }
+    return legend;
+}
+
+} // namespace qm

@@ -1,0 +1,599 @@
+// The kit's shared pieces every screen leans on: the multi-line field, the destructive role, the
+// segmented control's counts, overlays that fit the window, the progress track, caution text,
+// the empty state's message width and the word tables; their decisions over the real widgets,
+// and a sheet of shots per piece.
+#include "kit_sheet.h"
+
+#include "format/qm_format.h"
+#include "format/word_table.h"
+#include "platform/state/overlays.h"
+#include "theme/overlay_style_sheet.h"
+#include "widgets/device_handover.h"
+#include "widgets/focus_ring.h"
+#include "widgets/qm_button.h"
+#include "widgets/qm_destructive.h"
+#include "widgets/qm_empty_state.h"
+#include "widgets/qm_fit_scroll_area.h"
+#include "widgets/qm_icon_button.h"
+#include "widgets/qm_overlay_scaffold.h"
+#include "widgets/qm_progress_bar.h"
+#include "widgets/qm_segmented.h"
+#include "widgets/qm_text_area.h"
+#include "widgets/qm_text_field.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionMenuItem>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace qm {
+namespace {
+
+using test::SheetSection;
+
+constexpr Brightness kBothThemes[] = {Brightness::light, Brightness::dark};
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+class KitPieces : public ::testing::Test
+{
+protected:
+    void TearDown() override { ThemeHost::instance().setBrightness(Brightness::light); }
+
+    // A shown, active window holding `content`, so focus and key events behave as on screen.
+    QWidget* host(QWidget* content, int width = 480)
+    {
+        _window = test::shownHost(content, width, 600);
+        return _window.get();
+    }
+
+    std::unique_ptr<QWidget> _window;
+};
+
+QString lines(int n)
+{
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QStringLiteral("Line %1").arg(i);
+    return out.join(QLatin1Char('\n'));
+}
+
+// ---- the multi-line field ----
+
+TEST_F(KitPieces, TextAreaGrowsWithItsTextToItsMostLinesThenScrolls)
+{
+    auto* area = new QMTextArea(QStringLiteral("Notes"));
+    area->setLines(2, 5);
+    host(area);
+    const int empty = area->height();
+    EXPECT_EQ(area->shownLines(), 2);
+
+    area->setText(lines(4));
+    settle();
+    EXPECT_EQ(area->shownLines(), 4);
+    EXPECT_GT(area->height(), empty);
+    EXPECT_FALSE(area->editor()->verticalScrollBar()->isVisible());
+
+    area->setText(lines(5));
+    settle();
+    const int full = area->height();
+    area->setText(lines(12));
+    settle();
+    EXPECT_EQ(area->shownLines(), 5);
+    EXPECT_EQ(area->height(), full) << "past its most lines the box stops growing";
+    EXPECT_TRUE(area->editor()->verticalScrollBar()->isVisible()) << "and scrolls inside";
+
+    // A long line wraps into lines of its own.
+    area->setText(QString(400, QLatin1Char('w')).replace(QStringLiteral("wwwwwwwwww"), QStringLiteral("wwwwwwwww ")));
+    settle();
+    EXPECT_EQ(area->shownLines(), 5);
+    area->setText(QString());
+    settle();
+    EXPECT_EQ(area->height(), empty);
+}
+
+TEST_F(KitPieces, TextAreaCountsAgainstItsMaximumWithoutCuttingText)
+{
+    auto* area = new QMTextArea(QStringLiteral("Bio"));
+    host(area);
+    EXPECT_EQ(area->counterText(), QString()) << "no maximum, no counter";
+    area->setMaxLength(10);
+    EXPECT_EQ(area->counterText(), QStringLiteral("0/10"));
+    area->setText(QStringLiteral("abcdefghij"));
+    EXPECT_EQ(area->counterText(), QStringLiteral("10/10"));
+    EXPECT_FALSE(area->overLimit());
+    area->setText(QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(area->counterText(), QStringLiteral("12/10"));
+    EXPECT_TRUE(area->overLimit());
+    EXPECT_EQ(area->text(), QStringLiteral("abcdefghijkl")) << "a text over the maximum is kept";
+
+    // A limit the server enforces cuts what is typed or pasted past it, never inside a pair.
+    auto* cut = new QMTextArea(QStringLiteral("Reason"));
+    cut->setMaxLength(4, QMTextArea::Limit::cut);
+    QStringList seen;
+    QObject::connect(cut, &QMTextArea::textChanged, cut, [&](const QString& t) { seen << t; });
+    cut->setText(QStringLiteral("abcdef"));
+    EXPECT_EQ(cut->text(), QStringLiteral("abcd"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("abcd")}) << "the long text is never told";
+    cut->setText(QStringLiteral("abc") + QString::fromUtf8("\xF0\x9F\x98\x80")); // a face past the limit
+    EXPECT_EQ(cut->text(), QStringLiteral("abc"));
+    delete cut;
+}
+
+TEST_F(KitPieces, TextAreaTakesPlainTextLeavesByTabAndSubmitsOnControlReturn)
+{
+    auto* area = new QMTextArea(QStringLiteral("Message"));
+    auto* after = new QMTextField(QStringLiteral("After"));
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->addWidget(area);
+    column->addWidget(after);
+    host(holder);
+    QString submitted;
+    QObject::connect(area, &QMTextArea::submitted, area, [&](const QString& t) { submitted = t; });
+
+    area->editor()->setFocus(Qt::OtherFocusReason);
+    auto* clip = new QMimeData;
+    clip->setHtml(QStringLiteral("<b>Bold</b> <i>words</i>"));
+    clip->setText(QStringLiteral("Bold words"));
+    QApplication::clipboard()->setMimeData(clip);
+    area->editor()->paste();
+    EXPECT_EQ(area->text(), QStringLiteral("Bold words"));
+    EXPECT_FALSE(area->editor()->document()->toHtml().contains(QStringLiteral("font-weight:700")));
+
+    QTest::keyClick(area->editor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(submitted, QStringLiteral("Bold words"));
+    EXPECT_EQ(area->text(), QStringLiteral("Bold words")) << "Ctrl+Return types no new line";
+    QTest::keyClick(area->editor(), Qt::Key_Tab);
+    EXPECT_TRUE(after->lineEdit()->hasFocus()) << "Tab leaves the field";
+    EXPECT_EQ(area->text(), QStringLiteral("Bold words"));
+}
+
+TEST_F(KitPieces, TextAreaSheet)
+{
+    const auto sections = [] {
+        auto* resting = new QMTextArea(QStringLiteral("Instructions"), QStringLiteral("What candidates read first"));
+        resting->setHelperText(QStringLiteral("Shown at the top of every paper."));
+        auto* filled = new QMTextArea(QStringLiteral("Description"));
+        filled->setMaxLength(300);
+        filled->setText(QStringLiteral("Small-group physics and chemistry for the final year.\nWeekly mock papers, "
+                                       "marked within two days, with a call to go through them."));
+        auto* error = new QMTextArea(QStringLiteral("Outline text"));
+        error->setLines(2, 4);
+        error->setErrorText(QStringLiteral("Paste the outline first."));
+        auto* over = new QMTextArea(QStringLiteral("Bio"));
+        over->setLines(2, 4);
+        over->setMaxLength(40);
+        over->setText(QStringLiteral("Teaching A-level physics since 2015, examiner for two boards."));
+        auto* readOnly = new QMTextArea(QStringLiteral("Notes"));
+        readOnly->setLines(1, 3);
+        readOnly->setText(QStringLiteral("Bring the lab book."));
+        readOnly->setReadOnly(true);
+        auto* focused = new QMTextArea(QStringLiteral("Message"));
+        focused->setLines(2, 4);
+        QTimer::singleShot(0, focused, [focused] { focused->editor()->setFocus(Qt::TabFocusReason); });
+        const auto pair = [](QWidget* a, QWidget* b) {
+            auto* row = new QWidget;
+            auto* layout = new QHBoxLayout(row);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(16);
+            layout->addWidget(a, 1, Qt::AlignTop);
+            layout->addWidget(b, 1, Qt::AlignTop);
+            return row;
+        };
+        return std::vector<SheetSection>{
+            {QStringLiteral("Resting with a helper · with text and a counter"), pair(resting, filled)},
+            {QStringLiteral("Error · over its maximum"), pair(error, over)},
+            {QStringLiteral("Read-only · focused"), pair(readOnly, focused)},
+        };
+    };
+    for (Brightness b : kBothThemes)
+        for (QSize size : test::kSheetSizes) {
+            const auto r = test::shootSheet(QStringLiteral("text-area"), b, size, sections);
+            EXPECT_TRUE(r.fits) << r.path.toStdString();
+            EXPECT_TRUE(test::hasInk(r.image));
+        }
+}
+
+// ---- the destructive role ----
+
+class MenuProbe : public QMMenu
+{
+public:
+    QColor textOf(const QAction* action) const
+    {
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, action);
+        return option.palette.color(QPalette::Text);
+    }
+};
+
+TEST_F(KitPieces, DestructiveRoleMarksButtonsMenuEntriesAndConfirmations)
+{
+    for (Brightness b : kBothThemes) {
+        ThemeHost::instance().setBrightness(b);
+        QMButton remove(QStringLiteral("Remove"), [] {}, QMButtonVariant::secondary);
+        EXPECT_FALSE(isDestructive(&remove));
+        remove.setDestructive(true);
+        EXPECT_TRUE(isDestructive(&remove));
+        QMIconButton bin(QMIconKind::deleteOutline, QStringLiteral("Delete"));
+        bin.setDestructive(true);
+        EXPECT_TRUE(isDestructive(&bin));
+
+        MenuProbe menu;
+        QAction* plain = menu.addAction(QStringLiteral("Report"));
+        QAction* del = addDestructiveAction(&menu, QMIconKind::deleteOutline, QStringLiteral("Delete"));
+        EXPECT_TRUE(isDestructive(del));
+        EXPECT_FALSE(isDestructive(plain));
+        EXPECT_EQ(menu.textOf(del), errorTextColor(b));
+        EXPECT_NE(menu.textOf(plain), errorTextColor(b));
+
+        auto request = ConfirmDialogRequest::destructiveAction(
+            QStringLiteral("Delete this event?"), QStringLiteral("It goes for everyone."), QStringLiteral("Delete"),
+            QMIconKind::deleteOutline);
+        EXPECT_EQ(request.cancelLabel, QStringLiteral("Cancel"));
+        QMConfirmDialogCard card(request);
+        auto* confirm = card.findChild<QMButton*>(QStringLiteral("dialog-confirm"));
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_TRUE(isDestructive(confirm));
+        EXPECT_EQ(confirm->iconKind(), QMIconKind::deleteOutline);
+        EXPECT_FALSE(isDestructive(card.findChild<QMButton*>(QStringLiteral("dialog-cancel"))));
+
+        ConfirmDialogRequest ordinary;
+        ordinary.confirmLabel = QStringLiteral("Send");
+        QMConfirmDialogCard sendCard(ordinary);
+        EXPECT_FALSE(isDestructive(sendCard.findChild<QMButton*>(QStringLiteral("dialog-confirm"))));
+    }
+}
+
+TEST_F(KitPieces, DestructiveSheet)
+{
+    const auto sections = [] {
+        auto* row = new QWidget;
+        auto* buttons = new QHBoxLayout(row);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        auto add = [buttons](const QString& label, QMButtonVariant variant, QMIconKind icon) {
+            auto* b = new QMButton(label, [] {}, variant);
+            b->setIconKind(icon);
+            b->setDestructive(true);
+            buttons->addWidget(b);
+        };
+        add(QStringLiteral("Delete class"), QMButtonVariant::primary, QMIconKind::deleteOutline);
+        add(QStringLiteral("Close early"), QMButtonVariant::secondary, QMIconKind::block);
+        add(QStringLiteral("Leave"), QMButtonVariant::text, QMIconKind::logout);
+        auto* bin = new QMIconButton(QMIconKind::deleteOutline, QStringLiteral("Delete"));
+        bin->setDestructive(true);
+        buttons->addWidget(bin);
+        buttons->addStretch(1);
+        auto* card = new QMConfirmDialogCard(ConfirmDialogRequest::destructiveAction(
+            QStringLiteral("Delete this event?"),
+            QStringLiteral("It goes from the timetable of everyone it was shared with."), QStringLiteral("Delete"),
+            QMIconKind::deleteOutline));
+        auto* cardRow = new QWidget;
+        auto* cardLayout = new QHBoxLayout(cardRow);
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+        cardLayout->addWidget(card);
+        cardLayout->addStretch(1);
+        return std::vector<SheetSection>{{QStringLiteral("Buttons in the role"), row},
+                                         {QStringLiteral("A destructive confirmation"), cardRow}};
+    };
+    for (Brightness b : kBothThemes)
+        for (QSize size : test::kSheetSizes) {
+            const auto r = test::shootSheet(QStringLiteral("destructive"), b, size, sections);
+            EXPECT_TRUE(r.fits) << r.path.toStdString();
+        }
+}
+
+// ---- the segmented control for choosing views ----
+
+TEST_F(KitPieces, SegmentsCarryCountsAndKeepRoomForTheirTick)
+{
+    auto* views = new QMSegmented({{QStringLiteral("reports"), QStringLiteral("Reports")},
+                                   {QStringLiteral("people"), QStringLiteral("People")}},
+                                  QStringLiteral("views"));
+    views->setCurrent(QStringLiteral("reports"));
+    host(views);
+    QAbstractButton* reports = views->segment(QStringLiteral("reports"));
+    const int bare = reports->minimumSizeHint().width();
+    views->setCount(QStringLiteral("reports"), 3);
+    EXPECT_EQ(reports->accessibleName(), QStringLiteral("Reports, 3"));
+    EXPECT_GT(reports->minimumSizeHint().width(), bare) << "the count takes room of its own";
+    views->setCount(QStringLiteral("reports"), std::nullopt);
+    EXPECT_EQ(reports->accessibleName(), QStringLiteral("Reports"));
+    // The chosen look (and its tick) needs no more room than the segment asks for at least, so
+    // every place that shows the control marks its choice the same way.
+    QAbstractButton* people = views->segment(QStringLiteral("people"));
+    const int peopleLeast = people->minimumSizeHint().width();
+    views->setCurrent(QStringLiteral("people"));
+    EXPECT_EQ(people->minimumSizeHint().width(), peopleLeast) << "choosing a segment does not widen it";
+}
+
+// ---- overlays that fit the window ----
+
+class OverlayHost : public QWidget
+{
+public:
+    explicit OverlayHost(QSize size)
+    {
+        resize(size);
+        layer = std::make_unique<OverlayLayer>(this, nullptr);
+        layer->setOverlayStyleSheet(overlayStyleSheet(activeTheme()));
+        show();
+        settle();
+    }
+    QFrame* card(const char* name) const { return findChild<QFrame*>(QString::fromLatin1(name)); }
+    std::unique_ptr<OverlayLayer> layer;
+};
+
+QWidget* tallBody(int rows)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < rows; ++i) {
+        auto* field = new QMTextField(QStringLiteral("Choice %1").arg(i + 1));
+        column->addWidget(field);
+    }
+    return body;
+}
+
+QMOverlayScaffold* scaffold(QWidget* body, QMButton** mainOut)
+{
+    auto* cancel = new QMButton(QStringLiteral("Cancel"), [] {}, QMButtonVariant::text);
+    auto* main = new QMButton(QStringLiteral("Start poll"), [] {});
+    main->setObjectName(QStringLiteral("main-action"));
+    *mainOut = main;
+    return new QMOverlayScaffold(QStringLiteral("New poll"), body, QMOverlayScaffold::actionRow({cancel, main}));
+}
+
+TEST_F(KitPieces, ASheetTallerThanTheWindowKeepsItsActionInViewAndScrollsItsBody)
+{
+    for (QSize size : {QSize(1280, 720), QSize(600, 900)}) {
+        OverlayHost window(size);
+        QMButton* main = nullptr;
+        auto shown = window.layer->showBottomSheet<bool>(
+            [&](OverlayResult<bool>) -> QWidget* { return scaffold(tallBody(20), &main); });
+        settle();
+        QFrame* card = window.card("qmBottomSheet");
+        ASSERT_NE(card, nullptr);
+        EXPECT_LE(card->geometry().bottom(), size.height());
+        EXPECT_GE(card->geometry().top(), 0);
+        const QRect mainInWindow(main->mapTo(&window, QPoint(0, 0)), main->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(mainInWindow)) << size.width();
+        EXPECT_TRUE(card->geometry().contains(mainInWindow)) << size.width();
+        auto* scaffoldWidget = card->findChild<QMOverlayScaffold*>();
+        ASSERT_NE(scaffoldWidget, nullptr);
+        EXPECT_TRUE(scaffoldWidget->bodyScroll()->verticalScrollBar()->isVisible()) << "only the body scrolls";
+        EXPECT_TRUE(scaffoldWidget->titleLabel()->isVisible());
+        window.layer->dismissAll();
+    }
+}
+
+TEST_F(KitPieces, AShortSheetTakesItsContentsHeightAndGrowsWhenItsContentDoes)
+{
+    OverlayHost window(QSize(1280, 720));
+    QMButton* main = nullptr;
+    QWidget* body = tallBody(2);
+    auto shown = window.layer->showBottomSheet<bool>(
+        [&](OverlayResult<bool>) -> QWidget* { return scaffold(body, &main); });
+    settle();
+    QFrame* card = window.card("qmBottomSheet");
+    ASSERT_NE(card, nullptr);
+    const int before = card->height();
+    EXPECT_LT(before, 400);
+    EXPECT_FALSE(card->findChild<QMOverlayScaffold*>()->bodyScroll()->verticalScrollBar()->isVisible());
+    body->layout()->addWidget(new QMTextField(QStringLiteral("Choice 3")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->height() > before; }));
+    window.layer->dismissAll();
+}
+
+TEST_F(KitPieces, ADialogWidensForContentThatNeedsItButNeverPastTheWindow)
+{
+    for (QSize size : {QSize(1280, 720), QSize(600, 900)}) {
+        OverlayHost window(size);
+        QMButton* main = nullptr;
+        auto* wide = new QWidget;
+        wide->setMinimumWidth(620);
+        auto shown = window.layer->showDialog<bool>(
+            [&](OverlayResult<bool>) -> QWidget* { return scaffold(wide, &main); });
+        settle();
+        QFrame* card = window.card("qmDialogCard");
+        ASSERT_NE(card, nullptr);
+        EXPECT_GE(card->geometry().left(), 0);
+        EXPECT_LE(card->geometry().right(), size.width());
+        if (size.width() > 700) {
+            EXPECT_GE(card->width(), 620) << "the dialog takes the width its content needs";
+        }
+        EXPECT_TRUE(card->geometry().contains(QRect(main->mapTo(&window, QPoint(0, 0)), main->size())));
+        window.layer->dismissAll();
+    }
+}
+
+TEST_F(KitPieces, ActionsStackWithTheMainOneFirstWhenTheyDoNotFitSideBySide)
+{
+    auto* cancel = new QMButton(QStringLiteral("Keep editing"), [] {}, QMButtonVariant::text);
+    auto* main = new QMButton(QStringLiteral("Discard the changes"), [] {});
+    QWidget* row = QMOverlayScaffold::actionRow({cancel, main});
+    host(row, 600);
+    EXPECT_EQ(main->geometry().center().y(), cancel->geometry().center().y()) << "side by side where they fit";
+    EXPECT_LT(cancel->x(), main->x());
+    _window->setFixedWidth(180);
+    settle();
+    EXPECT_LT(main->y(), cancel->y()) << "stacked, the main action on top";
+    EXPECT_EQ(main->width(), row->width());
+}
+
+TEST_F(KitPieces, OverlaySheet)
+{
+    // A dialog and a sheet at each window size, both themes.
+    for (Brightness b : kBothThemes)
+        for (QSize size : test::kSheetSizes) {
+            ThemeHost::instance().setBrightness(b);
+            OverlayHost window(size);
+            window.setAutoFillBackground(true);
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, activeTheme().scaffoldBackground);
+            window.setPalette(palette);
+            QMButton* main = nullptr;
+            auto sheet = window.layer->showBottomSheet<bool>(
+                [&](OverlayResult<bool>) -> QWidget* { return scaffold(tallBody(14), &main); });
+            settle();
+            const QString path = QDir(test::shotsDir())
+                                     .filePath(QStringLiteral("kit-overlay-%1-%2x%3.png")
+                                                   .arg(QLatin1String(test::themeName(b)))
+                                                   .arg(size.width())
+                                                   .arg(size.height()));
+            EXPECT_TRUE(window.grab().save(path));
+            window.layer->dismissAll();
+        }
+}
+
+// ---- shared looks ----
+
+// Remembers whether its last focus counted as keyboard focus (what draws the ring).
+class FocusProbe : public QWidget
+{
+public:
+    FocusProbe()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setFixedSize(40, 20);
+        trackFocusMoves();
+    }
+    bool ring = false;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        ring = isKeyboardFocus(e);
+        QWidget::focusInEvent(e);
+    }
+};
+
+TEST_F(KitPieces, FocusQtMovesOnByItselfDrawsNoRing)
+{
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    auto* first = new FocusProbe;
+    auto* second = new FocusProbe;
+    auto* third = new FocusProbe;
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addWidget(third);
+    host(holder);
+
+    third->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(third->ring);
+    first->setFocus(Qt::TabFocusReason); // a test or the keyboard focusing something: a ring
+    EXPECT_TRUE(first->ring);
+    first->hide(); // the focused control gives way: Qt moves on with the Tab reason
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_FALSE(second->ring);
+    second->setEnabled(false); // a control turning busy does the same
+    ASSERT_TRUE(third->hasFocus());
+    EXPECT_FALSE(third->ring);
+    second->setEnabled(true);
+    QTest::keyClick(third, Qt::Key_Backtab, Qt::ShiftModifier); // a real Tab press still rings
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_TRUE(second->ring);
+}
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(KitPieces, CautionTextReadsOnThePageAndTheCardInBothThemes)
+{
+    for (Brightness b : kBothThemes) {
+        ThemeHost::instance().setBrightness(b);
+        const AppTheme& t = activeTheme();
+        EXPECT_GE(contrast(cautionTextColor(b), t.scaffoldBackground), 4.5) << test::themeName(b);
+        EXPECT_GE(contrast(cautionTextColor(b), t.card.color), 4.5) << test::themeName(b);
+    }
+}
+
+TEST_F(KitPieces, AnEmptyProgressTrackIsDimOnDarkPages)
+{
+    // An empty bar on a dark card must not read as a full bright one.
+    ThemeHost::instance().setBrightness(Brightness::dark);
+    QMProgressBar bar(0.0);
+    bar.resize(200, bar.sizeHint().height());
+    const QImage image = bar.grab().toImage();
+    const QColor track = image.pixelColor(100, image.height() / 2);
+    EXPECT_LT(contrast(track, activeTheme().card.color), 2.0) << track.name().toStdString();
+    EXPECT_GT(contrast(QColor::fromRgba(colors::brandBlue), track), 2.0) << "the fill still stands out";
+    ThemeHost::instance().setBrightness(Brightness::light);
+}
+
+TEST_F(KitPieces, AnEmptyStatesSentenceStaysOnOneLineWhereThePageHasRoom)
+{
+    auto* state = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [] {});
+    host(state, 600);
+    state->messageLabel()->setText(QStringLiteral("The timetable is down."));
+    settle();
+    const int oneLine = QFontMetrics(state->messageLabel()->font()).height();
+    EXPECT_LT(state->messageLabel()->height(), 2 * oneLine) << "one line, not the button's width";
+    EXPECT_GT(state->messageLabel()->width(), state->actionButton()->width());
+
+    state->messageLabel()->setText(QString(30, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
+    settle();
+    EXPECT_LE(state->messageLabel()->width(), 600);
+    EXPECT_GT(state->messageLabel()->width(), 400) << "a long sentence wraps at the page's width";
+}
+
+TEST(WordTableTest, GivesTheTablesWordsThenPlainWordsNeverTheKey)
+{
+    const WordTable table{{{QStringLiteral("PAST_DUE"), QStringLiteral("Payment overdue")},
+                           {QStringLiteral("SME_APPROVED"), QStringLiteral("Expert-verified")}}};
+    struct Case
+    {
+        const char* value;
+        const char* word;
+    };
+    for (const Case& c : {Case{"PAST_DUE", "Payment overdue"}, Case{"past_due", "Payment overdue"},
+                          Case{"SME_APPROVED", "Expert-verified"}, Case{"KNOWLEDGE_POINT", "Knowledge point"},
+                          Case{"IN_PROGRESS", "In progress"}, Case{"inProgress", "In progress"},
+                          Case{"SHORT_ANSWER", "Short answer"}, Case{"  ", ""}, Case{"", ""}})
+        EXPECT_EQ(table(QString::fromLatin1(c.value)), QString::fromLatin1(c.word)) << c.value;
+    const WordTable neutral{{{QStringLiteral("DONE"), QStringLiteral("Done")}}, QStringLiteral("Other")};
+    EXPECT_EQ(neutral(QStringLiteral("MYSTERY_STATE")), QStringLiteral("Other"));
+    EXPECT_EQ(neutral(QStringLiteral("DONE")), QStringLiteral("Done"));
+}
+
+TEST(FormatCountTest, WritesTheNounInTheRightNumber)
+{
+    EXPECT_EQ(formatCount(1, QStringLiteral("attempt")), QStringLiteral("1 attempt"));
+    EXPECT_EQ(formatCount(0, QStringLiteral("attempt")), QStringLiteral("0 attempts"));
+    EXPECT_EQ(formatCount(3, QStringLiteral("attempt")), QStringLiteral("3 attempts"));
+    EXPECT_EQ(formatCount(2, QStringLiteral("child"), QStringLiteral("children")), QStringLiteral("2 children"));
+}
+
+} // namespace
+} // namespace qm
