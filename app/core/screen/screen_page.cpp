@@ -243,6 +243,19 @@ void ScreenPane::setEmptyWidget(QWidget* widget)
     if (widget) holder->addWidget(widget);
 }
 
+void ScreenPane::setLoadingWidget(QWidget* widget)
+{
+    if (!widget) return;
+    const int at = _stack->indexOf(_loadingPage);
+    _stack->removeWidget(_loadingPage);
+    _loadingPage->hide();
+    _loadingPage->deleteLater();
+    widget->setObjectName(nameOf(_options.names.loading, "loading"));
+    _loadingPage = widget;
+    _stack->insertWidget(at, widget);
+    showBody();
+}
+
 void ScreenPane::setEmptyText(const QString& text)
 {
     if (_empty && _empty->messageLabel()->text() != text) _empty->messageLabel()->setText(text);

@@ -35,7 +35,7 @@
 //   page is shown.
 // - a fixed header (setHeader: a search row), lined up with the column, outside the scroll.
 // - the body, one of (setState / bindState):
-//     loading: a centred spinner;
+//     loading: a centred spinner (or the page's own, setLoadingWidget: a skeleton of its rows);
 //     error:   the kit's empty state with the error icon, the sentence and "Retry"
 //              (`retryLabel`), which runs `retry` (else `refresh`);
 //     empty:   the header rows (addHeader) and under them the empty state (setEmpty, or the
@@ -184,6 +184,10 @@ public:
 
     QMEmptyState* errorState() const { return _error; }
 
+    // A loading body of the page's own instead of the spinner (a skeleton of its rows); it takes
+    // the spinner's object name.
+    void setLoadingWidget(QWidget* widget);
+
     // "Show more" under the rows: shown while `visible`, busy while `busy`, runs `more`.
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more);
     // The same for a paged controller: hasMore(), loadingMore(), more() (while it lives).
@@ -288,6 +292,7 @@ public:
         _pane->bindEmptyText(std::move(expression));
     }
     QMEmptyState* errorState() const { return _pane->errorState(); }
+    void setLoadingWidget(QWidget* widget) { _pane->setLoadingWidget(widget); }
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more)
     {
         _pane->bindMore(std::move(visible), std::move(busy), std::move(more));

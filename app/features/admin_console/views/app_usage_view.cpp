@@ -2,13 +2,15 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/app_usage_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "app/features/admin_console/widgets/usage_bar_chart.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
@@ -24,6 +26,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>

@@ -2,9 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/features/admin_console/controllers/feature_flags_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "platform/state/binding.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

@@ -7,7 +7,6 @@
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/resources/resource_list_controller.h"
 #include "app/features/my_space/upload/resource_upload_sheet.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"

@@ -8,7 +8,6 @@
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/library_outline_controller.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"

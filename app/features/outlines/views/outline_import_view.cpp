@@ -9,7 +9,6 @@
 #include "app/features/outlines/controllers/outline_import_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"

@@ -7,7 +7,6 @@
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/outline_proposal_controller.h"
 #include "app/features/outlines/widgets/outline_line_editor.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"

@@ -7,7 +7,6 @@
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"

@@ -5,7 +5,6 @@
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/outlines/controllers/uncited_nodes_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"

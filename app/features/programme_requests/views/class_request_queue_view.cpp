@@ -3,6 +3,8 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/features/programme_requests/controllers/class_request_queue_controller.h"
 #include "app/features/programme_requests/widgets/queue_dialogs.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"

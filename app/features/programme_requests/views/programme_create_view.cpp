@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"

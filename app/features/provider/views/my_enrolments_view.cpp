@@ -8,7 +8,6 @@
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/my_enrolments_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"

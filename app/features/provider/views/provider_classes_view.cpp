@@ -10,7 +10,6 @@
 #include "app/features/provider/controllers/provider_texts.h"
 #include "app/features/provider/widgets/create_class_sheet.h"
 #include "app/features/provider/widgets/provider_profile_form.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"

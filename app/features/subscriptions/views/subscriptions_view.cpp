@@ -6,7 +6,6 @@
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/subscriptions/controllers/subscriptions_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/cost_text.h"

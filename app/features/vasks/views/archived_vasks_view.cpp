@@ -7,7 +7,6 @@
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/archived_vasks_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"

@@ -7,7 +7,6 @@
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/class_courses_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

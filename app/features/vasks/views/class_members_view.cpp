@@ -10,7 +10,6 @@
 #include "app/core/shared_ui/remove_from_class_dialog.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"

@@ -9,7 +9,6 @@
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/invite_friends_card.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"

@@ -11,7 +11,6 @@
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/my_courses_controller.h"
 #include "app/features/vasks/controllers/vasks_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"

@@ -4,7 +4,6 @@
 #include "app/core/screen/layout.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "app/features/wallet/controllers/wallet_controller.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"

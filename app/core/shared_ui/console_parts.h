@@ -1,38 +1,20 @@
 #pragma once
-// The parts of the administration console's pages: their text styles and labels, keyed card
-// lists, and the manage fold a page belongs to, for the one page frame (ScreenPage):
+// The text styles, labels and keyed card lists of the administration console's and the request
+// queues' pages (which stand on the one page frame, app/core/screen/screen_page.h):
 //
-//   auto* page = new qm::ScreenPage(u"features"_s, {.title = u"Features"_s,
-//                                                   .refresh = [c] { c->load(); },
-//                                                   .fold = qm::manageFoldOf(route, Routes::adminFeatures,
-//                                                                            u"features-fold-tabs"_s, this),
-//                                                   .maxWidth = qm::kScreenWideColumnWidth,
-//                                                   .gap = qm::Space::m});
 //   page->column()->addWidget(qm::consoleCards<Flag>([c] { return c->flags(); }, keyOf, flagCard));
+//   row->addWidget(qm::consoleLine(flag.key, qm::consoleStyle(&qm::TextTheme::titleSmall)));
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/screen_page.h"
-#include "platform/state/router.h"
-#include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 
-#include <QLayout>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
-
 
 namespace qm {
-
-
-// The fold that holds `foldRoute` among the signed-in user's manage destinations, as the page
-// frame's fold (its title and tab strip "objectName"; `keysOn` is the page whose keys switch
-// tabs); none when the route belongs to no fold or fewer than two of its members are held.
-std::optional<ScreenFold> manageFoldOf(const RouteContext& route, const QString& foldRoute,
-                                       const QString& objectName, QWidget* keysOn);
 
 // Text styles of the console.
 StyleOf consoleSecondary(StyleOf base);

@@ -1,20 +1,13 @@
-#include "app/features/admin_console/widgets/console_page.h"
+#include "app/core/shared_ui/console_parts.h"
 
-#include "app/core/navigation/manage_sections.h"
-#include "app/core/navigation/navigation_service.h"
-#include "app/core/navigation/wayfinding_service.h"
-#include "app/core/screen/layout.h"
-#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_tab_strip.h"
 
 #include <QPainter>
 
 namespace qm {
 
 namespace {
-
 
 // A label that keeps to one line and ends in an ellipsis when the text does not fit.
 class ConsoleElidedLabel : public QMLabel
@@ -58,18 +51,6 @@ protected:
     }
 };
 
-std::optional<ManageFoldTabs> consoleFoldTabs(const RouteContext& route, const QString& foldRoute)
-{
-    if (foldRoute.isEmpty()) return std::nullopt;
-    auto wayfinding = route.findOrNull<WayfindingService>();
-    if (!wayfinding || !wayfinding->manifest()) return std::nullopt;
-    std::vector<qm::api::NavDestination> destinations;
-    for (const auto& tab : wayfinding->manifest()->tabs.value_or(std::vector<qm::api::NavTab>{}))
-        if (tab.key == QLatin1String("manage"))
-            destinations = tab.destinations.value_or(std::vector<qm::api::NavDestination>{});
-    return ManageFoldTabs::of(foldRoute, destinations);
-}
-
 } // namespace
 
 StyleOf consoleStyle(TextStyle TextTheme::*member)
@@ -111,15 +92,6 @@ QMLabel* consoleLine(const QString& text, StyleOf style, const QString& key, QWi
     label->setTextFormat(Qt::PlainText);
     if (!key.isEmpty()) label->setObjectName(key);
     return label;
-}
-
-std::optional<ScreenFold> manageFoldOf(const RouteContext& route, const QString& foldRoute,
-                                       const QString& objectName, QWidget* keysOn)
-{
-    const std::optional<ManageFoldTabs> fold = consoleFoldTabs(route, foldRoute);
-    if (!fold) return std::nullopt;
-    return ScreenFold{fold->fold ? fold->fold->title : QString(),
-                      manageFoldTabStrip(*fold, objectName, route.navigator, keysOn)};
 }
 
 } // namespace qm
