@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 #include <cmath>
 
@@ -230,6 +231,16 @@ void QMSegmented::step(int direction)
     }
 }
 
+void QMSegmented::setSwitchKeysOn(QWidget* scope)
+{
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), scope);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), scope);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [this] { step(1); });
+    connect(previous, &QShortcut::activated, this, [this] { step(-1); });
+}
+
 void QMSegmented::refreshFocusStops()
 {
     // One tab stop: the chosen segment (the first when none is).
@@ -271,6 +282,17 @@ bool QMSegmented::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusOut) refreshFocusStops();
     return QWidget::eventFilter(watched, event);
+}
+
+QWidget* segmentedRow(QMSegmented* segmented, const QMargins& margins)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(0);
+    layout->addWidget(segmented);
+    layout->addStretch(1);
+    return row;
 }
 
 } // namespace qm

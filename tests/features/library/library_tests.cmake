@@ -1,7 +1,7 @@
-# Tests of the Library screen, its asking dialog, the experts' Library and the request queue through the screen harness against the demo
+# Tests of the Library screen and its asking dialog through the screen harness against the demo
 # Library.
 qm_add_test(library_screens_tests
-  SOURCES library/library_screen_test.cpp library/sme_screens_test.cpp
+  SOURCES library/library_screen_test.cpp
   LIBS qm_screen_harness qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
     QCoro6::Network)
 target_include_directories(library_screens_tests PRIVATE "${CMAKE_BINARY_DIR}/generated"

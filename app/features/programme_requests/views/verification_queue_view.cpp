@@ -19,6 +19,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_tab_strip.h"
 #include "widgets/qm_text_field.h"
@@ -382,8 +383,8 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
     setObjectName(QStringLiteral("verification-queue-view"));
     VerificationQueueController* q = _queue.get();
     NodeRequestQueueController* n = _nodes.get();
-    auto* ownTabs = new QMTabStrip({{QStringLiteral("verify"), QStringLiteral("To verify")},
-                                     {QStringLiteral("requests"), QStringLiteral("Requests")}},
+    auto* ownTabs = new QMSegmented({{QStringLiteral("verify"), QStringLiteral("To verify")},
+                                      {QStringLiteral("requests"), QStringLiteral("Requests")}},
                                      QStringLiteral("verification-tabs"));
     ownTabs->setSwitchKeysOn(this);
     autorun(ownTabs, [ownTabs, q, n] {
@@ -391,7 +392,7 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
             {"verify", verificationCounted(QStringLiteral("To verify"), q->total())},
              {"requests", verificationCounted(QStringLiteral("Requests"), n->total())}};
         for (const auto& [value, label] : labels)
-            if (QAbstractButton* tab = ownTabs->tab(QString::fromLatin1(value))) {
+            if (QAbstractButton* tab = ownTabs->segment(QString::fromLatin1(value))) {
                 tab->setText(label);
                 tab->setAccessibleName(label);
                 tab->updateGeometry();
@@ -415,7 +416,7 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
                      q->load();
              },
          .fold = manageFoldOf(route, Routes::adminVerificationQueue, QStringLiteral("verification-fold-tabs"), this),
-         .barBottom = ownTabs,
+         .barBottom = segmentedRow(ownTabs, QMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s))),
          .names = {.view = QStringLiteral("verification-queue-page")}},
         this);
     page->setContent(body);

@@ -1,2 +1,9 @@
 # Tests of the shared pieces of screens (app/core/shared_ui/). A piece drawn inside a feature's
 # page is also driven by that page's screen tests; a test here checks the piece on its own.
+
+# The invite pieces: the usage and ended wording of a link, the states of a staff invite row with
+# the buttons each offers, and the "Copy" and "Share" pair.
+qm_add_test(invites_sharing_tests
+  SOURCES core/shared_ui/sharing_test.cpp
+  LIBS qm_app Qt6::Widgets Qt6::Test)
+target_include_directories(invites_sharing_tests PRIVATE "${CMAKE_BINARY_DIR}/generated")

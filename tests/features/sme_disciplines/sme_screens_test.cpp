@@ -7,6 +7,7 @@
 #include "app/features/sme_disciplines/views/sme_library_view.h"
 #include "app/features/sme_disciplines/views/sme_requests_view.h"
 #include "library_rig.h"
+#include "widgets/qm_button.h"
 
 #include <QJsonArray>
 
