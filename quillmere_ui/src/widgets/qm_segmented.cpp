@@ -233,12 +233,7 @@ void QMSegmented::step(int direction)
 
 void QMSegmented::setSwitchKeysOn(QWidget* scope)
 {
-    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), scope);
-    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), scope);
-    next->setContext(Qt::WidgetWithChildrenShortcut);
-    previous->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(next, &QShortcut::activated, this, [this] { step(1); });
-    connect(previous, &QShortcut::activated, this, [this] { step(-1); });
+    installViewSwitchKeys(scope, this, [this](int direction) { step(direction); });
 }
 
 void QMSegmented::refreshFocusStops()
@@ -282,6 +277,16 @@ bool QMSegmented::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusOut) refreshFocusStops();
     return QWidget::eventFilter(watched, event);
+}
+
+void installViewSwitchKeys(QWidget* scope, QObject* context, std::function<void(int)> step)
+{
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), scope);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), scope);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(next, &QShortcut::activated, context, [step] { step(1); });
+    QObject::connect(previous, &QShortcut::activated, context, [step] { step(-1); });
 }
 
 QWidget* segmentedRow(QMSegmented* segmented, const QMargins& margins)

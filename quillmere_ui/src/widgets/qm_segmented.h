@@ -62,6 +62,10 @@ private:
     QString _current;
 };
 
+// Ctrl+Page Down / Ctrl+Page Up run `step` with 1 and -1 while the focus is anywhere inside
+// `scope`, for as long as `context` lives: the keys of every control that switches a page's views.
+void installViewSwitchKeys(QWidget* scope, QObject* context, std::function<void(int)> step);
+
 // A full-width row holding `segmented` at its start, inside `margins`: what an app bar's bottom
 // or a page's column takes when the control chooses the page's views.
 QWidget* segmentedRow(QMSegmented* segmented, const QMargins& margins);

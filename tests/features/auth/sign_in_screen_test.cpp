@@ -27,7 +27,6 @@ using qm::authtest::kPassword;
 using qm::authtest::kStudent;
 
 const char* const kLoginPath = "/api/v1/auth/login";
-constexpr int kSignInLabelsSettleMs = 300;
 
 QString bannerText(AuthScreenRig& rig)
 {
@@ -118,7 +117,7 @@ TEST(SignInScreen, ASecondSubmitWhileOneRunsIsIgnored)
     rig.fill("login-password", kPassword);
     rig.enter("login-password");
     ASSERT_TRUE(rig.screen.waitUntil([&] { return rig.screen.find<qm::QMButton>("login-submit")->busy(); }));
-    QTest::qWait(kSignInLabelsSettleMs); // the fields' labels float into place
+    ASSERT_TRUE(rig.screen.waitForAnimations()); // the fields' labels float into place
     rig.shots(QStringLiteral("login-busy"));
     rig.enter("login-password");
     rig.screen.click("login-submit"); // disabled while busy: the click does nothing

@@ -477,7 +477,7 @@ TEST_F(ProgrammeSubjects, TheSubjectRowCardFollowsItsRow)
     EXPECT_TRUE(row->waivable.peek());
     row->clearLibraryCourse();
     ASSERT_TRUE(screen.waitUntil([&] { return !addReference->isVisibleTo(card); }));
-    EXPECT_EQ(line->text(), QStringLiteral("New subject — mints its own course"));
+    EXPECT_EQ(line->text(), QStringLiteral("New subject — gets a course of its own"));
     delete card;
 }
 
