@@ -496,13 +496,6 @@ void HomeView::build()
                                            .loading = QStringLiteral("home-spinner"),
                                            .list = QStringLiteral("home-body")}},
                                 this);
-    page->bindState([c] {
-        const auto& state = c->feed();
-        if (state.loading) return ScreenState::loading();
-        if (state.error && c->items().empty()) return ScreenState::failed(state.errorMessage());
-        return ScreenState::content();
-    });
-    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
 
@@ -719,6 +712,13 @@ void HomeView::build()
     list->addWidget(invite, 0, Qt::AlignLeft);
     list->addSpacing(QMBottomBar::inset(this)); // clear of the floating bar
 
+    page->bindState([c] {
+        const auto& state = c->feed();
+        if (state.loading) return ScreenState::loading();
+        if (state.error && c->items().empty()) return ScreenState::failed(state.errorMessage());
+        return ScreenState::content();
+    });
+    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
