@@ -32,6 +32,7 @@
 #include "demo_navigation.h"
 #include "platform/state/overlays.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/navigation_api.h"
 #include "quillmere_api_client/api/tests_api.h"
 #include "quillmere_api_client/api/timetable_api.h"
@@ -99,7 +100,11 @@ protected:
             EXPECT_FALSE(path.isEmpty()) << name;
     }
 
-    void TearDown() override { qm::KeptAlive::releaseAll(); }
+    void TearDown() override
+    {
+        qm::test::endRequests(screen, _network);
+        qm::KeptAlive::releaseAll();
+    }
 
     void demo(DemoHome home) { qm::test::installNavigationDemo(screen.service(), home); }
 

@@ -20,8 +20,11 @@
 //       }
 //   };
 //
-// TearDown dismisses the overlays, leaves the page and releases what pages kept alive.
+// TearDown dismisses the overlays, leaves the page, ends the requests still on their way, lets the
+// box finish and releases what pages kept alive.
 #include "account_transport.h"
+#include "box_settle.h"
+#include "request_settle.h"
 #include "app/core/common/kept_alive.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
@@ -140,6 +143,8 @@ protected:
         }
         screen.navigator().replaceAll(QStringLiteral("/unknown-for-teardown"));
         screen.settle();
+        endRequests(screen, _network);
+        if (_box) qm::testing::settleBox(*_box);
         KeptAlive::releaseAll();
     }
 
@@ -159,11 +164,11 @@ protected:
         qm::testing::spinUntil([probe] { return probe->done; }, limitMs);
     }
 
-    // The page in light and dark at both sizes, as shots/<folder>/<name>-….png. Pages whose
-    // pictures animate a change set `pauseBeforeShotsMs` so the shots show where they end.
+    // The page in light and dark at both sizes, as shots/<folder>/<name>-….png, once what
+    // animates a change has ended.
     void shots(const QString& name)
     {
-        if (pauseBeforeShotsMs > 0) screen.waitUntil([] { return false; }, pauseBeforeShotsMs);
+        screen.waitForAnimations();
         screen.settle();
         for (const QString& path : screen.shotSet(_shotFolder + QLatin1Char('/') + name))
             EXPECT_FALSE(path.isEmpty()) << name.toStdString();
@@ -280,7 +285,6 @@ protected:
     ScreenHarness screen;
     std::shared_ptr<qm::api::Transport> transport;
     std::shared_ptr<AuthService> auth;
-    int pauseBeforeShotsMs = 0;
 
 private:
     QString _shotFolder;

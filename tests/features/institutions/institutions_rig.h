@@ -11,6 +11,7 @@
 #include "platform/state/binding.h"
 #include "platform/state/router.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/classes_api.h"
 #include "quillmere_api_client/api/departments_api.h"
@@ -89,12 +90,11 @@ protected:
 
     void shots(const QString& name)
     {
-        // Field labels float and overlays fade in: let them arrive before the pictures.
-        QTest::qWait(kSettleForShotsMs);
+        // Field labels float and overlays fade in: the pictures show where they end.
+        screen.waitForAnimations();
         screen.settle();
         screen.shotSet(QStringLiteral("institutions/") + name);
     }
-    static constexpr int kSettleForShotsMs = 250;
 
     std::size_t requestsTo(const char* method, const char* pattern)
     {
@@ -107,7 +107,11 @@ protected:
         if (!_switches) _switches = std::make_unique<SwitchesRig>(screen, _transport);
         _switches->on(on);
     }
-    void TearDown() override { FeatureFlagService::resetRunAnswerForTests(); }
+    void TearDown() override
+    {
+        endRequests(screen, _network);
+        FeatureFlagService::resetRunAnswerForTests();
+    }
 
     QString noticeText() { return screen.text(QStringLiteral("qmNoticeText")); }
 

@@ -2,9 +2,12 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/admin_console/controllers/user_roles_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "platform/state/binding.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_spinner.h"
@@ -36,7 +39,7 @@ QWidget* rolesSwitch(const QString& name, const QString& subtitle, std::function
                      std::function<bool()> busy, std::function<void(bool)> change)
 {
     auto* holder = new QWidget;
-    auto* sw = new QMSwitchRow(name, subtitle);
+    auto* sw = new QMSwitchRow(words(platformRoleWords(), name), subtitle);
     sw->setObjectName(QStringLiteral("role-") + name);
     sw->setCheckable(true);
     auto* ring = new QMSpinner(kRolesRing, 2);
@@ -66,15 +69,13 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<UserRolesController>(route))
 {
     UserRolesController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("roles"), route, QStringLiteral("Roles"));
-    page->setReload([c] { c->load(); });
-    page->bindError([c] { return c->error(); });
+    auto* page = new ScreenPage(QStringLiteral("roles"), {.title = QStringLiteral("Roles"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->bindState([c] {
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (!c->error().isEmpty()) return ConsolePage::State::error;
-        return ConsolePage::State::content;
+        if (c->loading()) return ScreenState::loading();
+        if (!c->error().isEmpty()) return ScreenState::failed(c->error());
+        return ScreenState::content();
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     auto* name = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("roles-name"));
     bindText(name, [c] { return c->shownName(); });
@@ -132,7 +133,10 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     auto* others =
         consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("roles-other"));
     bindText(others, [c]() -> QString {
-        return QStringLiteral("Other roles: ") + c->otherRoles().join(QStringLiteral(", "));
+        QStringList others;
+        for (const QString& role : c->otherRoles())
+            others.append(words(platformRoleWords(), role));
+        return QStringLiteral("Other roles: ") + others.join(QStringLiteral(", "));
     });
     bindVisible(others, [c] { return c->isAdmin() && !c->otherRoles().isEmpty(); });
     content->addWidget(others);

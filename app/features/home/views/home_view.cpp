@@ -12,8 +12,6 @@
 #include "app/core/shared_ui/invite_link_button.h"
 #include "app/core/shared_ui/my_tutoring_card.h"
 #include "app/core/shared_ui/my_tutoring_controller.h"
-#include "app/core/shared_ui/study_feed_controller.h"
-#include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/shared_ui/timetable_card_controller.h"
 #include "app/core/shared_ui/verify_email_card.h"
 #include "app/core/shared_ui/verify_email_card_controller.h"
@@ -415,7 +413,6 @@ HomeView::Deps HomeView::Deps::fromRoute(const RouteContext& route)
     deps.verifyCard = route.findOrNull<VerifyEmailCardController>();
     deps.tutoringCard = route.findOrNull<MyTutoringCardController>();
     deps.timetableCard = route.findOrNull<TimetableCardController>();
-    deps.studyFeed = route.findOrNull<StudyFeedController>();
     deps.registry = &route.services();
     return deps;
 }
@@ -459,18 +456,8 @@ void HomeView::build()
                                            .loading = QStringLiteral("home-spinner"),
                                            .list = QStringLiteral("home-body")}},
                                 this);
-    page->bindState([c] {
-        const auto& state = c->feed();
-        if (state.loading) return ScreenState::loading();
-        if (state.error && c->items().empty()) return ScreenState::failed(state.errorMessage());
-        return ScreenState::content();
-    });
-    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
-
-    // My study plans, at the top (it takes no space while guided study is off).
-    if (_deps.studyFeed) list->addWidget(new StudyFeedSection(_deps.studyFeed));
 
     // 1: the e-mail verification card (it draws nothing while it has nothing to ask).
     list->addWidget(new VerifyEmailCard(_deps.verifyCard));
@@ -698,6 +685,13 @@ void HomeView::build()
     list->addWidget(invite, 0, Qt::AlignLeft);
     list->addSpacing(QMBottomBar::inset(this)); // clear of the floating bar
 
+    page->bindState([c] {
+        const auto& state = c->feed();
+        if (state.loading) return ScreenState::loading();
+        if (state.error && c->items().empty()) return ScreenState::failed(state.errorMessage());
+        return ScreenState::content();
+    });
+    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 

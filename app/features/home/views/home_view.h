@@ -26,7 +26,6 @@ class HomeController;
 class MyTutoringCardController;
 class VerifyEmailCardController;
 class TimetableCardController;
-class StudyFeedController;
 class ServiceRegistry;
 
 class HomeView : public QWidget
@@ -41,7 +40,6 @@ public:
         std::shared_ptr<VerifyEmailCardController> verifyCard;
         std::shared_ptr<MyTutoringCardController> tutoringCard;
         std::shared_ptr<TimetableCardController> timetableCard;
-        std::shared_ptr<StudyFeedController> studyFeed;
         ServiceRegistry* registry = nullptr; // the chat entry's switches and engine (null: the process one)
 
         // What the route's binding registered.
