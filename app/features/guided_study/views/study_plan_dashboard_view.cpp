@@ -1,3 +1,4 @@
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/screen/retry_state.h"
@@ -289,7 +290,8 @@ QWidget* planContent(StudyPlanDashboardController* c, PlanWeak weak)
                                    [weak] {
                                        if (auto p = weak.lock()) p->adjustSchedule();
                                    },
-                                   QMButtonVariant::text);
+                                   // A draft's one way on is the page's main action.
+                                   draft ? QMButtonVariant::primary : QMButtonVariant::text);
         adjust->setIconKind(draft ? QMIconKind::taskDone : QMIconKind::clock);
         adjust->setObjectName(QStringLiteral("study-plan-adjust"));
         auto* row = new QHBoxLayout;
@@ -397,7 +399,10 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
     QWidget* refresh = spacesRefreshAction(this, QStringLiteral("study-plan-refresh"), [weak] {
                                                if (auto p = weak.lock()) p->load();
                                            });
-    auto* appBar = new QMAppBar(QStringLiteral("Study plan"), QMAppBarOptions{.actions = {cohort, refresh}});
+    // A saved copy shows with the strip running until the server's answer replaces it.
+    auto* appBar = new QMAppBar(QStringLiteral("Study plan"),
+                                QMAppBarOptions{.actions = {cohort, refresh},
+                                                .bottom = new RefreshingStrip(c->page.refreshing, c->page.loading)});
 
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;

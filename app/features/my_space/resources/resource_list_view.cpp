@@ -2,6 +2,7 @@
 
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/app_nav_body.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/spaces_parts.h"
@@ -45,6 +46,9 @@ constexpr int kWideScreen = 800;
 constexpr int kBadgeRadius = 10;
 constexpr int kBadgeAlpha = 38; // 15 % of 255
 constexpr Space kResourcesAddInset = Space::l;
+// Room under the last card for the floating add button and its inset, so the list scrolls clear
+// of it.
+constexpr int kResourcesAddClearance = 80;
 
 QColor bandColour(int percent)
 {
@@ -371,6 +375,8 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
     layout::Row{prefix, layout::Grow{name, 1}}.spacing(Space::none).attachTo(titleRow);
     bar.titleContent = titleRow;
     bar.actions = {spacesRefreshAction(this, QStringLiteral("resources-refresh"), reload)};
+    // A saved copy shows with the strip running until the server's answer replaces it.
+    bar.bottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading);
     auto* appBar = new QMAppBar(c->pageTitle(), bar, this);
 
     auto* body = new QStackedWidget;
@@ -403,23 +409,25 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
             for (const ResourceGroupNode& child : root->children)
                 list->addWidget(nodeEntry(child, c, weak, 0));
             list->addStretch(1);
+            list->addSpacing(kResourcesAddClearance);
             spacesLayOutNow(list->parentWidget());
         });
     });
-    QWidget* listPage = page.scroll;
+    body->addWidget(page.scroll);
+    // A group course's header stands above every state of the page (loading, error, empty, the
+    // list), in the list's own column, so its entries are there before any material is.
+    QWidget* content = body;
     if (c->isGroupCourse()) {
         auto* header = groupHeader(c, weak);
         header->setMaximumWidth(kSpacesMaxListWidth);
-        // The header stands in the list's own column.
         auto* holder = layout::Row{layout::Stretch{1}, layout::Grow{header, 100}, layout::Stretch{1}}
                            .spacing(Space::none)
                            .widget();
-        listPage = new QWidget;
-        layout::Column{holder, layout::Grow{page.scroll, 1}}.spacing(Space::s).attachTo(listPage);
+        content = new QWidget;
+        layout::Column{holder, layout::Grow{body, 1}}.spacing(Space::s).attachTo(content);
         holder->layout()->setContentsMargins(px(kSpacesPageMargin), 0, px(kSpacesPageMargin), 0);
-        static_cast<QBoxLayout*>(listPage->layout())->setContentsMargins(0, px(Space::m), 0, 0);
+        static_cast<QBoxLayout*>(content->layout())->setContentsMargins(0, px(Space::m), 0, 0);
     }
-    body->addWidget(listPage);
     bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
         if (c->loading()) return int(ResourceListPage::loading);
         const auto root = c->tree();
@@ -446,7 +454,7 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
         _add = add;
     }
 
-    auto* navBody = new AppNavBody(body);
+    auto* navBody = new AppNavBody(content);
     navBody->installEventFilter(this);
     _anchor = navBody;
     using namespace layout;

@@ -2,6 +2,7 @@
 
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/frame/app_nav_body.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
@@ -149,6 +150,8 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
         bar.actions.append(plan);
     }
     bar.actions.append(spacesRefreshAction(this, QStringLiteral("hierarchy-refresh"), reload));
+    // A saved copy shows with the strip running until the server's answer replaces it.
+    bar.bottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading);
     auto* appBar = new QMAppBar(look.title, bar, this);
 
     auto* body = new QStackedWidget;
