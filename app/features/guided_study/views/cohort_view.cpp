@@ -5,6 +5,7 @@
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
 #include "app/features/guided_study/views/guided_study_views.h"
+#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -282,7 +283,11 @@ CohortView::CohortView(const RouteContext& route, QWidget* parent) : QWidget(par
     _controller = findController<CohortController>(route, studyPageTag(route));
     CohortController* c = _controller.get();
     CohortWeak weak = _controller;
-    auto* appBar = new QMAppBar(QStringLiteral("Cohort progress"));
+    // F5 and Ctrl+R, and the bar's button, read the cohort again.
+    QWidget* refresh = spacesRefreshAction(this, QStringLiteral("cohort-refresh"), [weak] {
+        if (auto p = weak.lock()) p->load();
+    });
+    auto* appBar = new QMAppBar(QStringLiteral("Cohort progress"), QMAppBarOptions{.actions = {refresh}});
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;
     spinnerBox->setObjectName(QStringLiteral("cohort-loading"));
