@@ -6,6 +6,7 @@
 #include "app/core/background/glance_background.h"
 #include "app/core/bindings/initial_binding.h"
 #include "app/core/chat/chat_engine.h"
+#include "app/core/common/developer_log.h"
 #include "app/core/common/time_labels.h"
 #include "app/core/deep_links/deep_link_service.h"
 #include "app/core/frame/app_bottom_nav.h"
@@ -53,10 +54,6 @@ const QString kSecureStoreService = QStringLiteral("Quillmere");
 std::unique_ptr<qm::BoxStore> g_boxes;
 std::unique_ptr<qm::KeychainSecureStore> g_keychain;
 qm::RootView* g_root = nullptr;
-
-// Records below WARNING are dropped where they are made (QT_LOGGING_RULES still overrides this
-// for a developer who wants them).
-void setUpLogging() { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false")); }
 
 // Opens the key-value store, then makes and registers every long-lived object. Throws on a
 // failure of either: start-up stops before the root view.
@@ -121,7 +118,8 @@ QM_APP_EXPORT int qm_app_main(int /*argc*/, const char* const* /*argv*/, QWidget
     if (!container) return 2;
     // Dates and times in every sentence read in English (United States).
     qm::installDefaultLocale();
-    setUpLogging();
+    // Records from warning up reach the developer log with their time, level and logger.
+    qm::installDeveloperLog();
     // A start with a link while another copy runs hands the link over and ends here.
     if (!qm::startSingleInstance(QCoreApplication::arguments())) return QM_APP_HANDED_OVER;
     warmFontsAside();

@@ -62,10 +62,8 @@ QCoro::Task<> checkSignedIn(AuthGuardMiddleware::Hooks hooks)
     });
 }
 
-QCoro::Task<> askChatPolicy()
+QCoro::Task<> askChatPolicy(std::shared_ptr<ChatPolicyService> gate)
 {
-    auto gate = ServiceRegistry::instance().findOrNull<ChatPolicyService>();
-    if (!gate) co_return;
     co_await gate->ensureAccepted();
 }
 
@@ -89,9 +87,13 @@ const RouteEntry* AuthGuardMiddleware::onPageCalled(const RouteEntry* entry)
 const RouteEntry* ChatPolicyMiddleware::onPageCalled(const RouteEntry* entry)
 {
     if (!entry) return entry;
-    auto gate = ServiceRegistry::instance().findOrNull<ChatPolicyService>();
+    ServiceRegistry& registry = _registry ? *_registry : ServiceRegistry::instance();
+    auto gate = registry.findOrNull<ChatPolicyService>();
     if (gate && gate->mustAgreeBefore(entry->pattern)) {
-        later([] { detach(askChatPolicy(), lcGuards(), QStringLiteral("chat policy prompt")); });
+        std::weak_ptr<ChatPolicyService> weak = gate;
+        later([weak] {
+            if (auto alive = weak.lock()) detach(askChatPolicy(alive), lcGuards(), QStringLiteral("chat policy prompt"));
+        });
     }
     return entry;
 }

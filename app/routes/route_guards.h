@@ -30,6 +30,8 @@
 
 namespace qm {
 
+class ServiceRegistry;
+
 class AuthGuardMiddleware : public RouteGuard
 {
 public:
@@ -55,7 +57,13 @@ private:
 class ChatPolicyMiddleware : public RouteGuard
 {
 public:
+    // `registry`: where the ChatPolicyService is found (none: the process registry).
+    explicit ChatPolicyMiddleware(ServiceRegistry* registry = nullptr) : _registry(registry) {}
+
     const RouteEntry* onPageCalled(const RouteEntry* entry) override;
+
+private:
+    ServiceRegistry* _registry;
 };
 
 class FeatureGateMiddleware : public RouteGuard

@@ -4,6 +4,7 @@
 #include "platform/state/overlays.h"
 #include "widgets/qm_date_picker.h"
 #include "widgets/qm_time_picker.h"
+#include "task_probe.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -54,24 +55,23 @@ protected:
     void TearDown() override
     {
         _layer->dismissAll();
-        QTest::qWait(10);
+        qm::testing::drainEvents();
         qm::OverlayLayer::setCurrent(nullptr);
     }
     template <class W>
     W* open(const char* name)
     {
-        for (int i = 0; i < 50; ++i) {
-            if (auto* w = _window.findChild<W*>(QString::fromLatin1(name)); w && w->isVisible()) return w;
-            QTest::qWait(10);
-        }
-        return nullptr;
+        W* shown = nullptr;
+        qm::testing::spinUntil([&] {
+            shown = _window.findChild<W*>(QString::fromLatin1(name));
+            return shown && shown->isVisible();
+        });
+        return shown && shown->isVisible() ? shown : nullptr;
     }
     template <class T>
     static bool waitDone(const Answer<T>& answer)
     {
-        for (int i = 0; i < 100 && !answer.done; ++i)
-            QTest::qWait(10);
-        return answer.done;
+        return qm::testing::spinUntil([&] { return answer.done; });
     }
 
     QWidget _window;
@@ -95,7 +95,7 @@ TEST_F(PickerDialogs, ADateOutsideTheBoundsIsNeverTheAnswer)
     // A click on yesterday and one past the last day leave the dialog open.
     QTest::mouseClick(picker->grid(), Qt::LeftButton, {}, picker->dayRect(today.addDays(-1)).center());
     QTest::mouseClick(picker->grid(), Qt::LeftButton, {}, picker->dayRect(today.addDays(8)).center());
-    QTest::qWait(20);
+    qm::testing::drainEvents();
     EXPECT_FALSE(answer->done);
     EXPECT_EQ(_layer->openOverlayCount(), 1);
     // The keyboard stops on the last day, and Return answers with it.
@@ -137,7 +137,7 @@ TEST_F(PickerDialogs, ATypedTimeIsReadOrRefused)
         QTest::keyClicks(picker->field(), QString::fromLatin1(refused));
         EXPECT_FALSE(ok->isEnabled()) << refused;
         QTest::keyClick(picker->field(), Qt::Key_Return);
-        QTest::qWait(20);
+        qm::testing::drainEvents();
         EXPECT_FALSE(answer->done) << refused;
     }
     picker->field()->clear();

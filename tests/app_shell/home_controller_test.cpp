@@ -1,7 +1,9 @@
 // The home feed's derived values and where its entries lead.
+#include "app/core/app_lock/app_lifecycle_service.h"
 #include "app/core/glance/attention_center_service.h"
 #include "app/core/glance/attention_service.h"
 #include "app/core/navigation/routes.h"
+#include "app/core/seams/flash_summary_source.h"
 #include "app/features/home/controllers/home_controller.h"
 #include "qt_printers.h"
 #include "quillmere_api_client/api/attention_api.h"
@@ -349,15 +351,32 @@ QCoro::Task<qm::DecodedPage<qm::api::TestSummary>> pendingTestsDown()
 }
 
 // Counts the home feed's fetches by cache policy; the pending tests always fail.
+// Counts the flash summary refreshes a load starts beside the feed.
+class CountingFlash : public qm::FlashSummarySource
+{
+public:
+    int summaries = 0;
+    QCoro::Task<std::optional<qm::api::FlashSummaryDto>> refreshSummary() override
+    {
+        ++summaries;
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<qm::api::FlashTodayDto>> refreshToday() override { co_return std::nullopt; }
+};
+
 struct LoadRig
 {
     qm::FakeClock clock;
     int saved = 0;
     int refreshed = 0;
+    qm::ServiceRegistry registry;
+    std::shared_ptr<qm::ManualAppLifecycleSource> lifecycle = std::make_shared<qm::ManualAppLifecycleSource>();
+    std::shared_ptr<CountingFlash> flash = std::make_shared<CountingFlash>();
     std::shared_ptr<qm::HomeController> home;
 
     LoadRig()
     {
+        registry.put(std::make_shared<qm::AppLifecycleService>(lifecycle));
         qm::HomeController::Deps deps;
         deps.home = [this](qm::CachePolicy policy) {
             if (policy == qm::CachePolicy::refresh) {
@@ -368,9 +387,14 @@ struct LoadRig
             return feedWith(QStringLiteral("QUESTION_FIX"));
         };
         deps.pendingTests = [](qm::CachePolicy) { return pendingTestsDown(); };
+        deps.flash = flash;
+        deps.flashQuestions = [] { return true; };
         deps.clock = &clock;
+        deps.registry = &registry;
         home = std::make_shared<qm::HomeController>(std::move(deps));
     }
+
+    void resume() { lifecycle->post(qm::AppLifecycleEvent::resume); }
 
     void settle()
     {
@@ -380,13 +404,14 @@ struct LoadRig
 
 } // namespace
 
-TEST(HomeController, LoadsTheFeedOnceAndAgainOnlyWhenStale)
+TEST(HomeController, LoadsTheFeedOnceAndAgainOnResumeOnlyWhenStaleWithTheSideRefreshes)
 {
     LoadRig rig;
     rig.home->onInit();
     rig.settle();
     EXPECT_EQ(rig.saved, 1);
     EXPECT_EQ(rig.refreshed, 1);
+    EXPECT_EQ(rig.flash->summaries, 1);
     EXPECT_EQ(kinds(rig.home->items()), QStringList{QStringLiteral("DISPUTE_RULING")}); // the server's
     // Failing pending tests empty their section without failing the feed.
     EXPECT_TRUE(rig.home->pendingTests().empty());
@@ -395,13 +420,15 @@ TEST(HomeController, LoadsTheFeedOnceAndAgainOnlyWhenStale)
     EXPECT_EQ(kinds(rig.home->decisions()), QStringList{QStringLiteral("DISPUTE_RULING")});
 
     rig.clock.advance(qm::savedDataFreshFor);
-    rig.home->onShown();
+    rig.resume();
     rig.settle();
     EXPECT_EQ(rig.refreshed, 1); // exactly 30 s is fresh
+    EXPECT_EQ(rig.flash->summaries, 1);
     rig.clock.advance(std::chrono::seconds(1));
-    rig.home->onShown();
-    rig.home->onShown(); // while the reload runs: nothing more
+    rig.resume();
+    rig.resume(); // while the reload runs: nothing more
     rig.settle();
     EXPECT_EQ(rig.refreshed, 2);
+    EXPECT_EQ(rig.flash->summaries, 2) << "a resume also refreshes the flash summary";
     EXPECT_EQ(rig.saved, 1); // data was shown: no saved-copy step
 }

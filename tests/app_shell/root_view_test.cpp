@@ -89,7 +89,7 @@ TEST_P(RootViewTest, OverlaysTakeTheThemeAndAnswer)
     qm::ThemeHost::instance().followSystem(nullptr);
     qm::ThemeHost::instance().setBrightness(brightness);
     window.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.grab().save(shotPath(QStringLiteral("app_page-%1.png").arg(
         brightness == qm::Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"))));
 
@@ -97,7 +97,11 @@ TEST_P(RootViewTest, OverlaysTakeTheThemeAndAnswer)
                                   std::chrono::milliseconds(0));
     std::optional<std::optional<bool>> answer;
     auto task = askAndStore(&answer);
-    QTest::qWait(50);
+    ASSERT_TRUE(qm::testing::spinUntil([&] {
+        QWidget* top = root->navigator()->overlays()->topOverlay();
+        return top && top->isVisible();
+    }));
+    qm::testing::drainEvents();
 
     const QImage image = window.grab().toImage();
     const bool dark = brightness == qm::Brightness::dark;
@@ -111,8 +115,7 @@ TEST_P(RootViewTest, OverlaysTakeTheThemeAndAnswer)
 
     EXPECT_FALSE(answer.has_value());
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
-    QTest::qWait(20);
-    ASSERT_TRUE(answer.has_value());
+    ASSERT_TRUE(qm::testing::spinUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(answer->has_value()); // dismissed: no answer
     delete root;
 }
@@ -129,7 +132,7 @@ TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
     qm::ThemeHost::instance().followSystem(nullptr);
     qm::ThemeHost::instance().setBrightness(brightness);
     window.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* layer = qm::OverlayLayer::current();
     ASSERT_NE(layer, nullptr);
 
@@ -162,7 +165,7 @@ TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
         SCOPED_TRACE(c.name);
         layer->clearNotices();
         c.show();
-        QTest::qWait(20);
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return layer->noticeWidget() != nullptr; }));
         QWidget* notice = layer->noticeWidget();
         ASSERT_NE(notice, nullptr);
         auto* title = notice->findChild<QLabel*>(QStringLiteral("qmNoticeTitle"));
@@ -190,8 +193,7 @@ TEST_P(RootViewTest, NoticesShowTheirTitlesAndColours)
     EXPECT_TRUE(button->font().bold());
     button->click();
     EXPECT_EQ(undone, 1);
-    QTest::qWait(10);
-    EXPECT_EQ(layer->noticeWidget(), nullptr);
+    EXPECT_TRUE(qm::testing::spinUntil([&] { return layer->noticeWidget() == nullptr; }));
     delete root;
 }
 
@@ -242,21 +244,21 @@ TEST(RootView, TheLockCoversTheOverlaysOfTheNavigator)
         window.show();
         std::optional<std::optional<bool>> answer;
         auto task = askAndStore(&answer);
-        QTest::qWait(20);
+        ASSERT_TRUE(qm::testing::spinUntil([&] {
+            QWidget* shown = root->navigator()->overlays()->topOverlay();
+            return shown && shown->isVisible();
+        }));
         QWidget* top = root->navigator()->overlays()->topOverlay();
-        ASSERT_NE(top, nullptr);
-        ASSERT_TRUE(top->isVisible());
 
         lock->lockForOpening();
-        QTest::qWait(20);
-        EXPECT_TRUE(root->lockGate()->covering());
+        ASSERT_TRUE(qm::testing::spinUntil([&] { return root->lockGate()->covering(); }));
         EXPECT_FALSE(top->isVisible());
         EXPECT_TRUE(root->lockGate()->lockScreen()->isVisible());
         const bool dark = qm::ThemeHost::instance().brightness() == qm::Brightness::dark;
         window.grab().save(
             shotPath(dark ? QStringLiteral("app_locked-dark.png") : QStringLiteral("app_locked-light.png")));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
-        QTest::qWait(20);
+        qm::testing::drainEvents();
         EXPECT_FALSE(answer.has_value()); // the dialog beneath took no key
         delete root;
         // The dialog goes with the window's layer and answers none; the asking coroutine ends

@@ -19,6 +19,7 @@
 #include "demo_navigation.h"
 #include "platform/state/overlays.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/navigation_api.h"
 #include "quillmere_api_client/api/tests_api.h"
 #include "quillmere_api_client/api/timetable_api.h"
@@ -86,7 +87,11 @@ protected:
             EXPECT_FALSE(path.isEmpty()) << name;
     }
 
-    void TearDown() override { qm::KeptAlive::releaseAll(); }
+    void TearDown() override
+    {
+        qm::test::endRequests(screen, _network);
+        qm::KeptAlive::releaseAll();
+    }
 
     void demo(DemoHome home) { qm::test::installNavigationDemo(screen.service(), home); }
 
@@ -358,6 +363,27 @@ TEST_F(ShellScreens, ManageHubOfAStaffMember)
     ASSERT_TRUE(screen.click("manage-card-questionSufficiency"));
     EXPECT_TRUE(screen.waitUntil(
         [&] { return screen.navigator().currentPath() == QStringLiteral("/home/admin/difficulty"); }));
+}
+
+TEST_F(ShellScreens, ManageHubRefreshesFromItsBarAndF5AndSaysWhenARefreshFails)
+{
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.open(qm::Routes::manage));
+    ASSERT_TRUE(screen.waitFor("manage-card-providerClasses"));
+    EXPECT_FALSE(screen.find("manage-refresh-error"));
+
+    screen.service().json("GET", "/api/v1/me/navigation", 500,
+                          R"({"code":"INTERNAL","message":"The manifest is down."})");
+    ASSERT_TRUE(screen.click("manage-refresh"));
+    ASSERT_TRUE(screen.waitFor("manage-refresh-error"));
+    EXPECT_EQ(screen.text("manage-refresh-error"), QStringLiteral("The manifest is down."));
+    EXPECT_TRUE(screen.find("manage-card-providerClasses")) << "the destinations stay";
+    screen.shot(shotName("manage-refresh-error"));
+
+    demo(DemoHome::tutorFull);
+    ASSERT_TRUE(screen.press("manageView", Qt::Key_F5));
+    EXPECT_TRUE(screen.waitUntil([&] { return !screen.find("manage-refresh-error"); }));
+    EXPECT_TRUE(screen.find("manage-card-providerClasses"));
 }
 
 TEST_F(ShellScreens, ManageHubWithNothingToRun)

@@ -49,9 +49,11 @@ QCoro::Task<std::optional<QString>> failingText()
 
 QCoro::Task<> done() { co_return; }
 
-QCoro::Task<bool> neverAnswers(qm::Clock* clock)
+// Answers an hour on, far past the splash's patience; `ended` is set once it has.
+QCoro::Task<bool> neverAnswers(qm::Clock* clock, bool* ended)
 {
     co_await clock->sleep(std::chrono::hours(1));
+    *ended = true;
     co_return true;
 }
 
@@ -165,17 +167,21 @@ TEST(SplashDecision, ASessionCheckThatHangsCountsAsSignedOutAfterFiveSeconds)
     Start start{"hanging"};
     Outcome out;
     auto in = inputsFor(start, out);
-    in.hasSession = [&clock] { return neverAnswers(&clock); };
+    bool checkEnded = false;
+    in.hasSession = [&clock, &checkEnded] { return neverAnswers(&clock, &checkEnded); };
     qm::SplashController controller(std::move(in));
     auto probe = qm::testing::watch(controller.decide());
     clock.advance(std::chrono::milliseconds(4999));
-    qm::testing::spinUntil([] { return false; }, 20);
+    qm::testing::drainEvents();
     EXPECT_EQ(out.offAllCount, 0);
     clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(qm::testing::spinUntil([&] { return probe->done; }));
     EXPECT_EQ(out.offAll, qm::Routes::login);
     EXPECT_EQ(out.offAllCount, 1);
     EXPECT_FALSE(out.warmedUp);
+    // The check the splash gave up on still ends, so nothing of it waits past the test.
+    clock.advance(std::chrono::hours(1));
+    EXPECT_TRUE(qm::testing::spinUntil([&] { return checkEnded; }));
 }
 
 TEST(SplashDecision, AFailingStepStillEndsInOneNavigation)

@@ -66,8 +66,11 @@ TEST(NativeEngine, StartsTheApplicationInItsViewReportsTheFrameAndReleases)
     engineTable->forceRedraw(engine);
     EXPECT_EQ(frames, 0); // never inside the call
     EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 5000));
-    QTest::qWait(50);
-    EXPECT_EQ(frames, 1); // once per callback
+    // Once per callback: a later frame (made on the next turn of the loop) does not call it again.
+    engineTable->forceRedraw(engine);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames, 1);
 
     intptr_t result = 0;
     EXPECT_EQ(engineTable->handleTopLevelMessage(engine, nullptr, 0x0001, 0, 0, &result), 0);

@@ -7,6 +7,7 @@
 //   const int before = answers.value();
 //   gate.open();                                  // the held answer goes now
 //   ASSERT_TRUE(answers.waitFor(before + 1));     // it arrived and its task went on
+//   answers.waitFor(u"/outline-targets"_s, 2)     // or: the second answer to such an address
 //
 // A reply's own finished signal, which the task awaiting it follows, comes before the manager's.
 #include "task_probe.h"
@@ -14,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,10 +24,14 @@ namespace qm::testing {
 class AnswerCount
 {
 public:
-    explicit AnswerCount(QNetworkAccessManager& manager) : _count(std::make_shared<int>(0))
+    explicit AnswerCount(QNetworkAccessManager& manager)
+        : _count(std::make_shared<int>(0)), _paths(std::make_shared<QStringList>())
     {
         QObject::connect(&manager, &QNetworkAccessManager::finished, &manager,
-                         [count = _count] { ++*count; });
+                         [count = _count, paths = _paths](QNetworkReply* reply) {
+                             ++*count;
+                             paths->append(reply->url().toString());
+                         });
     }
 
     int value() const { return *_count; }
@@ -33,9 +39,22 @@ public:
     {
         return spinUntil([&] { return *_count >= count; });
     }
+    // The answers whose address (path and query) contains `part` (say "/outline-targets").
+    int valueFor(const QString& part) const
+    {
+        int n = 0;
+        for (const QString& p : *_paths)
+            n += p.contains(part) ? 1 : 0;
+        return n;
+    }
+    bool waitFor(const QString& part, int count) const
+    {
+        return spinUntil([&] { return valueFor(part) >= count; });
+    }
 
 private:
     std::shared_ptr<int> _count;
+    std::shared_ptr<QStringList> _paths; // the address of each answer, in order
 };
 
 } // namespace qm::testing

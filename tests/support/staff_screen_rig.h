@@ -20,8 +20,11 @@
 //       }
 //   };
 //
-// TearDown dismisses the overlays, leaves the page and releases what pages kept alive.
+// TearDown dismisses the overlays, leaves the page, ends the requests still on their way, lets the
+// box finish and releases what pages kept alive.
 #include "account_transport.h"
+#include "box_settle.h"
+#include "request_settle.h"
 #include "app/core/common/kept_alive.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
@@ -140,6 +143,8 @@ protected:
         }
         screen.navigator().replaceAll(QStringLiteral("/unknown-for-teardown"));
         screen.settle();
+        endRequests(screen, _network);
+        if (_box) qm::testing::settleBox(*_box);
         KeptAlive::releaseAll();
     }
 

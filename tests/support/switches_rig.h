@@ -8,6 +8,7 @@
 //   ...
 //   // TearDown: FeatureFlagService::resetRunAnswerForTests();
 #include "app/core/preferences/feature_flag_service.h"
+#include "box_settle.h"
 #include "fake_service.h"
 #include "platform/state/registry.h"
 #include "platform/storage/key_value_box.h"
@@ -73,6 +74,11 @@ public:
 private:
     struct Kept
     {
+        // Goes with the registry, before the harness's clock: the stored copy's write ends first.
+        ~Kept()
+        {
+            if (box) qm::testing::settleBox(*box);
+        }
         QTemporaryDir folder;
         std::unique_ptr<KeyValueBox> box;
         std::optional<FeatureFlagService> service;

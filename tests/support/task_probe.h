@@ -90,4 +90,15 @@ inline bool spinUntil(const std::function<bool()>& condition, int limitMs = 5000
     return true;
 }
 
+// Delivers every event already posted (and what those post in turn, a few rounds deep) without
+// waiting for any time to pass: for a check that nothing follows from a call whose work would
+// have been queued at once.
+inline void drainEvents()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace qm::testing

@@ -270,6 +270,44 @@ TEST_F(KitControls, SegmentedArrowsMoveTheChoiceAndTabReachesOnlyTheChosen)
     EXPECT_FALSE(segmented->segment(QStringLiteral("EASY"))->isChecked());
 }
 
+TEST_F(KitControls, SegmentedViewsSwitchWithCtrlPageKeysFromInsideTheirPage)
+{
+    auto* views = new QMSegmented({{QStringLiteral("verify"), QStringLiteral("To verify")},
+                                    {QStringLiteral("requests"), QStringLiteral("Requests")}},
+                                   QStringLiteral("views"));
+    views->setCurrent(QStringLiteral("verify"));
+    QStringList told;
+    views->onChosen = [&](const QString& value) { told.append(value); };
+    auto* page = new QWidget;
+    auto* field = new QLineEdit(page);
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(segmentedRow(views, QMargins(16, 8, 16, 8)));
+    column->addWidget(field);
+    views->setSwitchKeysOn(page);
+    auto* outside = new QLineEdit;
+    auto* holder = new QWidget;
+    auto* holderColumn = new QVBoxLayout(holder);
+    holderColumn->addWidget(page);
+    holderColumn->addWidget(outside);
+    host(holder);
+    // The row gives the control its own width at its start, not the page's.
+    EXPECT_LT(views->width(), page->width() - 32);
+    EXPECT_EQ(views->mapTo(page, QPoint(0, 0)).x(), 16 + page->layout()->contentsMargins().left());
+
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(views->current(), QStringLiteral("requests"));
+    QTest::keyClick(field, Qt::Key_PageDown, Qt::ControlModifier); // wraps round
+    EXPECT_EQ(views->current(), QStringLiteral("verify"));
+    QTest::keyClick(field, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(views->current(), QStringLiteral("requests"));
+    // Outside the page the keys belong to someone else.
+    outside->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(outside, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(views->current(), QStringLiteral("requests"));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("requests"), QStringLiteral("verify"), QStringLiteral("requests")}));
+}
+
 // ---- Flow layout
 
 TEST_F(KitControls, FlowLayoutWrapsAtItsWidth)

@@ -25,6 +25,9 @@
 #include "widgets/vet_badge.h"
 
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QImage>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -439,6 +442,41 @@ TEST_F(KitShots, DeviceHandoverDialog)
             QStringLiteral("device_handover_dialog"), b,
                            [&] { return new QMConfirmDialogCard(deviceHandoverRequest(2)); }, 460);
         expectShot(r, QSize(280, 150));
+    }
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// Every icon of the kit, in rows of twelve: each one paints something.
+TEST_F(KitShots, Icons)
+{
+    constexpr int last = int(QMIconKind::checkBoxOutline);
+    for (int k = 1; k <= last; ++k) {
+        QImage image(24, 24, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        paintIcon(p, QMIconKind(k), QRectF(0, 0, 24, 24), Qt::black);
+        p.end();
+        EXPECT_TRUE(test::hasInk(image)) << "icon " << k << " paints nothing";
+    }
+    for (Brightness b : bothThemes) {
+        const auto r = shoot(
+            QStringLiteral("qm_icons"), b,
+            [&] {
+                auto* sheet = new QWidget;
+                auto* grid = new QGridLayout(sheet);
+                grid->setContentsMargins(0, 0, 0, 0);
+                grid->setSpacing(12);
+                for (int k = 1; k <= last; ++k)
+                    grid->addWidget(new QMIconView(QMIconKind(k), 24), (k - 1) / 12, (k - 1) % 12);
+                return sheet;
+            },
+            420);
+        expectShot(r, QSize(300, 200));
     }
 }
 

@@ -40,9 +40,10 @@ QString TimeLabels::wait(const QDateTime& until, const QDateTime& now)
     return waitSeconds(seconds);
 }
 
-QString TimeLabels::clock(const QDateTime& time)
+QString TimeLabels::clock(const QDateTime& time) { return clock(time.toLocalTime().time()); }
+
+QString TimeLabels::clock(const QTime& t)
 {
-    const QTime t = time.toLocalTime().time();
     const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     return QString::number(hour) + QLatin1Char(':') +
            QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')) +

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 #include <QtGlobal>
 
 namespace qm {
@@ -44,6 +45,8 @@ public:
     static QString waitSeconds(qint64 seconds);
     // The local time of day on a 12-hour clock: "9:05 am", "12:00 pm", "12:30 am".
     static QString clock(const QDateTime& time);
+    // A wall time already read in the zone it is shown for (a school's own clock), as clock().
+    static QString clock(const QTime& time);
     // "5 Mar, 9:05 am"; with the year ("5 Mar 2024, 9:05 am") when it differs from now's.
     static QString dateTime(const QDateTime& time, const QDateTime& now);
     // A calendar day: "19 Dec", or "19 Dec 2026" when its year differs from now's. An invalid day

@@ -1,5 +1,7 @@
 #include "app/core/flash/topic_states.h"
 
+#include "app/core/common/time_labels.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QStringList>
@@ -96,7 +98,11 @@ QString dayWordWithDate(Instant t, Instant now) { return topicWordOn(lagosDay(t)
 
 QString dateWord(const Date& d, Instant now) { return topicWordOn(dateDay(d), lagosDay(now), false); }
 
-QString dayTime(Instant t) { return topicFormatted(lagosClock(t), QStringLiteral("ddd HH:mm")); }
+QString dayTime(Instant t)
+{
+    const QDateTime wall = lagosClock(t);
+    return topicFormatted(wall, QStringLiteral("ddd ")) + TimeLabels::clock(wall.time());
+}
 
 QString percentText(std::optional<double> p)
 {

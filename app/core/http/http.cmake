@@ -32,6 +32,8 @@ target_sources(qm_core_services PRIVATE
   core/http/page_decoding.h
   core/common/kept_alive.h
   core/common/kept_alive.cpp
+  core/common/developer_log.h
+  core/common/developer_log.cpp
   core/background/glance_background.h
   core/background/glance_background.cpp
   core/session/staff_preview_check.h

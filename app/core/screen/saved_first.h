@@ -95,12 +95,14 @@ public:
         if (isStale() && !this->running()) start();
     }
     bool isStale() const { return Loadable<T>::isStale(savedDataFreshFor); }
-    // Calls onShown at every resume of the application (after the owner closed, the run it
-    // would start is dropped).
-    void watchResumes(ServiceRegistry* registry = nullptr)
+    // Calls onShown (or `onResume`, when given: an owner whose resume does more than the
+    // load) at every resume of the application (after the owner closed, the run it would start
+    // is dropped).
+    void watchResumes(ServiceRegistry* registry = nullptr, std::function<void()> onResume = {})
     {
         if (_resumes) _resumes();
-        _resumes = detail::watchAppResumes(registry, [this] { onShown(); });
+        if (!onResume) onResume = [this] { onShown(); };
+        _resumes = detail::watchAppResumes(registry, std::move(onResume));
     }
 
 private:

@@ -81,7 +81,7 @@ QString curationFilterLabel(CurationFilter filter)
     case CurationFilter::noSubtopic:
         return QStringLiteral("No subtopic");
     case CurationFilter::noKp:
-        return QStringLiteral("No KP");
+        return QStringLiteral("No knowledge point");
     case CurationFilter::all:
         break;
     }

@@ -46,7 +46,7 @@ inline constexpr std::array kCurationFilters{CurationFilter::unfiled, CurationFi
 
 // The text sent as "filter": "UNFILED", "NO_MODULE", "NO_SUBTOPIC", "NO_KP", "ALL".
 QString curationFilterWire(CurationFilter filter);
-// The chip label: "Unfiled", "No module", "No subtopic", "No KP", "All".
+// The chip label: "Unfiled", "No module", "No subtopic", "No knowledge point", "All".
 QString curationFilterLabel(CurationFilter filter);
 
 // One filing place of a question.

@@ -57,6 +57,19 @@ const WordTable& spaceRoleWords()
     return table;
 }
 
+const WordTable& platformRoleWords()
+{
+    static const WordTable table{{{w("SME"), w("Subject expert")},
+                                  {w("CURATOR"), w("Curator")},
+                                  {w("SUPERVISOR"), w("Supervisor")},
+                                  {w("ADMIN"), w("Admin")},
+                                  {w("PROVIDER"), w("Provider")},
+                                  {w("TUTOR"), w("Tutor")},
+                                  {w("MEMBER"), w("Member")},
+                                  {w("STUDENT"), w("Student")}}};
+    return table;
+}
+
 const WordTable& memberStatusWords()
 {
     static const WordTable table{{{w("ACTIVE"), w("Active")},

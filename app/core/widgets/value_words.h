@@ -1,7 +1,7 @@
 #pragma once
 // The words for the values the server sends as keys and many screens show: question types,
-// difficulties, vetting states, outline levels, roles in a group or class, member, upload,
-// attempt and subscription states, plans and payment providers. A screen shows `words(table,
+// difficulties, vetting states, outline levels, roles in a group or class or across the
+// platform, member, upload, attempt and subscription states, plans and payment providers. A screen shows `words(table,
 // value)` and never the key; a value the table does not know comes out in plain words
 // ("SOME_NEW_STATE" → "Some new state"). A screen whose own description words a value
 // differently keeps a WordTable of its own (format/word_table.h).
@@ -22,6 +22,7 @@ const WordTable& difficultyWords();
 const WordTable& vettingStatusWords();
 const WordTable& outlineLevelWords(); // COURSE, MODULE (a topic), SUBTOPIC, KP / KNOWLEDGE_POINT
 const WordTable& spaceRoleWords();
+const WordTable& platformRoleWords(); // a user's roles across the platform: SME, CURATOR, ADMIN …
 const WordTable& memberStatusWords();
 const WordTable& uploadStatusWords();
 const WordTable& attemptStatusWords();

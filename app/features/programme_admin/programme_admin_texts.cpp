@@ -1,5 +1,7 @@
 #include "app/features/programme_admin/programme_admin_texts.h"
 
+#include "format/qm_format.h"
+
 namespace qm {
 
 QString visibilityBannerText(const ProgrammeAdminStatus& status)
@@ -157,8 +159,8 @@ QString subjectCurationLine(const qm::api::ProgrammeSubjectAdminDto& subject)
     if (!subject.curationId) return QStringLiteral("Whole course (no curation attached).");
     return subject.curationName.value_or(
         QStringLiteral("Curation")) +
-        QStringLiteral(" · ") + QString::number(subject.curationNodeCount.value_or(0)) +
-                       QStringLiteral(" node(s)");
+        QStringLiteral(" · ") +
+        formatCount(subject.curationNodeCount.value_or(0), QStringLiteral("entry"), QStringLiteral("entries"));
 }
 
 } // namespace qm

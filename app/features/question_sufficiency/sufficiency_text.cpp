@@ -1,5 +1,6 @@
 #include "app/features/question_sufficiency/sufficiency_text.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/vetting/course_label.h"
 
 #include <QLocale>
@@ -39,7 +40,7 @@ QString SufficiencyText::workedOut(const std::optional<qm::api::Instant>& at, co
     const qint64 hours = minutes / 60;
     if (hours < 24)
         return QStringLiteral("worked out ") + plural(hours, QStringLiteral("hour")) + QStringLiteral(" ago");
-    return QStringLiteral("worked out on ") + QLocale().toString(when.date(), QStringLiteral("d MMM"));
+    return QStringLiteral("worked out on ") + TimeLabels::day(when.date(), now);
 }
 
 QString SufficiencyText::courseLabel(const std::optional<QString>& code, const std::optional<QString>& title)

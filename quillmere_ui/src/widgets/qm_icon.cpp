@@ -750,6 +750,147 @@ void drawIconPath(QPainter& p, QMIconKind kind)
         p.drawLine(QPointF(10.5, 10), QPointF(10.5, 16.5));
         p.drawLine(QPointF(13.5, 10), QPointF(13.5, 16.5));
         return;
+    case QMIconKind::systemUpdate:
+        // A phone with an arrow pointing down into it.
+        p.drawRoundedRect(QRectF(6, 2.5, 12, 19), 2, 2);
+        p.drawLine(QPointF(12, 7), QPointF(12, 14.5));
+        p.drawPolyline(QPolygonF({QPointF(9, 11.8), QPointF(12, 14.8), QPointF(15, 11.8)}));
+        p.drawLine(QPointF(10.5, 18.5), QPointF(13.5, 18.5));
+        return;
+    case QMIconKind::construction: {
+        // A spanner and a hammer crossed.
+        p.drawLine(QPointF(5, 19), QPointF(14.5, 9.5));
+        QPainterPath jaw;
+        jaw.moveTo(14.5, 9.5);
+        jaw.arcTo(QRectF(13, 3, 8, 8), 225, -270);
+        p.drawPath(jaw);
+        p.drawLine(QPointF(9, 8), QPointF(19, 18));
+        p.drawPolygon(QPolygonF({QPointF(4, 7), QPointF(7, 4), QPointF(10.5, 7.5), QPointF(7.5, 10.5)}));
+        return;
+    }
+    case QMIconKind::premiumBadge: {
+        // A medal: a ribbon under a round badge with a star.
+        p.drawEllipse(QPointF(12, 9), 6, 6);
+        p.drawPolyline(QPolygonF({QPointF(8.5, 13.8), QPointF(7.5, 21.5), QPointF(12, 19.5), QPointF(16.5, 21.5),
+                                  QPointF(15.5, 13.8)}));
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {
+            const double a = -M_PI / 2 + i * M_PI / 5;
+            const double r = i % 2 == 0 ? 3.2 : 1.4;
+            const QPointF pt(12 + r * std::cos(a), 9 + r * std::sin(a));
+            if (i == 0)
+                star.moveTo(pt);
+            else
+                star.lineTo(pt);
+        }
+        star.closeSubpath();
+        p.fillPath(star, p.pen().color());
+        return;
+    }
+    case QMIconKind::badge:
+        // A name badge: a card with its clip, a head and a line of text.
+        p.drawRoundedRect(QRectF(3, 7, 18, 13.5), 2, 2);
+        p.drawRoundedRect(QRectF(9.5, 3.5, 5, 5), 1, 1);
+        p.drawEllipse(QPointF(8.5, 13), 2, 2);
+        p.drawLine(QPointF(5.5, 17.5), QPointF(11.5, 17.5));
+        p.drawLine(QPointF(14, 12.5), QPointF(18, 12.5));
+        p.drawLine(QPointF(14, 16), QPointF(18, 16));
+        return;
+    case QMIconKind::rule:
+        // Ticked and crossed lines: a check with its rule, and a cross with its rule.
+        p.drawPolyline(QPolygonF({QPointF(3, 7.5), QPointF(5.5, 10), QPointF(10, 5)}));
+        p.drawLine(QPointF(13, 7.5), QPointF(21, 7.5));
+        p.drawLine(QPointF(4, 14), QPointF(9, 19));
+        p.drawLine(QPointF(9, 14), QPointF(4, 19));
+        p.drawLine(QPointF(13, 16.5), QPointF(21, 16.5));
+        return;
+    case QMIconKind::localLibrary:
+        // An open book under a reader's head.
+        p.drawEllipse(QPointF(12, 5.5), 2.8, 2.8);
+        p.drawPolyline(QPolygonF({QPointF(12, 21), QPointF(3, 17), QPointF(3, 10), QPointF(12, 13.5)}));
+        p.drawPolyline(QPolygonF({QPointF(12, 21), QPointF(21, 17), QPointF(21, 10), QPointF(12, 13.5)}));
+        p.drawLine(QPointF(12, 13.5), QPointF(12, 21));
+        return;
+    case QMIconKind::circleOutline:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        return;
+    case QMIconKind::personAdd:
+        // A person and a plus beside them.
+        p.drawEllipse(QPointF(9.5, 8), 3.5, 3.5);
+        p.drawArc(QRectF(3, 14.5, 13, 12), 0, 180 * 16);
+        p.drawLine(QPointF(19, 7), QPointF(19, 13));
+        p.drawLine(QPointF(16, 10), QPointF(22, 10));
+        return;
+    case QMIconKind::playlistAdd:
+        p.drawLine(QPointF(3, 6), QPointF(15, 6));
+        p.drawLine(QPointF(3, 11), QPointF(15, 11));
+        p.drawLine(QPointF(3, 16), QPointF(11, 16));
+        p.drawLine(QPointF(18, 12), QPointF(18, 20));
+        p.drawLine(QPointF(14, 16), QPointF(22, 16));
+        return;
+    case QMIconKind::deleteSweep:
+        // A bin with lines swept out to its right.
+        p.drawLine(QPointF(2.5, 7), QPointF(13.5, 7));
+        p.drawPolyline(QPolygonF({QPointF(6, 7), QPointF(6, 4.5), QPointF(10, 4.5), QPointF(10, 7)}));
+        p.drawPolyline(QPolygonF({QPointF(4, 7), QPointF(5, 19.5), QPointF(11, 19.5), QPointF(12, 7)}));
+        p.drawLine(QPointF(15.5, 9), QPointF(21.5, 9));
+        p.drawLine(QPointF(15.5, 13), QPointF(20, 13));
+        p.drawLine(QPointF(15.5, 17), QPointF(18.5, 17));
+        return;
+    case QMIconKind::autoAwesome: {
+        // A large four-pointed star and two small ones.
+        QPainterPath star;
+        star.moveTo(10, 6);
+        star.quadTo(10.8, 12.2, 17, 13);
+        star.quadTo(10.8, 13.8, 10, 20);
+        star.quadTo(9.2, 13.8, 3, 13);
+        star.quadTo(9.2, 12.2, 10, 6);
+        p.drawPath(star);
+        p.drawLine(QPointF(18, 2.5), QPointF(18, 7.5));
+        p.drawLine(QPointF(15.5, 5), QPointF(20.5, 5));
+        p.drawLine(QPointF(19, 16.5), QPointF(19, 21.5));
+        p.drawLine(QPointF(16.5, 19), QPointF(21.5, 19));
+        return;
+    }
+    case QMIconKind::libraryAdd:
+        // Stacked pages with a plus on the front one.
+        p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(3, 21), QPointF(17, 21)}));
+        p.drawRoundedRect(QRectF(7, 3, 14, 14), 1.5, 1.5);
+        p.drawLine(QPointF(14, 6.5), QPointF(14, 13.5));
+        p.drawLine(QPointF(10.5, 10), QPointF(17.5, 10));
+        return;
+    case QMIconKind::factCheck:
+        // A sheet with two lines of text and a tick.
+        p.drawRoundedRect(QRectF(2.5, 4, 19, 16), 2, 2);
+        p.drawLine(QPointF(6, 9), QPointF(11, 9));
+        p.drawLine(QPointF(6, 13), QPointF(11, 13));
+        p.drawLine(QPointF(6, 17), QPointF(11, 17));
+        p.drawPolyline(QPolygonF({QPointF(13.5, 12.5), QPointF(15.5, 14.5), QPointF(19, 10.5)}));
+        return;
+    case QMIconKind::assignment:
+        // A clipboard with lines of writing.
+        p.drawRoundedRect(QRectF(4.5, 4.5, 15, 17), 2, 2);
+        p.drawRoundedRect(QRectF(9, 2.5, 6, 4), 1, 1);
+        p.drawLine(QPointF(8, 11), QPointF(16, 11));
+        p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
+        p.drawLine(QPointF(8, 18), QPointF(13, 18));
+        return;
+    case QMIconKind::checkBox: {
+        // A filled box with a white tick, like the filled check circle.
+        QPainterPath box;
+        box.addRoundedRect(QRectF(3.5, 3.5, 17, 17), 2.5, 2.5);
+        p.fillPath(box, p.pen().color());
+        p.save();
+        QPen tick = p.pen();
+        tick.setColor(Qt::white);
+        p.setPen(tick);
+        p.drawPolyline(QPolygonF({QPointF(7.5, 12.2), QPointF(10.5, 15.2), QPointF(16.5, 9)}));
+        p.restore();
+        return;
+    }
+    case QMIconKind::checkBoxOutline:
+        p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+        return;
     }
 }
 

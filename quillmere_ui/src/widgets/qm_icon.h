@@ -116,6 +116,25 @@ enum class QMIconKind {
     checklist,
     // The destructive role: a bin for deleting.
     deleteOutline,
+    // The unknown-link page, the tab shell and the manage hub.
+    systemUpdate,
+    construction,
+    premiumBadge,
+    badge,
+    // The home feed's items and attention queues, the pending tests.
+    rule,
+    localLibrary,
+    circleOutline,
+    personAdd,
+    playlistAdd,
+    deleteSweep,
+    autoAwesome,
+    libraryAdd,
+    factCheck,
+    assignment,
+    // The choices of a multiple-choice poll.
+    checkBox,
+    checkBoxOutline,
 };
 
 // Paints the icon in `rect` (square; scaled from the 24-unit grid) in `color`.

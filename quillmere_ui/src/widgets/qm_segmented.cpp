@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 #include <cmath>
 
@@ -230,6 +231,11 @@ void QMSegmented::step(int direction)
     }
 }
 
+void QMSegmented::setSwitchKeysOn(QWidget* scope)
+{
+    installViewSwitchKeys(scope, this, [this](int direction) { step(direction); });
+}
+
 void QMSegmented::refreshFocusStops()
 {
     // One tab stop: the chosen segment (the first when none is).
@@ -271,6 +277,27 @@ bool QMSegmented::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusOut) refreshFocusStops();
     return QWidget::eventFilter(watched, event);
+}
+
+void installViewSwitchKeys(QWidget* scope, QObject* context, std::function<void(int)> step)
+{
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), scope);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), scope);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(next, &QShortcut::activated, context, [step] { step(1); });
+    QObject::connect(previous, &QShortcut::activated, context, [step] { step(-1); });
+}
+
+QWidget* segmentedRow(QMSegmented* segmented, const QMargins& margins)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(0);
+    layout->addWidget(segmented);
+    layout->addStretch(1);
+    return row;
 }
 
 } // namespace qm

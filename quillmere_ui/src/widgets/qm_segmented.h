@@ -18,6 +18,7 @@
 // Right (Home, End) move the choice as in a radio group; a click or Space chooses. A choice
 // shows at once and is told through onChosen; setCurrent (from a binding) wins.
 #include <QAbstractButton>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -39,6 +40,9 @@ public:
     // Chooses the next (1) or previous (-1) enabled segment, as a person would (for a page's
     // Ctrl+Tab between its views).
     void step(int direction);
+    // Ctrl+Page Down / Ctrl+Page Up choose the next and previous view while the focus is
+    // anywhere inside `scope` (a page that switches its views with this control).
+    void setSwitchKeysOn(QWidget* scope);
     // The count shown after a segment's label (none: no count).
     void setCount(const QString& value, std::optional<qint64> count);
     QString current() const { return _current; }
@@ -57,5 +61,13 @@ private:
     Options _options;
     QString _current;
 };
+
+// Ctrl+Page Down / Ctrl+Page Up run `step` with 1 and -1 while the focus is anywhere inside
+// `scope`, for as long as `context` lives: the keys of every control that switches a page's views.
+void installViewSwitchKeys(QWidget* scope, QObject* context, std::function<void(int)> step);
+
+// A full-width row holding `segmented` at its start, inside `margins`: what an app bar's bottom
+// or a page's column takes when the control chooses the page's views.
+QWidget* segmentedRow(QMSegmented* segmented, const QMargins& margins);
 
 } // namespace qm

@@ -4,13 +4,13 @@
 #include "widgets/focus_ring.h"
 #include "widgets/qm_control_paint.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_segmented.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -204,12 +204,7 @@ QAbstractButton* QMTabStrip::tab(const QString& value) const
 
 void QMTabStrip::setSwitchKeysOn(QWidget* scope)
 {
-    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), scope);
-    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), scope);
-    next->setContext(Qt::WidgetWithChildrenShortcut);
-    previous->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(next, &QShortcut::activated, this, [this] { step(1); });
-    connect(previous, &QShortcut::activated, this, [this] { step(-1); });
+    installViewSwitchKeys(scope, this, [this](int direction) { step(direction); });
 }
 
 void QMTabStrip::step(int direction)

@@ -11,6 +11,8 @@
 #include "platform/state/binding.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "box_settle.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/spaces_api.h"
 #include "quillmere_api_client/api/users_api.h"
 #include "quillmere_api_client/src/network_transport.h"
@@ -45,6 +47,12 @@ QCoro::Task<std::optional<qm::ReportChoice>> answerWith(std::optional<qm::Report
 class NameVisibilityPage : public ::testing::Test
 {
 protected:
+    void TearDown() override
+    {
+        qm::test::endRequests(screen, _network);
+        qm::testing::settleBox(*_box);
+    }
+
     void SetUp() override
     {
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/account"));

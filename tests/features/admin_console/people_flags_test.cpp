@@ -255,7 +255,7 @@ TEST_F(ConsoleScreens, AnAdministratorGrantsARoleTheServerConfirms)
     EXPECT_FALSE(screen.find("roles-group")); // no group given
     EXPECT_FALSE(switchOn(screen, u"role-SME"_s));
     ASSERT_TRUE(clickShown(u"role-SME"_s));
-    ASSERT_TRUE(waitForNotice(u"SME granted"_s));
+    ASSERT_TRUE(waitForNotice(u"Subject expert granted"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return switchOn(screen, u"role-SME"_s); }));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
 }
@@ -281,7 +281,7 @@ TEST_F(ConsoleScreens, ARoleAnswerWithoutABodyReadsTheRolesAgain)
         QString notice;
     };
     for (const Case& c :
-         {Case{"granted", true, u"SME granted"_s}, Case{"not granted", false, u"SME was not changed."_s}}) {
+         {Case{"granted", true, u"Subject expert granted"_s}, Case{"not granted", false, u"Subject expert was not changed."_s}}) {
         SCOPED_TRACE(c.name);
         const bool keeps = c.serverKeepsIt;
         screen.service().route("PUT", "/api/v1/admin/users/:userId/roles/:role",
@@ -310,7 +310,7 @@ TEST_F(ConsoleScreens, ABusyRoleTakesNoSecondChangeAndAdminIsNeverChanged)
     screen.service().failAlways("PUT", "/api/v1/admin/users/:userId/roles/:role", Failure::held(granted));
     ASSERT_TRUE(screen.open(u"/home/admin/users/user-segun/roles"_s));
     ASSERT_TRUE(screen.waitFor("role-SME"));
-    EXPECT_EQ(screen.text("roles-other"), u"Other roles: ADMIN"_s);
+    EXPECT_EQ(screen.text("roles-other"), u"Other roles: Admin"_s);
     auto controller = screen.registry().find<qm::UserRolesController>();
     controller->toggle(u"ADMIN"_s, false);
     controller->toggle(u"PROVIDER"_s, true);
@@ -319,7 +319,7 @@ TEST_F(ConsoleScreens, ABusyRoleTakesNoSecondChangeAndAdminIsNeverChanged)
     ASSERT_TRUE(screen.waitFor("role-busy-SME"));
     EXPECT_FALSE(screen.find<QAbstractButton>("role-SME")->isEnabled());
     granted.open();
-    ASSERT_TRUE(waitForNotice(u"SME granted"_s));
+    ASSERT_TRUE(waitForNotice(u"Subject expert granted"_s));
     EXPECT_EQ(requestsTo("PUT", "/api/v1/admin/users/:userId/roles/:role"), 1u);
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/admin/users/:userId/roles/:role"), 0u);
 }

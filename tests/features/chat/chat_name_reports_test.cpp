@@ -139,7 +139,7 @@ TEST_F(ChatNameReports, DecidedReportsSayWhatWasDone)
     ASSERT_TRUE(waitForCards(3));
     EXPECT_EQ(
         texts(u"profile-report-outcome"_s),
-        (std::vector<QString>{u"Nickname reset; name choices locked until 1 Apr."_s, u"Nickname reset."_s,
+        (std::vector<QString>{u"Nickname reset; name choices locked until 1 Apr 2026."_s, u"Nickname reset."_s,
                               u"Picture removed; new uploads blocked for 30 days."_s}));
     EXPECT_TRUE(buttons(u"profile-report-dismiss"_s).empty());
     screen.shotSet(u"chat/name-reports-decided"_s);

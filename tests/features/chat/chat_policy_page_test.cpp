@@ -4,11 +4,14 @@
 #include "app/core/navigation/routes.h"
 #include "app/features/chat/controllers/chat_policy_controller.h"
 #include "app/features/chat/views/chat_policy_view.h"
+#include "app/routes/route_guards.h"
 #include "chat_pages_fixture.h"
+#include "unguarded_routes.h"
 
 #include <QJsonDocument>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -198,4 +201,63 @@ TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
     // Back leaves normally.
     ASSERT_TRUE(screen.navigator().back());
     ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::chat; }));
+}
+
+namespace {
+
+// The route table's chat-policy guard on the four chat routes, over the real gate.
+class ChatPolicyGuard : public ChatPolicyPage
+{
+protected:
+    void SetUp() override
+    {
+        ChatPolicyPage::SetUp();
+        const QSet<QString> chatRoutes{qm::Routes::chat, qm::Routes::chatModeration, qm::Routes::chatSearch,
+                                       qm::Routes::chatConversation};
+        std::vector<qm::RouteEntry> entries = qm::test::unguardedAppRoutes();
+        for (qm::RouteEntry& entry : entries)
+            if (chatRoutes.contains(entry.pattern))
+                entry.guards = {std::make_shared<qm::ChatPolicyMiddleware>(&screen.registry())};
+        screen.setRoutes(std::move(entries), qm::AppPages::unknownLink());
+    }
+    // The gate has read the demo's policy, not yet agreed to.
+    void agreementMissing()
+    {
+        auto read = qm::testing::watch(keeper->status());
+        ASSERT_TRUE(screen.waitUntil([&] { return read->done; }));
+        ASSERT_TRUE(keeper->mustAgreeBefore(qm::Routes::chat));
+    }
+};
+
+} // namespace
+
+TEST_F(ChatPolicyGuard, AChatRouteOpensAndThePolicyComesUpOverItWhileAgreementIsMissing)
+{
+    agreementMissing();
+    for (const QString& path : {qm::Routes::chat, qm::Routes::chatConversationPath(u"demo-chat-bio"_s)}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(screen.open(path));
+        ASSERT_TRUE(screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::chatPolicy; }));
+        ASSERT_TRUE(screen.waitFor(u"chat-policy-agree"_s));
+        EXPECT_EQ(screen.navigator().depth(), 2) << "the chat page stays under the policy";
+        ASSERT_TRUE(screen.navigator().back()); // declines: the chat pages go
+        ASSERT_TRUE(
+            screen.waitUntil([&] { return screen.navigator().currentPath() == qm::Routes::homeFeed; }));
+    }
+}
+
+TEST_F(ChatPolicyGuard, WithAgreementGivenAChatRouteOpensAlone)
+{
+    agreementMissing();
+    // The demo's first acceptance finds a newer version published meanwhile; the second holds.
+    for (int tries = 0; tries < 2 && keeper->mustAgreeBefore(qm::Routes::chat); ++tries) {
+        auto accepted = qm::testing::watch(keeper->accept(keeper->policy()->version.value_or(0)));
+        ASSERT_TRUE(screen.waitUntil([&] { return accepted->done; }));
+    }
+    ASSERT_FALSE(keeper->mustAgreeBefore(qm::Routes::chat));
+    ASSERT_TRUE(screen.open(qm::Routes::chat));
+    ASSERT_TRUE(screen.waitFor(u"conversationRow"_s));
+    screen.settle();
+    EXPECT_EQ(screen.navigator().currentPath(), qm::Routes::chat);
+    EXPECT_EQ(screen.navigator().depth(), 1);
 }

@@ -2,6 +2,7 @@
 // service: the real chat engine over a temporary database, the demo's classes, controls and
 // standings, and shots of each state.
 #include "app/core/navigation/routes.h"
+#include "app/core/people/person_name.h"
 #include "app/features/chat/controllers/chat_controller.h"
 #include "app/features/chat/list/chat_list_view.h"
 #include "app/features/chat/views/chat_rows_view.h"
@@ -10,7 +11,12 @@
 #include "app/features/chat/widgets/message_tile.h"
 #include "chat_rig.h"
 #include "widgets/qm_count_badge.h"
+#include "widgets/qm_icon.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QVariantMap>
 
@@ -143,24 +149,43 @@ TEST_F(ChatScreens, ComposerModesFollowEachClass)
     {
         const char* id;
         const char* shot;
-        const char* line; // the composer line's text, or empty for none
-        bool typing;      // whether there is still a field to type into
+        const char* line; // the composer line's text
+        bool closed;      // the buttons wait; the field still takes a draft
+        std::optional<qm::QMIconKind> kitIcon; // the line's sign when it is one of the kit's
     };
     const Case cases[] = {
         {"demo-chat-maths", "announcements", "Announcements only — only staff and the coordinator can post.",
-         false},
-        {"demo-chat-art", "paused", "Paused by staff. You can read, but no one can post right now.", false},
-        {"demo-chat-history", "muted", "You are muted here until ", false},
-        {"demo-chat-drama", "suspended", "You are suspended from chat until it is lifted.", false},
-        {"demo-chat-crew", "moderator-note", "Announcements only. You can still post here.", true},
-        {"demo-chat-night", "quiet-hours", "Chat is closed until ", false},
+         true, std::nullopt},
+        {"demo-chat-art", "paused", "Paused by staff. You can read, but no one can post right now.", true,
+         std::nullopt},
+        {"demo-chat-history", "muted", "You are muted here until ", true, std::nullopt},
+        {"demo-chat-drama", "suspended", "You are suspended from chat until it is lifted.", true,
+         qm::QMIconKind::block},
+        {"demo-chat-crew", "moderator-note", "Announcements only. You can still post here.", false,
+         qm::QMIconKind::info},
+        {"demo-chat-night", "quiet-hours", "Chat is closed until ", true, std::nullopt},
     };
     for (const auto& cs : cases) {
         SCOPED_TRACE(cs.id);
         ASSERT_TRUE(openConversation(QString::fromUtf8(cs.id), QString()));
         ASSERT_TRUE(screen.waitFor(u"composer-line"_s));
         EXPECT_TRUE(screen.text(u"composerLineText"_s).startsWith(QString::fromUtf8(cs.line)));
-        EXPECT_EQ(screen.find(u"composerInputRow"_s) != nullptr, cs.typing);
+        if (cs.kitIcon) {
+            auto* icon = screen.find<qm::QMIconView>(u"composerLineIcon"_s);
+            ASSERT_TRUE(icon);
+            EXPECT_EQ(icon->kind(), *cs.kitIcon);
+        }
+        // The field is there in every mode, and what is typed stays in it.
+        ASSERT_TRUE(screen.type(u"composerInput"_s, u"A draft"_s));
+        EXPECT_EQ(controller()->input.peek(), u"A draft"_s);
+        EXPECT_EQ(screen.find(u"composerSend"_s)->isEnabled(), !cs.closed);
+        for (const QString& button : {u"composerPoll"_s, u"composerPicture"_s}) {
+            if (QWidget* shown = screen.find(button)) {
+                EXPECT_EQ(shown->isEnabled(), !cs.closed) << button.toStdString();
+            }
+        }
+        controller()->setInput(QString(), 0);
+        screen.settle();
         screen.shotSet(u"chat/composer-"_s + QString::fromUtf8(cs.shot));
     }
     ASSERT_TRUE(openConversation(u"demo-chat-chem"_s, QString()));
@@ -272,7 +297,7 @@ TEST_F(ChatScreens, TheListOrdersConversationsAndShowsReviewCards)
     EXPECT_EQ(qm::QMCountBadge::badgeText(150), u"99+"_s);
 }
 
-TEST_F(ChatScreens, TheListShowsItsErrorAndEmptyStates)
+TEST_F(ChatScreens, TheListShowsItsErrorAndReloadsFromItsBarAndF5)
 {
     screen.service().failNext("GET", "/api/v1/chat/sync",
                               qm::test::Failure::status(500, "BOOM", "The chat is down."));
@@ -281,6 +306,13 @@ TEST_F(ChatScreens, TheListShowsItsErrorAndEmptyStates)
     ASSERT_TRUE(screen.open(qm::Routes::chat));
     ASSERT_TRUE(screen.waitFor(u"chatListError"_s));
     screen.shotSet(u"chat/list-error"_s);
+    // F5 (and the bar's refresh) loads the list again.
+    ASSERT_TRUE(screen.press(u"chatListView"_s, Qt::Key_F5));
+    EXPECT_TRUE(screen.waitFor(u"conversationRow"_s));
+    EXPECT_FALSE(screen.find(u"chatListError"_s));
+    screen.service().clearRequests();
+    ASSERT_TRUE(screen.click(u"chat-list-refresh"_s));
+    EXPECT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/chat/moderation/reports").has_value());
 }
 
 TEST_F(ChatScreens, TheInboxButtonTakesNoSpaceWithChatOff)
@@ -289,4 +321,78 @@ TEST_F(ChatScreens, TheInboxButtonTakesNoSpaceWithChatOff)
     qm::ChatInboxButton button(&screen.registry());
     EXPECT_TRUE(button.isHidden());
     EXPECT_EQ(button.sizeHint().width() <= 0 || button.maximumWidth() == 0, true);
+}
+
+TEST(ChatComposer, APicturesSizeReadsInBytesKilobytesOrMegabytes)
+{
+    const struct
+    {
+        qint64 bytes;
+        const char* shown;
+    } cases[] = {
+        {0, "0 B"},           {1000, "1000 B"},    {1023, "1023 B"}, {1024, "1 KB"},
+        {1536, "2 KB"},       {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {1572864, "1.5 MB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::composerPictureSize(c.bytes), QString::fromUtf8(c.shown)) << c.bytes;
+}
+
+TEST_F(ChatScreens, CtrlVAttachesAPictureOnlyWhenTheClipboardHoldsNoTextAndNothingIsEdited)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    ASSERT_TRUE(c->picturesAllowed.peek());
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    auto putOnClipboard = [&](bool picture, const QString& text) {
+        auto* data = new QMimeData;
+        if (picture) data->setImageData(red);
+        if (!text.isEmpty()) data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+
+    // Text on the clipboard: the text is pasted, whatever else is there.
+    putOnClipboard(true, u"some words"_s);
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_V, Qt::ControlModifier));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->input.peek() == u"some words"_s; }));
+    EXPECT_FALSE(c->picture.peek());
+
+    // A picture and no text: it waits in the composer.
+    putOnClipboard(true, QString());
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_V, Qt::ControlModifier));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->picture.peek().has_value(); }));
+    ASSERT_TRUE(screen.waitFor(u"composerPicturePreview"_s));
+    EXPECT_EQ(c->input.peek(), u"some words"_s);
+    c->clearPicture();
+
+    // While editing a message the field pastes text and never a picture.
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u" to edit"_s));
+    ASSERT_TRUE(screen.click(u"composerSend"_s));
+    ASSERT_TRUE(screen.waitUntil([&] {
+        return c->pending.peek().empty() && c->messages.peek().back().body == u"some words to edit"_s;
+    }));
+    c->startEdit(c->messages.peek().back());
+    ASSERT_TRUE(screen.waitFor(u"composerEditing"_s));
+    putOnClipboard(true, QString());
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_V, Qt::ControlModifier));
+    putOnClipboard(false, u"!"_s);
+    ASSERT_TRUE(screen.press(u"composerInput"_s, Qt::Key_V, Qt::ControlModifier));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->input.peek().contains(u"!"_s); }));
+    EXPECT_FALSE(c->picture.peek());
+}
+
+TEST_F(ChatScreens, AMentionIsOfferedWithTheMembersAvatarAndNameAndPickedByATap)
+{
+    ASSERT_TRUE(openConversation(u"demo-chat-bio"_s, u"Biology 101"_s));
+    auto* c = controller();
+    ASSERT_TRUE(screen.type(u"composerInput"_s, u"Ask @"_s));
+    ASSERT_TRUE(screen.waitFor(u"mentionSuggestion"_s));
+    auto* row = screen.find(u"mentionSuggestion"_s);
+    EXPECT_TRUE(row->findChild<QWidget*>(u"mentionAvatar"_s));
+    EXPECT_TRUE(row->findChild<qm::PersonName*>());
+    const auto member = c->mentionSuggestions.peek().front();
+    screen.shotSet(u"chat/composer-mentions"_s);
+    ASSERT_TRUE(screen.click(u"mentionSuggestion"_s));
+    ASSERT_TRUE(screen.waitUntil([&] { return c->mentionSuggestions.peek().empty(); }));
+    EXPECT_EQ(c->input.peek(), u"Ask @"_s + member.name.value_or(QString()) + u" "_s);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the curation tests: a gate that holds fake answers until the test lets them go (so
 // the order in which answers arrive is the test's, not the network's), and an event-loop wait.
+#include "task_probe.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <coroutine>
 #include <functional>
@@ -41,13 +42,7 @@ private:
 
 inline bool curationWait(const std::function<bool()>& done, int limitMs = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return qm::testing::spinUntil(done, limitMs);
 }
 
 } // namespace qm::test

@@ -57,7 +57,7 @@ TEST_F(CurationEditorScreen, OverlapAndDriftShowAndKeepingTheWholeModuleRemovesT
     ASSERT_TRUE(openEditor("cd-cur-overlap"));
     EXPECT_EQ(screen.text(u"curation-name"_s), u"SS2 algebra syllabus"_s);
     EXPECT_EQ(screen.text(u"curation-course"_s), u"Curates Algebra foundations"_s);
-    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"8 node(s) selected"_s);
+    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"8 entries selected"_s);
     EXPECT_TRUE(screen.find(u"curation-adopted"_s));
     EXPECT_TRUE(screen.text(u"curation-overlap-summary"_s).startsWith(u"2 rows are ticked whole"_s));
     EXPECT_TRUE(screen.find(u"drift-followed"_s));
@@ -82,7 +82,7 @@ TEST_F(CurationEditorScreen, OverlapAndDriftShowAndKeepingTheWholeModuleRemovesT
     EXPECT_EQ(sent[0].toObject().value("nodeId").toString(), u"cd-s12"_s);
     EXPECT_EQ(sent[1].toObject().value("nodeId").toString(), u"cd-k111"_s);
     EXPECT_EQ(tickShown(u"subtopic-row-cd-s12"_s), CurationTickState::inherited);
-    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"6 node(s) selected"_s);
+    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"6 entries selected"_s);
 }
 
 TEST_F(CurationEditorScreen, TicksWriteAtOnceAndACoveredRowExplainsInsteadOfSending)
@@ -136,7 +136,7 @@ TEST_F(CurationEditorScreen, TwoCoursesShowTheirSectionsAndAFailedOneSaysWhy)
 TEST_F(CurationEditorScreen, AnEmptyCurationMeansTheWholeCourse)
 {
     ASSERT_TRUE(openEditor("cd-cur-empty"));
-    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"0 node(s) selected"_s);
+    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"0 entries selected"_s);
     EXPECT_EQ(screen.text(u"curation-meaning"_s),
               u"An empty selection means the whole course is examined."_s);
     EXPECT_FALSE(screen.find(u"curation-drift"_s));
@@ -169,7 +169,7 @@ TEST_F(CurationEditorScreen, AddingADriftItemAndANewModule)
     ASSERT_TRUE(openEditor("cd-cur-overlap"));
     ASSERT_TRUE(clickInside(u"drift-added"_s, u"drift-add"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Added to the selection."_s; }));
-    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"9 node(s) selected"_s);
+    EXPECT_EQ(screen.text(u"curation-node-count"_s), u"9 entries selected"_s);
 
     ASSERT_TRUE(screen.click(u"curation-add-module"_s));
     ASSERT_TRUE(screen.waitFor(u"hierarchy-form-title"_s));

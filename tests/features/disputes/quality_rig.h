@@ -4,6 +4,7 @@
 // box of their own, and the application's route table without its guards, so a path opens the
 // real screen (or the unknown-link page). Shots go to shots/quality/.
 #include "account_transport.h"
+#include "request_settle.h"
 #include "app/core/attempts/dispute_service.h"
 #include "app/core/common/kept_alive.h"
 #include "app/core/preferences/feature_flag_service.h"
@@ -52,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        endRequests(screen, _network);
         if (auto* layer = screen.navigator().overlays()) layer->clearNotices();
         KeptAlive::releaseAll();
     }

@@ -3,6 +3,7 @@
 // over the demo service opened from the taught-topics page (shots under shots/flash/).
 #include "taught_screen_rig.h"
 
+#include "app/core/markdown/markdown_asset_image.h"
 #include "app/features/flash/taught/controllers/flash_taught_controller.h"
 #include "app/features/flash/taught/controllers/topic_test_review_controller.h"
 #include "app/features/flash/taught/topic_test_review_text.h"
@@ -14,6 +15,8 @@
 #include <QEventLoop>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace qm {
 namespace {
@@ -366,7 +369,14 @@ TEST_F(TopicTestReviewScreen, OpenedFromTheTaughtPageItShowsThePaperAndApprovesI
     EXPECT_FALSE(s.find(u"review-explanation-2"_s)); // the second question has no explanation
     EXPECT_TRUE(s.find(u"review-change"_s));
     EXPECT_TRUE(s.find(u"review-approve"_s));
-    s.waitUntil([] { return false; }, 800); // lets the figures arrive before the shots
+    // The shots show the two figures drawn.
+    ASSERT_TRUE(s.waitUntil([&] {
+        const auto figures = s.page()->findChildren<qm::MarkdownAssetImage*>();
+        const auto drawn = [](const qm::MarkdownAssetImage* f) {
+            return f->state() == qm::MarkdownAssetImage::State::shown;
+        };
+        return figures.size() >= 2 && std::all_of(figures.begin(), figures.end(), drawn);
+    }));
     rig.screen.shotSet(u"flash/topic-test-review"_s);
     ASSERT_TRUE(s.click(u"review-explanation-3"_s));
     scrollToEnd(rig);

@@ -11,6 +11,7 @@
 #include "platform/state/binding.h"
 #include "platform/state/router.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/admin_api.h"
 #include "quillmere_api_client/api/classes_api.h"
 #include "quillmere_api_client/api/departments_api.h"
@@ -107,7 +108,11 @@ protected:
         if (!_switches) _switches = std::make_unique<SwitchesRig>(screen, _transport);
         _switches->on(on);
     }
-    void TearDown() override { FeatureFlagService::resetRunAnswerForTests(); }
+    void TearDown() override
+    {
+        endRequests(screen, _network);
+        FeatureFlagService::resetRunAnswerForTests();
+    }
 
     QString noticeText() { return screen.text(QStringLiteral("qmNoticeText")); }
 

@@ -75,17 +75,15 @@ TEST(EntitlementRules, TitlesSourcesAndDays)
     for (const auto& [source, label] : sources)
         EXPECT_EQ(EntitlementsAdminController::sourceLabel(source), label);
 
-    // 5 March chosen in Lagos goes out as 4 March 23:00 UTC and reads 5/3/2027 there again.
+    // 5 March chosen in Lagos goes out as 4 March 23:00 UTC and reads 5 March there again.
     const QTimeZone lagos("Africa/Lagos");
     ASSERT_TRUE(lagos.isValid());
     const auto sent = EntitlementsAdminController::startOfDay(QDate(2027, 3, 5), lagos);
     EXPECT_EQ(sent, qm::api::Instant::parseIso(u"2027-03-04T23:00:00Z"));
-    EXPECT_EQ(EntitlementsAdminController::formatDay(EntitlementsAdminController::dayOf(sent, lagos)),
-              u"5/3/2027"_s);
+    EXPECT_EQ(EntitlementsAdminController::dayOf(sent, lagos), QDate(2027, 3, 5));
     const QTimeZone auckland("Pacific/Auckland");
     const auto east = EntitlementsAdminController::startOfDay(QDate(2027, 3, 5), auckland);
-    EXPECT_EQ(EntitlementsAdminController::formatDay(EntitlementsAdminController::dayOf(east, auckland)),
-              u"5/3/2027"_s);
+    EXPECT_EQ(EntitlementsAdminController::dayOf(east, auckland), QDate(2027, 3, 5));
 }
 
 class ContentAccess : public qm::test::LibraryAdminScreens
@@ -139,7 +137,7 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     access().cardCatalog.set(qm::IdPickerItem{u"lib-space-ict"_s, u"Computer studies"_s, u"ICT-L100"_s});
     access().cardReason.set(u"PURCHASE"_s);
     access().cardEnd.set(QDate(2027, 3, 5));
-    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lea-ends"_s) == u"Ends 5/3/2027."_s; }));
+    ASSERT_TRUE(screen.waitUntil([&] { return screen.text(u"lea-ends"_s) == u"Ends 5 Mar 2027."_s; }));
     ASSERT_TRUE(screen.click(u"lea-grant"_s));
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Access granted."_s; }));
     const auto sent = screen.service().requestsTo("POST", "/api/v1/admin/entitlements");
@@ -157,7 +155,7 @@ TEST_F(ContentAccess, AGrantSendsTheChosenDayAsItBeginsOnThisDevice)
     ASSERT_TRUE(screen.waitUntil([&] {
         for (const auto& e : access().entitlements.peek())
             if (e.catalogSpaceId == u"lib-space-ict"_s && e.expiresAt)
-                shown = access().serverDay(*e.expiresAt) == u"5/3/2027"_s;
+                shown = access().serverDay(*e.expiresAt) == u"5 Mar 2027"_s;
         return shown;
     }));
     EXPECT_EQ(access().cardReason.peek(), u"COMPLIMENTARY"_s);

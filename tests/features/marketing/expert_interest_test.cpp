@@ -36,7 +36,7 @@ TEST(ExpertInterestTexts, RelativeTime)
         {now.addSecs(-60), u"1 minute ago"_s},     {now.addSecs(-59 * 60), u"59 minutes ago"_s},
         {now.addSecs(-3600), u"1 hour ago"_s},     {now.addSecs(-5 * 3600), u"5 hours ago"_s},
         {now.addSecs(-30 * 3600), u"yesterday"_s}, {now.addDays(-3), u"3 days ago"_s},
-        {now.addDays(-10), u"2 Mar 2026"_s},
+        {now.addDays(-10), u"2 Mar"_s},           {now.addDays(-100), u"2 Dec 2025"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(relativeTime(c.moment, now), c.text) << c.moment.toString(Qt::ISODate).toStdString();

@@ -275,21 +275,16 @@ TEST_F(HierarchyScreens, ACountOfAnOlderLoadNeverLandsOverANewerOne)
 {
     signInToMySpace();
     auto calls = std::make_shared<std::atomic<int>>(0);
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    auto answered = std::make_shared<std::atomic<bool>>(false);
+    qm::test::FakeGate release;
     // The first load's count of Hydrocarbons is held back and stale (99); the second says 7, the
     // third 8.
     screen.service().route("GET", "/api/v1/resources/count",
-                           [calls, release, answered](const FakeRequest& request) {
+                           [calls, release](const FakeRequest& request) {
                                if (request.queryValue("attachedNodeId") != "ms-mod-hydro")
                                    return FakeResponse::passToEarlier();
                                const int call = ++*calls;
-                               if (call == 1) {
-                                   for (int i = 0; i < 500 && !*release; ++i)
-                                       std::this_thread::sleep_for(10ms);
-                                   *answered = true;
-                                   return FakeResponse::json(200, QJsonObject{{"count", 99}});
-                               }
+                               if (call == 1)
+                                   return FakeResponse::json(200, QJsonObject{{"count", 99}}).until(release);
                                return FakeResponse::json(200, QJsonObject{{"count", call == 2 ? 7 : 8}});
                            });
     ASSERT_TRUE(screen.open(qm::Routes::courseDetailPath(QStringLiteral("ms-course-chem"))));
@@ -298,8 +293,12 @@ TEST_F(HierarchyScreens, ACountOfAnOlderLoadNeverLandsOverANewerOne)
     ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
     ASSERT_TRUE(screen.waitUntil(
         [&] { return screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 7")); }));
-    *release = true;
-    ASSERT_TRUE(screen.waitUntil([&] { return answered->load(); }));
+    const QString counts = QStringLiteral("attachedNodeId=ms-mod-hydro");
+    const int before = answers.valueFor(counts);
+    release.open();
+    ASSERT_TRUE(answers.waitFor(counts, before + 1)); // the stale count has come and is dropped
+    screen.settle();
+    EXPECT_TRUE(screen.text("item-count-ms-mod-hydro").startsWith(QStringLiteral("Resources: 7")));
     // A later load's answer comes after the stale one; the stale one never showed in between.
     ASSERT_TRUE(screen.press("hierarchy-modules", Qt::Key_F5));
     ASSERT_TRUE(screen.waitUntil([&] {

@@ -48,7 +48,7 @@ TEST(MySpaceRules, TheCountLineWaitsForItsCountAndNamesQuestions)
 TEST(MySpaceRules, TheGenerationNoticeSaysWhatHappensNext)
 {
     EXPECT_EQ(HierarchyLevelController::generationNotice(false, 1),
-              QStringLiteral("Generating 1 question(s). They appear here when the build finishes."));
+              QStringLiteral("Generating 1 question. They appear here when the build finishes."));
     EXPECT_EQ(HierarchyLevelController::generationNotice(true, 20),
               QStringLiteral("Sent for approval. The build starts once an admin approves it."));
 }

@@ -228,18 +228,17 @@ TEST_F(ResourceListScreen, AnOlderLoadNeverLandsOverANewerOne)
 {
     signInToMySpace();
     auto calls = std::make_shared<std::atomic<int>>(0);
-    auto release = std::make_shared<std::atomic<bool>>(false);
+    qm::test::FakeGate release;
     // The first tree read is held back and answers an empty tree; every later read is the demo's.
     screen.service().route("GET", "/api/v1/resources/tree", [calls, release](const FakeRequest& request) {
         if (++*calls != 1) return FakeResponse::passToEarlier();
-        for (int i = 0; i < 500 && !*release; ++i)
-            std::this_thread::sleep_for(10ms);
         return FakeResponse::json(
             200, QJsonObject{{"nodeType", "MODULE"},
                              {"nodeId", QString::fromStdString(request.queryValue("attachedNodeId"))},
                              {"nodeTitle", "Stale"},
                              {"resources", QJsonArray{}},
-                             {"children", QJsonArray{}}});
+                             {"children", QJsonArray{}}})
+            .until(release);
     });
     ASSERT_TRUE(
         screen.open(qm::Routes::resourceListPath(QStringLiteral("MODULE"), QStringLiteral("ms-mod-hydro"))));
@@ -247,7 +246,7 @@ TEST_F(ResourceListScreen, AnOlderLoadNeverLandsOverANewerOne)
     ASSERT_TRUE(screen.press("resource-list", Qt::Key_F5));
     ASSERT_TRUE(screen.waitFor("resource-ms-res-hydro-notes"));
     const int before = *calls;
-    *release = true;
+    release.open();
     // The stale load reads its vetting once its tree came: by then its tree was dropped.
     ASSERT_TRUE(screen.waitUntil([&] { return *calls > before; }));
     screen.settle();

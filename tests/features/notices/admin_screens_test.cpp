@@ -66,9 +66,9 @@ TEST_F(AdminScreens, TheInboxShowsItsPaneFromExactly1000Pixels)
 {
     screen.window().resize(1000, 720);
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
-    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-row-alert-1"));
     EXPECT_TRUE(paneShown());
-    ASSERT_TRUE(screen.click("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.click("admin-alert-row-alert-1"));
     ASSERT_TRUE(screen.waitFor("admin-alert-text"));
     EXPECT_TRUE(screen.find("admin-alert-view") == nullptr);
     EXPECT_EQ(screen.navigator().depth(), 1);
@@ -77,7 +77,7 @@ TEST_F(AdminScreens, TheInboxShowsItsPaneFromExactly1000Pixels)
     screen.window().resize(999, 720);
     screen.settle();
     ASSERT_TRUE(screen.waitUntil([&] { return !paneShown(); }));
-    ASSERT_TRUE(screen.click("admin-alerts-row-alert-2"));
+    ASSERT_TRUE(screen.click("admin-alert-row-alert-2"));
     ASSERT_TRUE(screen.waitFor("admin-alert-view"));
     ASSERT_TRUE(
         screen.waitUntil([&] { return screen.text("admin-alert-text").contains(u"optics videos"_s); }));
@@ -88,14 +88,14 @@ TEST_F(AdminScreens, EachTabsPaneShowsThePickedItem)
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
     ASSERT_TRUE(waitForTabs(3));
     ASSERT_TRUE(screen.click(tabAt(1)));
-    ASSERT_TRUE(screen.waitFor("admin-notices-row-anotice-revision"));
-    ASSERT_TRUE(screen.click("admin-notices-row-anotice-revision"));
+    ASSERT_TRUE(screen.waitFor("admin-notice-row-anotice-revision"));
+    ASSERT_TRUE(screen.click("admin-notice-row-anotice-revision"));
     ASSERT_TRUE(screen.waitFor("admin-notice-title"));
     ASSERT_TRUE(screen.waitFor("admin-thread-row-thread-rev-1"));
     screen.shotSet(shotName(u"admin-inbox-notice-pane"_s));
     ASSERT_TRUE(screen.click(tabAt(2)));
-    ASSERT_TRUE(screen.waitFor("admin-messages-row-thread-dm-2"));
-    ASSERT_TRUE(screen.click("admin-messages-row-thread-dm-2"));
+    ASSERT_TRUE(screen.waitFor("admin-message-row-thread-dm-2"));
+    ASSERT_TRUE(screen.click("admin-message-row-thread-dm-2"));
     ASSERT_TRUE(screen.waitFor("admin-thread-email"));
     EXPECT_TRUE(screen.text("admin-thread-email").contains(u"tunde@example.com"_s));
     screen.shotSet(shotName(u"admin-inbox-thread-pane"_s));
@@ -109,23 +109,41 @@ TEST_F(AdminScreens, TheTabsAreTheSwitchedOnOnes)
     EXPECT_TRUE(
         screen.find<qm::QMSegmented>("admin-inbox-tabs")->options().front().second.startsWith(u"Alerts"_s));
 
+    // Every switch off: the summary is still asked, and its word turns the messages on.
+    switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", false}, {"admin_messages", false}});
+    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
+    screen.service().clearRequests();
+    ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
+    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/admin/inbox/direct"));
+    ASSERT_TRUE(screen.waitFor("admin-message-row-thread-dm-2"));
+    auto c = screen.registry().find<qm::AdminInboxController>();
+    EXPECT_EQ(c->tabs(), std::vector<int>{qm::AdminInboxController::messagesTab});
+    EXPECT_FALSE(screen.find("admin-inbox-nothing"));
+
+    // One tab left (the summary turns the messages off): no tab bar.
+    screen.service().route("GET", "/api/v1/admin/inbox", [](const qm::test::FakeRequest&) {
+        return qm::test::FakeResponse::json(200, QJsonObject{{"messagesOn", false}, {"openAlerts", 0}});
+    });
     switches.set(QJsonObject{{"class_notices", true}, {"admin_alerts", false}, {"admin_messages", false}});
     ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
-    ASSERT_TRUE(screen.waitFor("admin-notices-row-anotice-revision"));
-    auto c = screen.registry().find<qm::AdminInboxController>();
+    ASSERT_TRUE(screen.waitFor("admin-notice-row-anotice-revision"));
+    c = screen.registry().find<qm::AdminInboxController>();
+    ASSERT_TRUE(screen.waitUntil([&] { return c->summary().has_value(); }));
     EXPECT_EQ(c->tabs(), std::vector<int>{qm::AdminInboxController::noticesTab});
     EXPECT_FALSE(screen.find("admin-inbox-tabs"));
+}
 
-    switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", false}, {"admin_messages", false}});
-    ASSERT_TRUE(screen.open(qm::Routes::homeFeed));
-    const auto directBefore = screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").size();
+TEST_F(AdminScreens, TheSummaryTurnsTheMessagesOffAndNothingIsLeft)
+{
+    switches.set(QJsonObject{{"class_notices", false}, {"admin_alerts", false}, {"admin_messages", true}});
+    screen.service().route("GET", "/api/v1/admin/inbox", [](const qm::test::FakeRequest&) {
+        return qm::test::FakeResponse::json(200, QJsonObject{{"messagesOn", false}, {"openAlerts", 0}});
+    });
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
     ASSERT_TRUE(screen.waitFor("admin-inbox-nothing"));
     screen.shotSet(shotName(u"admin-inbox-nothing"_s));
-    qm::test::spin(20);
-    EXPECT_TRUE(screen.find("admin-inbox-nothing"));
-    EXPECT_EQ(screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").size(), directBefore);
+    EXPECT_TRUE(screen.service().requestsTo("GET", "/api/v1/admin/inbox/direct").empty());
 }
 
 TEST_F(AdminScreens, AnAlertIsMarkedHandledAndOpenedAgain)
@@ -156,15 +174,15 @@ TEST_F(AdminScreens, AnAlertHandledOnItsPageReadsHandledInTheListAfterARefresh)
 {
     screen.window().resize(999, 720); // rows open the alert's own page
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
-    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
-    EXPECT_TRUE(rowWords(screen.find("admin-alerts-row-alert-1")).contains(u"Open · "_s));
+    ASSERT_TRUE(screen.waitFor("admin-alert-row-alert-1"));
+    EXPECT_TRUE(rowWords(screen.find("admin-alert-row-alert-1")).contains(u"Open · "_s));
 
-    ASSERT_TRUE(screen.click("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.click("admin-alert-row-alert-1"));
     ASSERT_TRUE(screen.waitFor("admin-alert-handled"));
     ASSERT_TRUE(screen.click("admin-alert-handled"));
     ASSERT_TRUE(screen.waitFor("admin-alert-reopen"));
     ASSERT_TRUE(screen.navigator().back());
-    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-row-alert-1"));
 
     // The list reloads: the kept row reads the alert's new state.
     const std::size_t reads = screen.service().requestsTo("GET", "/api/v1/admin/alerts").size();
@@ -173,12 +191,12 @@ TEST_F(AdminScreens, AnAlertHandledOnItsPageReadsHandledInTheListAfterARefresh)
     inbox->reload();
     ASSERT_TRUE(screen.waitUntil([&] {
         return screen.service().requestsTo("GET", "/api/v1/admin/alerts").size() > reads &&
-               rowWords(screen.find("admin-alerts-row-alert-1")).contains(u"Handled · "_s);
+               rowWords(screen.find("admin-alert-row-alert-1")).contains(u"Handled · "_s);
     }));
-    EXPECT_FALSE(rowWords(screen.find("admin-alerts-row-alert-1")).contains(u"Open · "_s));
+    EXPECT_FALSE(rowWords(screen.find("admin-alert-row-alert-1")).contains(u"Open · "_s));
 
     // Its tap opens the alert as it now stands.
-    ASSERT_TRUE(screen.click("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.click("admin-alert-row-alert-1"));
     ASSERT_TRUE(screen.waitFor("admin-alert-reopen"));
     EXPECT_TRUE(screen.text("admin-alert-status").startsWith(u"Handled"_s));
 }
@@ -246,7 +264,7 @@ TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
     ASSERT_TRUE(waitForTabs(3));
     ASSERT_TRUE(screen.click(tabAt(2)));
-    ASSERT_TRUE(screen.waitFor("admin-messages-row-thread-dm-1"));
+    ASSERT_TRUE(screen.waitFor("admin-message-row-thread-dm-1"));
     ASSERT_TRUE(screen.click("admin-inbox-new-message"));
     ASSERT_TRUE(screen.waitFor("person-search-field"));
     ASSERT_TRUE(screen.type("person-search-field", u"ada"_s));
@@ -269,7 +287,7 @@ TEST_F(AdminScreens, APersonIsFoundAndWrittenTo)
 TEST_F(AdminScreens, TheRequesterPickerCarriesTheAboutReference)
 {
     ASSERT_TRUE(screen.open(qm::Routes::adminInbox));
-    ASSERT_TRUE(screen.waitFor("admin-alerts-row-alert-1"));
+    ASSERT_TRUE(screen.waitFor("admin-alert-row-alert-1"));
     auto people = screen.registry().find<qm::MessagePersonController>();
     auto sheet = qm::openRequesterPicker(people, u"INSTITUTION"_s, u"inst-kings"_s);
     ASSERT_TRUE(screen.waitFor("person-u-adaeze"));

@@ -13,10 +13,10 @@
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/api_request.h"
 #include "quillmere_api_client/src/transport.h"
+#include "task_probe.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -165,16 +165,11 @@ inline std::shared_ptr<qm::ClassNoticesService> noticesOver(std::shared_ptr<Held
         std::make_shared<qm::api::NoticesApi>(std::move(transport)));
 }
 
-// Runs the event loop until `done` or about five seconds passed; whether it became true.
+// Runs the event loop until `done` or about five seconds passed (scaled by QM_TEST_WAIT_SCALE);
+// whether it became true.
 inline bool spinUntil(const std::function<bool()>& done, int limitMs = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return qm::testing::spinUntil(done, limitMs);
 }
 
 // Lets queued work run a few turns.

@@ -17,6 +17,7 @@
 #include "platform/state/router.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/notices_api.h"
 #include "quillmere_api_client/api/notifications_api.h"
 #include "quillmere_api_client/src/network_transport.h"
@@ -75,6 +76,8 @@ protected:
     ScreenHarness screen;
     NoticeSwitches switches{screen.registry()};
     std::shared_ptr<qm::ClassNoticesService> notices;
+
+    void TearDown() override { endRequests(screen, _network); }
 
     void SetUp() override
     {

@@ -135,27 +135,27 @@ TEST_F(SubmissionsScreen, ALateSearchNeverReplacesANewerOne)
 {
     openHistory();
     auto calls = std::make_shared<std::atomic<int>>(0);
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    auto answered = std::make_shared<std::atomic<bool>>(false);
+    qm::test::FakeGate release;
     // The sheet's first search (no query) is held back and would offer nothing.
     screen.service().route(
         "GET", "/api/v1/library-courses/:courseId/outline-targets",
-        [calls, release, answered](const FakeRequest&) {
+        [calls, release](const FakeRequest&) {
             if (++*calls != 1) return FakeResponse::passToEarlier();
-            for (int i = 0; i < 500 && !*release; ++i)
-                std::this_thread::sleep_for(10ms);
-            *answered = true;
-            return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}, {"page", 0}, {"size", 30}});
+            return FakeResponse::json(200, QJsonObject{{"items", QJsonArray{}}, {"page", 0}, {"size", 30}})
+                .until(release);
         });
     ASSERT_TRUE(screen.click("submissions-add"));
     ASSERT_TRUE(screen.waitUntil([&] { return *calls >= 1; }));
     ASSERT_TRUE(enter("submit-target-search", QStringLiteral("nursing")));
     ASSERT_TRUE(pressIn("submit-target-search", Qt::Key_Return));
     ASSERT_TRUE(screen.waitFor("submit-target-0"));
-    *release = true;
-    ASSERT_TRUE(screen.waitUntil([&] { return answered->load(); }));
-    // The stale answer (nothing offered) must not show up once it arrives.
-    EXPECT_FALSE(screen.waitUntil([&] { return screen.find("submit-no-targets") != nullptr; }, 600));
+    const QString targets = QStringLiteral("/outline-targets");
+    const int before = answers.valueFor(targets);
+    release.open();
+    ASSERT_TRUE(answers.waitFor(targets, before + 1));
+    screen.settle();
+    // The stale answer (nothing offered) does not show once it has come.
+    EXPECT_FALSE(screen.find("submit-no-targets"));
     EXPECT_TRUE(screen.find("submit-target-0"));
     // Escape over typed text asks first.
     ASSERT_TRUE(enter("submit-name", QStringLiteral("CHM 210 - Nursing")));

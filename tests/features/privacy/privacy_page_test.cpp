@@ -15,6 +15,7 @@
 #include "platform/storage/key_value_box.h"
 #include "platform/storage/memory_secure_store.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/auth_api.h"
 #include "quillmere_api_client/api/privacy_api.h"
 #include "quillmere_api_client/api/users_api.h"
@@ -61,6 +62,8 @@ QCoro::Task<std::optional<bool>> answer(std::optional<bool> value) { co_return v
 class PrivacyScreen : public ::testing::Test
 {
 protected:
+    void TearDown() override { qm::test::endRequests(screen, _network); }
+
     void SetUp() override
     {
         QDir().mkpath(qm::test::ScreenHarness::shotsDir() + QStringLiteral("/privacy"));

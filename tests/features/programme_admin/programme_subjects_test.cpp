@@ -65,7 +65,7 @@ TEST(ProgrammeSubjectTexts, BadgesNotesAndShortNames)
               (QStringList{QStringLiteral("PHY-L201"), QStringLiteral("Untitled")}));
     EXPECT_EQ(subjectCurationLine(subject), QStringLiteral("Whole course (no curation attached)."));
     subject.curationId = QStringLiteral("cur-1");
-    EXPECT_EQ(subjectCurationLine(subject), QStringLiteral("Curation · 0 node(s)"));
+    EXPECT_EQ(subjectCurationLine(subject), QStringLiteral("Curation · 0 entries"));
 }
 
 TEST(ProgrammeSubjectForm, RowReferencesMoveAndClear)
@@ -269,7 +269,7 @@ TEST_F(ProgrammeSubjects, TheExamPageShowsItsLockAndSendsWaivableOffWithCompulso
     EXPECT_EQ(textOf(QStringLiteral("subject-references-lib-mech")),
                      QStringLiteral("References: PHY-L201, PHY-L202"));
     EXPECT_EQ(textOf(QStringLiteral("subject-curation-lib-mech")),
-                     QStringLiteral("Physics SS2 mechanics · 4 node(s)"));
+                     QStringLiteral("Physics SS2 mechanics · 4 entries"));
     EXPECT_TRUE(screen.find(QStringLiteral("subjects-curators")));
     shots(QStringLiteral("subjects-exam"));
     ASSERT_TRUE(clickShown(QStringLiteral("subject-compulsory-jamb-mth")));
@@ -477,7 +477,7 @@ TEST_F(ProgrammeSubjects, TheSubjectRowCardFollowsItsRow)
     EXPECT_TRUE(row->waivable.peek());
     row->clearLibraryCourse();
     ASSERT_TRUE(screen.waitUntil([&] { return !addReference->isVisibleTo(card); }));
-    EXPECT_EQ(line->text(), QStringLiteral("New subject — mints its own course"));
+    EXPECT_EQ(line->text(), QStringLiteral("New subject — gets a course of its own"));
     delete card;
 }
 

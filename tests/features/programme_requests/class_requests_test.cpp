@@ -7,10 +7,10 @@
 #include "widgets/qm_dropdown.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <chrono>
 #include <mutex>
+#include "task_probe.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -45,11 +45,7 @@ qm::api::ProgrammeStageDto crtStage(const QString& id, const QString& title)
 
 bool crtSpin(const std::function<bool()>& done, int limitMs = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return qm::testing::spinUntil(done, limitMs);
 }
 
 struct CrtFake
@@ -59,6 +55,7 @@ struct CrtFake
     std::vector<QString> declined;
     bool failPublish = false;
     int stageReads = 0;
+    int lateStageAnswers = 0; // prog-a's stages, answered once the clock has moved on
 };
 
 QCoro::Task<std::vector<qm::api::ProgrammeStageDto>> crtStages(std::shared_ptr<CrtFake> fake,
@@ -67,6 +64,7 @@ QCoro::Task<std::vector<qm::api::ProgrammeStageDto>> crtStages(std::shared_ptr<C
     ++fake->stageReads;
     if (programme == u"prog-a"_s) {
         co_await fake->clock.sleep(100ms);
+        ++fake->lateStageAnswers;
         co_return std::vector<qm::api::ProgrammeStageDto>{crtStage(u"a-1"_s, u"A one"_s)};
     }
     co_return std::vector<qm::api::ProgrammeStageDto>{crtStage(u"b-1"_s, u"100L Semester 1"_s),
@@ -160,7 +158,8 @@ TEST(ClassRequestController, OpeningAnotherAskDropsTheEarlierStagesAnswer)
     c->openPublishForm(b);
     ASSERT_TRUE(crtSpin([&] { return !c->stagesLoading.peek(); }));
     fake->clock.advance(150ms); // A's answer arrives late
-    crtSpin([] { return false; }, 50);
+    ASSERT_TRUE(crtSpin([&] { return fake->lateStageAnswers == 1; }));
+    qm::testing::drainEvents();
     ASSERT_EQ(c->stages.peek().size(), 2u);
     EXPECT_EQ(c->stages.peek()[0].stageId, u"b-1"_s);
     EXPECT_EQ(c->chosenStage.peek(), u"b-2"_s); // the asked stage is chosen

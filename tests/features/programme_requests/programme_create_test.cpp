@@ -7,8 +7,8 @@
 #include "widgets/qm_button.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QVariantMap>
+#include "task_probe.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,11 +109,7 @@ struct PccFake
 
 bool pccSpin(const std::function<bool()>& done, int limitMs = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return qm::testing::spinUntil(done, limitMs);
 }
 
 QCoro::Task<qm::api::ProgrammeDto> pccCreate(std::shared_ptr<PccFake> fake, qm::NewProgramme programme)
@@ -205,7 +201,7 @@ TEST(ProgrammeCreateController, AnExamSendsItsRowsAndIsCreatedOnce)
 
     // Made once: pressing again sends nothing; the screen's button opens the programme.
     EXPECT_FALSE(c->submit(u"JAMB"_s, u"2027"_s, u"3"_s, u"Matriculation"_s));
-    pccSpin([] { return false; }, 30);
+    qm::testing::drainEvents();
     EXPECT_EQ(fake->sent.size(), 1u);
     c->openCreated();
     EXPECT_EQ(fake->opened.size(), 2u);
@@ -382,7 +378,7 @@ TEST_F(ProgrammeScreens, WithMultiReferenceARowReferencesSeveralCourses)
     ASSERT_TRUE(screen.open(u"/home/admin/programme/create"_s));
     ASSERT_TRUE(screen.waitFor("subject-0-pick"));
     EXPECT_FALSE(screen.find("subject-0-add-reference")); // no primary reference yet
-    EXPECT_EQ(screen.text(u"subject-0-reference"_s), u"New subject — mints its own course"_s);
+    EXPECT_EQ(screen.text(u"subject-0-reference"_s), u"New subject — gets a course of its own"_s);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "widgets/qm_button.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QVariant>
 
 #include <chrono>
@@ -126,11 +125,7 @@ struct PalFake
 
 bool palSpin(const std::function<bool()>& done, int limitMs = 5000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return qm::testing::spinUntil(done, limitMs);
 }
 
 qm::ProgrammeAdminSummary palSummary(const QString& id)
@@ -166,7 +161,7 @@ TEST(ProgrammeListController, ADeletedProgrammeLeavesTheListAndLowersTheTotal)
 
     // Closed without a result: nothing changes.
     controller->openManage(u"b"_s);
-    palSpin([] { return false; }, 50);
+    qm::testing::drainEvents();
     EXPECT_EQ(controller->items.peek().size(), 3u);
 
     fake->managed = QVariant(u"deleted"_s);

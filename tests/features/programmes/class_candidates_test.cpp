@@ -81,9 +81,9 @@ TEST_F(ClassCandidatesScreen, LockedSubjectsStayAndTheRestCanChange)
         EXPECT_EQ(subject->isEnabled(), c.reacts) << c.course;
         EXPECT_EQ(subject->toolTip(), c.tooltip) << c.course;
     }
-    EXPECT_EQ(cardText("cand-ada", "candidate-count"), u"3 of 5 subject(s)"_s);
+    EXPECT_EQ(cardText("cand-ada", "candidate-count"), u"3 of 5 subjects"_s);
     EXPECT_EQ(cardText("cand-ada", "candidate-email"), u"ada@northgate.test"_s);
-    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"0 of 0 subject(s)"_s);
+    EXPECT_EQ(cardText("cand-chidi", "candidate-count"), u"0 of 0 subjects"_s);
     QWidget* chidi = screen.find(u"candidate-cand-chidi"_s);
     ASSERT_TRUE(chidi);
     EXPECT_TRUE(chidi->findChildren<QMChoiceChip*>().isEmpty());
@@ -104,7 +104,7 @@ TEST_F(ClassCandidatesScreen, AChangeReloadsThenSaysWhatHappened)
     ASSERT_TRUE(screen.waitUntil([&] { return noticeText() == u"Removed Cost Accounting."_s; }));
     // The list was already fresh when the notice came.
     EXPECT_FALSE(chip("cand-ada", "course-cost")->selected());
-    EXPECT_EQ(cardText("cand-ada", "candidate-count"), u"2 of 5 subject(s)"_s);
+    EXPECT_EQ(cardText("cand-ada", "candidate-count"), u"2 of 5 subjects"_s);
     ASSERT_TRUE(settled());
 
     QTest::mouseClick(chip("cand-ada", "course-tax"), Qt::LeftButton);

@@ -52,7 +52,7 @@ TEST_F(ClassRequestsScreen, RowsReadTheChosenSubjectsAndTheDayOfApplying)
     ASSERT_TRUE(openRequests());
     EXPECT_EQ(rowText("enr-1", "request-subjects"),
               u"3 subjects: Financial Accounting, Taxation, Business Law"_s);
-    EXPECT_EQ(rowText("enr-1", "request-applied"), u"Applied 5/3/2026"_s);
+    EXPECT_EQ(rowText("enr-1", "request-applied"), u"Applied 5 Mar 2026"_s);
     EXPECT_EQ(rowText("enr-2", "request-subjects"), u"1 subject: Taxation"_s);
     EXPECT_EQ(rowText("enr-3", "request-subjects"), u"No optional subjects chosen"_s);
     auto* unnamed = screen.find(u"request-enr-3"_s)->findChild<PersonName*>(u"request-name"_s);

@@ -131,12 +131,12 @@ TEST_F(MyProgrammes, AReloadShowsAKeptClassesNewTitleStateAndWhereItLeads)
     screen.service().json("GET", kMinePath, 200, oneClass("Maths", "PENDING", nullptr));
     ASSERT_TRUE(screen.open(Routes::programmesMine));
     ASSERT_TRUE(screen.waitFor(u"my-class-s3"_s));
-    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"PENDING"_s));
+    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"Pending"_s));
     screen.service().json("GET", kMinePath, 200, oneClass("Further maths", "ACTIVE", "o3"));
     screen.registry().findOrNull<MyProgrammeEnrolmentsController>()->reload();
     ASSERT_TRUE(screen.waitUntil([&] { return labels(u"my-class-s3"_s).contains(u"Further maths"_s); }));
-    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"ACTIVE"_s));
-    EXPECT_FALSE(labels(u"my-class-s3"_s).contains(u"PENDING"_s));
+    EXPECT_TRUE(labels(u"my-class-s3"_s).contains(u"Active"_s));
+    EXPECT_FALSE(labels(u"my-class-s3"_s).contains(u"Pending"_s));
 
     // The section: a class that had no offering does nothing; once it has one, it opens it.
     screen.service().json("GET", kMinePath, 200, oneClass("Maths", "PENDING", nullptr));

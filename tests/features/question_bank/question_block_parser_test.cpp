@@ -256,11 +256,15 @@ TEST(QuestionBankParser, LineReadingsAreThoseOfThePatterns)
         const auto t = topic.match(line);
         const auto readTopic = QuestionBlockParser::topicOf(line);
         ASSERT_EQ(readTopic.has_value(), t.hasMatch());
-        if (readTopic) EXPECT_EQ(readTopic->toString(), t.captured(1));
+        if (readTopic) {
+            EXPECT_EQ(readTopic->toString(), t.captured(1));
+        }
         const auto a = answer.match(line);
         const auto readAnswer = QuestionBlockParser::answerOf(line);
         ASSERT_EQ(readAnswer.has_value(), a.hasMatch());
-        if (readAnswer) EXPECT_EQ(*readAnswer, a.capturedView(1).at(0));
+        if (readAnswer) {
+            EXPECT_EQ(*readAnswer, a.capturedView(1).at(0));
+        }
         const auto m = number.match(line);
         EXPECT_EQ(QuestionBlockParser::leadingNumberLength(line), m.hasMatch() ? m.capturedEnd(0) : 0);
     }

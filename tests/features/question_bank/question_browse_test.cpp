@@ -69,19 +69,19 @@ TEST_F(QuestionBankBrowse, CorpusLinesAsATable)
     };
     const std::vector<Row> rows{
         {"the example", node(CorpusLevel::topic, 12, 5, 4, 4, 3), 10,
-         "12 questions · 5 vetted (42%) · 3 of 4 points at floor — 2 short of 10"},
+         "12 questions · 5 vetted (42%) · 3 of 4 points stocked — 2 short of 10"},
         {"one reserved of ten", node(CorpusLevel::topic, 10, 10, 1, 0, 0), 10,
          "10 questions · 10 vetted (100%) — 1 short of 10"},
         {"an empty topic", node(CorpusLevel::topic, 0, 0, 0, 1, 0), 5,
-         "No questions filed here yet · 0 of 1 point at floor"},
+         "No questions filed here yet · 0 of 1 point stocked"},
         {"a subject is never short", node(CorpusLevel::subject, 3, 0, 0, 0, 0), 10,
          "3 questions · 0 vetted (0%)"},
         {"one question", node(CorpusLevel::subtopic, 1, 0, 0, 1, 1), 10,
-         "1 question · 0 vetted (0%) · 1 of 1 point at floor"},
+         "1 question · 0 vetted (0%) · 1 of 1 point stocked"},
         {"a point short", node(CorpusLevel::knowledgePoint, 4, 2, 0, 1, 0, 2), 10,
-         "4 questions · 2 vetted (50%) · 2 short of floor"},
-        {"a point at floor", node(CorpusLevel::knowledgePoint, 8, 8, 0, 1, 1), 10,
-         "8 questions · 8 vetted (100%) · at floor"},
+         "4 questions · 2 vetted (50%) · 2 questions short"},
+        {"a point stocked", node(CorpusLevel::knowledgePoint, 8, 8, 0, 1, 1), 10,
+         "8 questions · 8 vetted (100%) · stocked"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -123,7 +123,7 @@ TEST_F(QuestionBankBrowse, DrillingInAndJumpingBackKeepsTheNewestList)
     ASSERT_TRUE(screen.waitFor("browse-question-course-1"));
     EXPECT_EQ(screen.text("browse-count"), QStringLiteral("203 questions"));
     EXPECT_EQ(screen.text("browse-child-line-topic-momentum"),
-              QStringLiteral("No questions filed here yet · 0 of 1 point at floor"));
+              QStringLiteral("No questions filed here yet · 0 of 1 point stocked"));
     bankShots("browse-course");
     // "Needs checking" and "Written by hand" together: one question; "All" clears both.
     ASSERT_TRUE(screen.click("browse-filter-unvetted"));
@@ -199,7 +199,7 @@ TEST_F(QuestionBankBrowse, CoverageListsTheShortestPointsFirst)
     ASSERT_TRUE(screen.waitFor("coverage-row-0"));
     EXPECT_EQ(screen.text("coverage-floor"),
               QStringLiteral("Floor a point: 3 easy · 3 medium · 2 hard (goal 6 · 6 · 4)"));
-    EXPECT_TRUE(screen.text("coverage-summary").contains(QStringLiteral(" of 10 points at floor")));
+    EXPECT_TRUE(screen.text("coverage-summary").contains(QStringLiteral(" of 10 points stocked")));
     EXPECT_TRUE(screen.text("coverage-reserve").endsWith(QStringLiteral(" held back for exams")));
     bankShots("coverage");
     auto* c = screen.registry().find<QuestionCoverageController>().get();

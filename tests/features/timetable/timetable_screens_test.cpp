@@ -17,6 +17,7 @@
 #include "platform/state/overlays.h"
 #include "platform/state/router.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/timetable_api.h"
 #include "quillmere_api_client/src/network_transport.h"
 #include "screen_harness.h"
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        endRequests(screen, _network);
         if (auto* layer = screen.navigator().overlays()) layer->clearNotices();
         qm::KeptAlive::releaseAll();
     }

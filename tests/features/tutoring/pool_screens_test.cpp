@@ -9,7 +9,7 @@
 #include "app/features/tutoring/views/tutors_admin_view.h"
 #include "library_rig.h"
 #include "widgets/qm_switch.h"
-#include "widgets/qm_tab_strip.h"
+#include "widgets/qm_segmented.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -244,10 +244,10 @@ TEST_F(TutoringPoolScreens, BothTabsShowThePoolAndTheClasses)
     EXPECT_EQ(entry(u"tutorActions-lt-bello"_s, u"tutor-available"_s)->text(), u"Take new classes again"_s);
     EXPECT_EQ(entry(u"tutorActions-lt-sam"_s, u"tutor-available"_s)->text(), u"Take no new classes"_s);
     shots(u"pool-tutors"_s);
-    auto* tabs = screen.find<qm::QMTabStrip>(u"library-tutors-tabs"_s);
+    auto* tabs = screen.find<qm::QMSegmented>(u"library-tutors-tabs"_s);
     ASSERT_TRUE(tabs);
-    ASSERT_TRUE(tabs->tab(u"classes"_s));
-    QTest::mouseClick(tabs->tab(u"classes"_s), Qt::LeftButton);
+    ASSERT_TRUE(tabs->segment(u"classes"_s));
+    QTest::mouseClick(tabs->segment(u"classes"_s), Qt::LeftButton);
     EXPECT_EQ(tabs->current(), u"classes"_s);
     ASSERT_TRUE(screen.waitFor(u"library-class-grp-phy-mech"_s));
     EXPECT_EQ(screen.text(u"library-class-lead-grp-phy-mech"_s),

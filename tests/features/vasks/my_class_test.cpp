@@ -194,8 +194,11 @@ TEST_F(MyClassScreen, TheOneWhoRunsTheClassSeesEveryDoor)
     EXPECT_TRUE(screen.find("leave-class"));
     EXPECT_TRUE(screen.find("class-delete"));
     // Leaving, deleting and removing the coordinator are drawn in red.
-    for (const char* name : {"leave-class", "class-delete", "class-remove-coordinator"})
-        if (QWidget* door = screen.find(QString::fromLatin1(name))) EXPECT_TRUE(qm::isDestructive(door)) << name;
+    for (const char* name : {"leave-class", "class-delete", "class-remove-coordinator"}) {
+        if (QWidget* door = screen.find(QString::fromLatin1(name))) {
+            EXPECT_TRUE(qm::isDestructive(door)) << name;
+        }
+    }
     EXPECT_EQ(asked("GET", "/api/v1/classes/:classId"), 1u);
     shots(QStringLiteral("class-coordinator"));
 

@@ -4,6 +4,8 @@
 // link opener (nothing leaves the test) and the application's own route table without guards.
 // Shots go to shots/spaces/.
 #include "account_transport.h"
+#include "answer_count.h"
+#include "request_settle.h"
 #include "app/core/content/content_hierarchy_service.h"
 #include "app/core/navigation/wayfinding_service.h"
 #include "app/core/organisation/groups/groups_service.h"
@@ -125,7 +127,11 @@ protected:
         _switches->on(on);
     }
 
-    void TearDown() override { FeatureFlagService::resetRunAnswerForTests(); }
+    void TearDown() override
+    {
+        endRequests(screen, _network);
+        FeatureFlagService::resetRunAnswerForTests();
+    }
 
     void shots(const QString& name)
     {
@@ -158,6 +164,7 @@ protected:
     }
 
     QNetworkAccessManager _network;
+    qm::testing::AnswerCount answers{_network}; // for answers that come late on purpose
     ScreenHarness screen;
     std::shared_ptr<qm::api::Transport> transport;
     std::shared_ptr<FakeLinkOpener> opener = std::make_shared<FakeLinkOpener>();

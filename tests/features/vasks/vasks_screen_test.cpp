@@ -55,7 +55,7 @@ TEST(VasksTexts, TheCorpusLineComesFromWholeNumbers)
     EXPECT_EQ(VasksController::corpusLabelFor(points, 5),
               QStringLiteral("340 questions") + dot +
                              QStringLiteral("100% vetted") + dot +
-                                            QStringLiteral("58 of 64 points at floor"));
+                                            QStringLiteral("58 of 64 points stocked"));
     EXPECT_EQ(VasksController::corpusLabelFor(VaskSummary{}, 5), std::nullopt);
 }
 

@@ -9,6 +9,7 @@
 #include "app/features/vetting/widgets/vetting_filed_under.h"
 #include "app/features/vetting/widgets/vetting_filters.h"
 #include "platform/state/async.h"
+#include "platform/state/clock.h"
 #include "task_probe.h"
 #include "vetting_rig.h"
 #include "widgets/qm_button.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimeZone>
 
 #include <cmath>
 #include <limits>
@@ -108,7 +110,11 @@ TEST(DifficultyPanel, TheTextsOfEachPresentation)
     automatic.check.status = u"AUTO_CHANGED"_s;
     EXPECT_EQ(qm::DifficultyCheckPanel::headText(automatic.check), u"Changed automatically"_s);
     automatic.check.changedAt = qm::api::Instant::fromCivil(2026, 12, 2, 9);
-    EXPECT_EQ(qm::DifficultyCheckPanel::headText(automatic.check), u"Changed automatically on 2 December"_s);
+    {
+        qm::FakeClock clock(QDateTime(QDate(2026, 12, 19), QTime(9, 0), QTimeZone::utc()));
+        qm::ScopedClockOverride use(clock);
+        EXPECT_EQ(qm::DifficultyCheckPanel::headText(automatic.check), u"Changed automatically on 2 Dec"_s);
+    }
     // Any other label is shown as it came.
     auto odd = inputs;
     odd.check.label = u"TRICKY"_s;
@@ -200,7 +206,9 @@ TEST(DifficultyEvidence, HistoryLines)
     kept.labelBefore = u"HARD"_s;
     kept.at = qm::api::Instant::fromCivil(2025, 3, 3, 12);
     kept.note = u" fine "_s;
-    EXPECT_EQ(qm::difficultyHistoryLine(kept), u"Kept Hard on 3 March 2025: \u201cfine\u201d"_s);
+    qm::FakeClock clock(QDateTime(QDate(2026, 12, 19), QTime(9, 0), QTimeZone::utc()));
+    qm::ScopedClockOverride use(clock);
+    EXPECT_EQ(qm::difficultyHistoryLine(kept), u"Kept Hard on 3 Mar 2025: \u201cfine\u201d"_s);
     qm::api::DifficultyHistoryDto fault;
     fault.kind = u"POSSIBLE_FAULT"_s;
     fault.outcome = u"KEPT"_s;

@@ -1,9 +1,9 @@
 // A page's leave check: every navigation that closes the page, and the window's close, asks it
 // once per attempt; "stay" keeps the page as it was (its typed text and its scroll).
 #include "platform/state/navigator.h"
+#include "task_probe.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -21,23 +21,10 @@ namespace {
 
 bool leaveWaitFor(const std::function<bool()>& done, int timeoutMs = 3000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(1);
-    }
-    return true;
+    return qm::testing::spinUntil(done, timeoutMs);
 }
 
-void leaveSettle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(1);
-    }
-}
+void leaveSettle() { qm::testing::drainEvents(); }
 
 // The question a page asks, answered by the test.
 struct Question

@@ -1,9 +1,9 @@
 #include "platform/state/binding.h"
 #include "platform/state/controller.h"
 #include "platform/state/navigator.h"
+#include "task_probe.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -17,14 +17,7 @@ namespace {
 
 bool navWaitFor(const std::function<bool()>& done, int timeoutMs = 2000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(1);
-    }
-    return true;
+    return qm::testing::spinUntil(done, timeoutMs);
 }
 
 class PageController : public Controller
@@ -299,11 +292,11 @@ TEST_F(NavigatorTest, PagesThatCannotPaintAreReadyAfterTheFallback)
 {
     nav->replaceAll(QStringLiteral("/a")); // the navigator is never shown
     nav->push(QStringLiteral("/b"));
-    QTest::qWait(10);
+    qm::testing::drainEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"/a#:init", "/b#:init"}));
     ASSERT_TRUE(navWaitFor([&] { return log.size() == 4; }));
     EXPECT_EQ(log, (std::vector<std::string>{"/a#:init", "/b#:init", "/a#:ready", "/b#:ready"}));
-    QTest::qWait(10);
+    qm::testing::drainEvents();
     EXPECT_EQ(log.size(), 4u); // once only
 }
 

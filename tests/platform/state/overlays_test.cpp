@@ -1,8 +1,8 @@
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
+#include "task_probe.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,14 +39,7 @@ using overlay_tests::OverlayOutcome;
 
 bool overlayWaitFor(const std::function<bool()>& done, int timeoutMs = 2000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(1);
-    }
-    return true;
+    return qm::testing::spinUntil(done, timeoutMs);
 }
 
 class OverlaysTest : public ::testing::Test
@@ -114,7 +107,7 @@ TEST_F(OverlaysTest, NoticesQueueOneAfterAnotherAsPlainText)
     ASSERT_TRUE(overlayWaitFor([&] { return layer->currentNoticeText() == QStringLiteral("second"); }));
     EXPECT_EQ(layer->noticeWidget()->property("kind").toString(), QStringLiteral("error"));
     ASSERT_TRUE(overlayWaitFor([&] { return layer->currentNoticeText() == QStringLiteral("third"); }));
-    QTest::qWait(60);
+    qm::testing::drainEvents();
     EXPECT_EQ(layer->currentNoticeText(), QStringLiteral("third")); // no duration: until dismissed
 
     auto* dismiss = layer->noticeWidget()->findChild<QToolButton*>(QStringLiteral("qmNoticeDismiss"));
@@ -227,7 +220,7 @@ TEST_F(OverlaysTest, NonDismissibleIgnoresEscapeAndScrimAndLayerGoingAwayAnswers
     QWidget* scrim = layer->topOverlay();
     QTest::keyClick(scrim, Qt::Key_Escape);
     QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::qWait(5);
+    qm::testing::drainEvents();
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(layer->openOverlayCount(), 1);
 

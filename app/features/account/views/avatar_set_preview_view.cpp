@@ -13,8 +13,8 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
-#include "widgets/qm_tab_strip.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -174,14 +174,15 @@ void AvatarSetPreviewView::build()
     pages->addWidget(partsScroll);
 
     auto* tabs =
-        new QMTabStrip({{QStringLiteral("animals"), QStringLiteral("Animals")},
-                         {QStringLiteral("parts"), QStringLiteral("Parts")}}, QStringLiteral("preview-tab"));
+        new QMSegmented({{QStringLiteral("animals"), QStringLiteral("Animals")},
+                          {QStringLiteral("parts"), QStringLiteral("Parts")}}, QStringLiteral("preview-tab"));
+    tabs->setCurrent(QStringLiteral("animals"));
     tabs->onChosen = [pages](const QString& value) {
         pages->setCurrentIndex(value == QLatin1String("parts") ? 1 : 0);
     };
     tabs->setSwitchKeysOn(content);
     layout::Column{
-        tabs,
+        segmentedRow(tabs, QMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::s))),
         layout::Grow{pages, 1},
     }
         .spacing(Space::none)
@@ -249,7 +250,7 @@ QWidget* AvatarSetPreviewView::buildAnimals()
     auto* chat = previewExample(QStringLiteral("Chat bubble"), previewLine({layout::Align{exampleAvatar(kPreviewChatSize), Qt::AlignTop}, bubble,
                                      layout::Stretch{}}));
     auto* rosterLines = layout::Column{
-        nameLabel(), previewCaption(QStringLiteral("MEMBER · ACTIVE"))}.spacing(Space::none).widget();
+        nameLabel(), previewCaption(QStringLiteral("Member · Active"))}.spacing(Space::none).widget();
     auto* roster = previewExample(QStringLiteral("Roster row"), previewLine({exampleAvatar(kPreviewChatSize), rosterLines, layout::Stretch{}}));
     auto* rank = avatarLabel(QStringLiteral("#1"), avatarTitleStyle());
     rank->setFixedWidth(kPreviewRankWidth);

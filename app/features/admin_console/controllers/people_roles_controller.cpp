@@ -4,6 +4,7 @@
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/organisation/admin/admin_insights_service.h"
+#include "app/core/widgets/value_words.h"
 #include "platform/state/clock.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -107,7 +108,7 @@ QString PeopleRolesController::rolesLine(const qm::api::UserRolesDto& user)
     if (roles.empty()) return QStringLiteral("No roles");
     QStringList names;
     for (const QString& role : roles)
-        names.append(role);
+        names.append(words(platformRoleWords(), role));
     return names.join(QStringLiteral(", "));
 }
 

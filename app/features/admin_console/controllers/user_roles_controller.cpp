@@ -5,6 +5,7 @@
 #include "app/core/organisation/admin/admin_insights_service.h"
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/session/auth_service.h"
+#include "app/core/widgets/value_words.h"
 #include "platform/state/registry.h"
 #include "quillmere_api_client/model/group_detail_my_role_enum.h"
 #include "quillmere_api_client/model/group_member_dto_space_role_enum.h"
@@ -205,11 +206,12 @@ Job<> UserRolesController::roleJob(QString role, bool on)
         }
         userRoles.set(answer);
         const bool holds = std::find(answer.roles.begin(), answer.roles.end(), role) != answer.roles.end();
+        const QString roleName = words(platformRoleWords(), role);
         if (holds == on) {
             if (_deps.success)
-                _deps.success(role + (on ? QStringLiteral(" granted") : QStringLiteral(" revoked")));
+                _deps.success(roleName + (on ? QStringLiteral(" granted") : QStringLiteral(" revoked")));
         } else if (_deps.failure) {
-            _deps.failure(role + QStringLiteral(" was not changed."));
+            _deps.failure(roleName + QStringLiteral(" was not changed."));
         }
     } catch (...) {
         if (_deps.failure) _deps.failure(ApiErrorMapper::map(std::current_exception()).message);

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/admin_console/controllers/user_roles_controller.h"
 #include "app/features/admin_console/widgets/console_page.h"
 #include "platform/state/binding.h"
@@ -36,7 +37,7 @@ QWidget* rolesSwitch(const QString& name, const QString& subtitle, std::function
                      std::function<bool()> busy, std::function<void(bool)> change)
 {
     auto* holder = new QWidget;
-    auto* sw = new QMSwitchRow(name, subtitle);
+    auto* sw = new QMSwitchRow(words(platformRoleWords(), name), subtitle);
     sw->setObjectName(QStringLiteral("role-") + name);
     sw->setCheckable(true);
     auto* ring = new QMSpinner(kRolesRing, 2);
@@ -132,7 +133,10 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     auto* others =
         consoleText(QString(), consoleSecondaryStyle(&TextTheme::bodySmall), QStringLiteral("roles-other"));
     bindText(others, [c]() -> QString {
-        return QStringLiteral("Other roles: ") + c->otherRoles().join(QStringLiteral(", "));
+        QStringList others;
+        for (const QString& role : c->otherRoles())
+            others.append(words(platformRoleWords(), role));
+        return QStringLiteral("Other roles: ") + others.join(QStringLiteral(", "));
     });
     bindVisible(others, [c] { return c->isAdmin() && !c->otherRoles().isEmpty(); });
     content->addWidget(others);

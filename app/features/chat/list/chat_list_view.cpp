@@ -6,7 +6,7 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/retry_state.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/chat/list/chat_list_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
 #include "platform/state/async.h"
@@ -25,8 +25,6 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -34,8 +32,6 @@ namespace qm {
 Q_LOGGING_CATEGORY(lcChatList, "qm.chat.list", QtWarningMsg)
 
 namespace {
-
-enum class ListPage { spinner, error, list };
 
 // The unread count of a row: a pill in the primary colour, "99+" above 99.
 class UnreadPill : public QWidget
@@ -146,35 +142,25 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
         connect(search, &QAbstractButton::clicked, this, [c] { c->openSearch(); });
         actions << search;
     }
-    auto* appBar = new QMAppBar(QStringLiteral("Messages"), QMAppBarOptions{.actions = actions});
-    auto* body = new QStackedWidget;
-    auto* spinnerBox = chatSpinnerPage(QStringLiteral("chatListSpinner"));
-    auto* error = retryState(
-        QStringLiteral("chatListError"), [c]() -> QString { return c->error().value_or(QString()); },
-                       [c] { c->launch(c->load()); });
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("chatList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(Space::l), px(Space::l), px(Space::l), px(Space::l));
-    column->setSpacing(px(Space::s));
+    auto* page = new ScreenPage(QStringLiteral("chat-list"),
+                                {.title = QStringLiteral("Messages"),
+                                 .actions = actions,
+                                 .refresh = [c] { c->launch(c->load()); },
+                                 .names = {.view = QStringLiteral("chatListPage"),
+                                           .loading = QStringLiteral("chatListSpinner"),
+                                           .error = QStringLiteral("chatListError"),
+                                           .list = QStringLiteral("chatList")}},
+                                this);
+    page->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error() && c->conversations().empty()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
+    });
     auto* section = new QWidget;
     auto* sectionColumn = new QVBoxLayout(section);
     sectionColumn->setContentsMargins(0, 0, 0, 0);
     sectionColumn->setSpacing(px(Space::s));
-    column->addWidget(section);
-    column->addStretch();
-    scroll->setWidget(content);
-    body->addWidget(spinnerBox);
-    body->addWidget(error);
-    body->addWidget(scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ListPage::spinner);
-        if (c->error() && c->conversations().empty()) return int(ListPage::error);
-        return int(ListPage::list);
-    });
+    page->column()->addWidget(section);
     // The list is short (one row per conversation): rebuilt whole when what it reads changes.
     autorun(section, [c, sectionColumn] {
         const qint64 reports = c->reportsToReview();
@@ -190,7 +176,7 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
                                    if (guard) guard->openModeration();
                                }));
         if (names > 0)
-            sectionColumn->addWidget(reviewCard(QStringLiteral("names-to-review"), QMIconKind::verified,
+            sectionColumn->addWidget(reviewCard(QStringLiteral("names-to-review"), QMIconKind::badge,
                 names == 1 ? QStringLiteral("1 name to review")
                            : QString::number(names) + QStringLiteral(" names to review"), [guard] {
                                  if (guard) guard->openNameReports();
@@ -216,8 +202,7 @@ ChatListView::ChatListView(const RouteContext& route, QWidget* parent)
                 sectionColumn->addWidget(conversationRow(c, s));
         }
     });
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 namespace {

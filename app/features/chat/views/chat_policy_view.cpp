@@ -7,6 +7,7 @@
 #include "app/core/shared_ui/chat_policy_cards.h"
 #include "app/features/chat/controllers/chat_policy_controller.h"
 #include "app/features/chat/widgets/chat_parts.h"
+#include "platform/state/clock.h"
 #include "platform/state/router.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -36,8 +37,7 @@ enum class PolicyPage { spinner, error, text };
 QString policyDay(const std::optional<qm::api::Instant>& at)
 {
     if (!at) return {};
-    return TimeLabels::locale().toString(at->toQDateTime().toLocalTime().date(),
-                                         QStringLiteral("d MMM yyyy"));
+    return TimeLabels::day(at->toQDateTime(), Clock::instance().now());
 }
 
 QString versionLine(const qm::api::ChatPolicyDto& policy)

@@ -4,6 +4,7 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/features/chat/widgets/chat_parts.h"
+#include "platform/state/clock.h"
 #include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -88,8 +89,7 @@ QWidget* hitTile(const qm::api::ChatSearchHitDto& hit, const QStringList& terms,
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(line, 1);
     if (hit.createdAt) {
-        const QString day = TimeLabels::locale().toString(hit.createdAt->toQDateTime().toLocalTime().date(),
-                                                          QStringLiteral("d MMM yyyy"));
+        const QString day = TimeLabels::day(hit.createdAt->toQDateTime(), Clock::instance().now());
         auto* date = new QMLabel(day, [](const AppTheme& t) {
             return t.textTheme.labelSmall.withColor(QMTagColorsOf::secondaryText(t));
         });

@@ -17,7 +17,9 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon_button.h"
+#include "widgets/qm_control_paint.h"
 #include "widgets/qm_label.h"
+#include "widgets/qm_pressable.h"
 #include "widgets/qm_spinner.h"
 
 #include <QBuffer>
@@ -39,6 +41,13 @@
 
 namespace qm {
 
+QString composerPictureSize(qint64 bytes)
+{
+    if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
+    if (bytes < 1048576) return QString::number(std::llround(double(bytes) / 1024.0)) + QStringLiteral(" KB");
+    return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+}
+
 Q_LOGGING_CATEGORY(lcChatView, "qm.chat.view", QtWarningMsg)
 
 namespace {
@@ -48,28 +57,24 @@ enum class BodyPage { spinner, error, empty, list };
 constexpr int kInputLines = 5;
 const QString kNoCamera = QStringLiteral("No camera on this device");
 
-QString pictureSize(qint64 bytes)
+// The icon of a composer line, 18 px in the secondary colour: a block sign when suspended, the
+// mode's own sign when paused, announcements only, quiet hours or muted, else an info sign.
+QWidget* lineIcon(ComposerMode mode)
 {
-    if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
-    if (bytes < 1048576) return QString::number(std::llround(double(bytes) / 1024.0)) + QStringLiteral(" KB");
-    return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
-}
-
-ChatIcon lineIcon(ComposerMode mode)
-{
+    constexpr int size = 18;
     switch (mode) {
     case ComposerMode::suspended:
-        return ChatIcon::mute;
+        return new QMIconView(QMIconKind::block, size, chatcolors::secondary);
     case ComposerMode::paused:
-        return ChatIcon::pause;
+        return new ChatIconView(ChatIcon::pause, size, chatcolors::secondary);
     case ComposerMode::announcements:
-        return ChatIcon::megaphone;
+        return new ChatIconView(ChatIcon::megaphone, size, chatcolors::secondary);
     case ComposerMode::quietHours:
-        return ChatIcon::moon;
+        return new ChatIconView(ChatIcon::moon, size, chatcolors::secondary);
     case ComposerMode::muted:
-        return ChatIcon::mute;
+        return new ChatIconView(ChatIcon::mute, size, chatcolors::secondary);
     default:
-        return ChatIcon::eye;
+        return new QMIconView(QMIconKind::info, size, chatcolors::secondary);
     }
 }
 
@@ -162,6 +167,67 @@ private:
     ChatController* _c;
 };
 
+// One member offered for a mention: the avatar (24 px) with avatars on, else an "@" sign, and the
+// name with its alias; a tap, Return or Space picks it.
+class MentionRow : public QMPressable
+{
+public:
+    MentionRow(const qm::api::ChatMemberDto& member, bool avatars, ServiceRegistry* registry,
+               std::function<void()> pick)
+        : _pick(std::move(pick))
+    {
+        setObjectName(QStringLiteral("mentionSuggestion"));
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setAccessibleName(PersonName::plain(member.name, member.alias));
+        QWidget* leading =
+            avatars ? static_cast<QWidget*>(new PersonAvatar(
+                          PersonAvatarInput{.name = member.name, .avatar = member.avatar, .size = kMentionAvatar},
+                          registry))
+                    : new ChatIconView(ChatIcon::at, kMentionAvatar, chatcolors::secondary);
+        leading->setObjectName(avatars ? QStringLiteral("mentionAvatar") : QStringLiteral("mentionAt"));
+        auto* name = new PersonName(PersonNameInput{.name = member.name, .alias = member.alias, .maxLines = 1,
+                                                    .overflow = PersonNameOverflow::ellipsis});
+        layout::Row{leading, layout::Grow{name, 1}}
+            .spacing(Space::s)
+            .margins(Space::s, Space::xs)
+            .attachTo(this);
+    }
+
+protected:
+    void activate() override
+    {
+        if (_pick) _pick();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse() && !keyboardFocus()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const AppTheme& t = activeTheme();
+        p.setPen(Qt::NoPen);
+        p.setBrush(t.colorScheme.surfaceContainerHigh.isValid() ? t.colorScheme.surfaceContainerHigh
+                                                                : t.colorScheme.surfaceVariant);
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        if (keyboardFocus()) paintFocusRing(p, QRectF(rect()).adjusted(1, 1, -1, -1), 6);
+    }
+    void enterEvent(QEnterEvent* e) override
+    {
+        update();
+        QMPressable::enterEvent(e);
+    }
+    void leaveEvent(QEvent* e) override
+    {
+        update();
+        QMPressable::leaveEvent(e);
+    }
+
+private:
+    static constexpr int kMentionAvatar = 24;
+    std::function<void()> _pick;
+};
+
 QWidget* composerLine(ComposerMode mode, const QString& text)
 {
     auto* line = new QWidget;
@@ -169,7 +235,9 @@ QWidget* composerLine(ComposerMode mode, const QString& text)
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new ChatIconView(lineIcon(mode), 18, chatcolors::secondary), 0, Qt::AlignTop);
+    QWidget* icon = lineIcon(mode);
+    icon->setObjectName(QStringLiteral("composerLineIcon"));
+    row->addWidget(icon, 0, Qt::AlignTop);
     auto* label = chatSmallLabel(text);
     label->setObjectName(QStringLiteral("composerLineText"));
     row->addWidget(label, 1);
@@ -203,7 +271,7 @@ QWidget* pictureThumb(const QByteArray& bytes)
 class Composer : public QWidget
 {
 public:
-    explicit Composer(ChatController* c) : _c(c)
+    Composer(ChatController* c, ServiceRegistry* registry) : _c(c), _registry(registry)
     {
         setObjectName(QStringLiteral("chatComposer"));
         auto* column = new QVBoxLayout(this);
@@ -262,10 +330,11 @@ public:
         auto* fieldRow = new QHBoxLayout(field);
         fieldRow->setContentsMargins(0, 0, 0, 0);
         fieldRow->addWidget(_input);
-        // Closed (paused, muted, quiet hours...): the line above says why and there is nothing to type into.
-        _inputBox = new QWidget;
-        _inputBox->setObjectName(QStringLiteral("composerInputRow"));
-        auto* inputRow = new QHBoxLayout(_inputBox);
+        // Closed (paused, muted, quiet hours...): the line above says why; the field stays to write
+        // in (a draft survives the start of quiet hours) while the buttons wait.
+        auto* inputBox = new QWidget;
+        inputBox->setObjectName(QStringLiteral("composerInputRow"));
+        auto* inputRow = new QHBoxLayout(inputBox);
         inputRow->setContentsMargins(0, 0, 0, 0);
         inputRow->setSpacing(4);
         inputRow->addWidget(_poll, 0, Qt::AlignBottom);
@@ -273,7 +342,7 @@ public:
         inputRow->addWidget(field, 1);
         inputRow->addWidget(_countdown, 0, Qt::AlignBottom);
         inputRow->addWidget(_send, 0, Qt::AlignBottom);
-        open->addWidget(_inputBox);
+        open->addWidget(inputBox);
 
         // The field follows the controller's text; typing writes it back.
         QObject::connect(_input, &QPlainTextEdit::textChanged, this, [this] {
@@ -322,7 +391,6 @@ public:
             _c->kind.value();
             _c->archived.value();
             const bool allowed = _c->picturesAllowed.value();
-            _inputBox->setVisible(!state.closed() || editing);
             _poll->setVisible(_c->canStartPoll() && !picture && !editing);
             _poll->setEnabled(!sending && state.mayPost());
             _picture->setVisible(allowed && !picture && !editing);
@@ -415,13 +483,10 @@ private:
             rows->setContentsMargins(0, 0, 0, 0);
             rows->setSpacing(0);
             for (const auto& member : suggestions) {
-                auto* row = new QMButton(member.name.value_or(QString()), {}, QMButtonVariant::text);
-                row->setObjectName(QStringLiteral("mentionSuggestion"));
                 QPointer<ChatController> c(_c);
-                row->setOnPressed([c, member] {
+                rows->addWidget(new MentionRow(member, _c->avatarsOn, _registry, [c, member] {
                     if (c) c->selectMention(member);
-                });
-                rows->addWidget(row, 0, Qt::AlignLeft);
+                }));
             }
             column->addWidget(list);
         }
@@ -431,7 +496,7 @@ private:
             auto* row = new QHBoxLayout(box);
             row->setContentsMargins(0, 0, 0, 0);
             row->addWidget(pictureThumb(picture->bytes));
-            row->addWidget(chatSmallLabel(pictureSize(picture->bytes.size())), 1);
+            row->addWidget(chatSmallLabel(composerPictureSize(picture->bytes.size())), 1);
             auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove picture"));
             remove->setObjectName(QStringLiteral("removePicture"));
             QPointer<ChatController> c(_c);
@@ -469,9 +534,9 @@ private:
     }
 
     ChatController* _c;
+    ServiceRegistry* _registry;
     QWidget* _archived;
     QWidget* _open;
-    QWidget* _inputBox;
     QWidget* _status;
     ComposerInput* _input;
     ChatIconButton* _poll;
@@ -484,11 +549,12 @@ private:
 } // namespace
 
 ChatView::ChatView(const RouteContext& route, QWidget* parent)
-    : ChatView(route.services().find<ChatController>(route.param(QStringLiteral("channelId"))), parent)
+    : ChatView(route.services().find<ChatController>(route.param(QStringLiteral("channelId"))), &route.services(),
+               parent)
 {}
 
-ChatView::ChatView(std::shared_ptr<ChatController> controller, QWidget* parent)
-    : QWidget(parent), _c(std::move(controller))
+ChatView::ChatView(std::shared_ptr<ChatController> controller, ServiceRegistry* registry, QWidget* parent)
+    : QWidget(parent), _c(std::move(controller)), _registry(registry)
 {
     setObjectName(QStringLiteral("chatView"));
     build();
@@ -518,7 +584,8 @@ void ChatView::build()
     auto* titleSlotRow = new QHBoxLayout(titleSlot);
     titleSlotRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(titleSlot, 1);
-    autorun(titleSlot, [c, titleSlotRow] {
+    ServiceRegistry* registry = _registry;
+    autorun(titleSlot, [c, titleSlotRow, registry] {
         const QString title = c->title.value();
         const QString kind = c->kind.value();
         const auto avatar = c->avatar.value();
@@ -526,7 +593,7 @@ void ChatView::build()
         clearChatRows(titleSlotRow);
         if (kind == QLatin1String("DIRECT") && c->avatarsOn) {
             titleSlotRow->addWidget(
-                new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}));
+                new PersonAvatar(PersonAvatarInput{.name = title, .avatar = avatar, .size = 32}, registry));
         }
         auto* name = themedPersonName(
             PersonNameInput{.name = title,
@@ -589,7 +656,7 @@ void ChatView::build()
         syncRows();
     });
 
-    auto* composer = new Composer(c);
+    auto* composer = new Composer(c, _registry);
 
     using namespace layout;
     Column{

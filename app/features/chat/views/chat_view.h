@@ -20,13 +20,19 @@ namespace qm {
 
 struct RouteContext;
 class ChatRowsView;
+class ServiceRegistry;
+
+// The size of a waiting picture: "1000 B", "2 KB" (rounded), "1.5 MB".
+QString composerPictureSize(qint64 bytes);
 
 class ChatView : public QWidget, public ChatScroller
 {
     Q_OBJECT
 public:
     explicit ChatView(const RouteContext& route, QWidget* parent = nullptr);
-    explicit ChatView(std::shared_ptr<ChatController> controller, QWidget* parent = nullptr);
+    // `registry`: where the avatar switch is read (none: the process registry).
+    explicit ChatView(std::shared_ptr<ChatController> controller, ServiceRegistry* registry = nullptr,
+                      QWidget* parent = nullptr);
     ~ChatView() override;
 
     ChatController& controller() const { return *_c; }
@@ -45,6 +51,7 @@ private:
     void syncRows();
 
     std::shared_ptr<ChatController> _c;
+    ServiceRegistry* _registry = nullptr;
     ChatRowsView* _rows = nullptr;
     QStackedWidget* _body = nullptr;
     std::map<QString, std::pair<quint64, quint64>> _versions; // key -> (fingerprint, stamp)

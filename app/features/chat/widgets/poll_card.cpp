@@ -1,5 +1,6 @@
 #include "app/features/chat/widgets/poll_card.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/chat/controllers/chat_controller.h"
@@ -11,6 +12,7 @@
 #include "theme/theme_host.h"
 #include "widgets/qm_bottom_bar.h"
 #include "widgets/qm_button.h"
+#include "widgets/qm_dropdown.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_overlay_scaffold.h"
@@ -77,7 +79,7 @@ protected:
         const QColor mark = _chosen ? t.colorScheme.primary : chatcolors::secondary(t);
         const QRectF box(10, (height() - 18) / 2.0, 18, 18);
         if (_multiple) {
-            paintIcon(p, _chosen ? QMIconKind::checkCircleFilled : QMIconKind::radioEmpty, box, mark);
+            paintIcon(p, _chosen ? QMIconKind::checkBox : QMIconKind::checkBoxOutline, box, mark);
         } else {
             paintIcon(p, _chosen ? QMIconKind::radioFilled : QMIconKind::radioEmpty, box, mark);
         }
@@ -139,8 +141,7 @@ QString pollFooterText(const std::optional<qm::api::PollDto>& full, const std::o
     if (closed) {
         parts << QStringLiteral("Closed");
     } else if (closesAt) {
-        parts << QStringLiteral("Closes ") +
-            QLocale(QLocale::English).toString(closesAt->toLocalTime(), QStringLiteral("ddd d MMM, HH:mm"));
+        parts << QStringLiteral("Closes ") + TimeLabels::when(*closesAt, Clock::instance().now());
     }
     if (!closed && !pollFlag(full->resultsVisible)) parts << QStringLiteral("Vote to see the result");
     return parts.join(QStringLiteral(" · "));
@@ -353,9 +354,8 @@ public:
         column->addWidget(_anonymousNote);
         connect(_anonymous, &QAbstractButton::toggled, this, [this] { noteAnonymous(); });
         noteAnonymous();
-        _closes = new QComboBox;
+        _closes = new QMDropdown(QStringLiteral("Closes"));
         _closes->setObjectName(QStringLiteral("pollCloses"));
-        _closes->setAccessibleName(QStringLiteral("Closes"));
         for (const auto& choice : pollClosingChoices())
             _closes->addItem(choice.label);
         auto* closesRow = new QHBoxLayout;

@@ -40,6 +40,7 @@ void clearCardBox(QWidget* box)
 QWidget* optionLine(const qm::api::QuestionCardOptionDto& option, int column, bool small)
 {
     auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("shared-question-option"));
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, small ? 2 : 0, 0, small ? 0 : 4);
     auto* label = new QMLabel(
@@ -53,6 +54,36 @@ QWidget* optionLine(const qm::api::QuestionCardOptionDto& option, int column, bo
 }
 
 } // namespace
+
+bool isPassageLine(const qm::api::QuestionCardDto& card, bool passageEverywhere)
+{
+    return passageEverywhere && !card.passage.value_or(QString()).trimmed().isEmpty();
+}
+
+QWidget* questionCardPreview(const qm::api::QuestionCardDto& card, bool passageLine)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    if (passageLine) {
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("shared-question-passage-line"));
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(new QMIconView(QMIconKind::book, 16, chatcolors::secondary));
+        h->addWidget(new QMLabel(QStringLiteral("Passage question · open to read"),
+                                 [](const AppTheme& t) { return t.textTheme.bodyMedium; }),
+                     1);
+        column->addWidget(line);
+        return box;
+    }
+    column->addWidget(new MarkdownV1View(card.stem.value_or(QString())));
+    const auto options = card.options.value_or(std::vector<qm::api::QuestionCardOptionDto>{});
+    for (int i = 0; i < int(options.size()) && i < kCardOptions; ++i)
+        column->addWidget(optionLine(options[std::size_t(i)], 22, true));
+    return box;
+}
 
 QString questionSourceTitle(const std::optional<QString>& title)
 {
@@ -116,21 +147,9 @@ void SharedQuestionCard::rebuild()
     if (!shown) {
         state = chatSmallLabel(QStringLiteral("Tap to load the question"));
     } else if (shown->available.value_or(false)) {
-        if (!shown->passage.value_or(QString()).trimmed().isEmpty() && passageEverywhereEnabled()) {
-            auto* line = new QWidget;
-            line->setObjectName(QStringLiteral("shared-question-passage-line"));
-            auto* h = new QHBoxLayout(line);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(new QMIconView(QMIconKind::book, 16, chatcolors::secondary));
-            h->addWidget(new QMLabel(QStringLiteral("Passage question · open to read"),
-                                                    [](const AppTheme& t) { return t.textTheme.bodyMedium; }),
-                                     1);
-            column->addWidget(line);
-        } else {
-            column->addWidget(new MarkdownV1View(shown->stem.value_or(QString())));
-            const auto options = shown->options.value_or(std::vector<qm::api::QuestionCardOptionDto>{});
-            for (int i = 0; i < int(options.size()) && i < kCardOptions; ++i)
-                column->addWidget(optionLine(options[std::size_t(i)], 22, true));
+        const bool passageLine = isPassageLine(*shown, passageEverywhereEnabled());
+        column->addWidget(questionCardPreview(*shown, passageLine));
+        if (!passageLine) {
             column->addSpacing(4);
             state = chatSmallLabel(QStringLiteral("Tap to open"));
         }
@@ -200,7 +219,9 @@ QWidget* fullQuestion(const qm::api::QuestionCardDto& card)
             pt->setTextFormat(Qt::PlainText);
             column->addWidget(pt);
         }
-        column->addWidget(new MarkdownV1View(*card.passage));
+        auto* passage = new MarkdownV1View(*card.passage);
+        passage->setObjectName(QStringLiteral("shared-question-passage"));
+        column->addWidget(passage);
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         divider->setFixedHeight(24);

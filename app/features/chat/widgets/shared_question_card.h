@@ -31,7 +31,14 @@ private:
 
 // The source title of a card: the test's title, else "a test".
 QString questionSourceTitle(const std::optional<QString>& title);
-// The full question in a sheet.
+// Whether the card shows the one passage line instead of the stem: a passage that is not blank,
+// with passages shown everywhere.
+bool isPassageLine(const qm::api::QuestionCardDto& card, bool passageEverywhere);
+// What the card shows of an available question: the passage line, or the stem and the first five
+// options ("shared-question-option" each).
+QWidget* questionCardPreview(const qm::api::QuestionCardDto& card, bool passageLine);
+// The full question in a sheet: the passage ("shared-question-passage") and its divider when
+// there is one, the stem and every option.
 QWidget* fullQuestion(const qm::api::QuestionCardDto& card);
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "app/core/screen/layout.h"
 #include "app/features/curation/controllers/curation_editor_controller.h"
 #include "app/features/curation/widgets/curation_styles.h"
+#include "format/qm_format.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
@@ -393,7 +394,8 @@ public:
         _visibilityIcon->setKind(row.listed ? QMIconKind::visibility : QMIconKind::lock);
         _visibility->setText(row.listed ? QStringLiteral("Listed \u2014 others may adopt this by copy")
                                         : QStringLiteral("Private"));
-        _count->setText(QString::number(row.nodeCount) + QStringLiteral(" node(s) selected"));
+        _count->setText(formatCount(row.nodeCount, QStringLiteral("entry"), QStringLiteral("entries")) +
+                        QStringLiteral(" selected"));
         _adopted->setVisible(row.adopted);
         _meaning->setText(row.nodeCount == 0
                           ? QStringLiteral("An empty selection means the whole course is examined.")

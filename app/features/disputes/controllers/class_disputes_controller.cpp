@@ -4,6 +4,7 @@
 #include "app/core/common/time_labels.h"
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/paged_list.h"
+#include "platform/state/clock.h"
 
 #include <QSet>
 #include <QStringList>
@@ -62,8 +63,7 @@ QString ClassDisputesController::chipOf(const qm::api::ClassDisputeDto& d)
     QString day;
     if (d.ruledAt)
         day = QStringLiteral(" · ") +
-                             TimeLabels::locale().toString(d.ruledAt->toQDateTime().toLocalTime().date(),
-                                                           QStringLiteral("d MMM"));
+                             TimeLabels::day(d.ruledAt->toQDateTime(), Clock::instance().now());
     const QString outcome = d.rulingOutcome.value_or(QString());
     if (outcome == u"KEY_CHANGED") return QStringLiteral("Upheld") + day;
     if (outcome == u"WITHDRAWN") return QStringLiteral("Withdrawn") + day;

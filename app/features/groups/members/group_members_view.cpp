@@ -232,7 +232,7 @@ GroupMembersView::GroupMembersView(const RouteContext& route, QWidget* parent)
     column->addWidget(kind, 0, Qt::AlignLeft);
     auto* status = new QMChipSet(QMChipSet::Mode::single, QStringLiteral("members-status"));
     for (const char* value : {"ACTIVE", "INVITED", "REMOVED"})
-        status->addOption({QString::fromLatin1(value), QString::fromLatin1(value)});
+        status->addOption({QString::fromLatin1(value), words(memberStatusWords(), QString::fromLatin1(value))});
     status->onChosen = [weak](const QString& value) {
         if (auto p = weak.lock(); p && !value.isEmpty()) p->setStatusFilter(value);
     };

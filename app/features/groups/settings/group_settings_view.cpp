@@ -115,9 +115,9 @@ GroupSettingsView::GroupSettingsView(const RouteContext& route, QWidget* parent)
     column->addWidget(groupsHeading(QStringLiteral("Leaderboard visibility")));
     column->addWidget(settingsChips(
         QStringLiteral("settings-leaderboard"),
-                       {{QStringLiteral("OFF"), QStringLiteral("OFF")},
-                         {QStringLiteral("COORDINATOR"), QStringLiteral("COORDINATOR")},
-                          {QStringLiteral("MEMBERS"), QStringLiteral("MEMBERS")}}, c->leaderboardVisibility));
+                       {{QStringLiteral("OFF"), QStringLiteral("Off")},
+                         {QStringLiteral("COORDINATOR"), QStringLiteral("Coordinators")},
+                          {QStringLiteral("MEMBERS"), QStringLiteral("All members")}}, c->leaderboardVisibility));
 
     // The chat, pictures and names sections, for the group's space once it is known.
     auto* spaceSettings = new QWidget;

@@ -6,6 +6,7 @@
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_gate_controller.h"
 #include "app/features/guided_study/views/guided_study_views.h"
+#include "format/qm_format.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -91,7 +92,7 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
     }
     const auto ids = c->questionIds.peek();
     v->addWidget(gateText(
-        QString::number(ids.size()) + QStringLiteral(" question(s) on this gate"),
+        formatCount(qint64(ids.size()), QStringLiteral("question")) + QStringLiteral(" on this gate"),
                                                      [](const AppTheme& t) { return t.textTheme.titleSmall; },
                                                      QStringLiteral("gate-count")));
     if (ids.empty()) {
@@ -207,8 +208,8 @@ QWidget* gateContent(StudyGateController* c, GateWeak weak)
             } else {
                 const auto shown = c->available.peek();
                 av->addWidget(gateText(
-                    QString::number(shown.size()) +
-                    QStringLiteral(" question(s) available, of ") + QString::number(poolItems.size()) +
+                    formatCount(qint64(shown.size()), QStringLiteral("question")) +
+                    QStringLiteral(" available, of ") + QString::number(poolItems.size()) +
                                    QStringLiteral(" loaded for this course."), gateSecondary(),
                                                   QStringLiteral("gate-available")));
                 for (int i = 0; i < int(shown.size()) && i < StudyGateController::poolShown; ++i) {

@@ -99,6 +99,7 @@ HomeController::Deps HomeController::Deps::fromRegistry(ServiceRegistry* registr
 {
     ServiceRegistry& where = registry ? *registry : ServiceRegistry::instance();
     Deps deps;
+    deps.registry = registry;
     auto wayfinding = where.find<WayfindingService>();
     deps.home = [wayfinding](CachePolicy policy) { return wayfinding->home(policy); };
     auto tests = where.find<qm::api::TestsApi>();
@@ -213,7 +214,7 @@ HomeController::~HomeController() = default;
 
 void HomeController::onInit()
 {
-    feed.watchResumes();
+    feed.watchResumes(_deps.registry, [this] { onShown(); });
     reload();
 }
 

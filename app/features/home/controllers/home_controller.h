@@ -76,6 +76,7 @@ public:
         ToNamed toNamed;                   // NavigationService::toNamed
         ToNamedForResult toNamedForResult; // NavigationService::toNamedForResult
         Clock* clock = nullptr;            // the process clock
+        ServiceRegistry* registry = nullptr; // where the application's resumes are heard (null: the process one)
 
         // Everything from the registry (the process one when null), the feature switches and
         // the installed navigator.
@@ -120,7 +121,8 @@ public:
     void onReady() override;
     // Reloads the feed and starts the side refreshes.
     void reload();
-    // Reloads when the feed is stale and no load is under way.
+    // Reloads (the feed and the side refreshes) when the feed is stale and no load is under
+    // way; every resume of the application runs it.
     void onShown();
 
     // Derived values that also depend on feature switches.

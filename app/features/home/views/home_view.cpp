@@ -147,35 +147,35 @@ QWidget* homeColumn(Space after = kHomeSectionGap)
 
 QMIconKind homeFeedIcon(const QString& kind)
 {
-    if (kind == QLatin1String("DISPUTE_RULING")) return QMIconKind::flag;
-    if (kind == QLatin1String("QUESTION_FIX")) return QMIconKind::checkCircle;
-    if (kind == QLatin1String("LIBRARY_OFFER")) return QMIconKind::book;
+    if (kind == QLatin1String("DISPUTE_RULING")) return QMIconKind::gavel;
+    if (kind == QLatin1String("QUESTION_FIX")) return QMIconKind::rule;
+    if (kind == QLatin1String("LIBRARY_OFFER")) return QMIconKind::localLibrary;
     if (kind == QLatin1String("TOPIC_OPEN")) return QMIconKind::book;
     if (kind == QLatin1String("VETTING")) return QMIconKind::verified;
-    return QMIconKind::info;
+    return QMIconKind::circleOutline;
 }
 
 QMIconKind homeAttentionIcon(const QString& kind)
 {
     static const QHash<QString, QMIconKind> icons{
-        {QStringLiteral("disputes"), QMIconKind::flag},
-         {QStringLiteral("tutorDisputes"), QMIconKind::flag},
-          {QStringLiteral("classJoinRequests"), QMIconKind::person},
-           {QStringLiteral("courseRejoinRequests"), QMIconKind::person},
-            {QStringLiteral("expertInterests"), QMIconKind::person},
-             {QStringLiteral("questionFixes"), QMIconKind::checkCircle},
-              {QStringLiteral("chatReports"), QMIconKind::flag},
-               {QStringLiteral("profileReports"), QMIconKind::flag},
-                {QStringLiteral("verification"), QMIconKind::verified},
-                 {QStringLiteral("programmeRequests"), QMIconKind::inbox},
-                  {QStringLiteral("classRequests"), QMIconKind::inbox},
-                   {QStringLiteral("smeRequests"), QMIconKind::inbox},
-                    {QStringLiteral("questionRemovals"), QMIconKind::block},
-                     {QStringLiteral("generationApprovals"), QMIconKind::refresh},
-                      {QStringLiteral("libraryOffers"), QMIconKind::book},
-                       {QStringLiteral("vetting"), QMIconKind::verified},
-                      };
-    return icons.value(kind, QMIconKind::info);
+        {QStringLiteral("disputes"), QMIconKind::gavel},
+        {QStringLiteral("tutorDisputes"), QMIconKind::gavel},
+        {QStringLiteral("classJoinRequests"), QMIconKind::personAdd},
+        {QStringLiteral("courseRejoinRequests"), QMIconKind::personAdd},
+        {QStringLiteral("expertInterests"), QMIconKind::personAdd},
+        {QStringLiteral("questionFixes"), QMIconKind::rule},
+        {QStringLiteral("chatReports"), QMIconKind::flag},
+        {QStringLiteral("profileReports"), QMIconKind::flag},
+        {QStringLiteral("verification"), QMIconKind::verified},
+        {QStringLiteral("programmeRequests"), QMIconKind::playlistAdd},
+        {QStringLiteral("classRequests"), QMIconKind::playlistAdd},
+        {QStringLiteral("smeRequests"), QMIconKind::playlistAdd},
+        {QStringLiteral("questionRemovals"), QMIconKind::deleteSweep},
+        {QStringLiteral("generationApprovals"), QMIconKind::autoAwesome},
+        {QStringLiteral("libraryOffers"), QMIconKind::libraryAdd},
+        {QStringLiteral("vetting"), QMIconKind::factCheck},
+    };
+    return icons.value(kind, QMIconKind::notifications);
 }
 
 QString homeFlashLine(const std::optional<qm::api::FlashSummaryDto>& summary)
@@ -524,7 +524,7 @@ void HomeView::build()
         auto* box = homeColumn();
         const QString text = unread == 1 ? QStringLiteral("1 unread message")
                                          : QStringLiteral("%1 unread messages").arg(unread);
-        auto* card = homeRowCard(QMIconKind::inbox, text, QString(), [weak] {
+        auto* card = homeRowCard(QMIconKind::forum, text, QString(), [weak] {
             if (auto h = weak.lock()) h->openMessages();
         });
         card->setObjectName(QStringLiteral("home-unread"));
@@ -669,7 +669,7 @@ void HomeView::build()
             return box;
         }
         const QString line = homeFlashLine(c->flashSummary.value());
-        auto* card = homeRowCard(QMIconKind::refresh, QStringLiteral("Flash questions"), line, [weak] {
+        auto* card = homeRowCard(QMIconKind::bolt, QStringLiteral("Flash questions"), line, [weak] {
                                      if (auto h = weak.lock()) h->openFlash();
                                  });
         card->setObjectName(QStringLiteral("home-flash"));

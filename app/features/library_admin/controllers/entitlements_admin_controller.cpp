@@ -1,6 +1,7 @@
 #include "app/features/library_admin/controllers/entitlements_admin_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/library_admin/curation_service.h"
 #include "app/core/library_admin/library_admin_service.h"
@@ -25,7 +26,9 @@ QDateTime EntitlementsAdminController::now() const { return _clock->now(); }
 
 Job<> EntitlementsAdminController::load()
 {
-    ++_loads;
+    // Loads overlap (each action reloads when it ends): the last one begun is the one shown, so an
+    // older read that answers late never puts back what a newer action changed.
+    const int mine = ++_loads;
     loading.set(true);
     error.set(std::nullopt);
     // The card is built afresh under the load: it starts over.
@@ -34,8 +37,11 @@ Job<> EntitlementsAdminController::load()
     cardEnd.set(std::nullopt);
     try {
         auto read = _deps.entitlements->listBySpace(spaceId);
-        entitlements.set(co_await std::move(read));
+        std::vector<Entitlement> answer = co_await std::move(read);
+        if (mine != _loads) co_return;
+        entitlements.set(std::move(answer));
     } catch (...) {
+        if (mine != _loads) co_return;
         error.set(leaFailure());
     }
     loading.set(false);
@@ -193,10 +199,6 @@ QDate EntitlementsAdminController::dayOf(const qm::api::Instant& instant, const 
     return instant.toQDateTime().toTimeZone(zone).date();
 }
 
-QString EntitlementsAdminController::formatDay(const QDate& day)
-{
-    return QString::number(day.day()) + QLatin1Char('/') + QString::number(day.month()) + QLatin1Char('/') +
-           QString::number(day.year());
-}
+QString EntitlementsAdminController::dayText(const QDate& day) const { return TimeLabels::day(day, now()); }
 
 } // namespace qm

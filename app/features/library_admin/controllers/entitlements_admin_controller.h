@@ -89,7 +89,9 @@ public:
     const QTimeZone& zone() const { return _deps.zone; }
     bool isLive(const Entitlement& entitlement) const { return isLiveAt(entitlement, now()); }
     QString statusLabel(const Entitlement& entitlement) const { return statusLabelAt(entitlement, now()); }
-    QString serverDay(const qm::api::Instant& instant) const { return formatDay(dayOf(instant, _deps.zone)); }
+    QString serverDay(const qm::api::Instant& instant) const { return dayText(dayOf(instant, _deps.zone)); }
+    // A day in the app's date style ("5 Mar", "5 Mar 2027" in another year than now's).
+    QString dayText(const QDate& day) const;
 
     static bool isLiveAt(const Entitlement& entitlement, const QDateTime& now);
     static QString statusLabelAt(const Entitlement& entitlement, const QDateTime& now);
@@ -100,8 +102,6 @@ public:
     static qm::api::Instant startOfDay(const QDate& day, const QTimeZone& zone);
     // The calendar day of `instant` in `zone`.
     static QDate dayOf(const qm::api::Instant& instant, const QTimeZone& zone);
-    // "5/3/2027": day, month and year without leading zeros.
-    static QString formatDay(const QDate& day);
 
 private:
     // The shared pattern of an entitlement's own actions: the call for its id, the notice.

@@ -156,7 +156,7 @@ QWidget* leaGrantCard(EntitlementsAdminController* c, LeaWeak weak)
     auto* ends = ladLine(QString(), QStringLiteral("lea-ends"), libBody());
     bindText(ends, [c]() -> QString {
         const auto day = c->cardEnd();
-        return day ? QStringLiteral("Ends ") + EntitlementsAdminController::formatDay(*day) +
+        return day ? QStringLiteral("Ends ") + c->dayText(*day) +
                                     QStringLiteral(".")
                                     : QStringLiteral("No end date — lasts until withdrawn.");
     });

@@ -5,22 +5,18 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/features/manage/controllers/manage_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/rx.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_count_badge.h"
-#include "widgets/qm_empty_state.h"
 #include "widgets/qm_icon.h"
 #include "widgets/qm_label.h"
-#include "widgets/qm_spinner.h"
 
 #include <QAccessible>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -35,13 +31,7 @@ constexpr Space kManageLineGap = Space::xxs;       // between a card's lines
 constexpr Space kManageRowGap = Space::s;          // between a card's lines and its badge
 constexpr int kManageCardPadding = 14;
 constexpr int kManageChevronSize = 20;
-constexpr int kManageSpinnerSize = 32;
-constexpr qreal kManageSpinnerStroke = 3;
 constexpr int kManageMaxListWidth = 760;
-constexpr int kManageListStretch = 100;
-
-// The pages of the body, in the order they are added.
-enum class ManageBodyPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 QMLabel* managePlain(const QString& text, StyleOf style, QWidget* parent)
 {
@@ -108,62 +98,46 @@ ManageView::ManageView(const RouteContext& route, QWidget* parent)
 ManageView::ManageView(std::shared_ptr<ManageController> controller, QWidget* parent)
     : QWidget(parent), _controller(std::move(controller))
 {
-    setObjectName(QStringLiteral("manageView"));
     ManageController& hub = *_controller;
-    std::weak_ptr<ManageController> weak = _controller;
-    QMAppBarOptions bar;
-    bar.bottom = new RefreshingStrip(hub.manifest.refreshing, hub.manifest.loading);
-    auto* appBar = new QMAppBar(QStringLiteral("Manage"), bar, this);
-
-    _body = new QStackedWidget(this);
-    auto* spinnerPage = layout::Column{layout::Align{new QMSpinner(kManageSpinnerSize, kManageSpinnerStroke),
-                                                     Qt::AlignCenter}}
-                            .widget(_body);
-    spinnerPage->setObjectName(QStringLiteral("manage-spinner"));
-    _body->addWidget(spinnerPage);
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
-                                            if (auto c = weak.lock()) c->manifest.start();
-                                        });
-    errorState->setObjectName(QStringLiteral("manage-error"));
-    _body->addWidget(errorState);
-    auto* empty = new QMEmptyState(ManageController::emptyMessage, QMIconKind::verified);
-    empty->setObjectName(QStringLiteral("manage-empty"));
-    _body->addWidget(empty);
-
-    auto* scroll = new QScrollArea(_body);
-    scroll->setObjectName(QStringLiteral("manage-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    auto* listHolder = new QWidget(content);
-    listHolder->setMaximumWidth(kManageMaxListWidth);
-    _list = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kManageCardGap).attachTo(listHolder));
-    layout::Row{layout::Stretch{1}, layout::Grow{listHolder, kManageListStretch}, layout::Stretch{1}}
-        .spacing(Space::none)
-        .margins(kManagePageMargin)
-        .attachTo(content);
-    scroll->setWidget(content);
-    _body->addWidget(scroll);
-
     ManageController* c = &hub;
-    bindProperty(_body, &QStackedWidget::setCurrentIndex, [c] {
+    std::weak_ptr<ManageController> weak = _controller;
+    auto* page = new ScreenPage(QStringLiteral("manage"),
+                                {.title = QStringLiteral("Manage"),
+                                 .refresh = [weak] {
+                                     if (auto h = weak.lock()) h->manifest.start();
+                                 },
+                                 .barBottom = new RefreshingStrip(hub.manifest.refreshing, hub.manifest.loading),
+                                 .maxWidth = kManageMaxListWidth,
+                                 .gap = kManageCardGap,
+                                 .names = {.view = QStringLiteral("manageView"),
+                                           .loading = QStringLiteral("manage-spinner"),
+                                           .error = QStringLiteral("manage-error"),
+                                           .empty = QStringLiteral("manage-empty"),
+                                           .list = QStringLiteral("manage-list")}},
+                                this);
+    page->setEmpty(QMIconKind::badge, ManageController::emptyMessage);
+    page->bindState([c] {
         const auto& state = c->manifest();
         const bool none = c->destinations().empty();
-        if (state.loading) return int(ManageBodyPage::spinner);
-        if (state.error && none) return int(ManageBodyPage::error);
-        return int(none ? ManageBodyPage::empty : ManageBodyPage::list);
+        if (state.loading) return ScreenState::loading();
+        if (state.error && none) return ScreenState::failed(state.errorMessage());
+        return none ? ScreenState::empty() : ScreenState::content();
     });
-    bindText(errorState->messageLabel(), [c] { return c->manifest().errorMessage(); });
-    autorun(this, std::function<void()>([this] { rebuildList(); }));
 
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{_body, 1},
-        new AppBottomNav(3, {}, nullptr, this),
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    // A failed refresh while destinations are shown (the load keeps it empty while offline).
+    auto* refreshError = managePlain(
+        QString(), [](const AppTheme& t) { return t.textTheme.bodySmall.withColor(t.colorScheme.error); }, nullptr);
+    refreshError->setObjectName(QStringLiteral("manage-refresh-error"));
+    refreshError->setContentsMargins(px(kManagePageMargin), px(Space::s), px(kManagePageMargin), 0);
+    bindText(refreshError, [c] { return c->manifest().refreshErrorMessage(); });
+    bindVisible(refreshError,
+                [c] { return !c->destinations().empty() && !c->manifest().refreshErrorMessage().isEmpty(); });
+    page->setHeader(refreshError);
+
+    _list = page->column();
+    autorun(this, std::function<void()>([this] { rebuildList(); }));
+    page->addFooter(new AppBottomNav(3, {}, nullptr, page));
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 void ManageView::rebuildList()
@@ -194,7 +168,6 @@ void ManageView::rebuildList()
             _list->addWidget(manageDestinationCard(card, weak));
         ++index;
     }
-    _list->addStretch(1);
 }
 
 } // namespace qm

@@ -2,13 +2,14 @@
 // ManageView: the manage hub's page: titled sections of destination cards, each with what waits
 // there; a spinner while nothing is shown yet, the error with "Retry", or the empty state.
 //
-// Keys: "manage-spinner", "manage-error", "manage-empty", "manage-list", "manage-section-<n>",
+// Keys: "manage-spinner", "manage-error", "manage-empty", "manage-list", "manage-refresh" (the
+// app bar's refresh, also F5), "manage-refresh-error" (a failed refresh while destinations are
+// shown), "manage-section-<n>",
 // "manage-card-<first destination key>", "manage-badge-<key>", "manage-update-<key>".
 #include <QWidget>
 
 #include <memory>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace qm {
@@ -28,7 +29,6 @@ private:
     void rebuildList();
 
     std::shared_ptr<ManageController> _controller;
-    QStackedWidget* _body = nullptr;
     QVBoxLayout* _list = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "app/features/marketing/interest/expert_interest_texts.h"
 
+#include "app/core/common/time_labels.h"
+
 #include <QLocale>
 
 namespace qm {
@@ -44,7 +46,7 @@ QString relativeTime(const QDateTime& moment, const QDateTime& now)
     const qint64 days = day.daysTo(today);
     if (days <= 1) return QStringLiteral("yesterday");
     if (days < 7) return QStringLiteral("%1 days ago").arg(days);
-    return QLocale(QLocale::English).toString(moment.toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+    return TimeLabels::day(moment, now);
 }
 
 QString pagerLine(qint64 first, qint64 last, qint64 total, bool hasPrevious, bool hasNext)

@@ -1,11 +1,13 @@
 #include "app/features/marketing/interest/expert_interest_views.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/organisation/institutions/marketing_site_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/shared_ui/directory_row_parts.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/marketing/interest/expert_interest_controllers.h"
 #include "app/features/marketing/interest/expert_interest_texts.h"
+#include "platform/state/clock.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -17,7 +19,6 @@
 #include "widgets/qm_text_area.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -246,8 +247,7 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
             row->addWidget(text, 1);
             eivLayout(details)->addLayout(row);
         };
-        const QString stamp = QStringLiteral("d MMM yyyy, HH:mm");
-        const QLocale english(QLocale::English);
+        const QDateTime clockNow = Clock::instance().now();
         lineOf(QStringLiteral("Email"), e.email.value_or(QString()), QStringLiteral("interest-email"));
         lineOf(QStringLiteral("Phone"), e.phone.value_or(QString()), QStringLiteral("interest-phone"));
         QStringList now;
@@ -255,12 +255,12 @@ ExpertInterestDetailView::ExpertInterestDetailView(const RouteContext& route, QW
         if (e.yearsExperience) now << QStringLiteral("%1 years").arg(*e.yearsExperience);
         lineOf(QStringLiteral("Now"), now.join(QStringLiteral(", ")), QStringLiteral("interest-now"));
         lineOf(QStringLiteral("Highest"), e.highestQualification, QStringLiteral("interest-highest"));
-        lineOf(QStringLiteral("Sent"), english.toString(e.createdAt.toQDateTime().toLocalTime(), stamp),
+        lineOf(QStringLiteral("Sent"), TimeLabels::dateTime(e.createdAt.toQDateTime(), clockNow),
                               QStringLiteral("interest-sent"));
         if (e.reviewedByName && e.reviewedAt)
             lineOf(QStringLiteral("Reviewed"),
                 *e.reviewedByName +
-                    QStringLiteral(", ") + english.toString(e.reviewedAt->toQDateTime().toLocalTime(), stamp),
+                    QStringLiteral(", ") + TimeLabels::dateTime(e.reviewedAt->toQDateTime(), clockNow),
                                    QStringLiteral("interest-reviewed"));
         if (!e.courses.empty()) {
             QStringList tags;

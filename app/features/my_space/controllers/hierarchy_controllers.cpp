@@ -8,6 +8,7 @@
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/resources/resource_service.h"
 #include "app/core/study_bank/question_bank_service.h"
+#include "format/qm_format.h"
 #include "platform/state/registry.h"
 
 #include <QVariantMap>
@@ -169,8 +170,8 @@ QString HierarchyLevelController::generationNotice(bool awaitingApproval, qint64
 {
     if (awaitingApproval)
         return QStringLiteral("Sent for approval. The build starts once an admin approves it.");
-    return QStringLiteral("Generating ") + QString::number(count) +
-                          QStringLiteral(" question(s). They appear here when the build finishes.");
+    return QStringLiteral("Generating ") + formatCount(count, QStringLiteral("question")) +
+           QStringLiteral(". They appear here when the build finishes.");
 }
 
 void HierarchyLevelController::onInit()

@@ -70,7 +70,6 @@ AdminInboxController::AdminInboxController(std::shared_ptr<ClassNoticesService> 
       noticesOn(noticesOn),
       messagesOn(messagesOn),
       tab(alertsOn ? alertsTab : (noticesOn ? noticesTab : messagesTab)),
-      _messagesSwitch(messagesOn),
       _service(std::move(service))
 {}
 
@@ -98,8 +97,8 @@ Job<> AdminInboxController::loadSummaryThenMessages()
     try {
         auto ask = _service->inboxSummary();
         qm::api::AdminInboxSummaryDto answer = co_await std::move(ask);
-        // The summary can turn the messages off; only the switch turns them on.
-        if (answer.messagesOn) messagesOn.set(_messagesSwitch && *answer.messagesOn);
+        // The summary's word on the messages wins over the switch, either way.
+        if (answer.messagesOn) messagesOn.set(*answer.messagesOn);
         summary.set(std::move(answer));
     } catch (...) {
         // The previous summary stays; nothing is shown.

@@ -94,7 +94,6 @@ public:
 
 private:
     [[nodiscard]] Job<> loadSummaryThenMessages();
-    const bool _messagesSwitch;
     std::shared_ptr<ClassNoticesService> _service;
 };
 

@@ -193,7 +193,7 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
                        QMIconKind emptyIcon, std::function<QString(const Item&)> key,
                        std::function<QWidget*(const Item&)> content, std::function<void(const Item&)> pick,
                        std::function<bool(const Item&)> selected, std::function<void()> retry,
-                       std::function<void()> more, const QString& name)
+                       std::function<void()> more, const QString& name, const QString& rowPrefix)
 {
     InboxList<Item>* l = &list;
     auto* page = new QWidget;
@@ -212,10 +212,9 @@ QWidget* inboxListPage(InboxList<Item>& list, QWidget* header, std::function<QSt
     auto* rows =
         bindList(l->items, ListRows<Item>{
                                .key = key,
-                               .create = [content, pick, selected, key, name](const Item& item) -> QWidget* {
+                               .create = [content, pick, selected, key, rowPrefix](const Item& item) -> QWidget* {
                                    auto* frame = new InboxRowFrame(
-                                       content(item), [pick, item] { pick(item); },
-                                       name + QStringLiteral("-row-") + key(item));
+                                       content(item), [pick, item] { pick(item); }, rowPrefix + key(item));
                                    QPointer<InboxRowFrame> guard(frame);
                                    autorun(frame, [guard, selected, item] {
                                        const bool on = selected(item);
@@ -332,7 +331,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         [weak] {
             if (auto p = weak.lock()) p->launch(p->moreAlerts());
         },
-        QStringLiteral("admin-alerts"));
+        QStringLiteral("admin-alerts"), QStringLiteral("admin-alert-row-"));
     auto* noticeChips = filterChips(
         QStringLiteral("admin-notices-all"), QStringLiteral("admin-notices-new-replies"), c->noticeFilter,
                                                             [c] { return c->newReplies(); },
@@ -363,7 +362,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         [weak] {
             if (auto p = weak.lock()) p->launch(p->moreNotices());
         },
-        QStringLiteral("admin-notices"));
+        QStringLiteral("admin-notices"), QStringLiteral("admin-notice-row-"));
     auto* newMessageButton = new QMButton(
         QStringLiteral("New message"), [this] { newMessage(); }, QMButtonVariant::primary);
     newMessageButton->setIconKind(QMIconKind::edit);
@@ -405,7 +404,7 @@ AdminInboxView::AdminInboxView(const RouteContext& route, QWidget* parent)
         [weak] {
             if (auto p = weak.lock()) p->launch(p->moreMessages());
         },
-        QStringLiteral("admin-messages"));
+        QStringLiteral("admin-messages"), QStringLiteral("admin-message-row-"));
     _lists = new QStackedWidget;
     _lists->addWidget(_alertsList);
     _lists->addWidget(_noticesList);

@@ -35,7 +35,7 @@ constexpr int kSheetPadding = 12;
 
 QString shortDate(const qm::api::Instant& at)
 {
-    return TimeLabels::locale().toString(at.toQDateTime().toLocalTime(), QStringLiteral("d MMM"));
+    return TimeLabels::day(at.toQDateTime(), Clock::instance().now());
 }
 QString monthYear(const qm::api::Instant& at)
 {

@@ -244,8 +244,8 @@ NotificationsView::NotificationsView(std::shared_ptr<NotificationsController> co
     empty->setObjectName(QStringLiteral("notifications-empty"));
     bindText(empty->messageLabel(), [c]() -> QString {
         return c->filter() == NotificationsController::unreadFilter
-            ? QStringLiteral("You’re all caught up.")
-            : QStringLiteral("Nothing yet. We’ll tell you when a generation finishes or a dispute is settled — "
+            ? QStringLiteral("You're all caught up.")
+            : QStringLiteral("Nothing yet. We'll tell you when a generation finishes or a dispute is settled — "
                                     "even if the app is closed.");
     });
     body->addWidget(empty);

@@ -13,6 +13,7 @@
 #include "app/features/programme_admin/controllers/programme_subjects_controller.h"
 #include "app/features/programme_admin/programme_admin_texts.h"
 #include "app/features/programme_admin/widgets/subject_sheets.h"
+#include "format/qm_format.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
@@ -71,8 +72,8 @@ QCoro::Task<> subjectsAdopt(std::shared_ptr<ProgrammeSubjectsController> c, Subj
     for (const auto& curation : listed)
         items.push_back({curation.curationId.value_or(QString()),
                          curation.name.value_or(QStringLiteral("Untitled")),
-                                                QString::number(curation.nodeCount.value_or(0)) +
-                                                    QStringLiteral(" node(s)")});
+                                                formatCount(curation.nodeCount.value_or(0), QStringLiteral("entry"),
+                                                            QStringLiteral("entries"))});
     auto picking =
         showIdPickerSheet(QStringLiteral("Adopt a listed curation"), items,
                                          QStringLiteral("No listed curations exist yet for this course."));
@@ -104,8 +105,9 @@ QCoro::Task<> subjectsAttachExisting(std::shared_ptr<ProgrammeSubjectsController
             {curation.curationId.value_or(QString()),
              curation.name.value_or(QStringLiteral("Untitled")),
                                     course + QStringLiteral(" · ") +
-                                                            QString::number(curation.nodeCount.value_or(0)) +
-                                                            QStringLiteral(" node(s)")});
+                                                            formatCount(curation.nodeCount.value_or(0),
+                                                                        QStringLiteral("entry"),
+                                                                        QStringLiteral("entries"))});
     }
     auto picking = showIdPickerSheet(
         QStringLiteral("Attach an existing curation"), items,

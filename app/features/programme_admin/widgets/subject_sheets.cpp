@@ -195,7 +195,7 @@ private:
         }
         auto* row = new QHBoxLayout;
         auto* line =
-            sheetsText(_picks.empty() ? QStringLiteral("New subject — mints its own course")
+            sheetsText(_picks.empty() ? QStringLiteral("New subject — gets a course of its own")
                                       : QStringLiteral("References library course: ") + _picks.front().label,
                                                        sheetsSmallSecondary());
         line->setObjectName(QStringLiteral("subject-sheet-reference-line"));

@@ -18,6 +18,7 @@
 #include "widgets/qm_card.h"
 #include "widgets/qm_chip_set.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_tab_strip.h"
 #include "widgets/qm_text_field.h"
@@ -389,8 +390,8 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
     setObjectName(QStringLiteral("verification-queue-view"));
     VerificationQueueController* q = _queue.get();
     NodeRequestQueueController* n = _nodes.get();
-    auto* ownTabs = new QMTabStrip({{QStringLiteral("verify"), QStringLiteral("To verify")},
-                                     {QStringLiteral("requests"), QStringLiteral("Requests")}},
+    auto* ownTabs = new QMSegmented({{QStringLiteral("verify"), QStringLiteral("To verify")},
+                                      {QStringLiteral("requests"), QStringLiteral("Requests")}},
                                      QStringLiteral("verification-tabs"));
     ownTabs->setSwitchKeysOn(this);
     autorun(ownTabs, [ownTabs, q, n] {
@@ -398,12 +399,13 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
             {"verify", verificationCounted(QStringLiteral("To verify"), q->total())},
              {"requests", verificationCounted(QStringLiteral("Requests"), n->total())}};
         for (const auto& [value, label] : labels)
-            if (QAbstractButton* tab = ownTabs->tab(QString::fromLatin1(value))) {
+            if (QAbstractButton* tab = ownTabs->segment(QString::fromLatin1(value))) {
                 tab->setText(label);
                 tab->setAccessibleName(label);
                 tab->updateGeometry();
             }
     });
+    const QMargins ownTabsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s));
     QMAppBarOptions bar;
     QString title = QStringLiteral("Verification queue");
     if (const std::optional<ManageFoldTabs> fold = queueFoldTabs(route, Routes::adminVerificationQueue)) {
@@ -413,11 +415,11 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
         bl->setSpacing(0);
         bl->addWidget(
             manageFoldTabStrip(*fold, QStringLiteral("verification-fold-tabs"), route.navigator, this));
-        bl->addWidget(ownTabs);
+        bl->addWidget(segmentedRow(ownTabs, ownTabsMargins));
         bar.bottom = both;
         if (fold->fold) title = fold->fold->title;
     } else {
-        bar.bottom = ownTabs;
+        bar.bottom = segmentedRow(ownTabs, ownTabsMargins);
     }
     auto* body = new QStackedWidget;
     body->addWidget(vqvVerifyTab(_queue));

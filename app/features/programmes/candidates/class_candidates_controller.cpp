@@ -3,6 +3,7 @@
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "format/qm_format.h"
 
 #include <algorithm>
 
@@ -91,7 +92,8 @@ QString ClassCandidatesController::countLine(const qm::api::ClassCandidateDto& c
     const auto taken =
         std::count_if(subjects.begin(), subjects.end(),
                       [](const qm::api::CandidateSubjectDto& s) { return s.taking.value_or(false); });
-    return QStringLiteral("%1 of %2 subject(s)").arg(taken).arg(subjects.size());
+    return QString::number(taken) + QStringLiteral(" of ") +
+           formatCount(qint64(subjects.size()), QStringLiteral("subject"));
 }
 
 } // namespace qm

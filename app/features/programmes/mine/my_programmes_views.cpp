@@ -7,6 +7,7 @@
 #include "app/core/shared_ui/programmes_entry.h"
 #include "app/features/institutions/widgets/directory_widgets.h"
 #include "app/features/programmes/mine/my_programmes_controllers.h"
+#include "format/word_table.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -39,7 +40,7 @@ QWidget* enrolmentCard(const qm::api::MyClassDto& klass)
         }));
     if (klass.programmeEdition)
         column->addWidget(directoryPlain(*klass.programmeEdition, directoryBodySecondary()));
-    if (klass.status) column->addWidget(directoryPlain(*klass.status, directorySecondary()));
+    if (klass.status) column->addWidget(directoryPlain(WordTable::plainWords(*klass.status), directorySecondary()));
     QMCard* card = directoryCard(inner);
     card->setObjectName(QStringLiteral("my-class-") + klass.spaceId.value_or(QString()));
     QString spoken = myClassTitle(klass) + QStringLiteral(", ");

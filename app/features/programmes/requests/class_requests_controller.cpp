@@ -1,8 +1,10 @@
 #include "app/features/programmes/requests/class_requests_controller.h"
 
 #include "app/core/common/notice_service.h"
+#include "app/core/common/time_labels.h"
 #include "app/core/http/api_error_mapper.h"
 #include "app/core/organisation/institutions/programmes_service.h"
+#include "platform/state/clock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -106,8 +108,7 @@ QString ClassRequestsController::subjectLine(const qm::api::PendingJoinRequestDt
 QString ClassRequestsController::appliedLine(const qm::api::PendingJoinRequestDto& request)
 {
     if (!request.requestedAt) return QString();
-    const QDate day = request.requestedAt->toQDateTime().date();
-    return QStringLiteral("Applied %1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year());
+    return QStringLiteral("Applied ") + TimeLabels::day(request.requestedAt->toQDateTime(), Clock::instance().now());
 }
 
 } // namespace qm

@@ -483,8 +483,8 @@ QWidget* answerPicker(QuestionComposeController* c, Weak weak)
     });
     auto* card = new QMCard(
         column({pageText(QStringLiteral("Correct answer"), pageTitleStyle()),
-                         pageText(QStringLiteral("Exactly one. The server refuses a question with none "
-                                                            "or several."),
+                         pageText(QStringLiteral("Exactly one: a question with none or several cannot "
+                                                            "be saved."),
                                                  pageHintStyle()),
                                   radios}),
                16);

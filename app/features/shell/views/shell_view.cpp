@@ -108,7 +108,7 @@ ShellView::ShellView(std::shared_ptr<ShellController> controller, ServiceRegistr
     });
     bar.actions.append(insights);
     if (creditsEnabled()) {
-        auto* subscription = new QMIconButton(QMIconKind::manageAccounts, QStringLiteral("Subscription"));
+        auto* subscription = new QMIconButton(QMIconKind::premiumBadge, QStringLiteral("Subscription"));
         subscription->setObjectName(QStringLiteral("shell-subscription"));
         QObject::connect(subscription, &QAbstractButton::clicked, subscription, [weak] {
             if (auto c = weak.lock()) c->openSubscriptions();

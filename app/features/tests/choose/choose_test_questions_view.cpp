@@ -3,6 +3,7 @@
 #include "app/core/frame/app_bottom_nav.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/tests/choose/choose_test_questions_controller.h"
 #include "app/features/tests/create/test_create_widgets.h"
 #include "platform/state/async.h"
@@ -68,8 +69,8 @@ private:
 QString chooseMetaLine(const ChosenQuestion& q)
 {
     QStringList parts;
-    if (q.questionType) parts.append(*q.questionType);
-    if (q.difficulty) parts.append(*q.difficulty);
+    if (q.questionType) parts.append(words(questionTypeWords(), *q.questionType));
+    if (q.difficulty) parts.append(words(difficultyWords(), *q.difficulty));
     if (q.pool == ChosenQuestion::examPool) parts.append(QStringLiteral("Exam only"));
     return parts.join(kChooseDot);
 }

@@ -5,6 +5,7 @@
 #include "app/core/screen/layout.h"
 #include "app/core/test_review/daily_tests.h"
 #include "app/core/test_review/test_mix.h"
+#include "app/core/widgets/value_words.h"
 #include "app/features/tests/create/composition_composer.h"
 #include "app/features/tests/create/test_create_controller.h"
 #include "app/features/tests/create/test_create_pickers.h"
@@ -433,9 +434,8 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
                                                       [c] { return c->difficulties().isEmpty(); },
                                                       [c] { c->difficulties.set({}); }));
     for (const QString& band : Band::all()) {
-        const QString label = !mixOn ? band : band.left(1) + band.mid(1).toLower();
         bands->add(choiceChip(
-            label, QStringLiteral("test-create-difficulty-") + band,
+            words(difficultyWords(), band), QStringLiteral("test-create-difficulty-") + band,
                                   [c, band] { return c->difficulties().contains(band); },
                                   [c, band] { c->toggleDifficulty(band); }, true));
     }
@@ -499,7 +499,7 @@ TestCreateView::TestCreateView(const RouteContext& route, QWidget* parent)
     for (const QString& type :
          {QStringLiteral("MCQ"), QStringLiteral("SHORT_ANSWER"), QStringLiteral("THEORY")})
         types->add(choiceChip(
-            type, QStringLiteral("test-create-type-") + type,
+            words(questionTypeWords(), type), QStringLiteral("test-create-type-") + type,
                                  [c, type] { return c->questionTypes().contains(type); },
                                  [c, type] { c->toggleQuestionType(type); }, true));
     list->addWidget(

@@ -1,3 +1,4 @@
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
 #include "app/core/shared_ui/timetable_grid.h"
@@ -8,6 +9,7 @@
 #include "app/features/timetable/views/timetable_views.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
@@ -49,9 +51,10 @@ using EditorWeak = std::weak_ptr<TimetableEventEditorController>;
 
 QString dayText(const QDateTime& at)
 {
-    return QLocale().toString(at.date(), QStringLiteral("ddd d MMM yyyy"));
+    return TimeLabels::locale().toString(at.date(), QStringLiteral("ddd ")) +
+           TimeLabels::day(at.date(), Clock::instance().now());
 }
-QString timeText(const QDateTime& at) { return QLocale().toString(at.time(), QLocale::ShortFormat); }
+QString timeText(const QDateTime& at) { return TimeLabels::clock(at); }
 
 QMLabel* fieldLabel(const QString& text)
 {

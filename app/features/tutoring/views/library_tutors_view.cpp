@@ -14,9 +14,9 @@
 #include "widgets/qm_icon_button.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_progress_bar.h"
+#include "widgets/qm_segmented.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
-#include "widgets/qm_tab_strip.h"
 #include "widgets/qm_text_field.h"
 
 #include <QHBoxLayout>
@@ -323,13 +323,14 @@ LibraryTutorsView::LibraryTutorsView(const RouteContext& route, QWidget* parent)
     auto* again = libRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->reload();
     });
-    auto* tabs = new QMTabStrip({{QStringLiteral("tutors"), QStringLiteral("Tutors")},
-                                  {QStringLiteral("classes"), QStringLiteral("Classes")}},
+    auto* tabs = new QMSegmented({{QStringLiteral("tutors"), QStringLiteral("Tutors")},
+                                   {QStringLiteral("classes"), QStringLiteral("Classes")}},
                                   QStringLiteral("library-tutors-tabs"));
+    tabs->setCurrent(QStringLiteral("tutors"));
     tabs->setSwitchKeysOn(this);
     QMAppBarOptions bar;
     bar.actions = {again};
-    bar.bottom = tabs;
+    bar.bottom = segmentedRow(tabs, QMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s)));
     auto* appBar = new QMAppBar(QStringLiteral("Tutors"), bar, this);
     bindProperty(appBar, &QMAppBar::setTitle,
                  [c] { return c->courseLabel().value_or(QStringLiteral("Tutors")); });

@@ -63,7 +63,7 @@ UnknownLinkView::UnknownLinkView(std::shared_ptr<UnknownLinkController> controll
     column->setContentsMargins(kLinkPadding, kLinkPadding, kLinkPadding, kLinkPadding);
     column->setSpacing(kLinkGap);
     auto* icon =
-        new QMIconView(QMIconKind::refresh, kLinkIconSize, activeTheme().colorScheme.primary, content);
+        new QMIconView(QMIconKind::systemUpdate, kLinkIconSize, activeTheme().colorScheme.primary, content);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(linkCentred(
         QStringLiteral("This needs a newer Quillmere"),
@@ -117,7 +117,7 @@ PlaceholderView::PlaceholderView(const QString& title, QWidget* parent) : QWidge
 {
     setObjectName(QStringLiteral("placeholderView"));
     auto* layout = new QVBoxLayout(this);
-    auto* state = new QMEmptyState(messageFor(title), QMIconKind::info, std::nullopt, {}, this);
+    auto* state = new QMEmptyState(messageFor(title), QMIconKind::construction, std::nullopt, {}, this);
     state->setObjectName(QStringLiteral("placeholder-state"));
     layout->addWidget(state, 0, Qt::AlignCenter);
 }

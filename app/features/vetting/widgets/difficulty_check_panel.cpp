@@ -1,17 +1,18 @@
 #include "app/features/vetting/widgets/difficulty_check_panel.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/screen/layout.h"
 #include "app/core/vetting/question_difficulty_service.h"
 #include "app/features/vetting/widgets/difficulty_band.h"
 #include "app/features/vetting/widgets/difficulty_evidence_sheet.h"
 #include "app/features/vetting/widgets/vetting_styles.h"
+#include "platform/state/clock.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_text_area.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -115,8 +116,7 @@ QString DifficultyCheckPanel::headText(const qm::api::DifficultyCheckDto& check)
     if (isAuto(check)) {
         if (!check.changedAt) return QStringLiteral("Changed automatically");
         return QStringLiteral("Changed automatically on ") +
-                              QLocale().toString(check.changedAt->toQDateTime().toLocalTime(),
-                                                 QStringLiteral("d MMMM"));
+               TimeLabels::day(check.changedAt->toQDateTime(), Clock::instance().now());
     }
     if (isFault(check)) return QStringLiteral("Difficulty check: the question looks broken");
     return QStringLiteral("Difficulty check: the label looks wrong");

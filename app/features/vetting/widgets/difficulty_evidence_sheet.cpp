@@ -1,11 +1,13 @@
 #include "app/features/vetting/widgets/difficulty_evidence_sheet.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/layout.h"
 #include "app/features/vetting/controllers/vetting_queue_controller.h"
 #include "app/features/vetting/widgets/difficulty_band.h"
 #include "app/features/vetting/widgets/vetting_styles.h"
 #include "platform/state/async.h"
+#include "platform/state/clock.h"
 #include "platform/state/overlays.h"
 #include "platform/state/rx.h"
 #include "theme/theme_host.h"
@@ -20,7 +22,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,10 +50,8 @@ std::optional<double> finite(const std::optional<double>& value)
 
 QString pct(double share) { return QString::number(qint64(std::round(share * 100.0))) + QLatin1Char('%'); }
 
-QString localDate(const qm::api::Instant& at, const QString& pattern)
-{
-    return QLocale().toString(at.toQDateTime().toLocalTime(), pattern);
-}
+// The app's date style for a day of the sheet ("2 Dec", "3 Mar 2025" in another year).
+QString localDay(const qm::api::Instant& at) { return TimeLabels::day(at.toQDateTime(), Clock::instance().now()); }
 
 QLabel* boldLead(const QString& lead, const QString& rest, TextStyle TextTheme::*member)
 {
@@ -247,15 +246,13 @@ QString footer(const qm::api::QuestionDifficultyDto& e)
 {
     QString text =
         e.countedFrom ? QStringLiteral("Counted since ") +
-                                       localDate(*e.countedFrom, QStringLiteral("d MMMM yyyy")) +
+                                       localDay(*e.countedFrom) +
                                                  QStringLiteral(", when its wording changed.")
                                                  : QStringLiteral("Counted since the question was written.");
     if (e.computedAt)
         text += QStringLiteral(" Last counted ") +
-                               localDate(*e.computedAt, QStringLiteral("d MMMM")) +
-                                         QStringLiteral(" at ") + localDate(*e.computedAt,
-                                                                            QStringLiteral("HH:mm")) +
-                                                                            QLatin1Char('.');
+                               localDay(*e.computedAt) + QStringLiteral(" at ") +
+                               TimeLabels::clock(e.computedAt->toQDateTime()) + QLatin1Char('.');
     else
         text += QStringLiteral(" Not counted yet: the count runs every night.");
     return text;
@@ -396,7 +393,7 @@ QString difficultyHistoryLine(const qm::api::DifficultyHistoryDto& entry)
     else
         text = QStringLiteral("Closed");
     if (entry.byName && !entry.byName->isEmpty()) text += QStringLiteral(" by ") + *entry.byName;
-    if (entry.at) text += QStringLiteral(" on ") + localDate(*entry.at, QStringLiteral("d MMMM yyyy"));
+    if (entry.at) text += QStringLiteral(" on ") + localDay(*entry.at);
     const QString note = entry.note.value_or(QString()).trimmed();
     if (!note.isEmpty()) text += QStringLiteral(": \u201c") + note + QStringLiteral("\u201d");
     return text;

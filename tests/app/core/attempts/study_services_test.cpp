@@ -6,6 +6,7 @@
 #include "app/core/attempts/score_change_service.h"
 #include "app/core/cache/cache_service.h"
 #include "app/core/session/token_storage_service.h"
+#include "box_settle.h"
 #include "fake_send_adapter.h"
 #include "local_db_test_support.h"
 #include "test_client.h"
@@ -189,7 +190,7 @@ TEST_F(StudyServicesTest, ScoreChangesAndForgettingRemarkedScores)
     finish(changes.forgetRemarkedScores()); // never fails
     EXPECT_EQ(store->keys(),
               (QStringList{scope + "|/api/v1/analytics/performance", scope + "|/api/v1/courses/c1"}));
-    qm::testing::spinUntil([] { return false; }, 30);
+    qm::testing::settleBox(*box);
 }
 
 } // namespace

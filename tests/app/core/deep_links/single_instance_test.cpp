@@ -147,11 +147,11 @@ TEST_F(SingleInstanceTest, WhatIsNotALinkTheApplicationOpensIsDropped)
         ASSERT_TRUE(socket.waitForConnected(1000));
         socket.write(bytes);
         socket.waitForBytesWritten(1000);
-        socket.disconnectFromServer();
+        // The running copy ends each connection once it has judged what came (a line, or more
+        // than a link may be), so every one is read before the next is sent.
+        ASSERT_TRUE(spinUntil([&socket] { return socket.state() == QLocalSocket::UnconnectedState; }))
+            << bytes.left(30).toStdString();
     }
-    ASSERT_TRUE(spinUntil([this] { return !received.isEmpty(); }));
-    // Let the refused ones be read too: only the last was a link.
-    spinUntil([] { return false; }, 100);
     EXPECT_EQ(received, QList<QUrl>{QUrl(QStringLiteral("quillmere://open/manage"))});
 }
 

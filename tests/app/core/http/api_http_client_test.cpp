@@ -237,8 +237,10 @@ TEST_F(ApiHttpClientTest, TwentyConcurrent401sShareOneRefresh)
     std::vector<std::shared_ptr<qm::testing::HttpProbe<RawResponse>>> probes;
     for (int i = 0; i < 20; ++i)
         probes.push_back(startTask(client->transport()->send(clientGet(kMe))));
+    // The adapter answers each request at once, so its 401 meets the refresh held in flight;
+    // a second refresh would be recorded here before the hold ends.
     ASSERT_TRUE(spinUntil([this] { return adapter->countTo(kMe) == 20 && adapter->countTo(kRefresh) == 1; }));
-    spinUntil([] { return false; }, 30); // let every 401 reach the refresh in flight
+    ASSERT_TRUE(client->refreshing());
     adapter->release();
     ASSERT_TRUE(spinUntil([&probes] {
         for (const auto& p : probes)

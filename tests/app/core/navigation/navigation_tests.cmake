@@ -1,8 +1,9 @@
-# Time labels and identifiers, route names and path builders, the navigation service and
+# Time labels and identifiers, the developer log, route names and path builders, the navigation service and
 # wayfinding.
 qm_add_test(navigation_tests
   SOURCES
     core/navigation/time_labels_test.cpp
+    core/common/developer_log_test.cpp
     core/navigation/app_routes_test.cpp
     core/navigation/navigation_service_test.cpp
     core/navigation/wayfinding_service_test.cpp

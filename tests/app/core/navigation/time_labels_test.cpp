@@ -66,8 +66,12 @@ TEST(TimeLabelsTest, WordsTheTimeOfDayOnATwelveHourClock)
     for (const Case& c :
          {Case{0, 7, "12:07 am"}, Case{0, 30, "12:30 am"}, Case{9, 5, "9:05 am"}, Case{11, 59, "11:59 am"},
           Case{12, 0, "12:00 pm"}, Case{12, 7, "12:07 pm"}, Case{15, 5, "3:05 pm"}, Case{23, 59, "11:59 pm"}})
+    {
         EXPECT_EQ(TimeLabels::clock(labelsLocal(2026, 3, 5, c.hour, c.minute)), QString::fromLatin1(c.label))
             << c.hour << ":" << c.minute;
+        // A wall time of another zone's clock reads the same, unconverted.
+        EXPECT_EQ(TimeLabels::clock(QTime(c.hour, c.minute)), QString::fromLatin1(c.label)) << c.hour << ":" << c.minute;
+    }
 }
 
 TEST(TimeLabelsTest, ShowsTheTimeInLocalTimeWhateverZoneItWasGivenIn)

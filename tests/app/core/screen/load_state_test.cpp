@@ -185,6 +185,8 @@ TEST_F(LoadStateTest, ANewRunClearsTheErrorsOfTheLastOne)
     start(loadTestValue("fine"));
     EXPECT_FALSE(state.peek().error.has_value());
     EXPECT_TRUE(state.peek().loading);
+    clock.advance(1s);
+    EXPECT_EQ(state.peek().value, QStringLiteral("fine"));
 }
 
 TEST_F(LoadStateTest, CancellationPassesWithoutAnError)
@@ -295,6 +297,8 @@ TEST_F(LoadStateTest, RestartDropsTheShownValueFirst)
     start(loadTestValue("this filter"), {.restart = true});
     EXPECT_FALSE(state.peek().hasValue());
     EXPECT_TRUE(state.peek().loading);
+    clock.advance(1s);
+    EXPECT_EQ(state.peek().value, QStringLiteral("this filter"));
 }
 
 TEST_F(LoadStateTest, ExactlyTheMaximumAgeIsStillFresh)

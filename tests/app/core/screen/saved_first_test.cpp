@@ -89,7 +89,7 @@ public:
 
 void settle()
 {
-    qm::testing::spinUntil([] { return false; }, 15);
+    qm::testing::drainEvents();
 }
 
 } // namespace

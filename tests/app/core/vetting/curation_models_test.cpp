@@ -27,7 +27,7 @@ TEST(CurationModelsTest, FiltersAndLevelsCarryTheirWireTextsAndLabels)
         labels << qm::curationFilterLabel(filter);
     }
     EXPECT_EQ(wire, (QStringList{u"UNFILED"_s, u"NO_MODULE"_s, u"NO_SUBTOPIC"_s, u"NO_KP"_s, u"ALL"_s}));
-    EXPECT_EQ(labels, (QStringList{u"Unfiled"_s, u"No module"_s, u"No subtopic"_s, u"No KP"_s, u"All"_s}));
+    EXPECT_EQ(labels, (QStringList{u"Unfiled"_s, u"No module"_s, u"No subtopic"_s, u"No knowledge point"_s, u"All"_s}));
     for (const qm::NodeType type : qm::kNodeTypes)
         EXPECT_EQ(qm::nodeTypeFromWire(qm::nodeTypeWire(type)), type);
     EXPECT_EQ(qm::nodeTypeLabel(qm::NodeType::knowledgePoint), u"Knowledge point"_s);

@@ -358,9 +358,11 @@ TEST_F(PlayerViewTest, AnAnswerTheServerRefusesSaysWhyAndTheHandInGoesAheadWitho
         [&] { return controller("refused")->syncStatus.peek().value("q2") == SyncStatus::refused; }));
     // The question's save line speaks the server's sentence, without Retry; the banner names the
     // question.
-    auto* sync = screen.find<SyncIndicator>(QStringLiteral("sync-indicator-q2"));
-    ASSERT_TRUE(sync);
-    EXPECT_TRUE(labelsIn(sync).contains(why));
+    // (The line follows the state on the view's next turn.)
+    ASSERT_TRUE(screen.waitUntil([&] {
+        auto* sync = screen.find<SyncIndicator>(QStringLiteral("sync-indicator-q2"));
+        return sync && labelsIn(sync).contains(why);
+    }));
     EXPECT_FALSE(screen.find("sync-retry-q2"));
     ASSERT_TRUE(screen.waitFor("player-refused-banner"));
     const QStringList banner = labelsIn(screen.find("player-refused-banner"));

@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <QTimeZone>
 
 namespace qm {
 namespace {
@@ -764,12 +765,15 @@ TEST(TestDetailLines, AttemptRowsAndClassStandings)
         EXPECT_EQ(attemptScoreLine(attempt), QString::fromUtf8(c.line)) << c.name;
     }
     qm::api::AttemptSummary dated;
-    EXPECT_EQ(attemptDateLine(dated), QString());
+    const QDateTime inThatYear(QDate(2025, 6, 1), QTime(12, 0), QTimeZone::utc());
+    const QDateTime theYearAfter(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
+    EXPECT_EQ(attemptDateLine(dated, inThatYear), QString());
     // 00:30 on 7 March in a zone an hour ahead is 23:30 on the 6th in UTC: the UTC date shows.
     dated.startedAt = qm::api::Instant::parseIso(u"2025-03-07T00:30:00+01:00"_s);
-    EXPECT_EQ(attemptDateLine(dated), u"2025-03-06"_s);
+    EXPECT_EQ(attemptDateLine(dated, inThatYear), u"6 Mar"_s);
     dated.submittedAt = qm::api::Instant::parseIso(u"2025-04-01T10:00:00Z"_s);
-    EXPECT_EQ(attemptDateLine(dated), u"2025-04-01"_s);
+    EXPECT_EQ(attemptDateLine(dated, inThatYear), u"1 Apr"_s);
+    EXPECT_EQ(attemptDateLine(dated, theYearAfter), u"1 Apr 2025"_s);
 
     EXPECT_EQ(grantStanding(u"NOT_STARTED"_s, 3, 90.0), u"Has not started"_s);
     EXPECT_EQ(grantStanding(u"SUBMITTED"_s, 2, 50.0), u"Sat 2 times"_s);

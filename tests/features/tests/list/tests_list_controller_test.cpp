@@ -134,7 +134,7 @@ public:
     void settle()
     {
         qm::testing::spinUntil([this] { return list && !list->list.running(); });
-        qm::testing::spinUntil([] { return false; }, 20);
+        qm::testing::drainEvents();
     }
 
     const ListTestsQuery& lastQuery() const { return queries.back(); }

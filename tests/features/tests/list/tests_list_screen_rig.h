@@ -21,6 +21,7 @@
 #include "platform/state/router.h"
 #include "platform/storage/key_value_box.h"
 #include "qt_printers.h"
+#include "request_settle.h"
 #include "quillmere_api_client/api/courses_api.h"
 #include "quillmere_api_client/api/disputes_api.h"
 #include "quillmere_api_client/api/groups_api.h"
@@ -88,7 +89,11 @@ protected:
         qm::setDeviceZoneOffsetForTests([] { return kUkOffsetSeconds; });
         _box = KeyValueBox::open(_folder.path(), QStringLiteral("default"));
     }
-    void TearDown() override { qm::setDeviceZoneOffsetForTests({}); }
+    void TearDown() override
+    {
+        endRequests(screen, _network);
+        qm::setDeviceZoneOffsetForTests({});
+    }
 
     void signIn(const char* email)
     {

@@ -7,8 +7,8 @@
 //   ...                                   // two requests are now waiting
 //   modules.answer(1, {second});          // the newer one first
 //   modules.fail(0);                      // then the older one fails
-// A request that was never answered stays suspended; its coroutine frame is released when the
-// PendingAnswers goes.
+// A request that was never answered fails when the PendingAnswers goes, so the coroutine that
+// awaits it runs to its end instead of staying suspended (and holding its frame) after the test.
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QTimer>
@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qm::test {
@@ -46,6 +47,21 @@ public:
             return *slot->value;
         }
     };
+
+    PendingAnswers() = default;
+    PendingAnswers(const PendingAnswers&) = delete;
+    PendingAnswers& operator=(const PendingAnswers&) = delete;
+    ~PendingAnswers()
+    {
+        // By index: a coroutine that ends with the failure may ask again (a retry); that fails too.
+        for (std::size_t i = 0; i < _slots.size(); ++i) {
+            const std::shared_ptr<Slot> slot = _slots[i];
+            if (slot->done) continue;
+            slot->failure = std::make_exception_ptr(std::runtime_error("never answered"));
+            slot->done = true;
+            if (auto waiter = std::exchange(slot->waiter, {})) waiter.resume();
+        }
+    }
 
     QCoro::Task<T> ask(QString what)
     {

@@ -91,7 +91,7 @@ public:
 
     static void settle()
     {
-        qm::testing::spinUntil([] { return false; }, 15);
+        qm::testing::drainEvents();
     }
 
     // Opens on "me" with no groups and the courses given.

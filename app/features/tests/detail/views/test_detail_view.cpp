@@ -1,5 +1,6 @@
 #include "app/features/tests/detail/views/test_detail_view.h"
 
+#include "app/core/common/time_labels.h"
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/chevron_view.h"
@@ -11,6 +12,7 @@
 #include "app/features/tests/detail/controllers/test_detail_controller.h"
 #include "app/features/tests/detail/widgets/daily_panels.h"
 #include "platform/state/binding.h"
+#include "platform/state/clock.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_bottom_bar.h"
@@ -192,7 +194,7 @@ QWidget* viewAttemptRow(const qm::api::AttemptSummary& attempt,
     } else {
         trailing = new ChevronView({}, kViewChevronSize);
     }
-    auto* lines = layout::Column{detailText(attemptDateLine(attempt), DetailText::bodyStrong),
+    auto* lines = layout::Column{detailText(attemptDateLine(attempt, Clock::instance().now()), DetailText::bodyStrong),
                                  detailText(attemptScoreLine(attempt), DetailText::secondary)}
                       .spacing(Space::xxs)
                       .widget();
@@ -240,12 +242,12 @@ QWidget* viewAttemptsSection(const std::shared_ptr<TestDetailController>& contro
 
 } // namespace
 
-QString attemptDateLine(const qm::api::AttemptSummary& attempt)
+QString attemptDateLine(const qm::api::AttemptSummary& attempt, const QDateTime& now)
 {
     const auto when = attempt.submittedAt ? attempt.submittedAt : attempt.startedAt;
     if (!when) return QString();
     const qm::api::CivilTime civil = qm::api::civilOf(*when);
-    return QStringLiteral("%1-%2-%3") .arg(civil.year).arg(civil.month, 2, 10, QChar(u'0')).arg(civil.day, 2, 10, QChar(u'0'));
+    return TimeLabels::day(QDate(civil.year, civil.month, civil.day), now);
 }
 
 QString attemptScoreLine(const qm::api::AttemptSummary& attempt)
