@@ -5,10 +5,15 @@
 
 #include "theme/theme_host.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +158,39 @@ bool ScreenHarness::waitForEnabled(const QString& objectName, bool enabled, int 
             return widget && widget->isEnabled() == enabled;
         },
         limitMs);
+}
+
+// The animations of the window that end by themselves and still run: of its widgets, and of the
+// items of its graphics scenes (a chart's series).
+static std::vector<const QAbstractAnimation*> runningAnimations(const QWidget* window)
+{
+    std::vector<const QAbstractAnimation*> running;
+    if (!window) return running;
+    std::vector<const QObject*> owners{window};
+    for (const QGraphicsView* view : window->findChildren<QGraphicsView*>()) {
+        if (!view->scene()) continue;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (const QGraphicsObject* object = item->toGraphicsObject()) owners.push_back(object);
+    }
+    for (const QObject* owner : owners) {
+        for (const QAbstractAnimation* animation : owner->findChildren<QAbstractAnimation*>()) {
+            if (animation->state() != QAbstractAnimation::Running || animation->loopCount() < 0) continue;
+            // A loading block pulses to and fro, one finite run after another, while it shows.
+            if (animation->parent() && animation->parent()->inherits("qm::QMSkeleton")) continue;
+            running.push_back(animation);
+        }
+    }
+    return running;
+}
+
+bool ScreenHarness::waitForAnimations(int limitMs)
+{
+    if (waitUntil([&] { return runningAnimations(_window.get()).empty(); }, limitMs)) return true;
+    for (const QAbstractAnimation* animation : runningAnimations(_window.get()))
+        qWarning() << "still animating:" << animation->metaObject()->className() << "of"
+                   << (animation->parent() ? animation->parent()->metaObject()->className() : "nothing")
+                   << (animation->parent() ? animation->parent()->objectName() : QString());
+    return false;
 }
 
 void ScreenHarness::settle()

@@ -90,6 +90,10 @@ public:
     bool waitUntil(const std::function<bool()>& condition, int limitMs = kWaitLimitMs);
     // Lets queued work run (zero-delay timers, autorun re-runs, posted deletes).
     void settle();
+    // Waits until no animation of the window that ends by itself still runs (a field's label
+    // floating into place, a row's shake), so a shot shows where things end; spinners, bars and
+    // loading blocks, which run for as long as they show, are not waited for.
+    bool waitForAnimations(int limitMs = kWaitLimitMs);
 
     // The visible widget with this objectName (and type), or null.
     template <class W = QWidget>

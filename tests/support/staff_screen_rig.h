@@ -164,11 +164,11 @@ protected:
         qm::testing::spinUntil([probe] { return probe->done; }, limitMs);
     }
 
-    // The page in light and dark at both sizes, as shots/<folder>/<name>-….png. Pages whose
-    // pictures animate a change set `pauseBeforeShotsMs` so the shots show where they end.
+    // The page in light and dark at both sizes, as shots/<folder>/<name>-….png, once what
+    // animates a change has ended.
     void shots(const QString& name)
     {
-        if (pauseBeforeShotsMs > 0) screen.waitUntil([] { return false; }, pauseBeforeShotsMs);
+        screen.waitForAnimations();
         screen.settle();
         for (const QString& path : screen.shotSet(_shotFolder + QLatin1Char('/') + name))
             EXPECT_FALSE(path.isEmpty()) << name.toStdString();
@@ -285,7 +285,6 @@ protected:
     ScreenHarness screen;
     std::shared_ptr<qm::api::Transport> transport;
     std::shared_ptr<AuthService> auth;
-    int pauseBeforeShotsMs = 0;
 
 private:
     QString _shotFolder;

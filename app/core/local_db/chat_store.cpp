@@ -146,8 +146,6 @@ void ChatStore::putMessagesOn(SqlConnection& c, const QString& key,
         rapidjson::StringBuffer payload;
         for (const auto& incoming : messages) {
             if (!incoming.id) continue;
-            const SqlValue id(*incoming.id);
-            const SqlValue seq(incoming.seq.value_or(0));
             payload.Clear();
             qm::api::toJson(incoming, payload);
             // A new message goes in at once; only a stored one needs its receipt compared.
@@ -164,7 +162,8 @@ void ChatStore::putMessagesOn(SqlConnection& c, const QString& key,
             }
             c.execute(
                 QStringLiteral("UPDATE chat_messages SET channel_id = ?, seq = ?, payload = ? WHERE id = ?"),
-                               {SqlValue(key), seq, SqlValue(encode(message)), id});
+                               {SqlValue(key), SqlValue(message.seq.value_or(0)), SqlValue(encode(message)),
+                                SqlValue(*message.id)});
         }
     });
 }

@@ -990,6 +990,11 @@ std::unique_ptr<MarkdownDocument> MarkdownDocument::build(const QString& text, s
     const MarkdownPrePass pass = markdownPrePass(text, clozeGap);
     MarkdownDocumentBuilder builder(*doc, pass, text);
     builder.run();
+    // Each paragraph keeps its shaped glyphs once laid out: painting it draws them instead of
+    // shaping the text again (a body is laid out once for its width and painted many times).
+    for (QTextBlock block = d.begin(); block.isValid(); block = block.next()) {
+        if (QTextLayout* blockLayout = block.layout()) blockLayout->setCacheEnabled(true);
+    }
     return doc;
 }
 

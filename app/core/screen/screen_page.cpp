@@ -10,6 +10,8 @@
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -27,49 +29,29 @@ constexpr Space kScreenInset = Space::l;
 constexpr qreal kScreenSpinnerSize = 32;
 constexpr qreal kScreenSpinnerStroke = 3;
 
-// Lays out one item at most `maxWidth` wide (0: no cap), centred, the page insets at its sides
-// and `top` and `bottom` above and below; up to the cap it takes the whole width.
-class ScreenCentredLayout : public QLayout
+// A column at most `maxWidth` wide (0: no cap), centred, the page insets at its sides and `top`
+// and `bottom` above and below; up to the cap it takes the whole width. It is the layout of the
+// widget the scroll area holds, so rows sit as few levels deep as they can.
+class ScreenColumnLayout : public QVBoxLayout
 {
 public:
-    ScreenCentredLayout(QWidget* parent, int maxWidth, int top, int bottom)
-        : QLayout(parent), _maxWidth(maxWidth), _top(top), _bottom(bottom)
+    ScreenColumnLayout(QWidget* parent, int maxWidth, Space top, Space bottom)
+        : QVBoxLayout(parent), _maxWidth(maxWidth)
     {
-        setContentsMargins(0, 0, 0, 0);
+        setContentsMargins(0, px(top), 0, px(bottom));
     }
-    ~ScreenCentredLayout() override { delete _item; }
 
-    void addItem(QLayoutItem* item) override
+    int heightForWidth(int width) const override { return QVBoxLayout::heightForWidth(innerWidth(width)); }
+    int minimumHeightForWidth(int width) const override
     {
-        delete _item;
-        _item = item;
+        return QVBoxLayout::minimumHeightForWidth(innerWidth(width));
     }
-    int count() const override { return _item ? 1 : 0; }
-    QLayoutItem* itemAt(int index) const override { return index == 0 ? _item : nullptr; }
-    QLayoutItem* takeAt(int index) override
-    {
-        if (index != 0) return nullptr;
-        return std::exchange(_item, nullptr);
-    }
-    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
-    QSize sizeHint() const override { return around(_item ? _item->sizeHint() : QSize()); }
-    QSize minimumSize() const override
-    {
-        QSize least = _item ? _item->minimumSize() : QSize();
-        return around(least);
-    }
-    bool hasHeightForWidth() const override { return _item && _item->hasHeightForWidth(); }
-    int heightForWidth(int width) const override
-    {
-        return _item ? _item->heightForWidth(innerWidth(width)) + _top + _bottom : _top + _bottom;
-    }
+    QSize sizeHint() const override { return around(QVBoxLayout::sizeHint()); }
+    QSize minimumSize() const override { return around(QVBoxLayout::minimumSize()); }
     void setGeometry(const QRect& rect) override
     {
-        QLayout::setGeometry(rect);
-        if (!_item) return;
         const int width = innerWidth(rect.width());
-        const int left = rect.x() + (rect.width() - width) / 2;
-        _item->setGeometry(QRect(left, rect.y() + _top, width, std::max(0, rect.height() - _top - _bottom)));
+        QVBoxLayout::setGeometry(QRect(rect.x() + (rect.width() - width) / 2, rect.y(), width, rect.height()));
     }
 
 private:
@@ -81,22 +63,11 @@ private:
     QSize around(QSize inner) const
     {
         const int width = _maxWidth > 0 ? std::min(inner.width(), _maxWidth) : inner.width();
-        return {width + 2 * px(kScreenInset), inner.height() + _top + _bottom};
+        return {width + 2 * px(kScreenInset), inner.height()};
     }
 
-    QLayoutItem* _item = nullptr;
     int _maxWidth;
-    int _top;
-    int _bottom;
 };
-
-// `inner` in a band of the page's width: at most `maxWidth` wide, centred (ScreenCentredLayout).
-QWidget* screenCentred(QWidget* inner, int maxWidth, Space top, Space bottom)
-{
-    auto* band = new QWidget;
-    (new ScreenCentredLayout(band, maxWidth, px(top), px(bottom)))->addWidget(inner);
-    return band;
-}
 
 // A column of no margins and `gap` between its widgets, on a widget of its own.
 QVBoxLayout* screenColumn(QWidget* holder, Space gap)
@@ -131,11 +102,11 @@ ScreenPane::ScreenPane(const QString& key, ScreenPaneOptions options, QWidget* p
     // The content: the header rows, the rows, "Show more", and the empty state or the filler
     // that keeps them at the top.
     auto* holder = new QWidget;
-    QVBoxLayout* column = screenColumn(holder, _options.gap);
-    auto* headerBox = new QWidget;
-    _headerRows = screenColumn(headerBox, _options.gap);
-    headerBox->hide();
-    column->addWidget(headerBox);
+    auto* column = new ScreenColumnLayout(holder, _options.maxWidth, kScreenInset, kScreenInset);
+    column->setSpacing(px(_options.gap));
+    _headerRows = new QVBoxLayout;
+    _headerRows->setSpacing(px(_options.gap));
+    column->addLayout(_headerRows);
     _rowsBox = new QWidget;
     _rows = screenColumn(_rowsBox, _options.gap);
     column->addWidget(_rowsBox);
@@ -157,7 +128,7 @@ ScreenPane::ScreenPane(const QString& key, ScreenPaneOptions options, QWidget* p
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setWidget(screenCentred(holder, _options.maxWidth, kScreenInset, kScreenInset));
+    _scroll->setWidget(holder);
     _contentPage = _scroll;
     _stack->addWidget(_contentPage);
 
@@ -211,13 +182,24 @@ void ScreenPane::showBody()
     }
     _more->setHidden(empty || !_moreWanted);
     _stack->setCurrentWidget(_contentPage);
+    layOutNow(_rowsBox);
 }
 
-void ScreenPane::addHeader(QWidget* widget)
+void ScreenPane::layOutNow(QWidget* changed)
 {
-    _headerRows->addWidget(widget);
-    _headerRows->parentWidget()->show();
+    QScrollArea* area = nullptr;
+    for (QWidget* w = changed; w; w = w->parentWidget()) {
+        if ((area = qobject_cast<QScrollArea*>(w))) break;
+        w->updateGeometry();
+        if (QLayout* own = w->layout()) own->activate();
+    }
+    if (!area || !area->widget()) return;
+    // The area resizes its content when the content asks for a new layout.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(area->widget(), &request);
 }
+
+void ScreenPane::addHeader(QWidget* widget) { _headerRows->addWidget(widget); }
 
 void ScreenPane::setContent(QWidget* content)
 {
@@ -259,6 +241,19 @@ void ScreenPane::setEmptyWidget(QWidget* widget)
     }
     _empty = nullptr;
     if (widget) holder->addWidget(widget);
+}
+
+void ScreenPane::setLoadingWidget(QWidget* widget)
+{
+    if (!widget) return;
+    const int at = _stack->indexOf(_loadingPage);
+    _stack->removeWidget(_loadingPage);
+    _loadingPage->hide();
+    _loadingPage->deleteLater();
+    widget->setObjectName(nameOf(_options.names.loading, "loading"));
+    _loadingPage = widget;
+    _stack->insertWidget(at, widget);
+    showBody();
 }
 
 void ScreenPane::setEmptyText(const QString& text)
@@ -326,7 +321,9 @@ void ScreenPage::setTitle(const QString& title)
 
 void ScreenPage::setHeader(QWidget* header)
 {
-    _outer->insertWidget(1, screenCentred(header, _options.maxWidth, Space::none, Space::none));
+    auto* band = new QWidget;
+    (new ScreenColumnLayout(band, _options.maxWidth, Space::none, Space::none))->addWidget(header);
+    _outer->insertWidget(1, band);
 }
 
 void ScreenPage::addFooter(QWidget* footer) { _outer->addWidget(footer); }

@@ -8,14 +8,18 @@
 //       .refresh = [weak] { if (auto c = weak.lock()) c->reload(); },
 //   }, this);
 //   page->setEmpty(qm::QMIconKind::flag, u"You have no disputes."_s);
-//   page->bindState([c] { return qm::ScreenState::of(c->list(), c->items().empty()); });
 //   page->addHeader(filterRow);               // stays above the rows, also while empty
 //   page->column()->addWidget(qm::bindList(c->items, qm::ListRows<Dispute>{
 //       .key = [](const Dispute& d) { return d.id; },
 //       .create = [weak](const Dispute& d) { return disputeCard(weak, d); },
 //   }));                                      // the rows: a kept row follows its item (bind.h)
 //   page->bindMoreOf(c, weak);                // "Show more" of a paged list
+//   page->bindState([c] { return qm::ScreenState::of(c->list(), c->items().empty()); });
 //   qm::layout::Column{page}.spacing(qm::Space::none).attachTo(this);
+//
+// Bind the state after the rows: when a load ends, the rows are then built before the content
+// shows, so they show laid out (bound first, the content shows first and the new rows take
+// their height a few turns later).
 //
 // Moving a page onto it: its app bar, refresh button and shortcuts, stacked body, spinner,
 // error and empty states and centred scroll column all go; keep the object names the tests and
@@ -31,7 +35,7 @@
 //   page is shown.
 // - a fixed header (setHeader: a search row), lined up with the column, outside the scroll.
 // - the body, one of (setState / bindState):
-//     loading: a centred spinner;
+//     loading: a centred spinner (or the page's own, setLoadingWidget: a skeleton of its rows);
 //     error:   the kit's empty state with the error icon, the sentence and "Retry"
 //              (`retryLabel`), which runs `retry` (else `refresh`);
 //     empty:   the header rows (addHeader) and under them the empty state (setEmpty, or the
@@ -160,6 +164,11 @@ public:
     QScrollArea* scroll() const { return _scroll; }
     // One widget that fills the body instead of the column (the column and its header go).
     void setContent(QWidget* content);
+    // Lays out at once the widgets from `changed` up to the scroll area holding it and lets the
+    // area take the content's new height, so rows just built never show squeezed to no height
+    // while the layout requests climb one event-loop turn per level. The content is laid out so
+    // whenever it shows; a page whose rows change while shown calls it for them.
+    static void layOutNow(QWidget* changed);
 
     // The empty state: the kit's, or the page's own widget.
     void setEmpty(QMIconKind icon, const QString& text, std::optional<QString> actionLabel = {},
@@ -174,6 +183,10 @@ public:
     }
 
     QMEmptyState* errorState() const { return _error; }
+
+    // A loading body of the page's own instead of the spinner (a skeleton of its rows); it takes
+    // the spinner's object name.
+    void setLoadingWidget(QWidget* widget);
 
     // "Show more" under the rows: shown while `visible`, busy while `busy`, runs `more`.
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more);
@@ -279,6 +292,7 @@ public:
         _pane->bindEmptyText(std::move(expression));
     }
     QMEmptyState* errorState() const { return _pane->errorState(); }
+    void setLoadingWidget(QWidget* widget) { _pane->setLoadingWidget(widget); }
     void bindMore(std::function<bool()> visible, std::function<bool()> busy, std::function<void()> more)
     {
         _pane->bindMore(std::move(visible), std::move(busy), std::move(more));

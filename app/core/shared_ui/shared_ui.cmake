@@ -13,6 +13,8 @@ add_library(qm_core_shared_ui OBJECT
   core/shared_ui/update_dialog.cpp
   core/shared_ui/manage_fold_tab_strip.h
   core/shared_ui/manage_fold_tab_strip.cpp
+  core/shared_ui/console_parts.h
+  core/shared_ui/console_parts.cpp
   core/shared_ui/report_reason_sheet.h
   core/shared_ui/report_reason_sheet.cpp
   core/shared_ui/name_report_menu.h

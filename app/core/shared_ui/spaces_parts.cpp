@@ -1,5 +1,6 @@
 #include "app/core/shared_ui/spaces_parts.h"
 
+#include "app/core/screen/screen_page.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_card.h"
@@ -92,19 +93,7 @@ QMIconKind spacesVaskIcon(const QString& kind)
 
 QWidget* spacesChevron() { return spacesIcon(QMIconKind::chevronRight, kSpacesChevronSize); }
 
-void spacesLayOutNow(QWidget* changed)
-{
-    QScrollArea* area = nullptr;
-    for (QWidget* w = changed; w; w = w->parentWidget()) {
-        if ((area = qobject_cast<QScrollArea*>(w))) break;
-        w->updateGeometry();
-        if (QLayout* own = w->layout()) own->activate();
-    }
-    if (!area || !area->widget()) return;
-    // The area resizes its content when the content asks for a new layout.
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(area->widget(), &request);
-}
+void spacesLayOutNow(QWidget* changed) { ScreenPane::layOutNow(changed); }
 
 void spacesClear(QVBoxLayout* layout)
 {

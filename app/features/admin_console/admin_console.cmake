@@ -6,8 +6,6 @@ target_link_libraries(qm_app PUBLIC Qt6::Charts)
 target_sources(qm_app PRIVATE
   features/admin_console/console_formats.h
   features/admin_console/console_formats.cpp
-  features/admin_console/widgets/console_page.h
-  features/admin_console/widgets/console_page.cpp
   features/admin_console/controllers/feature_flags_controller.h
   features/admin_console/controllers/feature_flags_controller.cpp
   features/admin_console/controllers/people_roles_controller.h

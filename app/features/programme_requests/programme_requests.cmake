@@ -16,8 +16,6 @@ target_sources(qm_app PRIVATE
   features/programme_requests/views/programme_create_view.cpp
   features/programme_requests/widgets/queue_dialogs.h
   features/programme_requests/widgets/queue_dialogs.cpp
-  features/programme_requests/widgets/queue_page.h
-  features/programme_requests/widgets/queue_page.cpp
   features/programme_requests/controllers/verification_queue_controller.h
   features/programme_requests/controllers/verification_queue_controller.cpp
   features/programme_requests/views/verification_queue_view.h

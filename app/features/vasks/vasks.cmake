@@ -1,10 +1,7 @@
 # The vasks/vasks screens: the Vasks tab, archived Vasks and courses, the class page with its
-# leave dialog, class courses, members and outlines, the real-names switch, and the page pieces
-# that the class-space, provider, wallet and subscription pages share. Included from
+# leave dialog, class courses, members and outlines, and the real-names switch. Included from
 # app/CMakeLists.txt, so paths are relative to app/.
 target_sources(qm_app PRIVATE
-  features/vasks/widgets/spaces_page.h
-  features/vasks/widgets/spaces_page.cpp
   features/vasks/controllers/vasks_controller.h
   features/vasks/controllers/vasks_controller.cpp
   features/vasks/controllers/my_courses_controller.h

@@ -30,8 +30,6 @@ protected:
     void SetUp() override
     {
         startScreens(QStringLiteral("console"));
-        // Charts animate a change for 150 ms; the pictures show where they end.
-        pauseBeforeShotsMs = 250;
         signInAs(account());
         ServiceRegistry& r = screen.registry();
         r.put(std::make_shared<FeatureFlagService>(std::make_shared<qm::api::FeatureFlagsApi>(transport),

@@ -22,7 +22,6 @@ using qm::authtest::AuthScreenRig;
 using qm::authtest::finishTask;
 
 const char* const kRegisterPath = "/api/v1/auth/register";
-constexpr int kRegistrationLabelsSettleMs = 300;
 
 qm::AuthMessageBanner* banner(AuthScreenRig& rig)
 {
@@ -114,7 +113,7 @@ TEST(RegistrationScreen, TheServersFieldErrorsShowInItsOrderAndClearOnTheNextTry
     ASSERT_TRUE(rig.screen.click("register-submit"));
     ASSERT_TRUE(rig.screen.waitUntil([&] { return rig.controller()->busy.peek(); }));
     EXPECT_FALSE(banner(rig));                 // cleared while the new request runs
-    QTest::qWait(kRegistrationLabelsSettleMs); // the fields' labels float into place
+    ASSERT_TRUE(rig.screen.waitForAnimations()); // the fields' labels float into place
     rig.shots(QStringLiteral("register-busy"));
     second.open();
     ASSERT_TRUE(rig.waitForPath(qm::Routes::verifyEmailCode));

@@ -210,7 +210,7 @@ TEST_F(FlashPickerScreen, ATopicWithoutAnIdIsListedButStartsNothing)
     ASSERT_EQ(c->topics().size(), 1u);
     c->startTopic(c->topics().front());
     EXPECT_EQ(c->starting(), std::nullopt);
-    spin(200);
+    screen.settle();
     EXPECT_EQ(requests("POST", "/api/v1/flash/sessions"), 0u);
 }
 

@@ -169,12 +169,6 @@ protected:
         passWritePause();
         return opened;
     }
-    // Lets the event loop run for a while (for answers that are late on purpose).
-    void spin(int ms)
-    {
-        const qint64 until = QDateTime::currentMSecsSinceEpoch() + ms;
-        screen.waitUntil([until] { return QDateTime::currentMSecsSinceEpoch() >= until; }, ms + 1000);
-    }
     std::size_t requests(const char* method, const char* pattern)
     {
         return screen.service().requestsTo(method, pattern).size();

@@ -211,7 +211,10 @@ TEST_F(FlashTopicsScreen, ARefusedTopicTestShowsTheErrorAndReloadsOnlyAfterAConf
         EXPECT_FALSE(notice().isEmpty());
         ASSERT_TRUE(
             screen.waitUntil([&] { return action("topic-forces") && action("topic-forces")->isEnabled(); }));
-        spin(300);
+        // The reload, when there is one, goes out with the failure's notice.
+        if (c.reloads)
+            ASSERT_TRUE(screen.waitUntil([&] { return requests("GET", "/api/v1/flash/topic-states") > 0; }));
+        screen.settle();
         EXPECT_EQ(requests("GET", "/api/v1/flash/topic-states") > 0, c.reloads);
         EXPECT_TRUE(playerPath().isEmpty());
         screen.navigator().overlays()->clearNotices();
@@ -254,9 +257,11 @@ TEST_F(FlashTopicsScreen, AFailedLoadOffersRetryAndAFailedRefreshKeepsTheList)
     ASSERT_TRUE(screen.waitFor("flash-topics-list"));
     screen.service().failNext("GET", "/api/v1/flash/topic-states",
                               Failure::status(500, "DOWN", "Topics are down."));
+    const QString states = QStringLiteral("/api/v1/flash/topic-states");
+    const int before = answers.valueFor(states);
     ASSERT_TRUE(tap("flash-topics-refresh"));
-    ASSERT_TRUE(screen.service().waitForRequestTo("GET", "/api/v1/flash/topic-states", 3).has_value());
-    spin(300);
+    ASSERT_TRUE(answers.waitFor(states, before + 1)); // the refresh's failure has come
+    screen.settle();
     EXPECT_TRUE(screen.find<QWidget>("flash-topics-list"));
     EXPECT_FALSE(screen.find<QWidget>("flash-topics-error"));
     EXPECT_TRUE(screen.find<QWidget>("flash-topic-card-topic-forces"));

@@ -62,7 +62,6 @@ protected:
     void SetUp() override
     {
         startScreens(QStringLiteral("groups"), utcMs(2026, 3, 10, 9));
-        pauseBeforeShotsMs = 250;
         keepSwitches(switches());
         recorder = std::make_shared<GroupsRecordingTransport>(demoServiceTransport());
         transport = recorder;

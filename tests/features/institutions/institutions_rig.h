@@ -90,12 +90,11 @@ protected:
 
     void shots(const QString& name)
     {
-        // Field labels float and overlays fade in: let them arrive before the pictures.
-        QTest::qWait(kSettleForShotsMs);
+        // Field labels float and overlays fade in: the pictures show where they end.
+        screen.waitForAnimations();
         screen.settle();
         screen.shotSet(QStringLiteral("institutions/") + name);
     }
-    static constexpr int kSettleForShotsMs = 250;
 
     std::size_t requestsTo(const char* method, const char* pattern)
     {

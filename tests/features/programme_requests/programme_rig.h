@@ -30,8 +30,6 @@ protected:
     void SetUp() override
     {
         startScreens(QStringLiteral("programmes"), QDateTime::currentMSecsSinceEpoch());
-        // The text fields' labels float up over 150 ms; the pictures show where they end.
-        pauseBeforeShotsMs = 300;
         signInAs(demoStaffEmail);
         ServiceRegistry& r = screen.registry();
         auto admin = std::make_shared<qm::api::AdminApi>(transport);

@@ -423,7 +423,7 @@ TEST_F(ReviewSessionScreen, ShotsOfTheProjectorAsAClassSeesIt)
         ASSERT_TRUE(waitForQuestion(1));
         tap("C");
         ASSERT_TRUE(rig.screen.waitUntil([&] { return markOf("C") == ReviewOptionMark::wrong; }));
-        QTest::qWait(500);
+        ASSERT_TRUE(rig.screen.waitForAnimations()); // the wrong option's shake
         rig.screen.shot(QStringLiteral("review/projector-wrong-") + theme +
                                        QStringLiteral("-1920x1080"),
                                                       {.brightness = brightness, .size = projector});
@@ -432,7 +432,7 @@ TEST_F(ReviewSessionScreen, ShotsOfTheProjectorAsAClassSeesIt)
         ASSERT_TRUE(rig.screen.waitFor("review-student-s17"));
         rig.screen.click(QStringLiteral("review-student-s17"));
         rig.screen.settle();
-        QTest::qWait(250);
+        ASSERT_TRUE(rig.screen.waitForAnimations());
         rig.screen.shot(QStringLiteral("review/projector-lists-") + theme +
                                        QStringLiteral("-1920x1080"),
                                                       {.brightness = brightness, .size = projector});

@@ -2,13 +2,15 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/app_usage_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "app/features/admin_console/widgets/usage_bar_chart.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
 #include "platform/state/overlays.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
@@ -24,6 +26,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -404,15 +407,13 @@ AppUsageView::AppUsageView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<AppUsageController>(route))
 {
     AppUsageController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("app-usage"), route, QStringLiteral("App usage"));
-    page->setReload([c] { c->load(true); });
-    page->bindError([c] { return c->error().value_or(QStringLiteral("The numbers could not be read.")); });
+    auto* page = new ScreenPage(QStringLiteral("app-usage"), {.title = QStringLiteral("App usage"), .refresh = [c] { c->load(true); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->bindState([c] {
-        if (c->report()) return ConsolePage::State::content;
-        if (c->loading()) return ConsolePage::State::spinner;
-        return ConsolePage::State::error;
+        if (c->report()) return ScreenState::content();
+        if (c->loading()) return ScreenState::loading();
+        return ScreenState::failed(c->error().value_or(QStringLiteral("The numbers could not be read.")));
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     // Who is counted, and the button that opens the picker.
     auto* studentsIn =

@@ -2,12 +2,14 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/chat_policy_cards.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/chat_policy_admin_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "platform/state/binding.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_button.h"
@@ -112,19 +114,17 @@ ChatPolicyAdminView::ChatPolicyAdminView(const RouteContext& route, QWidget* par
 {
     ChatPolicyAdminController* c = _controller.get();
     std::weak_ptr<ChatPolicyAdminController> weak = _controller;
-    auto* page = new ConsolePage(QStringLiteral("chat-policy-admin"), route, QStringLiteral("Chat policy"));
-    page->setReload([c] { c->load(); });
+    auto* page = new ScreenPage(QStringLiteral("chat-policy-admin"), {.title = QStringLiteral("Chat policy"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->setEmpty(QMIconKind::lock,
                    QStringLiteral("Only a platform admin can see and publish the chat policy."));
-    page->bindError([c] { return c->error().value_or(QString()); });
     page->bindState([c] {
-        if (c->deciding()) return ConsolePage::State::spinner;
-        if (!c->allowed()) return ConsolePage::State::empty;
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (c->error()) return ConsolePage::State::error;
-        return ConsolePage::State::content;
+        if (c->deciding()) return ScreenState::loading();
+        if (!c->allowed()) return ScreenState::empty();
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     // The overview.
     auto* overview = new QWidget;

@@ -2,9 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/features/admin_console/controllers/feature_flags_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "platform/state/binding.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -101,18 +103,16 @@ FeatureFlagsView::FeatureFlagsView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<FeatureFlagsController>(route))
 {
     FeatureFlagsController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("features"), route, QStringLiteral("Features"));
-    page->setReload([c] { c->load(); });
+    auto* page = new ScreenPage(QStringLiteral("features"), {.title = QStringLiteral("Features"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->setEmpty(QMIconKind::visibilityOff, QStringLiteral("No feature flags are defined."));
-    page->bindError([c] { return c->error(); });
     page->bindState([c] {
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (!c->error().isEmpty()) return ConsolePage::State::error;
-        if (c->flags().empty()) return ConsolePage::State::empty;
-        return ConsolePage::State::content;
+        if (c->loading()) return ScreenState::loading();
+        if (!c->error().isEmpty()) return ScreenState::failed(c->error());
+        if (c->flags().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
     content->addWidget(consoleText(
         QStringLiteral("Features ship switched off and are turned on here. A change takes "
                                                   "effect immediately, for everyone, with no release."),

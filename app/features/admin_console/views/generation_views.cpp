@@ -4,13 +4,16 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/admin_console/console_formats.h"
 #include "app/features/admin_console/controllers/generation_controllers.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "app/features/admin_console/widgets/trend_line_chart.h"
 #include "platform/state/binding.h"
 #include "platform/state/navigator.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/cost_text.h"
@@ -335,28 +338,26 @@ GenerationApprovalView::GenerationApprovalView(const RouteContext& route, QWidge
     : QWidget(parent), _controller(findController<GenerationApprovalController>(route))
 {
     GenerationApprovalController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("approvals"), route, QStringLiteral("Generation approvals"), Routes::adminGenerationApprovals);
-    page->setReload([c] { c->load(); });
+    auto* page = new ScreenPage(QStringLiteral("approvals"), {.title = QStringLiteral("Generation approvals"), .refresh = [c] { c->load(); }, .fold = manageFoldOf(route, Routes::adminGenerationApprovals, QStringLiteral("approvals") + QStringLiteral("-fold-tabs"), this), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->setEmpty(QMIconKind::checkCircle, QStringLiteral("No generation requests waiting for approval."));
-    page->bindError([c] { return c->error().value_or(QStringLiteral("Couldn't load the queue.")); });
     page->bindState([c] {
         switch (c->phase()) {
         case ApprovalPhase::loading:
-            return ConsolePage::State::spinner;
+            return ScreenState::loading();
         case ApprovalPhase::empty:
-            return ConsolePage::State::empty;
+            return ScreenState::empty();
         case ApprovalPhase::failed:
-            return ConsolePage::State::error;
+            return ScreenState::failed(c->error().value_or(QStringLiteral("Couldn't load the queue.")));
         case ApprovalPhase::ready:
             break;
         }
-        return ConsolePage::State::content;
+        return ScreenState::content();
     });
     auto* rows = consoleCards<PendingGeneration>(
         [c] { return c->requests(); }, [](const PendingGeneration& p) { return p.sessionId; },
         [c](const PendingGeneration& p) -> QWidget* { return genRequestCard(c, p); }, Space::m);
-    page->content()->addWidget(rows);
-    page->content()->addStretch(1);
+    page->column()->addWidget(rows);
+    page->column()->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
@@ -369,23 +370,19 @@ GenerationInsightsView::GenerationInsightsView(const RouteContext& route, QWidge
     sessions->setObjectName(QStringLiteral("insights-sessions"));
     QObject::connect(sessions, &QAbstractButton::clicked, sessions,
                      [push] { push(Routes::adminGenerationInsightsSessions); });
-    auto* page = new ConsolePage(QStringLiteral("insights"), route,
-                                                QStringLiteral("Generation insights"),
-                                                               Routes::adminGenerationInsights, {sessions});
-    page->setReload([c] { c->load(); });
-    page->bindError([c] { return c->error().value_or(QStringLiteral("Couldn't load insights.")); });
+    auto* page = new ScreenPage(QStringLiteral("insights"), {.title = QStringLiteral("Generation insights"), .actions = {sessions}, .refresh = [c] { c->load(); }, .fold = manageFoldOf(route, Routes::adminGenerationInsights, QStringLiteral("insights") + QStringLiteral("-fold-tabs"), this), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->bindState([c] {
         switch (c->phase()) {
         case InsightsPhase::loading:
-            return ConsolePage::State::spinner;
+            return ScreenState::loading();
         case InsightsPhase::failed:
-            return ConsolePage::State::error;
+            return ScreenState::failed(c->error().value_or(QStringLiteral("Couldn't load insights.")));
         case InsightsPhase::ready:
             break;
         }
-        return ConsolePage::State::content;
+        return ScreenState::content();
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     // Generation activity.
     content->addWidget(genHeading(QStringLiteral("Generation activity")));
@@ -508,21 +505,19 @@ GenerationSessionsView::GenerationSessionsView(const RouteContext& route, QWidge
     : QWidget(parent), _controller(findController<GenerationSessionsController>(route))
 {
     GenerationSessionsController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("sessions"), route, QStringLiteral("Generation sessions"));
-    page->setReload([c] { c->load(); });
+    auto* page = new ScreenPage(QStringLiteral("sessions"), {.title = QStringLiteral("Generation sessions"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->setEmpty(QMIconKind::article, QStringLiteral("No generation sessions yet."));
-    page->bindError([c] { return c->error().value_or(QString()); });
     page->bindState([c] {
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (c->error()) return ConsolePage::State::error;
-        if (c->sessionRows().empty()) return ConsolePage::State::empty;
-        return ConsolePage::State::content;
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->sessionRows().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
     auto* rows = consoleCards<GenerationSessionRow>(
         [c] { return c->sessionRows(); }, [](const GenerationSessionRow& r) { return r.sessionId; },
         [](const GenerationSessionRow& r) -> QWidget* { return genSessionCard(r); });
-    page->content()->addWidget(rows);
-    page->content()->addStretch(1);
+    page->column()->addWidget(rows);
+    page->column()->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
@@ -531,22 +526,20 @@ GenerationMaterialsView::GenerationMaterialsView(const RouteContext& route, QWid
 {
     GenerationMaterialsController* c = _controller.get();
     auto* page =
-        new ConsolePage(QStringLiteral("materials"), route, QStringLiteral("Generation by material"));
-    page->setReload([c] { c->load(); });
+        new ScreenPage(QStringLiteral("materials"), {.title = QStringLiteral("Generation by material"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->setEmpty(
         QMIconKind::insights,
         QStringLiteral("No generation activity yet. Generate a bank from a material to see it here."));
-    page->bindError([c] { return c->error().value_or(QStringLiteral("Couldn't load materials.")); });
     page->bindState([c] {
         switch (c->phase()) {
         case MaterialsPhase::loading:
-            return ConsolePage::State::spinner;
+            return ScreenState::loading();
         case MaterialsPhase::failed:
-            return ConsolePage::State::error;
+            return ScreenState::failed(c->error().value_or(QStringLiteral("Couldn't load materials.")));
         case MaterialsPhase::ready:
             break;
         }
-        return c->materials().empty() ? ConsolePage::State::empty : ConsolePage::State::content;
+        return c->materials().empty() ? ScreenState::empty() : ScreenState::content();
     });
     auto* rows = consoleCards<GenMaterialRow>(
         [c] {
@@ -558,8 +551,8 @@ GenerationMaterialsView::GenerationMaterialsView(const RouteContext& route, QWid
         },
         [](const GenMaterialRow& r) { return QString::number(r.index); },
         [](const GenMaterialRow& r) -> QWidget* { return genMaterialCard(r); });
-    page->content()->addWidget(rows);
-    page->content()->addStretch(1);
+    page->column()->addWidget(rows);
+    page->column()->addStretch(1);
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 

@@ -3,9 +3,12 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/features/admin_console/controllers/people_roles_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "platform/state/binding.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -73,11 +76,8 @@ PeopleRolesView::PeopleRolesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<PeopleRolesController>(route))
 {
     PeopleRolesController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("people"), route,
-                                                QStringLiteral("People & roles"), Routes::adminPeople);
-    page->setReload([c] { c->retry(); });
-    page->setState(ConsolePage::State::content);
-    QVBoxLayout* content = page->content();
+    auto* page = new ScreenPage(QStringLiteral("people"), {.title = QStringLiteral("People & roles"), .refresh = [c] { c->retry(); }, .fold = manageFoldOf(route, Routes::adminPeople, QStringLiteral("people") + QStringLiteral("-fold-tabs"), this), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    QVBoxLayout* content = page->column();
     content->addWidget(consoleText(
         QStringLiteral("Search by name or email. Roles granted here are platform-wide — what "
                                                   "somebody may do in one group is set by whoever runs that group."),

@@ -2,10 +2,12 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/admin_console/controllers/user_roles_controller.h"
-#include "app/features/admin_console/widgets/console_page.h"
 #include "platform/state/binding.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_check_row.h"
 #include "widgets/qm_spinner.h"
@@ -67,15 +69,13 @@ UserRolesView::UserRolesView(const RouteContext& route, QWidget* parent)
     : QWidget(parent), _controller(findController<UserRolesController>(route))
 {
     UserRolesController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("roles"), route, QStringLiteral("Roles"));
-    page->setReload([c] { c->load(); });
-    page->bindError([c] { return c->error(); });
+    auto* page = new ScreenPage(QStringLiteral("roles"), {.title = QStringLiteral("Roles"), .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
     page->bindState([c] {
-        if (c->loading()) return ConsolePage::State::spinner;
-        if (!c->error().isEmpty()) return ConsolePage::State::error;
-        return ConsolePage::State::content;
+        if (c->loading()) return ScreenState::loading();
+        if (!c->error().isEmpty()) return ScreenState::failed(c->error());
+        return ScreenState::content();
     });
-    QVBoxLayout* content = page->content();
+    QVBoxLayout* content = page->column();
 
     auto* name = consoleText(QString(), consoleStyle(&TextTheme::titleMedium), QStringLiteral("roles-name"));
     bindText(name, [c] { return c->shownName(); });

@@ -1,11 +1,11 @@
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/study_bank/guided_study_words.h"
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/cohort_controller.h"
 #include "app/features/guided_study/views/guided_study_views.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
@@ -284,9 +284,10 @@ CohortView::CohortView(const RouteContext& route, QWidget* parent) : QWidget(par
     CohortController* c = _controller.get();
     CohortWeak weak = _controller;
     // F5 and Ctrl+R, and the bar's button, read the cohort again.
-    QWidget* refresh = spacesRefreshAction(this, QStringLiteral("cohort-refresh"), [weak] {
+    QWidget* refresh = pageRefreshButton(this, [weak] {
         if (auto p = weak.lock()) p->load();
     });
+    refresh->setObjectName(QStringLiteral("cohort-refresh"));
     auto* appBar = new QMAppBar(QStringLiteral("Cohort progress"), QMAppBarOptions{.actions = {refresh}});
     auto* body = new QStackedWidget;
     auto* spinnerBox = new QWidget;

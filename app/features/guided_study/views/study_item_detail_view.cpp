@@ -2,6 +2,7 @@
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/study_bank/guided_study_words.h"
@@ -9,7 +10,6 @@
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_item_detail_controller.h"
 #include "app/features/guided_study/views/guided_study_views.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "format/qm_format.h"
 #include "platform/state/binding.h"
 #include "platform/state/clock.h"
@@ -19,6 +19,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_empty_state.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_list_tile.h"
 #include "widgets/qm_spinner.h"
@@ -296,9 +297,10 @@ StudyItemDetailView::StudyItemDetailView(const RouteContext& route, QWidget* par
     _controller = findController<StudyItemDetailController>(route, studyPageTag(route));
     StudyItemDetailController* c = _controller.get();
     TopicWeak weak = _controller;
-    QWidget* refresh = spacesRefreshAction(this, QStringLiteral("study-topic-refresh"), [weak] {
+    QWidget* refresh = pageRefreshButton(this, [weak] {
                                                if (auto p = weak.lock()) p->load();
                                            });
+    refresh->setObjectName(QStringLiteral("study-topic-refresh"));
     // A saved copy shows with the strip running until the server's answer replaces it.
     auto* appBar = new QMAppBar(QStringLiteral("Topic"),
                                 QMAppBarOptions{.actions = {refresh},

@@ -1,6 +1,7 @@
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/page_frame.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/study_bank/guided_study_words.h"
@@ -8,7 +9,6 @@
 #include "app/features/guided_study/bindings/guided_study_bindings.h"
 #include "app/features/guided_study/controllers/study_plan_dashboard_controller.h"
 #include "app/features/guided_study/views/guided_study_views.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "theme/theme_host.h"
@@ -396,9 +396,10 @@ StudyPlanDashboardView::StudyPlanDashboardView(const RouteContext& route, QWidge
         const auto& plan = c->plan();
         return plan && plan->mode.value_or(QString()) == QStringLiteral("COHORT");
     });
-    QWidget* refresh = spacesRefreshAction(this, QStringLiteral("study-plan-refresh"), [weak] {
+    QWidget* refresh = pageRefreshButton(this, [weak] {
                                                if (auto p = weak.lock()) p->load();
                                            });
+    refresh->setObjectName(QStringLiteral("study-plan-refresh"));
     // A saved copy shows with the strip running until the server's answer replaces it.
     auto* appBar = new QMAppBar(QStringLiteral("Study plan"),
                                 QMAppBarOptions{.actions = {cohort, refresh},

@@ -10,8 +10,6 @@
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/my_tutoring_card.h"
 #include "app/core/shared_ui/my_tutoring_controller.h"
-#include "app/core/shared_ui/study_feed_controller.h"
-#include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/shared_ui/timetable_card_controller.h"
 #include "app/core/shared_ui/verify_email_card.h"
 #include "app/core/shared_ui/verify_email_card_controller.h"
@@ -457,7 +455,6 @@ HomeView::Deps HomeView::Deps::fromRoute(const RouteContext& route)
     deps.verifyCard = route.findOrNull<VerifyEmailCardController>();
     deps.tutoringCard = route.findOrNull<MyTutoringCardController>();
     deps.timetableCard = route.findOrNull<TimetableCardController>();
-    deps.studyFeed = route.findOrNull<StudyFeedController>();
     return deps;
 }
 
@@ -499,18 +496,8 @@ void HomeView::build()
                                            .loading = QStringLiteral("home-spinner"),
                                            .list = QStringLiteral("home-body")}},
                                 this);
-    page->bindState([c] {
-        const auto& state = c->feed();
-        if (state.loading) return ScreenState::loading();
-        if (state.error && c->items().empty()) return ScreenState::failed(state.errorMessage());
-        return ScreenState::content();
-    });
-    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
-
-    // My study plans, at the top (it takes no space while guided study is off).
-    if (_deps.studyFeed) list->addWidget(new StudyFeedSection(_deps.studyFeed));
 
     // 1: the e-mail verification card (it draws nothing while it has nothing to ask).
     list->addWidget(new VerifyEmailCard(_deps.verifyCard));
@@ -725,6 +712,13 @@ void HomeView::build()
     list->addWidget(invite, 0, Qt::AlignLeft);
     list->addSpacing(QMBottomBar::inset(this)); // clear of the floating bar
 
+    page->bindState([c] {
+        const auto& state = c->feed();
+        if (state.loading) return ScreenState::loading();
+        if (state.error && c->items().empty()) return ScreenState::failed(state.errorMessage());
+        return ScreenState::content();
+    });
+    page->addFooter(new AppBottomNav(0, {}, nullptr, page));
     layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 

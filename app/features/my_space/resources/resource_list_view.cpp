@@ -1,14 +1,13 @@
 #include "app/features/my_space/resources/resource_list_view.h"
 
 #include "app/core/frame/app_bottom_nav.h"
-#include "app/core/frame/app_nav_body.h"
 #include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/resources/resource_list_controller.h"
 #include "app/features/my_space/upload/resource_upload_sheet.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"
@@ -40,7 +39,6 @@ using qm::api::ResourceDetailResourceTypeEnum;
 using qm::api::ResourceGroupNode;
 using ListWeak = std::weak_ptr<ResourceListController>;
 
-enum class ResourceListPage : int { loading = 0, error = 1, empty = 2, list = 3 };
 
 constexpr int kWideScreen = 800;
 constexpr int kBadgeRadius = 10;
@@ -361,7 +359,6 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
         if (auto held = weak.lock()) held->load();
     };
 
-    QMAppBarOptions bar;
     auto* titleRow = new QWidget;
     auto* prefix =
         new QMLabel(QStringLiteral("Resources : "), [](const AppTheme& t) { return t.textTheme.titleLarge; });
@@ -373,28 +370,18 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
     name->setObjectName(QStringLiteral("resources-title"));
     name->setTextFormat(Qt::PlainText);
     layout::Row{prefix, layout::Grow{name, 1}}.spacing(Space::none).attachTo(titleRow);
-    bar.titleContent = titleRow;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("resources-refresh"), reload)};
-    // A saved copy shows with the strip running until the server's answer replaces it.
-    bar.bottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading);
-    auto* appBar = new QMAppBar(c->pageTitle(), bar, this);
-
-    auto* body = new QStackedWidget;
-    body->addWidget(spacesSpinnerPage(QStringLiteral("resources-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("resources-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("resources-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-    auto* empty = new QMEmptyState(
-        QStringLiteral("No resources yet. Upload a file, add a link, or write a note."), QMIconKind::folder);
-    empty->setObjectName(QStringLiteral("resources-empty"));
-    body->addWidget(empty);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("resources-items"));
-    QVBoxLayout* list = page.list;
-    autorun(page.scroll, [c, weak, list] {
+    auto* frame = new ScreenPage(QStringLiteral("resources"),
+                                 {.title = c->pageTitle(),
+                                  .refresh = reload,
+                                  .titleContent = titleRow,
+                                  // A saved copy shows with the strip running until the server's
+                                  // answer replaces it.
+                                  .barBottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading),
+                                  .names = {.list = QStringLiteral("resources-items")}},
+                                 this);
+    frame->setEmpty(QMIconKind::folder, QStringLiteral("No resources yet. Upload a file, add a link, or write a note."));
+    QVBoxLayout* list = frame->column();
+    autorun(frame->scroll(), [c, weak, list] {
         const std::optional<ResourceGroupNode> root = c->tree();
         (void)c->vetting();
         (void)c->isAdmin();
@@ -413,29 +400,15 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
             spacesLayOutNow(list->parentWidget());
         });
     });
-    body->addWidget(page.scroll);
-    // A group course's header stands above every state of the page (loading, error, empty, the
-    // list), in the list's own column, so its entries are there before any material is.
-    QWidget* content = body;
-    if (c->isGroupCourse()) {
-        auto* header = groupHeader(c, weak);
-        header->setMaximumWidth(kSpacesMaxListWidth);
-        auto* holder = layout::Row{layout::Stretch{1}, layout::Grow{header, 100}, layout::Stretch{1}}
-                           .spacing(Space::none)
-                           .widget();
-        content = new QWidget;
-        layout::Column{holder, layout::Grow{body, 1}}.spacing(Space::s).attachTo(content);
-        holder->layout()->setContentsMargins(px(kSpacesPageMargin), 0, px(kSpacesPageMargin), 0);
-        static_cast<QBoxLayout*>(content->layout())->setContentsMargins(0, px(Space::m), 0, 0);
-    }
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ResourceListPage::loading);
+    if (c->isGroupCourse()) frame->setHeader(groupHeader(c, weak));
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
         const auto root = c->tree();
-        if (c->error() && !root) return int(ResourceListPage::error);
-        if (!root || ResourceListController::isTreeEmpty(*root)) return int(ResourceListPage::empty);
-        return int(ResourceListPage::list);
+        if (c->error() && !root) return ScreenState::failed(c->error().value_or(QString()));
+        if (!root || ResourceListController::isTreeEmpty(*root)) return ScreenState::empty();
+        return ScreenState::content();
     });
-    _body = body;
+    _body = frame->pane();
 
     {
         ServiceRegistry* registry = &route.services();
@@ -454,17 +427,10 @@ ResourceListView::ResourceListView(std::shared_ptr<ResourceListController> contr
         _add = add;
     }
 
-    auto* navBody = new AppNavBody(content);
-    navBody->installEventFilter(this);
-    _anchor = navBody;
-    using namespace layout;
-    Column{
-        appBar,
-        Grow{navBody, 1},
-        new AppBottomNav(0, {}, &route.services()),
-    }
-        .spacing(Space::none)
-        .attachTo(this);
+    frame->addFooter(new AppBottomNav(0, {}, &route.services()));
+    frame->pane()->installEventFilter(this);
+    _anchor = frame->pane();
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
     placeAddButton();
 }
 

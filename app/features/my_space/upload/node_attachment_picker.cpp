@@ -4,8 +4,8 @@
 #include "app/core/organisation/groups/groups_service.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/page_frame.h"
 #include "app/core/shared_ui/spaces_parts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"
 #include "widgets/qm_bottom_bar.h"
@@ -271,7 +271,9 @@ QWidget* pickerSheet(std::shared_ptr<NodeAttachmentPickerController> shared,
     if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("picker-retry"));
     bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
     body->addWidget(errorState);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("picker-loading")));
+    QWidget* loading = pageSpinner(32);
+    loading->setObjectName(QStringLiteral("picker-loading"));
+    body->addWidget(loading);
     auto* levels = new QWidget;
     auto* courseLevel = pickerLevel<qm::api::CourseDetail>(QStringLiteral("picker-course"), QStringLiteral("Course"), c->courses, c->course, nullptr,
                                          [weak](std::optional<qm::api::CourseDetail> chosen) {

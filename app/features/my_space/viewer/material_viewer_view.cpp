@@ -2,13 +2,14 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/page_frame.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/viewer/material_viewer_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
 #include "widgets/qm_app_bar.h"
+#include "widgets/qm_button.h"
 #include "widgets/qm_empty_state.h"
 
 #include <QFontMetrics>
@@ -297,7 +298,9 @@ MaterialViewerView::MaterialViewerView(const RouteContext& route, QWidget* paren
     auto* appBar = new QMAppBar(c->title, bar, this);
 
     auto* body = new QStackedWidget;
-    body->addWidget(spacesSpinnerPage(QStringLiteral("material-viewer-loading")));
+    QWidget* loading = pageSpinner(32);
+    loading->setObjectName(QStringLiteral("material-viewer-loading"));
+    body->addWidget(loading);
     auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [weak] {
                                             if (auto held = weak.lock()) held->load();
                                         });

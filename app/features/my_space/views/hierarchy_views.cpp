@@ -1,21 +1,19 @@
 #include "app/features/my_space/views/hierarchy_views.h"
 
 #include "app/core/frame/app_bottom_nav.h"
-#include "app/core/frame/app_nav_body.h"
-#include "app/core/frame/refreshing_strip.h"
 #include "app/core/preferences/feature_switches.h"
+#include "app/core/frame/refreshing_strip.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/programmes_entry.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/my_space/bindings/hierarchy_bindings.h"
 #include "app/features/my_space/widgets/generate_questions_sheet.h"
 #include "app/features/my_space/widgets/hierarchy_item_form.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/registry.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_course_label.h"
@@ -26,8 +24,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -35,8 +31,6 @@ namespace qm {
 Q_LOGGING_CATEGORY(lcHierarchyView, "qm.myspace.view", QtWarningMsg)
 
 namespace {
-
-enum class LevelPage : int { loading = 0, error = 1, empty = 2, list = 3 };
 
 constexpr int kSkeletonCards = 4;
 constexpr int kSkeletonHeight = 72;
@@ -93,15 +87,15 @@ void elideToLines(QMLabel* label, const QString& text, int lines)
     label->setToolTip(text);
 }
 
-QWidget* loadingPage(HierarchyLevel level)
+// The courses page holds its shape while the first answer comes.
+QWidget* coursesSkeleton()
 {
-    if (level != HierarchyLevel::courses) return spacesSpinnerPage(QStringLiteral("hierarchy-loading"));
-    // The courses page holds its shape while the first answer comes.
-    SpacesScrollList page = spacesScrollList(QStringLiteral("hierarchy-loading"));
+    auto* page = new QWidget;
+    QBoxLayout* cards = layout::Column{}.spacing(kSpacesCardGap).margins(kSpacesPageMargin).attachTo(page);
     for (int i = 0; i < kSkeletonCards; ++i)
-        page.list->addWidget(new QMSkeleton(std::nullopt, kSkeletonHeight, 12));
-    page.list->addStretch(1);
-    return page.scroll;
+        cards->addWidget(new QMSkeleton(std::nullopt, kSkeletonHeight, 12));
+    cards->addStretch(1);
+    return page;
 }
 
 } // namespace
@@ -133,45 +127,41 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
         if (auto held = weak.lock()) held->load();
     };
 
-    QMAppBarOptions bar;
+    QList<QWidget*> actions;
     if (c->level == HierarchyLevel::courses) {
         auto* newTest = new QMIconButton(QMIconKind::quiz, QStringLiteral("New test"));
         newTest->setObjectName(QStringLiteral("hierarchy-action"));
         QObject::connect(newTest, &QAbstractButton::clicked, newTest, [weak] {
             if (auto held = weak.lock()) held->openTestCreate();
         });
-        bar.actions.append(newTest);
+        actions.append(newTest);
     } else if (c->level == HierarchyLevel::modules && guidedStudyEnabled(&route.services())) {
         auto* plan = new QMIconButton(QMIconKind::calendar, QStringLiteral("Start a study plan"));
         plan->setObjectName(QStringLiteral("hierarchy-action"));
         QObject::connect(plan, &QAbstractButton::clicked, plan, [weak] {
             if (auto held = weak.lock()) held->openStudyPlanWizard();
         });
-        bar.actions.append(plan);
+        actions.append(plan);
     }
-    bar.actions.append(spacesRefreshAction(this, QStringLiteral("hierarchy-refresh"), reload));
     // A saved copy shows with the strip running until the server's answer replaces it.
-    bar.bottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading);
-    auto* appBar = new QMAppBar(look.title, bar, this);
-
-    auto* body = new QStackedWidget;
-    body->addWidget(loadingPage(c->level));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("hierarchy-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("hierarchy-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-    auto* empty =
-        new QMEmptyState(look.emptyMessage, look.emptyIcon, look.emptyButton, [this] { startCreate(); });
-    empty->setObjectName(QStringLiteral("hierarchy-empty"));
-    if (empty->actionButton()) {
-        empty->actionButton()->setObjectName(QStringLiteral("hierarchy-empty-add"));
-        bindEnabled(empty->actionButton(), [c] { return !c->busy(); });
+    auto* frame = new ScreenPage(QStringLiteral("hierarchy"),
+                                 {.title = look.title,
+                                  .actions = actions,
+                                  .refresh = reload,
+                                  .barBottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading)},
+                                 this);
+    if (c->level == HierarchyLevel::courses) frame->setLoadingWidget(coursesSkeleton());
+    frame->setEmpty(look.emptyIcon, look.emptyMessage, look.emptyButton, [this] { startCreate(); });
+    if (QMButton* add = frame->emptyState()->actionButton()) {
+        add->setObjectName(QStringLiteral("hierarchy-empty-add"));
+        bindEnabled(add, [c] { return !c->busy(); });
     }
-    body->addWidget(empty);
 
-    SpacesScrollList page = spacesScrollList(QStringLiteral("hierarchy-list"));
+    if (c->level == HierarchyLevel::courses && route.services().isRegistered<ProgrammesEntryController>()) {
+        // The programmes section stands in the list's own column, above the list.
+        if (auto programmes = route.services().find<ProgrammesEntryController>())
+            frame->setHeader(new ProgrammesEntrySection(programmes));
+    }
     auto* rows = bindList(c->items, ListRows<HierarchyItem>{
                                         .key = [](const HierarchyItem& item) -> QString {
                                             // A renamed row is built again with its new text.
@@ -182,39 +172,15 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
                                         .create = [this](const HierarchyItem& item) { return row(item); },
                                     });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
-    QObject::connect(rows, &KeyedSection::rowsChanged, rows, [rows] { spacesLayOutNow(rows); });
-    page.list->addWidget(rows);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(LevelPage::loading);
-        if (c->items().empty()) return int(c->error() ? LevelPage::error : LevelPage::empty);
-        return int(LevelPage::list);
+    QObject::connect(rows, &KeyedSection::rowsChanged, rows, [rows] { ScreenPane::layOutNow(rows); });
+    frame->column()->addWidget(rows);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->items().empty())
+            return c->error() ? ScreenState::failed(c->error().value_or(QString())) : ScreenState::empty();
+        return ScreenState::content();
     });
-    _body = body;
-
-    QWidget* content = body;
-    if (c->level == HierarchyLevel::courses) {
-        std::shared_ptr<ProgrammesEntryController> programmes;
-        if (route.services().isRegistered<ProgrammesEntryController>())
-            programmes = route.services().find<ProgrammesEntryController>();
-        if (programmes) {
-            // The section stands in the list's own column, above the list.
-            auto* section = new ProgrammesEntrySection(programmes);
-            section->setMaximumWidth(kSpacesMaxListWidth);
-            auto* holder = layout::Row{layout::Stretch{1}, layout::Grow{section, 100}, layout::Stretch{1}}
-                               .spacing(Space::none)
-                               .widget();
-            static_cast<QBoxLayout*>(holder->layout())
-                ->setContentsMargins(px(kSpacesPageMargin), px(Space::m), px(kSpacesPageMargin), 0);
-            auto* column = new QWidget;
-            layout::Column{holder, layout::Grow{body, 1}}
-                .spacing(Space::none)
-                .margins(Space::none)
-                .attachTo(column);
-            content = column;
-        }
-    }
+    _body = frame->pane();
 
     auto* add = new QMButton(QStringLiteral("Add ") + nounOf(c->level), [this] { startCreate(); });
     add->setParent(this); // floats over the list's end
@@ -226,17 +192,10 @@ HierarchyLevelView::HierarchyLevelView(std::shared_ptr<HierarchyLevelController>
     bindVisible(add, [c] { return !c->loading() && !c->items().empty(); });
     _add = add;
 
-    auto* navBody = new AppNavBody(content);
-    navBody->installEventFilter(this);
-    _anchor = navBody;
-    using namespace layout;
-    Column{
-        appBar,
-        Grow{navBody, 1},
-        new AppBottomNav(0, {}, &route.services()),
-    }
-        .spacing(Space::none)
-        .attachTo(this);
+    frame->addFooter(new AppBottomNav(0, {}, &route.services()));
+    frame->pane()->installEventFilter(this);
+    _anchor = frame->pane();
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
     placeAddButton();
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/leave_check.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/library_outline_controller.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -35,7 +35,6 @@ Q_LOGGING_CATEGORY(lcLibraryOutline, "qm.outlines.editor", QtWarningMsg)
 
 namespace {
 
-enum class LibraryOutlinePage : int { loading = 0, error = 1, page = 2 };
 using OutlineWeak = std::weak_ptr<LibraryOutlineController>;
 
 constexpr int kIndentPerDepth = 24;
@@ -287,21 +286,12 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
                                                        .cancelLabel = QStringLiteral("Stay"), .confirmLabel = QStringLiteral("Leave"), .destructive = true, .confirmIcon = QMIconKind::logout});
                    }));
 
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("outline-refresh"), reload)};
-    auto* appBar = new QMAppBar(c->givenTitle ? QStringLiteral("Outline \u00b7 ") + *c->givenTitle
-                                              : QStringLiteral("Outline"), bar, this);
-
-    auto* body = new QStackedWidget;
-    body->addWidget(spacesSpinnerPage(QStringLiteral("outline-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("outline-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("outline-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("outline-page"));
+    auto* frame = new ScreenPage(QStringLiteral("outline"),
+                                 {.title = c->givenTitle ? QStringLiteral("Outline \u00b7 ") + *c->givenTitle : QStringLiteral("Outline"),
+                                  .refresh = reload,
+                                  .names = {.list = QStringLiteral("outline-page")}},
+                                 this);
+    QVBoxLayout* list = frame->column();
     auto* heading = spacesText(QString(), spacesStyle::titleLarge());
     heading->setObjectName(QStringLiteral("outline-heading"));
     bindText(heading, [c] { return c->title(); });
@@ -371,23 +361,20 @@ LibraryOutlineView::LibraryOutlineView(const RouteContext& route, QWidget* paren
         });
     });
 
-    page.list->addWidget(heading);
-    page.list->addWidget(about);
-    page.list->addWidget(readOnly);
-    page.list->addWidget(buttons);
-    page.list->addWidget(empty);
-    page.list->addWidget(tree);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+    list->addWidget(heading);
+    list->addWidget(about);
+    list->addWidget(readOnly);
+    list->addWidget(buttons);
+    list->addWidget(empty);
+    list->addWidget(tree);
+    list->addStretch(1);
+    frame->bindState([c] {
         const bool held = c->outline().has_value();
-        if (c->loading() && !held) return int(LibraryOutlinePage::loading);
-        if (c->error() && !held) return int(LibraryOutlinePage::error);
-        return int(LibraryOutlinePage::page);
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
-
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

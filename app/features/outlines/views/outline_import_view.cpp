@@ -2,13 +2,13 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/leave_check.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/outline_import_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
@@ -42,7 +42,6 @@ Q_LOGGING_CATEGORY(lcOutlineImport, "qm.outlines.import", QtWarningMsg)
 
 namespace {
 
-enum class ImportBodyPage : int { loading = 0, error = 1, page = 2 };
 using ImportWeak = std::weak_ptr<OutlineImportController>;
 
 constexpr int kImportIndent = 24;
@@ -518,20 +517,13 @@ OutlineImportView::OutlineImportView(const RouteContext& route, QWidget* parent)
         if (auto held = weak.lock()) held->load();
     };
 
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("import-refresh"), reload)};
-    auto* appBar = new QMAppBar(c->title ? QStringLiteral("Import \u00b7 ") + *c->title
-                                         : QStringLiteral("Import"), bar, this);
-
-    auto* body = new QStackedWidget;
-    body->addWidget(spacesSpinnerPage(QStringLiteral("import-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("import-error-state"));
-    if (errorState->actionButton()) errorState->actionButton()->setObjectName(QStringLiteral("import-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("import-page"));
+    auto* frame = new ScreenPage(
+        QStringLiteral("import"),
+        {.title = c->title ? QStringLiteral("Import \u00b7 ") + *c->title : QStringLiteral("Import"),
+         .refresh = reload,
+         .names = {.error = QStringLiteral("import-error-state"), .list = QStringLiteral("import-page")}},
+        this);
+    QVBoxLayout* list = frame->column();
     auto* heading = spacesText(QString(), spacesStyle::titleLarge());
     heading->setObjectName(QStringLiteral("import-heading"));
     bindText(heading, [c] { return c->label(); });
@@ -680,22 +672,20 @@ OutlineImportView::OutlineImportView(const RouteContext& route, QWidget* parent)
         });
     });
 
-    page.list->addWidget(heading);
-    page.list->addWidget(panelBody);
-    page.list->addWidget(unplacedCard);
-    page.list->addWidget(empty);
-    page.list->addWidget(tree);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+    list->addWidget(heading);
+    list->addWidget(panelBody);
+    list->addWidget(unplacedCard);
+    list->addWidget(empty);
+    list->addWidget(tree);
+    list->addStretch(1);
+    frame->bindState([c] {
         const bool held = c->preview().has_value();
-        if (c->loading() && !held) return int(ImportBodyPage::loading);
-        if (c->error() && !held) return int(ImportBodyPage::error);
-        return int(ImportBodyPage::page);
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,11 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/outlines/controllers/outline_proposal_controller.h"
 #include "app/features/outlines/widgets/outline_line_editor.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"
@@ -39,7 +39,6 @@ Q_LOGGING_CATEGORY(lcOutlineProposal, "qm.outlines.proposal", QtWarningMsg)
 
 namespace {
 
-enum class ProposalBodyPage : int { loading = 0, error = 1, aligning = 2, empty = 3, list = 4 };
 using ProposalWeak = std::weak_ptr<OutlineProposalController>;
 using OpType = qm::api::OutlineOpDtoOpTypeEnum;
 using Decision = qm::api::OutlineOpDtoDecisionEnum;
@@ -632,18 +631,14 @@ OutlineProposalView::OutlineProposalView(const RouteContext& route, QWidget* par
         return *s->status == S::READY || *s->status == S::ALIGNING || *s->status == S::FAILED;
     });
     bindEnabled(menuButton, [c] { return !c->withdrawing() && !c->applying(); });
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("proposal-refresh"), reload), menuButton};
-    auto* appBar = new QMAppBar(QStringLiteral("Outline review"), bar, this);
-
-    auto* body = new QStackedWidget;
-    body->addWidget(spacesSpinnerPage(QStringLiteral("proposal-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("proposal-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("proposal-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
+    auto* frame = new ScreenPage(QStringLiteral("proposal"),
+                                 {.title = QStringLiteral("Outline review"),
+                                  .actions = {menuButton},
+                                  .refresh = reload,
+                                  .names = {.list = QStringLiteral("proposal-page")}},
+                                 this);
+    // While the library compares the outline, and when there is nothing to review: the page's
+    // empty body shows one of the two.
     auto* aligning = new QWidget;
     aligning->setObjectName(QStringLiteral("proposal-aligning"));
     {
@@ -656,12 +651,12 @@ OutlineProposalView::OutlineProposalView(const RouteContext& route, QWidget* par
         if (auto* box = qobject_cast<QBoxLayout*>(aligning->layout()))
             box->setAlignment(spinner, Qt::AlignHCenter);
     }
-    body->addWidget(aligning);
+    bindVisible(aligning, [c] { return c->isAligning(); });
     auto* empty = new QMEmptyState(QStringLiteral("Nothing to review."), QMIconKind::inbox);
     empty->setObjectName(QStringLiteral("proposal-empty"));
-    body->addWidget(empty);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("proposal-page"));
+    bindVisible(empty, [c] { return !c->isAligning(); });
+    frame->setEmptyWidget(layout::Column{layout::Grow{aligning, 1}, layout::Grow{empty, 1}}.spacing(Space::none).widget());
+    QVBoxLayout* list = frame->column();
     auto* linesBody = new QWidget;
     auto* lines = new QVBoxLayout(linesBody);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -701,17 +696,15 @@ OutlineProposalView::OutlineProposalView(const RouteContext& route, QWidget* par
             spacesLayOutNow(uncited->parentWidget());
         });
     });
-    page.list->addWidget(proposalSummary(shared));
-    page.list->addWidget(linesBody);
-    page.list->addWidget(uncitedBody);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ProposalBodyPage::loading);
-        if (c->error()) return int(ProposalBodyPage::error);
-        if (c->isAligning()) return int(ProposalBodyPage::aligning);
-        if (!c->proposal()) return int(ProposalBodyPage::empty);
-        return int(ProposalBodyPage::list);
+    list->addWidget(proposalSummary(shared));
+    list->addWidget(linesBody);
+    list->addWidget(uncitedBody);
+    list->addStretch(1);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->isAligning() || !c->proposal()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
     auto* realign = new QMButton(
@@ -741,8 +734,8 @@ OutlineProposalView::OutlineProposalView(const RouteContext& route, QWidget* par
     bottom->setObjectName(QStringLiteral("proposal-bar"));
     bindVisible(bottom, [c] { return c->canDecide() && c->isOpen() && !c->isAligning() && !c->loading(); });
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}, bottom}.spacing(Space::none).attachTo(this);
+    frame->addFooter(bottom);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,11 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/outlines/controllers/outline_submissions_controller.h"
 #include "app/features/outlines/widgets/guarded_dialog.h"
 #include "app/features/outlines/widgets/outline_prompts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"
@@ -41,7 +41,6 @@ using qm::api::OutlineSubmissionDto;
 using qm::api::OutlineTargetDto;
 using SubmissionsWeak = std::weak_ptr<OutlineSubmissionsController>;
 
-enum class SubmissionsPage : int { loading = 0, error = 1, list = 2 };
 
 constexpr int kSubmissionDotSize = 10;
 constexpr int kShownTargets = 6;
@@ -274,30 +273,23 @@ OutlineSubmissionsView::OutlineSubmissionsView(const RouteContext& route, QWidge
     };
     const bool library = c->isLibraryRoute();
 
-    QMAppBarOptions bar;
+    QList<QWidget*> actions;
     if (library) {
         auto* uncited = new QMIconButton(QMIconKind::linkOff, QStringLiteral("Not in any outline"));
         uncited->setObjectName(QStringLiteral("submissions-uncited"));
         QObject::connect(uncited, &QAbstractButton::clicked, uncited, [weak] {
             if (auto held = weak.lock()) held->openUncited();
         });
-        bar.actions.append(uncited);
+        actions.append(uncited);
     }
-    bar.actions.append(spacesRefreshAction(this, QStringLiteral("submissions-refresh"), reload));
-    auto* appBar = new QMAppBar(c->title ? QStringLiteral("Import history \u00b7 ") + *c->title
-                                         : QStringLiteral("Course outlines"), bar, this);
-
-    auto* body = new QStackedWidget;
-    body->addWidget(spacesSpinnerPage(QStringLiteral("submissions-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("submissions-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("submissions-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("submissions-list"));
-    page.list->addWidget(spacesText(
+    auto* frame = new ScreenPage(QStringLiteral("submissions"),
+                                 {.title = c->title ? QStringLiteral("Import history \u00b7 ") + *c->title
+                                                    : QStringLiteral("Course outlines"),
+                                  .actions = actions,
+                                  .refresh = reload},
+                                 this);
+    QVBoxLayout* list = frame->column();
+    list->addWidget(spacesText(
         library
         ? QStringLiteral("Each outline is compared with this library course line by line. You decide every line; "
                                  "applying adds what is missing and writes that course's outline.")
@@ -309,13 +301,13 @@ OutlineSubmissionsView::OutlineSubmissionsView(const RouteContext& route, QWidge
                 : QStringLiteral("You have not sent an outline for this course yet."), QMIconKind::article);
     empty->setObjectName(QStringLiteral("submissions-empty"));
     bindVisible(empty, [c] { return c->submissions().empty(); });
-    page.list->addWidget(empty);
+    list->addWidget(empty);
     auto* cards = new QWidget;
     auto* cardsBox = new QVBoxLayout(cards);
     cardsBox->setContentsMargins(0, 0, 0, 0);
     cardsBox->setSpacing(px(kSpacesCardGap));
-    page.list->addWidget(cards);
-    page.list->addStretch(1);
+    list->addWidget(cards);
+    list->addStretch(1);
     autorun(cards, [c, weak, cardsBox] {
         const auto list = c->submissions();
         untracked([&] {
@@ -325,11 +317,10 @@ OutlineSubmissionsView::OutlineSubmissionsView(const RouteContext& route, QWidge
             spacesLayOutNow(cardsBox->parentWidget());
         });
     });
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(SubmissionsPage::loading);
-        if (c->error()) return int(SubmissionsPage::error);
-        return int(SubmissionsPage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
 
     auto* add =
@@ -349,10 +340,9 @@ OutlineSubmissionsView::OutlineSubmissionsView(const RouteContext& route, QWidge
     add->setObjectName(QStringLiteral("submissions-add"));
     _add = add;
 
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
-    body->installEventFilter(this);
-    _anchor = body;
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
+    frame->pane()->installEventFilter(this);
+    _anchor = frame->pane();
     placeAddButton();
 }
 

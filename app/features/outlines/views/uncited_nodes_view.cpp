@@ -2,9 +2,9 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/outlines/controllers/uncited_nodes_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"
@@ -30,7 +30,6 @@ using qm::api::UncitedNodeDto;
 using qm::api::UncitedNodeDtoNodeTypeEnum;
 using UncitedWeak = std::weak_ptr<UncitedNodesController>;
 
-enum class UncitedPage : int { loading = 0, error = 1, list = 2 };
 
 constexpr int kMergeSheetWidth = 520;
 constexpr int kSubtopicIndent = 32;
@@ -172,20 +171,12 @@ UncitedNodesView::UncitedNodesView(const RouteContext& route, QWidget* parent)
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    QMAppBarOptions bar;
-    bar.actions = {spacesRefreshAction(this, QStringLiteral("uncited-refresh"), reload)};
-    auto* appBar = new QMAppBar(c->title ? QStringLiteral("Not in any outline \u00b7 ") + *c->title
-                                         : QStringLiteral("Not in any outline"), bar, this);
-    auto* body = new QStackedWidget;
-    body->addWidget(spacesSpinnerPage(QStringLiteral("uncited-loading")));
-    auto* errorState = new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), reload);
-    errorState->setObjectName(QStringLiteral("uncited-error"));
-    if (errorState->actionButton())
-        errorState->actionButton()->setObjectName(QStringLiteral("uncited-retry"));
-    bindText(errorState->messageLabel(), [c] { return c->error().value_or(QString()); });
-    body->addWidget(errorState);
-    SpacesScrollList page = spacesScrollList(QStringLiteral("uncited-list"));
-    page.list->addWidget(spacesText(QStringLiteral("No applied course outline lists these, or anything under them. Some are simply parts of the "
+    auto* frame = new ScreenPage(QStringLiteral("uncited"),
+                                 {.title = c->title ? QStringLiteral("Not in any outline \u00b7 ") + *c->title : QStringLiteral("Not in any outline"),
+                                  .refresh = reload},
+                                 this);
+    QVBoxLayout* list = frame->column();
+    list->addWidget(spacesText(QStringLiteral("No applied course outline lists these, or anything under them. Some are simply parts of the "
                        "subject nobody teaches from yet; some are duplicates an earlier import left behind. Merging a "
                        "duplicate moves its questions and course outlines to the entry you choose."),
         spacesStyle::bodySmallSecondary()));
@@ -195,13 +186,13 @@ UncitedNodesView::UncitedNodesView(const RouteContext& route, QWidget* parent)
                        QMIconKind::checkCircle);
     empty->setObjectName(QStringLiteral("uncited-empty"));
     bindVisible(empty, [c] { return c->entries().empty(); });
-    page.list->addWidget(empty);
+    list->addWidget(empty);
     auto* cards = new QWidget;
     auto* cardsBox = new QVBoxLayout(cards);
     cardsBox->setContentsMargins(0, 0, 0, 0);
     cardsBox->setSpacing(px(kSpacesCardGap));
-    page.list->addWidget(cards);
-    page.list->addStretch(1);
+    list->addWidget(cards);
+    list->addStretch(1);
     autorun(cards, [c, weak, cardsBox] {
         const auto list = c->entries();
         untracked([&] {
@@ -211,14 +202,12 @@ UncitedNodesView::UncitedNodesView(const RouteContext& route, QWidget* parent)
             spacesLayOutNow(cardsBox->parentWidget());
         });
     });
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(UncitedPage::loading);
-        if (c->error()) return int(UncitedPage::error);
-        return int(UncitedPage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -3,6 +3,8 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/features/programme_requests/controllers/class_request_queue_controller.h"
 #include "app/features/programme_requests/widgets/queue_dialogs.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"
@@ -372,11 +374,9 @@ ClassRequestQueueView::ClassRequestQueueView(const RouteContext& route, QWidget*
     : QWidget(parent), _controller(findController<ClassRequestQueueController>(route))
 {
     ClassRequestQueueController* c = _controller.get();
-    auto* page = new ConsolePage(QStringLiteral("class-requests"), route,
-                                                QStringLiteral("Class requests"), Routes::adminClassRequests);
-    page->setReload([c] { c->load(); });
-    page->bindState([c] { return c->loading() ? ConsolePage::State::spinner : ConsolePage::State::content; });
-    QVBoxLayout* content = page->content();
+    auto* page = new ScreenPage(QStringLiteral("class-requests"), {.title = QStringLiteral("Class requests"), .refresh = [c] { c->load(); }, .fold = manageFoldOf(route, Routes::adminClassRequests, QStringLiteral("class-requests") + QStringLiteral("-fold-tabs"), this), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
+    QVBoxLayout* content = page->column();
     content->addWidget(
         consoleText(QStringLiteral("Classes students asked for at universities nobody owns. Publishing "
                                                   "one puts everybody who asked straight in; turning one down tells "

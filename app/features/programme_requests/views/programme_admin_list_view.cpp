@@ -3,10 +3,12 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/features/admin_console/widgets/console_page.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/features/programme_requests/controllers/programme_admin_list_controller.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"
 #include "platform/state/binding.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
@@ -105,11 +107,8 @@ ProgrammeAdminListView::ProgrammeAdminListView(const RouteContext& route, QWidge
                                                                             [c] { c->openCreate(); });
     bindVisible(createAction, [c] { return c->canEditProgrammes(); });
 
-    auto* page = new ConsolePage(QStringLiteral("programme-list"), route,
-        QStringLiteral("Programmes"), QString(), {library, disciplines, verification, createAction});
-    page->setReload([c] { c->load(); });
-    page->setState(ConsolePage::State::content);
-    QVBoxLayout* content = page->content();
+    auto* page = new ScreenPage(QStringLiteral("programme-list"), {.title = QStringLiteral("Programmes"), .actions = {library, disciplines, verification, createAction}, .refresh = [c] { c->load(); }, .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    QVBoxLayout* content = page->column();
 
     auto* create = new QMButton(QStringLiteral("Create programme"), [c] { c->openCreate(); });
     create->setIconKind(QMIconKind::add);

@@ -2,6 +2,7 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/features/programme_requests/controllers/programme_create_controller.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"
@@ -180,9 +181,8 @@ ProgrammeCreateView::ProgrammeCreateView(const RouteContext& route, QWidget* par
 {
     ProgrammeCreateController* c = _controller.get();
     std::shared_ptr<ProgrammeCreateController> controller = _controller;
-    auto* page = new ConsolePage(QStringLiteral("programme-create"), route, QStringLiteral("New Programme"));
-    page->setState(ConsolePage::State::content);
-    QVBoxLayout* content = page->content();
+    auto* page = new ScreenPage(QStringLiteral("programme-create"), {.title = QStringLiteral("New Programme"), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    QVBoxLayout* content = page->column();
 
     // 1. Who will own it.
     const bool owned = c->inputs().ownedBySomebody();

@@ -4,6 +4,8 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/features/programme_requests/controllers/programme_request_queue_controller.h"
 #include "app/features/programme_requests/widgets/queue_dialogs.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"
@@ -248,11 +250,9 @@ ProgrammeRequestQueueView::ProgrammeRequestQueueView(const RouteContext& route, 
 {
     ProgrammeRequestQueueController* c = _controller.get();
     auto* page =
-        new ConsolePage(QStringLiteral("programme-requests"), route,
-                                       QStringLiteral("Programme requests"), Routes::adminProgrammeRequests);
-    page->setReload([c] { c->load(); });
-    page->bindState([c] { return c->loading() ? ConsolePage::State::spinner : ConsolePage::State::content; });
-    QVBoxLayout* content = page->content();
+        new ScreenPage(QStringLiteral("programme-requests"), {.title = QStringLiteral("Programme requests"), .refresh = [c] { c->load(); }, .fold = manageFoldOf(route, Routes::adminProgrammeRequests, QStringLiteral("programme-requests") + QStringLiteral("-fold-tabs"), this), .maxWidth = kScreenWideColumnWidth, .gap = Space::m});
+    page->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
+    QVBoxLayout* content = page->column();
     content->addWidget(
         consoleText(QStringLiteral("What students asked for and nobody has built yet. The count tells "
                                                   "you where to start — you can build any of these, whatever its "

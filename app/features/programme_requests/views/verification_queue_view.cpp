@@ -3,15 +3,16 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/screen/screen_page.h"
+#include "app/core/shared_ui/console_parts.h"
 #include "app/core/shared_ui/manage_fold_tab_strip.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/programme_requests/controllers/verification_queue_controller.h"
 #include "app/features/programme_requests/widgets/queue_dialogs.h"
-#include "app/features/programme_requests/widgets/queue_page.h"
 #include "app/features/programme_requests/widgets/queue_texts.h"
 #include "platform/state/binding.h"
 #include "platform/state/job.h"
+#include "platform/state/router.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -33,7 +34,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kVqvSpinner = 28;
 constexpr int kVqvCardPadding = 14;
 
 using Entry = qm::api::DirectoryQueueItemDto;
@@ -221,14 +221,14 @@ QWidget* vqvEntryCard(std::shared_ptr<VerificationQueueController> controller, c
 QWidget* vqvVerifyTab(std::shared_ptr<VerificationQueueController> controller)
 {
     VerificationQueueController* c = controller.get();
-    auto* tab = new QStackedWidget;
+    auto* tab = new ScreenPane(QStringLiteral("verification"),
+                               {.maxWidth = kScreenWideColumnWidth,
+                                .gap = Space::m,
+                                .names = {.loading = QStringLiteral("verification-loading"),
+                                          .list = QStringLiteral("verification-list")}});
     tab->setObjectName(QStringLiteral("verification-verify-tab"));
-    auto* spinner = pageSpinner(kVqvSpinner);
-    spinner->setObjectName(QStringLiteral("verification-loading"));
-    tab->addWidget(spinner);
-    QVBoxLayout* column = nullptr;
-    tab->addWidget(queueScrollColumn(QStringLiteral("verification-list"), &column));
-    bindProperty(tab, &QStackedWidget::setCurrentIndex, [c] { return c->loading() ? 0 : 1; });
+    tab->bindState([c] { return c->loading() ? ScreenState::loading() : ScreenState::content(); });
+    QVBoxLayout* column = tab->column();
 
     column->addWidget(
         consoleText(QStringLiteral("Ordered by how many students asked. The count tells you where to "
@@ -325,28 +325,21 @@ QWidget* vqvNodesTab(std::shared_ptr<NodeRequestQueueController> nodes,
 {
     NodeRequestQueueController* n = nodes.get();
     VerificationQueueController* q = queue.get();
-    auto* tab = new QStackedWidget;
+    auto* tab = new ScreenPane(QStringLiteral("node-requests"),
+                               {.retry = [n] { n->load(); },
+                                .maxWidth = kScreenWideColumnWidth,
+                                .gap = Space::m,
+                                .names = {.error = QStringLiteral("node-requests-failed"),
+                                          .retry = QStringLiteral("node-requests-retry")}});
     tab->setObjectName(QStringLiteral("verification-requests-tab"));
-    auto* spinner = pageSpinner(kVqvSpinner);
-    spinner->setObjectName(QStringLiteral("node-requests-loading"));
-    tab->addWidget(spinner);
-    auto* failed =
-        new QMEmptyState(QString(), QMIconKind::errorOutline, QStringLiteral("Retry"), [n] { n->load(); });
-    failed->setObjectName(QStringLiteral("node-requests-failed"));
-    if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("node-requests-retry"));
-    bindText(failed->messageLabel(), [n] { return n->error().value_or(QString()); });
-    tab->addWidget(failed);
-    auto* empty = new QMEmptyState(QStringLiteral("Nobody is waiting on a faculty or department."),
-                                                  QMIconKind::taskDone);
-    empty->setObjectName(QStringLiteral("node-requests-empty"));
-    tab->addWidget(empty);
-    QVBoxLayout* column = nullptr;
-    tab->addWidget(queueScrollColumn(QStringLiteral("node-requests-list"), &column));
-    bindProperty(tab, &QStackedWidget::setCurrentIndex, [n] {
-        if (n->loading()) return 0;
-        if (n->items().empty()) return n->error() ? 1 : 2;
-        return 3;
+    tab->setEmpty(QMIconKind::taskDone, QStringLiteral("Nobody is waiting on a faculty or department."));
+    tab->bindState([n] {
+        if (n->loading()) return ScreenState::loading();
+        if (n->items().empty())
+            return n->error() ? ScreenState::failed(n->error().value_or(QString())) : ScreenState::empty();
+        return ScreenState::content();
     });
+    QVBoxLayout* column = tab->column();
     column->addWidget(
         consoleText(QStringLiteral("Oldest first. These are not votes to rank but a backlog to work, "
                                                  "and the person who asked first has waited longest."),
@@ -405,22 +398,6 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
                 tab->updateGeometry();
             }
     });
-    const QMargins ownTabsMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s));
-    QMAppBarOptions bar;
-    QString title = QStringLiteral("Verification queue");
-    if (const std::optional<ManageFoldTabs> fold = queueFoldTabs(route, Routes::adminVerificationQueue)) {
-        auto* both = new QWidget;
-        auto* bl = new QVBoxLayout(both);
-        bl->setContentsMargins(0, 0, 0, 0);
-        bl->setSpacing(0);
-        bl->addWidget(
-            manageFoldTabStrip(*fold, QStringLiteral("verification-fold-tabs"), route.navigator, this));
-        bl->addWidget(segmentedRow(ownTabs, ownTabsMargins));
-        bar.bottom = both;
-        if (fold->fold) title = fold->fold->title;
-    } else {
-        bar.bottom = segmentedRow(ownTabs, ownTabsMargins);
-    }
     auto* body = new QStackedWidget;
     body->addWidget(vqvVerifyTab(_queue));
     body->addWidget(vqvNodesTab(_nodes, _queue));
@@ -428,14 +405,22 @@ VerificationQueueView::VerificationQueueView(const RouteContext& route, QWidget*
     ownTabs->onChosen = [body](const QString& value) {
         body->setCurrentIndex(value == QLatin1String("requests") ? 1 : 0);
     };
-    addPageRefresh(this, bar, [body, q, n] {
-        if (body->currentIndex() == 1)
-            n->load();
-        else
-            q->load();
-    });
-    auto* appBar = new QMAppBar(title, bar);
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    auto* page = new ScreenPage(
+        QStringLiteral("verification-queue"),
+        {.title = QStringLiteral("Verification queue"),
+         .refresh =
+             [body, q, n] {
+                 if (body->currentIndex() == 1)
+                     n->load();
+                 else
+                     q->load();
+             },
+         .fold = manageFoldOf(route, Routes::adminVerificationQueue, QStringLiteral("verification-fold-tabs"), this),
+         .barBottom = segmentedRow(ownTabs, QMargins(px(Space::l), px(Space::s), px(Space::l), px(Space::s))),
+         .names = {.view = QStringLiteral("verification-queue-page")}},
+        this);
+    page->setContent(body);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

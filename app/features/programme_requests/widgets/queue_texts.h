@@ -3,9 +3,9 @@
 // small text pieces their cards share.
 //
 //   auto* line = queueText(message, queueColoured(queueRed), u"class-requests-error"_s);
-#include "app/features/admin_console/widgets/console_page.h"
 
 #include <QColor>
+#include "app/core/shared_ui/console_parts.h"
 #include <QString>
 
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include "app/core/attempts/dispute_words.h"
 #include "app/core/markdown/markdown_v1_view.h"
+#include "app/core/shared_ui/study_feed_controller.h"
+#include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/disputes/widgets/plain_page.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
@@ -91,6 +93,9 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
                                         QStringLiteral(" students") : QStringLiteral("The class as a whole");
     });
     page->addHeader(pageRow({scope, who}));
+
+    // My study plans (it takes no space while guided study is off).
+    page->addHeader(new StudyFeedSection(route.findOrNull<StudyFeedController>()));
 
     // Coverage, top level.
     auto* coverageHead = new QWidget;

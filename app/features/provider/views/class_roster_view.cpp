@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/class_roster_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
@@ -20,7 +20,6 @@ namespace qm {
 
 namespace {
 
-enum class RosterPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 QWidget* rosterRow(const qm::api::EnrolmentDto& enrolment, ClassRosterController* c,
                    std::weak_ptr<ClassRosterController> weak)
@@ -79,17 +78,9 @@ ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controll
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    auto* appBar = spacesAppBar(this, QStringLiteral("Students"), QStringLiteral("roster-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("roster-loading")));
-    body->addWidget(spacesRetryPage(
-        QStringLiteral("roster-error"), QStringLiteral("roster-retry"),
-                                                       [c] { return c->error().value_or(QString()); },
-                                                       reload));
-    body->addWidget(spacesMessagePage(QStringLiteral("roster-empty"),
-                                                     QStringLiteral("Nobody has joined this class yet.")));
-    SpacesScrollList page = spacesScrollList(QStringLiteral("roster-list"));
+    auto* frame = new ScreenPage(QStringLiteral("roster"), {.title = QStringLiteral("Students"), .refresh = reload, .retryLabel = QStringLiteral("Try again")}, this);
+    frame->setEmpty(QMIconKind::groups, QStringLiteral("Nobody has joined this class yet."));
+    QVBoxLayout* list = frame->column();
     {
         auto* active = spacesText(QString(), spacesStyle::titleSmall());
         active->setObjectName(QStringLiteral("roster-active"));
@@ -104,12 +95,12 @@ ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controll
         bindVisible(waiting, [c] { return c->pendingCount() > 0; });
         auto* card = spacesCard(layout::Row{layout::Grow{active, 1}, waiting}.spacing(Space::s).widget());
         card->setObjectName(QStringLiteral("roster-summary"));
-        page.list->addWidget(card);
+        list->addWidget(card);
         auto* actionError = spacesText(QString(), spacesStyle::errorSmall());
         actionError->setObjectName(QStringLiteral("roster-action-error"));
         bindText(actionError, [c] { return c->actionError().value_or(QString()); });
         bindVisible(actionError, [c] { return c->actionError().has_value(); });
-        page.list->addWidget(actionError);
+        list->addWidget(actionError);
     }
     auto* rows =
         bindList(c->enrolments,
@@ -118,24 +109,16 @@ ClassRosterView::ClassRosterView(std::shared_ptr<ClassRosterController> controll
                      .create = [c, weak](const qm::api::EnrolmentDto& e) { return rosterRow(e, c, weak); },
                  });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
-    page.list->addWidget(rows);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
+    list->addWidget(rows);
+    list->addStretch(1);
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(RosterPage::spinner);
-        if (c->error()) return int(RosterPage::error);
-        if (c->enrolments().empty()) return int(RosterPage::empty);
-        return int(RosterPage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->enrolments().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
-
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

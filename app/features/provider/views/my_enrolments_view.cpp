@@ -4,24 +4,20 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/my_enrolments_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
-#include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace qm {
 
 namespace {
 
-enum class EnrolmentsPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 QWidget* enrolmentCard(const qm::api::EnrolmentDto& enrolment, MyEnrolmentsController* c,
                        std::weak_ptr<MyEnrolmentsController> weak)
@@ -85,17 +81,13 @@ MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    auto* appBar =
-        spacesAppBar(this, QStringLiteral("My classes"), QStringLiteral("enrolments-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("enrolments-loading")));
-    body->addWidget(spacesRetryPage(
-        QStringLiteral("enrolments-error"), QStringLiteral("enrolments-retry"),
-                                                           [c] { return c->feed().errorMessage(); }, reload));
-    body->addWidget(spacesMessagePage(QStringLiteral("enrolments-empty"),
-                                                     QStringLiteral("You have not joined any classes yet.")));
-    SpacesScrollList page = spacesScrollList(QStringLiteral("enrolments-list"));
+    auto* frame = new ScreenPage(QStringLiteral("enrolments"),
+                                 {.title = QStringLiteral("My classes"),
+                                  .refresh = reload,
+                                  .retryLabel = QStringLiteral("Try again")},
+                                 this);
+    frame->setEmpty(QMIconKind::school, QStringLiteral("You have not joined any classes yet."));
+    QVBoxLayout* list = frame->column();
     {
         auto* message = spacesText(QString(), spacesStyle::errorSmall());
         bindText(message, [c] { return c->actionError().value_or(QString()); });
@@ -109,7 +101,7 @@ MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> contr
             layout::Column{message, layout::Align{topUp, Qt::AlignLeft}}.spacing(Space::s).widget());
         card->setObjectName(QStringLiteral("enrolments-action-error"));
         bindVisible(card, [c] { return c->actionError().has_value(); });
-        page.list->addWidget(card);
+        list->addWidget(card);
     }
     auto* rows = bindList(
         c->enrolments,
@@ -118,25 +110,16 @@ MyEnrolmentsView::MyEnrolmentsView(std::shared_ptr<MyEnrolmentsController> contr
             .create = [c, weak](const qm::api::EnrolmentDto& e) { return enrolmentCard(e, c, weak); },
         });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
-    page.list->addWidget(rows);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
-
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
+    list->addWidget(rows);
+    list->addStretch(1);
+    frame->bindState([c] {
         const auto& state = c->feed();
-        if (state.loading) return int(EnrolmentsPage::spinner);
-        if (state.error) return int(EnrolmentsPage::error);
-        if (c->enrolments().empty()) return int(EnrolmentsPage::empty);
-        return int(EnrolmentsPage::list);
+        if (state.loading) return ScreenState::loading();
+        if (state.error) return ScreenState::failed(state.errorMessage());
+        if (c->enrolments().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
-
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -4,12 +4,12 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/provider/controllers/provider_classes_controller.h"
 #include "app/features/provider/controllers/provider_texts.h"
 #include "app/features/provider/widgets/create_class_sheet.h"
 #include "app/features/provider/widgets/provider_profile_form.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
@@ -28,7 +28,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcProviderView, "ProviderClassesView")
 
-enum class ProviderPage : int { spinner = 0, error = 1, become = 2, list = 3 };
 
 QMButton* providerDoor(const QString& label, const QString& key, std::function<void()> action)
 {
@@ -121,28 +120,26 @@ ProviderClassesView::ProviderClassesView(std::shared_ptr<ProviderClassesControll
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    auto* appBar =
-        spacesAppBar(this, QStringLiteral("My classes"), QStringLiteral("provider-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("provider-loading")));
-    body->addWidget(spacesRetryPage(
-        QStringLiteral("provider-error"), QStringLiteral("provider-retry"),
-                                                         [c] { return c->error().value_or(QString()); },
-                                                         reload));
+    auto* frame = new ScreenPage(QStringLiteral("provider"),
+                                 {.title = QStringLiteral("My classes"),
+                                  .refresh = reload,
+                                  .retryLabel = QStringLiteral("Try again")},
+                                 this);
     {
-        SpacesScrollList become = spacesScrollList(QStringLiteral("provider-become"));
-        become.list->addWidget(spacesText(QStringLiteral("Become a provider"), spacesStyle::titleMedium()));
-        become.list->addWidget(
-            spacesText(QStringLiteral("Tell us who you are and what you teach. We review every "
-                                                         "provider before their classes go live."),
-                                      spacesStyle::bodyMedium()));
-        become.list->addSpacing(px(Space::s));
-        become.list->addWidget(new ProviderProfileForm(_controller));
-        become.list->addStretch(1);
-        body->addWidget(become.scroll);
+        // Without a profile the page shows how to become a provider in place of its list.
+        auto* become = layout::Column{}.spacing(kSpacesCardGap).widget();
+        become->setObjectName(QStringLiteral("provider-become"));
+        auto* steps = static_cast<QVBoxLayout*>(become->layout());
+        steps->addWidget(spacesText(QStringLiteral("Become a provider"), spacesStyle::titleMedium()));
+        steps->addWidget(spacesText(QStringLiteral("Tell us who you are and what you teach. We review every "
+                                                   "provider before their classes go live."),
+                                    spacesStyle::bodyMedium()));
+        steps->addSpacing(px(Space::s));
+        steps->addWidget(new ProviderProfileForm(_controller));
+        steps->addStretch(1);
+        frame->setEmptyWidget(become);
     }
-    SpacesScrollList page = spacesScrollList(QStringLiteral("provider-list"));
+    QVBoxLayout* list = frame->column();
     {
         auto* review =
             spacesCard(layout::Row{spacesIcon(QMIconKind::hourglass),
@@ -155,32 +152,30 @@ ProviderClassesView::ProviderClassesView(std::shared_ptr<ProviderClassesControll
                                        .widget());
         review->setObjectName(QStringLiteral("provider-review"));
         bindVisible(review, [c] { return c->isPendingReview(); });
-        page.list->addWidget(review);
+        list->addWidget(review);
         auto* actionError = spacesText(QString(), spacesStyle::errorSmall());
         actionError->setObjectName(QStringLiteral("provider-action-error"));
         bindText(actionError, [c] { return c->actionError().value_or(QString()); });
         bindVisible(actionError, [c] { return c->actionError().has_value(); });
-        page.list->addWidget(actionError);
+        list->addWidget(actionError);
         auto* holder = new QWidget;
         _classes = static_cast<QVBoxLayout*>(layout::Column{}.spacing(kSpacesCardGap).attachTo(holder));
-        page.list->addWidget(holder);
+        list->addWidget(holder);
         auto* empty = spacesText(QStringLiteral("No classes yet. Create one to get started."),
                                                 spacesStyle::bodyMedium());
         empty->setObjectName(QStringLiteral("provider-empty"));
         bindVisible(empty, [c] { return c->classes().empty() && c->isActiveProvider(); });
-        page.list->addWidget(empty);
-        page.list->addStretch(1);
+        list->addWidget(empty);
+        list->addStretch(1);
     }
-    body->addWidget(page.scroll);
     autorun(this, std::function<void()>([this] { rebuildClasses(); }));
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ProviderPage::spinner);
-        if (c->error()) return int(ProviderPage::error);
-        if (!c->hasProfile()) return int(ProviderPage::become);
-        return int(ProviderPage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (!c->hasProfile()) return ScreenState::empty();
+        return ScreenState::content();
     });
-
     auto* newClass = new QMButton(QStringLiteral("New class"), [weak] {
         if (auto held = weak.lock())
             detach(CreateClassSheet::show(held), lcProviderView(), QStringLiteral("the new class sheet"));
@@ -190,13 +185,8 @@ ProviderClassesView::ProviderClassesView(std::shared_ptr<ProviderClassesControll
     bindVisible(newClass, [c] { return !c->loading() && c->isActiveProvider(); });
 
     using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-        Row{Stretch{1}, newClass}.margins(Space::l),
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    frame->addFooter(Row{Stretch{1}, newClass}.margins(Space::l).widget());
+    Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 void ProviderClassesView::rebuildClasses()

@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/subscriptions/controllers/subscriptions_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/cost_text.h"
@@ -24,7 +24,6 @@ namespace qm {
 
 namespace {
 
-enum class SubscriptionsPage : int { spinner = 0, error = 1, list = 2 };
 constexpr int kUsageSpinnerSize = 20;
 constexpr qreal kUsageSpinnerStroke = 2;
 
@@ -72,17 +71,8 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    auto* appBar =
-        spacesAppBar(this, QStringLiteral("Subscription"), QStringLiteral("subscriptions-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("subscriptions-loading")));
-    auto* errorState = retryState(
-        QStringLiteral("subscriptions-error"), [c] { return c->error().value_or(QString()); }, reload,
-                       QStringLiteral("subscriptions-retry"));
-    body->addWidget(errorState);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("subscriptions-list"));
+    auto* frame = new ScreenPage(QStringLiteral("subscriptions"), {.title = QStringLiteral("Subscription"), .refresh = reload}, this);
+    QVBoxLayout* list = frame->column();
     // 1. AI usage.
     {
         auto* icon =
@@ -121,7 +111,7 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
         card->setObjectName(QStringLiteral("ai-usage"));
         auto* holder = layout::Column{card, layout::Gap{Space::s}}.spacing(Space::none).widget();
         bindVisible(holder, [c] { return c->aiUsage().has_value(); });
-        page.list->addWidget(holder);
+        list->addWidget(holder);
     }
     // 2. The subscriptions.
     auto* rows = bindList(
@@ -137,18 +127,18 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
             .create = [c, weak](const qm::api::SubscriptionDto& s) { return subscriptionRow(s, c, weak); },
         });
     rows->rowLayout()->setSpacing(px(kSpacesCardGap));
-    page.list->addWidget(rows);
+    list->addWidget(rows);
     auto* none = new QMEmptyState(QStringLiteral("You have no active subscription."), QMIconKind::verified);
     none->setObjectName(QStringLiteral("subscriptions-none"));
     bindVisible(none, [c] { return c->subscriptions().empty(); });
-    page.list->addWidget(none);
-    page.list->addSpacing(px(kSpacesSectionGap) - px(kSpacesCardGap));
+    list->addWidget(none);
+    list->addSpacing(px(kSpacesSectionGap) - px(kSpacesCardGap));
     // 3. Subscribing.
     auto* checkoutError = spacesText(QString(), spacesStyle::errorSmall());
     checkoutError->setObjectName(QStringLiteral("subscriptions-checkout-error"));
     bindText(checkoutError, [c] { return c->checkoutError().value_or(QString()); });
     bindVisible(checkoutError, [c] { return c->checkoutError().has_value(); });
-    page.list->addWidget(checkoutError);
+    list->addWidget(checkoutError);
     auto* subscribe = new QMButton(QStringLiteral("Subscribe"), [weak] {
         if (auto held = weak.lock()) held->subscribe();
     });
@@ -156,28 +146,20 @@ SubscriptionsView::SubscriptionsView(std::shared_ptr<SubscriptionsController> co
     subscribe->setFullWidth(true);
     bindProperty(subscribe, &QMButton::setBusy, [c] { return c->subscribing(); });
     bindEnabled(subscribe, [c] { return c->canSubscribe() && !c->subscribing(); });
-    page.list->addWidget(subscribe);
+    list->addWidget(subscribe);
     auto* explainer = spacesText(QStringLiteral("Opens Paystack checkout in your browser. Your subscription "
                                                 "activates automatically once payment is confirmed."),
                                                 spacesStyle::bodySmallSecondary());
     explainer->setAlignment(Qt::AlignHCenter);
-    page.list->addWidget(explainer);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
+    list->addWidget(explainer);
+    list->addStretch(1);
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading() && !c->loaded()) return int(SubscriptionsPage::spinner);
-        if (c->error() && c->subscriptions().empty()) return int(SubscriptionsPage::error);
-        return int(SubscriptionsPage::list);
+    frame->bindState([c] {
+        if (c->loading() && !c->loaded()) return ScreenState::loading();
+        if (c->error() && c->subscriptions().empty()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::content();
     });
-
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,11 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/archived_vasks_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
 #include "widgets/qm_button.h"
@@ -22,7 +22,6 @@ namespace qm {
 
 namespace {
 
-enum class ArchivedPage : int { spinner = 0, empty = 1, list = 2, error = 3 };
 
 QString archivedRowId(const ArchivedRow& row)
 {
@@ -119,37 +118,25 @@ ArchivedVasksView::ArchivedVasksView(std::shared_ptr<ArchivedVasksController> co
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    auto* appBar = spacesAppBar(this, c->title, QStringLiteral("archived-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("archived-loading")));
-    auto* empty = new QMEmptyState(QStringLiteral("Nothing is archived."), QMIconKind::inbox);
-    empty->setObjectName(QStringLiteral("archived-empty"));
-    body->addWidget(empty);
-    SpacesScrollList page = spacesScrollList(QStringLiteral("archived-list"));
+    auto* frame = new ScreenPage(QStringLiteral("archived"), {.title = c->title, .refresh = reload}, this);
+    frame->setEmpty(QMIconKind::inbox, QStringLiteral("Nothing is archived."));
+    QVBoxLayout* list = frame->column();
     auto* cards = bindList(
         c->rows, ListRows<ArchivedRow>{
                      .key = archivedKey,
                      .create = [c, weak](const ArchivedRow& row) { return archivedCard(row, c, weak); },
                  });
     cards->rowLayout()->setSpacing(px(kSpacesCardGap));
-    page.list->addWidget(cards);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
-    auto* errorState = retryState(
-        QStringLiteral("archived-error"), [c] { return c->error().value_or(QString()); }, reload,
-                       QStringLiteral("archived-retry"));
-    body->addWidget(errorState);
+    list->addWidget(cards);
+    list->addStretch(1);
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(ArchivedPage::spinner);
-        if (c->error()) return int(ArchivedPage::error);
-        if (c->rows().empty()) return int(ArchivedPage::empty);
-        return int(ArchivedPage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->rows().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
-
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,11 +2,11 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/class_courses_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -25,7 +25,6 @@ namespace qm {
 
 namespace {
 
-enum class CoursesPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 
 using CoursesWeak = std::weak_ptr<ClassCoursesController>;
 
@@ -197,20 +196,10 @@ ClassCoursesView::ClassCoursesView(std::shared_ptr<ClassCoursesController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    auto* appBar = spacesAppBar(this, QStringLiteral("Courses"), QStringLiteral("courses-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("courses-loading")));
-    auto* errorState = retryState(
-        QStringLiteral("courses-error"), [c] { return c->error().value_or(QString()); }, reload,
-                       QStringLiteral("courses-retry"));
-    body->addWidget(errorState);
-    auto* empty = new QMEmptyState(QStringLiteral("This class has no courses yet."), QMIconKind::book);
-    empty->setObjectName(QStringLiteral("courses-empty"));
-    body->addWidget(empty);
-    SpacesScrollList page = spacesScrollList(QStringLiteral("courses-list"));
-    QVBoxLayout* list = page.list;
-    autorun(page.scroll, [c, weak, list] {
+    auto* frame = new ScreenPage(QStringLiteral("courses"), {.title = QStringLiteral("Courses"), .refresh = reload}, this);
+    frame->setEmpty(QMIconKind::book, QStringLiteral("This class has no courses yet."));
+    QVBoxLayout* list = frame->column();
+    autorun(frame->scroll(), [c, weak, list] {
         const auto running = c->runningCourses();
         (void)c->stageSubjects();
         (void)c->busyGroupId();
@@ -244,16 +233,13 @@ ClassCoursesView::ClassCoursesView(std::shared_ptr<ClassCoursesController> contr
         list->addStretch(1);
         spacesLayOutNow(list->parentWidget());
     });
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(CoursesPage::spinner);
-        if (c->error()) return int(CoursesPage::error);
-        if (c->courses().empty()) return int(CoursesPage::empty);
-        return int(CoursesPage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->courses().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
-
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

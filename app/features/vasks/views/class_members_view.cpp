@@ -4,12 +4,12 @@
 #include "app/core/people/person_name.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/name_report_menu.h"
 #include "app/core/shared_ui/remove_from_class_dialog.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/class_members_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "theme/theme_host.h"
@@ -29,7 +29,6 @@ namespace qm {
 
 namespace {
 
-enum class MembersPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 constexpr int kMemberIconSize = 20;
 constexpr int kMemberAvatarSize = 32;
 constexpr int kMemberAvatarGap = 12;
@@ -136,24 +135,14 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    auto* appBar = spacesAppBar(this, QStringLiteral("Members"), QStringLiteral("members-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("members-loading")));
-    auto* errorState = retryState(
-        QStringLiteral("members-error"), [c] { return c->error().value_or(QString()); }, reload,
-                       QStringLiteral("members-retry"));
-    body->addWidget(errorState);
-    auto* empty = new QMEmptyState(QStringLiteral("Nobody has joined this class yet."), QMIconKind::groups);
-    empty->setObjectName(QStringLiteral("members-empty"));
-    body->addWidget(empty);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("members-list"));
+    auto* frame = new ScreenPage(QStringLiteral("members"), {.title = QStringLiteral("Members"), .refresh = reload}, this);
+    frame->setEmpty(QMIconKind::groups, QStringLiteral("Nobody has joined this class yet."));
+    QVBoxLayout* list = frame->column();
     const Rx<bool>* wide = &_wide;
 
     auto* note = new RealNamesNote(QStringLiteral("class"));
     bindVisible(note, [c] { return c->realNames(); });
-    page.list->addWidget(note);
+    list->addWidget(note);
 
     auto* tutorsHeading = sectionHeading(QString(), QStringLiteral("members-tutors-heading"));
     bindText(tutorsHeading, [c] { return QStringLiteral("Tutors (%1)").arg(c->tutors().size()); });
@@ -170,9 +159,9 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
     auto* tutors = layout::Column{tutorsHeading, tutorRows}.spacing(Space::none).widget();
     tutors->setObjectName(QStringLiteral("members-tutors"));
     bindVisible(tutors, [c] { return !c->tutors().empty(); });
-    page.list->addWidget(tutors);
+    list->addWidget(tutors);
 
-    page.list->addWidget(
+    list->addWidget(
         sectionHeading(QStringLiteral("Students"), QStringLiteral("members-students-heading")));
     auto* studentRows =
         bindList(c->students, ListRows<qm::api::ClassMemberDto>{
@@ -185,11 +174,11 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
     studentRows->rowLayout()->setSpacing(px(kSpacesCardGap));
     QObject::connect(studentRows, &KeyedSection::rowsChanged, studentRows,
                      [studentRows] { spacesLayOutNow(studentRows); });
-    page.list->addWidget(studentRows);
+    list->addWidget(studentRows);
     auto* noStudents = spacesText(QStringLiteral("No students yet."), spacesStyle::bodySmallSecondary());
     noStudents->setObjectName(QStringLiteral("members-no-students"));
     bindVisible(noStudents, [c] { return c->students().empty(); });
-    page.list->addWidget(noStudents);
+    list->addWidget(noStudents);
 
     auto* more = new QMButton(
         QString(),
@@ -205,18 +194,17 @@ ClassMembersView::ClassMembersView(std::shared_ptr<ClassMembersController> contr
     bindVisible(moreSpinner, [c] { return c->loadingMore(); });
     auto* moreRow = layout::Row{layout::Stretch{1}, more, moreSpinner, layout::Stretch{1}}.widget();
     bindVisible(moreRow, [c] { return c->hasMore(); });
-    page.list->addWidget(moreRow);
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
+    list->addWidget(moreRow);
+    list->addStretch(1);
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(MembersPage::spinner);
-        if (c->error()) return int(MembersPage::error);
-        if (c->students().empty() && c->tutors().empty()) return int(MembersPage::empty);
-        return int(MembersPage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (c->students().empty() && c->tutors().empty()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
-    layout::Column{appBar, layout::Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 void ClassMembersView::followWindowWidth()

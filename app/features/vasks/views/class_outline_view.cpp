@@ -2,10 +2,10 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/class_outline_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "theme/app_theme.h"
 #include "widgets/qm_app_bar.h"
@@ -24,7 +24,6 @@ namespace qm {
 
 namespace {
 
-enum class OutlinePage : int { spinner = 0, error = 1, none = 2, list = 3 };
 constexpr int kLineIndent = 12;
 constexpr int kDepthIndent = 16;
 constexpr int kLineGap = 4;
@@ -108,21 +107,11 @@ ClassOutlineView::ClassOutlineView(std::shared_ptr<ClassOutlineController> contr
     auto reload = [weak] {
         if (auto held = weak.lock()) held->load();
     };
-    auto* appBar = spacesAppBar(this, QStringLiteral("Outline"), QStringLiteral("outline-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("outline-loading")));
-    auto* errorState = retryState(
-        QStringLiteral("outline-error"), [c] { return c->error().value_or(QString()); }, reload,
-                       QStringLiteral("outline-retry"));
-    body->addWidget(errorState);
-    auto* none = new QMEmptyState(QStringLiteral("No outline yet for this course."), QMIconKind::book);
-    none->setObjectName(QStringLiteral("outline-none"));
-    body->addWidget(none);
-    SpacesScrollList page = spacesScrollList(QStringLiteral("outline-list"));
-    QVBoxLayout* list = page.list;
+    auto* frame = new ScreenPage(QStringLiteral("outline"), {.title = QStringLiteral("Outline"), .refresh = reload, .names = {.empty = QStringLiteral("outline-none")}}, this);
+    frame->setEmpty(QMIconKind::book, QStringLiteral("No outline yet for this course."));
+    QVBoxLayout* list = frame->column();
     const QString memoryId = QStringLiteral("class-outline/") + c->spaceId + u'/' + c->courseId;
-    autorun(page.scroll, [c, list, memoryId] {
+    autorun(frame->scroll(), [c, list, memoryId] {
         const auto& o = c->outline();
         spacesClear(list);
         if (!o) return;
@@ -151,16 +140,15 @@ ClassOutlineView::ClassOutlineView(std::shared_ptr<ClassOutlineController> contr
         list->addStretch(1);
         spacesLayOutNow(list->parentWidget());
     });
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->loading()) return int(OutlinePage::spinner);
-        if (c->error()) return int(OutlinePage::error);
-        if (!c->outline()) return int(OutlinePage::none);
-        return int(OutlinePage::list);
+    frame->bindState([c] {
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        if (!c->outline()) return ScreenState::empty();
+        return ScreenState::content();
     });
 
     using namespace layout;
-    QBoxLayout* column = Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    Column{frame}.spacing(Space::none).attachTo(this);
     if (c->groupSpaceId) {
         auto* send = new QMButton(
             QStringLiteral("Send the outline you teach from"),
@@ -169,7 +157,7 @@ ClassOutlineView::ClassOutlineView(std::shared_ptr<ClassOutlineController> contr
                            },
                            QMButtonVariant::secondary);
         send->setObjectName(QStringLiteral("outline-send"));
-        column->addWidget(Row{Stretch{1}, send, Stretch{1}}.margins(Space::l, Space::s).widget());
+        frame->addFooter(Row{Stretch{1}, send, Stretch{1}}.margins(Space::l, Space::s).widget());
     }
 }
 

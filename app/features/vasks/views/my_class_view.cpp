@@ -2,13 +2,13 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/core/widgets/confirm_dialog.h"
 #include "app/features/vasks/controllers/my_class_controller.h"
 #include "app/features/vasks/widgets/invite_friends_card.h"
 #include "app/features/vasks/widgets/leave_class_dialog.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/async.h"
 #include "platform/state/binding.h"
 #include "platform/state/overlays.h"
@@ -32,7 +32,6 @@ namespace qm {
 
 namespace {
 
-enum class MyClassPage : int { spinner = 0, error = 1, list = 2 };
 constexpr int kAppointWidth = 420;
 constexpr int kAppointHeight = 380;
 constexpr int kAppointPadding = 24;
@@ -559,18 +558,9 @@ MyClassView::MyClassView(std::shared_ptr<MyClassController> controller, QWidget*
     MyClassController* c = _controller.get();
     Weak weak = _controller;
     auto reload = withClass(weak, [](MyClassController& h) { h.load(); });
-    auto* appBar = spacesAppBar(this, c->title.value_or(QStringLiteral("Class")),
-                                                        QStringLiteral("class-refresh"), reload);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("class-loading")));
-    auto* errorState = retryState(
-        QStringLiteral("class-error"), [c] { return c->error().value_or(QString()); }, reload,
-                       QStringLiteral("class-retry"));
-    body->addWidget(errorState);
-    SpacesScrollList page = spacesScrollList(QStringLiteral("class-list"));
-    QVBoxLayout* list = page.list;
-    autorun(page.scroll, [c, weak, list] {
+    auto* frame = new ScreenPage(QStringLiteral("class"), {.title = c->title.value_or(QStringLiteral("Class")), .refresh = reload}, this);
+    QVBoxLayout* list = frame->column();
+    autorun(frame->scroll(), [c, weak, list] {
         // Everything the list shows; a change of any of these redraws it.
         (void)c->detail();
         (void)c->invites();
@@ -586,16 +576,13 @@ MyClassView::MyClassView(std::shared_ptr<MyClassController> controller, QWidget*
         if (!c->detail()) return;
         fillClassList(list, *c, weak);
     });
-    body->addWidget(page.scroll);
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c] {
-        if (c->detail()) return int(MyClassPage::list);
-        if (c->loading()) return int(MyClassPage::spinner);
-        if (c->error()) return int(MyClassPage::error);
-        return int(MyClassPage::spinner);
+    frame->bindState([c] {
+        if (c->detail()) return ScreenState::content();
+        if (c->loading()) return ScreenState::loading();
+        if (c->error()) return ScreenState::failed(c->error().value_or(QString()));
+        return ScreenState::loading();
     });
-
-    using namespace layout;
-    Column{appBar, Grow{body, 1}}.spacing(Space::none).attachTo(this);
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

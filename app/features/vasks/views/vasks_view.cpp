@@ -5,12 +5,12 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/screen/retry_state.h"
 #include "app/core/seams/chat_service.h"
 #include "app/core/shared_ui/spaces_parts.h"
 #include "app/features/vasks/controllers/my_courses_controller.h"
 #include "app/features/vasks/controllers/vasks_controller.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "platform/state/binding.h"
 #include "platform/state/registry.h"
 #include "theme/app_theme.h"
@@ -29,7 +29,6 @@ namespace qm {
 
 namespace {
 
-enum class VasksPage : int { spinner = 0, error = 1, empty = 2, list = 3 };
 constexpr int kVaskUnreadIconSize = 20;
 
 QString unreadLabel(qint64 n)
@@ -126,27 +125,20 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
         if (auto held = weak.lock()) held->createGroup();
     };
 
-    QMAppBarOptions bar;
     auto* create = new QMIconButton(QMIconKind::add, QStringLiteral("Create group"));
     create->setObjectName(QStringLiteral("vasks-create-group"));
     QObject::connect(create, &QAbstractButton::clicked, create, createGroup);
-    bar.actions = {create, spacesRefreshAction(this, QStringLiteral("vasks-refresh"), reload)};
-    bar.bottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading);
-    auto* appBar = new QMAppBar(QStringLiteral("Vasks"), bar, this);
-
-    auto* body = new QStackedWidget(this);
-    body->addWidget(spacesSpinnerPage(QStringLiteral("vasks-loading")));
-    auto* errorState = retryState(
-        QStringLiteral("vasks-error"), [c] { return c->feed().errorMessage(); }, reload,
-                       QStringLiteral("vasks-retry"));
-    body->addWidget(errorState);
-    auto* empty = new QMEmptyState(QStringLiteral("You have not joined anything yet. Create a study group, or use Join to find a class."),
-        QMIconKind::groups, QStringLiteral("Create group"), createGroup);
-    empty->setObjectName(QStringLiteral("vasks-empty"));
-    body->addWidget(empty);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("vasks-list"));
-    page.list->setSpacing(px(kSpacesSectionGap));
+    auto* frame = new ScreenPage(QStringLiteral("vasks"),
+                                 {.title = QStringLiteral("Vasks"),
+                                  .actions = {create},
+                                  .refresh = reload,
+                                  .barBottom = new RefreshingStrip(c->feed.refreshing, c->feed.loading)},
+                                 this);
+    frame->setEmpty(QMIconKind::groups,
+                    QStringLiteral("You have not joined anything yet. Create a study group, or use Join to find a class."),
+                    QStringLiteral("Create group"), createGroup);
+    QVBoxLayout* list = frame->column();
+    list->setSpacing(px(kSpacesSectionGap));
     struct GroupDef
     {
         QString title;
@@ -197,7 +189,7 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
         } else {
             bindVisible(section, [items] { return !items().empty(); });
         }
-        page.list->addWidget(section);
+        list->addWidget(section);
     }
 
     // The archive card.
@@ -215,7 +207,7 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
             if (auto held = weak.lock()) held->openArchived();
         });
         bindVisible(card, [c] { return c->archivedCount() > 0; });
-        page.list->addWidget(card);
+        list->addWidget(card);
     }
 
     // Your own study.
@@ -257,20 +249,18 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
                             .widget();
         section->setObjectName(QStringLiteral("vasks-own-study"));
         bindVisible(section, [own] { return !own->courses().empty(); });
-        page.list->addWidget(section);
+        list->addWidget(section);
     }
-    page.list->addStretch(1);
-    body->addWidget(page.scroll);
+    list->addStretch(1);
 
-    bindProperty(body, &QStackedWidget::setCurrentIndex, [c, own] {
+    frame->bindState([c, own] {
         const auto& state = c->feed();
-        if (state.loading) return int(VasksPage::spinner);
-        if (state.error && c->vasks().empty()) return int(VasksPage::error);
+        if (state.loading) return ScreenState::loading();
+        if (state.error && c->vasks().empty()) return ScreenState::failed(state.errorMessage());
         const bool ownCourses = own && !own->courses().empty();
-        if (c->vasks().empty() && !ownCourses) return int(VasksPage::empty);
-        return int(VasksPage::list);
+        if (c->vasks().empty() && !ownCourses) return ScreenState::empty();
+        return ScreenState::content();
     });
-
     auto* join = new QMButton(QStringLiteral("Join"), [weak] {
         if (auto held = weak.lock()) held->openJoin();
     });
@@ -278,14 +268,9 @@ VasksView::VasksView(std::shared_ptr<VasksController> controller,
     join->setIconKind(QMIconKind::search);
 
     using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{body, 1},
-        Row{Stretch{1}, join}.margins(Space::l, Space::s),
-        new AppBottomNav(1, {}, nullptr, this),
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    frame->addFooter(Row{Stretch{1}, join}.margins(Space::l, Space::s).widget());
+    frame->addFooter(new AppBottomNav(1, {}, nullptr, frame));
+    Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -2,8 +2,8 @@
 
 #include "app/core/screen/bind.h"
 #include "app/core/screen/layout.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/spaces_parts.h"
-#include "app/features/vasks/widgets/spaces_page.h"
 #include "app/features/wallet/controllers/wallet_controller.h"
 #include "platform/state/binding.h"
 #include "widgets/qm_app_bar.h"
@@ -36,9 +36,8 @@ WalletView::WalletView(std::shared_ptr<WalletController> controller, QWidget* pa
     auto reload = [weak] {
         if (auto held = weak.lock()) held->reload();
     };
-    auto* appBar = spacesAppBar(this, QStringLiteral("Credits"), QStringLiteral("wallet-refresh"), reload);
-
-    SpacesScrollList page = spacesScrollList(QStringLiteral("wallet-list"), this);
+    auto* frame = new ScreenPage(QStringLiteral("wallet"), {.title = QStringLiteral("Credits"), .refresh = reload}, this);
+    QVBoxLayout* list = frame->column();
 
     // 1. The balance.
     {
@@ -70,9 +69,9 @@ WalletView::WalletView(std::shared_ptr<WalletController> controller, QWidget* pa
         auto* card =
             spacesCard(layout::Column{spinnerRow, errorBlock, valueBlock}.spacing(Space::none).widget());
         card->setObjectName(QStringLiteral("wallet-balance-card"));
-        page.list->addWidget(card);
+        list->addWidget(card);
     }
-    page.list->addSpacing(px(kSpacesSectionGap) - px(kSpacesCardGap));
+    list->addSpacing(px(kSpacesSectionGap) - px(kSpacesCardGap));
 
     // 2. After a checkout page was opened.
     {
@@ -90,7 +89,7 @@ WalletView::WalletView(std::shared_ptr<WalletController> controller, QWidget* pa
         card->setObjectName(QStringLiteral("wallet-awaiting"));
         auto* holder = layout::Column{card, layout::Gap{Space::s}}.spacing(Space::none).widget();
         bindVisible(holder, c->awaitingPayment);
-        page.list->addWidget(holder);
+        list->addWidget(holder);
     }
 
     // 3. The packs.
@@ -116,21 +115,15 @@ WalletView::WalletView(std::shared_ptr<WalletController> controller, QWidget* pa
         bindVisible(topUpError, [c] { return c->topUpError().has_value(); });
         auto* card = spacesCard(layout::Column{title, packs, topUpError}.spacing(kWalletBlockGap).widget());
         card->setObjectName(QStringLiteral("wallet-packs"));
-        page.list->addWidget(card);
+        list->addWidget(card);
     }
-    page.list->addSpacing(px(kSpacesSectionGap) - px(kSpacesCardGap));
-    page.list->addWidget(spacesText(QStringLiteral("Credits pay for question generation and for joining paid "
+    list->addSpacing(px(kSpacesSectionGap) - px(kSpacesCardGap));
+    list->addWidget(spacesText(QStringLiteral("Credits pay for question generation and for joining paid "
                                                    "classes. They are not refundable to cash."),
                                                    spacesStyle::bodySmall()));
-    page.list->addStretch(1);
+    list->addStretch(1);
 
-    using namespace layout;
-    // clang-format off
-    Column{
-        appBar,
-        Grow{page.scroll, 1},
-    }.spacing(Space::none).attachTo(this);
-    // clang-format on
+    layout::Column{frame}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm

@@ -157,6 +157,19 @@ public:
         std::lock_guard lock(_mutex);
         return _putParts;
     }
+    // What each listing of an upload's parts answered, in order, with how many part uploads
+    // had come by then: what a resumed run was told the storage held.
+    struct Listing
+    {
+        std::string uploadId;
+        std::map<qint64, Part> parts;
+        std::size_t putsBefore = 0;
+    };
+    std::vector<Listing> listings() const
+    {
+        std::lock_guard lock(_mutex);
+        return _listings;
+    }
     // Lets held (stalled) answers go.
     void releaseStalls()
     {
@@ -231,6 +244,7 @@ private:
             std::lock_guard lock(_mutex);
             const auto it = _uploads.find(r.pathParam("id"));
             if (it == _uploads.end()) return FakeResponse::error(410, "GONE", "The upload is gone.");
+            _listings.push_back({it->first, it->second.parts, _putParts.size()});
             const qint64 page = std::stoll(r.queryValue("page").empty() ? "0" : r.queryValue("page"));
             const qint64 size = std::stoll(r.queryValue("size").empty() ? "200" : r.queryValue("size"));
             QJsonArray items;
@@ -359,6 +373,7 @@ private:
     std::deque<PutFault> _faults;
     std::vector<QJsonObject> _patches;
     std::vector<qint64> _putParts;
+    std::vector<Listing> _listings;
     int _nextId = 0;
     int _nextToken = 0;
     int _nextTag = 0;

@@ -125,15 +125,10 @@ TEST_F(ResumableUploadTest, PauseKeepsTheRecordAndANewServiceObjectResumesWithTh
     first.reset();
 
     rig.makeService(/*reopenBox=*/true);
-    // A part whose bytes were all on the wire when the pause came may still be taken by the
-    // storage: what it holds is read once the connections have closed.
-    qm::testing::spinUntil([] { return false; }, 200);
-    const auto held = rig.storage->upload(uploadId.toStdString()).parts;
-    ASSERT_GE(held.size(), 5u);
+    const std::size_t listingsBefore = rig.storage->listings().size();
     ASSERT_EQ(rig.store->find(
         ContentHasher::sha256Hex(bytes),
         QStringLiteral("space-1"), QStringLiteral("MODULE"), QStringLiteral("module-7"))->uploadId, uploadId);
-    const int putsBefore = int(rig.storage->putParts().size());
     auto request = rig.request(bytes);
     request.title = QStringLiteral("Week 3 notes, corrected");
     request.sourceType = QStringLiteral("PAST_PAPER");
@@ -148,12 +143,21 @@ TEST_F(ResumableUploadTest, PauseKeepsTheRecordAndANewServiceObjectResumesWithTh
     const auto uploading = again->first(UploadPhase::uploading);
     ASSERT_TRUE(uploading);
     EXPECT_TRUE(uploading->resumed);
+    // A part whose bytes were all on the wire when the pause came may still have been taken by
+    // the storage after it: what it held is what it listed when the new run asked.
+    const auto listings = rig.storage->listings();
+    ASSERT_GT(listings.size(), listingsBefore);
+    const auto& asked = listings[listingsBefore];
+    ASSERT_EQ(asked.uploadId, uploadId.toStdString());
+    const auto& held = asked.parts;
+    ASSERT_GE(held.size(), 5u);
+    const std::size_t putsBefore = asked.putsBefore;
     qint64 heldBytes = 0;
     for (const auto& [n, part] : held)
         heldBytes += qint64(part.bytes.size());
     EXPECT_EQ(uploading->sent, heldBytes);
     const auto parts = rig.storage->putParts();
-    for (std::size_t i = std::size_t(putsBefore); i < parts.size(); ++i)
+    for (std::size_t i = putsBefore; i < parts.size(); ++i)
         EXPECT_FALSE(held.count(parts[i])) << "part " << parts[i] << " was sent again";
     ASSERT_EQ(rig.storage->patches().size(), 1u);
     const QJsonObject patch = rig.storage->patches().front();

@@ -121,7 +121,6 @@ SampleNotesView::SampleNotesView(const RouteContext& route)
                                            .list = QStringLiteral("sampleList")}},
                                 this);
     page->setEmpty(QMIconKind::inbox, tr("No notes match."));
-    page->bindState([controller] { return ScreenState::of(controller->notes(), controller->shown().empty()); });
 
     auto* filter = new QLineEdit;
     filter->setObjectName(QStringLiteral("sampleFilter"));
@@ -147,6 +146,7 @@ SampleNotesView::SampleNotesView(const RouteContext& route)
     page->addHeader(Row{Grow{filter, 1}, count}.spacing(Space::m).widget());
     page->addHeader(draft);
     page->column()->addWidget(list);
+    page->bindState([controller] { return ScreenState::of(controller->notes(), controller->shown().empty()); });
     Column{page}.spacing(Space::none).attachTo(this);
     // clang-format on
 }
