@@ -16,6 +16,7 @@
 #include "widgets/qm_empty_state.h"
 #include "widgets/qm_flow_layout.h"
 #include "widgets/qm_icon.h"
+#include "widgets/qm_icon_button.h"
 #include "widgets/qm_label.h"
 #include "widgets/qm_spinner.h"
 #include "widgets/qm_status_chip.h"
