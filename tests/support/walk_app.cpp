@@ -277,6 +277,10 @@ bool WalkApp::signIn(WalkAccount account)
         }
         if (!waitUntil([this] { return navigator().currentPattern() == Routes::homeFeed; })) return false;
     }
+    // The session's warm-up (feature switches, profile, pending tests) has answered, so a page
+    // opened next reads the switches of this account as a person would see them a moment after
+    // signing in. A warm-up that never ends leaves the pages on their defaults, as in the app.
+    if (warmup) waitUntil([&] { return warmup->finishedAtMs() && warmup->finishedAtMs() != warmedBefore; });
     _signedIn = account;
     return true;
 }
