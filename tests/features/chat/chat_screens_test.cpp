@@ -332,7 +332,7 @@ TEST_F(ChatScreens, AFailedRowIsRetriedByATapAndKeptOrDiscardedFromItsMenu)
         SCOPED_TRACE(discard ? "Discard" : "Keep");
         tile = failedTile(screen);
         ASSERT_TRUE(tile);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, tile->rect().center());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, tile->rect().center(), tile->mapToGlobal(tile->rect().center()));
         QCoreApplication::sendEvent(tile, &menu);
         ASSERT_TRUE(screen.waitFor(u"dialog-confirm"_s));
         ASSERT_TRUE(screen.click(discard ? u"dialog-confirm"_s : u"dialog-cancel"_s));
