@@ -79,10 +79,13 @@ Job<> leaPickScope(std::shared_ptr<EntitlementsAdminController> c, LeaEntitlemen
     const auto candidates = co_await std::move(read);
     if (!candidates) co_return; // the error line says why
     if (candidates->empty()) {
-        auto shown = showIdPickerSheet(
-            QStringLiteral("No curations for this catalog"), {},
-                           QStringLiteral("A scope is a curation over this catalog. Create one from the "
-                                                      "library screen first, then come back to attach it."));
+        ConfirmDialogRequest notice;
+        notice.title = QStringLiteral("No curations for this catalog");
+        notice.text = QStringLiteral("A scope is a curation over this catalog. Create one from the library "
+                                     "screen first, then come back to attach it.");
+        notice.confirmLabel = QStringLiteral("Close");
+        notice.key = QStringLiteral("lea-no-curations");
+        auto shown = showConfirmDialog(std::move(notice));
         co_await std::move(shown);
         co_return;
     }

@@ -158,7 +158,7 @@ void latBranch(LibraryAdminListController* c, LatWeak weak, QVBoxLayout* into, c
         count->setObjectName(QStringLiteral("lat-node-count-") + id);
         row->addWidget(count, 0, Qt::AlignVCenter);
     }
-    if (c->canManage) row->addWidget(latDisciplineMenu(weak, node), 0, Qt::AlignVCenter);
+    row->addWidget(latDisciplineMenu(weak, node), 0, Qt::AlignVCenter);
 
     auto* card = new QMCard(inner, kLatCardPadding);
     card->setObjectName(QStringLiteral("lat-node-") + id);
@@ -190,7 +190,7 @@ QWidget* latCourseCard(LibraryAdminListController* c, LatWeak weak, const LatCou
                                                  : std::optional<QString>(QStringLiteral("Untitled course")),
                                                                           course.code, libTitle());
     top->addWidget(label, 1);
-    if (!showPaths && !c->isRoot() && course.libraryCourseId && c->canManage) {
+    if (!showPaths && !c->isRoot() && course.libraryCourseId) {
         auto* remove = new QMIconButton(QMIconKind::close, QStringLiteral("Remove from this discipline"));
         remove->setObjectName(QStringLiteral("lat-remove-") + id);
         QObject::connect(remove, &QAbstractButton::clicked, remove, [weak, course] {

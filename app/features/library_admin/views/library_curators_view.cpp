@@ -59,11 +59,8 @@ QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerso
         standing = libText(QStringLiteral("Already a curator of this library"), libColoured(kLcuGreen));
     else if (holds)
         standing = libText(QStringLiteral("Holds the CURATOR role"), libSmallSecondary());
-    else if (c->canGrant)
-        standing = libText(QStringLiteral("No CURATOR role yet — adding will grant it"), libSmallSecondary());
     else
-        standing = libText(QStringLiteral("No CURATOR role yet — only an administrator can grant it"),
-                                          libSmallSecondary());
+        standing = libText(QStringLiteral("No CURATOR role yet — adding will grant it"), libSmallSecondary());
     standing->setObjectName(QStringLiteral("lcu-standing-") + id);
     column->addWidget(standing);
 
@@ -74,7 +71,7 @@ QWidget* lcuResultRow(LibraryCuratorsController* c, LcuWeak weak, const LcuPerso
         auto* check = new QMIconView(QMIconKind::check, 20, kLcuGreen);
         check->setObjectName(QStringLiteral("lcu-added-") + id);
         trailing = check;
-    } else if (holds || c->canGrant) {
+    } else {
         auto* add = new QMButton(
             holds ? QStringLiteral("Add")
                   : QStringLiteral("Grant & add"),
