@@ -1,12 +1,11 @@
 #include "app/features/library_admin/views/discipline_admin_view.h"
 
 #include "app/core/screen/bind.h"
-#include "app/core/screen/page_frame.h"
+#include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/hierarchy_item_form_sheet.h"
 #include "app/core/shared_ui/id_picker_sheet.h"
 #include "app/core/shared_ui/library_course_picker.h"
 #include "app/core/shared_ui/library_row_parts.h"
-#include "app/features/library/widgets/library_parts.h"
 #include "app/features/library_admin/controllers/discipline_admin_controller.h"
 #include "app/features/library_admin/views/library_admin_parts.h"
 #include "platform/state/binding.h"
@@ -306,14 +305,14 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
     DisciplineAdminController* c = _controller.get();
     LdvWeak weak = _controller;
 
-    QMAppBarOptions bar;
+    QList<QWidget*> actions;
     {
         auto* add = new QMIconButton(QMIconKind::add, QStringLiteral("Add sub-discipline"));
         add->setObjectName(QStringLiteral("lda-add"));
         QObject::connect(add, &QAbstractButton::clicked, this, [weak] {
             if (auto p = weak.lock()) p->launch(ldvAddChild(p));
         });
-        bar.actions.append(add);
+        actions.append(add);
     }
     if (!c->isRoot()) {
         if (auto* menu = ldvMenu(
@@ -328,22 +327,25 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
                                                                                         : std::nullopt;
                                                                      return own ? own->name : std::nullopt;
                                                                  })) {
-            bar.actions.append(menu);
+            actions.append(menu);
         }
     }
-    addPageRefresh(this, bar, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    auto* frame = new LibraryFrame(QStringLiteral("Disciplines"), bar, this, [weak] {
-        if (auto p = weak.lock()) p->reload();
-    });
-    bindProperty(frame, &LibraryFrame::setPage, [c] {
+    auto* page = new ScreenPage(QStringLiteral("discipline-admin"),
+                                {.title = QStringLiteral("Disciplines"),
+                                 .actions = actions,
+                                 .refresh =
+                                     [weak] {
+                                         if (auto p = weak.lock()) p->reload();
+                                     },
+                                 .maxWidth = kLadColumnWidth,
+                                 .names = ladPageNames(QStringLiteral("discipline-admin-page"))},
+                                this);
+    page->bindState([c] {
         const bool held = !c->children().empty();
-        if (c->loading() && !held) return int(LibraryFrame::spinner);
-        if (c->error() && !held) return int(LibraryFrame::message);
-        return int(LibraryFrame::content);
+        if (c->loading() && !held) return ScreenState::loading();
+        if (c->error() && !held) return ScreenState::failed(*c->error());
+        return ScreenState::content();
     });
-    bindText(frame->messageState()->messageLabel(), [c] { return c->error().value_or(QString()); });
 
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("lda-body"));
@@ -417,12 +419,8 @@ DisciplineAdminView::DisciplineAdminView(const RouteContext& route, QWidget* par
             ldvProgrammesSection(c, weak, bodyLayout);
         }
     });
-    frame->column()->addWidget(body);
-    frame->column()->addStretch(1);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    page->column()->addWidget(body);
+    layout::Column{page}.spacing(Space::none).attachTo(this);
 }
 
 } // namespace qm
