@@ -277,7 +277,7 @@ CurationQueueView::CurationQueueView(const RouteContext& route, QWidget* parent)
 
     auto* controls = new QWidget;
     auto* controlColumn = new QVBoxLayout(controls);
-    controlColumn->setContentsMargins(kQueueInset, px(Space::s), kQueueInset, px(Space::s));
+    controlColumn->setContentsMargins(0, px(Space::s), 0, px(Space::s)); // the frame lines the header up
     controlColumn->setSpacing(px(Space::s));
     controlColumn->addWidget(chips);
     controlColumn->addWidget(scopeBox);
