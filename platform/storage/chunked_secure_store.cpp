@@ -64,7 +64,11 @@ ChunkedSecureStore::ChunkedSecureStore(SecureStore& inner, int limitBytes)
     if (limitBytes < minimumLimitBytes) {
         throw std::invalid_argument("The entry size limit of a chunked secure store is at least 32 bytes");
     }
+    // The inner store's prompt is this store's.
+    _inner.watchPrompt([this](bool waiting) { setPrompting(waiting); });
 }
+
+ChunkedSecureStore::~ChunkedSecureStore() { _inner.watchPrompt({}); }
 
 qsizetype ChunkedSecureStore::entryBytes(const QString& text)
 {

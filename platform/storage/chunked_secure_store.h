@@ -23,7 +23,8 @@
 // header: a missing part, a bad header or parts that do not match (a write that was
 // cut short) throw SecureStoreError::Kind::Corrupt — never a truncated value.
 // Removing deletes the header first (the key reads as absent at once), then the parts.
-// The inner store must outlive this object and every operation on it.
+// The inner store must outlive this object and every operation on it; its prompt
+// (waitingForPrompt) is this store's.
 #include "platform/storage/secure_store.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ public:
 
     // Throws std::invalid_argument when limitBytes is below minimumLimitBytes.
     explicit ChunkedSecureStore(SecureStore& inner, int limitBytes = defaultLimitBytes);
+    ~ChunkedSecureStore() override;
+    ChunkedSecureStore(const ChunkedSecureStore&) = delete;
+    ChunkedSecureStore& operator=(const ChunkedSecureStore&) = delete;
 
     int limitBytes() const { return _limitBytes; }
 

@@ -4,6 +4,14 @@
 
 #include <qt6keychain/keychain.h>
 
+#if defined(Q_OS_LINUX)
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#endif
+
 #include <coroutine>
 #include <memory>
 
@@ -75,16 +83,87 @@ SecureStoreError keychainError(const QKeychain::Job& job, const QString& action,
     return SecureStoreError(kind, message);
 }
 
+#if defined(Q_OS_LINUX)
+// Whether the Secret Service will ask the person at the desktop before it answers: its default
+// keyring is locked, or there is none yet (the service then asks for the new keyring's
+// password). False when there is no Secret Service on the session bus or it cannot tell.
+bool secretServiceWillPrompt()
+{
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(name)) return false;
+    QDBusMessage readAlias = QDBusMessage::createMethodCall(
+        name, QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+        QStringLiteral("ReadAlias"));
+    readAlias << QStringLiteral("default");
+    const QDBusMessage alias = bus.call(readAlias, QDBus::Block, 2000);
+    if (alias.type() != QDBusMessage::ReplyMessage || alias.arguments().isEmpty()) return false;
+    const QString collection = alias.arguments().first().value<QDBusObjectPath>().path();
+    if (collection.isEmpty() || collection == QLatin1String("/")) return true;
+    QDBusMessage get = QDBusMessage::createMethodCall(name, collection, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    const QDBusMessage locked = bus.call(get, QDBus::Block, 2000);
+    if (locked.type() != QDBusMessage::ReplyMessage || locked.arguments().isEmpty()) return false;
+    return locked.arguments().first().value<QDBusVariant>().variant().toBool();
+}
+#else
+// The Windows credential store never asks.
+bool secretServiceWillPrompt() { return false; }
+#endif
+
 } // namespace keychain_detail
 
 using namespace keychain_detail;
+
+// Says that an operation waits for the desktop's prompt for as long as it lives.
+class KeychainSecureStore::PromptScope
+{
+public:
+    explicit PromptScope(KeychainSecureStore& store) : _store(store), _asks(secretServiceWillPrompt())
+    {
+        if (_asks) _store.setPrompting(true);
+    }
+    ~PromptScope() { done(); }
+    void done()
+    {
+        if (_asks && !_done) _store.setPrompting(false);
+        _done = true;
+    }
+    // The store asked, and its keyring is still locked: the prompt was refused or cancelled
+    // (whatever the job itself reports, a read then "finds" nothing).
+    bool refused() const { return _asks && secretServiceWillPrompt(); }
+    PromptScope(const PromptScope&) = delete;
+    PromptScope& operator=(const PromptScope&) = delete;
+
+private:
+    KeychainSecureStore& _store;
+    bool _asks;
+    bool _done = false;
+};
+
+namespace keychain_detail {
+
+SecureStoreError keychainRefused(const QString& action, const QString& key)
+{
+    const QString message = QStringLiteral("The secure store could not %1 '%2' (%3): the keyring stayed locked")
+                                .arg(action, key, secureStoreErrorKindName(SecureStoreError::Kind::AccessDenied));
+    qCWarning(qmStorageLog).noquote() << message;
+    return SecureStoreError(SecureStoreError::Kind::AccessDenied, message);
+}
+
+} // namespace keychain_detail
 
 KeychainSecureStore::KeychainSecureStore(QString service) : _service(std::move(service)) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     auto job = makeKeychainJob<QKeychain::ReadPasswordJob>(_service, key);
+    PromptScope prompt(*this);
     co_await KeychainJobAwaiter(job.get());
+    const bool refused = prompt.refused();
+    prompt.done();
+    if (refused) throw keychainRefused(QStringLiteral("read"), key);
     if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (job->error() != QKeychain::NoError) throw keychainError(*job, QStringLiteral("read"), key);
     co_return job->textData();
@@ -94,14 +173,22 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
     auto job = makeKeychainJob<QKeychain::WritePasswordJob>(_service, key);
     job->setTextData(value);
+    PromptScope prompt(*this);
     co_await KeychainJobAwaiter(job.get());
+    const bool refused = prompt.refused();
+    prompt.done();
+    if (refused) throw keychainRefused(QStringLiteral("write"), key);
     if (job->error() != QKeychain::NoError) throw keychainError(*job, QStringLiteral("write"), key);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
     auto job = makeKeychainJob<QKeychain::DeletePasswordJob>(_service, key);
+    PromptScope prompt(*this);
     co_await KeychainJobAwaiter(job.get());
+    const bool refused = prompt.refused();
+    prompt.done();
+    if (refused) throw keychainRefused(QStringLiteral("remove"), key);
     if (job->error() == QKeychain::EntryNotFound || job->error() == QKeychain::NoError) co_return;
     throw keychainError(*job, QStringLiteral("remove"), key);
 }

@@ -14,6 +14,9 @@
 // access denied (by the user or the system) -> AccessDenied; no backend or not
 // implemented -> Unavailable; anything else -> Failed. Messages carry the key and
 // the backend's text, never the value.
+// On Linux an operation asks the Secret Service first whether its default keyring is locked
+// or not made yet: then the desktop shows its own password prompt, and waitingForPrompt() is
+// true until the operation ends (a refused or cancelled prompt: AccessDenied).
 #include "platform/storage/secure_store.h"
 
 #include <QString>
@@ -32,6 +35,8 @@ public:
     [[nodiscard]] QCoro::Task<> remove(QString key) override;
 
 private:
+    class PromptScope;
+
     QString _service;
 };
 

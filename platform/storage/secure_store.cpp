@@ -23,4 +23,11 @@ QString secureStoreErrorKindName(SecureStoreError::Kind kind)
     return QStringLiteral("failed");
 }
 
+void SecureStore::setPrompting(bool prompting)
+{
+    if (_prompting == prompting) return;
+    _prompting = prompting;
+    if (_promptWatcher) _promptWatcher(prompting);
+}
+
 } // namespace qm

@@ -13,9 +13,18 @@
 //   MemorySecureStore    in memory, for tests, with injectable failures.
 // Values are text; implementations never log them. Callers serialise operations on
 // one key (a write and a read of the same key must not overlap).
+//
+// Some stores ask the person at the desktop first: a keyring that is locked, or not made yet,
+// opens the desktop's own password prompt, and the operation waits until it is answered.
+// waitingForPrompt() is true while an operation waits so; watchPrompt() hears each change:
+//
+//     store.watchPrompt([](bool waiting) { ... "Waiting for your keyring…" ... });
+//
+// A prompt that is refused or cancelled ends the operation with Kind::AccessDenied.
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -53,6 +62,20 @@ public:
     [[nodiscard]] virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     [[nodiscard]] virtual QCoro::Task<> write(QString key, QString value) = 0;
     [[nodiscard]] virtual QCoro::Task<> remove(QString key) = 0;
+
+    // Whether an operation waits for the desktop's own prompt now; stores that never ask: false.
+    bool waitingForPrompt() const { return _prompting; }
+    // Called with the new value of waitingForPrompt() at each change (UI thread). One watcher:
+    // a second call replaces the first; an empty one removes it.
+    void watchPrompt(std::function<void(bool waiting)> watcher) { _promptWatcher = std::move(watcher); }
+
+protected:
+    // Implementations say when an operation starts and stops waiting for the prompt.
+    void setPrompting(bool prompting);
+
+private:
+    bool _prompting = false;
+    std::function<void(bool)> _promptWatcher;
 };
 
 } // namespace qm

@@ -117,7 +117,7 @@ std::shared_ptr<ConsoleState> makeConsoleState()
     state->people = {
         {"demo-staff", "Sam Staff", "staff@quillmere.test", {"ADMIN", "SME"}},
         {"demo-student", "Ada Student", "ada@quillmere.test", {}},
-        {"demo-tutor", "Tunde Tutor", "tutor@quillmere.test", {}},
+        {"demo-tutor", "Mr Tunde Bello", "tutor@quillmere.test", {}},
         {"demo-supervisor", "Sol Supervisor", "supervisor@quillmere.test", {"SUPERVISOR"}},
         {"user-bola", "Bola Ade", "bola.ade@quillmere.test", {}},
         {"user-chidi", "Chidi Okafor", "chidi.okafor@quillmere.test", {"SME"}},
@@ -149,7 +149,7 @@ std::shared_ptr<ConsoleState> makeConsoleState()
     };
     state->members = {
         {"demo-staff", "Sam Staff", "OWNER", false, false, {"ADMIN", "SME"}},
-        {"demo-tutor", "Tunde Tutor", "MEMBER", true, false, {}},
+        {"demo-tutor", "Mr Tunde Bello", "MEMBER", true, false, {}},
         {"user-chidi", "Chidi Okafor", "MEMBER", false, false, {"SME"}},
         {"user-bola", "Bola Ade", "MEMBER", false, true, {}},
     };

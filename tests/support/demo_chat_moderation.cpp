@@ -1,5 +1,6 @@
-// Demo of the chat's quieter pages: a long community policy not yet agreed to (its first
-// acceptance comes too late for a newer version, the next one is taken), message search over
+// Demo of the chat's quieter pages: a long community policy that each account has not yet agreed
+// to (behind the demo switch demoSwitchChatPolicyUpdatedWhileRead, its first acceptance comes too
+// late for a newer version and the next one is taken), message search over
 // three conversations, the moderators' queue of reported messages, the reports about names and
 // pictures, and the chat settings of a class and a group with their change log. State that the
 // pages change lives as long as the fake service.
@@ -27,13 +28,20 @@ namespace {
 
 // ---- the policy
 
+// One account's view of the policy.
 struct DemoPolicyState
 {
-    std::mutex mutex;
     int version = 3;
-    bool staleOnce = true; // the first acceptance finds a newer version published meanwhile
+    bool staleShown = false; // the demo switch's newer version was published once
     bool accepted = false;
     QString acceptedAt;
+};
+
+// The policy as each account sees it: agreeing is one account's own.
+struct DemoPolicies
+{
+    std::mutex mutex;
+    std::map<std::string, DemoPolicyState> byAccount;
 };
 
 QString policyParagraphs(const QStringList& lines) { return lines.join(QStringLiteral("\n\n")); }
@@ -95,16 +103,19 @@ QJsonObject demoPolicy(const DemoPolicyState& state)
 
 void installPolicyDemo(FakeService& service)
 {
-    auto state = std::make_shared<DemoPolicyState>();
-    service.route("GET", "/api/v1/chat/policy", [state](const FakeRequest&) {
-        std::lock_guard lock(state->mutex);
-        return FakeResponse::json(200, demoPolicy(*state));
+    auto policies = std::make_shared<DemoPolicies>();
+    const FakeService* where = &service;
+    service.route("GET", "/api/v1/chat/policy", [policies, where](const FakeRequest& r) {
+        std::lock_guard lock(policies->mutex);
+        return FakeResponse::json(200, demoPolicy(policies->byAccount[demoAccountOf(*where, r)]));
     });
-    service.route("POST", "/api/v1/chat/policy/acceptance", [state](const FakeRequest& r) {
-        std::lock_guard lock(state->mutex);
+    service.route("POST", "/api/v1/chat/policy/acceptance", [policies, where](const FakeRequest& r) {
+        std::lock_guard lock(policies->mutex);
+        DemoPolicyState* state = &policies->byAccount[demoAccountOf(*where, r)];
         const int asked = r.json.object().value("version").toInt(-1);
-        if (state->staleOnce) {
-            state->staleOnce = false;
+        // Behind its demo switch: the first acceptance finds a newer version published meanwhile.
+        if (!state->staleShown && demoSwitchOn(*where, demoSwitchChatPolicyUpdatedWhileRead)) {
+            state->staleShown = true;
             state->version = 4;
             return FakeResponse::error(409, "POLICY_VERSION_STALE",
                                        "A newer version of the chat policy was published.");

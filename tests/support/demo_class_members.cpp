@@ -21,7 +21,7 @@ namespace {
 constexpr int kClassMemberStudentCount = 120;
 const char* const kClassRun = "/api/v1/class-offerings/demo-space-class-1";
 
-const char* const kFirstNames[] = {"Bola Ade",    "Chidi Okeke", "Damilola Bello", "Emeka Obi",
+const char* const kFirstNames[] = {"Bola Ade",    "Chidi Okafor", "Damilola Bello", "Emeka Obi",
                                    "Funke Ajayi", "Gbenga Olu",  "Halima Musa",    "Ifeoma Nwosu"};
 
 // Member n of the class, tutors first (0 and 1), then the students.

@@ -1,6 +1,7 @@
 #include "demo_data.h"
 
 #include "demo_accounts.h"
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -15,8 +16,48 @@
 
 namespace qm::test {
 
+namespace {
+
+// The switches of the live services, by service (set again by every installDemoData).
+struct DemoSwitches
+{
+    std::mutex mutex;
+    std::map<const FakeService*, std::set<std::string>> onByService;
+};
+
+DemoSwitches& demoSwitches()
+{
+    static DemoSwitches switches;
+    return switches;
+}
+
+} // namespace
+
+void setDemoSwitch(const FakeService& service, const std::string& name, bool on)
+{
+    DemoSwitches& switches = demoSwitches();
+    std::lock_guard lock(switches.mutex);
+    if (on)
+        switches.onByService[&service].insert(name);
+    else
+        switches.onByService[&service].erase(name);
+}
+
+bool demoSwitchOn(const FakeService& service, const std::string& name)
+{
+    DemoSwitches& switches = demoSwitches();
+    std::lock_guard lock(switches.mutex);
+    const auto found = switches.onByService.find(&service);
+    return found != switches.onByService.end() && found->second.count(name) > 0;
+}
+
 void installDemoData(FakeService& service)
 {
+    {
+        DemoSwitches& switches = demoSwitches();
+        std::lock_guard lock(switches.mutex);
+        switches.onByService.erase(&service);
+    }
     installHealthDemo(service);
     installAuthDemo(service);
     installNavigationDemo(service);
@@ -71,9 +112,6 @@ void installHealthDemo(FakeService& service)
 }
 
 namespace {
-
-// The demo tutor's address (beside demoStudentEmail and demoStaffEmail).
-constexpr const char* kDemoTutorEmail = "tutor@quillmere.test";
 
 std::string demoField(const FakeRequest& request, const char* name)
 {
@@ -227,12 +265,12 @@ std::shared_ptr<DemoAccountBook> demoAccountBook(const FakeService& service)
 void installAuthDemo(FakeService& service)
 {
     auto book = std::make_shared<DemoAccountBook>();
-    book->add(
-        {"demo-student", demoStudentEmail, "Ada Student", demoPassword, "ACTIVE", QJsonArray{"STUDENT"}, {}});
-    book->add(
-        {"demo-tutor", kDemoTutorEmail, "Tunde Tutor", demoPassword, "ACTIVE", QJsonArray{"TUTOR"}, {}});
-    book->add(
-        {"demo-staff", demoStaffEmail, "Sam Staff", demoPassword, "ACTIVE", QJsonArray{"ADMIN", "SME"}, {}});
+    const auto account = [](const demo::DemoPerson& person, QJsonArray roles) {
+        return DemoAccountRecord{person.id, person.email, person.name, demoPassword, "ACTIVE", std::move(roles), {}};
+    };
+    book->add(account(demo::studentAccount, QJsonArray{"STUDENT"}));
+    book->add(account(demo::tutorAccount, QJsonArray{"TUTOR"}));
+    book->add(account(demo::staffAccount, QJsonArray{"ADMIN", "SME"}));
     {
         DemoBooks& books = demoBooks();
         std::lock_guard lock(books.mutex);

@@ -10,6 +10,8 @@
 // The chat event stream is part of the service itself (FakeService::Options::streamPattern).
 #pragma once
 
+#include "demo_entities.h"
+
 #include <QString>
 
 #include <string>
@@ -20,8 +22,17 @@ class FakeService;
 struct FakeRequest;
 struct FakeResponse;
 
-// Installs every demo area.
+// Installs every demo area (and sets every demo switch off).
 void installDemoData(FakeService& service);
+
+// Demo switches: the edge cases a screen also handles, kept off the ordinary demo so that the
+// first answer of each flow is the ordinary one. Off until a test (or
+// `fake_service --demo --switch NAME`) turns one on; read at each request.
+//   setDemoSwitch(screen.service(), demoSwitchChatPolicyUpdatedWhileRead, true);
+// The first "I agree" to the chat policy finds a newer version published meanwhile (409).
+inline constexpr const char* demoSwitchChatPolicyUpdatedWhileRead = "chat-policy-updated-while-read";
+void setDemoSwitch(const FakeService& service, const std::string& name, bool on);
+bool demoSwitchOn(const FakeService& service, const std::string& name);
 
 // Health and service information: GET /api/v1/health -> {"status":"UP"}.
 void installHealthDemo(FakeService& service);
@@ -32,9 +43,9 @@ void installHealthDemo(FakeService& service);
 // access token (401 otherwise). Registration and the e-mail code calls are installAccountDemo's
 // (code "123456" verifies any account and resets its password). Tokens are "demo-access-N" /
 // "demo-refresh-N".
-inline constexpr const char* demoStudentEmail = "student@quillmere.test";
-inline constexpr const char* demoStaffEmail = "staff@quillmere.test";
-inline constexpr const char* demoTutorEmail = "tutor@quillmere.test";
+inline constexpr const char* demoStudentEmail = demo::studentAccount.email;
+inline constexpr const char* demoStaffEmail = demo::staffAccount.email;
+inline constexpr const char* demoTutorEmail = demo::tutorAccount.email;
 inline constexpr const char* demoPassword = "demo-pass";
 void installAuthDemo(FakeService& service);
 // The demo account (its e-mail) whose access token `request` carries, replayed from the

@@ -42,7 +42,7 @@ const char* const kPeerOpen =
 const char* const kPeerSeated =
     R"({"id":"grp-peer-seated","spaceId":"space-grp-peer-seated","name":"Chemistry study hall","courseTitle":"Organic chemistry",)"
     R"("coordinatorUserId":"user-bola","myRole":"MEMBER","origin":"PEER","memberCount":10,"status":"ACTIVE",)"
-    R"("leadTutor":{"id":"user-tutor","displayName":"Mr Tunde Bello","alias":"Coach T"},)"
+    R"("leadTutor":{"id":"demo-tutor","displayName":"Mr Tunde Bello","alias":"Coach T"},)"
     R"("createdAt":"2026-01-20T08:00:00Z"})";
 
 const char* const kInstitutional =
@@ -51,7 +51,7 @@ const char* const kInstitutional =
     R"("requireJoinApproval":true,"coordinatorAnalyticsVisible":false,"coordinatorCancelAllowed":false,)"
     R"("leaderboardVisibility":"MEMBERS","memberCount":24,"status":"ACTIVE","canManageTests":true,"canAuthorQuestions":true,)"
     R"("canVetQuestions":true,"canMarkTaught":true,"canManageMembers":true,"canAppointTutors":false,)"
-    R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Kemi Lawal"},"createdAt":"2026-01-05T08:00:00Z"})";
+    R"("leadTutor":{"id":"user-tutor","displayName":"Mrs Okafor"},"createdAt":"2026-01-05T08:00:00Z"})";
 
 QJsonObject nominee(const char* userId, int votes, bool eliminated = false, int round = 0)
 {
@@ -111,7 +111,7 @@ void installGroupMembersDemo(FakeService& service)
         const std::string status = request.queryValue("status");
         QJsonArray items;
         if (staff) {
-            QJsonObject tutor = member("user-tutor", "Mrs Kemi Lawal", "TUTOR", "ACTIVE", true);
+            QJsonObject tutor = member("user-tutor", "Mrs Okafor", "TUTOR", "ACTIVE", true);
             tutor.insert("roles", QJsonArray{"SME", "CURATOR"});
             items.append(tutor);
         } else if (status == "INVITED") {
@@ -124,7 +124,7 @@ void installGroupMembersDemo(FakeService& service)
             bola.insert("alias", "Bee");
             items.append(bola);
             items.append(member("user-chidi", "Chidi Okafor", "MEMBER", "ACTIVE"));
-            items.append(member("user-tutor", "Mrs Kemi Lawal", "TUTOR", "ACTIVE", true));
+            items.append(member("user-tutor", "Mrs Okafor", "TUTOR", "ACTIVE", true));
         }
         return FakeResponse::json(200, QJsonObject{{"items", items},
                                                    {"page", 0},
@@ -251,7 +251,7 @@ void installStudyGroupsDemo(FakeService& service)
                                                        {"groupName", "Northgate SS2"},
                                                        {"classSpaceId", "space-acc-1"},
                                                        {"stageTitle", "Senior Secondary 2"},
-                                                       {"inviterName", "Mrs Kemi Lawal"},
+                                                       {"inviterName", "Mrs Okafor"},
                                                        {"requiresApproval", true}});
         QJsonObject group{{"targetType", "GROUP"},
                           {"groupId", "grp-peer-open"},

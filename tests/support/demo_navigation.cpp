@@ -3,6 +3,7 @@
 // and the user's Vasks, current and archived, one page at a time.
 #include "demo_navigation.h"
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -49,10 +50,10 @@ QJsonObject demoItem(const char* kind, const char* title, const char* subtitle, 
     return item;
 }
 
-QJsonObject demoTest(const char* id, const char* title, const char* space)
+QJsonObject demoTest(const demo::DemoTestEntity& test)
 {
-    return QJsonObject{{"id", id},           {"title", title},     {"spaceLabel", space},
-                       {"attempted", false}, {"status", "ACTIVE"}, {"questionCount", 20}};
+    return QJsonObject{{"id", test.id},        {"title", test.title}, {"spaceLabel", test.spaceTitle},
+                       {"attempted", false}, {"status", "ACTIVE"},  {"questionCount", 20}};
 }
 
 DemoHome demoHomeOf(const FakeService& service, const FakeRequest& request)
@@ -128,9 +129,8 @@ QJsonObject demoPendingTests(DemoHome home)
     QJsonArray items;
     int total = 0;
     if (home == DemoHome::studentFull) {
-        items = QJsonArray{demoTest("demo-test-1", "Cell structure quiz", "Biology 101"),
-                           demoTest("demo-test-2", "Algebra warm-up", "Mathematics"),
-                           demoTest("demo-test-3", "Genetics mock exam", "Biology 101")};
+        items = QJsonArray{demoTest(demo::cellsTest), demoTest(demo::photosynthesisTest),
+                           demoTest(demo::cellStructureTest)};
         total = 5;
     }
     return QJsonObject{{"items", items},
@@ -142,10 +142,10 @@ QJsonObject demoPendingTests(DemoHome home)
 
 namespace {
 
-QJsonObject demoVask(const char* id, const char* title, const char* subtitle, bool archived)
+QJsonObject demoVask(const demo::DemoSpace& space, bool archived)
 {
     return QJsonObject{
-        {"id", id},          {"kind", "CLASS"},  {"title", title},          {"subtitle", subtitle},
+        {"id", space.id},    {"kind", space.kind}, {"title", space.title}, {"subtitle", space.subtitle},
         {"role", "STUDENT"}, {"isStaff", false}, {"archived", archived},    {"questionCount", 120},
         {"vettedCount", 96}, {"topicCount", 12}, {"topicsBelowMinimum", 1}, {"waiting", false}};
 }
@@ -154,9 +154,8 @@ FakeResponse demoVaskPage(const FakeRequest& request)
 {
     const bool archived = request.queryValue("archived") == "true";
     const QJsonArray all = archived
-                               ? QJsonArray{demoVask("demo-vask-9", "Chemistry 2025", "Closed class", true)}
-                               : QJsonArray{demoVask("demo-vask-1", "Biology 101", "Year 1 class", false),
-                                            demoVask("demo-vask-2", "Mathematics", "Study group", false)};
+                               ? QJsonArray{demoVask(demo::chemistryArchive, true)}
+                               : QJsonArray{demoVask(demo::biologyClass, false), demoVask(demo::mathsGroup, false)};
     int page = 0;
     int size = 50;
     try {

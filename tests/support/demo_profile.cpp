@@ -5,15 +5,18 @@
 //   links are https.
 // - DELETE "/api/v1/users/me" needs "confirm=ERASE" (400 otherwise) and answers 204.
 // - Name visibility: GET and PUT "/api/v1/users/me/name-visibility" keep settings per demo
-//   account (replacing the organisation demo's fixed answer): the student has a nickname, modes
-//   and a real-names class; the staff account has no choices yet. A nickname with "@", a link
+//   account (replacing the organisation demo's fixed answer), previewed with the account's own
+//   name: the student (and a caller signed in as nobody known) has a nickname, modes and a
+//   real-names class; the tutor and staff accounts no choices yet. A nickname with "@", a link
 //   or "tutor" is refused with "NICKNAME_REJECTED".
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -62,22 +65,31 @@ QJsonObject profileStudentNames()
                                    QJsonObject{{"spaceId", "space-chem-ss2"}}}}};
 }
 
-QJsonObject profileStaffNames()
+// An account that has chosen nothing yet: its own name everywhere.
+QJsonObject profilePlainNames(const QString& name)
 {
-    return QJsonObject{{"preview", QJsonObject{{"classmates", "Tunde Bakare"},
-                                               {"chat", "Tunde Bakare"},
-                                               {"leaderboard", "Tunde Bakare"}}}};
+    return QJsonObject{{"preview", QJsonObject{{"classmates", name}, {"chat", name}, {"leaderboard", name}}}};
 }
 
-QJsonObject profilePreviewOf(const QJsonObject& settings)
+// The account's name as the demo's people table gives it ("Ada Student"), by its address.
+QString profileNameOf(const std::string& email)
+{
+    for (const demo::DemoPerson* account : {&demo::studentAccount, &demo::tutorAccount, &demo::staffAccount})
+        if (email == account->email) return QString::fromUtf8(account->name);
+    return QString::fromUtf8(demo::studentAccount.name);
+}
+
+QJsonObject profilePreviewOf(const QJsonObject& settings, const QString& fullName)
 {
     const QString nickname = settings.value("nickname").toString();
+    const QStringList parts = fullName.split(u' ', Qt::SkipEmptyParts);
+    const QString initialled = parts.size() > 1 ? parts.front() + u' ' + parts.back().left(1) + u'.' : fullName;
     const auto shown = [&](const QString& key) -> QString {
         const QString mode = settings.value(key).toString(QStringLiteral("FULL"));
         if (mode == QLatin1String("NICKNAME") && !nickname.isEmpty()) return nickname;
         if (mode == QLatin1String("HIDDEN")) return QStringLiteral("A classmate");
-        if (mode == QLatin1String("FIRST_INITIAL")) return QStringLiteral("Ada S.");
-        return QStringLiteral("Ada Sule");
+        if (mode == QLatin1String("FIRST_INITIAL")) return initialled;
+        return fullName;
     };
     return QJsonObject{{"classmates", shown("classmatesMode")},
                        {"chat", shown("chatMode")},
@@ -121,16 +133,19 @@ void installProfileDemo(FakeService& service)
         const std::string who = demoAccountOf(service, request);
         auto found = state->names.find(who);
         if (found == state->names.end())
-            found =
-                state->names.emplace(who, who == demoStaffEmail ? profileStaffNames() : profileStudentNames())
-                    .first;
+            found = state->names
+                        .emplace(who, who == demoTutorEmail || who == demoStaffEmail
+                                          ? profilePlainNames(profileNameOf(who))
+                                          : profileStudentNames())
+                        .first;
         return found->second;
     };
     service.route("GET", "/api/v1/users/me/name-visibility", [state, settingsOf](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
         return FakeResponse::json(200, settingsOf(request));
     });
-    service.route("PUT", "/api/v1/users/me/name-visibility", [state, settingsOf](const FakeRequest& request) {
+    const FakeService* where = &service;
+    service.route("PUT", "/api/v1/users/me/name-visibility", [state, settingsOf, where](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
         QJsonObject& settings = settingsOf(request);
         const QJsonObject change = request.json.object();
@@ -146,7 +161,7 @@ void installProfileDemo(FakeService& service)
         }
         for (const char* key : {"classmatesMode", "chatMode", "leaderboardMode"})
             if (change.contains(key)) settings[key] = change.value(key);
-        settings["preview"] = profilePreviewOf(settings);
+        settings["preview"] = profilePreviewOf(settings, profileNameOf(demoAccountOf(*where, request)));
         return FakeResponse::json(200, settings);
     });
 }

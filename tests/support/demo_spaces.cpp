@@ -12,13 +12,14 @@
 // account owns it, so leaving keeps it. A class waits for the account's join request
 // (demo-space-wait-1). Biology 101 (demo-vask-1) has the account as a student who may share the
 // friends' link; leaving it drops its two courses. "SS3 Geography" (demo-space-class-3) cannot be
-// left before its course roles are handed over, "SS2 History" (demo-space-class-4) was paid for.
+// left before its course roles are handed over, "SS1 History" (demo-space-class-4) was paid for.
 // The courses of "Biology 101" cover every state a course shows: enrolled and required, enrolled
 // and free to leave, not enrolled with Enrol, taken out (Ask to rejoin), rejoin asked, not
 // running, run by the account with its elections switch, off the class's subjects, and two
 // archived (one still held by 4 students). Cell biology has a nested outline chosen for the
 // class, Genetics an outline whose second section has no topics, Ecology none (404).
 #include "demo_data.h"
+#include "demo_entities.h"
 #include "fake_service.h"
 
 #include <QJsonArray>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -168,8 +170,11 @@ QString spaceSubjectName(int n) { return QString::fromUtf8(kSubjects[n % kSubjec
 std::vector<DemoSpace> currentSpaces()
 {
     std::vector<DemoSpace> all;
-    all.push_back({"demo-vask-1", "CLASS", "Biology 101", "Year 1 class", "STUDENT", "class"});
-    all.push_back({"demo-vask-2", "GROUP", "Mathematics", "Study group", "STUDENT", "group"});
+    const auto entity = [](const demo::DemoSpace& space, const char* role, const char* targetKey) {
+        return DemoSpace{space.id, space.kind, space.title, space.subtitle, role, targetKey};
+    };
+    all.push_back(entity(demo::biologyClass, "STUDENT", "class"));
+    all.push_back(entity(demo::mathsGroup, "STUDENT", "group"));
     const char* const waitingKinds[] = {"CLASS", "GROUP", "INSTITUTION"};
     const char* const waitingTitles[] = {"JSS2 Visual arts", "Fisheries study group", "Kano Science Academy"};
     for (int i = 0; i < 3; ++i)
@@ -216,8 +221,8 @@ std::vector<DemoSpace> currentSpaces()
 std::vector<DemoSpace> archivedSpaces(ArchiveState& state)
 {
     std::vector<DemoSpace> all{
-        {"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class", "OWNER", "class", false, true, true,
-         false},
+        {demo::chemistryArchive.id, demo::chemistryArchive.kind, demo::chemistryArchive.title,
+         demo::chemistryArchive.subtitle, "OWNER", "class", false, true, true, false},
         {"demo-space-old-1", "GROUP", "WAEC past questions 2024", "Study group", "OWNER", "group", false,
          true, true, true},
         {"demo-space-old-2", "GROUP", "", "", "STUDENT", "", false, true, false, false}};
@@ -275,7 +280,7 @@ const char* const kRolesClass =
     R"("studentCount":40,"tutorCount":3,"courseCount":3,"canLeave":true,"canStepDown":true,"myEnrolmentStatus":"ACTIVE",)"
     R"("coordinator":{"userId":"demo-student","name":"Ada Student"}})";
 const char* const kPaidClass =
-    R"({"spaceId":"demo-space-class-4","classId":"demo-space-class-4","kind":"CLASS","title":"SS2 History",)"
+    R"({"spaceId":"demo-space-class-4","classId":"demo-space-class-4","kind":"CLASS","title":"SS1 History",)"
     R"("studentCount":15,"tutorCount":1,"courseCount":1,"canLeave":true,"myEnrolmentStatus":"ACTIVE"})";
 
 struct DemoClass
@@ -299,7 +304,7 @@ const DemoClass kDemoClasses[] = {
      R"({"kind":"COURSE_COORDINATOR","label":"Map reading","groupId":"grp-maps"},)"
      R"({"kind":"COURSE_COORDINATOR","label":"Climate","groupId":"grp-climate"}]})"},
     {"demo-space-class-4", kPaidClass,
-     R"({"classTitle":"SS2 History","paidEnrolment":true,"canLeave":false,"courses":["History"]})"},
+     R"({"classTitle":"SS1 History","paidEnrolment":true,"canLeave":false,"courses":["History"]})"},
 };
 
 struct InviteState
@@ -436,7 +441,7 @@ void installClassDemo(FakeService& service)
     installClassMembersDemo(service);
     service.json("DELETE", "/api/v1/classes/:classId", 204, "{}");
     service.json("PUT", "/api/v1/classes/:classId/coordinator", 200,
-                 R"({"userId":"user-2","name":"Chidi Okeke"})");
+                 R"({"userId":"user-2","name":"Chidi Okafor"})");
     service.json("DELETE", "/api/v1/classes/:classId/coordinator", 204, "{}");
     service.json("DELETE", "/api/v1/classes/:classId/coordinator/me", 204, "{}");
     service.json("PUT", "/api/v1/classes/:classId/elections", 200, "{}");
@@ -444,9 +449,69 @@ void installClassDemo(FakeService& service)
 
 } // namespace
 
+namespace {
+
+// The current Vask of the tab with this id, if it lists one.
+std::optional<DemoSpace> listedVask(const std::string& id)
+{
+    for (const DemoSpace& space : currentSpaces())
+        if (space.id.toStdString() == id) return space;
+    return std::nullopt;
+}
+
+// A group the tab lists opens under the tab's name (the groups of their own demo answer for
+// their own ids; every other id goes on to the groups installed before).
+FakeResponse listedGroupAnswer(const FakeRequest& request)
+{
+    const std::optional<DemoSpace> vask = listedVask(request.pathParam("groupId"));
+    if (!vask || vask->kind != QLatin1String("GROUP") || vask->waiting) return FakeResponse::passToEarlier();
+    return FakeResponse::json(
+        200, QJsonObject{{"id", vask->id},
+                         {"spaceId", vask->id},
+                         {"name", vask->title},
+                         {"courseTitle", vask->title},
+                         {"coordinatorUserId", QString::fromUtf8(demo::bola.id)},
+                         {"myRole", "MEMBER"},
+                         {"origin", "PEER"},
+                         {"visibility", "PRIVATE"},
+                         {"memberUploadAllowed", true},
+                         {"memberTestCreateAllowed", false},
+                         {"requireJoinApproval", false},
+                         {"leaderboardVisibility", "MEMBERS"},
+                         {"memberCount", 6},
+                         {"status", "ACTIVE"},
+                         {"createdAt", "2026-02-01T08:00:00Z"}});
+}
+
+// A class the tab lists opens under the tab's name: the classes with a detail of their own
+// (kDemoClasses) answer for themselves; every other id goes on to the offerings installed before.
+FakeResponse listedClassAnswer(const FakeRequest& request)
+{
+    const std::string id = request.pathParam("spaceId");
+    for (const DemoClass& own : kDemoClasses)
+        if (id == own.id) return FakeResponse::passToEarlier();
+    const std::optional<DemoSpace> vask = listedVask(id);
+    if (!vask || vask->kind != QLatin1String("CLASS") || vask->waiting) return FakeResponse::passToEarlier();
+    return FakeResponse::json(200, QJsonObject{{"spaceId", vask->id},
+                                               {"classId", vask->id},
+                                               {"kind", "CLASS"},
+                                               {"title", vask->title},
+                                               {"studentCount", 30},
+                                               {"tutorCount", 1},
+                                               {"courseCount", 2},
+                                               {"canLeave", true},
+                                               {"myEnrolmentStatus", "ACTIVE"}});
+}
+
+} // namespace
+
 void installVasksDemo(FakeService& service)
 {
     installClassDemo(service);
+    service.route("GET", "/api/v1/class-offerings/:spaceId",
+                  [](const FakeRequest& request) { return listedClassAnswer(request); });
+    service.route("GET", "/api/v1/groups/:groupId",
+                  [](const FakeRequest& request) { return listedGroupAnswer(request); });
     auto state = std::make_shared<ArchiveState>();
     service.route("GET", "/api/v1/me/vasks",
                   [state](const FakeRequest& request) { return spacesPage(request, *state); });

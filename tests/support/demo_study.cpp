@@ -497,7 +497,13 @@ void installStudyDemo(FakeService& service)
     service.route("GET", "/api/v1/timetable/upcoming", [](const FakeRequest&) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QJsonArray next;
+        // The week repeats: late in the week what comes next is next week's.
         auto week = studyDemoWeek();
+        for (StudyDemoEvent e : studyDemoWeek()) {
+            e.start = e.start.addDays(7);
+            e.end = e.end.addDays(7);
+            week.push_back(std::move(e));
+        }
         std::sort(week.begin(), week.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
         for (const auto& e : week)
             if (e.end > now && next.size() < 2) next.append(studyOccurrence(e));

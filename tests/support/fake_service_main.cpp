@@ -1,5 +1,6 @@
-// fake_service --port N [--demo] [--quiet]
-// Serves the fake Quillmere service on 127.0.0.1:N until SIGINT or SIGTERM.
+// fake_service --port N [--demo [--switch NAME]...] [--quiet]
+// Serves the fake Quillmere service on 127.0.0.1:N until SIGINT or SIGTERM; --switch turns a demo
+// switch on (demo_data.h: an edge case a screen also handles).
 #include "demo_data.h"
 #include "fake_service.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 
@@ -16,7 +18,7 @@ namespace {
 
 int usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s --port N [--demo] [--quiet]\n", program);
+    std::fprintf(stderr, "usage: %s --port N [--demo [--switch NAME]...] [--quiet]\n", program);
     return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     int port = 0;
     bool demo = false;
     bool quiet = false;
+    std::vector<std::string> switches;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -45,6 +48,8 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--demo") {
             demo = true;
+        } else if (arg == "--switch" && i + 1 < argc) {
+            switches.emplace_back(argv[++i]);
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -67,6 +72,8 @@ int main(int argc, char** argv)
     options.logRequests = !quiet;
     qm::test::FakeService service(options);
     if (demo) qm::test::installDemoData(service);
+    for (const std::string& name : switches)
+        qm::test::setDemoSwitch(service, name, true);
     try {
         service.start();
     } catch (const std::exception& e) {

@@ -66,6 +66,7 @@
 #include "app/core/organisation/spaces/name_visibility_service.h"
 #include "app/core/organisation/spaces/space_service.h"
 #include "app/core/organisation/timetable/timetable_service.h"
+#include "app/core/platform/file_picker_adapter.h"
 #include "app/core/platform/local_auth.h"
 #include "app/core/preferences/analytics_interceptor.h"
 #include "app/core/preferences/feature_flag_service.h"
@@ -156,6 +157,7 @@
 #include "quillmere_ui/src/widgets/cost_text.h"
 
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <stdexcept>
@@ -193,6 +195,15 @@ QCoro::Task<std::optional<QString>> readInstalledVersion(ServiceRegistry* regist
     const auto update = registry->findOrNull<UpdateService>();
     if (!update) co_return std::nullopt;
     co_return co_await update->installedVersion();
+}
+
+// The file dialog for a chat picture, in the pictures folder, offering picture files only.
+QCoro::Task<std::optional<QString>> chooseChatPictureFile()
+{
+    return FilePickerAdapter::chooseOpenPath(QStringLiteral("Choose a picture"),
+                                             ChatAttachmentService::pictureNameFilter(),
+                                             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                             nullptr);
 }
 
 QCoro::Task<> endChatSession(std::shared_ptr<ChatEngine> chat)
@@ -468,8 +479,13 @@ void InitialBinding::dependencies(Inputs inputs)
     registry.put<ChatPolicyService>(chatPolicy, {}, /*permanent=*/true);
     registry.put<ChatPolicyGate>(chatPolicy, {}, /*permanent=*/true);
     registerPermanent(registry, chatPolicy);
+    // Pictures are chosen in the desktop's file dialog for pictures; this desktop build takes no
+    // photos (no camera capture), so the chooser offers the camera nowhere.
+    ChatAttachmentService::Options pictureOptions;
+    pictureOptions.choosePictureFile = [] { return chooseChatPictureFile(); };
     const auto chatPictures = registerPermanent(
-        registry, std::make_shared<ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport)));
+        registry, std::make_shared<ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(transport),
+                                                          std::move(pictureOptions)));
     cache->addDeviceClearer([chatPictures] { return wipeChatPictures(chatPictures); });
     registerPermanent(registry, std::make_shared<ChatStorageService>(
                                     lifecycle, chatPictures, std::make_shared<ChatStore>(database), box));

@@ -75,6 +75,9 @@ std::optional<QByteArray> ChatAttachmentService::shrinkOnWorker(QByteArray bytes
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    // A picture of more pixels than a person sends is not decoded at all.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) return std::nullopt;
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     if (std::max(image.width(), image.height()) > kLongestSide) {
@@ -111,20 +114,56 @@ QCoro::Task<std::optional<QByteArray>> ChatAttachmentService::shrink(QByteArray 
     co_return result;
 }
 
+QString ChatAttachmentService::pictureNameFilter()
+{
+    QStringList patterns;
+    for (const QString& ending : pictureExtensions())
+        patterns << QStringLiteral("*.") + ending;
+    return QStringLiteral("Pictures (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+bool ChatAttachmentService::isPictureName(const QString& fileName)
+{
+    return pictureExtensions().contains(QFileInfo(fileName).suffix().toLower());
+}
+
 QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::pick(bool fromCamera)
 {
-    if (!_options.picker) co_return std::nullopt;
-    auto chosen = co_await _options.picker(fromCamera);
-    if (!chosen) co_return std::nullopt;
-    auto shrunk = co_await shrink(*chosen);
-    if (!shrunk) co_return std::nullopt;
+    if (fromCamera) return takePhoto();
+    return pickFile();
+}
+
+QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::takePhoto()
+{
+    if (!_options.takePhoto) co_return std::nullopt;
+    auto taken = _options.takePhoto();
+    const std::optional<QByteArray> photo = co_await std::move(taken);
+    if (!photo || photo->isEmpty()) co_return std::nullopt;
+    auto shrunk = co_await shrink(*photo);
+    if (!shrunk) throw ChatStateError(notAPictureMessage);
     co_return PickedPicture{*shrunk, mimeOf(*shrunk).value_or(QStringLiteral("image/jpeg"))};
+}
+
+QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::pickFile()
+{
+    if (!_options.choosePictureFile) co_return std::nullopt;
+    auto chosen = _options.choosePictureFile();
+    const std::optional<QString> path = co_await std::move(chosen);
+    if (!path || path->isEmpty()) co_return std::nullopt;
+    // The dialog's filter can be set aside by typing a name: the checks are made again here.
+    if (!isPictureName(*path)) throw ChatStateError(notAPictureMessage);
+    if (QFileInfo(*path).size() > kMaxPictureFileBytes) throw ChatStateError(tooLargeMessage);
+    auto read = fromFile(*path);
+    std::optional<PickedPicture> picture = co_await std::move(read);
+    if (!picture) throw ChatStateError(notAPictureMessage);
+    co_return picture;
 }
 
 QCoro::Task<std::optional<PickedPicture>> ChatAttachmentService::fromFile(QString path)
 {
-    if (!pictureExtensions().contains(QFileInfo(path).suffix().toLower())) co_return std::nullopt;
+    if (!isPictureName(path)) co_return std::nullopt;
     QFile file(path);
+    if (file.size() > kMaxPictureFileBytes) co_return std::nullopt;
     if (!file.open(QIODevice::ReadOnly)) co_return std::nullopt;
     const QByteArray bytes = file.readAll();
     auto shrunk = co_await shrink(bytes);

@@ -5,8 +5,16 @@
 // signed address the server hands out, and downloads and caches received pictures in
 // "chat_pictures" under the application-support folder.
 //
-//   auto picked = co_await attachments->fromFile(path);          // none: not a picture
+//   auto picked = co_await attachments->pick(/*fromCamera=*/false);  // the file dialog; none: cancelled
+//   auto dropped = co_await attachments->fromFile(path);          // none: not a picture
 //   QString id = co_await attachments->upload(channelId, *picked);
+//
+// pick() asks the person through Options::choosePictureFile (the desktop's file dialog for
+// pictures, which start-up gives) or, for the camera, Options::takePhoto (none where the device
+// has no camera: hasCamera() is false). A chosen file goes through the checks of fromFile: a
+// picture ending (jpg, jpeg, png, webp, gif, bmp), at most kMaxPictureFileBytes and
+// kMaxPicturePixels, decoded and re-encoded; one that fails them fails pick() with a
+// ChatStateError saying so (notAPictureMessage, tooLargeMessage).
 //   std::optional<QString> file = co_await attachments->fileFor(channelId, attachmentId);
 //
 // Cache file names are "<channel>__<attachment>" from server ids: an id made only of letters,
@@ -42,16 +50,25 @@ public:
     static constexpr int kLongestSide = 1600;
     static constexpr int kJpegQuality = 80;
     static constexpr qint64 kMaxDownloadBytes = 20 * 1024 * 1024;
+    // The largest picture file read, and the most pixels decoded (a 12,000 × 5,000 picture).
+    static constexpr qint64 kMaxPictureFileBytes = 30 * 1024 * 1024;
+    static constexpr qint64 kMaxPicturePixels = 60'000'000;
     static inline const QString folderName = QStringLiteral("chat_pictures");
-
-    // How a picture is picked; none: the platform's file dialog (camera: not available).
-    using Picker = std::function<QCoro::Task<std::optional<QByteArray>>(bool fromCamera)>;
+    static inline const QString notAPictureMessage =
+        QStringLiteral("That file is not a picture. Choose a JPEG, PNG, WebP, GIF or BMP picture.");
+    static inline const QString tooLargeMessage =
+        QStringLiteral("That picture is too large to send. Choose one under 30 MB.");
 
     struct Options
     {
         // The cache folder; none: "chat_pictures" under the application-support folder.
         QString cacheDir;
-        Picker picker;
+        // Asks for a picture file (the desktop's file dialog, limited to pictureNameFilter());
+        // the chosen path, or none when cancelled. None: pick(false) gives nothing.
+        std::function<QCoro::Task<std::optional<QString>>()> choosePictureFile;
+        // Takes a photo with the device's camera; its bytes, or none when cancelled. None: the
+        // device has no camera.
+        std::function<QCoro::Task<std::optional<QByteArray>>()> takePhoto;
         qint64 maxDownloadBytes = kMaxDownloadBytes;
     };
 
@@ -59,7 +76,15 @@ public:
     ChatAttachmentService(std::shared_ptr<qm::api::ChatApi> api, Options options);
     ~ChatAttachmentService();
 
+    // None when the person cancelled; fails with a ChatStateError for a file that is no picture
+    // that can be sent.
     [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> pick(bool fromCamera);
+    // Whether pick(true) can take a photo.
+    bool hasCamera() const { return bool(_options.takePhoto); }
+    // The file dialog's filter: "Pictures (*.jpg *.jpeg *.png *.webp *.gif *.bmp)".
+    static QString pictureNameFilter();
+    // Whether the name ends in a picture ending (any case).
+    static bool isPictureName(const QString& fileName);
     [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> fromFile(QString path);
     // Pasted bytes: none when they are not a picture that can be decoded.
     [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> fromBytes(QByteArray bytes);
@@ -84,6 +109,8 @@ public:
 
 private:
     [[nodiscard]] QCoro::Task<std::optional<QByteArray>> shrink(QByteArray bytes);
+    [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> pickFile();
+    [[nodiscard]] QCoro::Task<std::optional<PickedPicture>> takePhoto();
 
     std::shared_ptr<qm::api::ChatApi> _api;
     Options _options;

@@ -73,10 +73,17 @@ QCoro::Task<std::optional<PickedResourceFile>> FilePickerAdapter::pickFile()
 
 QCoro::Task<std::optional<QString>> FilePickerAdapter::choosePath()
 {
-    QWidget* parent = _parent ? _parent : QApplication::activeWindow();
-    QPointer<QFileDialog> dialog = new QFileDialog(parent);
+    return chooseOpenPath(QString(), QString(), QString(), _parent);
+}
+
+QCoro::Task<std::optional<QString>> FilePickerAdapter::chooseOpenPath(QString title, QString nameFilter,
+                                                                     QString startFolder, QWidget* parent)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent ? parent : QApplication::activeWindow(), title, startFolder);
+    dialog->setObjectName(QStringLiteral("file-open-dialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!nameFilter.isEmpty()) dialog->setNameFilter(nameFilter);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog) co_return std::nullopt;

@@ -53,6 +53,12 @@ public:
     static std::optional<QString> mimeTypeFor(const QString& fileName);
     // Reads the file at `path` into a PickedResourceFile; throws FilePickError when it cannot.
     static PickedResourceFile readPicked(const QString& path);
+    // The desktop's file-open dialog (key "file-open-dialog") for one existing file: its title,
+    // a name filter such as "Pictures (*.png *.jpg)" (empty: any file) and the folder it starts
+    // in (empty: the last one). The chosen path, or none when cancelled. It does not block: the
+    // event loop runs while it is open.
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> chooseOpenPath(QString title, QString nameFilter,
+                                                                           QString startFolder, QWidget* parent);
 
 protected:
     // Shows the file-open dialog; the chosen path, or none when cancelled.

@@ -44,8 +44,31 @@ QCoro::Task<> UnavailableShareBackend::shareFiles(std::vector<SharedFile>, QStri
     co_return;
 }
 
+namespace {
+
+std::function<std::shared_ptr<ShareBackend>()>& defaultShareBackend()
+{
+    static std::function<std::shared_ptr<ShareBackend>()> make;
+    return make;
+}
+
+std::shared_ptr<ShareBackend> makeDefaultShareBackend()
+{
+    if (const auto& make = defaultShareBackend()) {
+        if (auto backend = make()) return backend;
+    }
+    return std::make_shared<UnavailableShareBackend>();
+}
+
+} // namespace
+
+void ShareService::installDefaultBackend(std::function<std::shared_ptr<ShareBackend>()> make)
+{
+    defaultShareBackend() = std::move(make);
+}
+
 ShareService::ShareService(std::shared_ptr<ShareBackend> backend)
-    : _backend(backend ? std::move(backend) : std::make_shared<UnavailableShareBackend>())
+    : _backend(backend ? std::move(backend) : makeDefaultShareBackend())
 {}
 
 QCoro::Task<bool> ShareService::shareText(QString text)

@@ -14,15 +14,18 @@
 // warning "Image share unavailable; caller should fall back to text" on any other failure.
 // Logger "ShareService".
 //
-// The share facility itself is a ShareBackend. This desktop build has no share sheet, so the
-// default backend reports sharing unavailable (ShareUnavailableError); tests and a platform
-// with a share sheet pass their own. UI thread only.
+// The share facility itself is a ShareBackend. Start-up installs the desktop's one as the
+// default (ShareService::installDefaultBackend: the share dialog of app/core/widgets/share_dialog.h,
+// which offers what the desktop can do); a ShareService made without a backend takes it, or,
+// when none is installed, UnavailableShareBackend (sharing unavailable). Tests pass their own.
+// UI thread only.
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -70,8 +73,11 @@ public:
     // Device pixels per logical pixel of the shared picture.
     static constexpr qreal imagePixelRatio = 3.0;
 
-    // None: UnavailableShareBackend.
+    // None: the installed default backend, else UnavailableShareBackend.
     explicit ShareService(std::shared_ptr<ShareBackend> backend = nullptr);
+
+    // What a ShareService made without a backend uses from now on (none: UnavailableShareBackend).
+    static void installDefaultBackend(std::function<std::shared_ptr<ShareBackend>()> make);
     virtual ~ShareService() = default;
 
     [[nodiscard]] virtual QCoro::Task<bool> shareText(QString text);

@@ -1,4 +1,5 @@
 #include "app/core/session/auth_service.h"
+#include "platform/storage/secure_store.h"
 
 #include "app/core/cache/cache_service.h"
 #include "app/core/common/kept_alive.h"
@@ -79,6 +80,22 @@ QCoro::Task<bool> AuthService::hasSession()
     co_return co_await _tokens->hasSession();
 }
 
+namespace {
+
+// The secure store's keyring stayed locked: its prompt was refused or cancelled.
+bool authKeyringRefused(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SecureStoreError& error) {
+        return error.kind() == SecureStoreError::Kind::AccessDenied;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 QCoro::Task<> AuthService::login(QString email, QString password)
 {
     ++_profileCount;
@@ -100,7 +117,10 @@ QCoro::Task<> AuthService::login(QString email, QString password)
         saveFailure = std::current_exception();
     }
     if (saveFailure) {
-        detach(clearTokens(), lcAuthService(), QStringLiteral("clear the tokens of a failed sign-in"));
+        // A keyring that stayed locked (its prompt refused) stored nothing, and clearing would
+        // only ask again at once; any other failure may have stored half the pair.
+        if (!authKeyringRefused(saveFailure))
+            detach(clearTokens(), lcAuthService(), QStringLiteral("clear the tokens of a failed sign-in"));
         std::rethrow_exception(saveFailure);
     }
     co_await removeMarker();

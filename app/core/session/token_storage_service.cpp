@@ -105,6 +105,40 @@ struct TokenAnswerAwaiter
 using token_storage_detail::TokenAnswerAwaiter;
 using token_storage_detail::TokenGateAwaiter;
 
+// A time limit that does not run out while the secure store waits for the desktop's own prompt
+// (a keyring being unlocked or made): falling due during the prompt, it starts again.
+class TokenStorageService::PatientLimit : public std::enable_shared_from_this<PatientLimit>
+{
+public:
+    static std::shared_ptr<PatientLimit> start(std::shared_ptr<Chain> chain, std::chrono::milliseconds duration,
+                                               std::function<void()> runOut)
+    {
+        auto limit = std::make_shared<PatientLimit>();
+        limit->arm(std::move(chain), duration, std::move(runOut));
+        return limit;
+    }
+
+    void cancel() { _handle.cancel(); }
+
+private:
+    void arm(std::shared_ptr<Chain> chain, std::chrono::milliseconds duration, std::function<void()> runOut)
+    {
+        Clock* clock = chain->clock;
+        std::weak_ptr<PatientLimit> self = weak_from_this();
+        _handle = clock->start(duration, [self, chain, duration, runOut]() mutable {
+            const std::shared_ptr<PatientLimit> limit = self.lock();
+            if (!limit) return;
+            if (chain->store->waitingForPrompt()) {
+                limit->arm(std::move(chain), duration, std::move(runOut));
+                return;
+            }
+            runOut();
+        });
+    }
+
+    TimerHandle _handle;
+};
+
 namespace {
 
 std::optional<QString> nonEmptyToken(std::optional<QString> token)
@@ -122,9 +156,11 @@ TokenStorageService::TokenStorageService(std::shared_ptr<SecureStore> store, Clo
     _chain->clock = clock ? clock : &Clock::instance();
     _chain->tail = std::make_shared<Gate>();
     _chain->tail->open = true;
+    waitingForKeyring.set(_chain->store->waitingForPrompt());
+    _chain->store->watchPrompt([this](bool waiting) { waitingForKeyring.set(waiting); });
 }
 
-TokenStorageService::~TokenStorageService() = default;
+TokenStorageService::~TokenStorageService() { _chain->store->watchPrompt({}); }
 
 // --- the queue ---
 
@@ -160,14 +196,15 @@ QCoro::Task<> TokenStorageService::runTurn(std::shared_ptr<Chain> chain, std::sh
         if (started) {
             forwardWork(std::move(task), answer, workDone);
             if (!workDone->open) {
-                // The chain waits for this turn at most workTimeout; the work itself runs on.
-                TimerHandle limit = chain->clock->start(workTimeout, [turn, workDone] {
+                // The chain waits for this turn at most workTimeout (not counting the desktop's
+                // prompt); the work itself runs on.
+                const auto limit = PatientLimit::start(chain, workTimeout, [turn, workDone] {
                     turn->overdue = true;
                     workDone->release();
                 });
                 TokenGateAwaiter afterWork{workDone, &workDone->open, &workDone->waiters};
                 co_await afterWork;
-                limit.cancel();
+                limit->cancel();
             }
         }
     }
@@ -192,10 +229,11 @@ QCoro::Task<std::optional<QString>> TokenStorageService::awaitAnswer(std::shared
                                                                      std::shared_ptr<Answer> answer)
 {
     if (!answer->settled) {
-        TimerHandle limit = chain->clock->start(answerTimeout, [answer] { answer->timeOut(); });
+        // Not counting the time the desktop's prompt for the keyring is open.
+        const auto limit = PatientLimit::start(chain, answerTimeout, [answer] { answer->timeOut(); });
         TokenAnswerAwaiter settledAnswer{answer, &answer->settled, &answer->waiter};
         co_await settledAnswer;
-        limit.cancel();
+        limit->cancel();
     }
     if (answer->timedOut) {
         turn->unwanted = true;

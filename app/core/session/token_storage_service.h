@@ -29,12 +29,19 @@
 // The refresh token is always written and deleted first: its presence is what hasSession() and
 // the sign-in guard test. An empty stored refresh token counts as none.
 //
+// The desktop's prompt: a secure store whose keyring is locked (or not made yet) waits for the
+// person to answer the desktop's own password prompt. waitingForKeyring is true meanwhile, and
+// neither limit runs out while it is: a limit that falls due during the prompt starts again. A
+// refused or cancelled prompt fails the operation with the store's AccessDenied error. The
+// service is the store's only prompt watcher (SecureStore::watchPrompt).
+//
 // Time comes from the injected Clock (Clock::instance() when none is given), so tests drive the
 // 10 s / 60 s / 250 ms rules with a FakeClock. Use from the UI thread. The service may be
 // destroyed with turns pending: they finish on shared state of their own. Values are never
 // logged.
 #include "platform/state/async.h"
 #include "platform/state/clock.h"
+#include "platform/state/rx.h"
 #include "platform/storage/secure_store.h"
 
 #include <QCoro/QCoroTask>
@@ -105,6 +112,9 @@ public:
     // Moves on exactly at sign-in (saveTokens with newSession) and sign-out (clear).
     qint64 sessionEpoch() const { return _epoch; }
 
+    // True while an operation waits for the desktop's prompt for the keyring.
+    Rx<bool> waitingForKeyring{false};
+
 private:
     // One queued piece of work.
     struct Turn
@@ -115,6 +125,7 @@ private:
     struct Gate;
     struct Answer;
     struct Chain;
+    class PatientLimit;
     using Work = std::function<QCoro::Task<std::optional<QString>>(std::shared_ptr<Turn>)>;
 
     [[nodiscard]] static QCoro::Task<std::optional<QString>> oneAtATime(std::shared_ptr<Chain> chain,

@@ -169,7 +169,7 @@ TEST_F(NameVisibilityPage, AChangeSendsOnlyWhatItChanges)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (QJsonObject{{"chatMode", "FULL"}}));
     EXPECT_TRUE(successes.empty()) << "a mode change shows no message";
-    EXPECT_EQ(screen.text("name-preview-chat"), QStringLiteral("Chat will show: Ada Sule"));
+    EXPECT_EQ(screen.text("name-preview-chat"), QStringLiteral("Chat will show: Ada Student"));
     shots("name-visibility");
 }
 

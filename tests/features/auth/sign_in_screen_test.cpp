@@ -2,7 +2,9 @@
 // checks before any request, the trimmed address and the password as typed, the server's and
 // the network's sentences, the session-ended notice shown once, the device hand-over answers,
 // the pending invite at 6 and 8 days, the offers after sign-in, the fingerprint way in, the
-// e-mail-code link, the invite-link dialog, and a second submit while one runs.
+// e-mail-code link, the invite-link dialog, a second submit while one runs, and a keyring that
+// asks for its password first.
+#include "prompting_secure_store.h"
 #include "sign_in_test_rig.h"
 
 #include "app/core/http/api_error_mapper.h"
@@ -427,6 +429,55 @@ TEST(SignInScreen, ReviewATestShowsWhenTheReviewServiceAnswersAndOpensTheReview)
     rig.shots(QStringLiteral("login-review-a-test"));
     ASSERT_TRUE(rig.screen.click("login-review-a-test"));
     ASSERT_TRUE(rig.waitForPath(qm::Routes::review));
+}
+
+} // namespace
+
+namespace {
+
+// A first sign-in on a desktop whose keyring is new or locked: the desktop asks for the
+// keyring's password while the sign-in waits; answering it signs in, refusing it says so.
+TEST(SignInScreen, AFirstSignInWaitsForTheKeyringsPromptAndSaysSo)
+{
+    auto keyring = std::make_shared<qm::testing::PromptingSecureStore>();
+    qm::authtest::RigOptions options;
+    options.secureStore = keyring;
+    AuthScreenRig rig(options);
+    ASSERT_TRUE(rig.screen.open(qm::Routes::login));
+    rig.signIn(kStudent, kPassword);
+    ASSERT_TRUE(rig.screen.waitUntil(
+        [&] { return rig.screen.text("login-info-text") == qm::AuthController::keyringWaitMessage; }));
+    EXPECT_TRUE(keyring->waitingForPrompt());
+    EXPECT_TRUE(rig.screen.find<qm::QMButton>("login-submit")->busy());
+    rig.shots(QStringLiteral("login-waiting-for-keyring"));
+
+    keyring->unlock();
+    ASSERT_TRUE(rig.waitForPath(qm::Routes::homeFeed));
+    EXPECT_TRUE(rig.signedIn());
+    EXPECT_EQ(keyring->prompts(), 1);
+}
+
+TEST(SignInScreen, ARefusedKeyringPromptSaysTheKeyringDidNotUnlock)
+{
+    auto keyring = std::make_shared<qm::testing::PromptingSecureStore>();
+    qm::authtest::RigOptions options;
+    options.secureStore = keyring;
+    AuthScreenRig rig(options);
+    ASSERT_TRUE(rig.screen.open(qm::Routes::login));
+    rig.signIn(kStudent, kPassword);
+    ASSERT_TRUE(rig.screen.waitUntil([&] { return keyring->waitingForPrompt(); }));
+    keyring->refuse();
+    ASSERT_TRUE(
+        rig.screen.waitUntil([&] { return bannerText(rig) == qm::AuthController::keyringRefusedMessage; }))
+        << bannerText(rig).toStdString();
+    EXPECT_EQ(rig.currentPath(), qm::Routes::login);
+    EXPECT_FALSE(rig.screen.find<qm::QMButton>("login-submit")->busy());
+    EXPECT_TRUE(rig.screen.waitUntil(
+        [&] { return rig.screen.text("login-info-text") != qm::AuthController::keyringWaitMessage; }))
+        << "the waiting line goes with the prompt";
+    EXPECT_FALSE(keyring->waitingForPrompt()) << "nothing asks again at once";
+    EXPECT_EQ(keyring->prompts(), 1);
+    rig.shots(QStringLiteral("login-keyring-refused"));
 }
 
 } // namespace

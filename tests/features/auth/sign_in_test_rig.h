@@ -1,5 +1,6 @@
 // The sign-in and registration pages over the fake service with its demo accounts: the real
-// AuthService (with the shared HTTP client and an in-memory secure store), the warm-up, the
+// AuthService (with the shared HTTP client and an in-memory secure store, or one the test gives),
+// the token store registered as the application registers it, the warm-up, the
 // pending invite, the biometric preference, an in-memory response cache that can claim another
 // account's data, a scripted Windows Hello and an optional app lock. The pages the account pages
 // lead to are placeholders whose key is "placeholder" and whose text is their path.
@@ -107,6 +108,8 @@ struct RigOptions
     bool lockSwitchOn = false;
     // Registers the review service over the fake service (its demo answers 204 to the check).
     bool review = false;
+    // Where the tokens go; none: the rig's memory store.
+    std::shared_ptr<qm::SecureStore> secureStore;
 };
 
 class AuthScreenRig
@@ -115,7 +118,10 @@ public:
     explicit AuthScreenRig(RigOptions options = {}) : _options(options)
     {
         box = qm::KeyValueBox::open(folder.path(), QStringLiteral("default"));
-        tokens = std::make_shared<qm::TokenStorageService>(store, &systemClock);
+        tokens = registry().put(
+            std::make_shared<qm::TokenStorageService>(
+                options.secureStore ? options.secureStore : std::shared_ptr<qm::SecureStore>(store), &systemClock),
+            {}, true);
         qm::ApiHttpClient::Options clientOptions;
         clientOptions.adapter = std::make_shared<qm::NetworkSendAdapter>(QUrl(screen.baseUrl()));
         clientOptions.registry = &registry();

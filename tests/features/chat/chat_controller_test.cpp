@@ -1,13 +1,16 @@
 // The conversation controller over the real chat engine: loading and merging, live events and
 // reconnects, the outbox (offline, restarts, retries, flushes that overlap), sending rules,
-// refusals, the menu's conditions, polls and forwarding.
+// refusals, the menu's conditions, polls and forwarding, and choosing a picture.
 #include "chat_test_support.h"
 
 #include "app/core/cache/network_status_service.h"
 #include "app/features/chat/controllers/chat_controller.h"
 #include "app/features/chat/poll_draft.h"
 
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 using namespace qm;
@@ -19,6 +22,8 @@ using qm::api::MessageDto;
 namespace {
 
 const QString kChannel = QStringLiteral("c");
+
+QCoro::Task<std::optional<QString>> answerPath(std::optional<QString> path) { co_return path; }
 const QString kPost = QStringLiteral("POST /api/v1/chat/channels/c/messages");
 
 std::optional<qint64> queryOf(const ApiRequest& r, const QString& name)
@@ -729,3 +734,72 @@ TEST_F(ConversationTest, TheForwardNoticeCountsTheForwardedRows)
     run(c->forward(shown, {summary, d}));
     EXPECT_EQ(successes.back(), "Forwarded. Some will send when you're back online.");
 }
+
+namespace {
+
+// "Choose a picture" through the attachment service: a chosen picture fills the composer's
+// picture, a cancelled chooser changes nothing, and a file that is no picture says why.
+TEST_F(ConversationTest, ChoosingAPictureFillsItCancellingKeepsTheComposerAndAWrongFileSaysWhy)
+{
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("whiteboard.png"));
+    {
+        QImage board(40, 30, QImage::Format_RGB32);
+        board.fill(Qt::darkGreen);
+        ASSERT_TRUE(board.save(png));
+    }
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile notes(text);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("not a picture");
+    }
+    const QString fakePng = folder.filePath(QStringLiteral("broken.png"));
+    {
+        QFile broken(fakePng);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("plain text under a picture's name");
+    }
+    auto chosen = std::make_shared<std::optional<QString>>();
+    ChatAttachmentService::Options options;
+    options.cacheDir = folder.filePath(QStringLiteral("cache"));
+    options.choosePictureFile = [chosen]() -> QCoro::Task<std::optional<QString>> { return answerPath(*chosen); };
+    auto pictures = std::make_shared<ChatAttachmentService>(std::make_shared<qm::api::ChatApi>(client->transport()),
+                                                            options);
+    fill(3);
+    open([&](ChatController::Deps& deps) { deps.pictures = pictures; });
+    EXPECT_FALSE(conversation->cameraAvailable()) << "no camera: \"Take a photo\" stays off";
+
+    struct Case
+    {
+        const char* what;
+        std::optional<QString> path;
+        bool picked;
+        std::optional<QString> error;
+    };
+    const std::vector<Case> cases{
+        {"cancelled", std::nullopt, false, std::nullopt},
+        {"a text file", text, false, ChatAttachmentService::notAPictureMessage},
+        {"a picture's name over other bytes", fakePng, false, ChatAttachmentService::notAPictureMessage},
+        {"a picture", png, true, std::nullopt},
+    };
+    conversation->input.set(QStringLiteral("typed before choosing"));
+    for (const Case& c : cases) {
+        errors.clear();
+        *chosen = c.path;
+        run(conversation->pickPicture(/*camera=*/false));
+        EXPECT_EQ(conversation->picture.peek().has_value(), c.picked) << c.what;
+        EXPECT_EQ(errors.empty() ? std::optional<QString>() : std::optional<QString>(errors.back()), c.error) << c.what;
+        EXPECT_EQ(conversation->input.peek(), QStringLiteral("typed before choosing")) << c.what;
+    }
+    const auto picked = conversation->picture.peek();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->contentType, QStringLiteral("image/png"));
+    EXPECT_EQ(QImage::fromData(picked->bytes).size(), QSize(40, 30));
+
+    // The camera, where there is none, gives nothing and keeps the chosen picture.
+    run(conversation->pickPicture(/*camera=*/true));
+    EXPECT_TRUE(conversation->picture.peek().has_value());
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "app/features/chat/views/chat_policy_view.h"
 #include "app/routes/route_guards.h"
 #include "chat_pages_fixture.h"
+#include "demo_data.h"
 #include "unguarded_routes.h"
 
 #include <QJsonDocument>
@@ -56,6 +57,7 @@ protected:
 
 TEST_F(ChatPolicyPage, AgreeingNeedsTheEndAndAStaleAnswerAsksForTheNewVersion)
 {
+    qm::test::setDemoSwitch(screen.service(), qm::test::demoSwitchChatPolicyUpdatedWhileRead, true);
     auto answer = askToAgree();
     auto* c = policyPage();
     ASSERT_TRUE(c);
@@ -178,6 +180,7 @@ TEST_F(ChatPolicyPage, OpenedToReadShowsTheAgreement)
 
 TEST_F(ChatPolicyPage, OpenedToReadBeforeAgreeingOffersTheBarAndStays)
 {
+    qm::test::setDemoSwitch(screen.service(), qm::test::demoSwitchChatPolicyUpdatedWhileRead, true);
     ASSERT_TRUE(screen.open(qm::Routes::chat));
     ASSERT_TRUE(screen.push(qm::Routes::chatPolicy, QVariantMap{{u"read"_s, true}}));
     ASSERT_TRUE(screen.waitFor(u"chat-policy-agreed"_s));

@@ -83,7 +83,7 @@ TEST_F(GroupHub, TheOwnerRunsTheGroupAndNeverLoadsTheFriendsLink)
           "group-running", "group-invites", "group-archive", "group-settings-action"})
         EXPECT_TRUE(screen.find(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(screen.find(u"group-cohort"_s)); // guided study is off
-    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Your tutor: Mrs Kemi Lawal"_s);
+    EXPECT_EQ(screen.text(u"groupLeadTutor"_s), u"Your tutor: Mrs Okafor"_s);
     EXPECT_EQ(requestsTo("GET", "/api/v1/groups/grp-inst/invite-link"), 0u);
     shots(u"hub-owner"_s);
 

@@ -10,11 +10,13 @@
 #include "app/core/navigation/routes.h"
 #include "app/core/preferences/feature_flag_service.h"
 #include "app/core/session/auth_service.h"
+#include "app/core/session/token_storage_service.h"
 #include "app/core/test_review/review_service.h"
 #include "platform/state/async.h"
 #include "platform/state/navigator.h"
 #include "platform/state/overlays.h"
 #include "platform/state/registry.h"
+#include "platform/storage/secure_store.h"
 #include "quillmere_api_client/model/error_response.h"
 #include "quillmere_api_client/src/api_exceptions.h"
 #include "quillmere_api_client/src/json_codec.h"
@@ -94,6 +96,7 @@ AuthController::Deps AuthController::Deps::fromRegistry(ServiceRegistry& registr
     deps.biometrics = registry.findOrNull<BiometricService>();
     deps.biometricPreference = registry.findOrNull<BiometricPreferenceService>();
     deps.invites = registry.findOrNull<PendingInviteService>();
+    deps.tokens = registry.findOrNull<TokenStorageService>();
     deps.appLockOffer = registry.findOrNull<SignInAppLockOffer>();
     if (std::shared_ptr<ReviewService> review = registry.findOrNull<ReviewService>())
         deps.reviewAvailable = [review]() -> QCoro::Task<bool> { return review->available(); };
@@ -111,7 +114,14 @@ AuthController::Deps AuthController::Deps::fromRegistry(ServiceRegistry& registr
     return deps;
 }
 
-AuthController::AuthController(Deps deps) : _deps(std::move(deps)) {}
+AuthController::AuthController(Deps deps)
+    // Evaluated at once, before _deps is made: `busy` is false then, so _deps is not read.
+    : busyMessage([this]() -> std::optional<QString> {
+          if (!busy() || !_deps.tokens || !_deps.tokens->waitingForKeyring()) return std::nullopt;
+          return keyringWaitMessage;
+      }),
+      _deps(std::move(deps))
+{}
 
 AuthController::~AuthController() = default;
 
@@ -394,6 +404,15 @@ Job<> AuthController::mailJob(QCoro::Task<> call, QString success)
 
 void AuthController::applyError(std::exception_ptr failure)
 {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SecureStoreError& store) {
+        if (store.kind() == SecureStoreError::Kind::AccessDenied) {
+            errorMessage.set(keyringRefusedMessage);
+            fieldErrors.set({});
+            return;
+        }
+    } catch (...) {}
     const ApiError error = ApiErrorMapper::map(failure);
     errorMessage.set(error.message);
     fieldErrors.set(fieldErrorsOf(failure));

@@ -14,7 +14,9 @@
 //
 // Every action that calls the server is guarded by its busy flag: a second start while one runs
 // is ignored (the Enter key and the button alike). Failures are worded by ApiErrorMapper; the
-// field errors keep the order the server listed them in.
+// field errors keep the order the server listed them in. While the tokens wait for the
+// desktop's prompt for the keyring (a keyring that is locked or new), busyMessage says so; a
+// refused or cancelled prompt is told as keyringRefusedMessage.
 //
 // UI thread only. Waiting work runs in jobs bound to the controller; the offers run on after it
 // closed (the sign-in replaces the route stack) and hold only the services they use.
@@ -43,6 +45,7 @@ class BiometricService;
 class PendingInviteService;
 class ServiceRegistry;
 class SessionWarmupService;
+class TokenStorageService;
 
 // Per-field messages of a failed call: (field as the server names it, message), in the server's
 // order; a field named twice keeps its first place and its last message.
@@ -65,6 +68,10 @@ public:
         QStringLiteral("Your email is verified. You can log in now.");
     static inline const QString resentMessage =
         QStringLiteral("If that account exists and is unverified, a new email is on its way.");
+    // While the sign-in waits for the desktop's prompt for the keyring, and when it was refused.
+    static inline const QString keyringWaitMessage = QStringLiteral("Waiting for your keyring…");
+    static inline const QString keyringRefusedMessage =
+        QStringLiteral("Your keyring did not unlock, so you were not signed in.");
 
     struct Deps
     {
@@ -74,6 +81,7 @@ public:
         std::shared_ptr<BiometricService> biometrics;                    // only when registered
         std::shared_ptr<BiometricPreferenceService> biometricPreference; // only when registered
         std::shared_ptr<PendingInviteService> invites;                   // only when registered
+        std::shared_ptr<TokenStorageService> tokens;                     // only when registered
         // Whether test review on a shared device is offered; none: no review service.
         std::function<QCoro::Task<bool>()> reviewAvailable;
         // The app-lock offer after a password sign-in; none: not registered.
@@ -105,6 +113,8 @@ public:
     Rx<bool> reviewAvailable{false};
     Rx<bool> emailCodesAvailable{false};
     Rx<std::optional<QString>> registeredEmail{std::nullopt};
+    // While busy and the secure store waits for the desktop's prompt: keyringWaitMessage.
+    Computed<std::optional<QString>> busyMessage;
 
     void onInit() override;
 

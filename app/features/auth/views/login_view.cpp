@@ -36,6 +36,7 @@ StyleOf loginInfoStyle()
 }
 
 // The information line: the information icon beside the message; hidden while there is none.
+// While the sign-in waits for the desktop's prompt for the keyring, it says so instead.
 QWidget* loginInfoLine(AuthController* c, QWidget* parent)
 {
     auto* line = new QWidget(parent);
@@ -54,8 +55,12 @@ QWidget* loginInfoLine(AuthController* c, QWidget* parent)
     row->setSpacing(kLoginInfoIconGap);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(text, 1);
-    bindText(text, [c]() -> QString { return c->infoMessage().value_or(QString()); });
-    bindVisible(line, [c] { return !c->infoMessage().value_or(QString()).isEmpty(); });
+    const auto message = [c]() -> QString {
+        if (const std::optional<QString> busy = c->busyMessage()) return *busy;
+        return c->infoMessage().value_or(QString());
+    };
+    bindText(text, message);
+    bindVisible(line, [message] { return !message().isEmpty(); });
     return line;
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/chat/controllers/chat_controller.h"
 
 #include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/chat/chat_engine.h"
 #include "app/core/cache/network_status_service.h"
 #include "app/core/common/notice_service.h"
 #include "app/core/http/api_error_mapper.h"
@@ -9,6 +10,7 @@
 #include "app/core/platform/clipboard_adapter.h"
 #include "app/core/platform/url_launcher_adapter.h"
 #include "app/core/widgets/confirm_dialog.h"
+#include "platform/state/async.h"
 #include "platform/state/navigator.h"
 
 #include <QFileInfo>
@@ -1015,12 +1017,19 @@ bool ChatController::mayPastePicture()
     return false;
 }
 
+bool ChatController::cameraAvailable() const { return _deps.pictures && _deps.pictures->hasCamera(); }
+
 Job<> ChatController::pickPicture(bool camera)
 {
     if (!_deps.pictures) co_return;
     try {
-        const auto picked = co_await _deps.pictures->pick(camera);
+        auto chosen = _deps.pictures->pick(camera);
+        const auto picked = co_await std::move(chosen);
         if (picked) picture.set(picked);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const ChatStateError& refused) {
+        error(refused.sentence());
     } catch (...) {
         error(ApiErrorMapper::map(std::current_exception()).message);
     }

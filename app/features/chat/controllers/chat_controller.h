@@ -201,7 +201,11 @@ public:
     bool replyReachesTutors() const;
     [[nodiscard]] Job<> send();
     [[nodiscard]] Job<bool> pastePicture(bool fromMenu);
+    // The chosen picture becomes `picture`; a cancelled chooser changes nothing; a file that is
+    // no picture that can be sent shows why.
     [[nodiscard]] Job<> pickPicture(bool camera);
+    // Whether "Take a photo" can be offered (the device has a camera).
+    bool cameraAvailable() const;
     void clearPicture() { picture.set(std::nullopt); }
     std::vector<QString> mentionsIn(const QString& text) const;
 

@@ -312,7 +312,10 @@ public:
                                           QPointer<ChatController> guard(c);
                                           detach(
                                               [](QPointer<ChatController> controller) -> QCoro::Task<> {
-                                                  const auto camera = co_await showPictureChooser(kNoCamera);
+                                                  std::optional<QString> noCamera;
+                                                  if (!controller || !controller->cameraAvailable())
+                                                      noCamera = kNoCamera;
+                                                  const auto camera = co_await showPictureChooser(noCamera);
                                                   if (controller && camera)
                                                       controller->launch(controller->pickPicture(*camera));
                                               }(guard),

@@ -6,7 +6,6 @@
 #include "app/core/preferences/feature_switches.h"
 #include "app/core/session/auth_service.h"
 #include "app/core/shared_ui/my_tutoring_controller.h"
-#include "app/core/shared_ui/study_feed_binding.h"
 #include "app/core/shared_ui/timetable_card_controller.h"
 #include "app/core/shared_ui/verify_email_card_controller.h"
 #include "app/features/home/controllers/home_controller.h"
@@ -38,7 +37,6 @@ void HomeBinding::dependencies(const RouteContext& route)
                 });
         });
     }
-    registerStudyFeed(route);
     if (!registry->isRegistered<AuthService>()) return; // no session, no verification card
     registry->lazyPut<VerifyEmailCardController>([registry, navigator] {
         return std::make_shared<VerifyEmailCardController>(

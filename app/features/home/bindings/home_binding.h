@@ -4,7 +4,7 @@
 // registered wayfinding service, the tests group and, when registered, the flash service, the
 // attention centre and the chat engine), and the controllers of the cards that have their own:
 // the e-mail verification card (with a session), the tutoring card (with the library tutor
-// service), the timetable card (with the timetable service) and "My study plans".
+// service) and the timetable card (with the timetable service).
 #include "platform/state/binding.h"
 
 namespace qm {

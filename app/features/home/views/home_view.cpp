@@ -10,8 +10,6 @@
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/my_tutoring_card.h"
 #include "app/core/shared_ui/my_tutoring_controller.h"
-#include "app/core/shared_ui/study_feed_controller.h"
-#include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/shared_ui/timetable_card_controller.h"
 #include "app/core/shared_ui/verify_email_card.h"
 #include "app/core/shared_ui/verify_email_card_controller.h"
@@ -457,7 +455,6 @@ HomeView::Deps HomeView::Deps::fromRoute(const RouteContext& route)
     deps.verifyCard = route.findOrNull<VerifyEmailCardController>();
     deps.tutoringCard = route.findOrNull<MyTutoringCardController>();
     deps.timetableCard = route.findOrNull<TimetableCardController>();
-    deps.studyFeed = route.findOrNull<StudyFeedController>();
     return deps;
 }
 
@@ -501,9 +498,6 @@ void HomeView::build()
                                 this);
     QVBoxLayout* list = page->column();
     QWidget* content = list->parentWidget();
-
-    // My study plans, at the top (it takes no space while guided study is off).
-    if (_deps.studyFeed) list->addWidget(new StudyFeedSection(_deps.studyFeed));
 
     // 1: the e-mail verification card (it draws nothing while it has nothing to ask).
     list->addWidget(new VerifyEmailCard(_deps.verifyCard));

@@ -25,7 +25,6 @@ class HomeController;
 class MyTutoringCardController;
 class VerifyEmailCardController;
 class TimetableCardController;
-class StudyFeedController;
 
 class HomeView : public QWidget
 {
@@ -39,7 +38,6 @@ public:
         std::shared_ptr<VerifyEmailCardController> verifyCard;
         std::shared_ptr<MyTutoringCardController> tutoringCard;
         std::shared_ptr<TimetableCardController> timetableCard;
-        std::shared_ptr<StudyFeedController> studyFeed;
 
         // What the route's binding registered.
         static Deps fromRoute(const RouteContext& route);

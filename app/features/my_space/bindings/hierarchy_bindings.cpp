@@ -2,6 +2,7 @@
 
 #include "app/core/organisation/institutions/programmes_service.h"
 #include "app/core/shared_ui/programmes_entry.h"
+#include "app/core/shared_ui/study_feed_binding.h"
 #include "app/features/my_space/controllers/hierarchy_controllers.h"
 #include "platform/state/registry.h"
 
@@ -55,6 +56,7 @@ void CoursesBinding::dependencies(const RouteContext& route)
         return std::make_shared<CoursesController>(
             HierarchyLevelController::Deps::fromRegistry(*registry, navigator, clock));
     });
+    registerStudyFeed(route);
     if (registry->isRegistered<ProgrammesService>())
         registry->lazyPut<ProgrammesEntryController>([registry, navigator] {
             return std::make_shared<ProgrammesEntryController>(registry->find<ProgrammesService>(),

@@ -16,6 +16,7 @@
 #include "widgets/qm_button.h"
 #include "widgets/qm_card.h"
 #include "widgets/qm_dropdown.h"
+#include "widgets/qm_fit_scroll_area.h"
 #include "widgets/qm_progress_bar.h"
 #include "widgets/qm_segmented.h"
 #include "widgets/qm_text_field.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -203,9 +203,7 @@ QWidget* uploadSheet(std::shared_ptr<ResourceUploadController> controller,
         .spacing(Space::m)
         .margins(Space::none)
         .attachTo(content);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new QMFitScrollArea;
     scroll->setWidget(content);
     scroll->setMinimumHeight(std::min(content->sizeHint().height(), kUploadSheetMaxHeight));
     layout::Column{scroll}.spacing(Space::none).margins(Space::xl, Space::l).attachTo(sheet);

@@ -96,12 +96,17 @@ bool NotificationsController::hasUnreadScoreChange(const Items& shown) const
 
 QCoro::Task<NotificationsController::Items> NotificationsController::fetch(CachePolicy policy)
 {
+    // The page may close while this waits (a sign-out, another page): nothing of it is touched then.
+    const Lifetime::Token alive = token();
     const bool unreadOnly = filter.peek() == unreadFilter;
     DecodedPage<qm::api::Notification> page = co_await _options.notifications->list(unreadOnly, policy);
+    ensureAlive(alive);
     if (policy != CachePolicy::savedOnly) {
         actionError.set(std::nullopt);
-        if (hasUnreadScoreChange(page.items) && _options.scoreChanges)
+        if (hasUnreadScoreChange(page.items) && _options.scoreChanges) {
             co_await _options.scoreChanges->forgetRemarkedScores();
+            ensureAlive(alive);
+        }
         // The app-wide count follows the list; not awaited.
         if (auto centre = center()) launch(followCount(centre));
     }

@@ -7,6 +7,7 @@
 #include "app/core/common/kept_alive.h"
 #include "app/core/navigation/navigation_service.h"
 #include "app/core/navigation/wayfinding_service.h"
+#include "app/core/shared_ui/study_feed_binding.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
 #include "app/features/progress/controllers/progress_controller.h"
@@ -58,6 +59,7 @@ void ProgressBinding::dependencies(const RouteContext& route)
             return std::make_shared<ProgressController>(std::move(deps));
         },
         *registry);
+    registerStudyFeed(route);
 }
 
 void AnalyticsBinding::dependencies(const RouteContext& route)

@@ -4,6 +4,8 @@
 #include "app/core/markdown/markdown_v1_view.h"
 #include "app/core/screen/screen_page.h"
 #include "app/core/shared_ui/page_cards.h"
+#include "app/core/shared_ui/study_feed_controller.h"
+#include "app/core/shared_ui/study_feed_section.h"
 #include "app/core/widgets/value_words.h"
 #include "app/features/progress/controllers/class_test_controllers.h"
 #include "app/features/progress/controllers/coverage_controllers.h"
@@ -87,6 +89,9 @@ ProgressView::ProgressView(const RouteContext& route, QWidget* parent) : QWidget
                                         QStringLiteral(" students") : QStringLiteral("The class as a whole");
     });
     page->addHeader(pageRow({scope, who}));
+
+    // My study plans (it takes no space while guided study is off).
+    page->addHeader(new StudyFeedSection(route.findOrNull<StudyFeedController>()));
 
     // Coverage, top level.
     auto* coverageHead = new QWidget;

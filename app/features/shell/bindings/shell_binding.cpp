@@ -1,5 +1,6 @@
 #include "app/features/shell/bindings/shell_binding.h"
 
+#include "app/core/shared_ui/study_feed_binding.h"
 #include "app/features/shell/controllers/shell_controller.h"
 
 namespace qm {
@@ -10,6 +11,7 @@ void ShellBinding::dependencies(const RouteContext& route)
     registry->lazyPut<ShellController>([registry] {
         return std::make_shared<ShellController>(ShellController::Deps::fromRegistry(registry));
     });
+    registerStudyFeed(route);
 }
 
 } // namespace qm

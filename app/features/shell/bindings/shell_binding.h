@@ -1,6 +1,6 @@
 #pragma once
 // The binding of "/home" (the tab shell): registers ShellController lazily, for the life of
-// the route. The study-plans section's controller joins when the study screens are built.
+// the route, and the shared StudyFeedController of the "My study plans" section at its top.
 #include "platform/state/binding.h"
 
 namespace qm {

@@ -4,6 +4,9 @@
 #include "app/core/frame/app_nav_destinations.h"
 #include "app/core/frame/app_navigation_rail.h"
 #include "app/core/preferences/feature_flag_service.h"
+#include "app/core/screen/layout.h"
+#include "app/core/shared_ui/study_feed_controller.h"
+#include "app/core/shared_ui/study_feed_section.h"
 #include "app/features/shell/controllers/shell_controller.h"
 #include "platform/state/binding.h"
 #include "platform/state/registry.h"
@@ -34,9 +37,26 @@ ShellBody::ShellBody(ShellController& controller, ServiceRegistry* registry, QWi
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shell-ready"));
-    auto* row = new QHBoxLayout(this);
+    ServiceRegistry* where = registry ? registry : &ServiceRegistry::instance();
+    // A column: "My study plans" first (no space while guided study is off), then the rail and
+    // the tab's placeholder filling the rest.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* studyFeed = new StudyFeedSection(where->findOrNull<StudyFeedController>(), this);
+    if (!studyFeed->isHidden()) {
+        auto* holder = new QWidget(this);
+        auto* padded = new QVBoxLayout(holder);
+        padded->setContentsMargins(px(Space::l), px(Space::m), px(Space::l), px(Space::m));
+        padded->addWidget(studyFeed);
+        column->addWidget(holder);
+    } else {
+        column->addWidget(studyFeed);
+    }
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    column->addLayout(row, 1);
     ShellController* shell = &controller;
     _rail = new AppNavigationRail(
         controller.selectedIndex.peek(), [shell](int index) { shell->selectIndex(index); }, registry, this);
@@ -54,7 +74,6 @@ ShellBody::ShellBody(ShellController& controller, ServiceRegistry* registry, QWi
     auto* holderLayout = new QVBoxLayout(placeholderHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(placeholderHolder, 1);
-    ServiceRegistry* where = registry ? registry : &ServiceRegistry::instance();
     autorun(this, std::function<void()>([this, shell, where, holderLayout, placeholderHolder] {
                 const int index = shell->selectedIndex.value();
                 _rail->setIndex(index);

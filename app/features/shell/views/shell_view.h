@@ -1,8 +1,9 @@
 #pragma once
 // ShellView: the tab shell's page. While the profile loads, a spinner; after a failure, the
-// message with "Retry"; once ready, the body shows the rail, a 1-pixel divider and the chosen
-// tab's placeholder when it is at least 800 pixels wide, the placeholder alone when narrower,
-// and the bottom bar below (which itself shows nothing at 800 or more).
+// message with "Retry"; once ready, the body shows "My study plans" at its top (nothing while
+// guided study is off), then the rail, a 1-pixel divider and the chosen tab's placeholder when it
+// is at least 800 pixels wide, the placeholder alone when narrower, and the bottom bar below
+// (which itself shows nothing at 800 or more).
 //
 // Keys: "shell-spinner", "shell-error", "shell-ready", "shell-rail", "shell-divider",
 // "shell-bottom-nav", "shell-insights", "shell-subscription", "shell-logout".
@@ -22,7 +23,8 @@ class PlaceholderView;
 class ServiceRegistry;
 class ShellController;
 
-// The ready body: rail and divider beside the placeholder, following its own width.
+// The ready body: the study plans over the rail and divider beside the placeholder, following
+// its own width.
 class ShellBody : public QWidget
 {
     Q_OBJECT

@@ -276,7 +276,7 @@ TEST(ShareServiceTest, SharesTextAndAnswersFalseWhenUnavailable)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("Text share unavailable")));
 
-    // The default backend of this platform has no share sheet.
+    // Without a default backend installed (start-up installs the desktop's), sharing is unavailable.
     qm::ShareService plain;
     EXPECT_FALSE(*finish(plain.shareText(QStringLiteral("x")))->value);
 }

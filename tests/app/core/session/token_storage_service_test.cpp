@@ -1,10 +1,12 @@
-// The token store: the one-at-a-time chain with its time limits, the session epoch, and what
-// each operation writes or deletes, in which order.
+// The token store: the one-at-a-time chain with its time limits (which wait while the desktop's
+// prompt for the keyring is open), the session epoch, and what each operation writes or deletes,
+// in which order.
 #include "app/core/session/token_storage_service.h"
 
 #include "platform/state/clock.h"
 #include "platform/storage/memory_secure_store.h"
 
+#include "prompting_secure_store.h"
 #include "qt_printers.h"
 #include "task_probe.h"
 
@@ -344,6 +346,58 @@ TEST_F(TokenStorageServiceTest, TheAccessTokenIsReadFromTheStoreOnceUntilTheNext
     auto cleared = watch(tokens.readAccessToken());
     ASSERT_TRUE(cleared->succeeded());
     EXPECT_EQ(*cleared->value, std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// A keyring that asks first (locked, or new): the prompt stays open for as long as the person
+// takes; the sign-in waits for it.
+class TokenStoragePromptTest : public ::testing::Test
+{
+protected:
+    qm::FakeClock clock;
+    std::shared_ptr<qm::testing::PromptingSecureStore> store = std::make_shared<qm::testing::PromptingSecureStore>();
+    qm::TokenStorageService tokens{store, &clock};
+};
+
+TEST_F(TokenStoragePromptTest, NoLimitRunsOutWhileTheDesktopsPromptIsOpen)
+{
+    auto saved = watch(tokens.saveTokens(QStringLiteral("A1"), QStringLiteral("R1"), /*newSession=*/true));
+    auto read = watch(tokens.readRefreshToken());
+    EXPECT_TRUE(tokens.waitingForKeyring.peek());
+    clock.advance(95s); // past both the caller's 10 s and the chain's 60 s
+    EXPECT_FALSE(saved->done);
+    EXPECT_FALSE(read->done);
+
+    store->unlock();
+    EXPECT_FALSE(tokens.waitingForKeyring.peek());
+    ASSERT_TRUE(saved->succeeded());
+    ASSERT_TRUE(read->succeeded());
+    EXPECT_EQ(*read->value, std::optional<QString>("R1"));
+    EXPECT_EQ(store->memory.entries().value(qm::TokenStorageService::accessTokenKey), QStringLiteral("A1"))
+        << "the access token is written after the long prompt too";
+    EXPECT_EQ(store->prompts(), 1);
+}
+
+TEST_F(TokenStoragePromptTest, ARefusedPromptFailsTheOperationWithAccessDeniedAndAsksAgainNextTime)
+{
+    auto saved = watch(tokens.saveTokens(QStringLiteral("A1"), QStringLiteral("R1"), /*newSession=*/true));
+    store->refuse();
+    ASSERT_TRUE(saved->failed());
+    const auto denied = saved->errorAs<qm::SecureStoreError>();
+    ASSERT_TRUE(denied);
+    EXPECT_EQ(denied->kind(), qm::SecureStoreError::Kind::AccessDenied);
+    EXPECT_FALSE(tokens.waitingForKeyring.peek());
+    EXPECT_TRUE(store->memory.entries().isEmpty());
+
+    auto again = watch(tokens.hasSession());
+    EXPECT_TRUE(tokens.waitingForKeyring.peek());
+    EXPECT_EQ(store->prompts(), 2);
+    store->unlock();
+    ASSERT_TRUE(again->succeeded());
+    EXPECT_FALSE(*again->value);
 }
 
 } // namespace

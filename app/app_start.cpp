@@ -1,0 +1,120 @@
+#include "app/app_start.h"
+
+#include "app/core/app_lock/app_lifecycle_service.h"
+#include "app/core/background/glance_background.h"
+#include "app/core/bindings/initial_binding.h"
+#include "app/core/chat/chat_engine.h"
+#include "app/core/deep_links/deep_link_service.h"
+#include "app/core/frame/app_bottom_nav.h"
+#include "app/core/frame/global_app_bar_actions.h"
+#include "app/core/organisation/spaces/space_service.h"
+#include "app/core/platform/share_service.h"
+#include "app/core/preferences/product_analytics_service.h"
+#include "app/core/session/storage_writes.h"
+#include "app/core/vetting/vetting_decision_sender.h"
+#include "app/core/widgets/confirm_dialog.h"
+#include "app/core/widgets/share_dialog.h"
+#include "app/features/app_lock/controllers/app_lock_offer.h"
+#include "app/features/auth/controllers/sign_in_app_lock_offer.h"
+#include "app/features/vetting/widgets/vetting_quit_guard.h"
+#include "app/root_view.h"
+#include "platform/state/async.h"
+#include "platform/state/navigator.h"
+#include "platform/state/registry.h"
+#include "platform/storage/box_store.h"
+#include "platform/storage/chunked_secure_store.h"
+#include "platform/storage/keychain_secure_store.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace qm {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStartup, "Startup")
+
+// Where the secure store keeps this application's entries.
+const QString kSecureStoreService = QStringLiteral("Quillmere");
+
+// Lives until the process ends, after every service that holds one of its boxes.
+std::unique_ptr<BoxStore> g_boxes;
+std::unique_ptr<KeychainSecureStore> g_keychain;
+RootView* g_root = nullptr;
+
+} // namespace
+
+void AppStart::startServices(Options options)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    g_boxes = std::make_unique<BoxStore>(data + QStringLiteral("/boxes"));
+    StorageWrites::installOn(*g_boxes);
+    KeyValueBox& defaultBox = g_boxes->defaultBox();
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        // Queued writes reach the disk before the process ends.
+        if (g_boxes) QCoro::waitFor(g_boxes->flushAll());
+    });
+
+    InitialBinding::Inputs inputs;
+    inputs.defaultBox = &defaultBox;
+    if (options.secureStore) {
+        inputs.secureStore = std::move(options.secureStore);
+    } else {
+        g_keychain = std::make_unique<KeychainSecureStore>(kSecureStoreService);
+        inputs.secureStore = std::make_shared<ChunkedSecureStore>(*g_keychain);
+    }
+    inputs.adapter = std::move(options.adapter);
+    inputs.askHandover = [](int unsent) { return confirmDeviceHandover(unsent, confirmDialogRunner()); };
+    InitialBinding::dependencies(std::move(inputs));
+
+    ServiceRegistry& registry = ServiceRegistry::instance();
+    // Product analytics is switched off: its set-up completes at once.
+    detach(registry.find<ProductAnalyticsService>()->init(), lcStartup(), QStringLiteral("product analytics"));
+    // The link this start came with, and links later starts hand over, reach the deep links.
+    detach(registry.find<DeepLinkService>()->start(), lcStartup(), QStringLiteral("deep links"));
+    // No periodic glance task exists on the desktop; the step completes at once.
+    detach(GlanceBackground::cancel(), lcStartup(), QStringLiteral("glance background cancel"));
+    // After a password sign-in the app lock is offered again (when it is available).
+    registry.put(std::make_shared<SignInAppLockOffer>(SignInAppLockOffer{[] { return maybeOfferAppLockAgain(); }}),
+                 {}, /*permanent=*/true);
+    // Every app bar that shows the global actions appends them after its own.
+    GlobalAppBarActions::install();
+    // Sharing offers what this desktop can do (copy, e-mail, save the picture).
+    ShareService::installDefaultBackend([] { return std::make_shared<DesktopShareBackend>(); });
+    // Choosing a destination leaves a group space and asks the chat for news, not waiting.
+    AppNavHooks::leaveGroupSpace = [] {
+        if (auto spaces = ServiceRegistry::instance().findOrNull<SpaceService>()) spaces->exitGroupSpace();
+    };
+    AppNavHooks::refreshChatSoon = [] {
+        if (auto chat = ServiceRegistry::instance().findOrNull<ChatEngine>())
+            detach(chat->refreshSoon(), lcStartup(), QStringLiteral("chat refresh"));
+    };
+}
+
+RootView* AppStart::openRootView(QWidget* container)
+{
+    auto* layout = container->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    g_root = new RootView(container);
+    layout->addWidget(g_root);
+    ServiceRegistry& registry = ServiceRegistry::instance();
+    // The main window's visibility counts for the life cycle (time away, background toasts).
+    registry.find<AppLifecycleService>()->watchWindow(container->window());
+    // A page with unsaved input asks before the window closes.
+    g_root->navigator()->askBeforeClosing(container->window());
+    // Held vetting decisions go out (or are told as lost) before the window closes.
+    VettingQuitGuard::install(container->window(), registry.findOrNull<VettingDecisionSender>());
+    return g_root;
+}
+
+RootView* AppStart::rootView() { return g_root; }
+
+} // namespace qm

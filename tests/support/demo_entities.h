@@ -1,0 +1,102 @@
+#pragma once
+// The demo's shared entities: one id and one name for every account, person, Vask (class,
+// group, school, personal space), course and test that more than one demo area shows, so that
+// what a list names is what the page it opens names (the Vasks tab's "Mathematics" opens the
+// group "Mathematics", the home feed's pending test is the test its page shows).
+//
+//   #include "demo_entities.h"
+//   using namespace qm::test::demo;
+//   QJsonObject{{"id", biologyClass.id}, {"title", biologyClass.title}, {"subtitle", biologyClass.subtitle}};
+//   demoPersonJson(bola);                       // {"userId", "displayName"}
+//
+// Adding demo data: take the entities from here; a new entity that a second area will name goes
+// here first. An edge case a screen also handles (a policy updated while read, a slow answer, a
+// failure) lives on an id of its own in its area (or behind a demo switch), never on one of
+// these, so every entity here answers the ordinary way.
+#include <QJsonObject>
+#include <QString>
+
+namespace qm::test::demo {
+
+struct DemoPerson
+{
+    const char* id;
+    const char* name;
+    const char* email;
+};
+
+struct DemoSpace
+{
+    const char* id;
+    const char* kind; // "CLASS", "GROUP", "INSTITUTION", "PERSONAL"
+    const char* title;
+    const char* subtitle;
+};
+
+struct DemoCourse
+{
+    const char* id;
+    const char* title;
+    const char* spaceId;
+};
+
+struct DemoTestEntity
+{
+    const char* id;
+    const char* title;
+    const char* spaceId;
+    const char* spaceTitle;
+};
+
+// --- The three demo accounts (password "demo-pass") ---
+inline constexpr DemoPerson studentAccount{"demo-student", "Ada Student", "student@quillmere.test"};
+inline constexpr DemoPerson tutorAccount{"demo-tutor", "Mr Tunde Bello", "tutor@quillmere.test"};
+inline constexpr DemoPerson staffAccount{"demo-staff", "Sam Staff", "staff@quillmere.test"};
+
+// --- The people around them ---
+// The tutor of the student's classes and groups (a person of her own, not the tutor account).
+inline constexpr DemoPerson classTutor{"user-tutor", "Mrs Okafor", "okafor@quillmere.test"};
+inline constexpr DemoPerson bola{"user-bola", "Bola Ade", "bola.ade@quillmere.test"};
+inline constexpr DemoPerson chidi{"user-chidi", "Chidi Okafor", "chidi.okafor@quillmere.test"};
+inline constexpr DemoPerson ngozi{"user-ngozi", "Ngozi Eze", "ngozi.eze@quillmere.test"};
+inline constexpr DemoPerson chioma{"user-eze", "Dr Chioma Eze", "chioma.eze@quillmere.test"};
+inline constexpr DemoPerson bello{"user-bello", "Mr Musa Bello", "musa.bello@quillmere.test"};
+inline constexpr DemoPerson amaka{"user-amaka", "Amaka Nwosu", "amaka.nwosu@quillmere.test"};
+
+// --- Vasks ---
+// The student's class, whose four tests every test area plays.
+inline constexpr DemoSpace biologyClass{"demo-vask-1", "CLASS", "Biology 101", "Year 1 class"};
+// The student's study group, with its chat.
+inline constexpr DemoSpace mathsGroup{"demo-vask-2", "GROUP", "Mathematics", "Study group"};
+// The class of the content, question bank, flash, notices and vetting areas.
+inline constexpr DemoSpace physicsClass{"space-phy-ss2", "CLASS", "Physics SS2", "Class you teach"};
+// The class the student runs: members, join requests, invites.
+inline constexpr DemoSpace chemistryClass{"demo-space-class-1", "CLASS", "SS1 Chemistry", "Class you teach"};
+// The archived class.
+inline constexpr DemoSpace chemistryArchive{"demo-vask-9", "CLASS", "Chemistry 2025", "Closed class"};
+// The personal spaces of the student and the staff account.
+inline constexpr DemoSpace studentSpace{"space-demo-student", "PERSONAL", "Ada's space", "Your own study"};
+inline constexpr DemoSpace staffSpace{"space-demo-staff", "PERSONAL", "Sam's space", "Your own study"};
+
+// --- Courses ---
+inline constexpr DemoCourse cellBiology{"course-cells", "Cell biology", biologyClass.id};
+inline constexpr DemoCourse genetics{"course-genetics", "Genetics", biologyClass.id};
+inline constexpr DemoCourse mechanics{"course-mech", "Mechanics", physicsClass.id};
+inline constexpr DemoCourse wavesAndOptics{"course-waves", "Waves and optics", physicsClass.id};
+
+// --- The four tests of Biology 101 ---
+inline constexpr DemoTestEntity cellsTest{"demo-test-1", "Cells and energy", biologyClass.id, biologyClass.title};
+inline constexpr DemoTestEntity photosynthesisTest{"demo-test-2", "Photosynthesis check", biologyClass.id,
+                                                   biologyClass.title};
+inline constexpr DemoTestEntity cellStructureTest{"demo-test-3", "Cell structure quiz", biologyClass.id,
+                                                  biologyClass.title};
+inline constexpr DemoTestEntity geneticsTest{"demo-test-4", "Genetics warm-up", biologyClass.id,
+                                             biologyClass.title};
+
+// A person as most answers carry one: {"userId", "displayName"}.
+inline QJsonObject demoPersonJson(const DemoPerson& person)
+{
+    return QJsonObject{{"userId", QString::fromUtf8(person.id)}, {"displayName", QString::fromUtf8(person.name)}};
+}
+
+} // namespace qm::test::demo

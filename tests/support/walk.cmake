@@ -1,0 +1,16 @@
+# The app walk's support: the whole application in one window over the demo service (WalkApp),
+# the table of routes it walks and its contact sheet; and `walk_shot`, the program behind
+# `./dev shot`, which renders one route signed in as a demo account.
+add_library(qm_walk STATIC
+  "${CMAKE_CURRENT_LIST_DIR}/walk_app.h"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_app.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_routes.h"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_routes.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_sheet.h"
+  "${CMAKE_CURRENT_LIST_DIR}/walk_sheet.cpp")
+target_include_directories(qm_walk PUBLIC "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_SOURCE_DIR}")
+target_link_libraries(qm_walk PUBLIC qm_app qm_fake_service Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core)
+
+add_executable(walk_shot "${CMAKE_CURRENT_LIST_DIR}/walk_shot_main.cpp")
+target_link_libraries(walk_shot PRIVATE qm_walk)
+set_target_properties(walk_shot PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QM_OUTPUT_DIR}")

@@ -1,0 +1,407 @@
+#include "walk_app.h"
+
+#include "demo_data.h"
+
+#include "app/app_start.h"
+#include "app/core/deep_links/session_warmup_service.h"
+#include "app/core/http/api_error_mapper.h"
+#include "app/core/http/network_send_adapter.h"
+#include "app/core/navigation/routes.h"
+#include "app/root_view.h"
+#include "platform/state/navigator.h"
+#include "platform/state/registry.h"
+#include "platform/storage/memory_secure_store.h"
+#include "quillmere_api_client/src/transport.h"
+#include "brand/quillmere_mark.h"
+#include "theme/theme_host.h"
+#include "widgets/qm_progress_bar.h"
+#include "widgets/qm_skeleton.h"
+#include "widgets/qm_spinner.h"
+#include "widgets/qm_text_field.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <utility>
+
+namespace qm::test {
+
+namespace {
+
+// Turns in a row in which nothing is loading before a page counts as settled.
+constexpr int kQuietTurns = 3;
+
+QString walkTextOf(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    return {};
+}
+
+// Shown: the widget and every parent up to the window are shown (it may be scrolled away).
+bool walkShown(const QWidget* widget) { return widget->isVisible(); }
+
+// In sight: shown and not scrolled away (a person sees it).
+bool walkInSight(const QWidget* widget) { return widget->isVisible() && !widget->visibleRegion().isEmpty(); }
+
+} // namespace
+
+// Counts the requests the application's HTTP client has on their way.
+struct WalkApp::Counting : qm::api::Transport
+{
+    explicit Counting(std::shared_ptr<qm::api::Transport> inner) : inner(std::move(inner)) {}
+
+    QCoro::Task<qm::api::RawResponse> send(qm::api::ApiRequest request) override
+    {
+        return counted(inner, inFlight, std::move(request));
+    }
+
+    static QCoro::Task<qm::api::RawResponse> counted(std::shared_ptr<qm::api::Transport> inner,
+                                                    std::shared_ptr<int> count, qm::api::ApiRequest request)
+    {
+        struct Done
+        {
+            std::shared_ptr<int> count;
+            ~Done() { --*count; }
+        };
+        ++*count;
+        const Done done{count};
+        auto sent = inner->send(std::move(request));
+        co_return co_await std::move(sent);
+    }
+
+    std::shared_ptr<qm::api::Transport> inner;
+    std::shared_ptr<int> inFlight = std::make_shared<int>(0);
+};
+
+QString walkAccountName(WalkAccount account)
+{
+    switch (account) {
+    case WalkAccount::student:
+        return QStringLiteral("student");
+    case WalkAccount::tutor:
+        return QStringLiteral("tutor");
+    case WalkAccount::staff:
+        return QStringLiteral("staff");
+    }
+    return {};
+}
+
+std::optional<WalkAccount> walkAccountNamed(const QString& name)
+{
+    for (WalkAccount account : {WalkAccount::student, WalkAccount::tutor, WalkAccount::staff})
+        if (walkAccountName(account) == name) return account;
+    return std::nullopt;
+}
+
+QString walkAccountEmail(WalkAccount account)
+{
+    switch (account) {
+    case WalkAccount::student:
+        return QString::fromLatin1(demoStudentEmail);
+    case WalkAccount::tutor:
+        return QString::fromLatin1(demoTutorEmail);
+    case WalkAccount::staff:
+        return QString::fromLatin1(demoStaffEmail);
+    }
+    return {};
+}
+
+QString WalkPage::describe() const
+{
+    static const char* const names[] = {"finished", "loading", "failed", "unknown link"};
+    QString text = QString::fromLatin1(names[int(state)]) + QStringLiteral(" at ") + path;
+    if (!pattern.isEmpty() && pattern != path) text += QStringLiteral(" (") + pattern + QLatin1Char(')');
+    if (!detail.isEmpty()) text += QStringLiteral(": ") + detail;
+    if (!notices.isEmpty()) text += QStringLiteral(" [notices: ") + notices.join(QStringLiteral(" | ")) + u']';
+    return text;
+}
+
+WalkApp::WalkApp() : WalkApp(Options{}) {}
+
+namespace {
+
+FakeService::Options walkServiceOptions()
+{
+    FakeService::Options options;
+    // QM_WALK_LOG=1: one line per request of the demo service on stderr.
+    options.logRequests = qEnvironmentVariable("QM_WALK_LOG") == QLatin1String("1");
+    return options;
+}
+
+} // namespace
+
+WalkApp::WalkApp(Options options) : _options(options), _service(walkServiceOptions())
+{
+    // The application's folders (key-value store, database, caches) are this walk's own.
+    const QString home = _home.path();
+    qputenv("XDG_DATA_HOME", QDir(home).filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(home).filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(home).filePath(QStringLiteral("cache")).toUtf8());
+
+    _service.start();
+    installDemoData(_service);
+    _counting = std::make_shared<Counting>(std::make_shared<NetworkSendAdapter>(QUrl(_service.baseUrl())));
+
+    AppStart::Options start;
+    start.secureStore = std::make_shared<MemorySecureStore>();
+    start.adapter = _counting;
+    AppStart::startServices(std::move(start));
+
+    _window = std::make_unique<QWidget>();
+    _window->setObjectName(QStringLiteral("walkWindow"));
+    auto* layout = new QVBoxLayout(_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* container = new QWidget(_window.get());
+    container->setObjectName(QStringLiteral("hostContent"));
+    layout->addWidget(container);
+    _window->resize(_options.size);
+    _root = AppStart::openRootView(container);
+    // The root view follows the desktop's scheme; the walk says which.
+    ThemeHost::instance().setBrightness(_options.dark ? Brightness::dark : Brightness::light);
+    ThemeHost::instance().applyToApplication();
+    _window->show();
+}
+
+WalkApp::~WalkApp()
+{
+    _window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    _service.stop();
+}
+
+Navigator& WalkApp::navigator() const { return *_root->navigator(); }
+
+int WalkApp::requestsInFlight() const { return *_counting->inFlight; }
+
+bool WalkApp::waitUntil(const std::function<bool()>& condition, int limitMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+QWidget* WalkApp::find(const QString& objectName) const
+{
+    for (QWidget* widget : _window->findChildren<QWidget*>(objectName))
+        if (walkInSight(widget)) return widget;
+    return nullptr;
+}
+
+QWidget* WalkApp::findShown(const QString& objectName) const
+{
+    for (QWidget* widget : _window->findChildren<QWidget*>(objectName))
+        if (walkShown(widget)) return widget;
+    return nullptr;
+}
+
+bool WalkApp::tap(const QString& objectName)
+{
+    QWidget* widget = nullptr;
+    if (!waitUntil([&] { return (widget = findShown(objectName)) != nullptr; })) return false;
+    if (!widget->isEnabled()) return false;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget);
+            break;
+        }
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    return true;
+}
+
+QStringList WalkApp::visibleTexts() const
+{
+    QStringList texts;
+    for (QWidget* widget : _window->findChildren<QWidget*>()) {
+        const QString text = walkTextOf(widget);
+        if (!text.isEmpty() && walkShown(widget)) texts << text;
+    }
+    return texts;
+}
+
+bool WalkApp::signIn(WalkAccount account)
+{
+    // Past the start page's decision, then on the sign-in page.
+    if (!waitUntil([this] { return navigator().currentPattern() != Routes::splash; })) return false;
+    if (navigator().currentPattern() != Routes::login) navigator().replaceAll(Routes::login, {}, LeaveChecks::skip);
+    if (!waitUntil([this] {
+            return navigator().currentPattern() == Routes::login && find(QStringLiteral("login-submit"));
+        }))
+        return false;
+    auto fill = [this](const QString& name, const QString& text) {
+        auto* field = qobject_cast<QMTextField*>(find(name));
+        if (!field) return false;
+        _window->activateWindow();
+        field->lineEdit()->setFocus(Qt::OtherFocusReason);
+        field->lineEdit()->clear();
+        QTest::keyClicks(field->lineEdit(), text);
+        return true;
+    };
+    if (!fill(QStringLiteral("login-email"), walkAccountEmail(account))) return false;
+    if (!fill(QStringLiteral("login-password"), QString::fromLatin1(demoPassword))) return false;
+    QWidget* submit = find(QStringLiteral("login-submit"));
+    if (!submit) return false;
+    auto warmup = ServiceRegistry::instance().findOrNull<SessionWarmupService>();
+    const std::optional<qint64> warmedBefore = warmup ? warmup->finishedAtMs() : std::nullopt;
+    QTest::mouseClick(submit, Qt::LeftButton, Qt::NoModifier, submit->rect().center());
+    // After another account on this device, the sign-in asks whether to hand its data over: yes,
+    // as a person taking the device over answers.
+    QWidget* handover = nullptr;
+    if (!waitUntil([&] {
+            handover = find(QStringLiteral("qm-confirm-dialog"));
+            return handover || navigator().currentPattern() == Routes::homeFeed;
+        }))
+        return false;
+    if (handover) {
+        if (QWidget* confirm = handover->findChild<QWidget*>(QStringLiteral("dialog-confirm"))) {
+            QTest::mouseClick(confirm, Qt::LeftButton, Qt::NoModifier, confirm->rect().center());
+        }
+        if (!waitUntil([this] { return navigator().currentPattern() == Routes::homeFeed; })) return false;
+    }
+    // The session's warm-up (feature switches, profile, pending tests) has answered, so a page
+    // opened next reads the switches of this account as a person would see them a moment after
+    // signing in. A warm-up that never ends leaves the pages on their defaults, as in the app.
+    if (warmup) waitUntil([&] { return warmup->finishedAtMs() && warmup->finishedAtMs() != warmedBefore; });
+    _signedIn = account;
+    return true;
+}
+
+bool WalkApp::signOut()
+{
+    open(Routes::home);
+    QWidget* logout = find(QStringLiteral("shell-logout"));
+    if (!logout) return false;
+    QTest::mouseClick(logout, Qt::LeftButton, Qt::NoModifier, logout->rect().center());
+    if (!waitUntil([this] { return navigator().currentPattern() == Routes::login; })) return false;
+    _signedIn.reset();
+    return true;
+}
+
+bool WalkApp::quiet() const
+{
+    if (requestsInFlight() > 0) return false;
+    const auto* page = navigator().currentPage();
+    if (!page) return false;
+    const auto stack = navigator().stack();
+    if (stack.empty() || !stack.back().ready) return false;
+    // What a person sees spinning (a list's "more" spinner scrolled away below does not count).
+    for (QWidget* spinner : _window->findChildren<QMSpinner*>())
+        if (walkInSight(spinner)) return false;
+    for (QWidget* skeleton : _window->findChildren<QMSkeleton*>())
+        if (walkInSight(skeleton)) return false;
+    for (QWidget* loader : _window->findChildren<QuillmereLoader*>())
+        if (walkInSight(loader)) return false;
+    for (QMProgressBar* bar : _window->findChildren<QMProgressBar*>())
+        if (!bar->value() && walkInSight(bar)) return false;
+    return true;
+}
+
+WalkPage WalkApp::settle()
+{
+    int quietTurns = 0;
+    waitUntil([&] {
+        quietTurns = quiet() ? quietTurns + 1 : 0;
+        return quietTurns >= kQuietTurns;
+    });
+    return read();
+}
+
+WalkPage WalkApp::open(const QString& path, const QVariant& arguments)
+{
+    navigator().replaceAll(path, arguments, LeaveChecks::skip);
+    return settle();
+}
+
+WalkPage WalkApp::push(const QString& path, const QVariant& arguments)
+{
+    navigator().push(path, arguments);
+    return settle();
+}
+
+WalkPage WalkApp::read() const
+{
+    WalkPage page;
+    page.pattern = navigator().currentPattern();
+    page.path = navigator().currentPath();
+    if (OverlayLayer* overlays = navigator().overlays()) {
+        if (QWidget* notice = overlays->noticeWidget(); notice && walkShown(notice)) {
+            QStringList parts;
+            for (QWidget* child : notice->findChildren<QWidget*>()) {
+                const QString text = walkTextOf(child);
+                if (!text.isEmpty() && walkShown(child)) parts << text;
+            }
+            if (!parts.isEmpty()) page.notices << parts.join(u' ');
+        }
+    }
+    if (page.pattern == Routes::unknownLink || find(QStringLiteral("unknownLinkView"))) {
+        page.state = WalkPage::State::unknownLink;
+        return page;
+    }
+    if (!quiet()) {
+        page.state = WalkPage::State::loading;
+        for (QWidget* spinner : _window->findChildren<QMSpinner*>()) {
+            if (!walkInSight(spinner)) continue;
+            QWidget* named = spinner;
+            while (named && named->objectName().isEmpty())
+                named = named->parentWidget();
+            page.detail = QStringLiteral("a spinner in ") +
+                          (named ? named->objectName() : QStringLiteral("the page"));
+            break;
+        }
+        for (QWidget* loader : _window->findChildren<QuillmereLoader*>()) {
+            if (!page.detail.isEmpty() || !walkInSight(loader)) continue;
+            page.detail = QStringLiteral("the loader ") + loader->objectName();
+        }
+        if (page.detail.isEmpty() && requestsInFlight() > 0)
+            page.detail = QString::number(requestsInFlight()) + QStringLiteral(" requests on their way");
+        return page;
+    }
+    for (QWidget* widget : _window->findChildren<QWidget*>()) {
+        if (!walkShown(widget)) continue;
+        const QString text = walkTextOf(widget);
+        const bool retry = qobject_cast<QAbstractButton*>(widget) &&
+                           (text == QStringLiteral("Retry") || text == QStringLiteral("Try again"));
+        if (retry || text == ApiError::genericMessage) {
+            page.state = WalkPage::State::failed;
+            QStringList around;
+            if (QWidget* parent = widget->parentWidget()) {
+                for (QWidget* sibling : parent->findChildren<QWidget*>()) {
+                    const QString said = walkTextOf(sibling);
+                    if (!said.isEmpty() && walkShown(sibling)) around << said;
+                }
+            }
+            page.detail = around.join(QStringLiteral(" · "));
+            return page;
+        }
+    }
+    page.state = WalkPage::State::finished;
+    return page;
+}
+
+bool WalkApp::shot(const QString& path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QImage image = _window->grab().toImage();
+    return !image.isNull() && image.save(path);
+}
+
+} // namespace qm::test

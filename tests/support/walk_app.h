@@ -1,0 +1,138 @@
+#pragma once
+// WalkApp: the whole application as a person starts it, in this process: the application's own
+// start-up (AppStart: the key-value store, InitialBinding, the root view with the route table,
+// guards and bindings) in one window, over the demo service on a loopback port, with a secure
+// store in memory and the data folders in a temporary folder of its own. The app walk and
+// `./dev shot` drive it.
+//
+//   qm::test::WalkApp app;                                  // at /login once started
+//   ASSERT_TRUE(app.signIn(qm::test::WalkAccount::staff));  // through the sign-in page
+//   const qm::test::WalkPage page = app.open(u"/home/admin/features"_s);
+//   EXPECT_EQ(page.state, qm::test::WalkPage::State::finished) << page.describe();
+//   app.shot(u"build/shots/walk/staff/home_admin_features.png"_s);
+//
+// open() replaces the stack with the path (no leave checks asked) and waits until the page has
+// settled: it painted, no request of the application is on its way, and no spinner, loader,
+// skeleton or running progress bar is in sight, for a few event-loop turns in a row. Then it reads what shows:
+// the unknown-link page, a failed load (a "Retry" or the generic failure sentence), or a
+// finished screen. Every wait is bounded (kSettleLimitMs); a page that never settles reports
+// State::loading.
+//
+// QM_WALK_LOG=1 prints every request of the demo service on stderr.
+//
+// One per process (the application's registrations are the process's): a walk that signs in
+// as several accounts signs out in between.
+#include "fake_service.h"
+
+#include "theme/app_colors.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace qm {
+class Navigator;
+class RootView;
+} // namespace qm
+
+namespace qm::test {
+
+enum class WalkAccount { student, tutor, staff };
+
+// "student", "tutor", "staff".
+QString walkAccountName(WalkAccount account);
+std::optional<WalkAccount> walkAccountNamed(const QString& name);
+// The demo account's e-mail address.
+QString walkAccountEmail(WalkAccount account);
+
+struct WalkPage
+{
+    enum class State { finished, loading, failed, unknownLink };
+    State state = State::loading;
+    // The route pattern and path on top once settled (after redirects and guards).
+    QString pattern;
+    QString path;
+    // What showed that decided the state (the failure's sentence, the spinner's name).
+    QString detail;
+    // The visible notices and dialogs over the page, by text.
+    QStringList notices;
+
+    QString describe() const;
+};
+
+class WalkApp
+{
+public:
+    static constexpr int kSettleLimitMs = 10000;
+    static inline const QSize kDefaultSize{1280, 720};
+
+    struct Options
+    {
+        QSize size = kDefaultSize;
+        bool dark = false;
+    };
+
+    WalkApp();
+    explicit WalkApp(Options options);
+    ~WalkApp();
+    WalkApp(const WalkApp&) = delete;
+    WalkApp& operator=(const WalkApp&) = delete;
+
+    FakeService& service() { return _service; }
+    Navigator& navigator() const;
+    QWidget& window() const { return *_window; }
+
+    // Signs in through the sign-in page as the demo account; true once the home feed shows.
+    bool signIn(WalkAccount account);
+    // Signs out with the tab shell's "Log out"; true once the sign-in page shows.
+    bool signOut();
+    // The account signed in last (none when signed out).
+    std::optional<WalkAccount> signedIn() const { return _signedIn; }
+
+    // Replaces the stack with the path and waits until it settled.
+    WalkPage open(const QString& path, const QVariant& arguments = {});
+    // Opens the path over the page on top and waits until it settled.
+    WalkPage push(const QString& path, const QVariant& arguments = {});
+    // Waits until the page on top settled and reads it.
+    WalkPage settle();
+    // Waits until `condition` holds, running the event loop; false when kSettleLimitMs passed.
+    bool waitUntil(const std::function<bool()>& condition, int limitMs = kSettleLimitMs);
+
+    // Taps the visible, enabled widget of that name (scrolled into view first); false without one.
+    bool tap(const QString& objectName);
+    // The widget of that name in sight (page, overlays and dialogs), or null.
+    QWidget* find(const QString& objectName) const;
+    // The shown widget of that name, in sight or scrolled away, or null.
+    QWidget* findShown(const QString& objectName) const;
+    // The visible texts of the window's labels and buttons, in widget order.
+    QStringList visibleTexts() const;
+
+    // Saves the window as a PNG; false when it could not be written.
+    bool shot(const QString& path) const;
+
+    // Requests of the application that have not been answered yet.
+    int requestsInFlight() const;
+
+private:
+    struct Counting;
+
+    bool quiet() const;
+    WalkPage read() const;
+
+    Options _options;
+    QTemporaryDir _home;
+    FakeService _service;
+    std::shared_ptr<Counting> _counting;
+    std::unique_ptr<QWidget> _window;
+    RootView* _root = nullptr;
+    std::optional<WalkAccount> _signedIn;
+};
+
+} // namespace qm::test

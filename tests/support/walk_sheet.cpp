@@ -1,0 +1,97 @@
+#include "walk_sheet.h"
+
+#include "walk_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace qm::test {
+
+namespace {
+
+const QString kListName = QStringLiteral("shots.tsv");
+
+QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// One line of a list: the fields without tabs or line breaks.
+QString listField(QString text)
+{
+    text.replace(u'\t', u' ').replace(u'\n', u' ');
+    return text;
+}
+
+bool writeWhole(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+} // namespace
+
+WalkSheet::WalkSheet(QString account) : _account(std::move(account))
+{
+    QDir dir(QDir(folder()).filePath(_account));
+    if (dir.exists()) dir.removeRecursively();
+    QDir().mkpath(dir.path());
+}
+
+QString WalkSheet::folder()
+{
+    const QString shots = qEnvironmentVariable("QM_SHOTS_DIR");
+    return QDir(shots.isEmpty() ? QStringLiteral("shots") : shots).filePath(QStringLiteral("walk"));
+}
+
+QString WalkSheet::indexPath() { return QDir(folder()).filePath(QStringLiteral("index.html")); }
+
+bool WalkSheet::add(const WalkApp& app, const QString& route, const QString& name, const QString& said)
+{
+    const QString file = name + QStringLiteral(".png");
+    if (!app.shot(QDir(QDir(folder()).filePath(_account)).filePath(file))) return false;
+    _shots.push_back({file, route, said});
+    return true;
+}
+
+bool WalkSheet::write() const
+{
+    QString list;
+    for (const Shot& shot : _shots)
+        list += listField(shot.file) + u'\t' + listField(shot.route) + u'\t' + listField(shot.said) + u'\n';
+    if (!writeWhole(QDir(QDir(folder()).filePath(_account)).filePath(kListName), list)) return false;
+
+    QString html = QStringLiteral(
+        "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Quillmere: the app walk</title>\n"
+        "<style>body{font-family:sans-serif;margin:16px;background:#f4f4f6}"
+        "h2{margin:24px 0 8px}.sheet{display:flex;flex-wrap:wrap;gap:12px}"
+        "figure{margin:0;width:320px;background:#fff;padding:6px;border-radius:6px}"
+        "figure img{width:320px;border:1px solid #ccc}"
+        "figcaption{font:12px monospace;word-break:break-all;margin-top:4px}"
+        "figcaption span{display:block;color:#666;font-family:sans-serif}</style>\n"
+        "<h1>The app walk</h1>\n");
+    // The accounts in walking order, then any other list (a walk's own cases) by name.
+    QStringList lists{QStringLiteral("signed-out"), walkAccountName(WalkAccount::student),
+                      walkAccountName(WalkAccount::tutor), walkAccountName(WalkAccount::staff)};
+    for (const QString& found : QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (!lists.contains(found)) lists << found;
+    for (const QString& account : lists) {
+        QFile file(QDir(QDir(folder()).filePath(account)).filePath(kListName));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        html += QStringLiteral("<h2>") + htmlEscaped(account) + QStringLiteral("</h2>\n<div class=\"sheet\">\n");
+        QTextStream lines(&file);
+        while (!lines.atEnd()) {
+            const QStringList fields = lines.readLine().split(u'\t');
+            if (fields.size() < 3) continue;
+            const QString src = htmlEscaped(account + u'/' + fields[0]);
+            html += QStringLiteral("<figure><a href=\"") + src + QStringLiteral("\"><img loading=\"lazy\" src=\"") +
+                    src + QStringLiteral("\"></a><figcaption>") + htmlEscaped(fields[1]) + QStringLiteral("<span>") +
+                    htmlEscaped(fields[2]) + QStringLiteral("</span></figcaption></figure>\n");
+        }
+        html += QStringLiteral("</div>\n");
+    }
+    return writeWhole(indexPath(), html);
+}
+
+} // namespace qm::test

@@ -1,0 +1,393 @@
+// The app walk: the whole application as a person starts it (its own start-up, route table,
+// guards and bindings over the demo service), signed in as each demo account in turn, opens
+// every route of the table that account reaches and checks that each shows its screen: not the
+// unknown-link page, not a failed load, not still loading, and on the route it was opened at.
+// One shot per route and account goes to <shots>/walk/<account>/, and <shots>/walk/index.html
+// is the contact sheet of them. `./dev walk` runs it alone.
+#include "walk_app.h"
+#include "walk_routes.h"
+#include "walk_sheet.h"
+
+#include "qt_printers.h"
+#include "task_probe.h"
+
+#include "app/core/navigation/routes.h"
+#include "app/core/preferences/feature_switches.h"
+#include "platform/state/navigator.h"
+#include "app/core/chat/chat_policy_keeper.h"
+#include "platform/state/registry.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using qm::test::WalkAccount;
+using qm::test::WalkApp;
+using qm::test::WalkPage;
+using qm::test::WalkRoute;
+using qm::test::WalkSheet;
+
+// The application starts once per process; each test signs in as its account.
+WalkApp& walkApp()
+{
+    static auto* app = new WalkApp();
+    return *app;
+}
+
+bool signInAs(WalkAccount account)
+{
+    WalkApp& app = walkApp();
+    if (app.signedIn() == account) return true;
+    if (app.signedIn() && !app.signOut()) return false;
+    return app.signIn(account);
+}
+
+// Opens the row, checks what shows and adds its shot to the sheet.
+void walkRow(WalkApp& app, WalkSheet& sheet, const WalkRoute& route)
+{
+    WalkPage page;
+    if (route.over.isEmpty()) {
+        page = app.open(route.path, route.argumentsValue());
+    } else if (route.tap.isEmpty()) {
+        app.open(route.over);
+        page = app.push(route.path, route.argumentsValue());
+    } else {
+        app.open(route.over);
+        EXPECT_TRUE(app.tap(route.tap)) << route.tap.toStdString() << " on " << route.over.toStdString();
+        page = app.settle();
+        EXPECT_EQ(page.path, route.path) << page.describe().toStdString();
+    }
+    sheet.add(app, route.path, route.shotName(), page.describe());
+    EXPECT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+    const QString expected = route.landsOn.isEmpty() ? route.pattern : route.landsOn;
+    EXPECT_EQ(page.pattern, expected) << route.path.toStdString() << ": " << page.describe().toStdString();
+}
+
+// The first visit to the chat as a person makes it: the chat-policy guard asks for agreement,
+// the policy is read to its end and "I agree" goes through at the first try.
+bool agreeToTheChatPolicy(WalkApp& app)
+{
+    // The guard asks once the policy was read (the session's warm-up reads it; before that an
+    // unknown policy lets the page open and the server's refusal asks). Agreed before: nothing.
+    auto keeper = qm::ServiceRegistry::instance().findOrNull<qm::ChatPolicyKeeper>();
+    if (!keeper) return false;
+    auto known = qm::testing::watch(keeper->status(false));
+    if (!app.waitUntil([&] { return known->done; }) || !known->succeeded()) return false;
+    if (known->value->accepted.value_or(false)) return true;
+    if (app.open(qm::Routes::chat).pattern != qm::Routes::chatPolicy) return false;
+    auto* text = qobject_cast<QScrollArea*>(app.find(u"chat-policy-text"_s));
+    if (!text) return false;
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    QWidget* agree = nullptr;
+    if (!app.waitUntil([&] { return (agree = app.find(u"chat-policy-agree"_s)) && agree->isEnabled(); })) return false;
+    QTest::mouseClick(agree, Qt::LeftButton, Qt::NoModifier, agree->rect().center());
+    return app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::chat; });
+}
+
+void walkAs(WalkAccount account)
+{
+    WalkApp& app = walkApp();
+    ASSERT_TRUE(signInAs(account)) << "could not sign in as " << walkAccountName(account).toStdString();
+    // The tutor has not agreed to the chat policy: the walk shows what its guard does instead.
+    if (account != WalkAccount::tutor) ASSERT_TRUE(agreeToTheChatPolicy(app)) << "the first \"I agree\" went through";
+    WalkSheet sheet(walkAccountName(account));
+    for (const WalkRoute& route : qm::test::walkRoutes()) {
+        if (!route.walkedAs(account)) continue;
+        SCOPED_TRACE(route.path.toStdString());
+        walkRow(app, sheet, route);
+    }
+    for (const qm::test::WalkGuardRoute& guarded : qm::test::walkGuardRoutes()) {
+        if (guarded.account != account) continue;
+        SCOPED_TRACE(guarded.path.toStdString());
+        app.open(qm::Routes::homeFeed); // from where a person comes
+        const WalkPage page = app.open(guarded.path);
+        sheet.add(app, guarded.path, WalkRoute{.path = guarded.path}.shotName() + u"-refused"_s, page.describe());
+        EXPECT_EQ(page.pattern, guarded.landsOn) << page.describe().toStdString();
+        if (!guarded.notice.isEmpty()) {
+            EXPECT_TRUE(page.notices.join(u' ').contains(guarded.notice)) << page.describe().toStdString();
+        }
+    }
+    EXPECT_TRUE(sheet.write()) << WalkSheet::indexPath().toStdString();
+}
+
+} // namespace
+
+TEST(AppWalkTable, HoldsOneRowPerRoutePattern)
+{
+    QSet<QString> seen;
+    for (const WalkRoute& route : qm::test::walkRoutes()) {
+        EXPECT_FALSE(seen.contains(route.pattern)) << "two rows for " << route.pattern.toStdString();
+        seen.insert(route.pattern);
+        EXPECT_TRUE(route.signedOut || route.who != qm::test::walkNobody) << route.pattern.toStdString();
+    }
+    for (const QString& pattern : qm::Routes::patterns())
+        EXPECT_TRUE(seen.contains(pattern)) << "no row for " << pattern.toStdString();
+}
+
+TEST(AppWalk, SignedOut)
+{
+    WalkApp& app = walkApp();
+    if (app.signedIn()) {
+        ASSERT_TRUE(app.signOut());
+    }
+    WalkSheet sheet(u"signed-out"_s);
+    for (const WalkRoute& route : qm::test::walkRoutes()) {
+        if (!route.signedOut) continue;
+        SCOPED_TRACE(route.path.toStdString());
+        walkRow(app, sheet, route);
+    }
+    EXPECT_TRUE(sheet.write());
+}
+
+TEST(AppWalk, Student) { walkAs(WalkAccount::student); }
+
+TEST(AppWalk, Tutor) { walkAs(WalkAccount::tutor); }
+
+TEST(AppWalk, Staff) { walkAs(WalkAccount::staff); }
+
+namespace {
+
+// The home feed's cards that each account's demo holds, as a person lands on them.
+TEST(AppWalkHome, TheHomeFeedShowsTheCardsItsDemoHolds)
+{
+    struct Case
+    {
+        WalkAccount account;
+        std::vector<const char*> cards;
+    };
+    const std::vector<Case> cases{
+        {WalkAccount::student,
+         {"attention-card", "home-section-decisions", "home-pending-tests", "home-today-flash"}},
+        {WalkAccount::staff, {"home-section-decisions", "home-vetting", "home-tutoring"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(walkAccountName(c.account).toStdString());
+        ASSERT_TRUE(signInAs(c.account));
+        WalkApp& app = walkApp();
+        // The switches the warm-up fetched are in force (the feed reads them as it is built).
+        ASSERT_TRUE(app.waitUntil([] { return qm::dailyFlashEnabled(); }));
+        const WalkPage page = app.open(qm::Routes::homeFeed);
+        ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+        for (const char* card : c.cards)
+            EXPECT_TRUE(app.findShown(QString::fromLatin1(card))) << card;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The file dialog the application opened, once it shows.
+QFileDialog* shownFileDialog(WalkApp& app)
+{
+    QFileDialog* shown = nullptr;
+    app.waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) shown = dialog;
+        if (!shown)
+            for (auto* dialog : app.window().findChildren<QFileDialog*>())
+                if (dialog->isVisible()) shown = dialog;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+
+// A chat picture, as the application wires it at start-up: "Choose a picture" opens the desktop's
+// file dialog for pictures; a cancelled chooser or dialog leaves the conversation as it was, and
+// a chosen picture waits in the composer.
+TEST(AppWalkChat, AChosenPictureWaitsInTheComposerAndACancelledChooserChangesNothing)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    ASSERT_TRUE(agreeToTheChatPolicy(app));
+    const WalkPage page = app.open(u"/home/chat/c/demo-chat-bio"_s);
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+    const QStringList before = app.visibleTexts();
+
+    // The chooser: no camera here, so "Take a photo" is off and says why.
+    ASSERT_TRUE(app.tap(u"composerPicture"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return app.find(u"pictureChooser"_s) != nullptr; }));
+    EXPECT_FALSE(app.find(u"pickCamera"_s)->isEnabled());
+    EXPECT_TRUE(app.find(u"cameraUnavailable"_s));
+    QTest::keyClick(app.find(u"pictureChooser"_s), Qt::Key_Escape);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.find(u"pictureChooser"_s); }));
+    EXPECT_EQ(app.settle().state, WalkPage::State::finished);
+    EXPECT_EQ(app.visibleTexts(), before) << "a closed chooser leaves the page as it was";
+
+    // "Choose a picture", then the file dialog cancelled.
+    ASSERT_TRUE(app.tap(u"composerPicture"_s));
+    ASSERT_TRUE(app.tap(u"pickFile"_s));
+    QFileDialog* dialog = shownFileDialog(app);
+    ASSERT_NE(dialog, nullptr) << "the file dialog for pictures opens";
+    EXPECT_TRUE(dialog->nameFilters().join(u' ').contains(u"*.png"_s));
+    dialog->reject();
+    app.settle();
+    EXPECT_FALSE(app.find(u"composerPicturePreview"_s));
+    EXPECT_EQ(app.visibleTexts(), before) << "a cancelled dialog leaves the page as it was";
+
+    // A picture chosen in it waits in the composer.
+    QTemporaryDir folder;
+    const QString png = folder.filePath(u"board.png"_s);
+    QImage board(64, 48, QImage::Format_RGB32);
+    board.fill(Qt::darkCyan);
+    ASSERT_TRUE(board.save(png));
+    ASSERT_TRUE(app.tap(u"composerPicture"_s));
+    ASSERT_TRUE(app.tap(u"pickFile"_s));
+    dialog = shownFileDialog(app);
+    ASSERT_NE(dialog, nullptr);
+    // As a person picking the file: its name typed into the dialog, then Open (the dialog's own
+    // Open button first waits for its folder to be read, which a test does not).
+    auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+    ASSERT_NE(name, nullptr);
+    name->setText(png);
+    ASSERT_EQ(dialog->selectedFiles(), QStringList{png});
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    ASSERT_TRUE(app.waitUntil([&] { return app.findShown(u"composerPicturePreview"_s) != nullptr; }))
+        << app.settle().describe().toStdString();
+    WalkSheet sheet(u"chat-picture"_s);
+    sheet.add(app, u"/home/chat/c/demo-chat-bio (a chosen picture)"_s, u"chosen-picture"_s, app.settle().describe());
+    sheet.write();
+    ASSERT_TRUE(app.tap(u"removePicture"_s));
+}
+
+// Sharing a result, as the application wires it: the share dialog offers what the desktop can
+// do; Cancel leaves the result page as it was, without "Sharing is not available".
+TEST(AppWalkShare, TheResultsShareDialogOffersWhatTheDesktopCanDoAndCancelChangesNothing)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    const WalkPage page = app.open(u"/home/test/demo-test-2/attempt/demo-attempt-2/result"_s);
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+    ASSERT_TRUE(app.tap(u"result-share-button"_s));
+    ASSERT_TRUE(app.tap(u"result-share"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return app.find(u"share-dialog"_s) != nullptr; }));
+    for (const char* entry : {"share-copy-text", "share-email", "share-save-picture"})
+        EXPECT_TRUE(app.find(QString::fromLatin1(entry))) << entry;
+    WalkSheet sheet(u"share"_s);
+    sheet.add(app, u"the result's share dialog"_s, u"result-share-dialog"_s, app.settle().describe());
+    sheet.write();
+    ASSERT_TRUE(app.tap(u"share-cancel"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return !app.find(u"share-dialog"_s); }));
+    const WalkPage after = app.settle();
+    EXPECT_EQ(after.pattern, qm::Routes::testResult);
+    EXPECT_EQ(after.state, WalkPage::State::finished) << after.describe().toStdString();
+    EXPECT_FALSE(after.notices.join(u' ').contains(u"Sharing is not available"_s)) << after.describe().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The texts a row shows, first line first (its title).
+QStringList rowTexts(QWidget* row)
+{
+    QStringList texts;
+    for (auto* label : row->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().trimmed().isEmpty()) texts << label->text().trimmed();
+    return texts;
+}
+
+// What a list names is what the page it opens names: each row is tapped as a person would, and
+// the page that opens shows the row's title.
+TEST(AppWalkLists, EachRowOpensThePageOfWhatItNames)
+{
+    struct Case
+    {
+        WalkAccount account;
+        QString list;
+        QStringList rows; // the rows' object names
+    };
+    const std::vector<Case> cases{
+        {WalkAccount::student, qm::Routes::groups,
+         {u"vask-demo-vask-1"_s, u"vask-demo-vask-2"_s, u"vask-demo-space-course-01"_s,
+          u"vask-demo-space-member-01"_s}},
+        {WalkAccount::student, qm::Routes::tests, {u"tests-row-demo-test-1"_s, u"tests-row-demo-test-4"_s}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(signInAs(c.account));
+        WalkApp& app = walkApp();
+        if (c.list.startsWith(qm::Routes::chat)) {
+            ASSERT_TRUE(agreeToTheChatPolicy(app));
+        }
+        for (const QString& key : c.rows) {
+            SCOPED_TRACE(QString(c.list + u' ' + key).toStdString());
+            ASSERT_EQ(app.open(c.list).state, WalkPage::State::finished);
+            QWidget* row = app.findShown(key);
+            ASSERT_NE(row, nullptr) << "no row " << key.toStdString();
+            const QStringList named = rowTexts(row);
+            ASSERT_FALSE(named.isEmpty());
+            ASSERT_TRUE(app.tap(key));
+            ASSERT_TRUE(app.waitUntil([&] { return app.navigator().currentPattern() != c.list; }));
+            const WalkPage opened = app.settle();
+            EXPECT_EQ(opened.state, WalkPage::State::finished) << opened.describe().toStdString();
+            EXPECT_TRUE(app.visibleTexts().join(u'\n').contains(named.front()))
+                << "the row names \"" << named.front().toStdString() << "\"; " << opened.describe().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The timetable card of the home feed as the application builds it: "Open calendar" with the
+// coming events of the demo's week, and the calendar behind it.
+TEST(AppWalkHome, TheHomeFeedsTimetableCardShowsTheComingEventsAndOpensTheCalendar)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    const WalkPage page = app.open(qm::Routes::homeFeed);
+    ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+    EXPECT_FALSE(app.findShown(u"home-timetable-placeholder"_s)) << "the card knows its controller";
+    QWidget* events = nullptr;
+    ASSERT_TRUE(app.waitUntil([&] { return (events = app.findShown(u"home-timetable-events"_s)) != nullptr; }))
+        << "the week's events arrive; " << app.visibleTexts().join(u" | ").toStdString();
+    EXPECT_FALSE(events->findChildren<QWidget*>(u"event-title"_s).isEmpty()) << "the week's events are listed";
+    ASSERT_TRUE(app.tap(u"home-timetable-open"_s));
+    ASSERT_TRUE(app.waitUntil([&] { return app.navigator().currentPattern() == qm::Routes::timetable; }));
+    EXPECT_EQ(app.settle().state, WalkPage::State::finished);
+}
+
+} // namespace
+
+namespace {
+
+// "My study plans" as the application places it: at the top of the tab shell and among the
+// progress page's sections, over one controller they share; the home feed starts with its own
+// cards instead.
+TEST(AppWalkHome, MyStudyPlansShowOnTheShellAndTheProgressPageAndNotOnTheHomeFeed)
+{
+    ASSERT_TRUE(signInAs(WalkAccount::student));
+    WalkApp& app = walkApp();
+    // The switches the warm-up fetched are in force (the section's controller reads its switch
+    // once, as it is made).
+    ASSERT_TRUE(app.waitUntil([] { return qm::guidedStudyEnabled(); }));
+    for (const QString& path : {qm::Routes::home, qm::Routes::analytics}) {
+        SCOPED_TRACE(path.toStdString());
+        const WalkPage page = app.open(path);
+        ASSERT_EQ(page.state, WalkPage::State::finished) << page.describe().toStdString();
+        EXPECT_TRUE(app.findShown(u"study-feed"_s));
+        EXPECT_TRUE(app.waitUntil([&] { return app.findShown(u"study-feed-card-plan-mech"_s) != nullptr; }))
+            << app.visibleTexts().join(u" | ").toStdString();
+        EXPECT_TRUE(app.visibleTexts().contains(u"My study plans"_s));
+    }
+    const WalkPage feed = app.open(qm::Routes::homeFeed);
+    ASSERT_EQ(feed.state, WalkPage::State::finished) << feed.describe().toStdString();
+    EXPECT_FALSE(app.findShown(u"study-feed"_s));
+}
+
+} // namespace
